@@ -1,4 +1,7 @@
-# gw_library(name folder deps... [EXCLUDE files...]): a static library of every .cpp under folder.
+# gw_library(name folder deps... [EXCLUDE files...]): an object library of every .cpp under folder.
+# Object libraries keep every object file in the program, so classes and settings that register
+# themselves from static initialisers are never dropped by the linker. Executables therefore name
+# every library they need (object files do not pass on through other libraries).
 function(gw_library name folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
@@ -6,7 +9,7 @@ function(gw_library name folder)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${ex})
   endforeach()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} OBJECT ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
   else()
@@ -16,7 +19,7 @@ function(gw_library name folder)
   endif()
 endfunction()
 
-# gw_tests(name folder deps...): one GoogleTest executable of every .cpp under folder.
+# gw_tests(name folder libs...): one GoogleTest executable of every .cpp under folder.
 function(gw_tests name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
