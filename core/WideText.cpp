@@ -301,3 +301,5 @@ const char16_t* FindWideTextNoCase(const char16_t* text, const char16_t* needle)
   }
   return nullptr;
 }
+
+void DestroyTextArray(DynamicArray<WideText>& texts) { texts.Empty(); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/DynamicArray.h"
+
 class WideText {
  public:
   WideText() = default;
@@ -112,3 +114,6 @@ uint32_t HashWideTextNoCase(const char16_t* text);
 // The first position in text where needle occurs ignoring case, or null (also for a null text or
 // needle, and for an empty needle).
 const char16_t* FindWideTextNoCase(const char16_t* text, const char16_t* needle);
+
+// Frees every element's text, then the array's storage.
+void DestroyTextArray(DynamicArray<WideText>& texts);
