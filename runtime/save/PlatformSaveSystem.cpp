@@ -9,33 +9,20 @@
 #include <cstring>
 #include <system_error>
 
+#include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
+#include "runtime/platform/TextEncoding.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
 
 namespace {
 
-SaveSystemResult Fail(SaveSystemError error, std::string text) { return {error, std::move(text)}; }
+// Every failure but a missing slot (the normal first run) is worth a line for whoever reads the log.
+SaveSystemResult Fail(SaveSystemError error, std::string text) {
+  if (error != SaveSystemError::SlotMissing) GW_LOG(LogSave, Warning, "%s", text.c_str());
+  return {error, std::move(text)};
+}
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // A printable form of a slot name for error texts: plain ASCII kept, everything else escaped, cut
 // after a few dozen units, so a hostile name cannot spoil a log line.
@@ -58,7 +45,7 @@ std::string Printable(std::u16string_view name) {
   return out + "\"";
 }
 
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+bool IsControl(char16_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 class FileDescriptor {
  public:
@@ -155,20 +142,21 @@ SaveSystemResult PlatformSaveSystem::CheckSlotName(std::u16string_view slotName,
   };
   if (slotName.empty()) return refuse("it is empty");
   if (slotName == u"." || slotName == u"..") return refuse("it names a folder");
-  std::string utf8;
   for (std::size_t i = 0; i < slotName.size(); ++i) {
-    char32_t cp = slotName[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < slotName.size() && slotName[i + 1] >= 0xDC00 &&
+    const char16_t unit = slotName[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < slotName.size() && slotName[i + 1] >= 0xDC00 &&
         slotName[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (slotName[++i] - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      return refuse("it holds an unpaired surrogate");
+      ++i;  // a whole pair: a character outside the basic plane
+      continue;
     }
-    if (cp == U'/' || cp == U'\\') return refuse("it holds a path separator");
-    if (IsControl(cp)) return refuse("it holds a control character");
-    AppendUtf8(utf8, cp);
-    if (utf8.size() > kMaxSlotNameBytes) return refuse("it is longer than 200 bytes");
+    // The UTF-8 form of a lone surrogate would be a replacement character, so two names could
+    // share one file.
+    if (unit >= 0xD800 && unit <= 0xDFFF) return refuse("it holds an unpaired surrogate");
+    if (unit == u'/' || unit == u'\\') return refuse("it holds a path separator");
+    if (IsControl(unit)) return refuse("it holds a control character");
   }
+  std::string utf8 = Utf16ToUtf8(slotName);
+  if (utf8.size() > kMaxSlotNameBytes) return refuse("it is longer than 200 bytes");
   if (fileStem) *fileStem = std::move(utf8);
   return {};
 }
