@@ -1,8 +1,6 @@
 #include "runtime/object/ObjectBase.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "runtime/log/Checks.h"
 #include "runtime/object/ObjectTable.h"
 
 namespace {
@@ -36,10 +34,7 @@ ObjectBase::ObjectBase() {
   ObjectConstructionRecord* record = gCurrentConstructionRecord;
   // An object made any other way than CreateObject has no identity: a programmer's mistake that
   // would corrupt the table, so it stops the process in every build.
-  if (!record || record->memory != this || record->constructed) {
-    std::fprintf(stderr, "Check failed: object constructed outside CreateObject (%s:%d)\n", __FILE__, __LINE__);
-    std::_Exit(1);
-  }
+  GW_CHECK_MSG(record && record->memory == this && !record->constructed, "object constructed outside CreateObject");
   class_ = record->objectClass;
   owner_ = record->owner;
   name_ = record->name;
