@@ -172,21 +172,45 @@ TEST_F(PlatformSaveSystemTest, ASaveKilledMidWriteLeavesTheOldOrTheNewSlotWhole)
 
   std::mt19937 random(12345);
   std::uint32_t onDisk = 0;
-  int sawNewContent = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     const std::uint32_t firstGeneration = static_cast<std::uint32_t>(kill + 1) * 100000;
+    // Every other kill waits until the child has finished one save, so new content must show.
+    const bool afterASave = kill % 2 == 1;
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(done[0]);
       for (std::uint32_t generation = firstGeneration;; ++generation) {
         if (!system_.Save(u"Big", 0, stamped(generation))) ::_exit(3);
+        const char mark = 1;
+        if (generation == firstGeneration && ::write(done[1], &mark, 1) != 1) ::_exit(4);
       }
     }
+    ::close(done[1]);
+    // Kills and reaps the child on every way out, a failed assertion included.
+    struct Reaper {
+      pid_t pid;
+      int status = 0;
+      ~Reaper() {
+        if (pid > 0) Reap();
+      }
+      pid_t Reap() {
+        ::kill(pid, SIGKILL);
+        const pid_t reaped = ::waitpid(pid, &status, 0);
+        pid = -1;
+        return reaped;
+      }
+    } reaper{child};
+    if (afterASave) {
+      char mark = 0;
+      ASSERT_EQ(::read(done[0], &mark, 1), 1);
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (3 * saveMicros)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+    ASSERT_EQ(reaper.Reap(), child);
+    ::close(done[0]);
+    ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the saving child failed on its own";
 
     std::vector<std::uint8_t> loaded;
     ASSERT_TRUE(system_.Load(u"Big", 0, loaded));
@@ -194,8 +218,10 @@ TEST_F(PlatformSaveSystemTest, ASaveKilledMidWriteLeavesTheOldOrTheNewSlotWhole)
     std::uint32_t generation = 0;
     std::memcpy(&generation, loaded.data(), sizeof(generation));
     ASSERT_TRUE(generation == onDisk || generation >= firstGeneration) << "neither old nor new: " << generation;
+    if (afterASave) {
+      ASSERT_GE(generation, firstGeneration) << "a finished save was lost";
+    }
     ASSERT_TRUE(loaded == stamped(generation)) << "torn slot after kill " << kill;
-    if (generation != onDisk) ++sawNewContent;
     onDisk = generation;
 
     const auto files = FilesInFolder();
@@ -204,7 +230,6 @@ TEST_F(PlatformSaveSystemTest, ASaveKilledMidWriteLeavesTheOldOrTheNewSlotWhole)
       EXPECT_EQ(files[1], "Big.0.sav.tmp");
     }
   }
-  EXPECT_GT(sawNewContent, 0) << "no kill came after a finished save; the test proved little";
 
   // The next save takes over the stale temporary.
   ASSERT_TRUE(system_.Save(u"Big", 0, Pattern(16, 77)));
