@@ -113,11 +113,11 @@ TEST_F(PlatformSaveSystemTest, SlotNamesThatAreNotPlainFileNamesAreRefusedAndNot
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
-    const auto saved = system_.Save(c.name, 0, Pattern(8, 5));
+    const auto saved = system_.Save(WideText(c.name), 0, Pattern(8, 5));
     EXPECT_EQ(saved.error, SaveSystemError::InvalidSlotName);
     EXPECT_FALSE(saved.errorText.empty());
     std::vector<std::uint8_t> loaded;
-    EXPECT_EQ(system_.Load(c.name, 0, loaded).error, SaveSystemError::InvalidSlotName);
+    EXPECT_EQ(system_.Load(WideText(c.name), 0, loaded).error, SaveSystemError::InvalidSlotName);
   }
   EXPECT_FALSE(fs::exists(folder_));  // not even the folder was made
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 0);
@@ -125,7 +125,7 @@ TEST_F(PlatformSaveSystemTest, SlotNamesThatAreNotPlainFileNamesAreRefusedAndNot
   const std::u16string accepted[] = {u"x", u"...", u"a..b", u".hidden", u"Grüße", u"smile\U0001F600",
                                      std::u16string(200, u'x'), std::u16string(100, u'\u00E9')};
   for (const auto& name : accepted) {
-    const auto result = system_.Save(name, 0, Pattern(8, 6));
+    const auto result = system_.Save(WideText(name), 0, Pattern(8, 6));
     EXPECT_TRUE(result) << result.errorText;
   }
   EXPECT_EQ(FilesInFolder().size(), std::size(accepted));
@@ -255,10 +255,10 @@ TEST_F(PlatformSaveSystemTest, ConcurrentSavesOfOneSlotNeverInterleave) {
 
 TEST_F(PlatformSaveSystemTest, TextProvidersAreAskedInOrderAndTheLastToSetWins) {
   EXPECT_EQ(system_.RequestSaveText(1), u"");
-  system_.AddTextProvider([](std::uint16_t kind, std::u16string& text) {
+  system_.AddTextProvider([](std::uint16_t kind, WideText& text) {
     if (kind == 1) text = u"first";
   });
-  system_.AddTextProvider([](std::uint16_t kind, std::u16string& text) {
+  system_.AddTextProvider([](std::uint16_t kind, WideText& text) {
     if (kind == 1 || kind == 2) text += u"+second";
   });
   EXPECT_EQ(system_.RequestSaveText(1), u"first+second");
