@@ -5,18 +5,18 @@
 
 void MessageCollector::AddError(std::u16string_view text) {
   std::lock_guard guard(lock_);
-  errors_.emplace_back(text);
+  errors_.Emplace(text);
 }
 
 void MessageCollector::AddWarning(std::u16string_view text) {
   std::lock_guard guard(lock_);
-  warnings_.emplace_back(text);
+  warnings_.Emplace(text);
 }
 
 void MessageCollector::Clear() {
   std::lock_guard guard(lock_);
-  errors_.clear();
-  warnings_.clear();
+  errors_.Empty();
+  warnings_.Empty();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "runtime/object/NameValue.h"
 
+#include "core/WideText.h"
+
 #include <atomic>
 #include <cassert>
 #include <memory>
@@ -9,16 +11,9 @@
 
 namespace {
 
-// One fold for both hash and compare, so a key never hashes apart from its equal.
-char16_t FoldUnit(char16_t u) {
-  if (u >= u'A' && u <= u'Z') return static_cast<char16_t>(u + 0x20);
-  if (u < 0xC0) return u;
-  if (u <= 0xDE && u != 0xD7) return static_cast<char16_t>(u + 0x20);          // Latin-1
-  if (u >= 0x391 && u <= 0x3A9 && u != 0x3A2) return static_cast<char16_t>(u + 0x20);  // Greek
-  if (u >= 0x410 && u <= 0x42F) return static_cast<char16_t>(u + 0x20);        // Cyrillic
-  if (u >= 0x400 && u <= 0x40F) return static_cast<char16_t>(u + 0x50);
-  return u;
-}
+// The program's one case fold (ASCII letters), for both hash and compare, so a name compares
+// and hashes like the same text in every other case-insensitive key of the program.
+char16_t FoldUnit(char16_t u) { return FoldWideTextUnit(u); }
 
 struct NoCaseHash {
   size_t operator()(std::u16string_view s) const noexcept {
@@ -105,10 +100,8 @@ class NameTable {
 
 std::u16string Widen(std::string_view narrow) {
   std::u16string wide(narrow.size(), u'\0');
-  for (size_t i = 0; i < narrow.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(narrow[i]);
-    wide[i] = byte < 0x80 ? static_cast<char16_t>(byte) : u'?';
-  }
+  CopyNarrowToWideText(wide.data(), static_cast<int32_t>(wide.size()), narrow.data(),
+                       static_cast<int32_t>(narrow.size()), u'?');
   return wide;
 }
 
@@ -136,6 +129,8 @@ NameValue::NameValue(std::u16string_view text) {
   index_ = NameTable::Get().FindOrAdd(base);
 }
 
+NameValue::NameValue(const WideText& text) : NameValue(text.View()) {}
+
 NameValue::NameValue(std::string_view narrowText) : NameValue(std::u16string_view(Widen(narrowText))) {}
 
 NameValue::NameValue(std::u16string_view baseText, int32_t number)
@@ -162,6 +157,8 @@ std::u16string NameValue::ToString() const {
   }
   return text;
 }
+
+WideText NameValue::ToText() const { return WideText(std::u16string_view(ToString())); }
 
 std::string NameValue::ToNarrowString() const {
   std::string narrow;

@@ -4,13 +4,16 @@
 // Texts are interned once into a process-wide table and never removed. The lookup ignores
 // letter case; the first spelling a text was made with is the one kept and given back. A trailing
 // "_<digits>" becomes the number: "Foo_3" is entry "Foo" with number 4 (the parsed suffix + 1),
-// so that 0 can mean "no suffix" and "Foo" and "Foo_0" stay different names. The table is safe to
+// so that 0 can mean "no suffix" and "Foo" and "Foo_0" stay different names. Case is folded as
+// every case-insensitive key of the program folds it (FoldWideTextUnit). The table is safe to
 // use from any thread; entries never move, so a name's text stays readable without a lock.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+class WideText;
 
 class NameValue {
  public:
@@ -20,7 +23,8 @@ class NameValue {
   // Find-or-add; the empty text is the none name. The text is split into base and number as described above.
   explicit NameValue(std::u16string_view text);
   explicit NameValue(const char16_t* text) : NameValue(std::u16string_view(text ? text : u"")) {}
-  // A narrow text is 7-bit; bytes of 0x80 and above become '?'.
+  explicit NameValue(const WideText& text);
+  // A narrow text is 7-bit; bytes of 0x80 and above become '?' (CopyNarrowToWideText).
   explicit NameValue(std::string_view narrowText);
   explicit NameValue(const char* narrowText) : NameValue(std::string_view(narrowText ? narrowText : "")) {}
   // Find-or-add of the base text as it is (no split), with the stored number given directly
@@ -41,6 +45,7 @@ class NameValue {
   std::u16string_view GetBaseText() const;
   // The whole name as text: base, then "_<number - 1>" when the number is not 0.
   std::u16string ToString() const;
+  WideText ToText() const;
   // The same in 7-bit narrow form for log lines; units above 0x7F become '?'.
   std::string ToNarrowString() const;
 

@@ -33,20 +33,17 @@ void Archive::SerializeNumber(void* value, std::size_t byteCount) {
   }
 }
 
-void Archive::SerializeWideText(std::u16string& text) {
+void Archive::SerializeWideText(WideText& text) {
   if (IsSaving()) {
-    if (text.empty()) {
-      std::int32_t count = 0;
-      Serialize(count);
-      return;
-    }
-    if (text.size() >= static_cast<std::size_t>(kMaxArchiveTextUnits)) {
+    const std::u16string_view units = text.View();
+    if (units.size() >= static_cast<std::size_t>(kMaxArchiveTextUnits)) {
       SetError();
       return;
     }
-    std::int32_t count = static_cast<std::int32_t>(text.size()) + 1;
+    std::int32_t count = units.empty() ? 0 : static_cast<std::int32_t>(units.size()) + 1;
     Serialize(count);
-    for (char16_t unit : text) {
+    if (count == 0) return;
+    for (char16_t unit : units) {
       std::uint16_t stored = unit;
       Serialize(stored);
     }
@@ -55,7 +52,7 @@ void Archive::SerializeWideText(std::u16string& text) {
     return;
   }
 
-  text.clear();
+  text = WideText();
   std::int32_t count = 0;
   Serialize(count);
   if (HasError() || count == 0) return;
@@ -73,8 +70,7 @@ void Archive::SerializeWideText(std::u16string& text) {
     SetError();
     return;
   }
-  loaded.pop_back();
-  text = std::move(loaded);
+  text = WideText(std::u16string_view(loaded.data(), loaded.size() - 1));
 }
 
 void Archive::SerializeFloatArray(std::vector<float>& values) {
@@ -133,13 +129,13 @@ void Archive::WriteBytes(const void* data, std::int64_t byteCount) {
 
 void Archive::WriteWideText(std::u16string_view text) {
   assert(IsSaving());
-  std::u16string copy(text);
+  WideText copy(text);
   SerializeWideText(copy);
 }
 
-std::u16string Archive::ReadWideText() {
+WideText Archive::ReadWideText() {
   assert(IsLoading());
-  std::u16string text;
+  WideText text;
   SerializeWideText(text);
   return text;
 }

@@ -7,7 +7,7 @@
 // Stored form (our choice, fixed for every archive):
 // - numbers are little-endian, of their own width (float/double as IEEE-754 bits);
 // - a text is an int32 unit count that includes the terminator, then that many UTF-16LE units,
-//   the last one 0; the empty text is the count 0 and no units;
+//   the last one 0; the empty text is the count 0 and no units (WideText's own count);
 // - a float array is an int32 element count, then the floats.
 //
 // Error bit: sticky. Set by a read past the end (or past the reader's limit), a bad count or text,
@@ -27,6 +27,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "core/WideText.h"
 
 // Bit 3 of the archive's flag byte: byte-swap each typed number.
 inline constexpr std::uint8_t kArchiveFlagSwapBytes = 0x08;
@@ -100,7 +102,7 @@ class Archive {
   // Text in the stored form above. Loading: a negative count, a count over kMaxArchiveTextUnits or
   // over the bytes left, or a non-zero last unit sets the error bit and leaves text empty.
   // Saving: a text longer than kMaxArchiveTextUnits - 1 units sets the error bit, writes nothing.
-  void SerializeWideText(std::u16string& text);
+  void SerializeWideText(WideText& text);
   // A float array as an int32 count and the floats; a bad stored count sets the error bit and
   // leaves values empty.
   void SerializeFloatArray(std::vector<float>& values);
@@ -129,7 +131,7 @@ class Archive {
   void WriteBytes(const void* data, std::int64_t byteCount);
   void ReadBytes(void* data, std::int64_t byteCount) { Serialize(data, byteCount); }
   void WriteWideText(std::u16string_view text);
-  std::u16string ReadWideText();
+  WideText ReadWideText();
 
   // Reverses byteCount bytes in place.
   static void SwapBytes(void* data, std::size_t byteCount);

@@ -136,7 +136,8 @@ std::filesystem::path PlatformSaveSystem::GetDirectory() const {
   return folder_.empty() ? GetDefaultSaveDirectory() : folder_;
 }
 
-SaveSystemResult PlatformSaveSystem::CheckSlotName(std::u16string_view slotName, std::string* fileStem) {
+SaveSystemResult PlatformSaveSystem::CheckSlotName(const WideText& slotText, std::string* fileStem) {
+  const std::u16string_view slotName = slotText.View();
   auto refuse = [&](const char* why) {
     return Fail(SaveSystemError::InvalidSlotName, "slot name " + Printable(slotName) + " refused: " + why);
   };
@@ -161,7 +162,7 @@ SaveSystemResult PlatformSaveSystem::CheckSlotName(std::u16string_view slotName,
   return {};
 }
 
-SaveSystemResult PlatformSaveSystem::GetSlotPath(std::u16string_view slotName, std::int32_t userIndex,
+SaveSystemResult PlatformSaveSystem::GetSlotPath(const WideText& slotName, std::int32_t userIndex,
                                                  std::filesystem::path& path) const {
   std::string stem;
   auto checked = CheckSlotName(slotName, &stem);
@@ -170,7 +171,7 @@ SaveSystemResult PlatformSaveSystem::GetSlotPath(std::u16string_view slotName, s
   return {};
 }
 
-SaveSystemResult PlatformSaveSystem::Save(std::u16string_view slotName, std::int32_t userIndex,
+SaveSystemResult PlatformSaveSystem::Save(const WideText& slotName, std::int32_t userIndex,
                                           std::span<const std::uint8_t> bytes) {
   std::filesystem::path path;
   if (auto checked = GetSlotPath(slotName, userIndex, path); !checked) return checked;
@@ -206,7 +207,7 @@ SaveSystemResult PlatformSaveSystem::Save(std::u16string_view slotName, std::int
   return {};
 }
 
-SaveSystemResult PlatformSaveSystem::Load(std::u16string_view slotName, std::int32_t userIndex,
+SaveSystemResult PlatformSaveSystem::Load(const WideText& slotName, std::int32_t userIndex,
                                           std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   std::filesystem::path path;
@@ -243,13 +244,13 @@ void PlatformSaveSystem::AddTextProvider(SaveTextProvider provider) {
   textProviders_.push_back(std::move(provider));
 }
 
-std::u16string PlatformSaveSystem::RequestSaveText(std::uint16_t kind) const {
+WideText PlatformSaveSystem::RequestSaveText(std::uint16_t kind) const {
   std::vector<SaveTextProvider> providers;
   {
     std::lock_guard guard(lock_);
     providers = textProviders_;
   }
-  std::u16string text;
+  WideText text;
   for (const auto& provider : providers) {
     if (provider) provider(kind, text);
   }

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WideText.h"
+
 // Longest slot name in UTF-8 bytes. Our choice: 200, so the file name with its user index and
 // suffixes stays well inside the usual 255-byte limit of a file name.
 inline constexpr std::size_t kMaxSlotNameBytes = 200;
@@ -43,7 +45,7 @@ struct SaveSystemResult {
 };
 
 // Asked for the texts of the platform's save display: sets text for the kinds it knows.
-using SaveTextProvider = std::function<void(std::uint16_t kind, std::u16string& text)>;
+using SaveTextProvider = std::function<void(std::uint16_t kind, WideText& text)>;
 
 class PlatformSaveSystem {
  public:
@@ -56,22 +58,22 @@ class PlatformSaveSystem {
 
   // Writes bytes as the slot's whole content (crash-safe, see above); creates the folder when
   // missing. A refused name writes nothing. Any user index is accepted, -1 included.
-  SaveSystemResult Save(std::u16string_view slotName, std::int32_t userIndex,
+  SaveSystemResult Save(const WideText& slotName, std::int32_t userIndex,
                         std::span<const std::uint8_t> bytes);
   // Replaces bytes with the slot's content; on failure bytes is left empty.
-  SaveSystemResult Load(std::u16string_view slotName, std::int32_t userIndex,
+  SaveSystemResult Load(const WideText& slotName, std::int32_t userIndex,
                         std::vector<std::uint8_t>& bytes);
 
   // The slot's file path, or a refusal of the name.
-  SaveSystemResult GetSlotPath(std::u16string_view slotName, std::int32_t userIndex,
+  SaveSystemResult GetSlotPath(const WideText& slotName, std::int32_t userIndex,
                                std::filesystem::path& path) const;
   // Checks the name alone; on success fileStem is its UTF-8 form.
-  static SaveSystemResult CheckSlotName(std::u16string_view slotName, std::string* fileStem = nullptr);
+  static SaveSystemResult CheckSlotName(const WideText& slotName, std::string* fileStem = nullptr);
 
   // The providers of the save display's texts, asked in the order they were added.
   void AddTextProvider(SaveTextProvider provider);
   // Runs every provider for kind on one text, starting empty; the last one to set it wins.
-  std::u16string RequestSaveText(std::uint16_t kind) const;
+  WideText RequestSaveText(std::uint16_t kind) const;
 
  private:
   mutable std::mutex lock_;

@@ -77,8 +77,8 @@ TEST(LogHubTest, WarningsAndErrorsGoToTheCollectorFromAnyThread) {
     });
   for (auto& thread : threads) thread.join();
   std::lock_guard guard(collector->Lock());
-  EXPECT_EQ(collector->ErrorsLocked().size(), 400u);
-  EXPECT_EQ(collector->WarningsLocked().size(), 400u);
+  EXPECT_EQ(collector->ErrorsLocked().Num(), 400);
+  EXPECT_EQ(collector->WarningsLocked().Num(), 400);
 }
 
 TEST(LogHubTest, LineFormatShowsCategoryAndSevereVerbosities) {

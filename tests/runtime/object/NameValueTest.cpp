@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/WideText.h"
+
 #include <thread>
 #include <vector>
 
@@ -56,6 +58,14 @@ TEST(NameValueTest, NarrowBytesAboveSevenBitsBecomeQuestionMarks) {
   const NameValue name("NameValueTest_\xE9t\xE9");
   EXPECT_EQ(name.ToString(), u"NameValueTest_?t?");
   EXPECT_EQ(name.ToNarrowString(), "NameValueTest_?t?");
+}
+
+TEST(NameValueTest, RoundTripThroughWideText) {
+  const WideText text(u"NameValueTest_Wide_12");
+  const NameValue name(text);
+  EXPECT_EQ(name.GetNumber(), 13);
+  EXPECT_EQ(name.ToText(), text);
+  EXPECT_TRUE(NameValue().ToText() == WideText(u"None"));
 }
 
 TEST(NameValueTest, FindExistingNeverAdds) {

@@ -21,7 +21,7 @@ struct Record {
   std::uint64_t u64 = 0;
   float f = 0;
   double d = 0;
-  std::u16string text;
+  WideText text;
   std::vector<float> floats;
   std::uint8_t block[5] = {};
 

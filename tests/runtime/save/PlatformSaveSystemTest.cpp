@@ -113,11 +113,11 @@ TEST_F(PlatformSaveSystemTest, SlotNamesThatAreNotPlainFileNamesAreRefusedAndNot
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
-    const auto saved = system_.Save(c.name, 0, Pattern(8, 5));
+    const auto saved = system_.Save(WideText(c.name), 0, Pattern(8, 5));
     EXPECT_EQ(saved.error, SaveSystemError::InvalidSlotName);
     EXPECT_FALSE(saved.errorText.empty());
     std::vector<std::uint8_t> loaded;
-    EXPECT_EQ(system_.Load(c.name, 0, loaded).error, SaveSystemError::InvalidSlotName);
+    EXPECT_EQ(system_.Load(WideText(c.name), 0, loaded).error, SaveSystemError::InvalidSlotName);
   }
   EXPECT_FALSE(fs::exists(folder_));  // not even the folder was made
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 0);
@@ -125,7 +125,7 @@ TEST_F(PlatformSaveSystemTest, SlotNamesThatAreNotPlainFileNamesAreRefusedAndNot
   const std::u16string accepted[] = {u"x", u"...", u"a..b", u".hidden", u"Grüße", u"smile\U0001F600",
                                      std::u16string(200, u'x'), std::u16string(100, u'\u00E9')};
   for (const auto& name : accepted) {
-    const auto result = system_.Save(name, 0, Pattern(8, 6));
+    const auto result = system_.Save(WideText(name), 0, Pattern(8, 6));
     EXPECT_TRUE(result) << result.errorText;
   }
   EXPECT_EQ(FilesInFolder().size(), std::size(accepted));
@@ -172,21 +172,45 @@ TEST_F(PlatformSaveSystemTest, ASaveKilledMidWriteLeavesTheOldOrTheNewSlotWhole)
 
   std::mt19937 random(12345);
   std::uint32_t onDisk = 0;
-  int sawNewContent = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     const std::uint32_t firstGeneration = static_cast<std::uint32_t>(kill + 1) * 100000;
+    // Every other kill waits until the child has finished one save, so new content must show.
+    const bool afterASave = kill % 2 == 1;
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(done[0]);
       for (std::uint32_t generation = firstGeneration;; ++generation) {
         if (!system_.Save(u"Big", 0, stamped(generation))) ::_exit(3);
+        const char mark = 1;
+        if (generation == firstGeneration && ::write(done[1], &mark, 1) != 1) ::_exit(4);
       }
     }
+    ::close(done[1]);
+    // Kills and reaps the child on every way out, a failed assertion included.
+    struct Reaper {
+      pid_t pid;
+      int status = 0;
+      ~Reaper() {
+        if (pid > 0) Reap();
+      }
+      pid_t Reap() {
+        ::kill(pid, SIGKILL);
+        const pid_t reaped = ::waitpid(pid, &status, 0);
+        pid = -1;
+        return reaped;
+      }
+    } reaper{child};
+    if (afterASave) {
+      char mark = 0;
+      ASSERT_EQ(::read(done[0], &mark, 1), 1);
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (3 * saveMicros)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+    ASSERT_EQ(reaper.Reap(), child);
+    ::close(done[0]);
+    ASSERT_TRUE(WIFSIGNALED(reaper.status)) << "the saving child failed on its own";
 
     std::vector<std::uint8_t> loaded;
     ASSERT_TRUE(system_.Load(u"Big", 0, loaded));
@@ -194,8 +218,10 @@ TEST_F(PlatformSaveSystemTest, ASaveKilledMidWriteLeavesTheOldOrTheNewSlotWhole)
     std::uint32_t generation = 0;
     std::memcpy(&generation, loaded.data(), sizeof(generation));
     ASSERT_TRUE(generation == onDisk || generation >= firstGeneration) << "neither old nor new: " << generation;
+    if (afterASave) {
+      ASSERT_GE(generation, firstGeneration) << "a finished save was lost";
+    }
     ASSERT_TRUE(loaded == stamped(generation)) << "torn slot after kill " << kill;
-    if (generation != onDisk) ++sawNewContent;
     onDisk = generation;
 
     const auto files = FilesInFolder();
@@ -204,7 +230,6 @@ TEST_F(PlatformSaveSystemTest, ASaveKilledMidWriteLeavesTheOldOrTheNewSlotWhole)
       EXPECT_EQ(files[1], "Big.0.sav.tmp");
     }
   }
-  EXPECT_GT(sawNewContent, 0) << "no kill came after a finished save; the test proved little";
 
   // The next save takes over the stale temporary.
   ASSERT_TRUE(system_.Save(u"Big", 0, Pattern(16, 77)));
@@ -230,10 +255,10 @@ TEST_F(PlatformSaveSystemTest, ConcurrentSavesOfOneSlotNeverInterleave) {
 
 TEST_F(PlatformSaveSystemTest, TextProvidersAreAskedInOrderAndTheLastToSetWins) {
   EXPECT_EQ(system_.RequestSaveText(1), u"");
-  system_.AddTextProvider([](std::uint16_t kind, std::u16string& text) {
+  system_.AddTextProvider([](std::uint16_t kind, WideText& text) {
     if (kind == 1) text = u"first";
   });
-  system_.AddTextProvider([](std::uint16_t kind, std::u16string& text) {
+  system_.AddTextProvider([](std::uint16_t kind, WideText& text) {
     if (kind == 1 || kind == 2) text += u"+second";
   });
   EXPECT_EQ(system_.RequestSaveText(1), u"first+second");
