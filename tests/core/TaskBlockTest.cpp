@@ -126,29 +126,29 @@ TEST_F(TaskBlockTest, TheWorkerTickFallsBackWhenItsWorkerClassHasNoThreads) {
 
 TEST_F(TaskBlockTest, AFiredPrerequisiteRefusesTheSubsequentGivesTheLinkBackAndTheTaskIsQueuedAtDispatch) {
   TaskCompletionEvent* fired = FiredEvent();
+  TaskCompletionEvent* const prerequisites[] = {fired};
+  // Both tasks are made first: taking a bundle from the global stack would move links.
+  auto held = CreateTask<CountingTask>();
+  auto handle = CreateTask<CountingTask>(prerequisites, 2);
+  handle.task->runs = &runs;
   const uint32_t probe = AllocateTaskLinkIndex();
   FreeTaskLinkIndex(probe);
   const int64_t inUse = CountTaskLinksInUse();
 
-  auto held = CreateTask<CountingTask>();
   EXPECT_FALSE(AddSubsequent(fired, held.task));
   EXPECT_EQ(CountTaskLinksInUse(), inUse);
   EXPECT_EQ(AllocateTaskLinkIndex(), probe) << "the pool's next index is still the one freed last";
   FreeTaskLinkIndex(probe);
-  DispatchTask(held);
-  RunQueued();
 
-  TaskCompletionEvent* const prerequisites[] = {fired};
-  auto handle = CreateTask<CountingTask>(prerequisites, 2);
-  handle.task->runs = &runs;
-  const int before = runs.load();
   DispatchTask(handle);
+  EXPECT_EQ(CountTaskLinksInUse(), inUse);
   auto queued = manager.TakeQueued();
   ASSERT_EQ(queued.size(), 1u) << "the only prerequisite is complete: queued at dispatch";
   EXPECT_EQ(queued[0].hint, 2);
   ExecuteTask(queued[0].task, kAnyWorkerThread);
-  EXPECT_EQ(runs.load(), before + 1);
-  EXPECT_EQ(CountTaskLinksInUse(), inUse);
+  EXPECT_EQ(runs.load(), 2);  // FiredEvent's task and this one
+  DispatchTask(held);
+  RunQueued();
   fired->Release();
 }
 
@@ -219,7 +219,15 @@ TEST_F(TaskBlockTest, SubsequentsRacingTheFireAreEachEitherRefusedOrReleasedOnce
   // neither, and every link taken comes back.
   constexpr int kRounds = 300;
   constexpr int kTasks = 16;
-  const int64_t inUse = CountTaskLinksInUse();
+  // Links held by the global stack's bundles move as threads come and go; count the rest.
+  const auto linksOutsideSpareBundles = [] {
+    std::vector<void*> bundles;
+    while (void* bundle = GetSpareBundleStack().PopPayload()) bundles.push_back(bundle);
+    const int64_t links = CountTaskLinksInUse();
+    for (void* bundle : bundles) GetSpareBundleStack().PushPayload(bundle);
+    return links;
+  };
+  const int64_t inUse = linksOutsideSpareBundles();
   for (int round = 0; round < kRounds; ++round) {
     WaitableCountingTask* source = nullptr;
     TaskCompletionEvent* event = OpenEvent(&source);
@@ -253,5 +261,5 @@ TEST_F(TaskBlockTest, SubsequentsRacingTheFireAreEachEitherRefusedOrReleasedOnce
     }
     event->Release();
   }
-  EXPECT_EQ(CountTaskLinksInUse(), inUse);
+  EXPECT_EQ(linksOutsideSpareBundles(), inUse);
 }
