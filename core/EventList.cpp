@@ -44,7 +44,7 @@ void EventListBase::Clear() {
   entries_.Resize(0, kInlineEntries);
   count_ = 0;
   capacity_ = kInlineEntries;
-  compactionThreshold_ = 2;
+  compactionThreshold_ = kMinimumCompactionThreshold;
 }
 
 void EventListBase::TakeEntriesFrom(EventListBase& other) {
@@ -53,7 +53,7 @@ void EventListBase::TakeEntriesFrom(EventListBase& other) {
   entries_ = std::move(other.entries_);
   count_ = std::exchange(other.count_, 0);
   capacity_ = std::exchange(other.capacity_, kInlineEntries);
-  compactionThreshold_ = std::exchange(other.compactionThreshold_, 2);
+  compactionThreshold_ = std::exchange(other.compactionThreshold_, kMinimumCompactionThreshold);
 }
 
 void EventListBase::RemoveAllFor(const void* object) {
@@ -78,7 +78,7 @@ void EventListBase::RemoveAllFor(const void* object) {
       ++i;
     }
   }
-  compactionThreshold_ = std::max(2, 2 * count_);
+  compactionThreshold_ = std::max(kMinimumCompactionThreshold, 2 * count_);
   if (capacity_ != count_) SetCapacity(count_);
 }
 
@@ -112,7 +112,7 @@ void EventListBase::Compact(bool counting) {
       ++i;
     }
   }
-  compactionThreshold_ = std::max(2, 2 * count_);
+  compactionThreshold_ = std::max(kMinimumCompactionThreshold, 2 * count_);
   if (oldCount > compactionThreshold_ && capacity_ != count_) SetCapacity(count_);
 }
 

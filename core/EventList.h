@@ -20,6 +20,8 @@
 class EventListBase {
  public:
   static constexpr int32_t kInlineEntries = 1;
+  // A compaction sets the threshold to twice the count, and never below this.
+  static constexpr int32_t kMinimumCompactionThreshold = 2;
 
   // Entries in use, emptied ones included until a compaction drops them.
   int32_t GetCount() const { return count_; }
@@ -122,8 +124,8 @@ class EventListBase {
   InlineAllocation<EntryBytes, kInlineEntries> entries_;
   int32_t count_ = 0;
   int32_t capacity_ = kInlineEntries;
-  // Our choice: a new list starts at 2, the floor every compaction leaves.
-  int32_t compactionThreshold_ = 2;
+  // Our choice: a new list starts at the floor every compaction leaves.
+  int32_t compactionThreshold_ = kMinimumCompactionThreshold;
   int32_t broadcastDepth_ = 0;
 };
 
