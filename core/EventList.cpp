@@ -1,8 +1,10 @@
 #include "core/EventList.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
+
+#include "core/ArrayGrowth.h"
+#include "core/Memory.h"
 
 namespace {
 
@@ -11,43 +13,11 @@ constexpr std::size_t kEntryBytes = sizeof(DelegateBindingStorage);
 constexpr int64_t kShrinkSlackEntries = 16384 / 64;
 constexpr int64_t kShrinkMinimumSlack = 64;
 
-// Until the shared heap functions of core/ land here, the C heap (16-byte aligned blocks).
-void* AllocateMemory(std::size_t size) {
-  void* block = std::malloc(size != 0 ? size : 1);
-  if (block == nullptr) std::abort();
-  return block;
-}
-void* ReallocateMemory(void* block, std::size_t size) {
-  void* moved = std::realloc(block, size != 0 ? size : 1);
-  if (moved == nullptr) std::abort();
-  return moved;
-}
-void FreeMemory(void* block) { std::free(block); }
-
 }  // namespace
 
 EventListBase::~EventListBase() {
   assert(broadcastDepth_ == 0 && "an event list destroyed by one of its own handlers");
   Clear();
-}
-
-DelegateBindingStorage* EventListBase::Entries() {
-  return heapEntries_ != nullptr ? heapEntries_
-                                 : std::launder(reinterpret_cast<DelegateBindingStorage*>(inlineEntry_));
-}
-
-const DelegateBindingStorage* EventListBase::Entries() const {
-  return const_cast<EventListBase*>(this)->Entries();
-}
-
-DelegateBindingStorage& EventListBase::EntryAt(int32_t index) {
-  assert(index >= 0 && index < count_);
-  return Entries()[index];
-}
-
-const DelegateBindingStorage& EventListBase::EntryAt(int32_t index) const {
-  assert(index >= 0 && index < count_);
-  return Entries()[index];
 }
 
 BindingHandle EventListBase::AppendTaken(DelegateBindingStorage& temporary) {
@@ -71,20 +41,16 @@ BindingHandle EventListBase::AppendTaken(DelegateBindingStorage& temporary) {
 void EventListBase::Clear() {
   DelegateBindingStorage* entries = Entries();
   for (int32_t i = 0; i < count_; ++i) entries[i].Destroy();
-  FreeMemory(heapEntries_);
-  heapEntries_ = nullptr;
+  entries_.Resize(0, kInlineEntries);
   count_ = 0;
   capacity_ = kInlineEntries;
   compactionThreshold_ = 2;
 }
 
 void EventListBase::TakeEntriesFrom(EventListBase& other) {
-  assert(count_ == 0 && heapEntries_ == nullptr);
+  assert(count_ == 0 && !entries_.IsOnHeap());
   assert(broadcastDepth_ == 0 && other.broadcastDepth_ == 0);
-  if (other.heapEntries_ == nullptr) {
-    std::memcpy(inlineEntry_, other.inlineEntry_, sizeof(inlineEntry_));
-  }
-  heapEntries_ = std::exchange(other.heapEntries_, nullptr);
+  entries_ = std::move(other.entries_);
   count_ = std::exchange(other.count_, 0);
   capacity_ = std::exchange(other.capacity_, kInlineEntries);
   compactionThreshold_ = std::exchange(other.compactionThreshold_, 2);
@@ -174,50 +140,37 @@ void EventListBase::ShrinkAfterRemove() {
     const int64_t slack = static_cast<int64_t>(capacity_) - count_;
     const bool wasteful = slack >= kShrinkSlackEntries ||
                           static_cast<int64_t>(count_) * 3 < static_cast<int64_t>(capacity_) * 2;
-    if (wasteful && slack > kShrinkMinimumSlack) target = count_;
+    if (wasteful && slack > kShrinkMinimumSlack) target = RoundUpToSizeClass(count_);
   }
   if (target != capacity_) ResizeStorage(target, count_);
 }
 
 void EventListBase::SetCapacity(int32_t n) {
   assert(n >= count_);
-  if (n != capacity_) ResizeStorage(n, count_);
+  const int32_t target = n <= kInlineEntries ? n : RoundUpToSizeClass(n);
+  if (target != capacity_) ResizeStorage(target, count_);
 }
 
 // Our growth of the entry storage: the shared array rule, with the inline entry counting as no
 // allocation (a second handler gets room for 4, later ones n + 3n/8 + 16).
 void EventListBase::Grow(int32_t oldCount) {
-  const int64_t needed = count_;
-  int64_t capacity;
-  if (needed <= kInlineEntries) {
-    capacity = kInlineEntries;
-  } else if (capacity_ <= kInlineEntries && needed <= 4) {
-    capacity = 4;
-  } else {
-    capacity = needed + 3 * needed / 8 + 16;
-  }
-  ResizeStorage(static_cast<int32_t>(std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max())),
-                oldCount);
+  const int32_t capacity =
+      count_ <= kInlineEntries
+          ? kInlineEntries
+          : CalculateArrayGrowth(count_, capacity_ <= kInlineEntries ? 0 : capacity_, kEntryBytes);
+  ResizeStorage(capacity, oldCount);
 }
 
 void EventListBase::ResizeStorage(int32_t capacity, int32_t keptCount) {
-  assert(keptCount <= std::max(capacity, kInlineEntries));
-  const std::size_t keptBytes = static_cast<std::size_t>(keptCount) * kEntryBytes;
-  if (capacity <= kInlineEntries) {
-    if (heapEntries_ != nullptr) {
-      std::memcpy(inlineEntry_, static_cast<const void*>(heapEntries_), keptBytes);
-      FreeMemory(heapEntries_);
-      heapEntries_ = nullptr;
-    }
-  } else {
-    const std::size_t bytes = static_cast<std::size_t>(capacity) * kEntryBytes;
-    if (heapEntries_ == nullptr) {
-      void* block = AllocateMemory(bytes);
-      std::memcpy(block, inlineEntry_, keptBytes);
-      heapEntries_ = static_cast<DelegateBindingStorage*>(block);
-    } else {
-      heapEntries_ = static_cast<DelegateBindingStorage*>(ReallocateMemory(heapEntries_, bytes));
-    }
-  }
+  entries_.Resize(keptCount, capacity);
   capacity_ = capacity;
+}
+
+int32_t EventListBase::RoundUpToSizeClass(int32_t entries) {
+  const std::size_t bytes = RoundUpAllocationSize(static_cast<std::size_t>(entries) * kEntryBytes);
+  const std::size_t rounded = bytes / kEntryBytes;
+  return rounded < static_cast<std::size_t>(entries) ||
+                 rounded > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
+             ? std::numeric_limits<int32_t>::max()
+             : static_cast<int32_t>(rounded);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/DelegateBinding.h"
+#include "core/InlineAllocation.h"
 
 // The part of a list that does not depend on the handlers' arguments.
 class EventListBase {
@@ -24,7 +25,7 @@ class EventListBase {
   int32_t GetCount() const { return count_; }
   int32_t GetCapacity() const { return capacity_; }
   int32_t GetCompactionThreshold() const { return compactionThreshold_; }
-  bool UsesHeap() const { return heapEntries_ != nullptr; }
+  bool UsesHeap() const { return entries_.IsOnHeap(); }
   bool IsBroadcasting() const { return broadcastDepth_ > 0; }
 
   // Removes every binding bound to object. During a broadcast the entries are only emptied, and
@@ -50,8 +51,14 @@ class EventListBase {
   EventListBase& operator=(const EventListBase&) = delete;
   ~EventListBase();
 
-  const DelegateBindingStorage& EntryAt(int32_t index) const;
-  DelegateBindingStorage& EntryAt(int32_t index);
+  const DelegateBindingStorage& EntryAt(int32_t index) const {
+    assert(index >= 0 && index < count_);
+    return Entries()[index];
+  }
+  DelegateBindingStorage& EntryAt(int32_t index) {
+    assert(index >= 0 && index < count_);
+    return Entries()[index];
+  }
   // Steps 2 to 6 of an add: compacts (counting), appends and moves the temporary's instance into
   // the new entry, leaving the temporary empty; answers its handle. An empty temporary adds
   // nothing and answers the null handle.
@@ -67,19 +74,29 @@ class EventListBase {
     if (needsCompaction) Compact(false);
   }
 
-  // A byte copy of an entry that a handler runs from: the handler may add entries (which can move
-  // the storage) or empty its own entry, and neither may pull the running instance away.
+  // The instance a handler runs from. A handler may add entries, which can move the entry
+  // storage, or empty its own entry; so an inline instance runs from a copy of its bytes, and a
+  // heap block stays where it is (growth moves only the records, and an entry emptied during a
+  // broadcast keeps its block until the list compacts).
   class RunningEntry {
    public:
     explicit RunningEntry(const DelegateBindingStorage& entry) {
-      std::memcpy(bytes_, static_cast<const void*>(&entry), sizeof(bytes_));
+      if (entry.unitCount_ == 0) {
+        instance_ = nullptr;
+      } else if (entry.heapBlock_ != nullptr) {
+        instance_ = std::launder(static_cast<const CallableInstanceBase*>(entry.heapBlock_));
+      } else {
+        std::memcpy(bytes_, entry.inline_, sizeof(bytes_));
+        instance_ = std::launder(reinterpret_cast<const CallableInstanceBase*>(bytes_));
+      }
     }
-    const CallableInstanceBase* GetInstance() const {
-      return std::launder(reinterpret_cast<const DelegateBindingStorage*>(bytes_))->GetInstanceBase();
-    }
+    RunningEntry(const RunningEntry&) = delete;
+    RunningEntry& operator=(const RunningEntry&) = delete;
+    const CallableInstanceBase* GetInstance() const { return instance_; }
 
    private:
-    alignas(DelegateBindingStorage) unsigned char bytes_[sizeof(DelegateBindingStorage)];
+    alignas(DelegateBindingStorage) unsigned char bytes_[DelegateBindingStorage::kInlineBytes];
+    const CallableInstanceBase* instance_;
   };
 
  private:
@@ -88,11 +105,21 @@ class EventListBase {
   void Grow(int32_t oldCount);
   // The inline-first resize keeping the first keptCount entries.
   void ResizeStorage(int32_t capacity, int32_t keptCount);
-  DelegateBindingStorage* Entries();
-  const DelegateBindingStorage* Entries() const;
+  // A count of entries rounded up to the allocator's size class.
+  static int32_t RoundUpToSizeClass(int32_t entries);
+  DelegateBindingStorage* Entries() {
+    return std::launder(reinterpret_cast<DelegateBindingStorage*>(entries_.GetData()));
+  }
+  const DelegateBindingStorage* Entries() const {
+    return std::launder(reinterpret_cast<const DelegateBindingStorage*>(entries_.GetData()));
+  }
 
-  alignas(DelegateBindingStorage) unsigned char inlineEntry_[sizeof(DelegateBindingStorage)];
-  DelegateBindingStorage* heapEntries_ = nullptr;
+  // The bytes of one entry: entries are moved as bytes, like the instances in them.
+  struct alignas(DelegateBindingStorage) EntryBytes {
+    unsigned char bytes[sizeof(DelegateBindingStorage)];
+  };
+
+  InlineAllocation<EntryBytes, kInlineEntries> entries_;
   int32_t count_ = 0;
   int32_t capacity_ = kInlineEntries;
   // Our choice: a new list starts at 2, the floor every compaction leaves.
