@@ -94,10 +94,11 @@ void TaskManager::Start(uint32_t callingThreadIndex) {
 
 void TaskManager::Shutdown() {
   std::lock_guard<std::mutex> lock(startMutex_);
-  if (!IsStarted()) return;
   // Named threads first: what they queue for workers still runs; then the workers finish their
-  // queues, and what they queue for the stopped named threads runs on them.
+  // queues, and what they queue for the stopped named threads runs on them. A named thread may
+  // have been started without Start.
   for (uint32_t i = 0; i < kNamedThreadCount; ++i) StopNamedThread(i);
+  if (!IsStarted()) return;
   for (WorkerClass& worker : workers_) {
     {
       std::lock_guard<std::mutex> workerLock(worker.mutex);
@@ -263,7 +264,7 @@ void TaskManager::QueueTask(TaskBlock* task, uint32_t threadWord, int32_t caller
   const uint32_t index = TaskThreadIndex(threadWord);
   if (index == kAnyWorkerThread) {
     WorkerClass& worker = ClassFor(threadWord);
-    {
+    if (worker.count.load(std::memory_order_acquire) > 0) {
       std::lock_guard<std::mutex> lock(worker.mutex);
       if (!worker.stopping && worker.count.load(std::memory_order_relaxed) > 0) {
         worker.queue.Push(task, threadWord);
