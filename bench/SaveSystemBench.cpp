@@ -1,0 +1,69 @@
+// A 64 KiB slot saved and loaded through the platform save system, in a temporary folder. A save
+// includes both syncs to disk, so its figure is mostly the file system's.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/save/PlatformSaveSystem.h"
+
+namespace {
+
+constexpr std::size_t kSlotBytes = 64 * 1024;
+
+struct TemporaryFolder {
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gw-save-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+std::vector<std::uint8_t> SlotBytes() {
+  std::vector<std::uint8_t> bytes(kSlotBytes);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  return bytes;
+}
+
+void BM_SaveSlot64KiB(benchmark::State& state) {
+  TemporaryFolder folder;
+  PlatformSaveSystem system(folder.path);
+  const auto bytes = SlotBytes();
+  for (auto _ : state) {
+    const auto result = system.Save(u"BenchSlot", 0, bytes);
+    if (!result) {
+      state.SkipWithError(result.errorText.c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSlotBytes));
+}
+BENCHMARK(BM_SaveSlot64KiB)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSlot64KiB(benchmark::State& state) {
+  TemporaryFolder folder;
+  PlatformSaveSystem system(folder.path);
+  if (!system.Save(u"BenchSlot", 0, SlotBytes())) {
+    state.SkipWithError("setup save failed");
+    return;
+  }
+  std::vector<std::uint8_t> loaded;
+  for (auto _ : state) {
+    const auto result = system.Load(u"BenchSlot", 0, loaded);
+    if (!result) {
+      state.SkipWithError(result.errorText.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(loaded.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSlotBytes));
+}
+BENCHMARK(BM_LoadSlot64KiB)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

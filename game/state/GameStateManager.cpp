@@ -1,0 +1,134 @@
+#include "game/state/GameStateManager.h"
+
+#include "game/central/CentralAccess.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveDataMigration.h"
+
+#include <algorithm>
+
+// Our choice of the save system's display texts and of the status messages (which show nothing).
+const char16_t* const SaveDisplayDescription = u"Progress, unlocks and options of every player";
+const char16_t* const SaveDisplayTitle = u"Saved game data";
+static const char16_t* const SavedMessage = u"Game saved";
+static const char16_t* const LoadedMessage = u"Save data loaded";
+static const char16_t* const NoSlotMessage = u"No save slot found.";
+
+GameStateManager* GetGameStateManager(ObjectBase* context) {
+  if (GameStateManager* manager = GetHubGameStateManager(GetWorldHub(context))) return manager;
+  return GetHubGameStateManager(GetRegisteredWorldHub());
+}
+
+GameSaveData* GetCurrentSaveData() {
+  GameStateManager* manager = GetGameStateManager(nullptr);
+  return manager ? manager->GetSaveData() : nullptr;
+}
+
+GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
+  Owner = hub;
+  ResetSaveData();
+  return this;
+}
+
+void GameStateManager::RequestSave(bool) {
+  if (ReadProcessClock() - LastSaveTime > MinimumSaveInterval) {
+    SaveNow();
+  } else {
+    SavePending = 1;
+  }
+}
+
+void GameStateManager::TickPendingSave() {
+  if (SavePending && ReadProcessClock() - LastSaveTime > MinimumSaveInterval) SaveNow();
+}
+
+void GameStateManager::SaveNow() {
+  // The write's result is not examined: a failed write is retried by the next request.
+  if (GameSaveData* data = SaveData.get()) {
+    SaveObjectToSlot(HubObject(Owner), data, data->SlotName, data->UserIndex, data->FormatValue);
+  }
+  ShowConfiguredScreen(GetHubScreenManager(Owner));
+  ShowScreenMessage(ScreenMessageInfoColour, SavedMessage);
+  LastSaveTime = ReadProcessClock();
+  SavePending = 0;
+}
+
+void GameStateManager::ResetSaveData() { SaveData = std::make_unique<GameSaveData>(); }
+
+void GameStateManager::LoadSave() {
+  ResetSaveData();
+  GameSaveData& fresh = *SaveData;
+  SaveSlotLoadError error = SaveSlotLoadError::None;
+  std::unique_ptr<GameSaveData> loaded =
+      LoadObjectFromSlot(HubObject(Owner), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
+  if (!loaded) {
+    // A slot that exists but was refused would be overwritten by the next save; keep its bytes.
+    if (error != SaveSlotLoadError::Missing && error != SaveSlotLoadError::NoSaveSystem &&
+        error != SaveSlotLoadError::EmptySlotName) {
+      BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
+    }
+    ShowScreenMessage(ScreenMessageInfoColour, NoSlotMessage);
+    return;
+  }
+  if (loaded->FormatDiffers) {
+    // A format that is neither current nor migratable is replaced by the fresh defaults on the
+    // save below; its bytes are kept aside first.
+    if (static_cast<uint32_t>(loaded->FormatValue) > 2) BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
+    MigrateSaveData(this, fresh, *loaded);
+    RequestSave(false);
+  } else {
+    SaveData = std::move(loaded);
+  }
+  ShowScreenMessage(ScreenMessageInfoColour, LoadedMessage);
+}
+
+void GameStateManager::SetOptionLevel0(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel0 = std::min<uint8_t>(value, 5);
+}
+void GameStateManager::SetOptionLevel1(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel1 = std::min<uint8_t>(value, 4);
+}
+void GameStateManager::SetOptionLevel2(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel2 = std::min<uint8_t>(value, 5);
+  RefreshCharactersForOptionLevel(GetLocalPlayerControl(HubObject(Owner)));
+}
+void GameStateManager::SetOptionLevel3(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel3 = std::min<uint8_t>(value, 4);
+}
+uint8_t GameStateManager::GetOptionLevel2() const { return SaveData ? SaveData->Options.OptionLevel2 : 0; }
+
+static DynamicArray<NameValue>& CopyExact(const DynamicArray<NameValue>& from, DynamicArray<NameValue>& out) {
+  DynamicArray<NameValue> copy;
+  copy.reserve(from.size());
+  copy.assign(from.begin(), from.end());
+  out = std::move(copy);
+  return out;
+}
+
+DynamicArray<NameValue>& GameStateManager::CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const {
+  if (!SaveData) return out;
+  return CopyExact(SaveData->TrackProgress.ListA[secondTrack ? 1 : 0], out);
+}
+DynamicArray<NameValue>& GameStateManager::CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const {
+  if (!SaveData) return out;
+  return CopyExact(SaveData->TrackProgress.ListB[secondTrack ? 1 : 0], out);
+}
+DynamicArray<NameValue>& GameStateManager::CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const {
+  if (!SaveData) return out;
+  return CopyExact(SaveData->TrackProgress.ListC[secondTrack ? 1 : 0], out);
+}
+
+void GameStateManager::RemoveFromTrackListB(NameValue value, bool secondTrack) {
+  if (!SaveData) return;
+  DynamicArray<NameValue>& list = SaveData->TrackProgress.ListB[secondTrack ? 1 : 0];
+  auto it = std::find(list.begin(), list.end(), value);
+  if (it != list.end()) list.erase(it);
+}
+
+void GameStateManager::ProvideSaveText(void*, uint16_t kind, WideText& buffer) const {
+  if (kind == 1) {
+    buffer = SaveDisplayDescription;
+  } else if (kind == 2) {
+    buffer = SaveDisplayTitle;
+  }
+}

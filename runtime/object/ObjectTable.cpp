@@ -1,0 +1,172 @@
+#include "runtime/object/ObjectTable.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <new>
+
+#include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectRef.h"
+
+void WeakObjectRef::Set(const ObjectBase* object) {
+  const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
+  if (!slot) {
+    Reset();
+    return;
+  }
+  slotIndex = object->GetObjectTableIndex();
+  serial = slot->serial;
+}
+
+const ObjectTable::Slot* ObjectTable::FindSlot(const ObjectBase* object) const {
+  auto it = slotOf_.find(object);
+  return it == slotOf_.end() ? nullptr : &slots_[static_cast<size_t>(it->second)];
+}
+
+uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
+  const Slot* slot = FindSlot(object);
+  return slot ? slot->flags : 0;
+}
+
+void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
+  auto it = slotOf_.find(object);
+  if (it == slotOf_.end()) return;
+  Slot& slot = slots_[static_cast<size_t>(it->second)];
+  slot.flags = keep ? (slot.flags | kKeepAliveFlag) : (slot.flags & ~kKeepAliveFlag);
+}
+
+void ObjectTable::Add(ObjectBase* object) {
+  int32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<int32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[static_cast<size_t>(index)];
+  slot.object = object;
+  slot.serial = nextSerial_;
+  slot.flags = 0;
+  // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
+  nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
+  object->tableIndex_ = index;
+  slotOf_.emplace(object, index);
+  ++liveCount_;
+  byName_[object->name_].push_back(object);
+  if (ObjectBase* owner = object->owner_) {
+    object->nextSibling_ = owner->firstOwned_;
+    if (owner->firstOwned_) owner->firstOwned_->previousSibling_ = object;
+    owner->firstOwned_ = object;
+  }
+}
+
+void ObjectTable::Remove(ObjectBase* object) {
+  auto it = slotOf_.find(object);
+  if (it == slotOf_.end()) return;
+  const int32_t index = it->second;
+  slotOf_.erase(it);
+  Slot& slot = slots_[static_cast<size_t>(index)];
+  if (slot.flags & kPendingKillFlag) --pendingCount_;
+  slot = Slot{};
+  freeSlots_.push_back(index);
+  --liveCount_;
+  object->tableIndex_ = -1;
+
+  auto named = byName_.find(object->name_);
+  if (named != byName_.end()) {
+    auto& list = named->second;
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    if (list.empty()) byName_.erase(named);
+  }
+  if (ObjectBase* owner = object->owner_) {
+    if (object->previousSibling_)
+      object->previousSibling_->nextSibling_ = object->nextSibling_;
+    else
+      owner->firstOwned_ = object->nextSibling_;
+    if (object->nextSibling_) object->nextSibling_->previousSibling_ = object->previousSibling_;
+  }
+  object->nextSibling_ = object->previousSibling_ = nullptr;
+  // Collection frees owned objects first; anything still owned here loses its owner rather than
+  // keep a dangling one.
+  for (ObjectBase* owned = object->firstOwned_; owned;) {
+    ObjectBase* next = owned->nextSibling_;
+    owned->owner_ = nullptr;
+    owned->nextSibling_ = owned->previousSibling_ = nullptr;
+    owned = next;
+  }
+  object->firstOwned_ = nullptr;
+}
+
+void ObjectTable::MarkPendingKill(ObjectBase* object) {
+  std::vector<ObjectBase*> work{object};
+  while (!work.empty()) {
+    ObjectBase* current = work.back();
+    work.pop_back();
+    auto it = slotOf_.find(current);
+    if (it == slotOf_.end()) continue;
+    Slot& slot = slots_[static_cast<size_t>(it->second)];
+    if (slot.flags & kPendingKillFlag) continue;
+    slot.flags |= kPendingKillFlag;
+    ++pendingCount_;
+    pending_.push_back({it->second, slot.serial});
+    for (ObjectBase* owned = current->firstOwned_; owned; owned = owned->nextSibling_) work.push_back(owned);
+  }
+}
+
+size_t ObjectTable::FreeObject(ObjectBase* object) {
+  size_t freed = 0;
+  while (object->firstOwned_) freed += FreeObject(object->firstOwned_);
+  const size_t alignment = object->class_->alignment;
+  // Nothing resolves to the object while its destructors run.
+  slots_[static_cast<size_t>(object->tableIndex_)].serial = 0;
+  object->~ObjectBase();
+  ::operator delete(static_cast<void*>(object), std::align_val_t(alignment));
+  return freed + 1;
+}
+
+size_t ObjectTable::CollectPending() {
+  if (collecting_) return 0;
+  collecting_ = true;
+  size_t freed = 0;
+  // Destructors may mark further objects; they are freed in the same call.
+  while (!pending_.empty()) {
+    std::vector<PendingEntry> batch;
+    batch.swap(pending_);
+    for (const PendingEntry& entry : batch)
+      if (ObjectBase* object = Resolve(entry.index, entry.serial, true)) freed += FreeObject(object);
+  }
+  collecting_ = false;
+  return freed;
+}
+
+std::vector<ObjectBase*> ObjectTable::CollectObjectsOfClass(const ClassRecord* cls) const {
+  std::vector<ObjectBase*> found;
+  if (!cls) return found;
+  for (const Slot& slot : slots_) {
+    if (!slot.object || (slot.flags & kPendingKillFlag)) continue;
+    if (slot.object->HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) continue;
+    if (slot.object->IsA(cls)) found.push_back(slot.object);
+  }
+  return found;
+}
+
+ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  for (ObjectBase* object : it->second) {
+    if (owner && object->owner_ != owner) continue;
+    if (cls && !object->IsA(cls)) continue;
+    if (GetFlags(object) & kPendingKillFlag) continue;
+    return object;
+  }
+  return nullptr;
+}
+
+ObjectBase* ObjectTable::FindByNameExact(NameValue name, const ObjectBase* owner) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  for (ObjectBase* object : it->second)
+    if (object->owner_ == owner && !(GetFlags(object) & kPendingKillFlag)) return object;
+  return nullptr;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// ObjectTable: the process's table of live objects. Every object enters a slot when its base
+// constructor runs and leaves it when it is freed; a slot carries the object, the serial number
+// it entered with and the object-table flags (pending destruction, keep-alive). Free slots are
+// reused, last freed first; serials come from one process-wide counter, so a weak reference to a
+// freed object never matches the next object in its slot. The table also indexes objects by
+// name and keeps the list of objects marked for destruction until CollectDestroyedObjects frees
+// them. It belongs to the game thread: nothing here is locked. Never destroyed.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/object/NameValue.h"
+
+class ObjectBase;
+struct ClassRecord;
+
+class ObjectTable {
+ public:
+  // Object-table flags.
+  static constexpr uint32_t kPendingKillFlag = 0x20000000;  // marked for destruction
+  static constexpr uint32_t kKeepAliveFlag = 0x40000000;    // kept (no collector reads it)
+
+  struct Slot {
+    ObjectBase* object = nullptr;
+    int32_t serial = 0;  // 0 while free
+    uint32_t flags = 0;
+  };
+
+  static ObjectTable& Get() {
+    static ObjectTable* table = new ObjectTable();
+    return *table;
+  }
+
+  // The object in the slot when the serial matches; an object marked for destruction only with
+  // includeDestroying. Null for any index out of range.
+  ObjectBase* Resolve(int32_t index, int32_t serial, bool includeDestroying) const {
+    if (index < 0 || static_cast<size_t>(index) >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[static_cast<size_t>(index)];
+    if (slot.serial != serial || slot.serial == 0) return nullptr;
+    if (!includeDestroying && (slot.flags & kPendingKillFlag)) return nullptr;
+    return slot.object;
+  }
+
+  // The slot of an object that is in the table, else null.
+  const Slot* FindSlot(const ObjectBase* object) const;
+  uint32_t GetFlags(const ObjectBase* object) const;
+  void SetKeepAlive(const ObjectBase* object, bool keep);
+
+  size_t GetSlotCount() const { return slots_.size(); }
+  size_t GetLiveObjectCount() const { return liveCount_; }
+  size_t GetPendingDestroyCount() const { return pendingCount_; }
+
+  // Live objects (not marked for destruction) of the class or a derived class, in slot order,
+  // without class default objects (object flag 0x10) and their sub-objects.
+  std::vector<ObjectBase*> CollectObjectsOfClass(const ClassRecord* cls) const;
+
+  // The first live object of that name (creation order), under that owner when one is given,
+  // passing the class test when a class is given.
+  ObjectBase* FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const;
+  // The live object of that name whose owner is exactly owner (null: a top-level object).
+  ObjectBase* FindByNameExact(NameValue name, const ObjectBase* owner) const;
+
+  // Marks the object and everything it owns for destruction (Destroy).
+  void MarkPendingKill(ObjectBase* object);
+
+ private:
+  friend class ObjectBase;
+  friend size_t CollectDestroyedObjects();
+
+  struct PendingEntry {
+    int32_t index;
+    int32_t serial;
+  };
+
+  ObjectTable() = default;
+
+  void Add(ObjectBase* object);
+  void Remove(ObjectBase* object);
+  size_t CollectPending();
+  size_t FreeObject(ObjectBase* object);
+
+  std::vector<Slot> slots_;
+  std::vector<int32_t> freeSlots_;
+  size_t liveCount_ = 0;
+  int32_t nextSerial_ = 1;
+  // Entries marked since the last collection; a freed one no longer resolves and is skipped.
+  std::vector<PendingEntry> pending_;
+  size_t pendingCount_ = 0;
+  bool collecting_ = false;
+  std::unordered_map<NameValue, std::vector<ObjectBase*>> byName_;  // creation order per name
+  std::unordered_map<const ObjectBase*, int32_t> slotOf_;           // tolerates pointers to gone objects
+};

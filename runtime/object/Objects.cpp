@@ -1,0 +1,120 @@
+#include "runtime/object/Objects.h"
+
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "runtime/object/ObjectTable.h"
+
+ObjectConstructionRecord* ExchangeCurrentConstructionRecord(ObjectConstructionRecord* record);  // ObjectBase.cpp
+
+namespace {
+
+// The temporary package's name: our choice.
+constexpr char16_t kTemporaryPackageName[] = u"/Temp";
+
+NameValue MakeUniqueObjectName(ClassRecord* cls, const ObjectBase* owner) {
+  const std::u16string base = cls->name.ToString();
+  ObjectTable& table = ObjectTable::Get();
+  for (;;) {
+    const NameValue candidate(base, ++cls->uniqueNameCounter);  // stored n + 1 reads "_n"
+    if (!table.FindByNameExact(candidate, owner)) return candidate;
+  }
+}
+
+// Runs the post-construction hooks of the data-defined classes on the chain, root side first.
+void RunPostConstructHooks(ObjectBase* object, ClassRecord* cls) {
+  const ClassChainRecord& chain = cls->chain;
+  for (int32_t depth = 0; depth <= chain.chainDepth; ++depth) {
+    // The chain record is the first member of its class record.
+    auto* ancestor = reinterpret_cast<const ClassRecord*>(chain.chainArray[depth]);
+    if (ancestor->IsDataDefined() && ancestor->postConstruct) ancestor->postConstruct(object, ancestor);
+  }
+}
+
+}  // namespace
+
+ObjectBase* CreateObject(ClassRecord* cls, ObjectBase* owner, NameValue name, uint32_t flags) {
+  if (!cls || !cls->constructInPlace) return nullptr;
+  const bool topLevel = (flags & ObjectFlag_ClassDefaultObject) || ClassRecordChainTest(cls, Package::StaticClass());
+  if (!owner && !topLevel) owner = GetTemporaryPackage();
+  ObjectTable& table = ObjectTable::Get();
+  if (name.IsNone())
+    name = MakeUniqueObjectName(cls, owner);
+  else if (table.FindByNameExact(name, owner))
+    return nullptr;
+
+  void* memory = ::operator new(cls->instanceSize, std::align_val_t(cls->alignment));
+  std::memset(memory, 0, cls->instanceSize);
+  ObjectConstructionRecord record;
+  record.memory = memory;
+  record.objectClass = cls;
+  record.owner = owner;
+  record.name = name;
+  record.flags = flags;
+  ObjectConstructionRecord* previous = ExchangeCurrentConstructionRecord(&record);
+  cls->constructInPlace(record);
+  ExchangeCurrentConstructionRecord(previous);
+
+  ObjectBase* object = record.constructed;
+  assert(object == memory && "a construction callback must build an ObjectBase at the record's memory");
+  if (cls->IsDataDefined()) RunPostConstructHooks(object, cls);
+  if (owner && IsMarkedForDestruction(owner)) table.MarkPendingKill(object);
+  return object;
+}
+
+ObjectBase* CreateDefaultSubobject(NameValue name, ClassRecord* cls, uint32_t flags) {
+  ObjectConstructionRecord* record = GetCurrentConstructionRecord();
+  assert(record && record->constructed && "CreateDefaultSubobject belongs in a constructor");
+  if (!record || !record->constructed) return nullptr;
+  flags |= record->flags & ObjectFlag_ClassDefaultObject;
+  ObjectBase* subobject = CreateObject(record->ResolveSubobjectClass(name, cls), record->constructed, name, flags);
+  assert(subobject && "a default sub-object's name is taken or its class is abstract");
+  return subobject;
+}
+
+ObjectBase* GetClassDefaultObject(ClassRecord* cls) {
+  if (!cls) return nullptr;
+  if (ObjectBase* existing = cls->defaultObject_.Get()) return existing;
+  if (cls->makingDefaultObject_ || cls->IsAbstract()) return nullptr;
+  cls->makingDefaultObject_ = true;
+  ObjectBase* made = CreateObject(cls, nullptr, NameValue(u"Default__" + cls->name.ToString()),
+                                  ObjectFlag_ClassDefaultObject);
+  cls->makingDefaultObject_ = false;
+  cls->defaultObject_.Set(made);
+  return made;
+}
+
+Package* GetTemporaryPackage() {
+  static WeakObjectRef temporary;
+  if (ObjectBase* existing = temporary.Get()) return static_cast<Package*>(existing);
+  auto* package = CreateObject<Package>(nullptr, NameValue(kTemporaryPackageName), ObjectFlag_Transient);
+  temporary.Set(package);
+  return package;
+}
+
+ObjectBase* FindObjectByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) {
+  if (name.IsNone()) return nullptr;
+  return ObjectTable::Get().FindByName(name, owner, cls);
+}
+
+ObjectBase* FindObjectByName(std::u16string_view name, const ObjectBase* owner, const ClassRecord* cls) {
+  return FindObjectByName(NameValue::FindExisting(name), owner, cls);
+}
+
+void Destroy(ObjectBase* object) {
+  if (object) ObjectTable::Get().MarkPendingKill(object);
+}
+
+size_t CollectDestroyedObjects() { return ObjectTable::Get().CollectPending(); }
+
+bool IsObjectUsable(const ObjectBase* object) {
+  const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
+  return slot && slot->serial != 0 && !(slot->flags & ObjectTable::kPendingKillFlag);
+}
+
+bool IsMarkedForDestruction(const ObjectBase* object) {
+  const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
+  return slot && (slot->flags & ObjectTable::kPendingKillFlag);
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+// What a PropertyDescriptor describes; lets callers switch without casts.
+enum class PropertyKind : uint8_t {
+  Bool, Byte, Int8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Float,
+  Enum, Name, Text, DisplayText, Array, Map, Struct,
+  ObjectRef, ClassRef, LazyObjectRef, LazyClassRef, Delegate, MulticastEvent,
+};

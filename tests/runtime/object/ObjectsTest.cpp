@@ -1,0 +1,305 @@
+#include "runtime/object/Objects.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/object/ObjectTable.h"
+#include "runtime/object/WeakObjectRef.h"
+
+namespace {
+
+int gLiveThings = 0;
+
+class LifeThing : public ObjectBase {
+  GW_CLASS(LifeThing, ObjectBase)
+ public:
+  LifeThing() { ++gLiveThings; }
+  ~LifeThing() override { --gLiveThings; }
+  int value = 5;  // a member default over the zero-filled memory
+  int untouched;  // left to the zero fill
+};
+
+class LifeRecordReader : public ObjectBase {
+  GW_CLASS(LifeRecordReader, ObjectBase)
+ public:
+  LifeRecordReader() {
+    const ObjectConstructionRecord* record = GetCurrentConstructionRecord();
+    seenOwner = record->owner;
+    seenFlags = record->flags;
+  }
+  ObjectBase* seenOwner = nullptr;
+  uint32_t seenFlags = 0;
+};
+
+class LifeHolder : public ObjectBase {
+  GW_CLASS(LifeHolder, ObjectBase)
+ public:
+  LifeHolder() {
+    ++constructions;
+    first = CreateDefaultSubobject<LifeThing>(NameValue(u"First"));
+    second = CreateDefaultSubobject<LifeThing>(NameValue(u"Second"));
+  }
+  static inline int constructions = 0;
+  LifeThing* first = nullptr;
+  LifeThing* second = nullptr;
+};
+
+class LifeSpecialThing : public LifeThing {
+  GW_CLASS(LifeSpecialThing, LifeThing)
+};
+
+// Makes its "First" sub-object a LifeSpecialThing through the construction record.
+struct OverrideFirst {
+  OverrideFirst() {
+    GetCurrentConstructionRecord()->subobjectClassOverrides.push_back(
+        {NameValue(u"First"), LifeSpecialThing::StaticClass()});
+  }
+};
+// The empty base runs first, so the override is listed before LifeHolder's constructor asks.
+class LifeOverridingHolder : private OverrideFirst, public LifeHolder {
+  GW_CLASS(LifeOverridingHolder, LifeHolder)
+ public:
+  LifeHolder* inner = CreateDefaultSubobject<LifeHolder>(NameValue(u"Inner"));
+};
+
+// Destroys another object from its destructor.
+class LifeChainDestroyer : public ObjectBase {
+  GW_CLASS(LifeChainDestroyer, ObjectBase)
+ public:
+  ~LifeChainDestroyer() override { Destroy(victim.Get()); }
+  WeakObjectRef victim;
+};
+
+class ObjectsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (ObjectBase* object : ObjectTable::Get().CollectObjectsOfClass(LifeThing::StaticClass())) Destroy(object);
+    CollectDestroyedObjects();
+  }
+};
+
+}  // namespace
+
+TEST_F(ObjectsTest, CreateFillsIdentityFromTheRecordAndDefaultsStandOverZero) {
+  Package* package = CreateObject<Package>(nullptr, NameValue(u"/Test/Identity"));
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(package->GetOwner(), nullptr);  // packages stand at the top
+  auto* reader = CreateObject<LifeRecordReader>(package, NameValue(u"Reader"), 64);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->seenOwner, package);
+  EXPECT_EQ(reader->seenFlags, 64u);
+  EXPECT_EQ(reader->GetName(), NameValue(u"Reader"));
+  EXPECT_EQ(reader->GetOutermost(), package);
+  EXPECT_EQ(GetCurrentConstructionRecord(), nullptr);
+  auto* thing = CreateObject<LifeThing>(package);
+  EXPECT_EQ(thing->value, 5);
+  EXPECT_EQ(thing->untouched, 0);
+  // A name that a live object holds under the same owner is refused; another owner may use it.
+  EXPECT_EQ(CreateObject<LifeThing>(package, NameValue(u"reader")), nullptr);
+  EXPECT_NE(CreateObject<LifeThing>(nullptr, NameValue(u"Reader")), nullptr);
+  EXPECT_EQ(CreateObject(nullptr), nullptr);
+  Destroy(package);
+}
+
+TEST_F(ObjectsTest, UnnamedObjectsGetUniqueClassNames) {
+  auto* a = CreateObject<LifeThing>();
+  auto* b = CreateObject<LifeThing>();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetName().GetBaseText(), u"LifeThing");
+  EXPECT_NE(a->GetName(), b->GetName());
+  EXPECT_EQ(a->GetOwner(), GetTemporaryPackage());  // no owner: the temporary package
+  // A generated name skips one already taken by hand.
+  const NameValue next = NameValue(u"LifeThing", b->GetName().GetNumber() + 1);
+  auto* byHand = CreateObject<LifeThing>(nullptr, next);
+  auto* c = CreateObject<LifeThing>();
+  ASSERT_TRUE(byHand && c);
+  EXPECT_NE(c->GetName(), next);
+}
+
+TEST_F(ObjectsTest, WeakReferenceGoesNullAfterCollectionAndNeverResolvesInAReusedSlot) {
+  auto* thing = CreateObject<LifeThing>();
+  WeakObjectRef ref(thing);
+  const int32_t slot = thing->GetObjectTableIndex();
+  EXPECT_EQ(ref.Get(), thing);
+  EXPECT_TRUE(ref.IsValid());
+
+  Destroy(thing);
+  EXPECT_FALSE(IsObjectUsable(thing));
+  EXPECT_TRUE(IsMarkedForDestruction(thing));
+  EXPECT_EQ(ref.Get(), nullptr);                   // live only
+  EXPECT_EQ(ref.GetEvenIfDestroying(), thing);     // still there until collected
+  EXPECT_TRUE(ref.IsStale());
+  EXPECT_FALSE(ref.IsStale(true));
+
+  const int before = gLiveThings;
+  EXPECT_GE(CollectDestroyedObjects(), 1u);
+  EXPECT_EQ(gLiveThings, before - 1);
+  EXPECT_EQ(ref.GetEvenIfDestroying(), nullptr);
+  EXPECT_FALSE(IsObjectUsable(thing));  // gone: answered without touching the freed memory
+  EXPECT_FALSE(IsMarkedForDestruction(thing));
+
+  auto* next = CreateObject<LifeThing>();
+  EXPECT_EQ(next->GetObjectTableIndex(), slot);  // the slot is reused
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(ref.GetEvenIfDestroying(), nullptr);
+  EXPECT_NE(ref, WeakObjectRef(next));
+}
+
+TEST_F(ObjectsTest, WeakReferenceEmptyAndEquality) {
+  WeakObjectRef empty;
+  EXPECT_EQ(empty.slotIndex, -1);
+  EXPECT_EQ(empty.serial, 0);
+  EXPECT_FALSE(empty.IsStale());
+  EXPECT_EQ(empty.Get(), nullptr);
+  WeakObjectRef fromNull(nullptr);
+  EXPECT_TRUE(fromNull.IsEmpty());
+
+  auto* a = CreateObject<LifeThing>();
+  auto* b = CreateObject<LifeThing>();
+  WeakObjectRef refA(a), refB(b);
+  EXPECT_EQ(refA, WeakObjectRef(a));
+  EXPECT_NE(refA, refB);
+  EXPECT_NE(refA, empty);
+  EXPECT_EQ(refA.GetAs<LifeThing>(), a);
+  EXPECT_EQ(refA.GetAs<LifeHolder>(), nullptr);
+  Destroy(a);
+  Destroy(b);
+  EXPECT_EQ(refA, refB);   // neither resolves any more
+  EXPECT_EQ(refA, empty);
+  refA.Set(nullptr);
+  EXPECT_TRUE(refA.IsEmpty());
+}
+
+TEST_F(ObjectsTest, DestroyingAnOwnerDestroysWhatItOwnsAtEveryDepth) {
+  auto* holder = CreateObject<LifeHolder>();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(holder->first && holder->second);
+  EXPECT_EQ(holder->first->GetOwner(), holder);
+  EXPECT_EQ(holder->first->GetName(), NameValue(u"First"));
+  auto* grandChild = CreateObject<LifeThing>(holder->second);
+  auto* bystander = CreateObject<LifeThing>();
+  WeakObjectRef first(holder->first), grand(grandChild), holderRef(holder);
+
+  Destroy(holder);
+  EXPECT_FALSE(IsObjectUsable(holder->first));
+  EXPECT_FALSE(IsObjectUsable(grandChild));
+  EXPECT_TRUE(IsObjectUsable(bystander));
+  // An object made under an owner already being destroyed goes with it.
+  auto* late = CreateObject<LifeThing>(holder);
+  ASSERT_NE(late, nullptr);
+  EXPECT_TRUE(IsMarkedForDestruction(late));
+
+  EXPECT_EQ(CollectDestroyedObjects(), 5u);
+  EXPECT_EQ(first.GetEvenIfDestroying(), nullptr);
+  EXPECT_EQ(grand.GetEvenIfDestroying(), nullptr);
+  EXPECT_EQ(holderRef.GetEvenIfDestroying(), nullptr);
+  EXPECT_TRUE(IsObjectUsable(bystander));
+  EXPECT_EQ(CollectDestroyedObjects(), 0u);
+}
+
+TEST_F(ObjectsTest, DestructorsMayDestroyFurtherObjectsInTheSameCollection) {
+  auto* destroyer = CreateObject<LifeChainDestroyer>();
+  auto* victim = CreateObject<LifeThing>();
+  destroyer->victim.Set(victim);
+  WeakObjectRef victimRef(victim);
+  Destroy(destroyer);
+  EXPECT_EQ(CollectDestroyedObjects(), 2u);
+  EXPECT_EQ(victimRef.GetEvenIfDestroying(), nullptr);
+}
+
+TEST_F(ObjectsTest, SubobjectClassOverrideFromTheConstructionRecord) {
+  auto* outer = CreateObject<LifeOverridingHolder>();
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(static_cast<ObjectBase*>(outer), static_cast<void*>(outer));
+  EXPECT_EQ(outer->first->GetClass(), LifeSpecialThing::StaticClass());
+  EXPECT_EQ(outer->second->GetClass(), LifeThing::StaticClass());
+  // The override belongs to the outer object's record, not to its sub-objects' records.
+  ASSERT_NE(outer->inner, nullptr);
+  EXPECT_EQ(outer->inner->GetOwner(), outer);
+  EXPECT_EQ(outer->inner->first->GetClass(), LifeThing::StaticClass());
+
+  ObjectConstructionRecord record;
+  record.subobjectClassOverrides.push_back({NameValue(u"First"), LifeSpecialThing::StaticClass()});
+  record.subobjectClassOverrides.push_back({NameValue(u"Second"), LifeHolder::StaticClass()});
+  EXPECT_EQ(record.ResolveSubobjectClass(NameValue(u"first"), LifeThing::StaticClass()),
+            LifeSpecialThing::StaticClass());
+  // An override that does not derive from the requested class is not used.
+  EXPECT_EQ(record.ResolveSubobjectClass(NameValue(u"Second"), LifeThing::StaticClass()), LifeThing::StaticClass());
+  EXPECT_EQ(record.ResolveSubobjectClass(NameValue(u"Third"), LifeThing::StaticClass()), LifeThing::StaticClass());
+  Destroy(outer);
+}
+
+TEST_F(ObjectsTest, ClassDefaultObjectIsMadeOnceAndAgainAfterDestruction) {
+  const int before = LifeHolder::constructions;
+  LifeHolder* cdo = GetDefault<LifeHolder>();
+  ASSERT_NE(cdo, nullptr);
+  EXPECT_EQ(GetDefault<LifeHolder>(), cdo);
+  EXPECT_EQ(GetClassDefaultObject(LifeHolder::StaticClass()), cdo);
+  EXPECT_EQ(LifeHolder::constructions, before + 1);
+  EXPECT_TRUE(cdo->HasAnyObjectFlags(ObjectFlag_ClassDefaultObject));
+  EXPECT_TRUE(cdo->first->HasAnyObjectFlags(ObjectFlag_ClassDefaultObject));
+  EXPECT_EQ(cdo->GetOwner(), nullptr);
+  EXPECT_EQ(cdo->GetName().ToString(), u"Default__LifeHolder");
+  // Default objects and their sub-objects are not among the objects of a class.
+  for (ObjectBase* object : ObjectTable::Get().CollectObjectsOfClass(LifeThing::StaticClass()))
+    EXPECT_NE(object->GetOwner(), cdo);
+
+  Destroy(cdo);
+  CollectDestroyedObjects();
+  LifeHolder* again = GetDefault<LifeHolder>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(LifeHolder::constructions, before + 2);
+  EXPECT_EQ(GetClassDefaultObject(nullptr), nullptr);
+}
+
+TEST_F(ObjectsTest, FindObjectByNameWithAndWithoutOwner) {
+  Package* one = CreateObject<Package>(nullptr, NameValue(u"/Test/FindOne"));
+  Package* two = CreateObject<Package>(nullptr, NameValue(u"/Test/FindTwo"));
+  auto* inOne = CreateObject<LifeThing>(one, NameValue(u"Shared"));
+  auto* inTwo = CreateObject<LifeHolder>(two, NameValue(u"Shared"));
+  ASSERT_TRUE(inOne && inTwo);
+
+  EXPECT_EQ(FindObjectByName(NameValue(u"Shared"), one), inOne);
+  EXPECT_EQ(FindObjectByName(NameValue(u"shared"), two), inTwo);
+  EXPECT_EQ(FindObjectByName(NameValue(u"Shared")), inOne);  // any owner: first made
+  EXPECT_EQ(FindObjectByName(NameValue(u"Shared"), nullptr, LifeHolder::StaticClass()), inTwo);
+  EXPECT_EQ(FindObjectByName(NameValue(u"Shared"), one, LifeHolder::StaticClass()), nullptr);
+  EXPECT_EQ(FindObjectByName(u"SHARED", two), inTwo);
+  EXPECT_EQ(FindObjectByName(u"NeverInternedObjectName"), nullptr);
+  EXPECT_EQ(FindObjectByName(NameValue(u"/Test/FindOne")), one);
+  EXPECT_EQ(FindObjectByName(NameValue(u"First"), inTwo), inTwo->first);
+
+  // An object being destroyed is not found, and its name is free again at once.
+  Destroy(inOne);
+  EXPECT_EQ(FindObjectByName(NameValue(u"Shared")), inTwo);
+  EXPECT_NE(CreateObject<LifeThing>(one, NameValue(u"Shared")), nullptr);
+  Destroy(one);
+  Destroy(two);
+}
+
+TEST_F(ObjectsTest, TemporaryPackageIsMadeOnceAndAfterItWasDestroyed) {
+  Package* temporary = GetTemporaryPackage();
+  ASSERT_NE(temporary, nullptr);
+  EXPECT_EQ(GetTemporaryPackage(), temporary);
+  EXPECT_EQ(temporary->GetName(), NameValue(u"/Temp"));
+  EXPECT_EQ(temporary->GetOwner(), nullptr);
+  auto* thing = CreateObject<LifeThing>();
+  WeakObjectRef ref(thing);
+  Destroy(temporary);
+  CollectDestroyedObjects();
+  EXPECT_EQ(ref.GetEvenIfDestroying(), nullptr);
+  Package* fresh = GetTemporaryPackage();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(IsObjectUsable(fresh));
+}
+
+TEST_F(ObjectsTest, KeepAliveIsStoredInTheTableFlags) {
+  auto* thing = CreateObject<LifeThing>();
+  ObjectTable::Get().SetKeepAlive(thing, true);
+  EXPECT_TRUE(ObjectTable::Get().GetFlags(thing) & ObjectTable::kKeepAliveFlag);
+  ObjectTable::Get().SetKeepAlive(thing, false);
+  EXPECT_EQ(ObjectTable::Get().GetFlags(thing), 0u);
+}
+
+TEST(ObjectsDeathTest, ConstructingOutsideCreateObjectStops) {
+  EXPECT_EXIT({ LifeThing onTheStack; }, ::testing::ExitedWithCode(1), "outside CreateObject");
+}
