@@ -2,6 +2,8 @@
 
 #include "core/TaskBlock.h"
 #include "core/TaskCompletionEvent.h"
+#include "core/TaskFatalError.h"
+#include "runtime/log/Checks.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,6 +12,13 @@ namespace {
 // Internal: the task runs at once on the thread that queues it (waits of threads that have no
 // queue of their own use it to be woken by whichever thread fires the last event).
 constexpr uint32_t kRunOnQueuingThread = 0x1000;
+
+// The task system's fatal errors (a change tag about to wrap, the link table full) go through
+// the runtime's checks, so they also reach the log.
+void ReportTaskFatal(const char* message) {
+  ReportCheckFailure("task system", __FILE__, __LINE__, message);
+  StopOnCheckFailure();
+}
 
 thread_local TaskManager* tNamedManager = nullptr;
 thread_local uint32_t tNamedIndex = kAnyWorkerThread;
@@ -45,6 +54,7 @@ TaskBlock* TaskManager::Queue::Pop() {
 }
 
 TaskManager::TaskManager() {
+  SetTaskFatalHandler(&ReportTaskFatal);
   workers_[0].executingWord = kAnyWorkerThread;
   workers_[1].executingWord = kAnyWorkerThread | kHighPriorityWorkerClass;
   workers_[2].executingWord = kAnyWorkerThread | kBackgroundWorkerClass;
