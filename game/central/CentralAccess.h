@@ -1,7 +1,7 @@
 #pragma once
 // Typed access from any game object to the central objects the save code talks to. Every
 // accessor answers null when a link is missing or of another class; callers test for null.
-#include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 

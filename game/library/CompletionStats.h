@@ -2,7 +2,7 @@
 // CompletionStats: eight categories of completion entries, configured in the class's data; an
 // entry is collected when a level record of the save data names it.
 #include "game/library/CompletionEntry.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The save slot's byte image: magic, format value, package version, build record, class name
 // and the object's reflected members. Written by SaveObjectToSlot and read back by
 // LoadObjectFromSlot, which holds the process-wide save lock for the whole load.
-#include "game/state/PendingCoreTypes.h"
+#include "core/WideText.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,8 @@
 // gameplay code changes its members in place and then asks the manager for a save.
 #include "game/central/StringKeyedMap.h"
 #include "game/library/NameFloatMap.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "game/state/SaveKindTables.h"
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/SaveSettingsRecord.h"

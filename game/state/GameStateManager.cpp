@@ -98,10 +98,7 @@ void GameStateManager::SetOptionLevel3(uint8_t value) {
 uint8_t GameStateManager::GetOptionLevel2() const { return SaveData ? SaveData->Options.OptionLevel2 : 0; }
 
 static DynamicArray<NameValue>& CopyExact(const DynamicArray<NameValue>& from, DynamicArray<NameValue>& out) {
-  DynamicArray<NameValue> copy;
-  copy.reserve(from.size());
-  copy.assign(from.begin(), from.end());
-  out = std::move(copy);
+  out = from; // a copy gets exactly the source's count as its capacity
   return out;
 }
 
@@ -121,8 +118,8 @@ DynamicArray<NameValue>& GameStateManager::CopyTrackListC(DynamicArray<NameValue
 void GameStateManager::RemoveFromTrackListB(NameValue value, bool secondTrack) {
   if (!SaveData) return;
   DynamicArray<NameValue>& list = SaveData->TrackProgress.ListB[secondTrack ? 1 : 0];
-  auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) list.erase(it);
+  const int32_t index = list.Find(value);
+  if (index != -1) list.RemoveAt(index);
 }
 
 void GameStateManager::ProvideSaveText(void*, uint16_t kind, WideText& buffer) const {

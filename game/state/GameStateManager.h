@@ -4,7 +4,10 @@
 // old, and otherwise marks a save pending, which the per-frame tick carries out as soon as the
 // interval has passed; a burst of requests inside the interval costs one deferred write.
 #include "game/state/GameSaveData.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 #include <memory>

@@ -92,9 +92,9 @@ TEST_F(GameStateManagerTest, OptionSettersCapTheirLevelsAsUnsignedBytes) {
 TEST_F(GameStateManagerTest, ProvideSaveTextFillsKindsOneAndTwoOnly) {
   WideText buffer = u"unchanged";
   manager.ProvideSaveText(nullptr, 1, buffer);
-  EXPECT_EQ(buffer.size(), 45u);
+  EXPECT_EQ(buffer.Length(), 45);
   manager.ProvideSaveText(nullptr, 2, buffer);
-  EXPECT_EQ(buffer.size(), 15u);
+  EXPECT_EQ(buffer.Length(), 15);
   for (uint16_t kind : {0, 3, 65535}) {
     WideText other = u"unchanged";
     manager.ProvideSaveText(nullptr, kind, other);
@@ -104,14 +104,14 @@ TEST_F(GameStateManagerTest, ProvideSaveTextFillsKindsOneAndTwoOnly) {
 
 TEST_F(GameStateManagerTest, TrackListCopiesAndRemoval) {
   TwoTrackProgressRecord& r = manager.GetSaveData()->TrackProgress;
-  const NameValue a = NameValue::FromLiteral("A"), b = NameValue::FromLiteral("B");
+  const NameValue a = NameValue("A"), b = NameValue("B");
   r.ListA[1] = {a, b};
   r.ListB[0] = {a, b};
   r.ListC[0] = {b};
   DynamicArray<NameValue> out{a, a, a};
   EXPECT_EQ(manager.CopyTrackListA(out, true), (DynamicArray<NameValue>{a, b}));
-  EXPECT_EQ(out.capacity(), 2u);
-  EXPECT_TRUE(manager.CopyTrackListA(out, false).empty());
+  EXPECT_EQ(out.Capacity(), 2u);
+  EXPECT_TRUE(manager.CopyTrackListA(out, false).IsEmpty());
   EXPECT_EQ(manager.CopyTrackListC(out, false), DynamicArray<NameValue>{b});
   manager.RemoveFromTrackListB(a, false);
   EXPECT_EQ(manager.CopyTrackListB(out, false), DynamicArray<NameValue>{b});

@@ -8,7 +8,7 @@
 
 namespace {
 
-NameValue N(const char* s) { return NameValue::FromLiteral(s); }
+NameValue N(const char* s) { return NameValue(s); }
 
 GameSaveData SourceOfFormat(int32_t format) {
   GameSaveData source;
@@ -78,7 +78,7 @@ TEST(SaveDataMigrationTest, CopiesWhatCarriesOverAndKeepsTheRestAtDefaults) {
     EXPECT_EQ(level->Counter5, 12.5f);
     EXPECT_EQ(level->Counter11, 4);
     EXPECT_TRUE(level->ActorStores[0].IsEmpty());
-    EXPECT_TRUE(level->ValueList.empty());
+    EXPECT_TRUE(level->ValueList.IsEmpty());
   }
 }
 
@@ -93,15 +93,15 @@ TEST(SaveDataMigrationTest, AFirstTrackItemReplaysItsStageAndEveryEarlierOne) {
   EXPECT_FALSE(FlagSet(target, 13));
   EXPECT_EQ(target.Options.Flags.Num(), 2);
   const DynamicArray<NameValue>& c = target.TrackProgress.ListC[0];
-  ASSERT_EQ(c.size(), 3u + 18u); // S1 stages 2 to 0, then all of S0
+  ASSERT_EQ(c.Num(), 3 + 18); // S1 stages 2 to 0, then all of S0
   EXPECT_EQ(c[0], N("Ch2Card2a"));
   EXPECT_EQ(c[1], N("Ch2Card1a"));
   EXPECT_EQ(c[2], N("Ch2Card0a"));
   EXPECT_EQ(c[3], N("Ch1Card8a"));
   EXPECT_EQ(c[4], N("Ch1Card7a"));
   EXPECT_EQ(c[5], N("Ch1Card6a"));
-  EXPECT_EQ(target.TrackProgress.ListB[0].size(), 5u);
-  EXPECT_EQ(target.TrackProgress.ListB[0].front(), N("Ch1Key6"));
+  EXPECT_EQ(target.TrackProgress.ListB[0].Num(), 5);
+  EXPECT_EQ(target.TrackProgress.ListB[0][0], N("Ch1Key6"));
 }
 
 TEST(SaveDataMigrationTest, WholeGroupTotals) {
@@ -118,8 +118,8 @@ TEST(SaveDataMigrationTest, WholeGroupTotals) {
     GameSaveData target;
     MigrateSaveData(nullptr, target, source);
     EXPECT_EQ(target.Options.ProgressLevel, c.level) << c.group;
-    EXPECT_EQ(target.TrackProgress.ListC[0].size(), c.namesInC) << c.group;
-    EXPECT_EQ(target.TrackProgress.ListB[0].size(), c.moved) << c.group;
+    EXPECT_EQ(target.TrackProgress.ListC[0].Num(), c.namesInC) << c.group;
+    EXPECT_EQ(target.TrackProgress.ListB[0].Num(), c.moved) << c.group;
   }
 }
 
@@ -143,7 +143,7 @@ TEST(SaveDataMigrationTest, SecondTrackReplaysChangeNothingBeyondTheCopies) {
   {
     GameSaveData plain = SourceOfFormat(2);
     plain.TrackProgress = source.TrackProgress;
-    plain.TrackProgress.ItemArrays[1].clear();
+    plain.TrackProgress.ItemArrays[1].Empty();
     MigrateSaveData(nullptr, copiesOnly, plain);
   }
   GameSaveData target;
@@ -188,7 +188,7 @@ TEST(CompletionStatsTest, HasEntryForRecordMatchesNamesWithoutCaseInEveryCategor
   CompletionStats stats;
   CompletionEntry lantern;
   lantern.Name = u"Lantern";
-  stats.GetCategoryArray(7).push_back(lantern);
+  stats.GetCategoryArray(7).Add(lantern);
   EXPECT_TRUE(stats.HasEntryForRecord(TwoTextEntry{u"LANTERN", u"", 0, {}, 0}));
   EXPECT_FALSE(stats.HasEntryForRecord(TwoTextEntry{u"Lanterns", u"", 0, {}, 0}));
   EXPECT_EQ(&stats.GetCategoryArray(0), &stats.Categories[0]);
