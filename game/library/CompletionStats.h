@@ -3,14 +3,17 @@
 // entry is collected when a level record of the save data names it.
 #include "game/library/CompletionEntry.h"
 #include "core/DynamicArray.h"
+#include "runtime/object/ObjectBase.h"
 
 #include <cstdint>
 
 class WorldHub;
 struct TwoTextEntry;
 
-class CompletionStats {
-public:
+class CompletionStats : public ObjectBase {
+  GW_CLASS(CompletionStats, ObjectBase)
+
+ public:
   static constexpr int CategoryCount = 8;
 
   WorldHub* Owner = nullptr;

@@ -5,7 +5,6 @@
 #include "core/WideText.h"
 
 #include <cstdint>
-#include <memory>
 
 class ObjectBase;
 class GameSaveData;
@@ -30,8 +29,9 @@ enum class SaveSlotLoadError : uint8_t {
   CorruptBody,   // the body's records do not read back
 };
 
-std::unique_ptr<GameSaveData> LoadObjectFromSlot(ObjectBase* owner, const WideText& slotName, int32_t userIndex,
-                                                 int32_t expectedFormat, SaveSlotLoadError* error = nullptr);
+// The recreated save data (in the temporary package), or null; error tells why when given.
+GameSaveData* LoadObjectFromSlot(ObjectBase* owner, const WideText& slotName, int32_t userIndex, int32_t expectedFormat,
+                                 SaveSlotLoadError* error = nullptr);
 
 // The platform user under whom the slot is read and written; -1 when it cannot be determined.
 int32_t GetSaveUserIndex(ObjectBase* owner);

@@ -9,6 +9,7 @@
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/SaveSettingsRecord.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/object/ObjectBase.h"
 
 #include <cstdint>
 
@@ -17,8 +18,10 @@ constexpr int32_t CurrentSaveFormatValue = 10001;
 // The slot every save goes to unless the data says otherwise (our choice, 11 characters).
 extern const char16_t* const DefaultSaveSlotName;
 
-class GameSaveData {
-public:
+class GameSaveData : public ObjectBase {
+  GW_CLASS(GameSaveData, ObjectBase)
+
+ public:
   GameSaveData();
 
   SaveOptionsRecord Options;

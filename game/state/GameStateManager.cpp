@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "runtime/object/Objects.h"
+
 // Our choice of the save system's display texts and of the status messages (which show nothing).
 const char16_t* const SaveDisplayDescription = u"Progress, unlocks and options of every player";
 const char16_t* const SaveDisplayTitle = u"Saved game data";
@@ -44,7 +46,7 @@ void GameStateManager::TickPendingSave() {
 
 void GameStateManager::SaveNow() {
   // The write's result is not examined: a failed write is retried by the next request.
-  if (GameSaveData* data = SaveData.get()) {
+  if (GameSaveData* data = SaveData) {
     SaveObjectToSlot(HubObject(Owner), data, data->SlotName, data->UserIndex, data->FormatValue);
   }
   ShowConfiguredScreen(GetHubScreenManager(Owner));
@@ -53,13 +55,24 @@ void GameStateManager::SaveNow() {
   SavePending = 0;
 }
 
-void GameStateManager::ResetSaveData() { SaveData = std::make_unique<GameSaveData>(); }
+GameStateManager::~GameStateManager() { Destroy(SaveData); }
+
+void GameStateManager::AdoptSaveData(GameSaveData* data) {
+  if (data == SaveData) return;
+  Destroy(SaveData);
+  SaveData = data;
+}
+
+void GameStateManager::ResetSaveData() {
+  AdoptSaveData(CastObject<GameSaveData>(CreateObject(GameSaveData::StaticClass())));
+}
 
 void GameStateManager::LoadSave() {
   ResetSaveData();
+  if (!SaveData) return;
   GameSaveData& fresh = *SaveData;
   SaveSlotLoadError error = SaveSlotLoadError::None;
-  std::unique_ptr<GameSaveData> loaded =
+  GameSaveData* loaded =
       LoadObjectFromSlot(HubObject(Owner), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
   if (!loaded) {
     // A slot that exists but was refused would be overwritten by the next save; keep its bytes.
@@ -75,9 +88,10 @@ void GameStateManager::LoadSave() {
     // save below; its bytes are kept aside first.
     if (static_cast<uint32_t>(loaded->FormatValue) > 2) BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
     MigrateSaveData(this, fresh, *loaded);
+    Destroy(loaded);
     RequestSave(false);
   } else {
-    SaveData = std::move(loaded);
+    AdoptSaveData(loaded);
   }
   ShowScreenMessage(ScreenMessageInfoColour, LoadedMessage);
 }

@@ -1,11 +1,12 @@
 #include "game/state/GameSaveData.h"
+#include "tests/game/state/SaveDataTestObjects.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(GameSaveDataTest, FreshDataHasTheDefaultsOfEveryRecord) {
-  GameSaveData data;
+  GameSaveData& data = NewSaveData();
   EXPECT_EQ(data.FormatValue, 10001);
   EXPECT_EQ(data.UserIndex, 0);
   EXPECT_EQ(data.FormatDiffers, 0);
@@ -49,7 +50,7 @@ TEST(GameSaveDataTest, FreshDataHasTheDefaultsOfEveryRecord) {
 }
 
 TEST(GameSaveDataTest, KindTablesHoldFourEntriesInTheOrderOneThreeTwoFour) {
-  GameSaveData data;
+  GameSaveData& data = NewSaveData();
   SaveKindTables& k = data.KindTables;
   ASSERT_EQ(k.FirstTable.Num(), 4);
   ASSERT_EQ(k.SecondTable.Num(), 4);
@@ -100,7 +101,7 @@ TEST(GameSaveDataTest, ResettingOptionsKeepsOnlyTheCollectedTexts) {
 }
 
 TEST(GameSaveDataTest, KeyedProgressIsFoundWithoutCaseAndCountedPerTrack) {
-  GameSaveData data;
+  GameSaveData& data = NewSaveData();
   KeyedProgressEntry& a = FindOrAddKeyedProgress(data, u"Harbour");
   EXPECT_EQ(&FindOrAddKeyedProgress(data, u"HARBOUR"), &a);
   EXPECT_EQ(data.KeyedProgress.Num(), 1);
@@ -138,7 +139,7 @@ TEST(GameSaveDataTest, KeyedProgressIsFoundWithoutCaseAndCountedPerTrack) {
 }
 
 TEST(GameSaveDataTest, ResetProgressDataClearsOneTrackAndKeepsTheOther) {
-  GameSaveData data;
+  GameSaveData& data = NewSaveData();
   TwoTrackProgressRecord& r = data.TrackProgress;
   r.ProgressBytes = {0, 5, 2, 7};
   r.TrackInts[0] = 3;
@@ -163,7 +164,7 @@ TEST(GameSaveDataTest, ResetProgressDataClearsOneTrackAndKeepsTheOther) {
   data.Options.SavedCounter = 2;
   data.Options.CollectedTexts = {u"kept"};
 
-  GameSaveData second = data;
+  GameSaveData& second = CopyOfSaveData(data);
   ResetProgressData(second, 1);
   EXPECT_EQ(second.TrackProgress.ProgressBytes, (DynamicArray<uint8_t>{0, 2}));
   EXPECT_EQ(second.TrackProgress.SecondCounter, 0);
@@ -182,7 +183,7 @@ TEST(GameSaveDataTest, ResetProgressDataClearsOneTrackAndKeepsTheOther) {
   EXPECT_EQ(e2.Records.Num(), 4);
   EXPECT_EQ(second.Options.SavedCounter, 2);
 
-  GameSaveData first = data;
+  GameSaveData& first = CopyOfSaveData(data);
   ResetProgressData(first, 0);
   EXPECT_EQ(first.TrackProgress.ProgressBytes, (DynamicArray<uint8_t>{5, 7}));
   EXPECT_TRUE(first.TrackProgress.FiveSlots.IsEmpty());

@@ -1,18 +1,19 @@
 #include "game/state/GameStateManager.h"
+#include "tests/game/state/SaveDataTestObjects.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class GameStateManagerTest : public ::testing::Test {
-protected:
+class GameStateManagerTest : public SaveObjectsTest {
+ protected:
   void SetUp() override {
     SetClock(0.0);
     manager.Initialise(nullptr);
   }
   static void SetClock(double seconds) { PendingProcessClock() = seconds; }
 
-  GameStateManager manager;
+  GameStateManager& manager = Make<GameStateManager>();
 };
 
 TEST_F(GameStateManagerTest, InitialiseGivesFreshDataAndNoPendingSave) {
@@ -126,7 +127,7 @@ TEST_F(GameStateManagerTest, LoadWithoutASlotKeepsFreshDefaultsAndAnEarlierPendi
   manager.LoadSave();
   ASSERT_NE(manager.GetSaveData(), nullptr);
   EXPECT_NE(manager.GetSaveData(), before);
-  EXPECT_TRUE(manager.GetSaveData()->SameContentAs(GameSaveData()));
+  EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));
   EXPECT_TRUE(manager.IsSavePending());
 }
 

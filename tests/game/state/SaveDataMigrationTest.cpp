@@ -1,6 +1,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SaveDataMigration.h"
+#include "tests/game/state/SaveDataTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ namespace {
 
 NameValue N(const char* s) { return NameValue(s); }
 
-GameSaveData SourceOfFormat(int32_t format) {
-  GameSaveData source;
+GameSaveData& SourceOfFormat(int32_t format) {
+  GameSaveData& source = NewSaveData();
   source.FormatValue = format;
   source.Options.OptionText = u"Stored";
   source.Options.OptionLevel0 = 3;
@@ -47,16 +48,16 @@ bool FlagSet(const GameSaveData& data, uint8_t key) {
 
 TEST(SaveDataMigrationTest, FormatsAboveTwoLeaveTheTargetAtItsDefaults) {
   for (int32_t format : {3, 10000, 10002, -1}) {
-    GameSaveData target;
+    GameSaveData& target = NewSaveData();
     MigrateSaveData(nullptr, target, SourceOfFormat(format));
-    EXPECT_TRUE(target.SameContentAs(GameSaveData())) << format;
+    EXPECT_TRUE(IsFreshSaveData(target)) << format;
   }
 }
 
 TEST(SaveDataMigrationTest, CopiesWhatCarriesOverAndKeepsTheRestAtDefaults) {
   for (int32_t format : {0, 1, 2}) {
-    const GameSaveData source = SourceOfFormat(format);
-    GameSaveData target;
+    const GameSaveData& source = SourceOfFormat(format);
+    GameSaveData& target = NewSaveData();
     MigrateSaveData(nullptr, target, source);
     EXPECT_EQ(target.Options.CollectedTexts, source.Options.CollectedTexts);
     EXPECT_EQ(target.Options.OptionFlag, 1);
@@ -83,9 +84,9 @@ TEST(SaveDataMigrationTest, CopiesWhatCarriesOverAndKeepsTheRestAtDefaults) {
 }
 
 TEST(SaveDataMigrationTest, AFirstTrackItemReplaysItsStageAndEveryEarlierOne) {
-  GameSaveData source = SourceOfFormat(1);
+  GameSaveData& source = SourceOfFormat(1);
   PutCurrentItem(source, 0, MigrationGroupName(1), 2);
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   MigrateSaveData(nullptr, target, source);
   EXPECT_EQ(target.Options.ProgressLevel, 7);
   EXPECT_TRUE(FlagSet(target, 15));
@@ -113,9 +114,9 @@ TEST(SaveDataMigrationTest, WholeGroupTotals) {
   };
   // Each group at its last stage also replays every earlier group.
   for (Case c : {Case{0, 5, 18, 5}, Case{1, 12, 33, 8}, Case{2, 14, 50, 10}, Case{3, 14, 59, 11}, Case{4, 14, 59, 11}}) {
-    GameSaveData source = SourceOfFormat(0);
+    GameSaveData& source = SourceOfFormat(0);
     PutCurrentItem(source, 0, MigrationGroupName(c.group), 8);
-    GameSaveData target;
+    GameSaveData& target = NewSaveData();
     MigrateSaveData(nullptr, target, source);
     EXPECT_EQ(target.Options.ProgressLevel, c.level) << c.group;
     EXPECT_EQ(target.TrackProgress.ListC[0].Num(), c.namesInC) << c.group;
@@ -124,10 +125,10 @@ TEST(SaveDataMigrationTest, WholeGroupTotals) {
 }
 
 TEST(SaveDataMigrationTest, TheFirstTrackMarkerReplaysFromItsFixedGroup) {
-  GameSaveData source = SourceOfFormat(2);
+  GameSaveData& source = SourceOfFormat(2);
   source.TrackProgress.ProgressBytes = {0};
   PutCurrentItem(source, 0, MigrationGroupName(3), 5); // ignored: the marker replays instead
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   MigrateSaveData(nullptr, target, source);
   EXPECT_EQ(target.Options.ProgressLevel, 7);
   EXPECT_TRUE(FlagSet(target, 15));
@@ -136,17 +137,17 @@ TEST(SaveDataMigrationTest, TheFirstTrackMarkerReplaysFromItsFixedGroup) {
 }
 
 TEST(SaveDataMigrationTest, SecondTrackReplaysChangeNothingBeyondTheCopies) {
-  GameSaveData source = SourceOfFormat(2);
+  GameSaveData& source = SourceOfFormat(2);
   source.TrackProgress.ActiveTrack = 1;
   PutCurrentItem(source, 1, MigrationGroupName(3), 5);
-  GameSaveData copiesOnly;
+  GameSaveData& copiesOnly = NewSaveData();
   {
-    GameSaveData plain = SourceOfFormat(2);
+    GameSaveData& plain = SourceOfFormat(2);
     plain.TrackProgress = source.TrackProgress;
     plain.TrackProgress.ItemArrays[1].Empty();
     MigrateSaveData(nullptr, copiesOnly, plain);
   }
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   MigrateSaveData(nullptr, target, source);
   EXPECT_EQ(target.Options, copiesOnly.Options);
   EXPECT_EQ(target.TrackProgress.ListC[1], source.TrackProgress.ListC[1]);
@@ -154,38 +155,39 @@ TEST(SaveDataMigrationTest, SecondTrackReplaysChangeNothingBeyondTheCopies) {
   EXPECT_EQ(target.TrackProgress.ActiveTrack, 0); // the replay leaves the first track active
 
   source.TrackProgress.ProgressBytes = {5};
-  GameSaveData marked;
+  GameSaveData& marked = NewSaveData();
   MigrateSaveData(nullptr, marked, source);
   EXPECT_EQ(marked.Options.ProgressLevel, 0);
   EXPECT_TRUE(marked.Options.Flags.IsEmpty());
 }
 
 TEST(SaveDataMigrationTest, StepWalkEndsAtTheFirstGroupOrAtAnUnknownGroup) {
-  GameSaveData target;
-  const GameSaveData source;
+  GameSaveData& target = NewSaveData();
+  const GameSaveData& source = NewSaveData();
   EXPECT_EQ(MigrateProgressStep(nullptr, target, source, N("NoSuchGroup"), 4, 0), N("NoSuchGroup"));
-  EXPECT_TRUE(target.SameContentAs(GameSaveData()));
+  EXPECT_TRUE(IsFreshSaveData(target));
   EXPECT_EQ(MigrateProgressStep(nullptr, target, source, MigrationGroupName(2), 0, 0), MigrationGroupName(0));
   EXPECT_EQ(target.Options.ProgressLevel, 12);
   // A stored stage far beyond the table replays like stage 8 and does not exhaust the stack.
-  GameSaveData huge, eight;
+  GameSaveData& huge = NewSaveData();
+  GameSaveData& eight = NewSaveData();
   MigrateProgressStep(nullptr, huge, source, MigrationGroupName(1), INT32_MAX, 0);
   MigrateProgressStep(nullptr, eight, source, MigrationGroupName(1), 8, 0);
   EXPECT_TRUE(huge.SameContentAs(eight));
-  GameSaveData negative;
+  GameSaveData& negative = NewSaveData();
   MigrateProgressStep(nullptr, negative, source, MigrationGroupName(1), INT32_MIN, 0);
   EXPECT_EQ(negative.Options.ProgressLevel, 5); // straight on to S0 stage 8
 }
 
 TEST(SaveDataMigrationTest, ProgressLevelIsOnlyRaised) {
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   target.Options.ProgressLevel = 9;
-  MigrateProgressStep(nullptr, target, GameSaveData(), MigrationGroupName(1), 1, 0);
+  MigrateProgressStep(nullptr, target, NewSaveData(), MigrationGroupName(1), 1, 0);
   EXPECT_EQ(target.Options.ProgressLevel, 9);
 }
 
 TEST(CompletionStatsTest, HasEntryForRecordMatchesNamesWithoutCaseInEveryCategory) {
-  CompletionStats stats;
+  CompletionStats& stats = *CreateObject<CompletionStats>();
   CompletionEntry lantern;
   lantern.Name = u"Lantern";
   stats.GetCategoryArray(7).Add(lantern);
