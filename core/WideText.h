@@ -81,14 +81,17 @@ class WideText {
 // After a text's count was raised: makes room for count units by the array growth rule, keeping
 // the contents.
 void GrowTextStorage(WideText& text);
-// Sets the storage to exactly newCapacity units (0 frees it), keeping the leading contents.
+// Sets the storage to exactly newCapacity units (0 frees it), keeping the leading contents; a
+// text longer than that is cut and stays terminated.
 void SetTextCapacity(WideText& text, int32_t newCapacity);
 
 // The case fold of every case-insensitive routine: ASCII letters to upper case, every other unit
 // unchanged. Our choice: this is the C runtime's upper-case conversion in the "C" locale the
 // program runs in, fixed here so that a locale change can never move the hash of a stored key.
 inline char16_t FoldWideTextUnit(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+  // Arithmetic rather than a branch: mixed-case keys would mispredict it on every letter.
+  const uint32_t isLower = static_cast<uint32_t>(unit - u'a') < 26u;
+  return static_cast<char16_t>(unit - isLower * (u'a' - u'A'));
 }
 
 // Widens sourceLength bytes into destination (room for capacity units): bytes below 0x80 as the

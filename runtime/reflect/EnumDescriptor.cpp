@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "runtime/reflect/ByteArchive.h"
+#include "runtime/reflect/ArchiveNumbers.h"
 #include "runtime/reflect/PropertyOwner.h"
 #include "runtime/reflect/PropertyTag.h"
 #include "runtime/reflect/ReadStoredNumber.h"
@@ -57,10 +57,10 @@ void RegisterEnumDescriptor(const EnumDescriptor* enumeration) {
   table.enums.push_back(enumeration);
 }
 
-uint8_t ReadEnumValueAsByte(ByteArchive& archive, const void*, const PropertyTag& tag) {
+uint8_t ReadEnumValueAsByte(Archive& archive, const void*, const PropertyTag& tag) {
   if (tag.type == static_cast<uint64_t>(StoredTypeNumber::Byte)) {
     uint8_t stored = 0;
-    archive.SerializeNumber(&stored, 1);
+    ReadStoredBytes(archive, &stored, 1);
     return stored;
   }
   std::string enumerator;

@@ -45,15 +45,15 @@ double PropertyDescriptor::GetDouble(const void*) const { GW_UNSUPPORTED("GetDou
 void PropertyDescriptor::SetSigned(void*, int64_t) const { GW_UNSUPPORTED("SetSigned"); }
 void PropertyDescriptor::SetUnsigned(void*, uint64_t) const { GW_UNSUPPORTED("SetUnsigned"); }
 void PropertyDescriptor::SetDouble(void*, double) const { GW_UNSUPPORTED("SetDouble"); }
-void PropertyDescriptor::SetFromText(void*, const std::u16string&) const { GW_UNSUPPORTED("SetFromText"); }
+void PropertyDescriptor::SetFromText(void*, const WideText&) const { GW_UNSUPPORTED("SetFromText"); }
 bool PropertyDescriptor::CanHoldDouble(double) const { GW_UNSUPPORTED("CanHoldDouble"); }
 bool PropertyDescriptor::CanHoldSigned(int64_t) const { GW_UNSUPPORTED("CanHoldSigned"); }
 bool PropertyDescriptor::CanHoldUnsigned(uint64_t) const { GW_UNSUPPORTED("CanHoldUnsigned"); }
-void PropertyDescriptor::ExportText(const void*, std::u16string&) const { GW_UNSUPPORTED("ExportText"); }
-void PropertyDescriptor::TypeName(std::u16string&) const { GW_UNSUPPORTED("TypeName"); }
-bool PropertyDescriptor::SerializeValue(ByteArchive&, void*) const { GW_UNSUPPORTED("SerializeValue"); }
+void PropertyDescriptor::ExportText(const void*, WideText&) const { GW_UNSUPPORTED("ExportText"); }
+void PropertyDescriptor::TypeName(WideText&) const { GW_UNSUPPORTED("TypeName"); }
+bool PropertyDescriptor::SerializeValue(Archive&, void*) const { GW_UNSUPPORTED("SerializeValue"); }
 void PropertyDescriptor::FillTag(PropertyTag&) const {}
 bool PropertyDescriptor::MatchesTag(const PropertyTag& tag) const { return tag.type == StoredType(); }
-bool PropertyDescriptor::ConvertLoadedNumber(const PropertyTag&, ByteArchive&, void*, const void*) const {
+bool PropertyDescriptor::ConvertLoadedNumber(const PropertyTag&, Archive&, void*, const void*) const {
   return false;
 }

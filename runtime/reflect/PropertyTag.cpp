@@ -2,35 +2,37 @@
 
 #include <vector>
 
-#include "runtime/reflect/ByteArchive.h"
+#include "runtime/reflect/ArchiveNumbers.h"
 #include "runtime/reflect/StoredTypeNumber.h"
 
-bool SerializeIdentifier(ByteArchive& archive, std::string& name) {
+bool SerializeIdentifier(Archive& archive, std::string& name) {
   if (archive.IsSaving()) {
     int32_t count = name.empty() ? 0 : static_cast<int32_t>(name.size()) + 1;
-    archive.SerializeNumber(&count, 4);
+    archive.Serialize(count);
     for (char c : name) {
       uint16_t unit = static_cast<uint8_t>(c);
-      archive.SerializeNumber(&unit, 2);
+      archive.Serialize(unit);
     }
     if (count > 0) {
       uint16_t zero = 0;
-      archive.SerializeNumber(&zero, 2);
+      archive.Serialize(zero);
     }
     return !archive.HasError();
   }
   name.clear();
   int32_t count = 0;
-  if (!archive.SerializeNumber(&count, 4)) return false;
+  archive.Serialize(count);
+  if (archive.HasError()) return false;
   if (count == 0) return true;
-  if (count < 0 || count > kMaxIdentifierUnits || int64_t{count} * 2 > archive.Remaining()) {
+  if (count < 0 || count > kMaxIdentifierUnits || int64_t{count} * 2 > archive.RemainingBytes()) {
     archive.SetError();
     return false;
   }
   name.reserve(static_cast<size_t>(count - 1));
   for (int32_t i = 0; i < count; ++i) {
     uint16_t unit = 0;
-    if (!archive.SerializeNumber(&unit, 2)) return false;
+    archive.Serialize(unit);
+    if (archive.HasError()) return false;
     const bool last = i == count - 1;
     if (last ? unit != 0 : (unit == 0 || unit > 0x7F)) {
       archive.SetError();
@@ -41,12 +43,12 @@ bool SerializeIdentifier(ByteArchive& archive, std::string& name) {
   return true;
 }
 
-bool PropertyTag::Serialize(ByteArchive& archive) {
+bool PropertyTag::Serialize(Archive& archive) {
   if (!SerializeIdentifier(archive, name)) return false;
   if (name.empty()) return !archive.HasError();
-  archive.SerializeNumber(&type, 8);
-  archive.SerializeNumber(&size, 4);
-  archive.SerializeNumber(&index, 4);
+  archive.Serialize(type);
+  archive.Serialize(size);
+  archive.Serialize(index);
   switch (static_cast<StoredTypeNumber>(type)) {
     case StoredTypeNumber::Byte:
     case StoredTypeNumber::Enum:
@@ -56,22 +58,22 @@ bool PropertyTag::Serialize(ByteArchive& archive) {
       SerializeIdentifier(archive, structName);
       break;
     case StoredTypeNumber::Array:
-      archive.SerializeNumber(&innerType, 8);
+      archive.Serialize(innerType);
       break;
     case StoredTypeNumber::Map:
-      archive.SerializeNumber(&innerType, 8);
-      archive.SerializeNumber(&valueType, 8);
+      archive.Serialize(innerType);
+      archive.Serialize(valueType);
       break;
     case StoredTypeNumber::Bool: {
       uint8_t value = boolValue ? 1 : 0;
-      archive.SerializeNumber(&value, 1);
+      archive.Serialize(value);
       boolValue = value != 0;
       break;
     }
     default:
       break;
   }
-  if (archive.IsLoading() && !archive.HasError() && (size < 0 || size > archive.Remaining() || index < 0)) {
+  if (archive.IsLoading() && !archive.HasError() && (size < 0 || size > archive.RemainingBytes() || index < 0)) {
     archive.SetError();
   }
   return !archive.HasError();
