@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "runtime/object/Objects.h"
+#include "runtime/save/SaveSystemHolder.h"
 
 // Our choice of the save system's display texts and of the status messages (which show nothing).
 const char16_t* const SaveDisplayDescription = u"Progress, unlocks and options of every player";
@@ -29,6 +30,12 @@ GameSaveData* GetCurrentSaveData() {
 GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
   Owner = hub;
   ResetSaveData();
+  // The save system keeps its providers for the process; a manager that is gone answers nothing.
+  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
+    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
+      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
+    });
+  }
   return this;
 }
 

@@ -1,4 +1,5 @@
 #include "game/state/GameStateManager.h"
+#include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,24 @@ TEST_F(GameStateManagerTest, LoadWithoutASlotKeepsFreshDefaultsAndAnEarlierPendi
 TEST(GameStateManagerAccessTest, WithoutAHubThereIsNoManagerAndNoCurrentData) {
   EXPECT_EQ(GetGameStateManager(nullptr), nullptr);
   EXPECT_EQ(GetCurrentSaveData(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameStateManagerTest, InitialiseGivesTheSaveSystemItsTextsUntilTheManagerIsGone) {
+  PlatformSaveSystem* system = SaveSystemHolder::Get();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->RequestSaveText(1), WideText(SaveDisplayDescription));
+  EXPECT_EQ(system->RequestSaveText(2), WideText(SaveDisplayTitle));
+  EXPECT_TRUE(system->RequestSaveText(3).IsEmpty());
+  GameStateManager& other = *CreateObject<GameStateManager>();
+  other.Initialise(nullptr);
+  Destroy(&other);
+  Destroy(&manager);
+  CollectDestroyedObjects();
+  EXPECT_TRUE(system->RequestSaveText(1).IsEmpty());
 }
 
 } // namespace
