@@ -89,9 +89,7 @@ void SetTextCapacity(WideText& text, int32_t newCapacity);
 // unchanged. Our choice: this is the C runtime's upper-case conversion in the "C" locale the
 // program runs in, fixed here so that a locale change can never move the hash of a stored key.
 inline char16_t FoldWideTextUnit(char16_t unit) {
-  // Arithmetic rather than a branch: mixed-case keys would mispredict it on every letter.
-  const uint32_t isLower = static_cast<uint32_t>(unit - u'a') < 26u;
-  return static_cast<char16_t>(unit - isLower * (u'a' - u'A'));
+  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
 }
 
 // Widens sourceLength bytes into destination (room for capacity units): bytes below 0x80 as the

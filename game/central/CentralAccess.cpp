@@ -22,3 +22,5 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_
 ObjectBase* HubObject(WorldHub*) { return nullptr; }
 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
+
+int32_t GetPlatformUserIndexOfHub(WorldHub*) { return -1; }

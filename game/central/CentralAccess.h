@@ -1,7 +1,7 @@
 #pragma once
 // Typed access from any game object to the central objects the save code talks to. Every
 // accessor answers null when a link is missing or of another class; callers test for null.
-#include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 
@@ -39,3 +39,7 @@ ObjectBase* HubObject(WorldHub* hub);
 // After option level 2 changed: when the local player's controlled character is untargeted,
 // every character of its world refreshes itself. Nothing for a null control.
 void RefreshCharactersForOptionLevel(LocalPlayerControl* control);
+
+// The platform user index of the hub's player, as the platform identity service reports it;
+// -1 without a hub, a service or a matching identity.
+int32_t GetPlatformUserIndexOfHub(WorldHub* hub);

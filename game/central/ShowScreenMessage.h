@@ -1,7 +1,7 @@
 #pragma once
 // ShowScreenMessage: hands a short coloured status text to the engine's on-screen message
 // operation. Nothing relies on the text being shown.
-#include "game/state/PendingCoreTypes.h"
+#include "core/WideText.h"
 
 #include <cstdint>
 

@@ -1,6 +1,8 @@
 #pragma once
 // CompletionEntry: one entry of a completion category; collected when a level record names it.
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 

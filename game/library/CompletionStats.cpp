@@ -25,7 +25,7 @@ const DynamicArray<CompletionEntry>& CompletionStats::GetCategoryArray(int32_t c
 bool CompletionStats::HasEntryForRecord(const TwoTextEntry& record) const {
   for (int32_t category = 0; category < CategoryCount; ++category) {
     for (const CompletionEntry& entry : GetCategoryArray(category)) {
-      if (CompareWideTextNoCase(entry.Name, record.FirstText) == 0) return true;
+      if (CompareWideTextNoCase(entry.Name.CStr(), record.FirstText.CStr()) == 0) return true;
     }
   }
   return false;

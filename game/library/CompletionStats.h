@@ -2,15 +2,18 @@
 // CompletionStats: eight categories of completion entries, configured in the class's data; an
 // entry is collected when a level record of the save data names it.
 #include "game/library/CompletionEntry.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "runtime/object/ObjectBase.h"
 
 #include <cstdint>
 
 class WorldHub;
 struct TwoTextEntry;
 
-class CompletionStats {
-public:
+class CompletionStats : public ObjectBase {
+  GW_CLASS(CompletionStats, ObjectBase)
+
+ public:
   static constexpr int CategoryCount = 8;
 
   WorldHub* Owner = nullptr;

@@ -5,8 +5,7 @@
 // Pending the byte archives and the platform save system.
 bool SaveObjectToSlot(ObjectBase*, GameSaveData*, const WideText&, int32_t, int32_t) { return false; }
 
-std::unique_ptr<GameSaveData> LoadObjectFromSlot(ObjectBase*, const WideText&, int32_t, int32_t,
-                                                 SaveSlotLoadError* error) {
+GameSaveData* LoadObjectFromSlot(ObjectBase*, const WideText&, int32_t, int32_t, SaveSlotLoadError* error) {
   if (error) *error = SaveSlotLoadError::NoSaveSystem;
   return nullptr;
 }

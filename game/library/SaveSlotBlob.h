@@ -2,10 +2,9 @@
 // The save slot's byte image: magic, format value, package version, build record, class name
 // and the object's reflected members. Written by SaveObjectToSlot and read back by
 // LoadObjectFromSlot, which holds the process-wide save lock for the whole load.
-#include "game/state/PendingCoreTypes.h"
+#include "core/WideText.h"
 
 #include <cstdint>
-#include <memory>
 
 class ObjectBase;
 class GameSaveData;
@@ -30,8 +29,9 @@ enum class SaveSlotLoadError : uint8_t {
   CorruptBody,   // the body's records do not read back
 };
 
-std::unique_ptr<GameSaveData> LoadObjectFromSlot(ObjectBase* owner, const WideText& slotName, int32_t userIndex,
-                                                 int32_t expectedFormat, SaveSlotLoadError* error = nullptr);
+// The recreated save data (in the temporary package), or null; error tells why when given.
+GameSaveData* LoadObjectFromSlot(ObjectBase* owner, const WideText& slotName, int32_t userIndex, int32_t expectedFormat,
+                                 SaveSlotLoadError* error = nullptr);
 
 // The platform user under whom the slot is read and written; -1 when it cannot be determined.
 int32_t GetSaveUserIndex(ObjectBase* owner);

@@ -31,36 +31,36 @@ void CountKeyedProgressWhere(const GameSaveData& data, int32_t& a, int32_t& b, u
   a = 0;
   b = 0;
   data.KeyedProgress.ForEach([&](const StringKeyedMap::Element& e) {
-    a += track == 0 ? e.Value.Counter7 : e.Value.Counter10;
-    b += track == 0 ? e.Value.Counter6 : e.Value.Counter9;
+    a += track == 0 ? e.value.Counter7 : e.value.Counter10;
+    b += track == 0 ? e.value.Counter6 : e.value.Counter9;
   });
 }
 
 int32_t ForEachKeyedProgress(const GameSaveData& data, uint8_t track) {
   int32_t sum = 0;
   data.KeyedProgress.ForEach(
-      [&](const StringKeyedMap::Element& e) { sum += track == 0 ? e.Value.Counter8 : e.Value.Counter11; });
+      [&](const StringKeyedMap::Element& e) { sum += track == 0 ? e.value.Counter8 : e.value.Counter11; });
   return sum;
 }
 
 DynamicArray<TwoTextEntry>& CollectTwoTextEntriesOfKind(const GameSaveData& data, DynamicArray<TwoTextEntry>& out,
                                                         int8_t kind) {
-  out.clear();
-  data.KeyedProgress.ForEach([&](const StringKeyedMap::Element& e) { CopyTwoTextEntries(e.Value.Records, out, kind); });
+  out.Empty();
+  data.KeyedProgress.ForEach([&](const StringKeyedMap::Element& e) { CopyTwoTextEntries(e.value.Records, out, kind); });
   return out;
 }
 
 namespace {
 
 void CutToFirst(DynamicArray<NameValue>& names) {
-  if (names.size() > 1) names.resize(1);
+  if (names.Num() > 1) names.SetNum(1);
 }
 
 void ResetTrackOfRecord(TwoTrackProgressRecord& r, uint8_t track) {
   auto removeBytes = [&](bool removeFiveAndSeven) {
-    for (size_t i = r.ProgressBytes.size(); i-- > 0;) {
+    for (int32_t i = r.ProgressBytes.Num() - 1; i >= 0; --i) {
       const bool fiveOrSeven = r.ProgressBytes[i] == 5 || r.ProgressBytes[i] == 7;
-      if (fiveOrSeven == removeFiveAndSeven) r.ProgressBytes.erase(r.ProgressBytes.begin() + std::ptrdiff_t(i));
+      if (fiveOrSeven == removeFiveAndSeven) r.ProgressBytes.RemoveAt(i);
     }
   };
   const int t = TrackSlot(track);
@@ -68,22 +68,22 @@ void ResetTrackOfRecord(TwoTrackProgressRecord& r, uint8_t track) {
     r.SecondCounter = 0;
     removeBytes(true);
   } else {
-    r.FiveSlots.clear();
+    r.FiveSlots.Empty();
     r.FiveSlotsComplete = 0;
-    r.NestedRecords.clear();
-    r.PointerList2.clear();
+    r.NestedRecords.Empty();
+    r.PointerList2.Empty();
     r.ProgressCounter = 0;
-    r.PointerList1.clear();
+    r.PointerList1.Empty();
     removeBytes(false);
   }
   r.TrackInts[t] = 0;
   r.CurrentItemIndices[t] = 0;
   CutToFirst(r.NameLists[t]);
-  r.ItemArrays[t].clear();
+  r.ItemArrays[t].Empty();
   r.KeyValueSets[t].Empty(0);
-  r.ListC[t].clear();
-  r.ListA[t].clear();
-  r.ListB[t].clear();
+  r.ListC[t].Empty();
+  r.ListA[t].Empty();
+  r.ListB[t].Empty();
 }
 
 } // namespace
@@ -92,14 +92,14 @@ void ResetProgressData(GameSaveData& data, uint8_t track) {
   const int t = TrackSlot(track);
   ResetTrackOfRecord(data.TrackProgress, track);
   data.KeyedProgress.ForEach([&](StringKeyedMap::Element& e) {
-    KeyedProgressEntry& entry = e.Value;
+    KeyedProgressEntry& entry = e.value;
     if (t == 1) {
       entry.ActorStores[1].Empty(0);
       entry.Counter9 = entry.Counter10 = entry.Counter11 = 0;
       entry.Counter12 = 0.0f;
     } else {
       KeepTwoTextEntriesOfKinds14To16(entry.Records);
-      entry.ValueList.clear();
+      entry.ValueList.Empty();
       entry.ActorStores[0].Empty(0);
       entry.Counter1 = 0;
       entry.Counter2 = entry.Counter3 = entry.Counter4 = 0;

@@ -3,11 +3,13 @@
 // gameplay code changes its members in place and then asks the manager for a save.
 #include "game/central/StringKeyedMap.h"
 #include "game/library/NameFloatMap.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "game/state/SaveKindTables.h"
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/SaveSettingsRecord.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/object/ObjectBase.h"
 
 #include <cstdint>
 
@@ -16,8 +18,10 @@ constexpr int32_t CurrentSaveFormatValue = 10001;
 // The slot every save goes to unless the data says otherwise (our choice, 11 characters).
 extern const char16_t* const DefaultSaveSlotName;
 
-class GameSaveData {
-public:
+class GameSaveData : public ObjectBase {
+  GW_CLASS(GameSaveData, ObjectBase)
+
+ public:
   GameSaveData();
 
   SaveOptionsRecord Options;

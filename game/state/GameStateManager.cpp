@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "runtime/object/Objects.h"
+#include "runtime/save/SaveSystemHolder.h"
+
 // Our choice of the save system's display texts and of the status messages (which show nothing).
 const char16_t* const SaveDisplayDescription = u"Progress, unlocks and options of every player";
 const char16_t* const SaveDisplayTitle = u"Saved game data";
@@ -27,6 +30,12 @@ GameSaveData* GetCurrentSaveData() {
 GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
   Owner = hub;
   ResetSaveData();
+  // The save system keeps its providers for the process; a manager that is gone answers nothing.
+  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
+    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
+      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
+    });
+  }
   return this;
 }
 
@@ -44,7 +53,7 @@ void GameStateManager::TickPendingSave() {
 
 void GameStateManager::SaveNow() {
   // The write's result is not examined: a failed write is retried by the next request.
-  if (GameSaveData* data = SaveData.get()) {
+  if (GameSaveData* data = SaveData) {
     SaveObjectToSlot(HubObject(Owner), data, data->SlotName, data->UserIndex, data->FormatValue);
   }
   ShowConfiguredScreen(GetHubScreenManager(Owner));
@@ -53,13 +62,24 @@ void GameStateManager::SaveNow() {
   SavePending = 0;
 }
 
-void GameStateManager::ResetSaveData() { SaveData = std::make_unique<GameSaveData>(); }
+GameStateManager::~GameStateManager() { Destroy(SaveData); }
+
+void GameStateManager::AdoptSaveData(GameSaveData* data) {
+  if (data == SaveData) return;
+  Destroy(SaveData);
+  SaveData = data;
+}
+
+void GameStateManager::ResetSaveData() {
+  AdoptSaveData(CastObject<GameSaveData>(CreateObject(GameSaveData::StaticClass())));
+}
 
 void GameStateManager::LoadSave() {
   ResetSaveData();
+  if (!SaveData) return;
   GameSaveData& fresh = *SaveData;
   SaveSlotLoadError error = SaveSlotLoadError::None;
-  std::unique_ptr<GameSaveData> loaded =
+  GameSaveData* loaded =
       LoadObjectFromSlot(HubObject(Owner), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
   if (!loaded) {
     // A slot that exists but was refused would be overwritten by the next save; keep its bytes.
@@ -75,9 +95,10 @@ void GameStateManager::LoadSave() {
     // save below; its bytes are kept aside first.
     if (static_cast<uint32_t>(loaded->FormatValue) > 2) BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
     MigrateSaveData(this, fresh, *loaded);
+    Destroy(loaded);
     RequestSave(false);
   } else {
-    SaveData = std::move(loaded);
+    AdoptSaveData(loaded);
   }
   ShowScreenMessage(ScreenMessageInfoColour, LoadedMessage);
 }
@@ -98,10 +119,7 @@ void GameStateManager::SetOptionLevel3(uint8_t value) {
 uint8_t GameStateManager::GetOptionLevel2() const { return SaveData ? SaveData->Options.OptionLevel2 : 0; }
 
 static DynamicArray<NameValue>& CopyExact(const DynamicArray<NameValue>& from, DynamicArray<NameValue>& out) {
-  DynamicArray<NameValue> copy;
-  copy.reserve(from.size());
-  copy.assign(from.begin(), from.end());
-  out = std::move(copy);
+  out = from; // a copy gets exactly the source's count as its capacity
   return out;
 }
 
@@ -121,8 +139,8 @@ DynamicArray<NameValue>& GameStateManager::CopyTrackListC(DynamicArray<NameValue
 void GameStateManager::RemoveFromTrackListB(NameValue value, bool secondTrack) {
   if (!SaveData) return;
   DynamicArray<NameValue>& list = SaveData->TrackProgress.ListB[secondTrack ? 1 : 0];
-  auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) list.erase(it);
+  const int32_t index = list.Find(value);
+  if (index != -1) list.RemoveAt(index);
 }
 
 void GameStateManager::ProvideSaveText(void*, uint16_t kind, WideText& buffer) const {

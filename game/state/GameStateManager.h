@@ -4,23 +4,29 @@
 // old, and otherwise marks a save pending, which the per-frame tick carries out as soon as the
 // interval has passed; a burst of requests inside the interval costs one deferred write.
 #include "game/state/GameSaveData.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/ObjectBase.h"
 
 #include <cstdint>
-#include <memory>
 
-class ObjectBase;
 class WorldHub;
 
-class GameStateManager {
-public:
+class GameStateManager : public ObjectBase {
+  GW_CLASS(GameStateManager, ObjectBase)
+
+ public:
+  ~GameStateManager() override;
+
   // The minimum time between two slot writes, in seconds of the process clock.
   static constexpr double MinimumSaveInterval = 1.0;
 
   // The set-up the hub runs once: owner, fresh save data, the save system's text provider.
   GameStateManager* Initialise(WorldHub* hub);
 
-  GameSaveData* GetSaveData() const { return SaveData.get(); }
+  GameSaveData* GetSaveData() const { return SaveData; }
   WorldHub* GetOwner() const { return Owner; }
   double GetLastSaveTime() const { return LastSaveTime; }
   bool IsSavePending() const { return SavePending != 0; }
@@ -51,12 +57,12 @@ public:
   // The platform save system's text request: kind 1 and 2 set the buffer, other kinds leave it.
   void ProvideSaveText(void* unused, uint16_t kind, WideText& buffer) const;
 
-  // Only for tests and the loader: adopts an object as the current save data.
-  void AdoptSaveData(std::unique_ptr<GameSaveData> data) { SaveData = std::move(data); }
+  // Makes the object the current save data; the previous one is dropped.
+  void AdoptSaveData(GameSaveData* data);
 
-private:
+ private:
   WorldHub* Owner = nullptr;
-  std::unique_ptr<GameSaveData> SaveData;
+  GameSaveData* SaveData = nullptr; // created in the temporary package; dropped when replaced
   double LastSaveTime = 0.0;
   uint8_t SavePending = 0;
 };

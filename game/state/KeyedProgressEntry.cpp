@@ -1,6 +1,5 @@
 #include "game/state/KeyedProgressEntry.h"
 
-#include <algorithm>
 #include <utility>
 
 void CopyKeyedProgressRecordsAndCounters(KeyedProgressEntry& target, const KeyedProgressEntry& source) {
@@ -38,10 +37,8 @@ bool FindInKeyedEntrySet(const KeyedProgressEntry& entry, NameValue outerKey, Na
 
 void ClearKeyedEntrySet(KeyedProgressEntry& entry, uint8_t track) { entry.ActorStores[track == 0 ? 0 : 1].Empty(0); }
 
-void ClearKeyedEntryList(KeyedProgressEntry& entry) { entry.ValueList.clear(); }
+void ClearKeyedEntryList(KeyedProgressEntry& entry) { entry.ValueList.Empty(); }
 
 void AddUniqueToKeyedEntryList(KeyedProgressEntry& entry, NameValue value) {
-  if (std::find(entry.ValueList.begin(), entry.ValueList.end(), value) == entry.ValueList.end()) {
-    entry.ValueList.push_back(value);
-  }
+  if (!entry.ValueList.Contains(value)) entry.ValueList.Add(value);
 }

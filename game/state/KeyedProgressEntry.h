@@ -2,7 +2,9 @@
 // KeyedProgressEntry: the progress of one level, kept in the save data's KeyedProgress map under
 // the level's name.
 #include "game/state/KeyedEntrySet.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
 #include "game/state/TwoTextEntry.h"
 
 #include <cstdint>

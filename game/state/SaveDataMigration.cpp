@@ -79,7 +79,7 @@ NameValue NameOfLiteral(const char* literal) {
   for (const auto& [lit, name] : made) {
     if (lit == literal) return name;
   }
-  made.emplace_back(literal, NameValue::FromLiteral(literal));
+  made.emplace_back(literal, NameValue(literal));
   return made.back().second;
 }
 
@@ -112,19 +112,19 @@ void ApplyActions(GameSaveData& target, int group, int32_t stage) {
 } // namespace
 
 NameValue MigrationGroupName(int index) {
-  static const NameValue names[5] = {NameValue::FromLiteral(GroupLiterals[0]), NameValue::FromLiteral(GroupLiterals[1]),
-                                     NameValue::FromLiteral(GroupLiterals[2]), NameValue::FromLiteral(GroupLiterals[3]),
-                                     NameValue::FromLiteral(GroupLiterals[4])};
+  static const NameValue names[5] = {NameValue(GroupLiterals[0]), NameValue(GroupLiterals[1]),
+                                     NameValue(GroupLiterals[2]), NameValue(GroupLiterals[3]),
+                                     NameValue(GroupLiterals[4])};
   return names[index];
 }
 
 NameValue FirstTrackMarkerGroup() {
-  static const NameValue name = NameValue::FromLiteral(FirstMarkerGroupLiteral);
+  static const NameValue name = NameValue(FirstMarkerGroupLiteral);
   return name;
 }
 
 NameValue SecondTrackMarkerGroup() {
-  static const NameValue name = NameValue::FromLiteral(SecondMarkerGroupLiteral);
+  static const NameValue name = NameValue(SecondMarkerGroupLiteral);
   return name;
 }
 
@@ -170,15 +170,15 @@ void MigrateSaveData(GameStateManager* manager, GameSaveData& target, const Game
   //    text to the collected texts once.
   CompletionStats* stats = manager ? GetHubCompletionStats(manager->GetOwner()) : nullptr;
   source.KeyedProgress.ForEach([&](const StringKeyedMap::Element& e) {
-    KeyedProgressEntry& entry = target.KeyedProgress.At(target.KeyedProgress.Add(e.Key, KeyedProgressEntry())).Value;
-    CopyKeyedProgressRecordsAndCounters(entry, e.Value);
-    for (const TwoTextEntry& record : e.Value.Records) {
+    KeyedProgressEntry& entry = target.KeyedProgress[target.KeyedProgress.Add(e.key, KeyedProgressEntry())].value;
+    CopyKeyedProgressRecordsAndCounters(entry, e.value);
+    for (const TwoTextEntry& record : e.value.Records) {
       if (!stats || !stats->HasEntryForRecord(record)) continue;
       DynamicArray<WideText>& texts = target.Options.CollectedTexts;
       const bool present = std::any_of(texts.begin(), texts.end(), [&](const WideText& t) {
-        return CompareWideTextNoCase(t, record.SecondText) == 0;
+        return CompareWideTextNoCase(t.CStr(), record.SecondText.CStr()) == 0;
       });
-      if (!present) texts.push_back(record.SecondText);
+      if (!present) texts.Add(record.SecondText);
     }
   });
 
@@ -202,8 +202,7 @@ void MigrateSaveData(GameStateManager* manager, GameSaveData& target, const Game
   auto currentItemOf = [&](int track) -> const TrackItem* {
     const DynamicArray<TrackItem>& items = source.TrackProgress.ItemArrays[track];
     const int32_t index = source.TrackProgress.CurrentItemIndices[track];
-    if (index < 0 || index >= static_cast<int32_t>(items.size())) return nullptr;
-    return &items[static_cast<size_t>(index)];
+    return items.IsValidIndex(index) ? &items[index] : nullptr;
   };
   const TrackItem* firstItem = currentItemOf(0);
   const TrackItem* secondItem = currentItemOf(1);

@@ -2,7 +2,7 @@
 // Migration of save data stored in formats 0 to 2: what carries over is copied into fresh
 // default data, then the player's progress is replayed through the stage table, which grants
 // again the names, flags and levels each passed stage unlocks.
-#include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #pragma once
 // SaveKindTables: the per-mode records of the four run modes, kept in the order 1, 3, 2, 4.
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "game/state/SaveKindEntry.h"
 
 #include <cstdint>

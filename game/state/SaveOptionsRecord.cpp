@@ -21,6 +21,6 @@ WideText& FormatSaveOptions(const SaveOptionsRecord& options, WideText& out) {
   std::snprintf(line, sizeof line, "Options: levels %u %u %u %u, int %d, progress %u",
                 unsigned(options.OptionLevel0), unsigned(options.OptionLevel2), unsigned(options.OptionLevel1),
                 unsigned(options.OptionLevel3), int(options.OptionInt), unsigned(options.ProgressLevel));
-  out = WideFromNarrow(line);
+  out = WideText::FromUtf8(line);
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // SaveOptionsRecord: the player's options, option levels and option flags in the save data.
 #include "game/library/SaveFlagTable.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
 
 #include <cstdint>
 

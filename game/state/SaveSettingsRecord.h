@@ -1,7 +1,7 @@
 #pragma once
 // SaveSettingsRecord: settings values kept in the save data. Their meanings belong to the code
 // that reads them; the names carry each member's place and kind.
-#include "game/state/PendingCoreTypes.h"
+#include "core/WideText.h"
 
 #include <cstdint>
 

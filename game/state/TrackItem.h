@@ -1,6 +1,6 @@
 #pragma once
 // TrackItem: a place on a progress track, the name of a catalogue group and an entry number.
-#include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 

@@ -3,9 +3,8 @@
 #include <utility>
 
 TwoTextEntry& AppendTwoTextEntry(DynamicArray<TwoTextEntry>& array, TwoTextEntry entry) {
-  entry.NewFlag = entry.SecondText.empty() ? 0 : 1;
-  array.push_back(std::move(entry));
-  return array.back();
+  entry.NewFlag = entry.SecondText.IsEmpty() ? 0 : 1;
+  return array[array.Add(std::move(entry))];
 }
 
 int32_t CountTwoTextEntriesOfKind(const DynamicArray<TwoTextEntry>& array, int8_t kind) {
@@ -17,38 +16,34 @@ int32_t CountTwoTextEntriesOfKind(const DynamicArray<TwoTextEntry>& array, int8_
 DynamicArray<TwoTextEntry>& CopyTwoTextEntries(const DynamicArray<TwoTextEntry>& array,
                                                DynamicArray<TwoTextEntry>& out, int8_t kind) {
   for (const TwoTextEntry& e : array) {
-    if (e.Kind == kind) out.push_back(e);
+    if (e.Kind == kind) out.Add(e);
   }
   return out;
 }
 
 bool FindTwoTextEntryByText(const DynamicArray<TwoTextEntry>& array, WideText text) {
   for (const TwoTextEntry& e : array) {
-    if (CompareWideTextNoCase(e.FirstText, text) == 0) return true;
+    if (CompareWideTextNoCase(e.FirstText.CStr(), text.CStr()) == 0) return true;
   }
   return false;
 }
 
 void RemoveFirstTwoTextEntry(DynamicArray<TwoTextEntry>& array, WideText /*text*/) {
-  if (!array.empty()) array.erase(array.begin());
+  if (!array.IsEmpty()) array.RemoveAt(0);
 }
 
 void RemoveTwoTextEntriesByText(DynamicArray<TwoTextEntry>& array, const WideText& text) {
-  for (size_t i = array.size(); i-- > 0;) {
-    if (array[i].SecondText != text) array.erase(array.begin() + static_cast<std::ptrdiff_t>(i));
+  for (int32_t i = array.Num() - 1; i >= 0; --i) {
+    if (!(array[i].SecondText == text)) array.RemoveAt(i);
   }
 }
 
 void KeepTwoTextEntriesOfKinds14To16(DynamicArray<TwoTextEntry>& array) {
   DynamicArray<TwoTextEntry> kept;
   for (const TwoTextEntry& e : array) {
-    if (e.Kind >= 14 && e.Kind <= 16) kept.push_back(e);
+    if (e.Kind >= 14 && e.Kind <= 16) kept.Add(e);
   }
   array = std::move(kept);
 }
 
-void EmptyTwoTextEntryArray(DynamicArray<TwoTextEntry>& array, int32_t capacity) {
-  array.clear();
-  array.shrink_to_fit();
-  if (capacity > 0) array.reserve(static_cast<size_t>(capacity));
-}
+void EmptyTwoTextEntryArray(DynamicArray<TwoTextEntry>& array, int32_t capacity) { array.Empty(capacity); }

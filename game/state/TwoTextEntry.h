@@ -1,7 +1,9 @@
 #pragma once
 // TwoTextEntry: one record of what was done in a level (first text: the name of an object of the
 // level) with a second text, a new flag, a name reference and a kind.
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
 
 #include <cstdint>
 

@@ -9,18 +9,18 @@ namespace {
 
 template <typename T>
 bool ArrayHas(const DynamicArray<T>& array, const T& value) {
-  return std::find(array.begin(), array.end(), value) != array.end();
+  return array.Contains(value);
 }
 
 template <typename T>
 void AddUnique(DynamicArray<T>& array, const T& value) {
-  if (!ArrayHas(array, value)) array.push_back(value);
+  if (!array.Contains(value)) array.Add(value);
 }
 
 template <typename T>
 void RemoveFirst(DynamicArray<T>& array, const T& value) {
-  auto it = std::find(array.begin(), array.end(), value);
-  if (it != array.end()) array.erase(it);
+  const int32_t index = array.Find(value);
+  if (index != -1) array.RemoveAt(index);
 }
 
 int Active(const TwoTrackProgressRecord& record) { return TrackSlot(record.ActiveTrack); }
@@ -29,18 +29,18 @@ int Active(const TwoTrackProgressRecord& record) { return TrackSlot(record.Activ
 
 // Our choice of the two fixed names the tracks' name lists start with.
 NameValue FirstTrackStartName() {
-  static const NameValue name = NameValue::FromLiteral("FirstTrackStart");
+  static const NameValue name = NameValue("FirstTrackStart");
   return name;
 }
 NameValue SecondTrackStartName() {
-  static const NameValue name = NameValue::FromLiteral("SecondTrackStart");
+  static const NameValue name = NameValue("SecondTrackStart");
   return name;
 }
 
 TwoTrackProgressRecord::TwoTrackProgressRecord() {
-  NameLists[0].push_back(FirstTrackStartName());
-  NameLists[1].push_back(SecondTrackStartName());
-  FiveSlots.assign(5, 0);
+  NameLists[0].Add(FirstTrackStartName());
+  NameLists[1].Add(SecondTrackStartName());
+  FiveSlots.SetNum(5);
 }
 
 void SelectProgressTrack(TwoTrackProgressRecord& record, uint8_t track) { record.ActiveTrack = track; }
@@ -76,8 +76,8 @@ DynamicArray<TrackItem>& GetTrackItemArray(TwoTrackProgressRecord& record) { ret
 TrackItem* GetCurrentTrackItem(TwoTrackProgressRecord& record) {
   DynamicArray<TrackItem>& items = record.ItemArrays[Active(record)];
   const int32_t index = record.CurrentItemIndices[Active(record)];
-  if (index < 0 || index >= static_cast<int32_t>(items.size())) return nullptr;
-  return &items[static_cast<size_t>(index)];
+  if (!items.IsValidIndex(index)) return nullptr;
+  return &items[index];
 }
 
 TrackItem* FindTrackItem(TwoTrackProgressRecord& record, NameValue name, int32_t number) {
@@ -95,25 +95,24 @@ TrackItem& TruncateTrackItems(TwoTrackProgressRecord& record, ObjectBase* contex
   if (context) {
     int32_t position = 0;
     if (drop && FindCatalogueIndexOfVariant(context, item.Name, item.Number, position)) {
-      for (size_t i = items.size(); i-- > 0;) {
+      for (int32_t i = items.Num() - 1; i >= 0; --i) {
         int32_t itemPosition = 0;
         FindCatalogueIndexOfVariant(context, items[i].Name, items[i].Number, itemPosition);
-        if (itemPosition >= position) items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+        if (itemPosition >= position) items.RemoveAt(i);
       }
     }
   }
   // 2. An equal item is replaced in place and becomes current.
-  for (size_t i = items.size(); i-- > 0;) {
+  for (int32_t i = items.Num() - 1; i >= 0; --i) {
     if (items[i] == item) {
       items[i] = item;
-      current = static_cast<int32_t>(i);
+      current = i;
       return items[i];
     }
   }
   // 3. Otherwise the item is appended and becomes current.
-  current = static_cast<int32_t>(items.size());
-  items.push_back(item);
-  return items.back();
+  current = items.Num();
+  return items[items.Add(item)];
 }
 
 void AddTrackObjectA(TwoTrackProgressRecord& record, NameValue value) { AddUnique(record.ListA[Active(record)], value); }
@@ -135,17 +134,20 @@ void MoveTrackObjectAToB(TwoTrackProgressRecord& record, NameValue value) {
   AddUnique(record.ListB[Active(record)], value);
 }
 void ClearTrackObjectLists(TwoTrackProgressRecord& record, uint8_t track) {
-  record.ListA[TrackSlot(track)].clear();
-  record.ListB[TrackSlot(track)].clear();
+  record.ListA[TrackSlot(track)].Empty();
+  record.ListB[TrackSlot(track)].Empty();
 }
-void ClearTrackListC(TwoTrackProgressRecord& record, uint8_t track) { record.ListC[TrackSlot(track)].clear(); }
-void ClearProgressArray8(TwoTrackProgressRecord& record) { record.NestedRecords.clear(); }
+void ClearTrackListC(TwoTrackProgressRecord& record, uint8_t track) { record.ListC[TrackSlot(track)].Empty(); }
+void ClearProgressArray8(TwoTrackProgressRecord& record) { record.NestedRecords.Empty(); }
 
 void MarkFiveByteSlot(TwoTrackProgressRecord& record, int32_t slot) {
   if (slot < 0 || slot > 4) return;
-  if (record.FiveSlots.size() < 5) record.FiveSlots.assign(5, 0);
-  if (record.FiveSlots[static_cast<size_t>(slot)] != 0) return;
-  record.FiveSlots[static_cast<size_t>(slot)] = 1;
+  if (record.FiveSlots.Num() < 5) {
+    record.FiveSlots.Empty();
+    record.FiveSlots.SetNum(5);
+  }
+  if (record.FiveSlots[slot] != 0) return;
+  record.FiveSlots[slot] = 1;
   if (std::all_of(record.FiveSlots.begin(), record.FiveSlots.begin() + 5, [](uint8_t v) { return v == 1; })) {
     record.FiveSlotsComplete = 1;
   }

@@ -4,7 +4,9 @@
 // value = second) chooses the member that the accessors below use.
 #include "game/central/KeyedMap.h"
 #include "game/central/KeyedMapTraits.h"
-#include "game/state/PendingCoreTypes.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
 #include "game/state/TrackItem.h"
 
 #include <cstdint>

@@ -11,20 +11,20 @@ using TextIntMap = KeyedMap<WideText, int32_t, TextNoCaseKeyTraits>;
 TEST(KeyedMapTest, ReAddingAKeyInOtherCaseReplacesTextAndValueInTheFirstSlot) {
   TextIntMap map;
   bool found = true;
-  const int32_t first = map.Add(u"Level", 1, &found);
+  const int32_t first = map.Add(WideText(u"Level"), 1, &found);
   EXPECT_FALSE(found);
   map.Add(u"Other", 2);
   const int32_t again = map.Add(u"LEVEL", 3, &found);
   EXPECT_TRUE(found);
   EXPECT_EQ(again, first);
   EXPECT_EQ(map.Num(), 2);
-  EXPECT_EQ(map.At(first).Key, u"LEVEL");
-  EXPECT_EQ(map.At(first).Value, 3);
+  EXPECT_EQ(map[first].key, u"LEVEL");
+  EXPECT_EQ(map[first].value, 3);
   EXPECT_EQ(map.FindIndex(u"level"), first);
   // The slot taken for the replacing pair went back to the free list and is reused next.
-  EXPECT_EQ(map.GetFreeCount(), 1);
+  EXPECT_EQ(map.GetElements().GetFreeCount(), 1);
   EXPECT_EQ(map.Add(u"Third", 4), 2);
-  EXPECT_EQ(map.SlotCount(), 3);
+  EXPECT_EQ(map.GetElements().GetSlotCount(), 3);
 }
 
 TEST(KeyedMapTest, BucketCountFollowsTheElementCount) {
@@ -41,8 +41,8 @@ TEST(KeyedMapTest, BucketCountFollowsTheElementCount) {
     // Every element is reachable through its bucket and every chain ends at -1.
     int reached = 0;
     for (int b = 0; b < table.GetBucketCount(); ++b) {
-      for (int32_t i = table.BucketHead(b); i != -1; i = table.At(i).Next) {
-        EXPECT_EQ(table.At(i).Bucket, b);
+      for (int32_t i = table.GetBucketHeads()[b]; i != -1; i = table[i].next) {
+        EXPECT_EQ(table[i].bucket, b);
         ++reached;
       }
     }
@@ -55,51 +55,55 @@ TEST(KeyedMapTest, AChainListsItsElementsFromTheHighestIndexDown) {
   for (uint8_t k : {0, 16, 32, 48}) AddSaveFlagEntry(table, k); // all in bucket 0 of 16
   ASSERT_EQ(table.GetBucketCount(), 16);
   std::vector<int32_t> chain;
-  for (int32_t i = table.BucketHead(0); i != -1; i = table.At(i).Next) chain.push_back(i);
+  for (int32_t i = table.GetBucketHeads()[0]; i != -1; i = table[i].next) chain.push_back(i);
   EXPECT_EQ(chain, (std::vector<int32_t>{3, 2, 1, 0}));
 }
 
 TEST(KeyedMapTest, RemovedSlotIsReusedBeforeTheStorageGrows) {
   TextIntMap map;
-  for (int i = 0; i < 6; ++i) map.Add(WideFromNarrow("key" + std::to_string(i)), i);
+  for (int i = 0; i < 6; ++i) map.Add(WideText::FromUtf8("key" + std::to_string(i)), i);
   EXPECT_TRUE(map.Remove(u"KEY2"));
   EXPECT_FALSE(map.Contains(u"key2"));
   EXPECT_EQ(map.Add(u"new", 9), 2);
-  EXPECT_EQ(map.SlotCount(), 6);
-  for (int i : {0, 1, 3, 4, 5}) EXPECT_EQ(*map.Find(WideFromNarrow("key" + std::to_string(i))), i);
+  EXPECT_EQ(map.GetElements().GetSlotCount(), 6);
+  for (int i : {0, 1, 3, 4, 5}) EXPECT_EQ(*map.Find(WideText::FromUtf8("key" + std::to_string(i))), i);
 }
 
 TEST(KeyedMapTest, NameKeysWithTheSameWordSumShareABucketButStayApart) {
   NameTextMap map;
-  const NameValue a{1, 2};
-  const NameValue b{2, 1};
-  for (int i = 0; i < 5; ++i) map.Add(NameValue{uint32_t(100 + i), 0}, u"filler");
+  const NameValue first(u"SumKeyFirst", 0);
+  const NameValue b(u"SumKeySecond", 0);
+  ASSERT_GT(b.GetIndex(), first.GetIndex());
+  // Same entry as the first name, with the number that makes both words sum alike.
+  const NameValue a = first.WithNumber(static_cast<int32_t>(b.GetIndex() - first.GetIndex()));
+  ASSERT_EQ(a.GetHash(), b.GetHash());
+  for (int i = 0; i < 5; ++i) map.Add(NameValue(u"Filler", i), u"filler");
   map.Add(a, u"a");
   map.Add(b, u"b");
-  EXPECT_EQ(map.At(map.FindIndex(a)).Bucket, map.At(map.FindIndex(b)).Bucket);
+  EXPECT_EQ(map[map.FindIndex(a)].bucket, map[map.FindIndex(b)].bucket);
   EXPECT_EQ(*map.Find(a), u"a");
   EXPECT_EQ(*map.Find(b), u"b");
 }
 
 TEST(KeyedMapTest, EmptyKeepsTheBucketTableWithEveryHeadCleared) {
   TextIntMap map;
-  for (int i = 0; i < 8; ++i) map.Add(WideFromNarrow(std::to_string(i)), i);
+  for (int i = 0; i < 8; ++i) map.Add(WideText::FromUtf8(std::to_string(i)), i);
   map.Empty(0);
   EXPECT_EQ(map.Num(), 0);
   EXPECT_EQ(map.GetBucketCount(), 16);
-  for (int b = 0; b < 16; ++b) EXPECT_EQ(map.BucketHead(b), -1);
+  for (int b = 0; b < 16; ++b) EXPECT_EQ(map.GetBucketHeads()[b], -1);
   EXPECT_EQ(map.FindIndex(u"3"), -1);
-  EXPECT_EQ(map.GetFirstFree(), -1);
+  EXPECT_EQ(map.GetElements().GetFirstFree(), -1);
   EXPECT_EQ(map.Add(u"x", 1), 0);
 }
 
 TEST(KeyedMapTest, CopyAssignmentIsDeepAndSelfCopyChangesNothing) {
   NameGroupMap outer;
-  outer.FindOrAdd(NameValue::FromLiteral("Actor")).Add(NameValue::FromLiteral("Value"), u"text");
+  outer.FindOrAdd(NameValue("Actor")).Add(NameValue("Value"), u"text");
   NameGroupMap copy;
   copy = outer;
-  copy.FindOrAdd(NameValue::FromLiteral("Actor")).Add(NameValue::FromLiteral("Value"), u"changed");
-  EXPECT_EQ(*outer.Find(NameValue::FromLiteral("Actor"))->Find(NameValue::FromLiteral("Value")), u"text");
+  copy.FindOrAdd(NameValue("Actor")).Add(NameValue("Value"), u"changed");
+  EXPECT_EQ(*outer.Find(NameValue("Actor"))->Find(NameValue("Value")), u"text");
   const NameGroupMap& self = outer;
   outer = self;
   EXPECT_EQ(outer.Num(), 1);
@@ -109,10 +113,10 @@ TEST(KeyedMapTest, CopyAssignmentIsDeepAndSelfCopyChangesNothing) {
 TEST(KeyedMapTest, AnEmptyMapHoldsNoStorage) {
   StringKeyedMap map;
   EXPECT_EQ(map.Num(), 0);
-  EXPECT_EQ(map.SlotCapacity(), 0);
+  EXPECT_EQ(map.GetElements().GetSlotCapacity(), 0);
   EXPECT_EQ(map.GetBucketCount(), 0);
-  EXPECT_EQ(map.GetFirstFree(), -1);
-  EXPECT_EQ(map.GetFreeCount(), 0);
+  EXPECT_EQ(map.GetElements().GetFirstFree(), -1);
+  EXPECT_EQ(map.GetElements().GetFreeCount(), 0);
   EXPECT_EQ(map.FindIndex(u"any"), -1);
 }
 

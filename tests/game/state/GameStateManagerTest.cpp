@@ -1,18 +1,20 @@
 #include "game/state/GameStateManager.h"
+#include "runtime/save/SaveSystemHolder.h"
+#include "tests/game/state/SaveDataTestObjects.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class GameStateManagerTest : public ::testing::Test {
-protected:
+class GameStateManagerTest : public SaveObjectsTest {
+ protected:
   void SetUp() override {
     SetClock(0.0);
     manager.Initialise(nullptr);
   }
   static void SetClock(double seconds) { PendingProcessClock() = seconds; }
 
-  GameStateManager manager;
+  GameStateManager& manager = Make<GameStateManager>();
 };
 
 TEST_F(GameStateManagerTest, InitialiseGivesFreshDataAndNoPendingSave) {
@@ -92,9 +94,9 @@ TEST_F(GameStateManagerTest, OptionSettersCapTheirLevelsAsUnsignedBytes) {
 TEST_F(GameStateManagerTest, ProvideSaveTextFillsKindsOneAndTwoOnly) {
   WideText buffer = u"unchanged";
   manager.ProvideSaveText(nullptr, 1, buffer);
-  EXPECT_EQ(buffer.size(), 45u);
+  EXPECT_EQ(buffer.Length(), 45);
   manager.ProvideSaveText(nullptr, 2, buffer);
-  EXPECT_EQ(buffer.size(), 15u);
+  EXPECT_EQ(buffer.Length(), 15);
   for (uint16_t kind : {0, 3, 65535}) {
     WideText other = u"unchanged";
     manager.ProvideSaveText(nullptr, kind, other);
@@ -104,14 +106,14 @@ TEST_F(GameStateManagerTest, ProvideSaveTextFillsKindsOneAndTwoOnly) {
 
 TEST_F(GameStateManagerTest, TrackListCopiesAndRemoval) {
   TwoTrackProgressRecord& r = manager.GetSaveData()->TrackProgress;
-  const NameValue a = NameValue::FromLiteral("A"), b = NameValue::FromLiteral("B");
+  const NameValue a = NameValue("A"), b = NameValue("B");
   r.ListA[1] = {a, b};
   r.ListB[0] = {a, b};
   r.ListC[0] = {b};
   DynamicArray<NameValue> out{a, a, a};
   EXPECT_EQ(manager.CopyTrackListA(out, true), (DynamicArray<NameValue>{a, b}));
-  EXPECT_EQ(out.capacity(), 2u);
-  EXPECT_TRUE(manager.CopyTrackListA(out, false).empty());
+  EXPECT_EQ(out.Capacity(), 2u);
+  EXPECT_TRUE(manager.CopyTrackListA(out, false).IsEmpty());
   EXPECT_EQ(manager.CopyTrackListC(out, false), DynamicArray<NameValue>{b});
   manager.RemoveFromTrackListB(a, false);
   EXPECT_EQ(manager.CopyTrackListB(out, false), DynamicArray<NameValue>{b});
@@ -126,13 +128,31 @@ TEST_F(GameStateManagerTest, LoadWithoutASlotKeepsFreshDefaultsAndAnEarlierPendi
   manager.LoadSave();
   ASSERT_NE(manager.GetSaveData(), nullptr);
   EXPECT_NE(manager.GetSaveData(), before);
-  EXPECT_TRUE(manager.GetSaveData()->SameContentAs(GameSaveData()));
+  EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));
   EXPECT_TRUE(manager.IsSavePending());
 }
 
 TEST(GameStateManagerAccessTest, WithoutAHubThereIsNoManagerAndNoCurrentData) {
   EXPECT_EQ(GetGameStateManager(nullptr), nullptr);
   EXPECT_EQ(GetCurrentSaveData(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameStateManagerTest, InitialiseGivesTheSaveSystemItsTextsUntilTheManagerIsGone) {
+  PlatformSaveSystem* system = SaveSystemHolder::Get();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->RequestSaveText(1), WideText(SaveDisplayDescription));
+  EXPECT_EQ(system->RequestSaveText(2), WideText(SaveDisplayTitle));
+  EXPECT_TRUE(system->RequestSaveText(3).IsEmpty());
+  GameStateManager& other = *CreateObject<GameStateManager>();
+  other.Initialise(nullptr);
+  Destroy(&other);
+  Destroy(&manager);
+  CollectDestroyedObjects();
+  EXPECT_TRUE(system->RequestSaveText(1).IsEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SaveDataMigration.h"
+#include "tests/game/state/SaveDataTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,10 @@
 
 namespace {
 
-NameValue N(const char* s) { return NameValue::FromLiteral(s); }
+NameValue N(const char* s) { return NameValue(s); }
 
-GameSaveData SourceOfFormat(int32_t format) {
-  GameSaveData source;
+GameSaveData& SourceOfFormat(int32_t format) {
+  GameSaveData& source = NewSaveData();
   source.FormatValue = format;
   source.Options.OptionText = u"Stored";
   source.Options.OptionLevel0 = 3;
@@ -47,16 +48,16 @@ bool FlagSet(const GameSaveData& data, uint8_t key) {
 
 TEST(SaveDataMigrationTest, FormatsAboveTwoLeaveTheTargetAtItsDefaults) {
   for (int32_t format : {3, 10000, 10002, -1}) {
-    GameSaveData target;
+    GameSaveData& target = NewSaveData();
     MigrateSaveData(nullptr, target, SourceOfFormat(format));
-    EXPECT_TRUE(target.SameContentAs(GameSaveData())) << format;
+    EXPECT_TRUE(IsFreshSaveData(target)) << format;
   }
 }
 
 TEST(SaveDataMigrationTest, CopiesWhatCarriesOverAndKeepsTheRestAtDefaults) {
   for (int32_t format : {0, 1, 2}) {
-    const GameSaveData source = SourceOfFormat(format);
-    GameSaveData target;
+    const GameSaveData& source = SourceOfFormat(format);
+    GameSaveData& target = NewSaveData();
     MigrateSaveData(nullptr, target, source);
     EXPECT_EQ(target.Options.CollectedTexts, source.Options.CollectedTexts);
     EXPECT_EQ(target.Options.OptionFlag, 1);
@@ -78,14 +79,14 @@ TEST(SaveDataMigrationTest, CopiesWhatCarriesOverAndKeepsTheRestAtDefaults) {
     EXPECT_EQ(level->Counter5, 12.5f);
     EXPECT_EQ(level->Counter11, 4);
     EXPECT_TRUE(level->ActorStores[0].IsEmpty());
-    EXPECT_TRUE(level->ValueList.empty());
+    EXPECT_TRUE(level->ValueList.IsEmpty());
   }
 }
 
 TEST(SaveDataMigrationTest, AFirstTrackItemReplaysItsStageAndEveryEarlierOne) {
-  GameSaveData source = SourceOfFormat(1);
+  GameSaveData& source = SourceOfFormat(1);
   PutCurrentItem(source, 0, MigrationGroupName(1), 2);
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   MigrateSaveData(nullptr, target, source);
   EXPECT_EQ(target.Options.ProgressLevel, 7);
   EXPECT_TRUE(FlagSet(target, 15));
@@ -93,15 +94,15 @@ TEST(SaveDataMigrationTest, AFirstTrackItemReplaysItsStageAndEveryEarlierOne) {
   EXPECT_FALSE(FlagSet(target, 13));
   EXPECT_EQ(target.Options.Flags.Num(), 2);
   const DynamicArray<NameValue>& c = target.TrackProgress.ListC[0];
-  ASSERT_EQ(c.size(), 3u + 18u); // S1 stages 2 to 0, then all of S0
+  ASSERT_EQ(c.Num(), 3 + 18); // S1 stages 2 to 0, then all of S0
   EXPECT_EQ(c[0], N("Ch2Card2a"));
   EXPECT_EQ(c[1], N("Ch2Card1a"));
   EXPECT_EQ(c[2], N("Ch2Card0a"));
   EXPECT_EQ(c[3], N("Ch1Card8a"));
   EXPECT_EQ(c[4], N("Ch1Card7a"));
   EXPECT_EQ(c[5], N("Ch1Card6a"));
-  EXPECT_EQ(target.TrackProgress.ListB[0].size(), 5u);
-  EXPECT_EQ(target.TrackProgress.ListB[0].front(), N("Ch1Key6"));
+  EXPECT_EQ(target.TrackProgress.ListB[0].Num(), 5);
+  EXPECT_EQ(target.TrackProgress.ListB[0][0], N("Ch1Key6"));
 }
 
 TEST(SaveDataMigrationTest, WholeGroupTotals) {
@@ -113,21 +114,21 @@ TEST(SaveDataMigrationTest, WholeGroupTotals) {
   };
   // Each group at its last stage also replays every earlier group.
   for (Case c : {Case{0, 5, 18, 5}, Case{1, 12, 33, 8}, Case{2, 14, 50, 10}, Case{3, 14, 59, 11}, Case{4, 14, 59, 11}}) {
-    GameSaveData source = SourceOfFormat(0);
+    GameSaveData& source = SourceOfFormat(0);
     PutCurrentItem(source, 0, MigrationGroupName(c.group), 8);
-    GameSaveData target;
+    GameSaveData& target = NewSaveData();
     MigrateSaveData(nullptr, target, source);
     EXPECT_EQ(target.Options.ProgressLevel, c.level) << c.group;
-    EXPECT_EQ(target.TrackProgress.ListC[0].size(), c.namesInC) << c.group;
-    EXPECT_EQ(target.TrackProgress.ListB[0].size(), c.moved) << c.group;
+    EXPECT_EQ(target.TrackProgress.ListC[0].Num(), c.namesInC) << c.group;
+    EXPECT_EQ(target.TrackProgress.ListB[0].Num(), c.moved) << c.group;
   }
 }
 
 TEST(SaveDataMigrationTest, TheFirstTrackMarkerReplaysFromItsFixedGroup) {
-  GameSaveData source = SourceOfFormat(2);
+  GameSaveData& source = SourceOfFormat(2);
   source.TrackProgress.ProgressBytes = {0};
   PutCurrentItem(source, 0, MigrationGroupName(3), 5); // ignored: the marker replays instead
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   MigrateSaveData(nullptr, target, source);
   EXPECT_EQ(target.Options.ProgressLevel, 7);
   EXPECT_TRUE(FlagSet(target, 15));
@@ -136,17 +137,17 @@ TEST(SaveDataMigrationTest, TheFirstTrackMarkerReplaysFromItsFixedGroup) {
 }
 
 TEST(SaveDataMigrationTest, SecondTrackReplaysChangeNothingBeyondTheCopies) {
-  GameSaveData source = SourceOfFormat(2);
+  GameSaveData& source = SourceOfFormat(2);
   source.TrackProgress.ActiveTrack = 1;
   PutCurrentItem(source, 1, MigrationGroupName(3), 5);
-  GameSaveData copiesOnly;
+  GameSaveData& copiesOnly = NewSaveData();
   {
-    GameSaveData plain = SourceOfFormat(2);
+    GameSaveData& plain = SourceOfFormat(2);
     plain.TrackProgress = source.TrackProgress;
-    plain.TrackProgress.ItemArrays[1].clear();
+    plain.TrackProgress.ItemArrays[1].Empty();
     MigrateSaveData(nullptr, copiesOnly, plain);
   }
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   MigrateSaveData(nullptr, target, source);
   EXPECT_EQ(target.Options, copiesOnly.Options);
   EXPECT_EQ(target.TrackProgress.ListC[1], source.TrackProgress.ListC[1]);
@@ -154,41 +155,42 @@ TEST(SaveDataMigrationTest, SecondTrackReplaysChangeNothingBeyondTheCopies) {
   EXPECT_EQ(target.TrackProgress.ActiveTrack, 0); // the replay leaves the first track active
 
   source.TrackProgress.ProgressBytes = {5};
-  GameSaveData marked;
+  GameSaveData& marked = NewSaveData();
   MigrateSaveData(nullptr, marked, source);
   EXPECT_EQ(marked.Options.ProgressLevel, 0);
   EXPECT_TRUE(marked.Options.Flags.IsEmpty());
 }
 
 TEST(SaveDataMigrationTest, StepWalkEndsAtTheFirstGroupOrAtAnUnknownGroup) {
-  GameSaveData target;
-  const GameSaveData source;
+  GameSaveData& target = NewSaveData();
+  const GameSaveData& source = NewSaveData();
   EXPECT_EQ(MigrateProgressStep(nullptr, target, source, N("NoSuchGroup"), 4, 0), N("NoSuchGroup"));
-  EXPECT_TRUE(target.SameContentAs(GameSaveData()));
+  EXPECT_TRUE(IsFreshSaveData(target));
   EXPECT_EQ(MigrateProgressStep(nullptr, target, source, MigrationGroupName(2), 0, 0), MigrationGroupName(0));
   EXPECT_EQ(target.Options.ProgressLevel, 12);
   // A stored stage far beyond the table replays like stage 8 and does not exhaust the stack.
-  GameSaveData huge, eight;
+  GameSaveData& huge = NewSaveData();
+  GameSaveData& eight = NewSaveData();
   MigrateProgressStep(nullptr, huge, source, MigrationGroupName(1), INT32_MAX, 0);
   MigrateProgressStep(nullptr, eight, source, MigrationGroupName(1), 8, 0);
   EXPECT_TRUE(huge.SameContentAs(eight));
-  GameSaveData negative;
+  GameSaveData& negative = NewSaveData();
   MigrateProgressStep(nullptr, negative, source, MigrationGroupName(1), INT32_MIN, 0);
   EXPECT_EQ(negative.Options.ProgressLevel, 5); // straight on to S0 stage 8
 }
 
 TEST(SaveDataMigrationTest, ProgressLevelIsOnlyRaised) {
-  GameSaveData target;
+  GameSaveData& target = NewSaveData();
   target.Options.ProgressLevel = 9;
-  MigrateProgressStep(nullptr, target, GameSaveData(), MigrationGroupName(1), 1, 0);
+  MigrateProgressStep(nullptr, target, NewSaveData(), MigrationGroupName(1), 1, 0);
   EXPECT_EQ(target.Options.ProgressLevel, 9);
 }
 
 TEST(CompletionStatsTest, HasEntryForRecordMatchesNamesWithoutCaseInEveryCategory) {
-  CompletionStats stats;
+  CompletionStats& stats = *CreateObject<CompletionStats>();
   CompletionEntry lantern;
   lantern.Name = u"Lantern";
-  stats.GetCategoryArray(7).push_back(lantern);
+  stats.GetCategoryArray(7).Add(lantern);
   EXPECT_TRUE(stats.HasEntryForRecord(TwoTextEntry{u"LANTERN", u"", 0, {}, 0}));
   EXPECT_FALSE(stats.HasEntryForRecord(TwoTextEntry{u"Lanterns", u"", 0, {}, 0}));
   EXPECT_EQ(&stats.GetCategoryArray(0), &stats.Categories[0]);

@@ -5,15 +5,15 @@
 
 namespace {
 
-NameValue N(const char* s) { return NameValue::FromLiteral(s); }
+NameValue N(const char* s) { return NameValue(s); }
 
 TEST(TwoTrackProgressRecordTest, AccessorsUseTheActiveTrackAndNamedTrackClearsIgnoreIt) {
   TwoTrackProgressRecord r;
   SelectProgressTrack(r, 1);
   AddTrackName(r, N("Bridge"));
   AddTrackName(r, N("Bridge"));
-  EXPECT_EQ(r.NameLists[1].size(), 2u);
-  EXPECT_EQ(r.NameLists[0].size(), 1u);
+  EXPECT_EQ(r.NameLists[1].Num(), 2);
+  EXPECT_EQ(r.NameLists[0].Num(), 1);
   EXPECT_TRUE(HasTrackName(r, N("bridge")));
   SetTrackInt(r, 6);
   EXPECT_EQ(r.TrackInts[1], 6);
@@ -42,25 +42,25 @@ TEST(TwoTrackProgressRecordTest, ObjectListsAddOnceAndMoveFromAToB) {
   AddTrackObjectA(r, N("a2"));
   AddTrackObjectA(r, N("a3"));
   AddTrackObjectA(r, N("a1"));
-  EXPECT_EQ(r.ListA[0].size(), 3u);
+  EXPECT_EQ(r.ListA[0].Num(), 3);
   MoveTrackObjectAToB(r, N("a2"));
   MoveTrackObjectAToB(r, N("never-in-a"));
   EXPECT_EQ(r.ListA[0], (DynamicArray<NameValue>{N("a1"), N("a3")}));
   EXPECT_EQ(r.ListB[0], (DynamicArray<NameValue>{N("a2"), N("never-in-a")}));
   EXPECT_TRUE(HasTrackObjectB(r, N("a2")));
   RemoveTrackObjectA(r, N("missing"));
-  EXPECT_EQ(r.ListA[0].size(), 2u);
+  EXPECT_EQ(r.ListA[0].Num(), 2);
 
   AddTrackObjectC(r, N("c"));
   SelectProgressTrack(r, 1);
   AddTrackObjectC(r, N("c"));
   EXPECT_FALSE(HasTrackObjectA(r, N("a1")));
   RemoveObjectFromBothListsC(r, N("c"));
-  EXPECT_TRUE(r.ListC[0].empty());
-  EXPECT_TRUE(r.ListC[1].empty());
+  EXPECT_TRUE(r.ListC[0].IsEmpty());
+  EXPECT_TRUE(r.ListC[1].IsEmpty());
   ClearTrackObjectLists(r, 0);
-  EXPECT_TRUE(r.ListA[0].empty());
-  EXPECT_TRUE(r.ListB[0].empty());
+  EXPECT_TRUE(r.ListA[0].IsEmpty());
+  EXPECT_TRUE(r.ListB[0].IsEmpty());
 }
 
 TEST(TwoTrackProgressRecordTest, CurrentItemAndTruncation) {
@@ -72,7 +72,7 @@ TEST(TwoTrackProgressRecordTest, CurrentItemAndTruncation) {
   EXPECT_EQ(r.CurrentItemIndices[0], 1);
   TruncateTrackItems(r, nullptr, {N("Chapter1"), 2}, true);
   EXPECT_EQ(r.CurrentItemIndices[0], 0); // an equal item is reused in place
-  EXPECT_EQ(r.ItemArrays[0].size(), 2u);
+  EXPECT_EQ(r.ItemArrays[0].Num(), 2);
   EXPECT_EQ(GetCurrentTrackItem(r)->Number, 2);
   EXPECT_EQ(FindTrackItem(r, N("Chapter1"), 3), &r.ItemArrays[0][1]);
   EXPECT_EQ(FindTrackItem(r, N("Chapter2"), 3), nullptr);
@@ -92,16 +92,16 @@ TEST(TwoTrackProgressRecordTest, ProgressBytesAndFiveSlots) {
   EXPECT_TRUE(HasProgressByte(r, 2));
   EXPECT_FALSE(HasProgressByte(r, 0));
 
-  r.FiveSlots.clear();
+  r.FiveSlots.Empty();
   MarkFiveByteSlot(r, 5); // out of range: nothing, not even the refill
-  EXPECT_TRUE(r.FiveSlots.empty());
+  EXPECT_TRUE(r.FiveSlots.IsEmpty());
   for (int i : {0, 1, 2, 3}) MarkFiveByteSlot(r, i);
   EXPECT_EQ(r.FiveSlots, (DynamicArray<uint8_t>{1, 1, 1, 1, 0}));
   EXPECT_EQ(r.FiveSlotsComplete, 0);
   MarkFiveByteSlot(r, 4);
   EXPECT_EQ(r.FiveSlotsComplete, 1);
   MarkFiveByteSlot(r, -1);
-  EXPECT_EQ(r.FiveSlots.size(), 5u);
+  EXPECT_EQ(r.FiveSlots.Num(), 5);
 }
 
 TEST(TwoTrackProgressRecordTest, TwoTextEntryArrays) {
@@ -116,11 +116,11 @@ TEST(TwoTrackProgressRecordTest, TwoTextEntryArrays) {
   EXPECT_FALSE(FindTwoTextEntryByText(a, u"open"));
   DynamicArray<TwoTextEntry> copy = a;
   RemoveTwoTextEntriesByText(copy, u"open");
-  EXPECT_EQ(copy.size(), 2u);
+  EXPECT_EQ(copy.Num(), 2);
   RemoveTwoTextEntriesByText(copy, u"OPEN"); // exact comparison
-  EXPECT_TRUE(copy.empty());
+  EXPECT_TRUE(copy.IsEmpty());
   KeepTwoTextEntriesOfKinds14To16(a);
-  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(a.Num(), 2);
   RemoveFirstTwoTextEntry(a, u"ignored");
   EXPECT_EQ(a[0].FirstText, u"Gate");
 }
@@ -138,9 +138,9 @@ TEST(TwoTrackProgressRecordTest, KeyedEntrySetsAndValueList) {
   EXPECT_FALSE(FindInKeyedEntrySet(e, N("Actor"), N("Colour"), out, 0));
   AddUniqueToKeyedEntryList(e, N("v"));
   AddUniqueToKeyedEntryList(e, N("v"));
-  EXPECT_EQ(e.ValueList.size(), 1u);
+  EXPECT_EQ(e.ValueList.Num(), 1);
   ClearKeyedEntryList(e);
-  EXPECT_TRUE(e.ValueList.empty());
+  EXPECT_TRUE(e.ValueList.IsEmpty());
 }
 
 } // namespace

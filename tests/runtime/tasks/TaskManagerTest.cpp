@@ -2,6 +2,7 @@
 
 #include "core/BeginFrameMarkerTask.h"
 #include "core/ExitFlushTask.h"
+#include "core/LockFreeIndexStack.h"
 #include "core/TaskBlock.h"
 #include "core/WorkerTickTask.h"
 
@@ -285,4 +286,15 @@ TEST_F(TaskManagerTest, BlocksCreatedOnSomeThreadsAndRecycledOnOthersAreNeitherL
   }
   for (std::thread& producer : producers) producer.join();
   EXPECT_EQ(runs.load(), kThreads * kPerThread);
+}
+
+TEST(TaskManagerDeathTest, ATagOverflowStopsThroughTheRuntimesCheck) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TaskManager manager;  // installs the handler
+  EXPECT_EXIT(
+      {
+        LockFreeIndexStack stack(LockFreeIndexStack::kMaxTag << LockFreeIndexStack::kTagShift);
+        stack.PushPayload(nullptr);
+      },
+      testing::ExitedWithCode(1), "Check failed: task system.*change tag would wrap");
 }
