@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/save/SaveSystemHolder.h"
 
@@ -98,6 +99,12 @@ void GameStateManager::LoadSave() {
     Destroy(loaded);
     RequestSave(false);
   } else {
+    // The slot name travels inside the stored data: one that is not a plain file name could
+    // never be saved to, so the data goes back to the slot it was read from.
+    if (!PlatformSaveSystem::CheckSlotName(loaded->SlotName)) {
+      GW_LOG(LogSave, Warning, "The loaded save data names no usable slot; it keeps the slot it was read from");
+      loaded->SlotName = fresh.SlotName;
+    }
     AdoptSaveData(loaded);
   }
   ShowScreenMessage(ScreenMessageInfoColour, LoadedMessage);
