@@ -47,6 +47,7 @@ bool PropertyTag::Serialize(Archive& archive) {
   if (!SerializeIdentifier(archive, name)) return false;
   if (name.empty()) return !archive.HasError();
   archive.Serialize(type);
+  sizePosition = archive.Tell();
   archive.Serialize(size);
   archive.Serialize(index);
   switch (static_cast<StoredTypeNumber>(type)) {

@@ -17,6 +17,7 @@ struct PropertyTag {
   uint64_t innerType = 0;  // Array: element type; Map: key type
   uint64_t valueType = 0;  // Map: value type
   bool boolValue = false;  // Bool: the value lives in the tag (size 0)
+  int64_t sizePosition = -1;  // saving: where the size field was written, to patch it
 
   bool HasEnumName() const { return !enumName.empty(); }
   // Writes or reads the tag. Reading checks every length against what the archive holds;
