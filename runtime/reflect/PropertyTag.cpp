@@ -50,20 +50,17 @@ bool PropertyTag::Serialize(Archive& archive) {
   sizePosition = archive.Tell();
   archive.Serialize(size);
   archive.Serialize(index);
+  // The names a value needs: of its own type, or of the element type of an array or map.
+  uint64_t named = type;
   switch (static_cast<StoredTypeNumber>(type)) {
-    case StoredTypeNumber::Byte:
-    case StoredTypeNumber::Enum:
-      SerializeIdentifier(archive, enumName);
-      break;
-    case StoredTypeNumber::Struct:
-      SerializeIdentifier(archive, structName);
-      break;
     case StoredTypeNumber::Array:
       archive.Serialize(innerType);
+      named = innerType;
       break;
     case StoredTypeNumber::Map:
       archive.Serialize(innerType);
       archive.Serialize(valueType);
+      named = valueType;
       break;
     case StoredTypeNumber::Bool: {
       uint8_t value = boolValue ? 1 : 0;
@@ -71,6 +68,17 @@ bool PropertyTag::Serialize(Archive& archive) {
       boolValue = value != 0;
       break;
     }
+    default:
+      break;
+  }
+  switch (static_cast<StoredTypeNumber>(named)) {
+    case StoredTypeNumber::Byte:
+    case StoredTypeNumber::Enum:
+      SerializeIdentifier(archive, enumName);
+      break;
+    case StoredTypeNumber::Struct:
+      SerializeIdentifier(archive, structName);
+      break;
     default:
       break;
   }
