@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "launch/ProcessEntry.h"
+
+int main(int argc, char** argv) { return ProcessEntry(argc, argv); }

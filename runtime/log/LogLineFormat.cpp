@@ -12,7 +12,7 @@ namespace {
 // static initialiser makes it earlier still.
 const auto gProcessStart = std::chrono::steady_clock::now();
 
-std::string TimePrefix(int timeMode, double timeScale) {
+std::string TimePrefix(int timeMode, double timeScale, bool utcTime) {
   char buffer[64];
   if (timeMode == 1) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gProcessStart).count();
@@ -25,7 +25,8 @@ std::string TimePrefix(int timeMode, double timeScale) {
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
-    localtime_r(&whole, &local);
+    if (utcTime) gmtime_r(&whole, &local);
+    else localtime_r(&whole, &local);
     std::snprintf(buffer, sizeof buffer, "[%04d.%02d.%02d-%02d.%02d.%02d:%03d] ", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(millis));
@@ -37,8 +38,8 @@ std::string TimePrefix(int timeMode, double timeScale) {
 }  // namespace
 
 std::u16string FormatLogLine(LogVerbosity verbosity, std::string_view category, std::u16string_view text,
-                             int timeMode, double timeScale) {
-  std::string head = TimePrefix(timeMode, timeScale);
+                             int timeMode, double timeScale, bool utcTime) {
+  std::string head = TimePrefix(timeMode, timeScale, utcTime);
   if (!category.empty()) {
     head += category;
     head += ": ";

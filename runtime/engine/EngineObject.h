@@ -1,0 +1,67 @@
+#pragma once
+// The engine object: created by the frame loop from the class named in data/config/engine.ini
+// ([Engine] EngineClass), initialised, started, ticked once per frame, then pre-exited and
+// exited. All per-frame game work runs inside Tick. PreExit and Exit may be called twice (a run
+// that ends during pre-initialisation exits there and again in the shutdown): the second call
+// does nothing. A derived class calls its Super's operations first.
+#include "core/DynamicArray.h"
+#include "runtime/engine/FrameTiming.h"
+#include "runtime/engine/WorldContext.h"
+#include "runtime/object/ObjectBase.h"
+
+class WorkerTickRule;
+
+class EngineObject : public ObjectBase {
+  GW_CLASS(EngineObject, ObjectBase)
+
+ public:
+  EngineObject();
+
+  // Sets the frame limits from the switches (-frames, -seconds) into the loop, whose timing has
+  // just been reset.
+  virtual void Init(FrameLoopTiming* loop);
+  virtual void Start();
+  virtual void Exit();
+  virtual void PreExit();
+  virtual void Tick(float deltaSeconds, bool idle);
+  // The worker query: whether this engine lets the frame run a worker task at all.
+  virtual bool AllowsWorkerTick() const { return true; }
+
+  // The pre-tick steps: the first takes the frame's delta seconds, the second sees it.
+  virtual void UpdateTime();
+  virtual void PreTick(double deltaSeconds) { (void)deltaSeconds; }
+  virtual void PostTick() {}
+
+  WorkerTickRule* GetWorkerTickRule() const { return workerTickRule_; }
+  DynamicArray<WorldContext>& GetWorldContexts() { return worldContexts_; }
+  const DynamicArray<WorldContext>& GetWorldContexts() const { return worldContexts_; }
+
+  bool IsInitialised() const { return initialised_; }
+  bool IsStarted() const { return started_; }
+  bool HasExited() const { return exited_; }
+  bool HasPreExited() const { return preExited_; }
+  uint64_t GetTickCount() const { return tickCount_; }
+
+ private:
+  WorkerTickRule* workerTickRule_ = nullptr;
+  DynamicArray<WorldContext> worldContexts_;
+  bool initialised_ = false;
+  bool started_ = false;
+  bool preExited_ = false;
+  bool exited_ = false;
+  uint64_t tickCount_ = 0;
+};
+
+// The process's engine object, or null.
+EngineObject* GetEngineObject();
+void SetEngineObject(EngineObject* engine);
+
+// Idle frames are blocked while any IdleBlocker lives (work that needs every frame at full rate).
+class IdleBlocker {
+ public:
+  IdleBlocker();
+  ~IdleBlocker();
+  IdleBlocker(const IdleBlocker&) = delete;
+  IdleBlocker& operator=(const IdleBlocker&) = delete;
+};
+bool IsIdleBlocked();

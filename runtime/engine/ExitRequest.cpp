@@ -1,0 +1,19 @@
+#include "runtime/engine/ExitRequest.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> gRequested{false};
+std::atomic<bool> gForced{false};
+}  // namespace
+
+void RequestExit(bool forced) {
+  if (forced) gForced.store(true, std::memory_order_release);
+  gRequested.store(true, std::memory_order_release);
+}
+bool IsExitRequested() { return gRequested.load(std::memory_order_acquire); }
+bool IsExitForced() { return gForced.load(std::memory_order_acquire); }
+void ResetExitRequest() {
+  gRequested.store(false, std::memory_order_release);
+  gForced.store(false, std::memory_order_release);
+}
