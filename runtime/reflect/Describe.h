@@ -269,6 +269,7 @@ Layout<Args...> DescribeSignature(FunctionDescriptor& function, std::initializer
     DescribeValueOfType<std::remove_cvref_t<A>>(&function, parameterName, layout.offsets[i++], flags);
   };
   (describe(std::type_identity<Args>{}), ...);
+  (void)describe;
   if constexpr (!std::is_void_v<R>) {
     function.returnValue = DescribeValueOfType<R>(&function, "ReturnValue", layout.offsets[sizeof...(Args)], kParameterFlag | kReturnFlag);
   }

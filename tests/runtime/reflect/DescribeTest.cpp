@@ -57,7 +57,9 @@ TEST(DescribeTest, MembersAreDescribedFromTheirTypes) {
   const PropertyDescriptor* health = hero->FindMember("health");
   ASSERT_NE(health, nullptr);
   EXPECT_EQ(health->Kind(), PropertyKind::Int32);
-  EXPECT_EQ(health->offset, static_cast<int32_t>(offsetof(GameHero, Health)));
+  auto* sample = CreateObject<GameHero>();
+  EXPECT_EQ(health->ValuePtr(sample), &sample->Health);
+  Destroy(sample);
   EXPECT_EQ(hero->FindMember("Title")->Kind(), PropertyKind::Text);
   EXPECT_EQ(hero->FindMember("Tags")->Kind(), PropertyKind::Array);
   // A derived class sees its ancestors' members first, then its own.
