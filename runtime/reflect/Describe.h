@@ -393,8 +393,7 @@ class StructDescriber : public MemberDescriber<T, StructDescriber<T>> {
 template <class T>
 const StructDescriptor* BuildStructDescriptor(const char* name, void (*describe)(StructDescriber<T>&)) {
   auto* descriptor = new StructDescriptor(name, sizeof(T), alignof(T));  // kept for the process
-  descriptor->operations = StructOperationsFor<T>();
-  RegisterStructOperations(name, descriptor->operations);
+  descriptor->operations = StructOperationsFor<T>();  // registered by name before main
   StructDescriber<T> describer(*descriptor);
   describe(describer);
   descriptor->Finish();
@@ -417,7 +416,9 @@ const StructDescriptor* BuildStructDescriptor(const char* name, void (*describe)
     static const StructDescriptor* const descriptor = BuildStructDescriptor<Type>(#Type, &GwDescribe_##Type); \
     return descriptor;                                                                                \
   }                                                                                                   \
-  static const bool gwStructDescribed_##Type = (DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(#Type), false), true); \
+  static const bool gwStructDescribed_##Type =                                                      \
+      (RegisterStructOperations(#Type, StructOperationsFor<Type>()),                                  \
+       DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(#Type), false), true);                  \
   static void GwDescribe_##Type(StructDescriber<Type>& describer)
 
 #define GW_ENUM(Type, ...)                                                                            \
