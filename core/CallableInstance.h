@@ -12,8 +12,9 @@
 //   nothing that points into itself or needs its own copy constructor to move.
 // - Its handle (a BindingHandle) is taken from NewDelegateHandle when it is made and kept by its
 //   copies.
-// - After it has called out, it does not touch its own members again: the code it called may have
-//   rebound or destroyed the binding it lives in.
+// - In a single DelegateBinding, after it has called out it does not touch its own members again:
+//   the code it called may have rebound or destroyed that binding. (An EventList keeps a running
+//   instance's bytes and heap block alive until the call returns.)
 #include "core/BindingHandle.h"
 
 template <class Signature>

@@ -3,22 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <cstdlib>
-
-// Until the shared heap functions of core/ land here, the C heap (16-byte aligned blocks).
-namespace {
-void* AllocateMemory(std::size_t size) {
-  void* block = std::malloc(size != 0 ? size : 1);
-  if (block == nullptr) std::abort();
-  return block;
-}
-void* ReallocateMemory(void* block, std::size_t size) {
-  void* moved = std::realloc(block, size != 0 ? size : 1);
-  if (moved == nullptr) std::abort();
-  return moved;
-}
-void FreeMemory(void* block) { std::free(block); }
-}  // namespace
+#include "core/Memory.h"
 
 static_assert(sizeof(DelegateBindingStorage) == 48 && alignof(DelegateBindingStorage) == 16);
 
@@ -53,16 +38,6 @@ void DelegateBindingStorage::ResizeUnits(int32_t units) {
   const std::size_t bytes = static_cast<std::size_t>(units) * kUnitBytes;
   heapBlock_ = heapBlock_ == nullptr ? AllocateMemory(bytes) : ReallocateMemory(heapBlock_, bytes);
   assert(reinterpret_cast<std::uintptr_t>(heapBlock_) % kUnitBytes == 0);
-}
-
-const CallableInstanceBase* DelegateBindingStorage::GetInstanceBase() const {
-  if (unitCount_ == 0) return nullptr;
-  const void* at = heapBlock_ != nullptr ? heapBlock_ : static_cast<const void*>(inline_);
-  return std::launder(static_cast<const CallableInstanceBase*>(at));
-}
-
-CallableInstanceBase* DelegateBindingStorage::GetInstanceBase() {
-  return const_cast<CallableInstanceBase*>(std::as_const(*this).GetInstanceBase());
 }
 
 BindingHandle DelegateBindingStorage::GetHandle() const {

@@ -38,8 +38,14 @@ class alignas(16) DelegateBindingStorage {
   // True when the storage is a heap block rather than the inline units.
   bool UsesHeap() const { return heapBlock_ != nullptr; }
   // The held instance; null when empty.
-  const CallableInstanceBase* GetInstanceBase() const;
-  CallableInstanceBase* GetInstanceBase();
+  const CallableInstanceBase* GetInstanceBase() const {
+    if (unitCount_ == 0) return nullptr;
+    const void* at = heapBlock_ != nullptr ? heapBlock_ : static_cast<const void*>(inline_);
+    return std::launder(static_cast<const CallableInstanceBase*>(at));
+  }
+  CallableInstanceBase* GetInstanceBase() {
+    return const_cast<CallableInstanceBase*>(std::as_const(*this).GetInstanceBase());
+  }
   // The held instance's handle; the null handle when empty.
   BindingHandle GetHandle() const;
 

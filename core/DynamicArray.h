@@ -193,7 +193,7 @@ class DynamicArray {
     if constexpr (std::is_trivially_copyable_v<T>) {
       if (newIndex >= 0) {
         // Built aside first: the arguments may live in the storage being reallocated.
-        alignas(T) unsigned char made[sizeof(T)];
+        alignas(T) unsigned char made[sizeof(T)] = {};  // zeroed: keeps GCC from seeing a read of unset bytes
         make(reinterpret_cast<T*>(made));
         data_ = static_cast<T*>(ReallocateMemory(data_, bytes));
         std::memcpy(static_cast<void*>(data_ + newIndex), made, sizeof(T));

@@ -128,6 +128,16 @@ class HashedSlotTable {
     }
   }
 
+  // Removes the element at index (an allocated slot): unlinks it from its bucket's chain and
+  // gives its slot to the head of the free list, so the next add reuses it.
+  void RemoveAt(int32_t index) {
+    assert(IsValidIndex(index));
+    int32_t* link = bucketHeads_.GetData() + elements_[index].bucket;
+    while (*link != index) link = &elements_[*link].next;
+    *link = elements_[index].next;
+    elements_.RemoveAt(index);
+  }
+
   // Copy-assignment: emptied for other's count, then other's elements added in slot order.
   HashedSlotTable& CopyFrom(const HashedSlotTable& other) {
     if (this == &other) return *this;

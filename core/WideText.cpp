@@ -25,17 +25,23 @@ std::size_t LengthOf(const char16_t* text) {
 }
 
 // The hash's fixed table: our choice is the reflected CRC-32 table (polynomial 0xEDB88320); any
-// fixed table serves, since hashes only place keys in buckets.
-constexpr std::array<uint32_t, 256> MakeHashTable() {
-  std::array<uint32_t, 256> table{};
+// fixed table serves, since hashes only place keys in buckets. The hash is then CRC-32 over each
+// folded unit's low and high byte, so it can be computed four bytes at a time ("slicing"): the
+// three derived tables give the same result with independent lookups.
+using HashTables = std::array<std::array<uint32_t, 256>, 4>;
+constexpr HashTables MakeHashTables() {
+  HashTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    t[0][i] = c;
   }
-  return table;
+  for (int k = 1; k < 4; ++k) {
+    for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+  }
+  return t;
 }
-constexpr std::array<uint32_t, 256> kHashTable = MakeHashTable();
+constexpr HashTables kHashTables = MakeHashTables();
 
 std::atomic<NarrowTextNoticeHandler> gNarrowTextNotice{nullptr};
 
@@ -235,7 +241,10 @@ void SetTextCapacity(WideText& text, int32_t newCapacity) {
   text.data_ = static_cast<char16_t*>(
       ReallocateMemory(text.data_, static_cast<std::size_t>(newCapacity) * sizeof(char16_t)));
   text.capacity_ = newCapacity;
-  if (text.count_ > newCapacity) text.count_ = newCapacity;
+  if (text.count_ > newCapacity) {  // cut short: the last unit kept becomes the terminator
+    text.count_ = newCapacity;
+    if (newCapacity != 0) text.data_[newCapacity - 1] = 0;
+  }
 }
 
 char16_t* CopyNarrowToWideText(char16_t* destination, int32_t capacity, const char* source,
@@ -268,23 +277,30 @@ void ConvertNarrowTextToWide(const char* source, int32_t length) {
 int CompareWideTextNoCase(const char16_t* a, const char16_t* b) {
   if (a == nullptr) a = u"";
   if (b == nullptr) b = u"";
+  // Folding equal units first gives the same answer (they fold alike) without a branch per unit;
+  // only 0 folds to 0, so equal folded units that are 0 end both texts.
   for (;; ++a, ++b) {
-    if (*a == *b) {
-      if (*a == 0) return 0;
-      continue;
-    }
     const char16_t fa = FoldWideTextUnit(*a), fb = FoldWideTextUnit(*b);
     if (fa != fb) return static_cast<int>(fa) - static_cast<int>(fb);
+    if (fa == 0) return 0;
   }
 }
 
 uint32_t HashWideTextNoCase(const char16_t* text) {
+  // Per folded unit u: c = T[(h ^ u) & 0xFF] ^ (h >> 8); h = T[((u >> 8) ^ c) & 0xFF] ^ (c >> 8),
+  // here two units per step where there are two.
+  const auto& t = kHashTables;
   uint32_t h = 0;
   if (text == nullptr) return h;
-  for (; *text != 0; ++text) {
-    const uint32_t u = FoldWideTextUnit(*text);
-    const uint32_t c = kHashTable[(h ^ u) & 0xFF] ^ (h >> 8);
-    h = kHashTable[((u >> 8) ^ c) & 0xFF] ^ (c >> 8);
+  while (text[0] != 0) {
+    const uint32_t u0 = FoldWideTextUnit(text[0]);
+    if (text[1] == 0) {
+      const uint32_t x = h ^ u0;
+      return t[1][x & 0xFF] ^ t[0][(x >> 8) & 0xFF] ^ (h >> 16);
+    }
+    const uint32_t x = h ^ (u0 | static_cast<uint32_t>(FoldWideTextUnit(text[1])) << 16);
+    h = t[3][x & 0xFF] ^ t[2][(x >> 8) & 0xFF] ^ t[1][(x >> 16) & 0xFF] ^ t[0][x >> 24];
+    text += 2;
   }
   return h;
 }

@@ -81,7 +81,8 @@ class WideText {
 // After a text's count was raised: makes room for count units by the array growth rule, keeping
 // the contents.
 void GrowTextStorage(WideText& text);
-// Sets the storage to exactly newCapacity units (0 frees it), keeping the leading contents.
+// Sets the storage to exactly newCapacity units (0 frees it), keeping the leading contents; a
+// text longer than that is cut and stays terminated.
 void SetTextCapacity(WideText& text, int32_t newCapacity);
 
 // The case fold of every case-insensitive routine: ASCII letters to upper case, every other unit

@@ -1,6 +1,6 @@
 #include "runtime/reflect/BoolPropertyDescriptor.h"
 
-#include "runtime/reflect/ByteArchive.h"
+#include "runtime/reflect/ArchiveNumbers.h"
 #include "runtime/reflect/PropertyFlags.h"
 #include "runtime/reflect/StoredTypeNumber.h"
 
@@ -39,22 +39,23 @@ bool BoolPropertyDescriptor::Identical(const void* value, const void* other) con
   return GetBool(value) == (other ? GetBool(other) : false);
 }
 
-void BoolPropertyDescriptor::SetFromText(void* value, const std::u16string& text) const {
+void BoolPropertyDescriptor::SetFromText(void* value, const WideText& text) const {
   // "true" in any case, or a non-zero number, is true.
   std::u16string lower;
-  for (char16_t c : text) lower.push_back(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c);
+  for (char16_t c : text.View()) lower.push_back(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c);
   SetBool(value, lower == u"true" || (!lower.empty() && lower[0] >= u'1' && lower[0] <= u'9'));
 }
 
-void BoolPropertyDescriptor::ExportText(const void* value, std::u16string& out) const {
+void BoolPropertyDescriptor::ExportText(const void* value, WideText& out) const {
   out = GetBool(value) ? u"true" : u"false";
 }
 
 uint64_t BoolPropertyDescriptor::StoredType() const { return static_cast<uint64_t>(StoredTypeNumber::Bool); }
 
-bool BoolPropertyDescriptor::SerializeValue(ByteArchive& archive, void* value) const {
+bool BoolPropertyDescriptor::SerializeValue(Archive& archive, void* value) const {
   uint8_t stored = archive.IsSaving() && GetBool(value) ? 1 : 0;
-  if (!archive.SerializeNumber(&stored, 1)) return false;
+  archive.Serialize(stored);
+  if (archive.HasError()) return false;
   if (archive.IsLoading()) SetBool(value, stored != 0);
   return true;
 }

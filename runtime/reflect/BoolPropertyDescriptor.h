@@ -19,11 +19,11 @@ class BoolPropertyDescriptor : public PropertyDescriptor {
   void ClearValue(void* value) const override;
   void CopyValues(void* dst, const void* src, int32_t count) const override;
   bool Identical(const void* value, const void* other) const override;
-  void SetFromText(void* value, const std::u16string& text) const override;
-  void ExportText(const void* value, std::u16string& out) const override;
-  void TypeName(std::u16string& out) const override { out = u"bool"; }
+  void SetFromText(void* value, const WideText& text) const override;
+  void ExportText(const void* value, WideText& out) const override;
+  void TypeName(WideText& out) const override { out = u"bool"; }
   uint64_t StoredType() const override;
-  bool SerializeValue(ByteArchive& archive, void* value) const override;
+  bool SerializeValue(Archive& archive, void* value) const override;
 
  private:
   BoolPropertyDescriptor() : PropertyDescriptor(PropertyKind::Bool) {}

@@ -10,7 +10,7 @@ class BytePropertyDescriptor : public NumberPropertyDescriptor<uint8_t> {
                                            uint64_t memberFlags, const EnumDescriptor* enumeration);
   const EnumDescriptor* enumeration = nullptr;
 
-  void SetFromText(void* value, const std::u16string& text) const override;
+  void SetFromText(void* value, const WideText& text) const override;
   bool CanHoldSigned(int64_t v) const override;
   void FillTag(PropertyTag& tag) const override;
 };

@@ -1,33 +1,32 @@
 #include "runtime/reflect/EnumDescriptor.h"
 
-#include <mutex>
+#include <string>
 
-#include "runtime/reflect/ByteArchive.h"
-#include "runtime/reflect/PropertyOwner.h"
+#include "runtime/reflect/ArchiveNumbers.h"
+#include "runtime/reflect/DeferredRegistry.h"
 #include "runtime/reflect/PropertyTag.h"
 #include "runtime/reflect/ReadStoredNumber.h"
 #include "runtime/reflect/StoredTypeNumber.h"
 
-namespace {
-
-struct EnumTable {
-  std::mutex lock;
-  std::vector<const EnumDescriptor*> enums;
-};
-
-EnumTable& Enums() {
-  static EnumTable table;
-  return table;
+EnumeratorPair* MakeEnumeratorPair(EnumeratorPair* pair, const char16_t* literal, const int32_t* value) {
+  pair->name = NameValue(literal);
+  pair->value = static_cast<int64_t>(*value);
+  return pair;
 }
 
-}  // namespace
+void EnumDescriptor::SetNativeTypeName(const char16_t* literal) {
+  const int32_t length = literal && *literal ? static_cast<int32_t>(std::u16string_view(literal).size()) + 1 : 0;
+  ResetArrayWithSlack(nativeTypeName, length);
+  const int32_t first = nativeTypeName.AddDefaulted(length);
+  for (int32_t i = 0; i < length; ++i) nativeTypeName[first + i] = literal[i];
+}
 
-EnumDescriptor::EnumDescriptor(const char* enumName, std::vector<EnumeratorPair> pairs)
-    : name(enumName), enumerators(std::move(pairs)) {}
-
-bool EnumDescriptor::FindValue(const std::string& enumeratorName, int64_t* value) const {
+bool EnumDescriptor::FindValue(std::string_view enumeratorName, int64_t* value) const {
+  const std::u16string wide(enumeratorName.begin(), enumeratorName.end());
+  const NameValue key = NameValue::FindExisting(wide);
+  if (key.IsNone()) return false;
   for (const EnumeratorPair& pair : enumerators) {
-    if (NamesEqual(pair.name.c_str(), enumeratorName.c_str())) {
+    if (pair.name == key) {
       *value = pair.value;
       return true;
     }
@@ -37,30 +36,31 @@ bool EnumDescriptor::FindValue(const std::string& enumeratorName, int64_t* value
 
 std::string EnumDescriptor::NameOf(int64_t value) const {
   for (const EnumeratorPair& pair : enumerators) {
-    if (pair.value == value) return pair.name;
+    if (pair.value == value) return pair.name.ToNarrowString();
   }
   return {};
 }
 
-const EnumDescriptor* FindEnumByName(const std::string& name) {
-  EnumTable& table = Enums();
-  std::lock_guard guard(table.lock);
-  for (const EnumDescriptor* e : table.enums) {
-    if (NamesEqual(e->name, name.c_str())) return e;
+const EnumDescriptor* BuildEnumDescriptor(const char* name, std::initializer_list<EnumEntry> entries) {
+  auto* descriptor = new EnumDescriptor(name);  // kept for the process, like every descriptor
+  const std::u16string wideName(name, name + std::char_traits<char>::length(name));
+  descriptor->SetNativeTypeName(wideName.c_str());
+  for (const EnumEntry& entry : entries) {
+    descriptor->enumerators.Add(EnumeratorPair{NameValue(entry.name), entry.value});
   }
-  return nullptr;
+  return descriptor;
 }
 
-void RegisterEnumDescriptor(const EnumDescriptor* enumeration) {
-  EnumTable& table = Enums();
-  std::lock_guard guard(table.lock);
-  table.enums.push_back(enumeration);
+const EnumDescriptor* FindEnumByName(std::string_view name) {
+  const std::u16string wide(name.begin(), name.end());
+  const NameValue key = NameValue::FindExisting(wide);
+  return key.IsNone() ? nullptr : DeferredRegistry::FindEnum(key);
 }
 
-uint8_t ReadEnumValueAsByte(ByteArchive& archive, const void*, const PropertyTag& tag) {
+uint8_t ReadEnumValueAsByte(Archive& archive, const void*, const PropertyTag& tag) {
   if (tag.type == static_cast<uint64_t>(StoredTypeNumber::Byte)) {
     uint8_t stored = 0;
-    archive.SerializeNumber(&stored, 1);
+    ReadStoredBytes(archive, &stored, 1);
     return stored;
   }
   std::string enumerator;

@@ -5,10 +5,10 @@ class FloatPropertyDescriptor : public NumberPropertyDescriptor<float> {
  public:
   static FloatPropertyDescriptor* Construct(const DescriptorAllocation& memory, int32_t memberOffset, uint64_t memberFlags);
 
-  void SetFromText(void* value, const std::u16string& text) const override;
+  void SetFromText(void* value, const WideText& text) const override;
   bool CanHoldDouble(double v) const override;
   bool CanHoldSigned(int64_t v) const override;
   bool CanHoldUnsigned(uint64_t v) const override;
-  void ExportText(const void* value, std::u16string& out) const override;
-  bool ConvertLoadedNumber(const PropertyTag& tag, ByteArchive& archive, void* data, const void* defaults) const override;
+  void ExportText(const void* value, WideText& out) const override;
+  bool ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data, const void* defaults) const override;
 };

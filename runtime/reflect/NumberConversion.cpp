@@ -37,7 +37,7 @@ float ClampToFloat(double v) {
 namespace {
 
 // The text as 7-bit characters up to the first unit that is not; parsing stops there anyway.
-std::string NarrowPrefix(const std::u16string& text) {
+std::string NarrowPrefix(std::u16string_view text) {
   std::string narrow;
   for (char16_t unit : text) {
     if (unit == 0 || unit > 0x7F) break;
@@ -50,7 +50,7 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-int64_t ParseDecimalInteger(const std::u16string& text, int64_t lowest, int64_t highest, bool* overflowed) {
+int64_t ParseDecimalInteger(std::u16string_view text, int64_t lowest, int64_t highest, bool* overflowed) {
   const std::string narrow = NarrowPrefix(text);
   size_t i = 0;
   while (i < narrow.size() && IsSpace(narrow[i])) ++i;
@@ -72,7 +72,7 @@ int64_t ParseDecimalInteger(const std::u16string& text, int64_t lowest, int64_t 
   return negative ? static_cast<int64_t>(uint64_t(0) - magnitude) : static_cast<int64_t>(magnitude);
 }
 
-uint64_t ParseDecimalUnsigned(const std::u16string& text, uint64_t highest, bool* overflowed) {
+uint64_t ParseDecimalUnsigned(std::u16string_view text, uint64_t highest, bool* overflowed) {
   const std::string narrow = NarrowPrefix(text);
   size_t i = 0;
   while (i < narrow.size() && IsSpace(narrow[i])) ++i;
@@ -90,7 +90,7 @@ uint64_t ParseDecimalUnsigned(const std::u16string& text, uint64_t highest, bool
   return negative ? uint64_t(0) - value : value;
 }
 
-double ParseDecimalDouble(const std::u16string& text) {
+double ParseDecimalDouble(std::u16string_view text) {
   const std::string narrow = NarrowPrefix(text);
   errno = 0;
   const double v = std::strtod(narrow.c_str(), nullptr);
@@ -99,21 +99,21 @@ double ParseDecimalDouble(const std::u16string& text) {
   return v;
 }
 
-std::u16string WidenAscii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+WideText WidenAscii(const std::string& text) { return WideText(std::u16string(text.begin(), text.end())); }
 
-std::u16string SignedToText(int64_t v) {
+WideText SignedToText(int64_t v) {
   char buffer[32];
   std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(v));
   return WidenAscii(buffer);
 }
 
-std::u16string UnsignedToText(uint64_t v) {
+WideText UnsignedToText(uint64_t v) {
   char buffer[32];
   std::snprintf(buffer, sizeof(buffer), "%llu", static_cast<unsigned long long>(v));
   return WidenAscii(buffer);
 }
 
-std::u16string DoubleToText(double v) {
+WideText DoubleToText(double v) {
   char buffer[512];
   std::snprintf(buffer, sizeof(buffer), "%f", v);
   return WidenAscii(buffer);

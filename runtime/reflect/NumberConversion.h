@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+
+#include "core/WideText.h"
 
 int64_t SaturatingTruncToInt64(double v);
 uint64_t SaturatingTruncToUInt64(double v);
@@ -15,17 +18,17 @@ float ClampToFloat(double v);
 // The leading decimal integer of a text, as the C library's text-to-int reads it (leading
 // white space, an optional sign, digits; anything else ends it; no digits gives 0). Values
 // outside [lowest, highest] clamp to it and set overflowed.
-int64_t ParseDecimalInteger(const std::u16string& text, int64_t lowest, int64_t highest, bool* overflowed = nullptr);
+int64_t ParseDecimalInteger(std::u16string_view text, int64_t lowest, int64_t highest, bool* overflowed = nullptr);
 // The same for an unsigned 64-bit result; a leading '-' negates modulo 2^64 as strtoull does,
 // a value beyond 2^64 - 1 clamps to highest.
-uint64_t ParseDecimalUnsigned(const std::u16string& text, uint64_t highest, bool* overflowed = nullptr);
+uint64_t ParseDecimalUnsigned(std::u16string_view text, uint64_t highest, bool* overflowed = nullptr);
 // The leading decimal floating-point number of a text, as the C library's text-to-double;
 // an overflowing number becomes the largest finite double of its sign.
-double ParseDecimalDouble(const std::u16string& text);
+double ParseDecimalDouble(std::u16string_view text);
 
 // Fixed-format decimal texts of the export operations.
-std::u16string SignedToText(int64_t v);
-std::u16string UnsignedToText(uint64_t v);
-std::u16string DoubleToText(double v);  // "%f"
+WideText SignedToText(int64_t v);
+WideText UnsignedToText(uint64_t v);
+WideText DoubleToText(double v);  // "%f"
 
-std::u16string WidenAscii(const std::string& text);
+WideText WidenAscii(const std::string& text);

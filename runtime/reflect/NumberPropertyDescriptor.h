@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "runtime/reflect/ByteArchive.h"
+#include "runtime/reflect/ArchiveNumbers.h"
 #include "runtime/reflect/NumberConversion.h"
 #include "runtime/reflect/PropertyDescriptor.h"
 #include "runtime/reflect/PropertyFlags.h"
@@ -79,14 +79,14 @@ class NumberPropertyDescriptor : public PropertyDescriptor {
     else if constexpr (std::is_same_v<T, uint64_t>) Store(value, SaturatingTruncToUInt64(v));
     else Store(value, static_cast<T>(SaturatingTruncToInt64(v)));
   }
-  void SetFromText(void* value, const std::u16string& text) const override {
+  void SetFromText(void* value, const WideText& text) const override {
     // Out-of-range text clamps to the kind's range.
     if constexpr (std::is_floating_point_v<T>) {
-      Store(value, ClampToFloat(ParseDecimalDouble(text)));
+      Store(value, ClampToFloat(ParseDecimalDouble(text.View())));
     } else if constexpr (std::is_same_v<T, uint64_t>) {
-      Store(value, ParseDecimalUnsigned(text, std::numeric_limits<uint64_t>::max()));
+      Store(value, ParseDecimalUnsigned(text.View(), std::numeric_limits<uint64_t>::max()));
     } else {
-      Store(value, static_cast<T>(ParseDecimalInteger(text, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max())));
+      Store(value, static_cast<T>(ParseDecimalInteger(text.View(), std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max())));
     }
   }
   bool CanHoldDouble(double v) const override {
@@ -96,21 +96,23 @@ class NumberPropertyDescriptor : public PropertyDescriptor {
   }
   bool CanHoldSigned(int64_t v) const override { return static_cast<int64_t>(static_cast<T>(v)) == v && (v >= 0 || std::is_signed_v<T>); }
   bool CanHoldUnsigned(uint64_t v) const override { return static_cast<uint64_t>(static_cast<T>(v)) == v && (std::is_unsigned_v<T> || static_cast<T>(v) >= 0); }
-  void ExportText(const void* value, std::u16string& out) const override {
+  void ExportText(const void* value, WideText& out) const override {
     if constexpr (std::is_signed_v<T>) out = SignedToText(Load(value));
     else out = UnsignedToText(Load(value));
   }
-  void TypeName(std::u16string& out) const override { out = NumberKindTraits<T>::typeName; }
+  void TypeName(WideText& out) const override { out = NumberKindTraits<T>::typeName; }
   int32_t ValueAlignment() const override { return alignof(T); }
 
   uint64_t StoredType() const override { return static_cast<uint64_t>(NumberKindTraits<T>::stored); }
-  bool SerializeValue(ByteArchive& archive, void* value) const override {
-    return archive.SerializeNumber(value, sizeof(T));
+  bool SerializeValue(Archive& archive, void* value) const override {
+    if (archive.IsLoading()) ReadStoredBytes(archive, value, sizeof(T));
+    else SerializeNumberBytes(archive, value, sizeof(T));
+    return !archive.HasError();
   }
   int32_t MinimumStoredSize() const override { return sizeof(T); }
 
   // The runtime's conversion of the integer kinds: any stored integer, to the low bits.
-  bool ConvertLoadedNumber(const PropertyTag& tag, ByteArchive& archive, void* data, const void* defaults) const override {
+  bool ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data, const void* defaults) const override {
     if (tag.index >= elementCount) return false;
     switch (static_cast<StoredTypeNumber>(tag.type)) {
       case StoredTypeNumber::Int8: ReadStoredNumber<int8_t, T>(*this, archive, data, tag); return true;

@@ -28,10 +28,10 @@ BytePropertyDescriptor* BytePropertyDescriptor::Construct(const DescriptorAlloca
   return self;
 }
 
-void BytePropertyDescriptor::SetFromText(void* value, const std::u16string& text) const {
+void BytePropertyDescriptor::SetFromText(void* value, const WideText& text) const {
   // The text as a 32-bit int, its low byte; a number beyond the int's range clamps to 0 or 255.
   bool overflowed = false;
-  const int64_t v = ParseDecimalInteger(text, INT32_MIN, INT32_MAX, &overflowed);
+  const int64_t v = ParseDecimalInteger(text.View(), INT32_MIN, INT32_MAX, &overflowed);
   Store(value, overflowed ? (v < 0 ? 0 : 255) : static_cast<uint8_t>(v));
 }
 
@@ -63,8 +63,8 @@ FloatPropertyDescriptor* FloatPropertyDescriptor::Construct(const DescriptorAllo
   return ConstructNumber<FloatPropertyDescriptor>(memory, memberOffset, memberFlags);
 }
 
-void FloatPropertyDescriptor::SetFromText(void* value, const std::u16string& text) const {
-  Store(value, ClampToFloat(ParseDecimalDouble(text)));
+void FloatPropertyDescriptor::SetFromText(void* value, const WideText& text) const {
+  Store(value, ClampToFloat(ParseDecimalDouble(text.View())));
 }
 
 bool FloatPropertyDescriptor::CanHoldDouble(double v) const { return static_cast<double>(ClampToFloat(v)) == v; }
@@ -77,11 +77,11 @@ bool FloatPropertyDescriptor::CanHoldUnsigned(uint64_t v) const {
   return SaturatingTruncToUInt64(static_cast<float>(v)) == v;
 }
 
-void FloatPropertyDescriptor::ExportText(const void* value, std::u16string& out) const {
+void FloatPropertyDescriptor::ExportText(const void* value, WideText& out) const {
   out = DoubleToText(static_cast<double>(Load(value)));
 }
 
-bool FloatPropertyDescriptor::ConvertLoadedNumber(const PropertyTag& tag, ByteArchive& archive, void* data,
+bool FloatPropertyDescriptor::ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data,
                                                   const void* defaults) const {
   if (tag.index >= elementCount) return false;
   switch (static_cast<StoredTypeNumber>(tag.type)) {
@@ -112,16 +112,16 @@ UInt32PropertyDescriptor* UInt32PropertyDescriptor::Construct(const DescriptorAl
   return ConstructNumber<UInt32PropertyDescriptor>(memory, memberOffset, memberFlags);
 }
 
-void UInt32PropertyDescriptor::SetFromText(void* value, const std::u16string& text) const {
+void UInt32PropertyDescriptor::SetFromText(void* value, const WideText& text) const {
   // A number beyond 64 bits clamps to the largest unsigned 32-bit value.
   bool overflowed = false;
-  const uint64_t v = ParseDecimalUnsigned(text, UINT64_MAX, &overflowed);
+  const uint64_t v = ParseDecimalUnsigned(text.View(), UINT64_MAX, &overflowed);
   Store(value, overflowed ? UINT32_MAX : static_cast<uint32_t>(v));
 }
 
 bool UInt32PropertyDescriptor::CanHoldSigned(int64_t) const { GW_UNSUPPORTED("CanHoldSigned"); }
 
-bool UInt32PropertyDescriptor::ConvertLoadedNumber(const PropertyTag& tag, ByteArchive& archive, void* data,
+bool UInt32PropertyDescriptor::ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data,
                                                    const void* defaults) const {
   if (tag.index >= elementCount) return false;
   switch (static_cast<StoredTypeNumber>(tag.type)) {

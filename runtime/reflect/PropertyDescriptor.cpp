@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/log/Checks.h"
 #include "runtime/reflect/PropertyTag.h"
 
 void PropertyDescriptor::ConstructBase(const DescriptorAllocation& allocation, int32_t memberOffset,
@@ -17,10 +18,9 @@ void PropertyDescriptor::ConstructBase(const DescriptorAllocation& allocation, i
 }
 
 void PropertyDescriptor::Unsupported(const char* operation, const char* file, int line) const {
-  // A failed check: the expression, where, and which member; then the process ends with 1.
-  std::fprintf(stderr, "Check failed: %s is not supported by member '%s' (%s:%d)\n", operation, name, file, line);
-  std::fflush(stderr);
-  std::_Exit(1);
+  // A failed check naming the operation and the member; the process then ends with status 1.
+  ReportCheckFailure(operation, file, line, std::string("not supported by member '") + name + "'");
+  StopOnCheckFailure();
 }
 
 void PropertyDescriptor::InitializeValue(void* value) const {
@@ -45,15 +45,15 @@ double PropertyDescriptor::GetDouble(const void*) const { GW_UNSUPPORTED("GetDou
 void PropertyDescriptor::SetSigned(void*, int64_t) const { GW_UNSUPPORTED("SetSigned"); }
 void PropertyDescriptor::SetUnsigned(void*, uint64_t) const { GW_UNSUPPORTED("SetUnsigned"); }
 void PropertyDescriptor::SetDouble(void*, double) const { GW_UNSUPPORTED("SetDouble"); }
-void PropertyDescriptor::SetFromText(void*, const std::u16string&) const { GW_UNSUPPORTED("SetFromText"); }
+void PropertyDescriptor::SetFromText(void*, const WideText&) const { GW_UNSUPPORTED("SetFromText"); }
 bool PropertyDescriptor::CanHoldDouble(double) const { GW_UNSUPPORTED("CanHoldDouble"); }
 bool PropertyDescriptor::CanHoldSigned(int64_t) const { GW_UNSUPPORTED("CanHoldSigned"); }
 bool PropertyDescriptor::CanHoldUnsigned(uint64_t) const { GW_UNSUPPORTED("CanHoldUnsigned"); }
-void PropertyDescriptor::ExportText(const void*, std::u16string&) const { GW_UNSUPPORTED("ExportText"); }
-void PropertyDescriptor::TypeName(std::u16string&) const { GW_UNSUPPORTED("TypeName"); }
-bool PropertyDescriptor::SerializeValue(ByteArchive&, void*) const { GW_UNSUPPORTED("SerializeValue"); }
+void PropertyDescriptor::ExportText(const void*, WideText&) const { GW_UNSUPPORTED("ExportText"); }
+void PropertyDescriptor::TypeName(WideText&) const { GW_UNSUPPORTED("TypeName"); }
+bool PropertyDescriptor::SerializeValue(Archive&, void*) const { GW_UNSUPPORTED("SerializeValue"); }
 void PropertyDescriptor::FillTag(PropertyTag&) const {}
 bool PropertyDescriptor::MatchesTag(const PropertyTag& tag) const { return tag.type == StoredType(); }
-bool PropertyDescriptor::ConvertLoadedNumber(const PropertyTag&, ByteArchive&, void*, const void*) const {
+bool PropertyDescriptor::ConvertLoadedNumber(const PropertyTag&, Archive&, void*, const void*) const {
   return false;
 }

@@ -8,10 +8,12 @@
 #include <new>
 #include <string>
 
+#include "core/WideText.h"
+
 #include "runtime/reflect/PropertyKind.h"
 #include "runtime/reflect/PropertyOwner.h"
 
-class ByteArchive;
+class Archive;
 struct PropertyTag;
 
 // What AllocateDescriptor hands to a kind's Construct: the memory and the object identity.
@@ -76,12 +78,12 @@ class PropertyDescriptor {
   virtual void SetSigned(void* value, int64_t v) const;
   virtual void SetUnsigned(void* value, uint64_t v) const;
   virtual void SetDouble(void* value, double v) const;
-  virtual void SetFromText(void* value, const std::u16string& text) const;
+  virtual void SetFromText(void* value, const WideText& text) const;
   virtual bool CanHoldDouble(double v) const;
   virtual bool CanHoldSigned(int64_t v) const;
   virtual bool CanHoldUnsigned(uint64_t v) const;
-  virtual void ExportText(const void* value, std::u16string& out) const;
-  virtual void TypeName(std::u16string& out) const;
+  virtual void ExportText(const void* value, WideText& out) const;
+  virtual void TypeName(WideText& out) const;
   virtual int32_t ValueAlignment() const { return elementSize >= 8 ? 8 : elementSize; }
 
   // --- storage ----------------------------------------------------------------------------
@@ -89,7 +91,7 @@ class PropertyDescriptor {
   virtual uint64_t StoredType() const = 0;
   // Writes or reads one element. Reading checks every count against the archive; false (with
   // the archive's error set) for malformed data.
-  virtual bool SerializeValue(ByteArchive& archive, void* value) const;
+  virtual bool SerializeValue(Archive& archive, void* value) const;
   // The fewest bytes one stored element takes, to bound counts read from untrusted data.
   virtual int32_t MinimumStoredSize() const { return 1; }
   // Kind-specific parts of a tag (enumeration or struct name, inner types) for saving, and
@@ -98,7 +100,7 @@ class PropertyDescriptor {
   virtual bool MatchesTag(const PropertyTag& tag) const;
   // A stored value of another type: convert it into element tag.index of the member in data.
   // False when the kind does not accept that stored type (nothing is read or written).
-  virtual bool ConvertLoadedNumber(const PropertyTag& tag, ByteArchive& archive, void* data,
+  virtual bool ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data,
                                    const void* defaults) const;
 
  protected:

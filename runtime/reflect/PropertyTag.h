@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class ByteArchive;
+class Archive;
 
 struct PropertyTag {
   std::string name;        // member name; empty ends a member list
@@ -17,16 +17,17 @@ struct PropertyTag {
   uint64_t innerType = 0;  // Array: element type; Map: key type
   uint64_t valueType = 0;  // Map: value type
   bool boolValue = false;  // Bool: the value lives in the tag (size 0)
+  int64_t sizePosition = -1;  // saving: where the size field was written, to patch it
 
   bool HasEnumName() const { return !enumName.empty(); }
   // Writes or reads the tag. Reading checks every length against what the archive holds;
   // false (with the archive's error set) for a malformed tag.
-  bool Serialize(ByteArchive& archive);
+  bool Serialize(Archive& archive);
 };
 
 // Identifier texts in tags (member, enum and struct names) are stored as the archive's text
 // format: int32 unit count including the terminator, then UTF-16LE units. Only 7-bit names are
 // accepted back; anything else is malformed data.
-bool SerializeIdentifier(ByteArchive& archive, std::string& name);
+bool SerializeIdentifier(Archive& archive, std::string& name);
 // Bound on an identifier's length when reading (our choice: longer names are malformed).
-inline constexpr int32_t kMaxIdentifierUnits = 1024;
+inline constexpr int32_t kMaxIdentifierUnits = 256;

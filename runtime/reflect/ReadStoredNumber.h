@@ -6,14 +6,14 @@
 // integers become floats by the nearest float (values at or above 2^63 converted as unsigned).
 #include <cstring>
 
-#include "runtime/reflect/ByteArchive.h"
+#include "runtime/reflect/ArchiveNumbers.h"
 #include "runtime/reflect/PropertyDescriptor.h"
 #include "runtime/reflect/PropertyTag.h"
 
 template <class Stored, class Destination>
-void ReadStoredNumber(const PropertyDescriptor& descriptor, ByteArchive& archive, void* data, const PropertyTag& tag) {
+void ReadStoredNumber(const PropertyDescriptor& descriptor, Archive& archive, void* data, const PropertyTag& tag) {
   Stored stored{};
-  archive.SerializeNumber(&stored, sizeof(Stored));
+  ReadStoredBytes(archive, &stored, sizeof(Stored));
   const Destination converted = static_cast<Destination>(stored);
   std::memcpy(descriptor.ValuePtr(data, tag.index), &converted, sizeof(Destination));
 }
@@ -21,4 +21,4 @@ void ReadStoredNumber(const PropertyDescriptor& descriptor, ByteArchive& archive
 // The stored value of a byte with an enumeration name or of an enumeration member, as a byte:
 // a stored byte is read as it is; a stored enumeration (its enumerator's name) becomes that
 // enumerator's value in the enumeration the tag names, 0 when either is unknown.
-uint8_t ReadEnumValueAsByte(ByteArchive& archive, const void* defaults, const PropertyTag& tag);
+uint8_t ReadEnumValueAsByte(Archive& archive, const void* defaults, const PropertyTag& tag);

@@ -136,6 +136,12 @@ class Archive {
   // Reverses byteCount bytes in place.
   static void SwapBytes(void* data, std::size_t byteCount);
 
+  // The memory window of fast number reads: stored bytes [windowCursor, windowEnd) that a loading
+  // archive may expose for direct copies (the reflection layer's number reads use it first).
+  // Reads through the window are never byte-swapped. Our byte-array archives expose none.
+  const std::uint8_t* windowCursor = nullptr;
+  const std::uint8_t* windowEnd = nullptr;
+
  protected:
   explicit Archive(bool loading) : loading_(loading) {}
 

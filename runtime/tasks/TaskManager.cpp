@@ -2,6 +2,8 @@
 
 #include "core/TaskBlock.h"
 #include "core/TaskCompletionEvent.h"
+#include "core/TaskFatalError.h"
+#include "runtime/log/Checks.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,6 +12,13 @@ namespace {
 // Internal: the task runs at once on the thread that queues it (waits of threads that have no
 // queue of their own use it to be woken by whichever thread fires the last event).
 constexpr uint32_t kRunOnQueuingThread = 0x1000;
+
+// The task system's fatal errors (a change tag about to wrap, the link table full) go through
+// the runtime's checks, so they also reach the log.
+void ReportTaskFatal(const char* message) {
+  ReportCheckFailure("task system", __FILE__, __LINE__, message);
+  StopOnCheckFailure();
+}
 
 thread_local TaskManager* tNamedManager = nullptr;
 thread_local uint32_t tNamedIndex = kAnyWorkerThread;
@@ -45,6 +54,7 @@ TaskBlock* TaskManager::Queue::Pop() {
 }
 
 TaskManager::TaskManager() {
+  SetTaskFatalHandler(&ReportTaskFatal);
   workers_[0].executingWord = kAnyWorkerThread;
   workers_[1].executingWord = kAnyWorkerThread | kHighPriorityWorkerClass;
   workers_[2].executingWord = kAnyWorkerThread | kBackgroundWorkerClass;
@@ -94,10 +104,11 @@ void TaskManager::Start(uint32_t callingThreadIndex) {
 
 void TaskManager::Shutdown() {
   std::lock_guard<std::mutex> lock(startMutex_);
-  if (!IsStarted()) return;
   // Named threads first: what they queue for workers still runs; then the workers finish their
-  // queues, and what they queue for the stopped named threads runs on them.
+  // queues, and what they queue for the stopped named threads runs on them. A named thread may
+  // have been started without Start.
   for (uint32_t i = 0; i < kNamedThreadCount; ++i) StopNamedThread(i);
+  if (!IsStarted()) return;
   for (WorkerClass& worker : workers_) {
     {
       std::lock_guard<std::mutex> workerLock(worker.mutex);
@@ -263,7 +274,7 @@ void TaskManager::QueueTask(TaskBlock* task, uint32_t threadWord, int32_t caller
   const uint32_t index = TaskThreadIndex(threadWord);
   if (index == kAnyWorkerThread) {
     WorkerClass& worker = ClassFor(threadWord);
-    {
+    if (worker.count.load(std::memory_order_acquire) > 0) {
       std::lock_guard<std::mutex> lock(worker.mutex);
       if (!worker.stopping && worker.count.load(std::memory_order_relaxed) > 0) {
         worker.queue.Push(task, threadWord);

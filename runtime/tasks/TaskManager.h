@@ -16,6 +16,14 @@
 // - StartNamedThread (kRenderThreadIndex) runs a thread that processes that thread's main queue
 //   until a return request (the ExitFlushTask's body) or StopNamedThread.
 // Tasks of one queue run in order, high-priority ones (kHighTaskPriorityBit) first.
+//
+// The frame loop's use: GetTaskManager().Start (kGameThreadIndex) in pre-initialisation;
+// with -render-thread, StartNamedThread (kRenderThreadIndex), and IsNamedThreadRunning
+// (kRenderThreadIndex) is the render-thread-running flag, GetRenderThreadWord () the render
+// thread word. The exit flush: an ExitFlushTask with SetTargetThread (0), dispatched, then
+// WaitForTaskEvent (manager, event, kGameThreadIndex | kLocalQueueBit) (258); a render thread
+// that has already stopped runs it on the game thread, so the wait cannot hang. Shutdown at exit.
+// Tasks queued to the game thread run when it waits or calls ProcessThreadUntilIdle.
 #include "core/TaskManagerInterface.h"
 #include "core/TaskThreadWord.h"
 
@@ -37,7 +45,7 @@ struct TaskWorkerCounts {
 class TaskManager final : public TaskManagerInterface {
  public:
   TaskManager();
-  ~TaskManager() override;  // shuts down when still running
+  ~TaskManager() override;  // Shutdown
   TaskManager(const TaskManager&) = delete;
   TaskManager& operator=(const TaskManager&) = delete;
 

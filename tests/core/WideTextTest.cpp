@@ -99,6 +99,31 @@ TEST(WideTextNoCaseTest, HashIgnoresCaseAndEmptyHashesToZero) {
   EXPECT_NE(HashWideTextNoCase(u"a"), 0u);
 }
 
+// The hash is computed two units at a time; it must equal the one-unit-at-a-time definition over
+// the fixed table (ours: the CRC-32 table) for odd and even lengths alike.
+TEST(WideTextNoCaseTest, HashMatchesThePerUnitDefinition) {
+  uint32_t table[256];
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  const auto reference = [&](const std::u16string& text) {
+    uint32_t h = 0;
+    for (char16_t unit : text) {
+      const uint32_t u = FoldWideTextUnit(unit);
+      const uint32_t c = table[(h ^ u) & 0xFF] ^ (h >> 8);
+      h = table[((u >> 8) ^ c) & 0xFF] ^ (c >> 8);
+    }
+    return h;
+  };
+  std::u16string text;
+  for (char16_t unit : std::u16string(u"aB\u00E9Z\u4E2D_9q\uFFFDx")) {
+    text.push_back(unit);
+    EXPECT_EQ(HashWideTextNoCase(text.c_str()), reference(text)) << text.size();
+  }
+}
+
 // Keys equal without case must land in the same bucket, whatever the characters: over every pair
 // of a mixed sample (letters with tricky case mappings included), compare 0 implies equal hash,
 // and search matches a same-length text exactly when they compare equal.

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/reflect/BytePropertyDescriptor.h"
-#include "runtime/reflect/ByteBufferReader.h"
-#include "runtime/reflect/ByteBufferWriter.h"
 #include "runtime/reflect/EnumDescriptor.h"
 #include "runtime/reflect/FloatPropertyDescriptor.h"
 #include "runtime/reflect/Int32PropertyDescriptor.h"
 #include "runtime/reflect/UInt32PropertyDescriptor.h"
+#include "runtime/save/ByteArrayReaderArchive.h"
 
 namespace {
 
@@ -87,9 +86,9 @@ TEST(NumberPropertyDescriptorTest, StoredNumbersConvertOnLoad) {
   };
   for (const Case& c : cases) {
     alignas(8) uint8_t object[16] = {};
-    ByteBufferReader reader(c.stored.data(), static_cast<int64_t>(c.stored.size()));
+    ByteArrayReaderArchive reader(c.stored);
     ASSERT_TRUE(c.kind->ConvertLoadedNumber(c.tag, reader, object, nullptr)) << c.what;
-    EXPECT_EQ(reader.Remaining(), 0) << c.what;
+    EXPECT_EQ(reader.RemainingBytes(), 0) << c.what;
     EXPECT_EQ(c.kind->GetDouble(object), c.expected) << c.what;
   }
 }
@@ -100,9 +99,9 @@ TEST(NumberPropertyDescriptorTest, StoredTypesAKindDoesNotTakeAreLeftUnread) {
   for (StoredTypeNumber type : {StoredTypeNumber::Float, StoredTypeNumber::Text, StoredTypeNumber::Struct}) {
     for (PropertyDescriptor* kind : {static_cast<PropertyDescriptor*>(k.floatKind), static_cast<PropertyDescriptor*>(k.uintKind)}) {
       uint8_t object[8] = {};
-      ByteBufferReader reader(stored.data(), 4);
+      ByteArrayReaderArchive reader(stored);
       EXPECT_FALSE(kind->ConvertLoadedNumber(Tag(type), reader, object, nullptr));
-      EXPECT_EQ(reader.Remaining(), 4);
+      EXPECT_EQ(reader.RemainingBytes(), 4);
       EXPECT_EQ(kind->GetDouble(object), 0.0);
     }
   }
@@ -114,12 +113,12 @@ TEST(NumberPropertyDescriptorTest, ElementIndexPicksTheArraySlotAndIsBounded) {
   values->elementCount = 3;
   alignas(4) uint8_t object[16] = {};
   const std::vector<uint8_t> stored = Bytes<int32_t>(77);
-  ByteBufferReader reader(stored.data(), 4);
+  ByteArrayReaderArchive reader(stored);
   ASSERT_TRUE(values->ConvertLoadedNumber(Tag(StoredTypeNumber::Int32, "", 2), reader, object, nullptr));
   uint32_t written = 0;
   std::memcpy(&written, object + 4 + 8, 4);
   EXPECT_EQ(written, 77u);
-  ByteBufferReader again(stored.data(), 4);
+  ByteArrayReaderArchive again(stored);
   EXPECT_FALSE(values->ConvertLoadedNumber(Tag(StoredTypeNumber::Int32, "", 3), again, object, nullptr));
 }
 
@@ -127,13 +126,16 @@ TEST(NumberPropertyDescriptorTest, WindowReadsAreNeverSwappedVirtualReadsAre) {
   Kinds k;
   const std::vector<uint8_t> stored = Bytes<uint32_t>(0x01020304u);
   uint32_t value = 0;
-  ByteBufferReader windowed(stored.data(), 4);
-  windowed.UseMemoryWindow();
-  windowed.flags = ByteArchive::kSwapBytesFlag;
+  const std::vector<uint8_t> none;
+  ByteArrayReaderArchive windowed(none);
+  windowed.windowCursor = stored.data();
+  windowed.windowEnd = stored.data() + stored.size();
+  windowed.SetFlags(kArchiveFlagSwapBytes);
   ASSERT_TRUE(k.uintKind->ConvertLoadedNumber(Tag(StoredTypeNumber::UInt32), windowed, &value, nullptr));
   EXPECT_EQ(value, 0x01020304u);
-  ByteBufferReader plain(stored.data(), 4);
-  plain.flags = ByteArchive::kSwapBytesFlag;
+  EXPECT_EQ(windowed.windowCursor, windowed.windowEnd);
+  ByteArrayReaderArchive plain(stored);
+  plain.SetFlags(kArchiveFlagSwapBytes);
   ASSERT_TRUE(k.uintKind->ConvertLoadedNumber(Tag(StoredTypeNumber::UInt32), plain, &value, nullptr));
   EXPECT_EQ(value, 0x04030201u);
 }
@@ -142,7 +144,7 @@ TEST(NumberPropertyDescriptorTest, ATruncatedStoredNumberSetsTheArchiveError) {
   Kinds k;
   const std::vector<uint8_t> stored = {1, 2};
   float value = 9.0f;
-  ByteBufferReader reader(stored.data(), 2);
+  ByteArrayReaderArchive reader(stored);
   k.floatKind->ConvertLoadedNumber(Tag(StoredTypeNumber::Int32), reader, &value, nullptr);
   EXPECT_TRUE(reader.HasError());
   EXPECT_EQ(value, 0.0f);  // the local the routine started from, never stale bytes
@@ -168,16 +170,16 @@ TEST(NumberPropertyDescriptorTest, ValueOperationsOfTheNumericKinds) {
   EXPECT_TRUE(k.floatKind->CanHoldDouble(0.5));
   EXPECT_FALSE(k.floatKind->CanHoldDouble(0.1));
 
-  std::u16string text;
+  WideText text;
   b = 200;
   k.byteKind->ExportText(&b, text);
-  EXPECT_EQ(text, u"200");
+  EXPECT_EQ(text.View(), u"200");
   float f = 1.5f;
   k.floatKind->ExportText(&f, text);
-  EXPECT_EQ(text, u"1.500000");
+  EXPECT_EQ(text.View(), u"1.500000");
   uint32_t u = 4000000000u;
   k.uintKind->ExportText(&u, text);
-  EXPECT_EQ(text, u"4000000000");
+  EXPECT_EQ(text.View(), u"4000000000");
   EXPECT_EQ(k.byteKind->GetSigned(&b), 200);
   int32_t i = -7;
   EXPECT_EQ(k.intKind->GetSigned(&i), -7);

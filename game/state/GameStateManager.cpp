@@ -1,0 +1,159 @@
+#include "game/state/GameStateManager.h"
+
+#include "game/central/CentralAccess.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveDataMigration.h"
+
+#include <algorithm>
+
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/save/SaveSystemHolder.h"
+
+// Our choice of the save system's display texts and of the status messages (which show nothing).
+const char16_t* const SaveDisplayDescription = u"Progress, unlocks and options of every player";
+const char16_t* const SaveDisplayTitle = u"Saved game data";
+static const char16_t* const SavedMessage = u"Game saved";
+static const char16_t* const LoadedMessage = u"Save data loaded";
+static const char16_t* const NoSlotMessage = u"No save slot found.";
+
+GameStateManager* GetGameStateManager(ObjectBase* context) {
+  if (GameStateManager* manager = GetHubGameStateManager(GetWorldHub(context))) return manager;
+  return GetHubGameStateManager(GetRegisteredWorldHub());
+}
+
+GameSaveData* GetCurrentSaveData() {
+  GameStateManager* manager = GetGameStateManager(nullptr);
+  return manager ? manager->GetSaveData() : nullptr;
+}
+
+GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
+  Owner = hub;
+  ResetSaveData();
+  // The save system keeps its providers for the process; a manager that is gone answers nothing.
+  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
+    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
+      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
+    });
+  }
+  return this;
+}
+
+void GameStateManager::RequestSave(bool) {
+  if (ReadProcessClock() - LastSaveTime > MinimumSaveInterval) {
+    SaveNow();
+  } else {
+    SavePending = 1;
+  }
+}
+
+void GameStateManager::TickPendingSave() {
+  if (SavePending && ReadProcessClock() - LastSaveTime > MinimumSaveInterval) SaveNow();
+}
+
+void GameStateManager::SaveNow() {
+  // The write's result is not examined: a failed write is retried by the next request.
+  if (GameSaveData* data = SaveData) {
+    SaveObjectToSlot(HubObject(Owner), data, data->SlotName, data->UserIndex, data->FormatValue);
+  }
+  ShowConfiguredScreen(GetHubScreenManager(Owner));
+  ShowScreenMessage(ScreenMessageInfoColour, SavedMessage);
+  LastSaveTime = ReadProcessClock();
+  SavePending = 0;
+}
+
+GameStateManager::~GameStateManager() { Destroy(SaveData); }
+
+void GameStateManager::AdoptSaveData(GameSaveData* data) {
+  if (data == SaveData) return;
+  Destroy(SaveData);
+  SaveData = data;
+}
+
+void GameStateManager::ResetSaveData() {
+  AdoptSaveData(CastObject<GameSaveData>(CreateObject(GameSaveData::StaticClass())));
+}
+
+void GameStateManager::LoadSave() {
+  ResetSaveData();
+  if (!SaveData) return;
+  GameSaveData& fresh = *SaveData;
+  SaveSlotLoadError error = SaveSlotLoadError::None;
+  GameSaveData* loaded =
+      LoadObjectFromSlot(HubObject(Owner), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
+  if (!loaded) {
+    // A slot that exists but was refused would be overwritten by the next save; keep its bytes.
+    if (error != SaveSlotLoadError::Missing && error != SaveSlotLoadError::NoSaveSystem &&
+        error != SaveSlotLoadError::EmptySlotName) {
+      BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
+    }
+    ShowScreenMessage(ScreenMessageInfoColour, NoSlotMessage);
+    return;
+  }
+  if (loaded->FormatDiffers) {
+    // A format that is neither current nor migratable is replaced by the fresh defaults on the
+    // save below; its bytes are kept aside first.
+    if (static_cast<uint32_t>(loaded->FormatValue) > 2) BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
+    MigrateSaveData(this, fresh, *loaded);
+    Destroy(loaded);
+    RequestSave(false);
+  } else {
+    // The slot name travels inside the stored data: one that is not a plain file name could
+    // never be saved to, so the data goes back to the slot it was read from.
+    if (!PlatformSaveSystem::CheckSlotName(loaded->SlotName)) {
+      GW_LOG(LogSave, Warning, "The loaded save data names no usable slot; it keeps the slot it was read from");
+      loaded->SlotName = fresh.SlotName;
+    }
+    AdoptSaveData(loaded);
+  }
+  ShowScreenMessage(ScreenMessageInfoColour, LoadedMessage);
+}
+
+void GameStateManager::SetOptionLevel0(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel0 = std::min<uint8_t>(value, 5);
+}
+void GameStateManager::SetOptionLevel1(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel1 = std::min<uint8_t>(value, 4);
+}
+void GameStateManager::SetOptionLevel2(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel2 = std::min<uint8_t>(value, 5);
+  RefreshCharactersForOptionLevel(GetLocalPlayerControl(HubObject(Owner)));
+}
+void GameStateManager::SetOptionLevel3(uint8_t value) {
+  if (SaveData) SaveData->Options.OptionLevel3 = std::min<uint8_t>(value, 4);
+}
+uint8_t GameStateManager::GetOptionLevel2() const { return SaveData ? SaveData->Options.OptionLevel2 : 0; }
+
+static DynamicArray<NameValue>& CopyExact(const DynamicArray<NameValue>& from, DynamicArray<NameValue>& out) {
+  out = from; // a copy gets exactly the source's count as its capacity
+  return out;
+}
+
+DynamicArray<NameValue>& GameStateManager::CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const {
+  if (!SaveData) return out;
+  return CopyExact(SaveData->TrackProgress.ListA[secondTrack ? 1 : 0], out);
+}
+DynamicArray<NameValue>& GameStateManager::CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const {
+  if (!SaveData) return out;
+  return CopyExact(SaveData->TrackProgress.ListB[secondTrack ? 1 : 0], out);
+}
+DynamicArray<NameValue>& GameStateManager::CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const {
+  if (!SaveData) return out;
+  return CopyExact(SaveData->TrackProgress.ListC[secondTrack ? 1 : 0], out);
+}
+
+void GameStateManager::RemoveFromTrackListB(NameValue value, bool secondTrack) {
+  if (!SaveData) return;
+  DynamicArray<NameValue>& list = SaveData->TrackProgress.ListB[secondTrack ? 1 : 0];
+  const int32_t index = list.Find(value);
+  if (index != -1) list.RemoveAt(index);
+}
+
+void GameStateManager::ProvideSaveText(void*, uint16_t kind, WideText& buffer) const {
+  if (kind == 1) {
+    buffer = SaveDisplayDescription;
+  } else if (kind == 2) {
+    buffer = SaveDisplayTitle;
+  }
+}

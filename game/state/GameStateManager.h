@@ -1,0 +1,77 @@
+#pragma once
+// GameStateManager: the game-wide holder of the current GameSaveData and the only path to the
+// save slot. A save request writes at once when the last save is more than the minimum interval
+// old, and otherwise marks a save pending, which the per-frame tick carries out as soon as the
+// interval has passed; a burst of requests inside the interval costs one deferred write.
+#include "game/state/GameSaveData.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "game/state/PendingCoreTypes.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/ObjectBase.h"
+
+#include <cstdint>
+
+class WorldHub;
+
+class GameStateManager : public ObjectBase {
+  GW_CLASS(GameStateManager, ObjectBase)
+
+ public:
+  ~GameStateManager() override;
+
+  // The minimum time between two slot writes, in seconds of the process clock.
+  static constexpr double MinimumSaveInterval = 1.0;
+
+  // The set-up the hub runs once: owner, fresh save data, the save system's text provider.
+  GameStateManager* Initialise(WorldHub* hub);
+
+  GameSaveData* GetSaveData() const { return SaveData; }
+  WorldHub* GetOwner() const { return Owner; }
+  double GetLastSaveTime() const { return LastSaveTime; }
+  bool IsSavePending() const { return SavePending != 0; }
+
+  // Saves at once when more than the interval has passed since the last save, else marks pending.
+  void RequestSave(bool unused = false);
+  void SaveNow();
+  // Per frame: carries out a pending save once the interval has passed.
+  void TickPendingSave();
+
+  // The current save data becomes fresh defaults; the previous object is dropped.
+  void ResetSaveData();
+  // Replaces the save data with the slot's content (adopted, migrated or fresh defaults).
+  void LoadSave();
+
+  // The option setters cap their value and neither save nor request a save.
+  void SetOptionLevel0(uint8_t value);
+  void SetOptionLevel1(uint8_t value);
+  void SetOptionLevel2(uint8_t value);
+  void SetOptionLevel3(uint8_t value);
+  uint8_t GetOptionLevel2() const;
+
+  DynamicArray<NameValue>& CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const;
+  DynamicArray<NameValue>& CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const;
+  DynamicArray<NameValue>& CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const;
+  void RemoveFromTrackListB(NameValue value, bool secondTrack);
+
+  // The platform save system's text request: kind 1 and 2 set the buffer, other kinds leave it.
+  void ProvideSaveText(void* unused, uint16_t kind, WideText& buffer) const;
+
+  // Makes the object the current save data; the previous one is dropped.
+  void AdoptSaveData(GameSaveData* data);
+
+ private:
+  WorldHub* Owner = nullptr;
+  GameSaveData* SaveData = nullptr; // created in the temporary package; dropped when replaced
+  double LastSaveTime = 0.0;
+  uint8_t SavePending = 0;
+};
+
+// The manager of the context's hub, else of the registered hub; null when neither exists.
+GameStateManager* GetGameStateManager(ObjectBase* context);
+// The registered hub's manager's save data; null without a manager.
+GameSaveData* GetCurrentSaveData();
+
+// The texts of ProvideSaveText (our choice; 45 and 15 characters).
+extern const char16_t* const SaveDisplayDescription;
+extern const char16_t* const SaveDisplayTitle;

@@ -1,0 +1,44 @@
+#include "game/state/KeyedProgressEntry.h"
+
+#include <utility>
+
+void CopyKeyedProgressRecordsAndCounters(KeyedProgressEntry& target, const KeyedProgressEntry& source) {
+  target.Records = source.Records;
+  target.Counter1 = source.Counter1;
+  target.Counter2 = source.Counter2;
+  target.Counter3 = source.Counter3;
+  target.Counter4 = source.Counter4;
+  target.Counter5 = source.Counter5;
+  target.Counter6 = source.Counter6;
+  target.Counter7 = source.Counter7;
+  target.Counter8 = source.Counter8;
+  target.Counter9 = source.Counter9;
+  target.Counter10 = source.Counter10;
+  target.Counter11 = source.Counter11;
+  target.Counter12 = source.Counter12;
+}
+
+void AddToKeyedEntrySet(KeyedProgressEntry& entry, NameValue outerKey, NameValue innerKey, WideText value,
+                        uint8_t track) {
+  KeyedEntrySet& store = entry.ActorStores[track == 0 ? 0 : 1];
+  NameTextMap& inner = store.FindOrAdd(outerKey);
+  inner.Add(innerKey, std::move(value));
+}
+
+bool FindInKeyedEntrySet(const KeyedProgressEntry& entry, NameValue outerKey, NameValue innerKey, WideText& out,
+                         uint8_t track) {
+  const NameTextMap* inner = entry.ActorStores[track == 0 ? 0 : 1].Find(outerKey);
+  if (!inner) return false;
+  const WideText* text = inner->Find(innerKey);
+  if (!text) return false;
+  out = *text;
+  return true;
+}
+
+void ClearKeyedEntrySet(KeyedProgressEntry& entry, uint8_t track) { entry.ActorStores[track == 0 ? 0 : 1].Empty(0); }
+
+void ClearKeyedEntryList(KeyedProgressEntry& entry) { entry.ValueList.Empty(); }
+
+void AddUniqueToKeyedEntryList(KeyedProgressEntry& entry, NameValue value) {
+  if (!entry.ValueList.Contains(value)) entry.ValueList.Add(value);
+}

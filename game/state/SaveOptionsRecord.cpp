@@ -1,0 +1,26 @@
+#include "game/state/SaveOptionsRecord.h"
+
+#include <cstdio>
+#include <utility>
+
+// Our choice: the record is built with a placeholder text that the constructor replaces, so a
+// record that skipped construction is easy to tell apart in a dump.
+const char16_t* const DefaultOptionText = u"Player";
+static const char16_t* const UnsetOptionText = u"(none)";
+
+SaveOptionsRecord::SaveOptionsRecord() : OptionText(UnsetOptionText) { OptionText = DefaultOptionText; }
+
+void ResetSaveOptions(SaveOptionsRecord& options) {
+  DynamicArray<WideText> kept = std::move(options.CollectedTexts);
+  options = SaveOptionsRecord();
+  options.CollectedTexts = std::move(kept);
+}
+
+WideText& FormatSaveOptions(const SaveOptionsRecord& options, WideText& out) {
+  char line[128];
+  std::snprintf(line, sizeof line, "Options: levels %u %u %u %u, int %d, progress %u",
+                unsigned(options.OptionLevel0), unsigned(options.OptionLevel2), unsigned(options.OptionLevel1),
+                unsigned(options.OptionLevel3), int(options.OptionInt), unsigned(options.ProgressLevel));
+  out = WideText::FromUtf8(line);
+  return out;
+}

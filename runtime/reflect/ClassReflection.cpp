@@ -1,0 +1,88 @@
+#include "runtime/reflect/ClassReflection.h"
+
+#include <mutex>
+
+#include "runtime/object/ObjectBase.h"
+#include "runtime/reflect/DeferredRegistry.h"
+#include "runtime/reflect/PropertyDescriptor.h"
+
+ImplementedInterfaceEntry* MakeImplementedInterfaceEntry(ImplementedInterfaceEntry* entry, ClassRecord* interfaceClass,
+                                                         int32_t offset, bool implementedInScript) {
+  entry->interfaceClass = interfaceClass;
+  entry->offset = offset;
+  entry->implementedInScript = implementedInScript ? 1 : 0;
+  return entry;
+}
+
+FunctionDescriptor* ClassReflection::MakeFunction(NameValue name) {
+  functions_.push_back(std::make_unique<FunctionDescriptor>());
+  FunctionDescriptor* function = functions_.back().get();
+  function->name = name;
+  function->ownerClass = this;
+  return function;
+}
+
+FunctionDescriptor* ClassReflection::AddChildFunction(FunctionDescriptor* function) {
+  FunctionDescriptor* previous = firstFunction;
+  function->next = previous;
+  firstFunction = function;
+  return previous;
+}
+
+void ClassReflection::AddFunctionToNameMap(NameValue name, FunctionDescriptor* function) {
+  functionsByName.Add(name, function);
+}
+
+FunctionDescriptor* ClassReflection::FindOwnFunction(NameValue name) const {
+  FunctionDescriptor* const* found = functionsByName.Find(name);
+  return found ? *found : nullptr;
+}
+
+PropertyDescriptor* ClassReflection::FindMember(const char* memberName) const {
+  for (PropertyDescriptor* member : allMembers_) {
+    if (NamesEqual(member->name, memberName)) return member;
+  }
+  return nullptr;
+}
+
+void ClassReflection::Finish() {
+  for (PropertyDescriptor* member : Children()) member->Link();
+  allMembers_.clear();
+  if (cls->superClass) allMembers_ = GetClassReflection(cls->superClass)->AllMembers();
+  allMembers_.insert(allMembers_.end(), Children().begin(), Children().end());
+}
+
+namespace {
+
+std::recursive_mutex& ReflectionLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+ClassReflection* GetClassReflection(ClassRecord* cls) {
+  if (!cls) return nullptr;
+  if (cls->reflection) return cls->reflection;
+  // Recursive: finishing a class builds its super classes' reflection first.
+  std::lock_guard guard(ReflectionLock());
+  if (cls->reflection) return cls->reflection;
+  auto* reflection = new ClassReflection(cls);  // kept for the process, like the class record
+  if (ClassDescribeFunction describe = cls->IsDataDefined() ? nullptr : DeferredRegistry::FindClassDescribe(cls->name)) {
+    describe(*reflection);
+  }
+  reflection->Finish();
+  cls->reflection = reflection;
+  return reflection;
+}
+
+FunctionDescriptor* FindFunctionByName(ClassRecord* cls, NameValue name) {
+  for (ClassRecord* c = cls; c; c = c->superClass) {
+    if (FunctionDescriptor* function = GetClassReflection(c)->FindOwnFunction(name)) return function;
+  }
+  return nullptr;
+}
+
+FunctionDescriptor* FindFunctionByName(const ObjectBase* object, NameValue name) {
+  return object ? FindFunctionByName(object->GetClass(), name) : nullptr;
+}

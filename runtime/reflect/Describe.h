@@ -1,0 +1,430 @@
+#pragma once
+// Registration by hand. Each reflected class lists its reflected members (by member pointer),
+// its script-callable functions and its script events in one Describe block in its source file:
+//
+//   GW_DESCRIBE_CLASS(Hero, d) {
+//     d.Member("Health", &Hero::Health).Member("Name", &Hero::Name).Member("Kind", &Hero::Kind);
+//     d.Function("Heal", &Hero::Heal, {"Amount"}).Function("IsAlive", &Hero::IsAlive);
+//     d.Event<void(int32_t)>("OnHit", {"Damage"});
+//   }
+//
+// Structs use GW_DESCRIBE_STRUCT(Type, d) { d.Member(...); } (d.Parent<Base>() for a C++ base),
+// enumerations GW_ENUM(Type, {"A", Type::A}, ...). The member kind follows from the C++ type:
+// bool and the integer widths, float, enumerations, NameValue, WideText, DisplayText,
+// DynamicArray<T>, EightByteKeyMap<K, V>, pointers to objects, ClassRecord* (ClassMember<Base>
+// to require a base), LazyObjectReference, LazyClassReference, ScriptDelegate,
+// ScriptMulticastDelegate, described structs, and fixed C arrays of any of them.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <initializer_list>
+#include <type_traits>
+
+#include "core/DynamicArray.h"
+#include "core/EightByteKeyMap.h"
+#include "core/WideText.h"
+#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/ObjectBase.h"
+#include "runtime/reflect/ArrayPropertyDescriptor.h"
+#include "runtime/reflect/BoolPropertyDescriptor.h"
+#include "runtime/reflect/BytePropertyDescriptor.h"
+#include "runtime/reflect/ClassReflection.h"
+#include "runtime/reflect/ClassRefPropertyDescriptor.h"
+#include "runtime/reflect/DeferredRegistry.h"
+#include "runtime/reflect/DelegatePropertyDescriptor.h"
+#include "runtime/reflect/DisplayText.h"
+#include "runtime/reflect/DisplayTextPropertyDescriptor.h"
+#include "runtime/reflect/EnumDescriptor.h"
+#include "runtime/reflect/EnumPropertyDescriptor.h"
+#include "runtime/reflect/FindBoolBitLocation.h"
+#include "runtime/reflect/FloatPropertyDescriptor.h"
+#include "runtime/reflect/FunctionDescriptor.h"
+#include "runtime/reflect/Int32PropertyDescriptor.h"
+#include "runtime/reflect/LazyClassRefPropertyDescriptor.h"
+#include "runtime/reflect/LazyObjectRefPropertyDescriptor.h"
+#include "runtime/reflect/MapPropertyDescriptor.h"
+#include "runtime/reflect/MulticastEventPropertyDescriptor.h"
+#include "runtime/reflect/ObjectRefPropertyDescriptor.h"
+#include "runtime/reflect/PropertyFlags.h"
+#include "runtime/reflect/ScriptDelegate.h"
+#include "runtime/reflect/ScriptMulticastDelegate.h"
+#include "runtime/reflect/StructDescriptor.h"
+#include "runtime/reflect/StructPropertyDescriptor.h"
+#include "runtime/reflect/TextPropertyDescriptor.h"
+#include "runtime/reflect/UInt32PropertyDescriptor.h"
+#include "runtime/reflect/Value8PropertyDescriptor.h"
+
+// The byte offset a data member pointer stands for (the ABI stores it as the offset itself).
+template <class M, class T>
+int32_t MemberOffset(M T::*member) {
+  static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data member pointers hold their offset");
+  return static_cast<int32_t>(std::bit_cast<std::ptrdiff_t>(member));
+}
+
+// Builds the descriptor of a value of C++ type T inside owner (one element; callers set counts).
+template <class T, class Enable = void>
+struct ValueDescriber {
+  // Any other type is a described struct (a link error names the missing GW_DESCRIBE_STRUCT).
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return StructPropertyDescriptor::Construct(AllocateDescriptor<StructPropertyDescriptor>(owner, name), offset, flags,
+                                               StructOf<T>());
+  }
+};
+
+#define GW_SIMPLE_VALUE_DESCRIBER(Type, Kind)                                                        \
+  template <>                                                                                        \
+  struct ValueDescriber<Type> {                                                                      \
+    static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) { \
+      return Kind::Construct(AllocateDescriptor<Kind>(owner, name), offset, flags);                 \
+    }                                                                                                \
+  };
+GW_SIMPLE_VALUE_DESCRIBER(int8_t, Int8PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(int16_t, Int16PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(uint16_t, UInt16PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(int32_t, Int32PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(uint32_t, UInt32PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(int64_t, Int64PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(uint64_t, UInt64PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(float, FloatPropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(NameValue, Value8PropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(WideText, TextPropertyDescriptor)
+GW_SIMPLE_VALUE_DESCRIBER(DisplayText, DisplayTextPropertyDescriptor)
+#undef GW_SIMPLE_VALUE_DESCRIBER
+
+template <>
+struct ValueDescriber<bool> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return BoolPropertyDescriptor::Construct(AllocateDescriptor<BoolPropertyDescriptor>(owner, name), offset, flags);
+  }
+};
+template <>
+struct ValueDescriber<uint8_t> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return BytePropertyDescriptor::Construct(AllocateDescriptor<BytePropertyDescriptor>(owner, name), offset, flags, nullptr);
+  }
+};
+template <class E>
+struct ValueDescriber<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    using U = std::underlying_type_t<E>;
+    if constexpr (sizeof(U) == 1) {
+      return BytePropertyDescriptor::Construct(AllocateDescriptor<BytePropertyDescriptor>(owner, name), offset, flags,
+                                               EnumOf<E>());
+    } else {
+      auto* e = EnumPropertyDescriptor::Construct(AllocateDescriptor<EnumPropertyDescriptor>(owner, name), offset, flags,
+                                                  EnumOf<E>());
+      ValueDescriber<std::make_signed_t<U>>::Make(e, name, offset, 0);
+      e->Link();
+      return e;
+    }
+  }
+};
+template <>
+struct ValueDescriber<LazyObjectReference> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return LazyObjectRefPropertyDescriptor::Construct(AllocateDescriptor<LazyObjectRefPropertyDescriptor>(owner, name), offset,
+                                                      flags, ObjectBase::StaticClass());
+  }
+};
+template <>
+struct ValueDescriber<LazyClassReference> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return LazyClassRefPropertyDescriptor::Construct(AllocateDescriptor<LazyClassRefPropertyDescriptor>(owner, name), offset,
+                                                     flags, ObjectBase::StaticClass());
+  }
+};
+template <>
+struct ValueDescriber<ScriptDelegate> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return DelegatePropertyDescriptor::Construct(AllocateDescriptor<DelegatePropertyDescriptor>(owner, name), offset, flags,
+                                                 nullptr);
+  }
+};
+template <>
+struct ValueDescriber<ScriptMulticastDelegate> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return MulticastEventPropertyDescriptor::Construct(AllocateDescriptor<MulticastEventPropertyDescriptor>(owner, name),
+                                                       offset, flags, nullptr);
+  }
+};
+template <>
+struct ValueDescriber<ClassRecord*> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
+                                  ClassRecord* requiredBase = ObjectBase::StaticClass()) {
+    return ClassRefPropertyDescriptor::Construct(AllocateDescriptor<ClassRefPropertyDescriptor>(owner, name), offset, flags,
+                                                 requiredBase, nullptr);
+  }
+};
+template <class T>
+struct ValueDescriber<T*, std::enable_if_t<std::is_base_of_v<ObjectBase, T>>> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return ObjectRefPropertyDescriptor::Construct(AllocateDescriptor<ObjectRefPropertyDescriptor>(owner, name), offset, flags,
+                                                  T::StaticClass());
+  }
+};
+template <class T>
+struct ValueDescriber<DynamicArray<T>> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    auto* array = ArrayPropertyDescriptor::Construct(AllocateDescriptor<ArrayPropertyDescriptor>(owner, name), offset, flags,
+                                                     ArrayOperationsFor<T>());
+    ValueDescriber<T>::Make(array, name, 0, 0);
+    return array;
+  }
+};
+template <class K, class V>
+struct ValueDescriber<EightByteKeyMap<K, V>> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    using Map = EightByteKeyMap<K, V>;
+    auto* map = MapPropertyDescriptor::Construct(AllocateDescriptor<MapPropertyDescriptor>(owner, name), offset, flags,
+                                                 sizeof(Map), MapOperationsFor<Map>::Get());
+    ValueDescriber<K>::Make(map, "Key", 0, 0);
+    ValueDescriber<V>::Make(map, "Value", 0, 0);
+    return map;
+  }
+};
+
+// Builds a member descriptor for a C++ member type M (a fixed C array sets the element count).
+template <class M>
+PropertyDescriptor* DescribeValueOfType(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+  if constexpr (std::is_array_v<M>) {
+    using Element = std::remove_all_extents_t<M>;
+    PropertyDescriptor* d = ValueDescriber<Element>::Make(owner, name, offset, flags);
+    d->elementCount = static_cast<int32_t>(sizeof(M) / sizeof(Element));
+    return d;
+  } else {
+    return ValueDescriber<M>::Make(owner, name, offset, flags);
+  }
+}
+
+// The members common to classes and structs.
+template <class T, class Self>
+class MemberDescriber {
+ public:
+  explicit MemberDescriber(PropertyOwner& owner) : owner_(owner) {}
+
+  template <class M>
+  Self& Member(const char* name, M T::*member, uint64_t flags = 0) {
+    DescribeValueOfType<M>(&owner_, name, MemberOffset(member), flags);
+    return This();
+  }
+  // A class reference limited to Base and classes derived from it.
+  template <class Base>
+  Self& ClassMember(const char* name, ClassRecord* T::*member, uint64_t flags = 0) {
+    ValueDescriber<ClassRecord*>::Make(&owner_, name, MemberOffset(member), flags, Base::StaticClass());
+    return This();
+  }
+  // A bool kept in a bit field of the plain member holder (C++ cannot point at the bit): the
+  // setter writes it, setter(Holder&, bool), and FindBoolBitLocation finds its byte and mask.
+  template <class Holder, class Setter>
+  Self& BoolBit(const char* name, Holder T::*holder, Setter setter, uint64_t flags = 0) {
+    BoolBitProbeOf<Holder, Setter> probe(setter);
+    FindBoolBitLocation(probe, static_cast<int32_t>(sizeof(Holder)));
+    BoolPropertyDescriptor::Construct(AllocateDescriptor<BoolPropertyDescriptor>(&owner_, name),
+                                      MemberOffset(holder) + probe.byteOffset, flags, static_cast<uint8_t>(probe.mask));
+    return This();
+  }
+
+ protected:
+  Self& This() { return static_cast<Self&>(*this); }
+  PropertyOwner& owner_;
+};
+
+namespace describe_detail {
+
+template <class... Args>
+struct Layout {
+  std::array<int32_t, sizeof...(Args) + 1> offsets{};  // the parameters, then the return slot
+  int32_t size = 0;
+  int32_t alignment = 1;
+};
+
+template <class R, class... Args>
+Layout<Args...> MakeLayout() {
+  Layout<Args...> layout;
+  int32_t at = 0;
+  size_t i = 0;
+  auto place = [&](int32_t size, int32_t align) {
+    at = (at + align - 1) / align * align;
+    layout.offsets[i++] = at;
+    at += size;
+    if (align > layout.alignment) layout.alignment = align;
+  };
+  (place(sizeof(std::remove_cvref_t<Args>), alignof(std::remove_cvref_t<Args>)), ...);
+  if constexpr (!std::is_void_v<R>) place(sizeof(R), alignof(R));
+  else layout.offsets[i] = at;
+  layout.size = (at + layout.alignment - 1) / layout.alignment * layout.alignment;
+  return layout;
+}
+
+// Describes the parameters and the return slot of a function of signature R(Args...).
+template <class R, class... Args>
+Layout<Args...> DescribeSignature(FunctionDescriptor& function, std::initializer_list<const char*> names) {
+  const Layout<Args...> layout = MakeLayout<R, Args...>();
+  const char* const* name = names.begin();
+  size_t i = 0;
+  auto describe = [&]<class A>(std::type_identity<A>) {
+    const char* parameterName = name != names.end() ? *name++ : "Parameter";
+    uint64_t flags = kParameterFlag;
+    if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) flags |= kOutParameterFlag;
+    DescribeValueOfType<std::remove_cvref_t<A>>(&function, parameterName, layout.offsets[i++], flags);
+  };
+  (describe(std::type_identity<Args>{}), ...);
+  (void)describe;
+  if constexpr (!std::is_void_v<R>) {
+    function.returnValue = DescribeValueOfType<R>(&function, "ReturnValue", layout.offsets[sizeof...(Args)], kParameterFlag | kReturnFlag);
+  }
+  function.parametersSize = layout.size;
+  function.parametersAlignment = layout.alignment;
+  return layout;
+}
+
+// Calls f with the parameters read from the block and stores its result in the return slot.
+template <class R, class... Args, class F>
+void InvokeFromBlock(const Layout<Args...>& layout, void* block, F&& f) {
+  auto* bytes = static_cast<unsigned char*>(block);
+  auto call = [&]<size_t... I>(std::index_sequence<I...>) -> R {
+    return f(*reinterpret_cast<std::remove_cvref_t<Args>*>(bytes + layout.offsets[I])...);
+  };
+  if constexpr (std::is_void_v<R>) {
+    call(std::index_sequence_for<Args...>{});
+  } else {
+    *reinterpret_cast<R*>(bytes + layout.offsets[sizeof...(Args)]) = call(std::index_sequence_for<Args...>{});
+  }
+}
+
+template <class Signature>
+struct SignatureOf;
+template <class R, class... Args>
+struct SignatureOf<R(Args...)> {
+  static void Describe(FunctionDescriptor& function, std::initializer_list<const char*> names) {
+    DescribeSignature<R, Args...>(function, names);
+  }
+};
+
+}  // namespace describe_detail
+
+template <class T>
+class ClassDescriber : public MemberDescriber<T, ClassDescriber<T>> {
+ public:
+  explicit ClassDescriber(ClassReflection& reflection)
+      : MemberDescriber<T, ClassDescriber<T>>(reflection), reflection_(reflection) {}
+
+  // A script-callable member function.
+  template <class R, class... Args>
+  ClassDescriber& Function(const char* name, R (T::*method)(Args...), std::initializer_list<const char*> names = {}) {
+    return Native(name, method, names, 0);
+  }
+  template <class R, class... Args>
+  ClassDescriber& Function(const char* name, R (T::*method)(Args...) const, std::initializer_list<const char*> names = {}) {
+    return Native(name, method, names, 0);
+  }
+  // A static script-callable function (the object it is called on is ignored).
+  template <class R, class... Args>
+  ClassDescriber& Function(const char* name, R (*function)(Args...), std::initializer_list<const char*> names = {}) {
+    FunctionDescriptor& f = Add(name, FunctionFlag_Native | FunctionFlag_Static);
+    const auto layout = describe_detail::DescribeSignature<R, Args...>(f, names);
+    f.thunk = [function, layout](ObjectBase*, void* block) {
+      describe_detail::InvokeFromBlock<R, Args...>(layout, block, function);
+    };
+    return *this;
+  }
+  // A script event the game raises by name; without a native implementation it is recorded.
+  template <class Signature>
+  ClassDescriber& Event(const char* name, std::initializer_list<const char*> names = {}) {
+    describe_detail::SignatureOf<Signature>::Describe(Add(name, FunctionFlag_Event), names);
+    return *this;
+  }
+  // A script event with its native implementation.
+  template <class R, class... Args>
+  ClassDescriber& Event(const char* name, R (T::*method)(Args...), std::initializer_list<const char*> names = {}) {
+    return Native(name, method, names, FunctionFlag_Event);
+  }
+
+  ClassReflection& Reflection() { return reflection_; }
+
+ private:
+  FunctionDescriptor& Add(const char* name, uint32_t flags) {
+    FunctionDescriptor* f = reflection_.MakeFunction(NameValue(name));
+    f->functionFlags = flags;
+    reflection_.AddChildFunction(f);
+    reflection_.AddFunctionToNameMap(f->name, f);
+    return *f;
+  }
+  template <class Method, class R, class... Args>
+  void Bind(FunctionDescriptor& f, Method method, const describe_detail::Layout<Args...>& layout) {
+    f.thunk = [method, layout](ObjectBase* self, void* block) {
+      T* object = static_cast<T*>(self);
+      describe_detail::InvokeFromBlock<R, Args...>(layout, block, [&](auto&... args) -> R { return (object->*method)(args...); });
+    };
+  }
+  template <class R, class... Args>
+  ClassDescriber& Native(const char* name, R (T::*method)(Args...), std::initializer_list<const char*> names, uint32_t flags) {
+    FunctionDescriptor& f = Add(name, FunctionFlag_Native | flags);
+    Bind<decltype(method), R, Args...>(f, method, describe_detail::DescribeSignature<R, Args...>(f, names));
+    return *this;
+  }
+  template <class R, class... Args>
+  ClassDescriber& Native(const char* name, R (T::*method)(Args...) const, std::initializer_list<const char*> names, uint32_t flags) {
+    FunctionDescriptor& f = Add(name, FunctionFlag_Native | flags);
+    Bind<decltype(method), R, Args...>(f, method, describe_detail::DescribeSignature<R, Args...>(f, names));
+    return *this;
+  }
+
+  ClassReflection& reflection_;
+};
+
+template <class T>
+class StructDescriber : public MemberDescriber<T, StructDescriber<T>> {
+ public:
+  explicit StructDescriber(StructDescriptor& descriptor)
+      : MemberDescriber<T, StructDescriber<T>>(descriptor), descriptor_(descriptor) {}
+  // The struct derives from Base (a described struct); Base's members come first.
+  template <class Base>
+  StructDescriber& Parent() {
+    static_assert(std::is_base_of_v<Base, T>);
+    descriptor_.parent = StructOf<Base>();
+    return *this;
+  }
+
+ private:
+  StructDescriptor& descriptor_;
+};
+
+template <class T>
+const StructDescriptor* BuildStructDescriptor(const char* name, void (*describe)(StructDescriber<T>&)) {
+  auto* descriptor = new StructDescriptor(name, sizeof(T), alignof(T));  // kept for the process
+  descriptor->operations = StructOperationsFor<T>();  // registered by name before main
+  StructDescriber<T> describer(*descriptor);
+  describe(describer);
+  descriptor->Finish();
+  return descriptor;
+}
+
+#define GW_DESCRIBE_CLASS(Type, describer)                                                           \
+  static void GwDescribe_##Type(ClassDescriber<Type>& describer);                                     \
+  static const bool gwClassDescribed_##Type = (DeferredRegistry::AddClass(                            \
+      &Type::StaticClass, [](ClassReflection& reflection) {                                           \
+        ClassDescriber<Type> d(reflection);                                                           \
+        GwDescribe_##Type(d);                                                                         \
+      }, NameValue(#Type), false), true);                                                             \
+  static void GwDescribe_##Type(ClassDescriber<Type>& describer)
+
+#define GW_DESCRIBE_STRUCT(Type, describer)                                                          \
+  static void GwDescribe_##Type(StructDescriber<Type>& describer);                                    \
+  template <>                                                                                         \
+  const StructDescriptor* StructOf<Type>() {                                                          \
+    static const StructDescriptor* const descriptor = BuildStructDescriptor<Type>(#Type, &GwDescribe_##Type); \
+    return descriptor;                                                                                \
+  }                                                                                                   \
+  static const bool gwStructDescribed_##Type =                                                      \
+      (RegisterStructOperations(#Type, StructOperationsFor<Type>()),                                  \
+       DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(#Type), false), true);                  \
+  static void GwDescribe_##Type(StructDescriber<Type>& describer)
+
+#define GW_ENUM(Type, ...)                                                                            \
+  template <>                                                                                         \
+  const EnumDescriptor* EnumOf<Type>() {                                                              \
+    static const EnumDescriptor* const descriptor = BuildEnumDescriptor(#Type, {__VA_ARGS__});       \
+    return descriptor;                                                                                \
+  }                                                                                                   \
+  static const bool gwEnumDescribed_##Type = (DeferredRegistry::AddEnum(&EnumOf<Type>, NameValue(#Type), false), true)

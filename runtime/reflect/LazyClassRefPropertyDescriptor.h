@@ -1,0 +1,16 @@
+#pragma once
+// A lazy reference to a class derived from a required base (32 bytes), stored as its path.
+#include "runtime/reflect/LazyObjectRefPropertyDescriptor.h"
+
+class LazyClassRefPropertyDescriptor : public LazyObjectRefPropertyDescriptor {
+ public:
+  static LazyClassRefPropertyDescriptor* Construct(const DescriptorAllocation& memory, int32_t memberOffset,
+                                                   uint64_t memberFlags, ClassRecord* requiredBase);
+  ClassRecord* requiredBase = nullptr;
+
+  void TypeName(WideText& out) const override { out = u"LazyClass"; }
+  uint64_t StoredType() const override;
+
+ private:
+  LazyClassRefPropertyDescriptor() : LazyObjectRefPropertyDescriptor(PropertyKind::LazyClassRef) {}
+};

@@ -1,0 +1,112 @@
+#include "runtime/reflect/ProcessEvent.h"
+
+#include <map>
+#include <utility>
+
+#include "runtime/object/ObjectBase.h"
+#include "runtime/reflect/ScriptDelegate.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/reflect/ScriptMulticastDelegate.h"
+
+namespace {
+
+std::map<std::pair<const ClassRecord*, NameValue>, ScriptStandInHandler>& StandIns() {
+  static std::map<std::pair<const ClassRecord*, NameValue>, ScriptStandInHandler> table;
+  return table;
+}
+
+const ScriptStandInHandler* FindStandIn(const ClassRecord* cls, NameValue name) {
+  auto& table = StandIns();
+  if (table.empty()) return nullptr;
+  for (; cls; cls = cls->superClass) {
+    auto it = table.find({cls, name});
+    if (it != table.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+ScriptEventLogResolver gResolver = nullptr;
+
+}  // namespace
+
+void BindScriptStandIn(ClassRecord* cls, NameValue eventName, ScriptStandInHandler handler) {
+  StandIns()[{cls, eventName}] = std::move(handler);
+}
+
+void UnbindScriptStandIn(ClassRecord* cls, NameValue eventName) { StandIns().erase({cls, eventName}); }
+
+void ProcessEvent(ObjectBase* object, const FunctionDescriptor* function, void* parameters) {
+  if (!object || !function) return;
+  if (function->thunk) {
+    function->thunk(object, parameters);
+    return;
+  }
+  if (const ScriptStandInHandler* handler = FindStandIn(object->GetClass(), function->name)) {
+    (*handler)(object, *function, parameters);
+    return;
+  }
+  GetScriptEventLog(object).Record(object, function->name, parameters, function->parametersSize);
+}
+
+// --- event log ----------------------------------------------------------------------------
+
+void ScriptEventLog::Record(ObjectBase* object, NameValue eventName, const void* parameters, int32_t parameterSize) {
+  ScriptEventRecord record;
+  record.object.Set(object);
+  record.objectName = object ? object->GetName() : NameValue();
+  record.eventName = eventName;
+  if (parameters && parameterSize > 0) {
+    const auto* bytes = static_cast<const uint8_t*>(parameters);
+    record.parameters.assign(bytes, bytes + parameterSize);
+  }
+  entries_.push_back(std::move(record));
+}
+
+int32_t ScriptEventLog::Count(NameValue eventName, const ObjectBase* object) const {
+  int32_t count = 0;
+  for (const ScriptEventRecord& record : entries_) {
+    if (record.eventName == eventName && (!object || record.object.Get() == object)) ++count;
+  }
+  return count;
+}
+
+ScriptEventLog& GetProcessScriptEventLog() {
+  static ScriptEventLog log;
+  return log;
+}
+
+ScriptEventLog& GetScriptEventLog(const ObjectBase* context) {
+  if (gResolver && context) {
+    if (World* world = context->GetWorld()) {
+      if (ScriptEventLog* log = gResolver(world)) return *log;
+    }
+  }
+  return GetProcessScriptEventLog();
+}
+
+void SetScriptEventLogResolver(ScriptEventLogResolver resolver) { gResolver = resolver; }
+
+// --- delegates ----------------------------------------------------------------------------
+
+bool ScriptDelegate::Execute(void* parameters) const {
+  ObjectBase* target = object.Get();
+  const FunctionDescriptor* function = target ? FindFunctionByName(target, functionName) : nullptr;
+  if (!function) return false;
+  ProcessEvent(target, function, parameters);
+  return true;
+}
+
+void ScriptMulticastDelegate::AddUnique(const ScriptDelegate& binding) {
+  if (!bindings.Contains(binding)) bindings.Add(binding);
+}
+
+void ScriptMulticastDelegate::Remove(const ScriptDelegate& binding) {
+  const int32_t index = bindings.Find(binding);
+  if (index >= 0) bindings.RemoveAt(index);
+}
+
+void ScriptMulticastDelegate::Broadcast(void* parameters) const {
+  // A snapshot, so handlers may add or remove bindings while it runs.
+  const DynamicArray<ScriptDelegate> snapshot = bindings;
+  for (int32_t i = snapshot.Num() - 1; i >= 0; --i) snapshot[i].Execute(parameters);
+}

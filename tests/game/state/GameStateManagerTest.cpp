@@ -1,0 +1,158 @@
+#include "game/state/GameStateManager.h"
+#include "runtime/save/SaveSystemHolder.h"
+#include "tests/game/state/SaveDataTestObjects.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameStateManagerTest : public SaveObjectsTest {
+ protected:
+  void SetUp() override {
+    SetClock(0.0);
+    manager.Initialise(nullptr);
+  }
+  static void SetClock(double seconds) { PendingProcessClock() = seconds; }
+
+  GameStateManager& manager = Make<GameStateManager>();
+};
+
+TEST_F(GameStateManagerTest, InitialiseGivesFreshDataAndNoPendingSave) {
+  ASSERT_NE(manager.GetSaveData(), nullptr);
+  EXPECT_EQ(manager.GetSaveData()->FormatValue, CurrentSaveFormatValue);
+  EXPECT_EQ(manager.GetOwner(), nullptr);
+  EXPECT_FALSE(manager.IsSavePending());
+  EXPECT_EQ(manager.GetLastSaveTime(), 0.0);
+}
+
+TEST_F(GameStateManagerTest, RequestsInsideTheIntervalDeferToTheTick) {
+  SetClock(5.0);
+  manager.RequestSave();
+  EXPECT_EQ(manager.GetLastSaveTime(), 5.0); // saved at once
+  EXPECT_FALSE(manager.IsSavePending());
+
+  SetClock(5.5);
+  manager.RequestSave();
+  EXPECT_TRUE(manager.IsSavePending());
+  EXPECT_EQ(manager.GetLastSaveTime(), 5.0);
+
+  SetClock(6.0); // exactly the interval: not yet
+  manager.TickPendingSave();
+  EXPECT_TRUE(manager.IsSavePending());
+
+  SetClock(6.0625);
+  manager.TickPendingSave();
+  EXPECT_FALSE(manager.IsSavePending());
+  EXPECT_EQ(manager.GetLastSaveTime(), 6.0625);
+
+  SetClock(8.0); // nothing pending: the tick does nothing
+  manager.TickPendingSave();
+  EXPECT_EQ(manager.GetLastSaveTime(), 6.0625);
+}
+
+TEST_F(GameStateManagerTest, ARequestExactlyOneSecondAfterTheLastSaveOnlyMarksPending) {
+  SetClock(3.25);
+  manager.SaveNow();
+  SetClock(4.25);
+  manager.RequestSave();
+  EXPECT_TRUE(manager.IsSavePending());
+  EXPECT_EQ(manager.GetLastSaveTime(), 3.25);
+}
+
+TEST_F(GameStateManagerTest, ARequestSoonAfterStartWaitsForTheFirstInterval) {
+  SetClock(0.5);
+  manager.RequestSave();
+  EXPECT_TRUE(manager.IsSavePending());
+  SetClock(1.5);
+  manager.TickPendingSave();
+  EXPECT_FALSE(manager.IsSavePending());
+}
+
+TEST_F(GameStateManagerTest, OptionSettersCapTheirLevelsAsUnsignedBytes) {
+  struct Case {
+    void (GameStateManager::*set)(uint8_t);
+    uint8_t SaveOptionsRecord::*level;
+    uint8_t cap;
+  };
+  const Case cases[] = {{&GameStateManager::SetOptionLevel0, &SaveOptionsRecord::OptionLevel0, 5},
+                        {&GameStateManager::SetOptionLevel1, &SaveOptionsRecord::OptionLevel1, 4},
+                        {&GameStateManager::SetOptionLevel2, &SaveOptionsRecord::OptionLevel2, 5},
+                        {&GameStateManager::SetOptionLevel3, &SaveOptionsRecord::OptionLevel3, 4}};
+  for (const Case& c : cases) {
+    for (uint8_t value : {uint8_t(0), uint8_t(3), uint8_t(4), uint8_t(5), uint8_t(200), uint8_t(255)}) {
+      (manager.*c.set)(value);
+      EXPECT_EQ(manager.GetSaveData()->Options.*c.level, std::min(value, c.cap)) << int(value);
+    }
+  }
+  manager.SetOptionLevel1(200);
+  EXPECT_EQ(manager.GetSaveData()->Options.OptionLevel1, 4);
+  manager.SetOptionLevel2(9);
+  EXPECT_EQ(manager.GetOptionLevel2(), 5);
+  EXPECT_FALSE(manager.IsSavePending()); // setters never ask for a save
+}
+
+TEST_F(GameStateManagerTest, ProvideSaveTextFillsKindsOneAndTwoOnly) {
+  WideText buffer = u"unchanged";
+  manager.ProvideSaveText(nullptr, 1, buffer);
+  EXPECT_EQ(buffer.Length(), 45);
+  manager.ProvideSaveText(nullptr, 2, buffer);
+  EXPECT_EQ(buffer.Length(), 15);
+  for (uint16_t kind : {0, 3, 65535}) {
+    WideText other = u"unchanged";
+    manager.ProvideSaveText(nullptr, kind, other);
+    EXPECT_EQ(other, u"unchanged");
+  }
+}
+
+TEST_F(GameStateManagerTest, TrackListCopiesAndRemoval) {
+  TwoTrackProgressRecord& r = manager.GetSaveData()->TrackProgress;
+  const NameValue a = NameValue("A"), b = NameValue("B");
+  r.ListA[1] = {a, b};
+  r.ListB[0] = {a, b};
+  r.ListC[0] = {b};
+  DynamicArray<NameValue> out{a, a, a};
+  EXPECT_EQ(manager.CopyTrackListA(out, true), (DynamicArray<NameValue>{a, b}));
+  EXPECT_EQ(out.Capacity(), 2u);
+  EXPECT_TRUE(manager.CopyTrackListA(out, false).IsEmpty());
+  EXPECT_EQ(manager.CopyTrackListC(out, false), DynamicArray<NameValue>{b});
+  manager.RemoveFromTrackListB(a, false);
+  EXPECT_EQ(manager.CopyTrackListB(out, false), DynamicArray<NameValue>{b});
+}
+
+TEST_F(GameStateManagerTest, LoadWithoutASlotKeepsFreshDefaultsAndAnEarlierPendingMark) {
+  SetClock(0.25);
+  manager.GetSaveData()->Options.OptionInt = 42;
+  manager.RequestSave();
+  ASSERT_TRUE(manager.IsSavePending());
+  GameSaveData* before = manager.GetSaveData();
+  manager.LoadSave();
+  ASSERT_NE(manager.GetSaveData(), nullptr);
+  EXPECT_NE(manager.GetSaveData(), before);
+  EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));
+  EXPECT_TRUE(manager.IsSavePending());
+}
+
+TEST(GameStateManagerAccessTest, WithoutAHubThereIsNoManagerAndNoCurrentData) {
+  EXPECT_EQ(GetGameStateManager(nullptr), nullptr);
+  EXPECT_EQ(GetCurrentSaveData(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameStateManagerTest, InitialiseGivesTheSaveSystemItsTextsUntilTheManagerIsGone) {
+  PlatformSaveSystem* system = SaveSystemHolder::Get();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->RequestSaveText(1), WideText(SaveDisplayDescription));
+  EXPECT_EQ(system->RequestSaveText(2), WideText(SaveDisplayTitle));
+  EXPECT_TRUE(system->RequestSaveText(3).IsEmpty());
+  GameStateManager& other = *CreateObject<GameStateManager>();
+  other.Initialise(nullptr);
+  Destroy(&other);
+  Destroy(&manager);
+  CollectDestroyedObjects();
+  EXPECT_TRUE(system->RequestSaveText(1).IsEmpty());
+}
+
+} // namespace
