@@ -14,6 +14,7 @@
 #include "runtime/platform/SingleInstanceLock.h"
 #include "runtime/platform/TextEncoding.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -40,6 +41,13 @@ void ShutdownAfterException() {
   } catch (...) {
     ReportCrash("shutdown", "a second exception during the shutdown");
   }
+}
+
+// Ctrl-C or a termination request ends the run like an exit request: the frame ends, the
+// shutdown and the clean-up run. A second signal ends the process at once.
+extern "C" void OnStopSignal(int signal) {
+  RequestExit(false);  // an atomic store: safe in a signal handler
+  std::signal(signal, SIG_DFL);
 }
 
 }  // namespace
@@ -102,6 +110,8 @@ int RunMainBody(const std::u16string& commandLine) {
 }
 
 int ProcessEntry(int argc, const char* const* argv) {
+  std::signal(SIGINT, &OnStopSignal);
+  std::signal(SIGTERM, &OnStopSignal);
   // 3.
   SetProcessCommandLine(BuildCommandLine(argc, argv));
   const std::u16string commandLine = GetProcessCommandLine();

@@ -86,6 +86,10 @@ class GridwalkProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
   }
 
+  void Signal(int signal) {
+    if (pid_ > 0 && !exited_) kill(pid_, signal);
+  }
+
   void Kill() {
     if (pid_ <= 0 || exited_) return;
     kill(pid_, SIGKILL);

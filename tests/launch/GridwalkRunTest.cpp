@@ -114,3 +114,11 @@ TEST_F(GridwalkRunTest, UnknownSwitchesAndBadValuesAreReportedAndChangeNothing) 
   EXPECT_THAT(run.out, testing::HasSubstr("-frames=lots is not a whole number"));
   EXPECT_EQ(CountLines(run.out, "Frames: 10, tick time: 0.500"), 1) << run.out;
 }
+
+TEST_F(GridwalkRunTest, ATerminationRequestEndsTheRunThroughTheShutdown) {
+  GridwalkProcess process({"-console"}, folder.Path());
+  ASSERT_TRUE(process.WaitForOutput("Seeds: ", 10)) << process.Err();
+  process.Signal(SIGTERM);
+  EXPECT_EQ(process.Wait(), 0);
+  EXPECT_EQ(CountLines(process.Out(), "Frames: "), 1) << process.Out();
+}
