@@ -60,10 +60,13 @@ bool PropertyTag::Serialize(Archive& archive) {
       break;
     case StoredTypeNumber::Array:
       archive.Serialize(innerType);
+      // Elements that are structs carry their type's name, which the reader checks.
+      if (static_cast<StoredTypeNumber>(innerType) == StoredTypeNumber::Struct) SerializeIdentifier(archive, structName);
       break;
     case StoredTypeNumber::Map:
       archive.Serialize(innerType);
       archive.Serialize(valueType);
+      if (static_cast<StoredTypeNumber>(valueType) == StoredTypeNumber::Struct) SerializeIdentifier(archive, structName);
       break;
     case StoredTypeNumber::Bool: {
       uint8_t value = boolValue ? 1 : 0;

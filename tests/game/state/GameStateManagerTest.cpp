@@ -111,12 +111,16 @@ TEST_F(GameStateManagerTest, TrackListCopiesAndRemoval) {
   r.ListB[0] = {a, b};
   r.ListC[0] = {b};
   DynamicArray<NameValue> out{a, a, a};
-  EXPECT_EQ(manager.CopyTrackListA(out, true), (DynamicArray<NameValue>{a, b}));
-  EXPECT_EQ(out.Capacity(), 2u);
-  EXPECT_TRUE(manager.CopyTrackListA(out, false).IsEmpty());
-  EXPECT_EQ(manager.CopyTrackListC(out, false), DynamicArray<NameValue>{b});
+  manager.CopyTrackListA(out, true);
+  EXPECT_EQ(out, (DynamicArray<NameValue>{a, b}));
+  EXPECT_EQ(out.Capacity(), 2);
+  manager.CopyTrackListA(out, false);
+  EXPECT_TRUE(out.IsEmpty());
+  manager.CopyTrackListC(out, false);
+  EXPECT_EQ(out, DynamicArray<NameValue>{b});
   manager.RemoveFromTrackListB(a, false);
-  EXPECT_EQ(manager.CopyTrackListB(out, false), DynamicArray<NameValue>{b});
+  manager.CopyTrackListB(out, false);
+  EXPECT_EQ(out, DynamicArray<NameValue>{b});
 }
 
 TEST_F(GameStateManagerTest, LoadWithoutASlotKeepsFreshDefaultsAndAnEarlierPendingMark) {
