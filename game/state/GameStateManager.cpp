@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "runtime/engine/FrameTiming.h"
 #include "runtime/log/Log.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/object/Objects.h"
@@ -42,7 +43,7 @@ GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
 }
 
 void GameStateManager::RequestSave(bool) {
-  if (ReadProcessClock() - LastSaveTime > MinimumSaveInterval) {
+  if (GetProcessSeconds() - LastSaveTime > MinimumSaveInterval) {
     SaveNow();
   } else {
     SavePending = 1;
@@ -50,7 +51,7 @@ void GameStateManager::RequestSave(bool) {
 }
 
 void GameStateManager::TickPendingSave() {
-  if (SavePending && ReadProcessClock() - LastSaveTime > MinimumSaveInterval) SaveNow();
+  if (SavePending && GetProcessSeconds() - LastSaveTime > MinimumSaveInterval) SaveNow();
 }
 
 void GameStateManager::SaveNow() {
@@ -60,7 +61,7 @@ void GameStateManager::SaveNow() {
   }
   ShowConfiguredScreen(GetHubScreenManager(Owner));
   ShowScreenMessage(ScreenMessageInfoColour, SavedMessage);
-  LastSaveTime = ReadProcessClock();
+  LastSaveTime = GetProcessSeconds();
   SavePending = 0;
 }
 

@@ -6,7 +6,6 @@
 #include "game/state/GameSaveData.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "game/state/PendingCoreTypes.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 

@@ -4,6 +4,7 @@
 
 #include "game/library/SaveSlotBlob.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/engine/FrameTiming.h"
 #include "game/state/SaveDataMigration.h"
 #include "tests/game/library/SaveSlotTestFolder.h"
 
@@ -16,7 +17,7 @@ class GameStateManagerSlotTest : public SaveSlotTestFolder {
     SetClock(10.0);
     manager.Initialise(nullptr);
   }
-  static void SetClock(double seconds) { PendingProcessClock() = seconds; }
+  static void SetClock(double seconds) { SetProcessSeconds(seconds); }
   // The slot as the manager's data names it, read back as it is stored now.
   GameSaveData* Stored() { return LoadObjectFromSlot(nullptr, DefaultSaveSlotName, 0, 0); }
 

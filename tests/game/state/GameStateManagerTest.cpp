@@ -1,4 +1,5 @@
 #include "game/state/GameStateManager.h"
+#include "runtime/engine/FrameTiming.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
 
@@ -12,7 +13,7 @@ class GameStateManagerTest : public SaveObjectsTest {
     SetClock(0.0);
     manager.Initialise(nullptr);
   }
-  static void SetClock(double seconds) { PendingProcessClock() = seconds; }
+  static void SetClock(double seconds) { SetProcessSeconds(seconds); }
 
   GameStateManager& manager = Make<GameStateManager>();
 };
