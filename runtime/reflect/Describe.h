@@ -269,6 +269,7 @@ Layout<Args...> DescribeSignature(FunctionDescriptor& function, std::initializer
     DescribeValueOfType<std::remove_cvref_t<A>>(&function, parameterName, layout.offsets[i++], flags);
   };
   (describe(std::type_identity<Args>{}), ...);
+  (void)describe;
   if constexpr (!std::is_void_v<R>) {
     function.returnValue = DescribeValueOfType<R>(&function, "ReturnValue", layout.offsets[sizeof...(Args)], kParameterFlag | kReturnFlag);
   }
@@ -392,8 +393,7 @@ class StructDescriber : public MemberDescriber<T, StructDescriber<T>> {
 template <class T>
 const StructDescriptor* BuildStructDescriptor(const char* name, void (*describe)(StructDescriber<T>&)) {
   auto* descriptor = new StructDescriptor(name, sizeof(T), alignof(T));  // kept for the process
-  descriptor->operations = StructOperationsFor<T>();
-  RegisterStructOperations(name, descriptor->operations);
+  descriptor->operations = StructOperationsFor<T>();  // registered by name before main
   StructDescriber<T> describer(*descriptor);
   describe(describer);
   descriptor->Finish();
@@ -416,7 +416,9 @@ const StructDescriptor* BuildStructDescriptor(const char* name, void (*describe)
     static const StructDescriptor* const descriptor = BuildStructDescriptor<Type>(#Type, &GwDescribe_##Type); \
     return descriptor;                                                                                \
   }                                                                                                   \
-  static const bool gwStructDescribed_##Type = (DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(#Type), false), true); \
+  static const bool gwStructDescribed_##Type =                                                      \
+      (RegisterStructOperations(#Type, StructOperationsFor<Type>()),                                  \
+       DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(#Type), false), true);                  \
   static void GwDescribe_##Type(StructDescriber<Type>& describer)
 
 #define GW_ENUM(Type, ...)                                                                            \

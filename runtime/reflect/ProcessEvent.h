@@ -29,9 +29,12 @@ void UnbindScriptStandIn(ClassRecord* cls, NameValue eventName);
 template <class... Args>
 bool ParametersMatch(const FunctionDescriptor& function) {
   if (function.NumParameters() != static_cast<int32_t>(sizeof...(Args))) return false;
-  int32_t i = 0;
-  return ((function.Parameter(i++)->elementSize * function.Parameter(i - 1)->elementCount ==
-           static_cast<int32_t>(sizeof(std::remove_cvref_t<Args>))) && ...);
+  const int32_t sizes[] = {static_cast<int32_t>(sizeof(std::remove_cvref_t<Args>))..., 0};
+  for (int32_t i = 0; i < function.NumParameters(); ++i) {
+    const PropertyDescriptor* parameter = function.Parameter(i);
+    if (parameter->elementSize * parameter->elementCount != sizes[i]) return false;
+  }
+  return true;
 }
 
 // Finds the function by name on the object's class chain, fills a parameter block from the
@@ -55,6 +58,7 @@ R CallFunctionByName(ObjectBase* object, NameValue name, Args&&... args) {
     parameter->CopyValues(parameter->ValuePtr(block.Data()), &arg, 1);
   };
   (store(args), ...);
+  (void)store;
   ProcessEvent(object, function, block.Data());
   index = 0;
   auto writeBack = [&](auto&& arg) {
@@ -65,6 +69,7 @@ R CallFunctionByName(ObjectBase* object, NameValue name, Args&&... args) {
     }
   };
   (writeBack(std::forward<Args>(args)), ...);
+  (void)writeBack;
   if constexpr (!std::is_void_v<R>) {
     R result{};
     function->returnValue->CopyValues(&result, function->returnValue->ValuePtr(block.Data()), 1);

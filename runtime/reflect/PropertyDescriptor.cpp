@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/log/Checks.h"
 #include "runtime/reflect/PropertyTag.h"
 
 void PropertyDescriptor::ConstructBase(const DescriptorAllocation& allocation, int32_t memberOffset,
@@ -17,10 +18,9 @@ void PropertyDescriptor::ConstructBase(const DescriptorAllocation& allocation, i
 }
 
 void PropertyDescriptor::Unsupported(const char* operation, const char* file, int line) const {
-  // A failed check: the expression, where, and which member; then the process ends with 1.
-  std::fprintf(stderr, "Check failed: %s is not supported by member '%s' (%s:%d)\n", operation, name, file, line);
-  std::fflush(stderr);
-  std::_Exit(1);
+  // A failed check naming the operation and the member; the process then ends with status 1.
+  ReportCheckFailure(operation, file, line, std::string("not supported by member '") + name + "'");
+  StopOnCheckFailure();
 }
 
 void PropertyDescriptor::InitializeValue(void* value) const {

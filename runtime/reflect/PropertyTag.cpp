@@ -6,16 +6,23 @@
 #include "runtime/reflect/StoredTypeNumber.h"
 
 bool SerializeIdentifier(Archive& archive, std::string& name) {
+  // The units move in one block; only a byte-swapping archive needs them one by one.
+  const bool swap = (archive.GetFlags() & kArchiveFlagSwapBytes) != 0;
   if (archive.IsSaving()) {
     int32_t count = name.empty() ? 0 : static_cast<int32_t>(name.size()) + 1;
     archive.Serialize(count);
-    for (char c : name) {
-      uint16_t unit = static_cast<uint8_t>(c);
-      archive.Serialize(unit);
+    if (count == 0) return !archive.HasError();
+    uint16_t units[kMaxIdentifierUnits];
+    if (count > kMaxIdentifierUnits) {
+      archive.SetError();
+      return false;
     }
-    if (count > 0) {
-      uint16_t zero = 0;
-      archive.Serialize(zero);
+    for (int32_t i = 0; i + 1 < count; ++i) units[i] = static_cast<uint8_t>(name[static_cast<size_t>(i)]);
+    units[count - 1] = 0;
+    if (swap) {
+      for (int32_t i = 0; i < count; ++i) archive.Serialize(units[i]);
+    } else {
+      archive.Serialize(units, int64_t{count} * 2);
     }
     return !archive.HasError();
   }
@@ -28,17 +35,23 @@ bool SerializeIdentifier(Archive& archive, std::string& name) {
     archive.SetError();
     return false;
   }
-  name.reserve(static_cast<size_t>(count - 1));
+  uint16_t units[kMaxIdentifierUnits];
+  if (swap) {
+    for (int32_t i = 0; i < count; ++i) archive.Serialize(units[i]);
+  } else {
+    archive.Serialize(units, int64_t{count} * 2);
+  }
+  if (archive.HasError()) return false;
+  name.resize(static_cast<size_t>(count - 1));
   for (int32_t i = 0; i < count; ++i) {
-    uint16_t unit = 0;
-    archive.Serialize(unit);
-    if (archive.HasError()) return false;
+    const uint16_t unit = units[i];
     const bool last = i == count - 1;
     if (last ? unit != 0 : (unit == 0 || unit > 0x7F)) {
       archive.SetError();
+      name.clear();
       return false;
     }
-    if (!last) name.push_back(static_cast<char>(unit));
+    if (!last) name[static_cast<size_t>(i)] = static_cast<char>(unit);
   }
   return true;
 }
@@ -50,23 +63,17 @@ bool PropertyTag::Serialize(Archive& archive) {
   sizePosition = archive.Tell();
   archive.Serialize(size);
   archive.Serialize(index);
+  // The names a value needs: of its own type, or of the element type of an array or map.
+  uint64_t named = type;
   switch (static_cast<StoredTypeNumber>(type)) {
-    case StoredTypeNumber::Byte:
-    case StoredTypeNumber::Enum:
-      SerializeIdentifier(archive, enumName);
-      break;
-    case StoredTypeNumber::Struct:
-      SerializeIdentifier(archive, structName);
-      break;
     case StoredTypeNumber::Array:
       archive.Serialize(innerType);
-      // Elements that are structs carry their type's name, which the reader checks.
-      if (static_cast<StoredTypeNumber>(innerType) == StoredTypeNumber::Struct) SerializeIdentifier(archive, structName);
+      named = innerType;
       break;
     case StoredTypeNumber::Map:
       archive.Serialize(innerType);
       archive.Serialize(valueType);
-      if (static_cast<StoredTypeNumber>(valueType) == StoredTypeNumber::Struct) SerializeIdentifier(archive, structName);
+      named = valueType;
       break;
     case StoredTypeNumber::Bool: {
       uint8_t value = boolValue ? 1 : 0;
@@ -74,6 +81,17 @@ bool PropertyTag::Serialize(Archive& archive) {
       boolValue = value != 0;
       break;
     }
+    default:
+      break;
+  }
+  switch (static_cast<StoredTypeNumber>(named)) {
+    case StoredTypeNumber::Byte:
+    case StoredTypeNumber::Enum:
+      SerializeIdentifier(archive, enumName);
+      break;
+    case StoredTypeNumber::Struct:
+      SerializeIdentifier(archive, structName);
+      break;
     default:
       break;
   }

@@ -30,4 +30,4 @@ struct PropertyTag {
 // accepted back; anything else is malformed data.
 bool SerializeIdentifier(Archive& archive, std::string& name);
 // Bound on an identifier's length when reading (our choice: longer names are malformed).
-inline constexpr int32_t kMaxIdentifierUnits = 1024;
+inline constexpr int32_t kMaxIdentifierUnits = 256;

@@ -92,9 +92,21 @@ bool LoadMembers(Archive& archive, const std::vector<PropertyDescriptor*>& membe
 
 }  // namespace
 
+// Member lists nest (structs in arrays in structs); a struct type may hold an array of itself, so
+// stored data could nest without end. Our bound: deeper lists are malformed data.
+constexpr int kMaxMemberListDepth = 64;
+
 bool SerializeTaggedMembers(Archive& archive, const std::vector<PropertyDescriptor*>& members, void* data) {
+  thread_local int depth = 0;
   if (archive.HasError()) return false;
-  return archive.IsSaving() ? SaveMembers(archive, members, data) : LoadMembers(archive, members, data);
+  if (depth >= kMaxMemberListDepth) {
+    archive.SetError();
+    return false;
+  }
+  ++depth;
+  const bool ok = archive.IsSaving() ? SaveMembers(archive, members, data) : LoadMembers(archive, members, data);
+  --depth;
+  return ok;
 }
 
 bool SerializeTaggedObject(Archive& archive, ObjectBase* object) {

@@ -1,0 +1,18 @@
+# The libFuzzer targets (fuzz/), built only by a clang configuration with GW_FUZZ on (the fuzz
+# preset). Every library is then compiled with fuzzer coverage.
+option(GW_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(GW_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "GW_FUZZ needs clang (the fuzz preset selects it)")
+  endif()
+  file(GLOB GW_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(source IN LISTS GW_FUZZ_SOURCES)
+    get_filename_component(fuzzer ${source} NAME_WE)
+    string(REPLACE "Fuzzer" "" fuzzer ${fuzzer})
+    set(target gw_fuzz_${fuzzer})
+    add_executable(${target} ${source} ${CMAKE_SOURCE_DIR}/tests/runtime/reflect/ReflectTestTypes.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE gw_runtime gw_core)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endif()

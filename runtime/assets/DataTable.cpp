@@ -1,0 +1,132 @@
+#include "runtime/assets/DataTable.h"
+
+#include <cstddef>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonValueReader.h"
+#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/assets/ObjectSearchSerial.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/object/Package.h"
+#include "runtime/reflect/PropertyDescriptor.h"
+
+DataTable::~DataTable() {
+  using Elements = SlotArray<EightByteKeyMapElement<NameValue, void*>>;
+  for (auto& element : const_cast<Elements&>(rows.GetElements())) FreeRow(element.value);
+}
+
+void DataTable::SetRowStruct(const StructDescriptor* type) {
+  if (rows.IsEmpty()) rowStruct = type;
+}
+
+void* DataTable::AddRow(NameValue rowName) {
+  if (!rowStruct) return nullptr;
+  if (void* const* old = rows.Find(rowName)) FreeRow(*old);
+  void* row = ::operator new(rowStruct->size, std::align_val_t(rowStruct->alignment ? rowStruct->alignment : 8));
+  rowStruct->InitializeStruct(row);
+  rows.Add(rowName, row);
+  return row;
+}
+
+void* DataTable::FindRow(NameValue rowName) const {
+  void* const* row = rows.Find(rowName);
+  return row ? *row : nullptr;
+}
+
+bool DataTable::HoldsRowsOf(const StructDescriptor* requested) const {
+  return rowStruct && requested && rowStruct->IsChildOf(requested);
+}
+
+void DataTable::FreeRow(void* row) {
+  rowStruct->DestroyStruct(row);
+  ::operator delete(row, std::align_val_t(rowStruct->alignment ? rowStruct->alignment : 8));
+}
+
+namespace {
+
+void Report(std::vector<std::string>* errors, const std::string& line) {
+  GW_LOG(LogData, Warning, "%s", line.c_str());
+  if (errors) errors->push_back(line);
+}
+
+}  // namespace
+
+DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* rowStruct, std::vector<std::string>* errors) {
+  if (!rowStruct) return nullptr;
+  if (ObjectBase* loaded = ObjectPathValue::FromText(objectPath).FindObject()) {
+    auto* table = CastObject<DataTable>(loaded);
+    return table && table->rowStruct == rowStruct ? table : nullptr;
+  }
+  std::filesystem::path file;
+  if (!MapObjectPathToDataFile(objectPath.View(), file)) {
+    Report(errors, "'" + objectPath.ToUtf8() + "' is not a data path");
+    return nullptr;
+  }
+  const std::string fileName = file.string();
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    Report(errors, fileName + ": cannot be read");
+    return nullptr;
+  }
+  std::stringstream contents;
+  contents << stream.rdbuf();
+  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
+  if (!root.is_array()) {
+    Report(errors, fileName + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON array of rows"));
+    return nullptr;
+  }
+
+  // The package "/Data/<folder>/<Name>" holds the table "<Name>".
+  const std::u16string_view path = objectPath.View();
+  const size_t dot = path.find(u'.');
+  const std::u16string_view packageName = path.substr(0, dot);
+  const std::u16string_view tableName = packageName.substr(packageName.rfind(u'/') + 1);
+  ObjectBase* package = FindObjectByName(packageName, nullptr, Package::StaticClass());
+  if (!package) package = CreateObject(Package::StaticClass(), nullptr, NameValue(packageName));
+  auto* table = static_cast<DataTable*>(CreateObject(DataTable::StaticClass(), package, NameValue(tableName)));
+  if (!table) return nullptr;
+  table->SetRowStruct(rowStruct);
+
+  for (size_t index = 0; index < root.size(); ++index) {
+    const nlohmann::json& row = root[index];
+    const std::string where = fileName + ": row " + std::to_string(index);
+    if (!row.is_object()) {
+      Report(errors, where + ": is not an object");
+      continue;
+    }
+    const auto name = row.find("Name");
+    if (name == row.end() || !name->is_string() || name->get<std::string>().empty()) {
+      Report(errors, where + ": field 'Name': a row needs a non-empty name");
+      continue;
+    }
+    const NameValue rowName(WideText::FromUtf8(name->get<std::string>()));
+    const std::string label = where + " '" + name->get<std::string>() + "'";
+    if (table->FindRow(rowName)) {
+      Report(errors, label + ": field 'Name': repeats an earlier row's name");
+      continue;
+    }
+    // The row is read aside and added only when every field read: a bad row loads nothing.
+    std::vector<std::max_align_t> scratch(rowStruct->size / sizeof(std::max_align_t) + 1);
+    void* storage = scratch.data();
+    rowStruct->InitializeStruct(storage);
+    bool good = true;
+    for (auto field = row.begin(); good && field != row.end(); ++field) {
+      if (field.key() == "Name") continue;
+      std::string error;
+      if (!SetMemberFromJsonByName(rowStruct->AllMembers(), storage, field.key(), field.value(), error)) {
+        Report(errors, label + ": " + error);
+        good = false;
+      }
+    }
+    if (good) rowStruct->CopyStructs(table->AddRow(rowName), storage, 1);
+    rowStruct->DestroyStruct(storage);
+  }
+  ChangeObjectSearchSerial();
+  return table;
+}
