@@ -71,18 +71,19 @@ TEST_F(GameStateManagerTest, ARequestSoonAfterStartWaitsForTheFirstInterval) {
 
 TEST_F(GameStateManagerTest, OptionSettersCapTheirLevelsAsUnsignedBytes) {
   struct Case {
-    void (GameStateManager::*set)(uint8_t);
-    uint8_t SaveOptionsRecord::*level;
+    void (*set)(GameStateManager&, uint8_t);
+    uint8_t (*get)(const SaveOptionsRecord&);
     uint8_t cap;
   };
-  const Case cases[] = {{&GameStateManager::SetOptionLevel0, &SaveOptionsRecord::OptionLevel0, 5},
-                        {&GameStateManager::SetOptionLevel1, &SaveOptionsRecord::OptionLevel1, 4},
-                        {&GameStateManager::SetOptionLevel2, &SaveOptionsRecord::OptionLevel2, 5},
-                        {&GameStateManager::SetOptionLevel3, &SaveOptionsRecord::OptionLevel3, 4}};
+  const Case cases[] = {
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel0(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel0; }, 5},
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel1(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel1; }, 4},
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel2(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel2; }, 5},
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel3(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel3; }, 4}};
   for (const Case& c : cases) {
     for (uint8_t value : {uint8_t(0), uint8_t(3), uint8_t(4), uint8_t(5), uint8_t(200), uint8_t(255)}) {
-      (manager.*c.set)(value);
-      EXPECT_EQ(manager.GetSaveData()->Options.*c.level, std::min(value, c.cap)) << int(value);
+      c.set(manager, value);
+      EXPECT_EQ(c.get(manager.GetSaveData()->Options), std::min(value, c.cap)) << int(value);
     }
   }
   manager.SetOptionLevel1(200);
