@@ -1,7 +1,6 @@
 #include "game/library/SaveInfoUtilityCmd.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "game/library/SaveSlotBlob.h"
@@ -21,7 +20,6 @@
 namespace {
 
 const SwitchDeclaration gSlotSwitch{"slot", SwitchForm::Value};
-const SwitchDeclaration gSaveDirSwitch{"save-dir", SwitchForm::Value};
 
 std::string Quoted(const WideText& text) {
   std::string out = "\"";
@@ -135,14 +133,9 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int SaveInfoUtilityCmd::Run(std::u16string_view parameters) {
-  std::u16string slot, folder;
+  // The save folder is the run's (-save-dir, applied at start-up).
+  std::u16string slot;
   if (!GetSwitchValue(parameters, u"slot", slot) || slot.empty()) return Fail("no slot given (-slot=NAME)");
-  if (GetSwitchValue(parameters, u"save-dir", folder)) {
-    const std::filesystem::path path(Utf16ToUtf8(folder));
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) return Fail("-save-dir=" + path.string() + " is not a folder");
-    SetSaveDirectory(path);
-  }
 
   const WideText slotName(slot);
   const int32_t user = GetSaveUserIndex(nullptr);
