@@ -32,6 +32,14 @@ struct BenchFolder {
   std::filesystem::path previous;
 };
 
+// The size of the slot file the benchmark wrote (the user the slot functions use without a world).
+double SlotBytes(const BenchFolder& folder) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(
+      folder.path / ("BenchSlot." + std::to_string(GetSaveUserIndex(nullptr)) + ".sav"), ec);
+  return ec ? 0.0 : static_cast<double>(size);
+}
+
 GameSaveData* MakePopulated() {
   GameSaveData* data = CreateObject<GameSaveData>();
   for (int level = 0; level < 100; ++level) {
@@ -59,6 +67,7 @@ void BM_SaveObjectToSlot100Levels(benchmark::State& state) {
       break;
     }
   }
+  state.counters["slot_bytes"] = SlotBytes(folder);
   Destroy(data);
   CollectDestroyedObjects();
 }
