@@ -9,6 +9,9 @@
 // - the worker tick's debug delay is "Frame.WorkerDebugDelay" (> 0: sleep rand/32767 * 0.01 s);
 // - the fixed frame time of ResetTiming is kFixedFrameSeconds;
 // - frame markers are named "Frame <n>" with n counting from 1.
+#include "core/DynamicArray.h"
+#include "core/SharedHolder.h"
+#include "core/WideText.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/modules/ModuleInterface.h"
 #include "runtime/modules/ModuleRegistry.h"
@@ -28,8 +31,8 @@ struct FrameScope {
 
 // The start object: made when the engine starts with the task system, freed at shutdown.
 struct StartObject {
-  std::shared_ptr<ModuleInterface> module;  // keeps the start module's interface alive
-  std::vector<std::u16string> items;        // the start-up items it announced
+  SharedHolder<StartModuleInterface> module;  // keeps the start module's interface alive
+  DynamicArray<WideText> items;               // the start-up items it announced
 };
 
 class FrameLoop : public FrameLoopTiming {
@@ -64,7 +67,7 @@ class FrameLoop : public FrameLoopTiming {
 
   std::unique_ptr<FrameScope> perFrameScope;
   std::unique_ptr<StartObject> startObject;
-  std::shared_ptr<StartModuleInterface> startModuleInterface;
+  SharedHolder<StartModuleInterface> startModuleInterface;
 
   // Frame-rate estimate.
   double lastFrameTime = 0;

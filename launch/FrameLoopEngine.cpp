@@ -77,7 +77,7 @@ int FrameLoop::StartEngine() {
   //     without it goes on (the module registry normally has it).
   if (IsThreadingSupported() && !UtilityCommandMode) {
     auto* module = dynamic_cast<StartModule*>(ModuleRegistry::Instance().FindOrLoad(NameValue(kStartModuleName)));
-    startModuleInterface.reset();
+    startModuleInterface.Reset();
     if (module) {
       startModuleInterface = module->GetStartInterface();
       if (startModuleInterface) startModuleInterface->Start();
@@ -85,6 +85,7 @@ int FrameLoop::StartEngine() {
       GW_LOG(LogLaunch, Warning, "no start module %s", kStartModuleName);
     }
     startObject = std::make_unique<StartObject>();
+    startObject->module = startModuleInterface;
   }
   // 12. Phase 5: loader two only after loader one.
   const bool loaded = loadPhaseModules(ModuleLoader::Engine, kLastLoadingPhase) &&
@@ -115,7 +116,7 @@ void FrameLoop::Shutdown() {
   startObject.reset();
   if (startModuleInterface) {
     startModuleInterface->Shutdown();
-    startModuleInterface.reset();
+    startModuleInterface.Reset();
   }
   // 7.
   if (EngineObject* engine = GetEngineObject()) {

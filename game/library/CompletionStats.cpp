@@ -1,4 +1,5 @@
 #include "game/library/CompletionStats.h"
+#include "runtime/reflect/Describe.h"
 
 #include "game/state/TwoTextEntry.h"
 
@@ -29,4 +30,20 @@ bool CompletionStats::HasEntryForRecord(const TwoTextEntry& record) const {
     }
   }
   return false;
+}
+
+GW_DESCRIBE_STRUCT(CompletionEntry, d) {
+  d.Member("Title", &CompletionEntry::Title)
+      .Member("Number", &CompletionEntry::Number)
+      .Member("Locked", &CompletionEntry::Locked)
+      .Member("Texts", &CompletionEntry::Texts)
+      .Member("Name", &CompletionEntry::Name)
+      .Member("Description", &CompletionEntry::Description)
+      .Member("UnlockName", &CompletionEntry::UnlockName)
+      .Member("Available", &CompletionEntry::Available)
+      .Member("New", &CompletionEntry::New);
+}
+
+GW_DESCRIBE_CLASS(CompletionStats, d) {
+  d.Member("MakeAllAvailable", &CompletionStats::MakeAllAvailable).Member("Categories", &CompletionStats::Categories);
 }

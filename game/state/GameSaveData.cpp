@@ -1,4 +1,6 @@
 #include "game/state/GameSaveData.h"
+#include "runtime/reflect/Describe.h"
+#include "game/central/KeyedMapReflection.h"
 
 #include <algorithm>
 #include <utility>
@@ -108,4 +110,17 @@ void ResetProgressData(GameSaveData& data, uint8_t track) {
     }
   });
   if (t == 0) ResetSaveOptions(data.Options);
+}
+
+GW_DESCRIBE_CLASS(GameSaveData, d) {
+  d.Member("Options", &GameSaveData::Options)
+      .Member("MeterValues", &GameSaveData::MeterValues)
+      .Member("KeyedProgress", &GameSaveData::KeyedProgress)
+      .Member("TrackProgress", &GameSaveData::TrackProgress)
+      .Member("KindTables", &GameSaveData::KindTables)
+      .Member("FormatDiffers", &GameSaveData::FormatDiffers)
+      .Member("FormatValue", &GameSaveData::FormatValue)
+      .Member("UserIndex", &GameSaveData::UserIndex)
+      .Member("SlotName", &GameSaveData::SlotName)
+      .Member("Settings", &GameSaveData::Settings);
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
+#include "runtime/engine/FrameTiming.h"
 #include "runtime/log/Log.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/object/Objects.h"
 #include "runtime/save/SaveSystemHolder.h"
 
@@ -41,7 +43,7 @@ GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
 }
 
 void GameStateManager::RequestSave(bool) {
-  if (ReadProcessClock() - LastSaveTime > MinimumSaveInterval) {
+  if (GetProcessSeconds() - LastSaveTime > MinimumSaveInterval) {
     SaveNow();
   } else {
     SavePending = 1;
@@ -49,7 +51,7 @@ void GameStateManager::RequestSave(bool) {
 }
 
 void GameStateManager::TickPendingSave() {
-  if (SavePending && ReadProcessClock() - LastSaveTime > MinimumSaveInterval) SaveNow();
+  if (SavePending && GetProcessSeconds() - LastSaveTime > MinimumSaveInterval) SaveNow();
 }
 
 void GameStateManager::SaveNow() {
@@ -59,7 +61,7 @@ void GameStateManager::SaveNow() {
   }
   ShowConfiguredScreen(GetHubScreenManager(Owner));
   ShowScreenMessage(ScreenMessageInfoColour, SavedMessage);
-  LastSaveTime = ReadProcessClock();
+  LastSaveTime = GetProcessSeconds();
   SavePending = 0;
 }
 
@@ -125,22 +127,24 @@ void GameStateManager::SetOptionLevel3(uint8_t value) {
 }
 uint8_t GameStateManager::GetOptionLevel2() const { return SaveData ? SaveData->Options.OptionLevel2 : 0; }
 
-static DynamicArray<NameValue>& CopyExact(const DynamicArray<NameValue>& from, DynamicArray<NameValue>& out) {
-  out = from; // a copy gets exactly the source's count as its capacity
-  return out;
+// A copy gets exactly the source's count as its capacity; without save data out is emptied.
+static void CopyExact(const GameSaveData* data, DynamicArray<NameValue> const (TwoTrackProgressRecord::*lists)[2],
+                      DynamicArray<NameValue>& out, bool secondTrack) {
+  if (!data) {
+    out.Empty();
+    return;
+  }
+  out = (data->TrackProgress.*lists)[secondTrack ? 1 : 0];
 }
 
-DynamicArray<NameValue>& GameStateManager::CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const {
-  if (!SaveData) return out;
-  return CopyExact(SaveData->TrackProgress.ListA[secondTrack ? 1 : 0], out);
+void GameStateManager::CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const {
+  CopyExact(SaveData, &TwoTrackProgressRecord::ListA, out, secondTrack);
 }
-DynamicArray<NameValue>& GameStateManager::CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const {
-  if (!SaveData) return out;
-  return CopyExact(SaveData->TrackProgress.ListB[secondTrack ? 1 : 0], out);
+void GameStateManager::CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const {
+  CopyExact(SaveData, &TwoTrackProgressRecord::ListB, out, secondTrack);
 }
-DynamicArray<NameValue>& GameStateManager::CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const {
-  if (!SaveData) return out;
-  return CopyExact(SaveData->TrackProgress.ListC[secondTrack ? 1 : 0], out);
+void GameStateManager::CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const {
+  CopyExact(SaveData, &TwoTrackProgressRecord::ListC, out, secondTrack);
 }
 
 void GameStateManager::RemoveFromTrackListB(NameValue value, bool secondTrack) {
@@ -156,4 +160,13 @@ void GameStateManager::ProvideSaveText(void*, uint16_t kind, WideText& buffer) c
   } else if (kind == 2) {
     buffer = SaveDisplayTitle;
   }
+}
+
+GW_DESCRIBE_CLASS(GameStateManager, d) {
+  d.Member("SaveData", &GameStateManager::SaveData);
+  d.Function("CopyTrackListA", &GameStateManager::CopyTrackListA, {"Out", "SecondTrack"})
+      .Function("CopyTrackListB", &GameStateManager::CopyTrackListB, {"Out", "SecondTrack"})
+      .Function("CopyTrackListC", &GameStateManager::CopyTrackListC, {"Out", "SecondTrack"})
+      .Function("GetOptionLevel2", &GameStateManager::GetOptionLevel2)
+      .Function("RemoveFromTrackListB", &GameStateManager::RemoveFromTrackListB, {"Value", "SecondTrack"});
 }

@@ -6,7 +6,6 @@
 #include "game/state/GameSaveData.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "game/state/PendingCoreTypes.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 
@@ -49,9 +48,10 @@ class GameStateManager : public ObjectBase {
   void SetOptionLevel3(uint8_t value);
   uint8_t GetOptionLevel2() const;
 
-  DynamicArray<NameValue>& CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const;
-  DynamicArray<NameValue>& CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const;
-  DynamicArray<NameValue>& CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const;
+  // Script functions: out becomes an exact-capacity copy of list A, B or C of the chosen track.
+  void CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const;
+  void CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const;
+  void CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const;
   void RemoveFromTrackListB(NameValue value, bool secondTrack);
 
   // The platform save system's text request: kind 1 and 2 set the buffer, other kinds leave it.
@@ -60,9 +60,12 @@ class GameStateManager : public ObjectBase {
   // Makes the object the current save data; the previous one is dropped.
   void AdoptSaveData(GameSaveData* data);
 
+  // The one reflected member (an object reference); created in the temporary package and dropped
+  // when replaced. Change it through ResetSaveData, AdoptSaveData and LoadSave only.
+  GameSaveData* SaveData = nullptr;
+
  private:
   WorldHub* Owner = nullptr;
-  GameSaveData* SaveData = nullptr; // created in the temporary package; dropped when replaced
   double LastSaveTime = 0.0;
   uint8_t SavePending = 0;
 };

@@ -1,4 +1,6 @@
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/reflect/Describe.h"
+#include "game/central/KeyedMapReflection.h"
 
 #include <utility>
 
@@ -41,4 +43,22 @@ void ClearKeyedEntryList(KeyedProgressEntry& entry) { entry.ValueList.Empty(); }
 
 void AddUniqueToKeyedEntryList(KeyedProgressEntry& entry, NameValue value) {
   if (!entry.ValueList.Contains(value)) entry.ValueList.Add(value);
+}
+
+GW_DESCRIBE_STRUCT(KeyedProgressEntry, d) {
+  d.Member("Records", &KeyedProgressEntry::Records)
+      .Member("Counter1", &KeyedProgressEntry::Counter1)
+      .Member("Counter2", &KeyedProgressEntry::Counter2)
+      .Member("Counter3", &KeyedProgressEntry::Counter3)
+      .Member("Counter4", &KeyedProgressEntry::Counter4)
+      .Member("Counter5", &KeyedProgressEntry::Counter5)
+      .Member("Counter6", &KeyedProgressEntry::Counter6)
+      .Member("Counter7", &KeyedProgressEntry::Counter7)
+      .Member("Counter8", &KeyedProgressEntry::Counter8)
+      .Member("Counter9", &KeyedProgressEntry::Counter9)
+      .Member("Counter10", &KeyedProgressEntry::Counter10)
+      .Member("Counter11", &KeyedProgressEntry::Counter11)
+      .Member("Counter12", &KeyedProgressEntry::Counter12)
+      .Member("ActorStores", &KeyedProgressEntry::ActorStores)
+      .Member("ValueList", &KeyedProgressEntry::ValueList);
 }

@@ -1,4 +1,5 @@
 #include "game/state/SaveKindTables.h"
+#include "runtime/reflect/Describe.h"
 
 SaveKindEntry MakeKindEntry(uint8_t mode, bool allZero) {
   SaveKindEntry entry;
@@ -26,3 +27,35 @@ static SaveKindEntry* FindIn(DynamicArray<SaveKindEntry>& table, uint8_t mode) {
 
 SaveKindEntry* FindKindEntry(SaveKindTables& tables, uint8_t mode) { return FindIn(tables.FirstTable, mode); }
 SaveKindEntry* FindKindEntrySecond(SaveKindTables& tables, uint8_t mode) { return FindIn(tables.SecondTable, mode); }
+
+GW_DESCRIBE_STRUCT(SaveKindEntry, d) {
+  using E = SaveKindEntry;
+  d.Member("Mode", &E::Mode)
+      .Member("BestLevel", &E::BestLevel)
+      .Member("TotalRunRewards", &E::TotalRunRewards)
+      .Member("TotalEventsA", &E::TotalEventsA)
+      .Member("TotalEventsB", &E::TotalEventsB)
+      .Member("TotalTicks", &E::TotalTicks)
+      .Member("TotalKeywordEvents", &E::TotalKeywordEvents)
+      .Member("TotalRowRewards", &E::TotalRowRewards)
+      .Member("TotalEffects", &E::TotalEffects)
+      .Member("TotalLevelsOrExtras", &E::TotalLevelsOrExtras)
+      .Member("TotalScore", &E::TotalScore)
+      .Member("MaxRunRewards", &E::MaxRunRewards)
+      .Member("MaxEventsA", &E::MaxEventsA)
+      .Member("MaxEventsB", &E::MaxEventsB)
+      .Member("MaxTicks", &E::MaxTicks)
+      .Member("MaxKeywordEvents", &E::MaxKeywordEvents)
+      .Member("MaxRowRewards", &E::MaxRowRewards)
+      .Member("MaxEffects", &E::MaxEffects)
+      .Member("MaxLevel", &E::MaxLevel)
+      .Member("BestScore", &E::BestScore);
+}
+
+GW_DESCRIBE_STRUCT(SaveKindTables, d) {
+  d.Member("FirstTable", &SaveKindTables::FirstTable)
+      .Member("SecondTable", &SaveKindTables::SecondTable)
+      .Member("Total", &SaveKindTables::Total)
+      .Member("ByteList", &SaveKindTables::ByteList)
+      .Member("Text", &SaveKindTables::Text);
+}

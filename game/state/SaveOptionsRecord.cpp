@@ -1,4 +1,6 @@
 #include "game/state/SaveOptionsRecord.h"
+#include "runtime/reflect/Describe.h"
+#include "game/central/KeyedMapReflection.h"
 
 #include <cstdio>
 #include <utility>
@@ -23,4 +25,20 @@ WideText& FormatSaveOptions(const SaveOptionsRecord& options, WideText& out) {
                 unsigned(options.OptionLevel3), int(options.OptionInt), unsigned(options.ProgressLevel));
   out = WideText::FromUtf8(line);
   return out;
+}
+
+GW_DESCRIBE_STRUCT(SaveOptionsRecord, d) {
+  using R = SaveOptionsRecord;
+  d.Member("OptionText", &R::OptionText)
+      .Member("OptionLevel0", &R::OptionLevel0)
+      .Member("OptionLevel1", &R::OptionLevel1)
+      .Member("OptionLevel2", &R::OptionLevel2)
+      .Member("OptionLevel3", &R::OptionLevel3)
+      .Member("OptionInt", &R::OptionInt)
+      .Member("ProgressLevel", &R::ProgressLevel)
+      .Member("SecondOptionText", &R::SecondOptionText)
+      .Member("SavedCounter", &R::SavedCounter)
+      .Member("CollectedTexts", &R::CollectedTexts)
+      .Member("OptionFlag", &R::OptionFlag)
+      .Member("Flags", &R::Flags);
 }

@@ -1,4 +1,5 @@
 #include "game/state/TwoTextEntry.h"
+#include "runtime/reflect/Describe.h"
 
 #include <utility>
 
@@ -47,3 +48,11 @@ void KeepTwoTextEntriesOfKinds14To16(DynamicArray<TwoTextEntry>& array) {
 }
 
 void EmptyTwoTextEntryArray(DynamicArray<TwoTextEntry>& array, int32_t capacity) { array.Empty(capacity); }
+
+GW_DESCRIBE_STRUCT(TwoTextEntry, d) {
+  d.Member("FirstText", &TwoTextEntry::FirstText)
+      .Member("SecondText", &TwoTextEntry::SecondText)
+      .Member("NewFlag", &TwoTextEntry::NewFlag)
+      .Member("Reference", &TwoTextEntry::Reference)
+      .Member("Kind", &TwoTextEntry::Kind);
+}

@@ -1,4 +1,6 @@
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/reflect/Describe.h"
+#include "game/central/KeyedMapReflection.h"
 
 #include "game/central/CentralAccess.h"
 
@@ -165,3 +167,31 @@ void AddProgressByte(TwoTrackProgressRecord& record, uint8_t value) {
   record.LastProgressByte = value;
 }
 bool HasProgressByte(const TwoTrackProgressRecord& record, uint8_t value) { return ArrayHas(record.ProgressBytes, value); }
+
+GW_DESCRIBE_STRUCT(TrackNestedRecord, d) { d.Member("Text", &TrackNestedRecord::Text); }
+
+GW_DESCRIBE_STRUCT(TrackItem, d) { d.Member("Name", &TrackItem::Name).Member("Number", &TrackItem::Number); }
+
+GW_DESCRIBE_STRUCT(TwoTrackProgressRecord, d) {
+  using R = TwoTrackProgressRecord;
+  d.Member("TrackInts", &R::TrackInts)
+      .Member("NestedRecords", &R::NestedRecords)
+      .Member("NameLists", &R::NameLists)
+      .Member("KeyValueSets", &R::KeyValueSets)
+      .Member("ItemArrays", &R::ItemArrays)
+      .Member("CurrentItemIndices", &R::CurrentItemIndices)
+      .Member("ListA", &R::ListA)
+      .Member("ListB", &R::ListB)
+      .Member("ListC", &R::ListC)
+      .Member("ActiveTrack", &R::ActiveTrack)
+      .Member("ProgressCounter", &R::ProgressCounter)
+      .Member("SecondCounter", &R::SecondCounter)
+      .Member("ProgressBytes", &R::ProgressBytes)
+      .Member("LastProgressByte", &R::LastProgressByte)
+      .Member("PointerList1", &R::PointerList1)
+      .Member("PointerList2", &R::PointerList2)
+      .Member("FiveSlots", &R::FiveSlots)
+      .Member("FiveSlotsComplete", &R::FiveSlotsComplete)
+      .Member("Int", &R::Int)
+      .Member("Flag", &R::Flag);
+}

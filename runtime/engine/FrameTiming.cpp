@@ -15,6 +15,11 @@ namespace {
 std::atomic<uint64_t> gFrameCounter{0};
 std::atomic<double> gDeltaSeconds{0};
 std::atomic<double> gFixedDelta{0};
+std::atomic<double> gProcessSeconds{0};
+
+void AdvanceProcessSeconds(double seconds) {
+  gProcessSeconds.store(gProcessSeconds.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed);
+}
 uint64_t gLastCounts = 0;
 bool gClockStarted = false;
 }  // namespace
@@ -22,6 +27,9 @@ bool gClockStarted = false;
 uint64_t GetFrameCounter() { return gFrameCounter.load(std::memory_order_relaxed); }
 void IncrementFrameCounter() { gFrameCounter.fetch_add(1, std::memory_order_relaxed); }
 void SetFrameCounter(uint64_t value) { gFrameCounter.store(value, std::memory_order_relaxed); }
+
+double GetProcessSeconds() { return gProcessSeconds.load(std::memory_order_relaxed); }
+void SetProcessSeconds(double seconds) { gProcessSeconds.store(seconds, std::memory_order_relaxed); }
 
 double GetDeltaSeconds() { return gDeltaSeconds.load(std::memory_order_relaxed); }
 void SetDeltaSeconds(double seconds) { gDeltaSeconds.store(seconds, std::memory_order_relaxed); }
@@ -42,6 +50,7 @@ void UpdateDeltaSeconds() {
   if (fixed > 0) {
     AdvanceVirtualPerformanceCounter(static_cast<uint64_t>(std::llround(fixed / GetSecondsPerCount())));
     SetDeltaSeconds(fixed);
+    AdvanceProcessSeconds(fixed);
     gLastCounts = QueryPerformanceCounter();
     return;
   }
@@ -51,6 +60,7 @@ void UpdateDeltaSeconds() {
     gClockStarted = true;
   }
   SetDeltaSeconds(static_cast<double>(now - gLastCounts) * GetSecondsPerCount());
+  AdvanceProcessSeconds(GetDeltaSeconds());
   gLastCounts = now;
 }
 

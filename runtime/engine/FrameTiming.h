@@ -28,6 +28,11 @@ void SetFrameCounter(uint64_t value);
 double GetDeltaSeconds();
 void SetDeltaSeconds(double seconds);
 
+// The process clock: the runtime's global seconds counter, advanced by every frame's delta
+// seconds (UpdateDeltaSeconds); 0 at start. Game-thread writes, any-thread reads.
+double GetProcessSeconds();
+void SetProcessSeconds(double seconds);
+
 // 0 = measured delta. A positive step also switches the performance counter to virtual mode.
 void SetFixedDeltaSeconds(double seconds);
 double GetFixedDeltaSeconds();

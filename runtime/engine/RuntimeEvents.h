@@ -6,11 +6,11 @@
 //   EngineInitialisedLate
 //   EngineStarted       the engine object has started
 //   StartOfFrame / EndOfFrame   every frame
-//   PreExit / PreExitLate       the two pre-exit broadcasts of the shutdown
-// Handlers run on the game thread, the last added first; a handler added during a broadcast
-// runs from the next one on.
-#include <cstdint>
-#include <functional>
+//   PreExit / PreExitLate       the two pre-exit broadcasts of the shutdown (a run that ends in
+//                               pre-initialisation broadcasts them twice: handlers must allow it)
+// Each is an EventList (core/EventList.h): handlers run on the game thread, the last added
+// first. The lists are made on first use, so static initialisers may add handlers.
+#include "core/EventList.h"
 
 enum class RuntimeEvent : int {
   StartUp,
@@ -25,9 +25,12 @@ enum class RuntimeEvent : int {
   Count
 };
 
-using RuntimeEventHandle = uint64_t;
+using RuntimeEventHandle = BindingHandle;
 
-RuntimeEventHandle AddRuntimeEventHandler(RuntimeEvent event, std::function<void()> handler);
-// A removed handler no longer runs, also when its removal happens during the broadcast.
-void RemoveRuntimeEventHandler(RuntimeEventHandle handle);
+EventList<>& GetRuntimeEventList(RuntimeEvent event);
+inline EventList<>& GetStartupEventList() { return GetRuntimeEventList(RuntimeEvent::StartUp); }
+
+// A plain function as a handler; the handle removes it again.
+RuntimeEventHandle AddRuntimeEventHandler(RuntimeEvent event, void (*handler)());
+void RemoveRuntimeEventHandler(RuntimeEvent event, RuntimeEventHandle handle);
 void BroadcastRuntimeEvent(RuntimeEvent event);

@@ -23,13 +23,13 @@ class EngineStartInterface final : public StartModuleInterface {
 
 class EngineStartModule final : public StartModule {
  public:
-  std::shared_ptr<StartModuleInterface> GetStartInterface() override {
-    if (!interface_) interface_ = std::make_shared<EngineStartInterface>();
+  SharedHolder<StartModuleInterface> GetStartInterface() override {
+    if (!interface_) interface_ = MakeShared<EngineStartInterface>();
     return interface_;
   }
 
  private:
-  std::shared_ptr<EngineStartInterface> interface_;
+  SharedHolder<StartModuleInterface> interface_;
 };
 
 class EngineShutdownModule final : public ModuleInterface {

@@ -1,9 +1,8 @@
 #pragma once
 // The start module ("EngineStart"): loaded when the engine starts with the task system; its
 // interface is started then and shut down at exit.
+#include "core/SharedHolder.h"
 #include "runtime/modules/ModuleInterface.h"
-
-#include <memory>
 
 class StartModuleInterface {
  public:
@@ -14,7 +13,8 @@ class StartModuleInterface {
 
 class StartModule : public ModuleInterface {
  public:
-  virtual std::shared_ptr<StartModuleInterface> GetStartInterface() = 0;
+  // The interface as a fast holder (game thread only).
+  virtual SharedHolder<StartModuleInterface> GetStartInterface() = 0;
 };
 
 inline constexpr const char* kStartModuleName = "EngineStart";

@@ -262,7 +262,7 @@ Layout<Args...> DescribeSignature(FunctionDescriptor& function, std::initializer
   const Layout<Args...> layout = MakeLayout<R, Args...>();
   const char* const* name = names.begin();
   size_t i = 0;
-  auto describe = [&]<class A>(std::type_identity<A>) {
+  [[maybe_unused]] auto describe = [&]<class A>(std::type_identity<A>) {
     const char* parameterName = name != names.end() ? *name++ : "Parameter";
     uint64_t flags = kParameterFlag;
     if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) flags |= kOutParameterFlag;

@@ -224,12 +224,20 @@ bool ArrayPropertyDescriptor::Identical(const void* value, const void* other) co
   return true;
 }
 uint64_t ArrayPropertyDescriptor::StoredType() const { return Stored(StoredTypeNumber::Array); }
+// A tag describes one level of a container: the element's type and, for a struct or an
+// enumeration, its name. A container of containers is matched by its element type alone (the
+// inner container's own tag fields would overwrite the outer's); the elements' stored counts and
+// member tags still check them as they are read.
+static bool IsContainerKind(const PropertyDescriptor* d) {
+  return d->Kind() == PropertyKind::Array || d->Kind() == PropertyKind::Map;
+}
 void ArrayPropertyDescriptor::FillTag(PropertyTag& tag) const {
   tag.innerType = Inner()->StoredType();
-  Inner()->FillTag(tag);
+  if (!IsContainerKind(Inner())) Inner()->FillTag(tag);
 }
 bool ArrayPropertyDescriptor::MatchesTag(const PropertyTag& tag) const {
   if (tag.type != StoredType() || tag.innerType != Inner()->StoredType()) return false;
+  if (IsContainerKind(Inner())) return true;
   PropertyTag inner = tag;
   inner.type = tag.innerType;
   return Inner()->MatchesTag(inner);
@@ -300,10 +308,11 @@ uint64_t MapPropertyDescriptor::StoredType() const { return Stored(StoredTypeNum
 void MapPropertyDescriptor::FillTag(PropertyTag& tag) const {
   tag.innerType = Key()->StoredType();
   tag.valueType = Value()->StoredType();
-  Value()->FillTag(tag);
+  if (!IsContainerKind(Value())) Value()->FillTag(tag);
 }
 bool MapPropertyDescriptor::MatchesTag(const PropertyTag& tag) const {
   if (tag.type != StoredType() || tag.innerType != Key()->StoredType() || tag.valueType != Value()->StoredType()) return false;
+  if (IsContainerKind(Value())) return true;
   PropertyTag inner = tag;
   inner.type = tag.valueType;
   return Value()->MatchesTag(inner);

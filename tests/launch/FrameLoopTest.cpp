@@ -276,12 +276,12 @@ TEST_F(FrameLoopTest, StartModuleAndStartObjectOnlyWithThreading) {
   ForceThreadingSupport(false);
   ASSERT_EQ(loop.StartEngine(), 0);
   EXPECT_EQ(loop.startObject, nullptr);
-  EXPECT_EQ(loop.startModuleInterface, nullptr);
+  EXPECT_FALSE(loop.startModuleInterface);
   SetEngineObject(nullptr);
   ForceThreadingSupport(true);
   ASSERT_EQ(loop.StartEngine(), 0);
   EXPECT_NE(loop.startObject, nullptr);
-  EXPECT_NE(loop.startModuleInterface, nullptr);
+  EXPECT_TRUE(loop.startModuleInterface);
   loop.startModuleInterface->Shutdown();
   ModuleRegistry::Instance().Unload(NameValue(kStartModuleName), true);
 }

@@ -1,4 +1,5 @@
 #include "game/state/GameStateManager.h"
+#include "runtime/engine/FrameTiming.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
 
@@ -12,7 +13,7 @@ class GameStateManagerTest : public SaveObjectsTest {
     SetClock(0.0);
     manager.Initialise(nullptr);
   }
-  static void SetClock(double seconds) { PendingProcessClock() = seconds; }
+  static void SetClock(double seconds) { SetProcessSeconds(seconds); }
 
   GameStateManager& manager = Make<GameStateManager>();
 };
@@ -70,18 +71,19 @@ TEST_F(GameStateManagerTest, ARequestSoonAfterStartWaitsForTheFirstInterval) {
 
 TEST_F(GameStateManagerTest, OptionSettersCapTheirLevelsAsUnsignedBytes) {
   struct Case {
-    void (GameStateManager::*set)(uint8_t);
-    uint8_t SaveOptionsRecord::*level;
+    void (*set)(GameStateManager&, uint8_t);
+    uint8_t (*get)(const SaveOptionsRecord&);
     uint8_t cap;
   };
-  const Case cases[] = {{&GameStateManager::SetOptionLevel0, &SaveOptionsRecord::OptionLevel0, 5},
-                        {&GameStateManager::SetOptionLevel1, &SaveOptionsRecord::OptionLevel1, 4},
-                        {&GameStateManager::SetOptionLevel2, &SaveOptionsRecord::OptionLevel2, 5},
-                        {&GameStateManager::SetOptionLevel3, &SaveOptionsRecord::OptionLevel3, 4}};
+  const Case cases[] = {
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel0(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel0; }, 5},
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel1(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel1; }, 4},
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel2(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel2; }, 5},
+      {[](GameStateManager& m, uint8_t v) { m.SetOptionLevel3(v); }, [](const SaveOptionsRecord& o) { return o.OptionLevel3; }, 4}};
   for (const Case& c : cases) {
     for (uint8_t value : {uint8_t(0), uint8_t(3), uint8_t(4), uint8_t(5), uint8_t(200), uint8_t(255)}) {
-      (manager.*c.set)(value);
-      EXPECT_EQ(manager.GetSaveData()->Options.*c.level, std::min(value, c.cap)) << int(value);
+      c.set(manager, value);
+      EXPECT_EQ(c.get(manager.GetSaveData()->Options), std::min(value, c.cap)) << int(value);
     }
   }
   manager.SetOptionLevel1(200);
@@ -111,12 +113,16 @@ TEST_F(GameStateManagerTest, TrackListCopiesAndRemoval) {
   r.ListB[0] = {a, b};
   r.ListC[0] = {b};
   DynamicArray<NameValue> out{a, a, a};
-  EXPECT_EQ(manager.CopyTrackListA(out, true), (DynamicArray<NameValue>{a, b}));
-  EXPECT_EQ(out.Capacity(), 2u);
-  EXPECT_TRUE(manager.CopyTrackListA(out, false).IsEmpty());
-  EXPECT_EQ(manager.CopyTrackListC(out, false), DynamicArray<NameValue>{b});
+  manager.CopyTrackListA(out, true);
+  EXPECT_EQ(out, (DynamicArray<NameValue>{a, b}));
+  EXPECT_EQ(out.Capacity(), 2);
+  manager.CopyTrackListA(out, false);
+  EXPECT_TRUE(out.IsEmpty());
+  manager.CopyTrackListC(out, false);
+  EXPECT_EQ(out, DynamicArray<NameValue>{b});
   manager.RemoveFromTrackListB(a, false);
-  EXPECT_EQ(manager.CopyTrackListB(out, false), DynamicArray<NameValue>{b});
+  manager.CopyTrackListB(out, false);
+  EXPECT_EQ(out, DynamicArray<NameValue>{b});
 }
 
 TEST_F(GameStateManagerTest, LoadWithoutASlotKeepsFreshDefaultsAndAnEarlierPendingMark) {

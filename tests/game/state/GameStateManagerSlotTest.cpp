@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/library/SaveSlotBlob.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/engine/FrameTiming.h"
+#include "game/state/SaveDataMigration.h"
+#include "tests/game/library/SaveSlotTestFolder.h"
+
+namespace {
+
+class GameStateManagerSlotTest : public SaveSlotTestFolder {
+ protected:
+  void SetUp() override {
+    SaveSlotTestFolder::SetUp();
+    SetClock(10.0);
+    manager.Initialise(nullptr);
+  }
+  static void SetClock(double seconds) { SetProcessSeconds(seconds); }
+  // The slot as the manager's data names it, read back as it is stored now.
+  GameSaveData* Stored() { return LoadObjectFromSlot(nullptr, DefaultSaveSlotName, 0, 0); }
+
+  GameStateManager& manager = Make<GameStateManager>();
+};
+
+TEST_F(GameStateManagerSlotTest, TheThrottleWritesAtOnceThenOnceMoreAfterTheInterval) {
+  manager.GetSaveData()->Options.OptionInt = 1;
+  manager.RequestSave();
+  ASSERT_NE(Stored(), nullptr);
+  EXPECT_EQ(Stored()->Options.OptionInt, 1);
+
+  SetClock(10.5);
+  manager.GetSaveData()->Options.OptionInt = 2;
+  manager.RequestSave();
+  manager.GetSaveData()->Options.OptionInt = 3;
+  manager.RequestSave();
+  EXPECT_EQ(Stored()->Options.OptionInt, 1); // deferred
+  SetClock(11.0);
+  manager.TickPendingSave();
+  EXPECT_EQ(Stored()->Options.OptionInt, 1); // exactly the interval is not enough
+  SetClock(11.25);
+  manager.TickPendingSave();
+  EXPECT_EQ(Stored()->Options.OptionInt, 3); // one write carries the whole burst
+  EXPECT_FALSE(manager.IsSavePending());
+}
+
+TEST_F(GameStateManagerSlotTest, LoadAdoptsASlotOfTheCurrentFormat) {
+  FillEveryMember(*manager.GetSaveData());
+  manager.GetSaveData()->SlotName = DefaultSaveSlotName;
+  manager.SaveNow();
+  GameSaveData& saved = CopyOfSaveData(*manager.GetSaveData());
+  manager.ResetSaveData();
+  SetClock(20.0);
+  manager.LoadSave();
+  ASSERT_NE(manager.GetSaveData(), nullptr);
+  EXPECT_TRUE(manager.GetSaveData()->SameContentAs(saved));
+  EXPECT_FALSE(manager.IsSavePending());
+}
+
+TEST_F(GameStateManagerSlotTest, LoadMigratesFormatsZeroToTwoAndSavesTheResult) {
+  for (int32_t format : {0, 1, 2}) {
+    GameSaveData& old = NewSaveData();
+    old.Options.SavedCounter = 1;
+    old.Options.OptionLevel0 = 4; // not carried over
+    old.TrackProgress.ItemArrays[0] = {TrackItem{MigrationGroupName(1), 2}};
+    ASSERT_TRUE(SaveObjectToSlot(nullptr, &old, DefaultSaveSlotName, 0, format));
+    SetClock(30.0 + 10 * format);
+    manager.LoadSave();
+    GameSaveData& now = *manager.GetSaveData();
+    EXPECT_EQ(now.FormatValue, CurrentSaveFormatValue);
+    EXPECT_EQ(now.Options.SavedCounter, 1);
+    EXPECT_EQ(now.Options.OptionLevel0, 0);
+    EXPECT_EQ(now.Options.ProgressLevel, 7);
+    // Saved at once through the throttle, in the current format.
+    GameSaveData* stored = LoadObjectFromSlot(nullptr, DefaultSaveSlotName, 0, CurrentSaveFormatValue);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->FormatDiffers, 0);
+    EXPECT_EQ(stored->Options.ProgressLevel, 7);
+  }
+}
+
+TEST_F(GameStateManagerSlotTest, AnUnknownFormatIsReplacedByDefaultsButKeptAside) {
+  GameSaveData& newer = NewSaveData();
+  newer.Options.OptionInt = 5;
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, &newer, DefaultSaveSlotName, 0, 10002));
+  const std::vector<uint8_t> original = ReadSlotFile(DefaultSaveSlotName);
+  manager.LoadSave();
+  EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));
+  EXPECT_EQ(ReadFile(SlotFile(DefaultSaveSlotName).string() + ".bak"), original);
+  GameSaveData* stored = Stored();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->FormatValue, CurrentSaveFormatValue);
+  EXPECT_EQ(stored->Options.OptionInt, 0);
+}
+
+TEST_F(GameStateManagerSlotTest, ARefusedSlotLeavesDefaultsAndIsKeptAsideUntouched) {
+  WriteSlotFile(DefaultSaveSlotName, {0x76, 0x61, 0x53, 0x47, 1, 2, 3});
+  manager.LoadSave();
+  EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));
+  EXPECT_FALSE(manager.IsSavePending());
+  EXPECT_EQ(ReadFile(SlotFile(DefaultSaveSlotName).string() + ".bak"),
+            (std::vector<uint8_t>{0x76, 0x61, 0x53, 0x47, 1, 2, 3}));
+  EXPECT_EQ(ReadSlotFile(DefaultSaveSlotName), (std::vector<uint8_t>{0x76, 0x61, 0x53, 0x47, 1, 2, 3}));
+}
+
+TEST_F(GameStateManagerSlotTest, NoSlotMeansDefaultsAndNoBackup) {
+  manager.LoadSave();
+  EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));
+  EXPECT_FALSE(std::filesystem::exists(SlotFile(DefaultSaveSlotName).string() + ".bak"));
+  EXPECT_FALSE(std::filesystem::exists(SlotFile(DefaultSaveSlotName)));
+}
+
+TEST_F(GameStateManagerSlotTest, AStoredSlotNameThatIsNoFileNameNeverReachesTheFileSystem) {
+  GameSaveData& crafted = NewSaveData();
+  crafted.SlotName = u"../../outside";
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, &crafted, DefaultSaveSlotName, 0, CurrentSaveFormatValue));
+  manager.LoadSave();
+  // The adopted data saves back to the slot it came from.
+  EXPECT_EQ(manager.GetSaveData()->SlotName, WideText(DefaultSaveSlotName));
+  SetClock(50.0);
+  manager.GetSaveData()->Options.OptionInt = 9;
+  manager.RequestSave();
+  EXPECT_EQ(Stored()->Options.OptionInt, 9);
+  EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.-1.sav"));
+}
+
+} // namespace
