@@ -19,6 +19,7 @@
 #include "runtime/render/RenderSide.h"
 #include "runtime/render/RenderThread.h"
 #include "runtime/tasks/TaskManager.h"
+#include "runtime/tasks/ThreadPool.h"
 
 namespace {
 
@@ -133,6 +134,8 @@ void FrameLoop::Shutdown() {
   // 14. Modules, the task system, the engine object, the settings.
   ModuleRegistry::Instance().Shutdown();
   GetEndOfFrameBinding().Destroy();
+  GetThreadPool(1).Destroy();
+  GetThreadPool(0).Destroy();
   GetTaskManager().Shutdown();
   if (EngineObject* engine = GetEngineObject()) {
     SetEngineObject(nullptr);

@@ -1,4 +1,5 @@
 // Pre-initialisation: FrameLoop::PrepareRun and its steps, with the utility-command mode.
+#include "game/framework/ConstantFour.h"
 #include "launch/CollectedMessages.h"
 #include "launch/ConsoleLogSink.h"
 #include "launch/FrameLoop.h"
@@ -29,12 +30,16 @@
 #include "runtime/platform/Threading.h"
 #include "runtime/render/RenderThread.h"
 #include "runtime/tasks/TaskManager.h"
+#include "runtime/tasks/ThreadPool.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
+
+constexpr size_t kGeneralPoolStackBytes = 131072;
+constexpr size_t kBackgroundPoolStackBytes = 65536;
 
 std::u16string ToWide(std::string_view text) { return Utf8ToUtf16(text); }
 
@@ -307,10 +312,13 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   // 14. The task system, with the calling thread as the game thread.
   GetTaskManager().Start(kGameThreadIndex);
   ModuleRegistry::Instance().FindOrLoad(NameValue(kRuntimeModuleName));
-  // 15. Start-up modules.
+  // 15. The general thread pool, then the start-up modules.
+  if (IsThreadingSupported())
+    GetThreadPool(0).Create(TaskManager::DefaultWorkerCounts().normal, kGeneralPoolStackBytes, 0);
   LoadStartupModules();
-  // 16. Logging and configuration.
+  // 16. Logging and configuration, then the background pool.
   if (!BootstrapLoggingAndConfiguration(*this)) return 1;
+  if (IsThreadingSupported()) GetThreadPool(1).Create(ConstantFour(), kBackgroundPoolStackBytes, 1);
   // 17. Settings sections, the flags of the run, the switch check, then the kept log lines go
   //     to the sinks.
   if (ConfigStore* store = GetConfigStore()) ApplySettingsSections(*store, kSettingSourceSections);
