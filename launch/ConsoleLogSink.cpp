@@ -8,8 +8,6 @@
 #include "runtime/platform/TextEncoding.h"
 
 void ConsoleLogSink::Write(std::u16string_view text, LogVerbosity verbosity, std::string_view category) {
-  (void)flagA_;
-  (void)flagB_;
   const LogVerbosity limit = showAll_ ? LogVerbosity::Log : LogVerbosity::Display;
   if (static_cast<int>(verbosity) > static_cast<int>(limit)) return;
   const std::u16string line = FormatLogLine(verbosity, category, text, LogTimeMode.load(std::memory_order_relaxed),

@@ -17,8 +17,6 @@ class ConsoleLogSink : public LogSink {
   bool ShowsAll() const { return showAll_; }
 
  private:
-  bool flagA_ = false;  // the two flag bytes of a new sink (0 and 1), kept as made
-  bool flagB_ = true;
   bool showAll_;
   std::FILE* out_;
 };

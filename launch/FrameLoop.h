@@ -92,7 +92,7 @@ void EndOfFrameHandler(uint64_t frameNumber, float deltaSeconds, bool idle, int3
 // Creates the engine object from the configured class and initialises it; a missing class is a
 // fatal check failure naming it. Shared by the engine start and the utility-command mode.
 class EngineObject;
-EngineObject* CreateConfiguredEngine(FrameLoop& loop, int checkLine);
+EngineObject* CreateConfiguredEngine(const char* checkFile, int checkLine);
 
 // Names of the settings the loop reads.
 inline constexpr const char* kIdleSettingName = "Frame.AllowIdle";

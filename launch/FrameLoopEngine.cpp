@@ -46,7 +46,7 @@ void FlushRenderSide() {
 
 }  // namespace
 
-EngineObject* CreateConfiguredEngine(FrameLoop&, int checkLine) {
+EngineObject* CreateConfiguredEngine(const char* checkFile, int checkLine) {
   std::u16string className;
   if (ConfigStore* store = GetConfigStore())
     className = store->GetText(kEngineConfigSection, kEngineClassKey, kEngineConfigFile).value_or(u"");
@@ -56,7 +56,7 @@ EngineObject* CreateConfiguredEngine(FrameLoop&, int checkLine) {
   if (!engineClass) {
     const std::string message = "no engine class \"" + Utf16ToUtf8(className) + "\" (" + kEngineConfigFile + ".ini [" +
                                 kEngineConfigSection + "] " + kEngineClassKey + ")";
-    ReportCheckFailure("engine class", __FILE__, checkLine, message);
+    ReportCheckFailure("engine class", checkFile, checkLine, message);
     StopOnCheckFailure();
   }
   auto* engine = CastObject<EngineObject>(CreateObject(engineClass, GetTemporaryPackage()));
@@ -67,7 +67,7 @@ EngineObject* CreateConfiguredEngine(FrameLoop&, int checkLine) {
 
 int FrameLoop::StartEngine() {
   // 3-5. The engine object from the configured class.
-  EngineObject* engine = CreateConfiguredEngine(*this, __LINE__);
+  EngineObject* engine = CreateConfiguredEngine(__FILE__, __LINE__);
   // 7-8.
   ResetTiming();
   engine->Init(this);

@@ -388,7 +388,7 @@ int FrameLoop::RunUtilityCommand(const std::u16string& commandName, const std::u
   }
   // 6. Commands run with an initialised (not started) engine.
   if (!GetEngineObject()) {
-    EngineObject* engine = CreateConfiguredEngine(*this, __LINE__);
+    EngineObject* engine = CreateConfiguredEngine(__FILE__, __LINE__);
     engine->Init(this);
     BroadcastRuntimeEvent(RuntimeEvent::EngineInitialised);
     loadPhaseModules(ModuleLoader::Engine, kLastLoadingPhase);

@@ -26,6 +26,12 @@ const SettingRegistration gIdleSetting(kIdleSettingName, SettingKind::Int, u"0",
 const SettingRegistration gWorkerDebugDelaySetting(kWorkerDebugDelaySettingName, SettingKind::Int, u"0",
                                                    "> 0: the worker tick first sleeps a random moment");
 
+// A setting's value, found once by name; null (counts as 0) when it is not registered.
+const std::atomic<int32_t>* FindIntSetting(const char* name) {
+  const Setting* setting = SettingsRegistry::Get().Find(name);
+  return setting ? setting->IntValuePointer() : nullptr;
+}
+
 // The worker task's payload: lives in RunFrame's own frame, which waits for the task.
 struct WorkerTickPayload {
   WorkerTickTarget* target;
@@ -34,8 +40,8 @@ struct WorkerTickPayload {
 
 void RunWorkerTickTask(void* argument) {
   auto* payload = static_cast<WorkerTickPayload*>(argument);
-  static const std::atomic<int32_t>* delay = SettingsRegistry::Get().Find(kWorkerDebugDelaySettingName)->IntValuePointer();
-  if (delay->load(std::memory_order_relaxed) > 0) SleepSeconds(PlatformRand() * FrameLoop::kWorkerDebugDelayFactor);
+  static const std::atomic<int32_t>* delay = FindIntSetting(kWorkerDebugDelaySettingName);
+  if (delay && delay->load(std::memory_order_relaxed) > 0) SleepSeconds(PlatformRand() * FrameLoop::kWorkerDebugDelayFactor);
   if (payload->target) payload->target->WorkerTick(payload->deltaSeconds);
 }
 
@@ -90,8 +96,8 @@ void UpdateFrameRateEstimate(FrameLoop& loop) {
 }
 
 bool IsIdleFrame(FrameLoop&) {
-  static const std::atomic<int32_t>* allowIdle = SettingsRegistry::Get().Find(kIdleSettingName)->IntValuePointer();
-  if (allowIdle->load(std::memory_order_relaxed) == 0) return false;
+  static const std::atomic<int32_t>* allowIdle = FindIntSetting(kIdleSettingName);
+  if (!allowIdle || allowIdle->load(std::memory_order_relaxed) == 0) return false;
   if (IsIdleBlocked()) return false;
   if (EngineObject* engine = GetEngineObject())
     for (const WorldContext& context : engine->GetWorldContexts())
