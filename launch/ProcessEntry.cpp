@@ -69,15 +69,20 @@ bool CheckSingleInstance(const std::u16string& commandLine) {
 
 void CloseSingleInstanceMutex() { gInstanceLock.Close(); }
 
+bool IsTokenInProgramPath(const std::u16string& commandLine, std::u16string_view token) {
+  const WideText line(commandLine);
+  const WideText needle(token);
+  const char16_t* found = FindWideTextNoCase(line.CStr(), needle.CStr());
+  const char16_t* args = SkipProgramPath(line.CStr());
+  return found && found < args;
+}
+
 int MainBody(const std::u16string& commandLine) {
   // 1.
   BroadcastRuntimeEvent(RuntimeEvent::StartUp);
   // 3. The arguments, and whether the program's own path marks a debug build.
   const char16_t* args = SkipProgramPath(commandLine.c_str());
-  const WideText line(commandLine);
-  const WideText token(kProgramPathDebugToken);
-  const char16_t* found = FindWideTextNoCase(line.CStr(), token.CStr());
-  ProgramPathHasDebugToken = found && (found - line.CStr()) < (args - commandLine.c_str());
+  ProgramPathHasDebugToken = IsTokenInProgramPath(commandLine, kProgramPathDebugToken);
   // 4.
   FrameLoop& loop = GetProcessFrameLoop();
   int result = loop.PrepareRun(args);

@@ -14,6 +14,8 @@ bool CheckSingleInstance(const std::u16string& commandLine);
 int RunMainBody(const std::u16string& commandLine);
 int MainBody(const std::u16string& commandLine);
 void CloseSingleInstanceMutex();
+// Whether token occurs (without case) inside the program's own path, before the arguments.
+bool IsTokenInProgramPath(const std::u16string& commandLine, std::u16string_view token);
 
 // The process's one frame loop.
 FrameLoop& GetProcessFrameLoop();

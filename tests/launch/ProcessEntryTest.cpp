@@ -184,3 +184,16 @@ TEST_F(ProcessEntryTest, AFirstWordNamingACommandStopsWithAHint) {
   WriteEngineConfig("GameEngine");
   EXPECT_EXIT(Run({"Word", "-frames=1"}), testing::ExitedWithCode(1), testing::HasSubstr("run it as tool=Word"));
 }
+
+TEST(ProgramPathTokenTest, OnlyATokenInsideTheProgramsOwnPathCounts) {
+  struct Case {
+    const char16_t* line;
+    bool inPath;
+  };
+  const Case cases[] = {{u"/opt/gridwalk-DEBUG/gridwalk -console", true},
+                        {u"\"/opt/my games/gridwalk-debug\" -x", true},
+                        {u"/opt/gridwalk -debug", false},
+                        {u"/opt/gridwalk -console", false},
+                        {u"/opt/gridwalk-debug", true}};
+  for (const Case& c : cases) EXPECT_EQ(IsTokenInProgramPath(c.line, u"-debug"), c.inPath) << WideText(c.line).ToUtf8();
+}
