@@ -65,12 +65,20 @@ void GameStateManager::SaveNow() {
   SavePending = 0;
 }
 
-GameStateManager::~GameStateManager() { Destroy(SaveData); }
+GameStateManager::~GameStateManager() { DropSaveData(); }
+
+void GameStateManager::DropSaveData() {
+  // An object freed elsewhere may have left its address to a new one; only ours is destroyed.
+  if (SaveData && SaveDataRef.GetEvenIfDestroying() == SaveData) Destroy(SaveData);
+  SaveData = nullptr;
+  SaveDataRef.Reset();
+}
 
 void GameStateManager::AdoptSaveData(GameSaveData* data) {
   if (data == SaveData) return;
-  Destroy(SaveData);
+  DropSaveData();
   SaveData = data;
+  SaveDataRef.Set(data);
 }
 
 void GameStateManager::ResetSaveData() {

@@ -8,6 +8,7 @@
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectRef.h"
 
 #include <cstdint>
 
@@ -65,7 +66,11 @@ class GameStateManager : public ObjectBase {
   GameSaveData* SaveData = nullptr;
 
  private:
+  // Drops the current save data when it is still the object the manager made or adopted.
+  void DropSaveData();
+
   WorldHub* Owner = nullptr;
+  WeakObjectRef SaveDataRef; // the same object as SaveData, to tell it apart from a later one
   double LastSaveTime = 0.0;
   uint8_t SavePending = 0;
 };
