@@ -42,9 +42,10 @@ void OnLogTimeSettingChanged() {
   LogTimeUtc.store(gLogTimeUtc.GetSetting()->GetInt() != 0, std::memory_order_relaxed);
 }
 
-void ApplyLogTimeSetting() {
-  Setting& setting = GetLogTimeSetting();
-  if (ConfigStore* store = GetConfigStore()) {
+void ApplyLogTimeSetting() { ApplyLogTimeSetting(GetLogTimeSetting(), GetConfigStore(), GetRuntimeCommandLine()); }
+
+void ApplyLogTimeSetting(Setting& setting, ConfigStore* store, std::u16string_view commandLine) {
+  if (store) {
     if (const auto text = store->GetText(kLogConfigSection, kLogTimeConfigKey, kLogConfigFile)) {
       if (EqualsNoCase(*text, kLogTimeReservedWord)) {
         SetSettingFromInt(setting, 2, kSettingSourceConfig);
@@ -53,7 +54,6 @@ void ApplyLogTimeSetting() {
       }
     }
   }
-  const std::u16string& commandLine = GetRuntimeCommandLine();
   if (HasSwitch(commandLine, LaunchSwitch::kLogTimes)) {
     SetSettingFromInt(setting, 1, kSettingSourceCommandLine);
   } else if (HasSwitch(commandLine, LaunchSwitch::kNoLogTimes)) {

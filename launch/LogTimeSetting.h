@@ -6,6 +6,7 @@
 #include "runtime/config/Setting.h"
 
 #include <cstdint>
+#include <string_view>
 
 inline constexpr const char* kLogTimeSettingName = "Log.TimeMode";
 inline constexpr const char* kLogTimeUtcSettingName = "Log.TimeUtc";
@@ -15,6 +16,9 @@ inline constexpr const char* kLogTimeConfigKey = "Times";
 inline constexpr const char16_t* kLogTimeReservedWord = u"WallClock";
 
 void ApplyLogTimeSetting();
+// The same on a given setting, store (may be null) and command line.
+class ConfigStore;
+void ApplyLogTimeSetting(Setting& setting, ConfigStore* store, std::u16string_view commandLine);
 // The change handler of both settings: sets LogTimeMode and LogTimeUtc from them.
 void OnLogTimeSettingChanged();
 // Sets the setting to the decimal text of value with the tag.

@@ -33,6 +33,7 @@ class GameBoss : public GameHero {
     total = Rage * 10;
     return Rage;
   }
+  void OnTauntNative(int32_t times) { Rage += times; }
 };
 
 }  // namespace
@@ -49,6 +50,7 @@ GW_DESCRIBE_CLASS(GameHero, d) {
 GW_DESCRIBE_CLASS(GameBoss, d) {
   d.Member("Rage", &GameBoss::Rage);
   d.Function("Enrage", &GameBoss::Enrage, {"By", "Total"});
+  d.Event("OnTaunt", &GameBoss::OnTauntNative, {"Times"});
 }
 
 TEST(DescribeTest, MembersAreDescribedFromTheirTypes) {
@@ -118,6 +120,14 @@ TEST(DescribeTest, AnEventWithoutANativeImplementationIsRecordedInTheEventLog) {
   // An event whose answer the logic needs answers the neutral value.
   EXPECT_FALSE(CallFunctionByName<bool>(hero, NameValue("QueryBack")));
   EXPECT_EQ(log.Count(NameValue("QueryBack")), 1);
+
+  // An event with a native implementation runs it and records nothing.
+  auto* boss = CreateObject<GameBoss>();
+  CallFunctionByName(boss, NameValue("OnTaunt"), int32_t{2});
+  EXPECT_EQ(boss->Rage, 2);
+  EXPECT_EQ(log.Count(NameValue("OnTaunt")), 0);
+  EXPECT_TRUE(FindFunctionByName(boss, NameValue("OnTaunt"))->functionFlags & FunctionFlag_Event);
+  Destroy(boss);
 
   // A stand-in handler bound to (class, event) runs in place of the record.
   BindScriptStandIn(GameHero::StaticClass(), NameValue("OnHit"), [](ObjectBase* self, const FunctionDescriptor& f, void* p) {

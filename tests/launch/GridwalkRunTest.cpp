@@ -1,0 +1,116 @@
+// Black-box runs of the built program.
+#include "GridwalkProcess.h"
+#include "LaunchTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+// Lines of the output that hold the part.
+int CountLines(const std::string& text, const std::string& part) {
+  int count = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start).find(part) != std::string::npos) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+struct GridwalkRunTest : testing::Test {
+  TemporaryFolder folder;
+  struct Result {
+    int code;
+    std::string out;
+    std::string err;
+  };
+  Result Run(const std::vector<std::string>& arguments, const std::filesystem::path& root) {
+    GridwalkProcess process(arguments, root);
+    const int code = process.Wait();
+    return {code, process.Out(), process.Err()};
+  }
+  Result Run(const std::vector<std::string>& arguments) { return Run(arguments, folder.Path()); }
+};
+
+}  // namespace
+
+TEST_F(GridwalkRunTest, FrameLimitWithAFixedStepStopsAfterTheSeventhFrame) {
+  const Result run = Run({"-console", "-fixed-dt=0.125", "-frames=5"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(CountLines(run.out, "Instance: first"), 1) << run.out;
+  EXPECT_EQ(CountLines(run.out, "Seeds: "), 1);
+  EXPECT_EQ(CountLines(run.out, "Frames: 7, tick time: 0.125"), 1) << run.out;
+  EXPECT_EQ(CountLines(run.out, "Frames: "), 1);
+}
+
+TEST_F(GridwalkRunTest, RunTimeLimitStopsOnlyWhenTheTotalFromTheSeventhFrameIsGreater) {
+  const Result run = Run({"-console", "-seconds=1", "-fixed-dt=0.125"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  // After frame 14 the total is exactly 1.0, which does not stop the loop; frame 16 asks to.
+  EXPECT_EQ(CountLines(run.out, "Frames: 16, tick time: 1.250"), 1) << run.out;
+}
+
+TEST_F(GridwalkRunTest, FixedSeedSwitchesGiveZeroSeedsOtherwiseTwoReadings) {
+  for (const char* seedSwitch : {"-fixed-seed", "-zero-seed"}) {
+    const Result run = Run({"-console", seedSwitch, "-fixed-dt=0.125", "-frames=1"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(CountLines(run.out, "Seeds: 0 0"), 1) << seedSwitch << run.out;
+  }
+  const Result run = Run({"-console", "-frames=1", "-fixed-dt=0.125"});
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.out, match, std::regex("Seeds: ([0-9]+) ([0-9]+)"))) << run.out;
+  EXPECT_NE(match[1].str(), match[2].str());
+}
+
+TEST_F(GridwalkRunTest, ASecondProcessIsALaterInstanceAndStillRuns) {
+  {
+    GridwalkProcess first({"-console", "-seconds=30"}, folder.Path());
+    ASSERT_TRUE(first.WaitForOutput("Instance: first", 10)) << first.Out() << first.Err();
+    const Result second = Run({"-console", "-fixed-dt=0.125", "-frames=5"});
+    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(CountLines(second.out, "Instance: later"), 1) << second.out;
+    EXPECT_EQ(CountLines(second.out, "Frames: 7"), 1);
+    first.Kill();  // as a crash would: no stale lock may stay behind
+  }
+  const Result alone = Run({"-console", "-secondary", "-fixed-dt=0.125", "-frames=1"});
+  EXPECT_EQ(CountLines(alone.out, "Instance: later"), 1) << alone.out;
+  const Result after = Run({"-console", "-fixed-dt=0.125", "-frames=1"});
+  EXPECT_EQ(CountLines(after.out, "Instance: first"), 1) << after.out;
+}
+
+TEST_F(GridwalkRunTest, UtilityCommandExitCodes) {
+  EXPECT_EQ(Run({"tool=no-such-command"}).code, 1);
+  EXPECT_EQ(Run({"-tool=no-such-command"}).code, 1);
+  const Result shipped = Run({"tool=check-config"});
+  EXPECT_EQ(shipped.code, 0) << shipped.out << shipped.err;
+  EXPECT_THAT(shipped.out, testing::HasSubstr("check-config: no problems"));
+
+  // A configuration folder with an unknown setting (as the data folder, and as the user's).
+  folder.Write("bad/config/engine.ini", "[Engine]\nEngineClass=GameEngine\n[FrameSettings]\nFrame.NoSuchThing=1\n");
+  const Result badData = Run({"tool=check-config", "-data-dir=" + (folder.Path() / "bad").string()});
+  EXPECT_EQ(badData.code, 1);
+  EXPECT_THAT(badData.out, testing::HasSubstr("unknown setting Frame.NoSuchThing"));
+  folder.Write("config/gridwalk/engine.ini", "[FrameSettings]\nFrame.AllowIdle=often\n");
+  const Result badUser = Run({"tool=check-config"});
+  EXPECT_EQ(badUser.code, 1);
+  EXPECT_THAT(badUser.out, testing::HasSubstr("Frame.AllowIdle cannot take the value \"often\""));
+}
+
+TEST_F(GridwalkRunTest, TheRenderThreadRunsTheFrameWorkAndEndsAtExit) {
+  const Result run = Run({"-console", "-render-thread", "-fixed-dt=0.125", "-frames=5"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(CountLines(run.out, "Frames: 7, tick time: 0.125"), 1) << run.out;
+}
+
+TEST_F(GridwalkRunTest, UnknownSwitchesAndBadValuesAreReportedAndChangeNothing) {
+  const Result run = Run({"-console", "-no-such-switch", "-frames=lots", "-fixed-dt=0.125", "-seconds=0.25"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_THAT(run.out, testing::HasSubstr("unknown switch -no-such-switch"));
+  EXPECT_THAT(run.out, testing::HasSubstr("-frames=lots is not a whole number"));
+  EXPECT_EQ(CountLines(run.out, "Frames: 10, tick time: 0.500"), 1) << run.out;
+}
