@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "runtime/engine/CoreTicker.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/log/Log.h"
 #include "runtime/reflect/Describe.h"
@@ -39,6 +40,13 @@ GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
       if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
     });
   }
+  if (TickerHandle == 0) {
+    TickerHandle = AddCoreTicker([self = WeakObjectRef(this)](float) {
+      GameStateManager* manager = self.GetAs<GameStateManager>();
+      if (manager) manager->TickPendingSave();
+      return manager != nullptr;
+    });
+  }
   return this;
 }
 
@@ -65,12 +73,23 @@ void GameStateManager::SaveNow() {
   SavePending = 0;
 }
 
-GameStateManager::~GameStateManager() { Destroy(SaveData); }
+GameStateManager::~GameStateManager() {
+  if (TickerHandle != 0) RemoveCoreTicker(TickerHandle);
+  DropSaveData();
+}
+
+void GameStateManager::DropSaveData() {
+  // An object freed elsewhere may have left its address to a new one; only ours is destroyed.
+  if (SaveData && SaveDataRef.GetEvenIfDestroying() == SaveData) Destroy(SaveData);
+  SaveData = nullptr;
+  SaveDataRef.Reset();
+}
 
 void GameStateManager::AdoptSaveData(GameSaveData* data) {
   if (data == SaveData) return;
-  Destroy(SaveData);
+  DropSaveData();
   SaveData = data;
+  SaveDataRef.Set(data);
 }
 
 void GameStateManager::ResetSaveData() {

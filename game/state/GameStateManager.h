@@ -8,6 +8,7 @@
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectRef.h"
 
 #include <cstdint>
 
@@ -22,7 +23,8 @@ class GameStateManager : public ObjectBase {
   // The minimum time between two slot writes, in seconds of the process clock.
   static constexpr double MinimumSaveInterval = 1.0;
 
-  // The set-up the hub runs once: owner, fresh save data, the save system's text provider.
+  // The set-up the hub runs once: owner, fresh save data, the save system's text provider and
+  // the per-frame tick (the runtime's core ticker) that flushes a pending save.
   GameStateManager* Initialise(WorldHub* hub);
 
   GameSaveData* GetSaveData() const { return SaveData; }
@@ -65,7 +67,12 @@ class GameStateManager : public ObjectBase {
   GameSaveData* SaveData = nullptr;
 
  private:
+  // Drops the current save data when it is still the object the manager made or adopted.
+  void DropSaveData();
+
   WorldHub* Owner = nullptr;
+  WeakObjectRef SaveDataRef; // the same object as SaveData, to tell it apart from a later one
+  uint64_t TickerHandle = 0;
   double LastSaveTime = 0.0;
   uint8_t SavePending = 0;
 };

@@ -1,4 +1,5 @@
 #include "game/state/GameStateManager.h"
+#include "runtime/engine/CoreTicker.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
@@ -49,6 +50,20 @@ TEST_F(GameStateManagerTest, RequestsInsideTheIntervalDeferToTheTick) {
   SetClock(8.0); // nothing pending: the tick does nothing
   manager.TickPendingSave();
   EXPECT_EQ(manager.GetLastSaveTime(), 6.0625);
+}
+
+TEST_F(GameStateManagerTest, ThePerFrameTickRunsWithTheRuntimesTickers) {
+  SetClock(2.5);
+  manager.RequestSave();
+  SetClock(3.0);
+  manager.RequestSave();
+  ASSERT_TRUE(manager.IsSavePending());
+  TickCoreTickers(0.25f);
+  EXPECT_TRUE(manager.IsSavePending());
+  SetClock(3.75);
+  TickCoreTickers(0.75f);
+  EXPECT_FALSE(manager.IsSavePending());
+  EXPECT_EQ(manager.GetLastSaveTime(), 3.75);
 }
 
 TEST_F(GameStateManagerTest, ARequestExactlyOneSecondAfterTheLastSaveOnlyMarksPending) {
