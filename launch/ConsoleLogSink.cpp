@@ -5,7 +5,7 @@
 #include "runtime/log/LogHub.h"
 #include "runtime/log/LogLineFormat.h"
 #include "runtime/platform/CommandLine.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 void ConsoleLogSink::Write(std::u16string_view text, LogVerbosity verbosity, std::string_view category) {
   const LogVerbosity limit = showAll_ ? LogVerbosity::Log : LogVerbosity::Display;

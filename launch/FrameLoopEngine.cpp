@@ -14,7 +14,7 @@
 #include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "runtime/platform/Threading.h"
 #include "runtime/render/RenderSide.h"
 #include "runtime/render/RenderThread.h"

@@ -26,7 +26,7 @@
 #include "runtime/platform/PerformanceCounter.h"
 #include "runtime/platform/Random.h"
 #include "runtime/platform/StandardOutput.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "runtime/platform/Threading.h"
 #include "runtime/render/RenderThread.h"
 #include "runtime/tasks/TaskManager.h"

@@ -8,7 +8,7 @@
 #include "runtime/config/IniDocument.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/platform/CommandLine.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <string>
 

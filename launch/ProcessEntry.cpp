@@ -12,7 +12,7 @@
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/PerformanceCounter.h"
 #include "runtime/platform/SingleInstanceLock.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <csignal>
 #include <cstdio>

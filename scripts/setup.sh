@@ -4,7 +4,7 @@
 set -euo pipefail
 
 GW_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-             nlohmann-json3-dev libinih-dev)
+             nlohmann-json3-dev)
 
 gw_install_packages() {
   local missing=()

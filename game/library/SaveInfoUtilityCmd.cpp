@@ -8,7 +8,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
 #include "runtime/reflect/BoolPropertyDescriptor.h"
 #include "runtime/reflect/ClassReflection.h"

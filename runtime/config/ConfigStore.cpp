@@ -2,7 +2,7 @@
 
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <algorithm>
 #include <atomic>

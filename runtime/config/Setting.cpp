@@ -1,7 +1,7 @@
 #include "runtime/config/Setting.h"
 
 #include "runtime/config/IniDocument.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <charconv>
 #include <cmath>

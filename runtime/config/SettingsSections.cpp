@@ -3,7 +3,7 @@
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace {
 // Declares the five sections, so the configuration check knows them.

@@ -6,7 +6,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdio>

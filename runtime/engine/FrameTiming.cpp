@@ -3,7 +3,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/PerformanceCounter.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <atomic>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "runtime/log/Checks.h"
 
 #include "runtime/log/LogHub.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <atomic>
 #include <chrono>

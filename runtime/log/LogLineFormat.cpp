@@ -1,6 +1,6 @@
 #include "runtime/log/LogLineFormat.h"
 
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "runtime/platform/KnownSwitches.h"
 
 #include "runtime/platform/CommandLine.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <mutex>
 

@@ -9,7 +9,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "runtime/save/SaveSystemHolder.h"
 
 namespace {

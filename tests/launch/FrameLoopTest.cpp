@@ -12,7 +12,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/PerformanceCounter.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "runtime/platform/ThreadId.h"
 #include "runtime/platform/Threading.h"
 #include "runtime/render/RenderSide.h"

@@ -4,7 +4,7 @@
 #include "launch/LaunchState.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/config/SettingsRegistry.h"
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "runtime/platform/CommandLine.h"
 
-#include "runtime/platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
