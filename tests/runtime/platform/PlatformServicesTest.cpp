@@ -1,7 +1,6 @@
-// Counter, random generators and text encoding.
+// Counter and random generators.
 #include "runtime/platform/PerformanceCounter.h"
 #include "runtime/platform/Random.h"
-#include "core/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
