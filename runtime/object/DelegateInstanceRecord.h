@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/DelegateBinding.h"
+#include "core/EventList.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 
@@ -57,4 +58,15 @@ BindingHandle BindWeakMember(DelegateBinding<R(Args...)>& binding, T* object, Me
     return BindingHandle{};
   }
   return *binding.template Emplace<DelegateInstanceRecord<T, R(Args...), MethodPointer>>(object, method)->GetHandle();
+}
+
+// EventList::AddWeakMember: adds object's member function to list as a weak member callable and
+// answers its handle (lives here, beside its callable, because core cannot name objects). What
+// BindWeakMember cannot bind adds nothing and answers the null handle. The entry never keeps its
+// object alive; once the object is freed it is stale and the list's next compaction drops it.
+template <class... Args, class T, class MethodPointer>
+BindingHandle AddWeakMember(EventList<Args...>& list, T* object, MethodPointer method) {
+  typename EventList<Args...>::Binding binding;
+  BindWeakMember(binding, object, method);
+  return list.Add(std::move(binding));
 }

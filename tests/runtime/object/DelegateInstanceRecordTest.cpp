@@ -80,3 +80,54 @@ TEST(DelegateInstanceRecordTest, NothingIsBoundForANullOrFreedObject) {
   Destroy(target);
   CollectDestroyedObjects();
 }
+
+TEST(DelegateInstanceRecordTest, EventListWeakMembersRunWhileTheObjectLivesAndAreDroppedOnceItIsFreed) {
+  auto* first = CreateObject<DelegateTarget>();
+  auto* second = CreateObject<DelegateTarget>();
+  EventList<int> list;
+  EXPECT_FALSE(AddWeakMember(list, static_cast<DelegateTarget*>(nullptr), &DelegateTarget::Add).IsValid());
+  EXPECT_EQ(list.GetCount(), 0);
+  const BindingHandle a = AddWeakMember(list, first, &DelegateTarget::Add);
+  const BindingHandle b = AddWeakMember(list, second, &DelegateTarget::Add);
+  ASSERT_TRUE(a.IsValid() && b.IsValid());
+  EXPECT_NE(a, b);
+  list.Broadcast(5);
+  EXPECT_EQ(first->total, 5);
+  EXPECT_EQ(second->total, 5);
+
+  // Marked for destruction: no longer called, but kept until the object is freed.
+  Destroy(first);
+  list.Broadcast(1);
+  EXPECT_EQ(first->total, 5);
+  EXPECT_EQ(second->total, 6);
+  EXPECT_EQ(list.GetCount(), 2);
+
+  CollectDestroyedObjects();
+  auto* reuser = CreateObject<DelegateTarget>();  // may take the freed slot: never called for it
+  list.Broadcast(1);
+  EXPECT_EQ(second->total, 7);
+  EXPECT_EQ(reuser->total, 0);
+  ASSERT_EQ(list.GetCount(), 1);  // the stale entry went in the compaction after the walk
+  EXPECT_EQ(list.GetEntry(0).GetHandle(), b);
+  Destroy(second);
+  Destroy(reuser);
+  CollectDestroyedObjects();
+}
+
+TEST(DelegateInstanceRecordTest, RemoveAllForDropsEveryWeakMemberOfOneObject) {
+  auto* target = CreateObject<DelegateTarget>();
+  auto* other = CreateObject<DelegateTarget>();
+  EventList<int> list;
+  AddWeakMember(list, target, &DelegateTarget::Add);
+  const BindingHandle kept = AddWeakMember(list, other, &DelegateTarget::Add);
+  AddWeakMember(list, target, &DelegateTarget::Add);
+  // An object being destroyed still finds its bindings (its teardown removes them).
+  Destroy(target);
+  list.RemoveAllFor(target);
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetEntry(0).GetHandle(), kept);
+  list.Broadcast(2);
+  EXPECT_EQ(other->total, 2);
+  Destroy(other);
+  CollectDestroyedObjects();
+}
