@@ -34,12 +34,18 @@ class WaitTriggerTask final : public TaskBlock {
     if (signalCondition) {
       manager->SignalWaiters(done);
     } else {
+      // Usually the waiter runs this itself; but if another thread attached and detached the
+      // waiter's index meanwhile, it runs elsewhere, and the waiter must be woken.
+      std::lock_guard<std::mutex> lock(namedThread->mutex);
       *done = true;
+      namedQueue->wake.notify_all();
     }
   }
   TaskManager* manager = nullptr;
   bool* done = nullptr;
   bool signalCondition = false;
+  TaskManager::NamedThread* namedThread = nullptr;
+  TaskManager::Queue* namedQueue = nullptr;
 };
 
 void TaskManager::Queue::Push(TaskBlock* task, uint32_t threadWord) {
@@ -337,6 +343,10 @@ void TaskManager::WaitForEvents(std::span<TaskCompletionEvent* const> events, ui
   trigger->signalCondition = !named;
   trigger->dispatched = true;
   trigger->threadWord = named ? (tNamedIndex | local) : kRunOnQueuingThread;
+  if (named) {
+    trigger->namedThread = &named_[tNamedIndex];
+    trigger->namedQueue = &named_[tNamedIndex].queues[local ? 1 : 0];
+  }
   int32_t complete = 0;
   for (TaskCompletionEvent* event : events) {
     if (!AddSubsequent(event, trigger)) ++complete;
@@ -347,11 +357,12 @@ void TaskManager::WaitForEvents(std::span<TaskCompletionEvent* const> events, ui
     NamedThread& thread = named_[tNamedIndex];
     Queue& queue = thread.queues[local ? 1 : 0];
     const uint32_t executing = tNamedIndex | local;
-    while (!done) {
+    for (;;) {
       TaskBlock* task = nullptr;
       {
         std::unique_lock<std::mutex> lock(thread.mutex);
-        queue.wake.wait(lock, [&] { return !queue.Empty(); });
+        queue.wake.wait(lock, [&] { return done || !queue.Empty(); });
+        if (done) break;
         task = queue.Pop();
       }
       ExecuteTask(task, executing);

@@ -8,6 +8,7 @@
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/LazyObjectReference.h"
+#include "runtime/assets/ObjectSearchSerial.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/reflect/Describe.h"
@@ -147,6 +148,60 @@ TEST_F(DataTableTest, LazyReferencesSearchOnlyWhenTheSerialMoved) {
   // The weak part answers while the object lives, whatever the path says.
   reference.path.path = u"/Game/Elsewhere.Other";
   EXPECT_EQ(ResolveLazyObjectReference(reference), thing);
+  Destroy(package);
+  CollectDestroyedObjects();
+}
+
+namespace {
+
+// A loader for one path only: counts its calls and makes the object once allowed to.
+int gCountedLoads = 0;
+bool gCountedLoadMakes = false;
+ObjectBase* CountedLoader(const WideText& path, const std::filesystem::path&) {
+  if (path.View() != u"/Data/tables/Counted.Counted") return nullptr;
+  ++gCountedLoads;
+  if (!gCountedLoadMakes) return nullptr;
+  ObjectBase* package = CreateObject(Package::StaticClass(), nullptr, NameValue("/Data/tables/Counted"));
+  return CreateObject(TestEverything::StaticClass(), package, NameValue("Counted"));
+}
+
+}  // namespace
+
+TEST_F(DataTableTest, AMissingObjectIsSearchedAgainOnlyAfterTheSerialMovedOrWhileRetrying) {
+  Package* package = static_cast<Package*>(CreateObject(Package::StaticClass(), nullptr, NameValue("/Game/Late")));
+  LazyObjectReference late(WideText(u"/Game/Late.Thing"));
+  EXPECT_EQ(ResolveLazyObjectReference(late), nullptr);
+  EXPECT_EQ(late.tag, ObjectSearchSerial);
+  // Made without a load: the serial stayed, so the recorded failed search stands until it moves.
+  ObjectBase* thing = CreateObject(TestEverything::StaticClass(), package, NameValue("Thing"));
+  EXPECT_EQ(ResolveLazyObjectReference(late), nullptr);
+  ChangeObjectSearchSerial();
+  EXPECT_EQ(ResolveLazyObjectReference(late), thing);
+
+  // While the retry flag is set, a search that finds nothing is not recorded.
+  ObjectSearchRetryFlag = true;
+  LazyObjectReference retried(WideText(u"/Game/Late.Other"));
+  EXPECT_EQ(ResolveLazyObjectReference(retried), nullptr);
+  EXPECT_EQ(retried.tag, 0);
+  ObjectBase* other = CreateObject(TestEverything::StaticClass(), package, NameValue("Other"));
+  EXPECT_EQ(ResolveLazyObjectReference(retried), other);
+  ObjectSearchRetryFlag = false;
+
+  // Every resolve of a still-missing object tries a load; a load that makes it moves the serial,
+  // so the search after it finds the object, and later resolves take the weak part.
+  Write("Counted", "[]");
+  RegisterAssetLoader(&CountedLoader);
+  LazyObjectReference counted(WideText(u"/Data/tables/Counted.Counted"));
+  EXPECT_EQ(ResolveLazyObjectReference(counted), nullptr);
+  EXPECT_EQ(ResolveLazyObjectReference(counted), nullptr);
+  EXPECT_EQ(gCountedLoads, 2);
+  gCountedLoadMakes = true;
+  ObjectBase* made = ResolveLazyObjectReference(counted);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(GetObjectPathName(made).View(), u"/Data/tables/Counted.Counted");
+  EXPECT_EQ(ResolveLazyObjectReference(counted), made);
+  EXPECT_EQ(gCountedLoads, 3);
+  Destroy(made->GetOwner());
   Destroy(package);
   CollectDestroyedObjects();
 }

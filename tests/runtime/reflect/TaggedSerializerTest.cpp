@@ -213,3 +213,37 @@ TEST(TaggedSerializerTest, TruncatedAndBitFlippedBlobsFailCleanly) {
   Destroy(saved);
   CollectDestroyedObjects();
 }
+
+namespace {
+
+struct AnyRefs {
+  ObjectBase* Thing = nullptr;
+  ObjectBase* Holder = nullptr;
+  ClassRecord* Class = nullptr;
+};
+struct PackageRefs {
+  Package* Thing = nullptr;
+  Package* Holder = nullptr;
+  ClassRecord* Class = nullptr;
+};
+
+}  // namespace
+
+GW_DESCRIBE_STRUCT(AnyRefs, d) { d.Member("Thing", &AnyRefs::Thing).Member("Holder", &AnyRefs::Holder).Member("Class", &AnyRefs::Class); }
+GW_DESCRIBE_STRUCT(PackageRefs, d) {
+  d.Member("Thing", &PackageRefs::Thing).Member("Holder", &PackageRefs::Holder).ClassMember<Package>("Class", &PackageRefs::Class);
+}
+
+// A stored path or class name never puts an object or class of another class into a typed member.
+TEST(TaggedSerializerTest, StoredReferencesToAnotherClassLoadAsNull) {
+  Package* holder = static_cast<Package*>(CreateObject(Package::StaticClass(), nullptr, NameValue("/Game/RefHolder")));
+  ObjectBase* thing = CreateObject(TestEverything::StaticClass(), holder, NameValue("Thing"));
+  AnyRefs stored{thing, holder, TestEverything::StaticClass()};
+  PackageRefs loaded{GetTemporaryPackage(), nullptr, Package::StaticClass()};
+  ASSERT_TRUE(LoadStruct(SaveStruct(stored), loaded));
+  EXPECT_EQ(loaded.Thing, nullptr);
+  EXPECT_EQ(loaded.Holder, holder);
+  EXPECT_EQ(loaded.Class, nullptr);
+  Destroy(holder);
+  CollectDestroyedObjects();
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -242,6 +244,27 @@ TEST_F(TaskManagerTest, AThreadThatIsNoNamedThreadBlocksUntilTheEventFires) {
   });
   other.join();
   EXPECT_EQ(runs.load(), 50);
+}
+
+TEST_F(TaskManagerTest, AWaitOnTheGameThreadEndsWhenAnotherThreadAttachedAndDetachedItsIndex) {
+  StartWith({1, 0, 0});
+  // Another thread borrows the game thread's index: tasks for the game thread now run on their
+  // queuing thread, so the wait's own trigger runs on the worker and must wake the game thread.
+  std::thread borrower([&] {
+    manager.AttachToThread(kGameThreadIndex);
+    manager.DetachFromThread();
+  });
+  borrower.join();
+  std::atomic<bool> gate{false};
+  TaskCompletionEvent* worker = Launch(kAnyWorkerThread, [&](uint32_t) {
+    while (!gate.load()) std::this_thread::yield();
+  });
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gate.store(true);
+  });
+  WaitAndRelease(worker, kGameThreadIndex);
+  opener.join();
 }
 
 TEST_F(TaskManagerTest, ShutdownFinishesTheQueuedWork) {
