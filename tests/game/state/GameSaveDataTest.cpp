@@ -100,6 +100,19 @@ TEST(GameSaveDataTest, ResettingOptionsKeepsOnlyTheCollectedTexts) {
   EXPECT_TRUE(o.Flags.IsEmpty());
 }
 
+TEST(GameSaveDataTest, FormatSaveOptionsListsLevelsZeroTwoOneThreeThenIntAndProgress) {
+  SaveOptionsRecord o;
+  o.OptionLevel0 = 1;
+  o.OptionLevel1 = 2;
+  o.OptionLevel2 = 3;
+  o.OptionLevel3 = 4;
+  o.OptionInt = -5;
+  o.ProgressLevel = 6;
+  WideText out = u"old";
+  EXPECT_EQ(&FormatSaveOptions(o, out), &out);
+  EXPECT_EQ(out.ToUtf8(), "Options: levels 1 3 2 4, int -5, progress 6");
+}
+
 TEST(GameSaveDataTest, KeyedProgressIsFoundWithoutCaseAndCountedPerTrack) {
   GameSaveData& data = NewSaveData();
   KeyedProgressEntry& a = FindOrAddKeyedProgress(data, u"Harbour");

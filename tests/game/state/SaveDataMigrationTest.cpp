@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -111,9 +112,12 @@ TEST(SaveDataMigrationTest, WholeGroupTotals) {
     uint16_t level;
     size_t namesInC;
     size_t moved;
+    std::vector<uint8_t> flags;
   };
   // Each group at its last stage also replays every earlier group.
-  for (Case c : {Case{0, 5, 18, 5}, Case{1, 12, 33, 8}, Case{2, 14, 50, 10}, Case{3, 14, 59, 11}, Case{4, 14, 59, 11}}) {
+  const std::vector<uint8_t> allFlags{11, 13, 14, 15, 16};
+  for (const Case& c : {Case{0, 5, 18, 5, {11}}, Case{1, 12, 33, 8, {11, 13, 15}}, Case{2, 14, 50, 10, allFlags},
+                        Case{3, 14, 59, 11, allFlags}, Case{4, 14, 59, 11, allFlags}}) {
     GameSaveData& source = SourceOfFormat(0);
     PutCurrentItem(source, 0, MigrationGroupName(c.group), 8);
     GameSaveData& target = NewSaveData();
@@ -121,6 +125,8 @@ TEST(SaveDataMigrationTest, WholeGroupTotals) {
     EXPECT_EQ(target.Options.ProgressLevel, c.level) << c.group;
     EXPECT_EQ(target.TrackProgress.ListC[0].Num(), c.namesInC) << c.group;
     EXPECT_EQ(target.TrackProgress.ListB[0].Num(), c.moved) << c.group;
+    EXPECT_EQ(target.Options.Flags.Num(), static_cast<int32_t>(c.flags.size())) << c.group;
+    for (uint8_t key : c.flags) EXPECT_TRUE(FlagSet(target, key)) << c.group << " flag " << int(key);
   }
 }
 
