@@ -3,7 +3,7 @@
 # and builds the given preset. Sourced by run.sh and test.sh; safe to run again.
 set -euo pipefail
 
-GW_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+GW_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
              nlohmann-json3-dev)
 
 gw_install_packages() {

@@ -49,8 +49,6 @@ void LogHub::Write(std::string_view category, LogVerbosity verbosity, std::u16st
 
 void LogHub::WriteText(std::u16string_view text) { Write("LogConsole", LogVerbosity::Display, text); }
 
-void LogHub::Tick() {}
-
 void LogHub::Shutdown() {
   std::lock_guard guard(mutex_);
   if (shutDown_) return;

@@ -31,8 +31,9 @@ class LogHub {
   // A plain console line (category "LogConsole", Display).
   void WriteText(std::u16string_view text);
 
-  // Per-frame step: nothing is pending between frames, so this only checks the buffer state.
-  void Tick();
+  // Per-frame step: lines reach the sinks as they are written, so nothing waits for a frame;
+  // kept for the loop's order.
+  void Tick() {}
   // Delivers kept lines, detaches every sink; later lines are dropped. Safe to call twice.
   void Shutdown();
   bool IsShutDown() const;
