@@ -4,7 +4,8 @@
 set -euo pipefail
 
 GW_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-             nlohmann-json3-dev)
+             nlohmann-json3-dev libbullet-dev librecast-dev libcairo2-dev libfreetype-dev
+             fonts-dejavu-core pkg-config)
 
 gw_install_packages() {
   local missing=()
