@@ -1,0 +1,44 @@
+#include "game/central/LevelNameText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool MatchesAt(std::u16string_view text, size_t at, std::u16string_view needle, TextCase textCase) {
+  for (size_t i = 0; i < needle.size(); ++i) {
+    const char16_t a = text[at + i], b = needle[i];
+    if (a != b && (textCase == TextCase::Sensitive || FoldWideTextUnit(a) != FoldWideTextUnit(b))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t FindTextIn(std::u16string_view text, std::u16string_view needle, TextCase textCase, SearchFrom from) {
+  if (needle.empty() || needle.size() > text.size()) return -1;
+  const size_t last = text.size() - needle.size();
+  if (from == SearchFrom::Start) {
+    for (size_t at = 0; at <= last; ++at) {
+      if (MatchesAt(text, at, needle, textCase)) return static_cast<int32_t>(at);
+    }
+  } else {
+    for (size_t at = last + 1; at-- > 0;) {
+      if (MatchesAt(text, at, needle, textCase)) return static_cast<int32_t>(at);
+    }
+  }
+  return -1;
+}
+
+bool SplitTextAtSeparator(const WideText& text, const WideText& separator, WideText* left, WideText* right,
+                          TextCase textCase, SearchFrom from) {
+  const std::u16string_view units = text.View();
+  const int32_t at = FindTextIn(units, separator.View(), textCase, from);
+  if (at < 0) return false;
+  const int32_t length = text.Length();
+  // Both outputs are made before either is written, so text may be one of them.
+  const WideText before(units.substr(0, static_cast<size_t>(std::min(at, length))));
+  const WideText after(units.substr(static_cast<size_t>(std::clamp(at + separator.Length(), 0, length))));
+  if (left) *left = before;
+  if (right) *right = after;
+  return true;
+}
