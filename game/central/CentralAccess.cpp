@@ -20,6 +20,11 @@ GameStateManager* GetHubGameStateManager(WorldHub*) { return nullptr; }
 ScreenManager* GetHubScreenManager(WorldHub*) { return nullptr; }
 CompletionStats* GetHubCompletionStats(WorldHub*) { return nullptr; }
 
+bool GetStoredRecordBookText(WideText&) { return false; }
+void StoreRecordBookText(const WideText&) {}
+
+void SetHubMeterFraction(WorldHub*, NameValue, float) {}
+
 void ShowConfiguredScreen(ScreenManager*) {}
 
 bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_t& position) {

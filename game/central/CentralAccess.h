@@ -38,6 +38,14 @@ CompletionStats* GetHubCompletionStats(WorldHub* hub);
 WideText GetHubSavedLevelName(WorldHub* hub);
 WideText GetHubCurrentLevelName(WorldHub* hub);
 
+// The record-book text kept by the program context (false and no change without a context), and
+// the store of a new one followed by the context's store of its settings (nothing without one).
+bool GetStoredRecordBookText(WideText& out);
+void StoreRecordBookText(const WideText& text);
+
+// Sets a meter of the hub's keyed meter store to a fraction; nothing for a null hub.
+void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction);
+
 // Shows the screen configured in the screen manager; nothing for a null manager.
 void ShowConfiguredScreen(ScreenManager* manager);
 
