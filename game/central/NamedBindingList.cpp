@@ -36,32 +36,40 @@ class NamedBindingSnapshot {
 
 }  // namespace
 
-bool NamedBinding::IsBound() const {
-  if (functionName.IsNone()) return false;
-  ObjectBase* target = object.Get();
-  return target && FindFunctionByName(target, functionName) != nullptr;
+bool IsStaleBinding(const NamedBinding& entry) { return entry.functionName.IsNone() || !entry.object.IsValid(true); }
+
+bool SameNamedBinding(const NamedBinding& a, const NamedBinding& b) {
+  // WeakObjectRef's equality counts two references that no longer resolve as equal.
+  return a.object == b.object && a.functionName == b.functionName;
 }
 
-void NamedBindingList::RemoveEntryAt(int32_t index) { entries.RemoveAtSwap(index); }
+void NamedBindingList::RemoveEntryAt(int32_t index) { bindings.RemoveAtSwap(index); }
+
+int32_t NamedBindingList::FindEntry(const NamedBinding& binding) const {
+  for (int32_t i = 0; i < bindings.Num(); ++i) {
+    if (SameNamedBinding(bindings[i], binding)) return i;
+  }
+  return -1;
+}
 
 void NamedBindingList::Compact() {
-  for (int32_t i = 0; i < entries.Num();) {
-    if (entries[i].IsStale()) RemoveEntryAt(i);  // the former last entry is examined next
+  for (int32_t i = 0; i < bindings.Num();) {
+    if (IsStaleBinding(bindings[i])) RemoveEntryAt(i);  // the former last entry is examined next
     else ++i;
   }
 }
 
 void NamedBindingList::RemoveObject(const ObjectBase* object) {
   // Downwards: the entry moved into a freed slot has been examined already.
-  for (int32_t i = entries.Num() - 1; i >= 0; --i) {
-    const NamedBinding& entry = entries[i];
-    if ((object && entry.object.Get() == object) || entry.IsStale()) RemoveEntryAt(i);
+  for (int32_t i = bindings.Num() - 1; i >= 0; --i) {
+    const NamedBinding& entry = bindings[i];
+    if ((object && entry.object.Get() == object) || IsStaleBinding(entry)) RemoveEntryAt(i);
   }
 }
 
 void BroadcastNamedBindings(NamedBindingList& list, void* parameters) {
   if (list.Num() < 1) return;
-  const NamedBindingSnapshot snapshot(list.entries);
+  const NamedBindingSnapshot snapshot(list.Entries());
   for (int32_t i = 0; i < snapshot.Num(); ++i) {
     const NamedBinding& entry = snapshot[i];
     if (!entry.functionName.IsNone()) {
@@ -74,14 +82,14 @@ void BroadcastNamedBindings(NamedBindingList& list, void* parameters) {
       if (entry.object.IsValid(true)) continue;  // dormant
     }
     // Stale: removed by value, since handlers may have reordered the live list meanwhile.
-    const int32_t at = list.entries.Find(entry);
+    const int32_t at = list.FindEntry(entry);
     if (at >= 0) list.RemoveEntryAt(at);
   }
 }
 
 void AddUniqueDynamicBinding(NamedBindingList& list, const ObjectBase* object, NameValue functionName) {
   const NamedBinding binding{WeakObjectRef(object), functionName};
-  if (list.entries.Find(binding) < 0) list.entries.Add(binding);
+  if (list.FindEntry(binding) < 0) list.Entries().Add(binding);
   list.Compact();
 }
 

@@ -11,30 +11,27 @@
 #include "core/DynamicArray.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/reflect/ScriptDelegate.h"
+#include "runtime/reflect/ScriptMulticastDelegate.h"
 
 class ObjectBase;
 
-struct NamedBinding {
-  WeakObjectRef object;
-  NameValue functionName;  // the none name marks an unbound entry
+// One handler: the ScriptDelegate record {weak object, function name}; the none name marks an
+// unbound entry.
+using NamedBinding = ScriptDelegate;
 
-  // Neither fired nor kept: no name, or the object does not resolve even while being destroyed.
-  bool IsStale() const { return functionName.IsNone() || !object.IsValid(true); }
-  // Fired: a live object whose class has a function of the name.
-  bool IsBound() const;
+// Neither fired nor kept: no name, or the object does not resolve even while being destroyed.
+bool IsStaleBinding(const NamedBinding& entry);
+// Same name, and the same object or two objects that no longer resolve (so any two stale entries
+// of one name are the same).
+bool SameNamedBinding(const NamedBinding& a, const NamedBinding& b);
 
-  // Same name, and the same object or two objects that no longer resolve.
-  friend bool operator==(const NamedBinding& a, const NamedBinding& b) {
-    return a.object == b.object && a.functionName == b.functionName;
-  }
-};
-
-static_assert(sizeof(NamedBinding) == 16);
-
-struct NamedBindingList {
-  DynamicArray<NamedBinding> entries;
-
-  int32_t Num() const { return entries.Num(); }
+// The list has the layout of the reflection runtime's multicast event member, which is how a
+// reflected class describes it (NamedBindingListReflection.h).
+struct NamedBindingList : private ScriptMulticastDelegate {
+  DynamicArray<NamedBinding>& Entries() { return bindings; }
+  const DynamicArray<NamedBinding>& Entries() const { return bindings; }
+  int32_t Num() const { return bindings.Num(); }
 
   // Removes every stale entry.
   void Compact();
@@ -44,6 +41,8 @@ struct NamedBindingList {
   // Removes entry index: the last entry takes its place. The storage is kept (our choice: the
   // lists stay small, so shrinking after a removal would only churn the allocator).
   void RemoveEntryAt(int32_t index);
+  // The index of the first entry that is the same binding, or -1.
+  int32_t FindEntry(const NamedBinding& binding) const;
 };
 
 static_assert(sizeof(NamedBindingList) == 16);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/object/Objects.h"
+#include "game/central/NamedBindingListReflection.h"
 #include "runtime/reflect/Describe.h"
 
 namespace {
@@ -20,6 +21,7 @@ class BindingListener : public ObjectBase {
   BindingListener* addDuringCall = nullptr;
   bool removeSelfDuringCall = false;
   BindingListener* destroyDuringCall = nullptr;
+  NamedBindingList Handlers;  // reflected
 
   void OnValue(int32_t value) {
     gFired.push_back(GetName().ToNarrowString() + ":OnValue:" + std::to_string(value));
@@ -33,6 +35,7 @@ class BindingListener : public ObjectBase {
 }  // namespace
 
 GW_DESCRIBE_CLASS(BindingListener, d) {
+  d.Member("Handlers", &BindingListener::Handlers);
   d.Function("OnValue", &BindingListener::OnValue, {"Value"}).Function("OnOther", &BindingListener::OnOther, {"Value"});
 }
 
@@ -94,8 +97,8 @@ TEST_F(NamedBindingListTest, AGoneObjectIsRemovedAndTheLastEntryTakesItsSlot) {
   CollectDestroyedObjects();
   EXPECT_EQ(Fire(1), (std::vector<std::string>{"B:OnValue:1", "C:OnValue:1"}));
   ASSERT_EQ(list_.Num(), 2);
-  EXPECT_EQ(list_.entries[0].object.Get(), c);
-  EXPECT_EQ(list_.entries[1].object.Get(), b);
+  EXPECT_EQ(list_.Entries()[0].object.Get(), c);
+  EXPECT_EQ(list_.Entries()[1].object.Get(), b);
 
   // Compaction and removal by object drop stale entries the same way.
   Destroy(b);
@@ -107,7 +110,7 @@ TEST_F(NamedBindingListTest, AGoneObjectIsRemovedAndTheLastEntryTakesItsSlot) {
   CollectDestroyedObjects();
   list_.RemoveObject(nullptr);
   ASSERT_EQ(list_.Num(), 1);
-  EXPECT_EQ(list_.entries[0].object.Get()->GetName(), NameValue("D"));
+  EXPECT_EQ(list_.Entries()[0].object.Get()->GetName(), NameValue("D"));
 }
 
 TEST_F(NamedBindingListTest, DormantEntriesAreSkippedButKept) {
@@ -157,7 +160,21 @@ TEST_F(NamedBindingListTest, RemoveObjectTakesEveryNameOfThatObject) {
   Bind(a, "OnOther");
   list_.RemoveObject(a);
   ASSERT_EQ(list_.Num(), 1);
-  EXPECT_EQ(list_.entries[0].object.Get(), b);
+  EXPECT_EQ(list_.Entries()[0].object.Get(), b);
+}
+
+TEST_F(NamedBindingListTest, AListMemberIsReflectedAsAMulticastEvent) {
+  BindingListener* a = Make("A");
+  BindingListener* b = Make("B");
+  AddUniqueDynamicBinding(a->Handlers, b, NameValue("OnValue"));
+  const PropertyDescriptor* member = GetClassReflection(BindingListener::StaticClass())->FindMember("Handlers");
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->Kind(), PropertyKind::MulticastEvent);
+  member->CopyValues(member->ValuePtr(b), member->ValuePtr(a), 1);
+  ASSERT_EQ(b->Handlers.Num(), 1);
+  int32_t value = 4;
+  BroadcastNamedBindings(b->Handlers, &value);
+  EXPECT_EQ(gFired, (std::vector<std::string>{"B:OnValue:4"}));
 }
 
 TEST(NamedBindingNameTest, TheHandlerNameIsTheTextAfterTheLastQualifier) {
