@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/object/ObjectTable.h"
 #include "runtime/object/WeakObjectRef.h"
 
@@ -274,6 +276,44 @@ TEST_F(ObjectsTest, FindObjectByNameWithAndWithoutOwner) {
   EXPECT_NE(CreateObject<LifeThing>(one, NameValue(u"Shared")), nullptr);
   Destroy(one);
   Destroy(two);
+}
+
+TEST_F(ObjectsTest, NameLookupsStayRightAfterRemovalsAndSlotReuse) {
+  const NameValue root(u"Root");
+  std::vector<Package*> owners;
+  std::vector<ObjectBase*> roots;
+  for (int i = 0; i < 5; ++i) {
+    owners.push_back(CreateObject<Package>(nullptr, NameValue(u"/Test/Owner", i + 1)));
+    roots.push_back(CreateObject<LifeThing>(owners.back(), root));
+  }
+  // Head, middle and a neighbour of the chains leave; the rest are still found by both lookups.
+  for (int gone : {0, 1, 3}) Destroy(roots[gone]);
+  CollectDestroyedObjects();
+  for (int i : {0, 1, 3}) EXPECT_EQ(FindObjectByName(root, owners[i]), nullptr) << i;
+  for (int i : {2, 4}) EXPECT_EQ(FindObjectByName(NameValue(u"ROOT"), owners[i]), roots[i]) << i;
+  EXPECT_EQ(FindObjectByName(root), roots[2]);  // any owner: the first made of those left
+
+  // A freed name is free again; the new object, likely in a reused slot, comes last in order.
+  auto* again = CreateObject<LifeThing>(owners[1], root);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(FindObjectByName(root, owners[1]), again);
+  EXPECT_EQ(FindObjectByName(root, owners[0]), nullptr);
+  EXPECT_EQ(CreateObject<LifeThing>(owners[2], NameValue(u"root")), nullptr);  // taken, any case
+  Destroy(roots[2]);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(root), roots[4]);
+
+  // One marked for destruction but not yet freed gives its name up to a new one at once.
+  Destroy(roots[4]);
+  auto* successor = CreateObject<LifeThing>(owners[4], root);
+  ASSERT_NE(successor, nullptr);
+  EXPECT_EQ(FindObjectByName(root, owners[4]), successor);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(root, owners[4]), successor);
+  EXPECT_EQ(FindObjectByName(root), again);
+  for (Package* owner : owners) Destroy(owner);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(root), nullptr);
 }
 
 TEST_F(ObjectsTest, TemporaryPackageIsMadeOnceAndAfterItWasDestroyed) {
