@@ -72,7 +72,7 @@ struct NoIdleViewport : EngineViewport {
 };
 
 struct FrameLoopTest : testing::Test {
-  TemporaryFolder folder;
+  TempDir folder;
   FrameLoop loop;
   std::vector<std::pair<ModuleLoader, int>> phaseCalls;
   std::vector<std::pair<ModuleLoader, int>> failingPhases;
@@ -289,7 +289,7 @@ TEST_F(FrameLoopTest, StartModuleAndStartObjectOnlyWithThreading) {
 TEST(FrameLoopDeathTest, AnEngineClassThatIsMissingOrNoEngineStopsNamingIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const char* name : {"NoSuchEngineClass", "WorkerTickRule"}) {
-    TemporaryFolder folder;
+    TempDir folder;
     folder.Write("data/engine.ini", std::string("[Engine]\nEngineClass=") + name + "\n");
     SetConfigStore(std::make_unique<ConfigStore>(folder.Path() / "data", folder.Path() / "user"));
     FrameLoop loop;
