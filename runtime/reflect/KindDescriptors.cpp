@@ -18,6 +18,7 @@
 #include "runtime/reflect/LazyClassRefPropertyDescriptor.h"
 #include "runtime/reflect/LazyObjectRefPropertyDescriptor.h"
 #include "runtime/reflect/MapPropertyDescriptor.h"
+#include "runtime/reflect/MemberValues.h"
 #include "runtime/reflect/MulticastEventPropertyDescriptor.h"
 #include "runtime/reflect/ObjectRefPropertyDescriptor.h"
 #include "runtime/reflect/PropertyFlags.h"
@@ -372,12 +373,7 @@ void StructPropertyDescriptor::CopyValues(void* dst, const void* src, int32_t co
   structType->CopyStructs(dst, src, count);
 }
 bool StructPropertyDescriptor::Identical(const void* value, const void* other) const {
-  for (const PropertyDescriptor* member : structType->AllMembers()) {
-    for (int32_t i = 0; i < member->elementCount; ++i) {
-      if (!member->Identical(member->ValuePtr(value, i), other ? member->ValuePtr(other, i) : nullptr)) return false;
-    }
-  }
-  return true;
+  return FindFirstDifferentMember(structType->AllMembers(), value, other) == nullptr;
 }
 void StructPropertyDescriptor::TypeName(WideText& out) const { out = WideText::FromUtf8(structType->name); }
 uint64_t StructPropertyDescriptor::StoredType() const { return Stored(StoredTypeNumber::Struct); }
