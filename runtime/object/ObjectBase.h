@@ -63,7 +63,7 @@ class ObjectBase {
   ObjectBase* nextSibling_ = nullptr;
   ObjectBase* previousSibling_ = nullptr;
 
-  static inline const bool gwClassRegistered_ = RegisterNativeClass("ObjectBase", &ObjectBase::StaticClass);
+  static inline const bool gwClassRegistered_ = RegisterNativeClass("ObjectBase", &ObjectBase::StaticClass, __FILE__);
 };
 
 // The construction callback of a concrete class T.
@@ -94,7 +94,7 @@ constexpr ConstructInPlaceCallback ConstructCallbackFor() {
   }                                                                                                   \
                                                                                                       \
  private:                                                                                             \
-  static inline const bool gwClassRegistered_ = ::RegisterNativeClass(#ThisClass, &ThisClass::StaticClass); \
+  static inline const bool gwClassRegistered_ = ::RegisterNativeClass(#ThisClass, &ThisClass::StaticClass, __FILE__); \
                                                                                                       \
  public:
 
