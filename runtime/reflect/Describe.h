@@ -60,6 +60,10 @@
 #include "runtime/reflect/UInt32PropertyDescriptor.h"
 #include "runtime/reflect/Value8PropertyDescriptor.h"
 
+// A script event declared once with its name and signature (ScriptEvent.h).
+template <class Signature>
+class ScriptEvent;
+
 // The byte offset a data member pointer stands for (the ABI stores it as the offset itself).
 template <class M, class T>
 int32_t MemberOffset(M T::*member) {
@@ -265,8 +269,8 @@ Layout<Args...> MakeLayout() {
 }
 
 // Describes the parameters and the return slot of a function of signature R(Args...).
-template <class R, class... Args>
-Layout<Args...> DescribeSignature(FunctionDescriptor& function, std::initializer_list<const char*> names) {
+template <class R, class... Args, class Names = std::initializer_list<const char*>>
+Layout<Args...> DescribeSignature(FunctionDescriptor& function, const Names& names) {
   const Layout<Args...> layout = MakeLayout<R, Args...>();
   const char* const* name = names.begin();
   size_t i = 0;
@@ -346,6 +350,18 @@ class ClassDescriber : public MemberDescriber<T, ClassDescriber<T>> {
   template <class R, class... Args>
   ClassDescriber& Event(const char* name, R (T::*method)(Args...), std::initializer_list<const char*> names = {}) {
     return Native(name, method, names, FunctionFlag_Event);
+  }
+  // A script event declared as a ScriptEvent: its name and signature come from the declaration.
+  template <class R, class... Args>
+  ClassDescriber& Event(const ScriptEvent<R(Args...)>& event) {
+    describe_detail::DescribeSignature<R, Args...>(Add(event.Text(), FunctionFlag_Event), event.ParameterNames());
+    return *this;
+  }
+  template <class R, class... Args>
+  ClassDescriber& Event(const ScriptEvent<R(Args...)>& event, R (T::*method)(Args...)) {
+    FunctionDescriptor& f = Add(event.Text(), FunctionFlag_Native | FunctionFlag_Event);
+    Bind<decltype(method), R, Args...>(f, method, describe_detail::DescribeSignature<R, Args...>(f, event.ParameterNames()));
+    return *this;
   }
 
   ClassReflection& Reflection() { return reflection_; }
