@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/object/ObjectBase.h"
+#include "runtime/world/Level.h"
+
 namespace {
 
 bool MatchesAt(std::u16string_view text, size_t at, std::u16string_view needle, TextCase textCase) {
@@ -41,4 +44,20 @@ bool SplitTextAtSeparator(const WideText& text, const WideText& separator, WideT
   if (left) *left = before;
   if (right) *right = after;
   return true;
+}
+
+WideText GetOwningLevelShortName(const ObjectBase* object) {
+  const ObjectBase* owner = object ? object->GetOwner() : nullptr;
+  if (!ClassChainTest(owner, Level::StaticClass())) return WideText();
+  return ShortLevelNameOf(owner->GetName().ToString());
+}
+
+WideText ShortLevelNameOf(std::u16string_view levelName) {
+  std::u16string_view text = levelName;
+  const int32_t c = FindTextIn(text, std::u16string_view(&LevelPrefixSeparator, 1), TextCase::Ignore, SearchFrom::Start);
+  if (c <= 0) return WideText(text);
+  text = text.substr(static_cast<size_t>(c) + 1);
+  const int32_t f = FindTextIn(text, std::u16string_view(&LevelVariantSeparator, 1), TextCase::Ignore, SearchFrom::End);
+  if (f > 0) text = text.substr(0, static_cast<size_t>(f));
+  return WideText(text);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWorld.h"
+
 namespace {
 
 struct SplitCase {
@@ -38,6 +40,23 @@ TEST(LevelNameTextTest, OneOutputMayBeLeftOutOrBeTheTextItself) {
   WideText text(u"key.rest");
   EXPECT_TRUE(SplitTextAtSeparator(text, WideText(u"."), nullptr, &text, TextCase::Sensitive, SearchFrom::Start));
   EXPECT_EQ(text.View(), u"rest");
+}
+
+TEST(LevelNameTextTest, ShortLevelNames) {
+  const struct {
+    const char16_t* name;
+    const char16_t* shortName;
+  } cases[] = {
+      {u"Lvl_Meadow-2", u"Meadow"}, {u"Lvl_Meadow", u"Meadow"},     {u"_Meadow-2", u"_Meadow-2"},
+      {u"Meadow", u"Meadow"},       {u"Lvl_Dark-Caves-3", u"Dark-Caves"}, {u"Lvl_-2", u"-2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortLevelNameOf(c.name).View(), std::u16string_view(c.shortName)) << WideText(c.name).ToUtf8();
+
+  TestWorld test;
+  Actor* actor = test.Spawn<Actor>();
+  EXPECT_EQ(GetOwningLevelShortName(actor).View(), u"PersistentLevel");
+  EXPECT_TRUE(GetOwningLevelShortName(&test.world()).IsEmpty());  // owned by the engine, not a level
+  EXPECT_TRUE(GetOwningLevelShortName(nullptr).IsEmpty());
 }
 
 }  // namespace
