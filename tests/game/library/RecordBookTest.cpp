@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/object/Objects.h"
 
 namespace {
@@ -113,6 +114,25 @@ TEST_F(RecordBookTest, RecordListsBySelectors) {
   EXPECT_TRUE(out.IsEmpty());
   EXPECT_TRUE(book_->HasId(47));
   EXPECT_FALSE(book_->HasId(24));
+}
+
+TEST(RecordBookDataTest, TheShippedBookClassConfiguresFourLists) {
+  std::vector<std::string> problems;
+  ClassRecord* cls = LoadDataClass(u"/Data/library/GameRecordBook.GameRecordBook", &problems);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  auto* book = CastObject<RecordBook>(CreateObject(cls));
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->Lists.Num(), 4);
+  DynamicArray<RecordBookItem> items;
+  book->GetRecordList(items, 1, 20, 1, 0);
+  ASSERT_EQ(items.Num(), 1);
+  EXPECT_EQ(items[0].Word1, 210u);
+  EXPECT_EQ(items[0].Text.GetText().View(), u"Use Classic");
+  book->Fill();
+  EXPECT_EQ(book->Lists.Num(), 3);
+  Destroy(book);
+  CollectDestroyedObjects();
 }
 
 }  // namespace
