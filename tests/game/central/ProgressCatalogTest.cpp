@@ -296,15 +296,18 @@ TEST_F(ProgressCatalogTest, TheShippedCatalogueLoads) {
   EXPECT_TRUE(catalog_->FillFromDataFiles(&errors));
   EXPECT_TRUE(errors.empty()) << errors.front();
   catalog_->LoadAllGroups();
-  ASSERT_GE(catalog_->GroupKeys.Num(), 2);
-  EXPECT_EQ(catalog_->Groups.Num(), catalog_->GroupKeys.Num());
+  ASSERT_EQ(catalog_->GroupKeys.Num(), 2);
+  EXPECT_EQ(catalog_->Groups.Num(), 2);
+  EXPECT_EQ(catalog_->TotalEntryCount(), 4);
   EXPECT_EQ(catalog_->EntryAt(0, 2)->RowNumber, 3);
-  EXPECT_EQ(catalog_->FindByNameKey(NameValue(u"Meadow"), NameValue()), NameValue(u"Lvl_Meadow"));
+  // The shipped level's group names the level itself.
+  EXPECT_EQ(catalog_->FindByNameKey(NameValue(u"Start"), NameValue()), NameValue(u"Start"));
+  EXPECT_EQ(catalog_->LevelNameMap.Num(), 0);
   EXPECT_TRUE(catalog_->LockedGroups.Contains(NameValue(u"Vault")));
   // Every status line of kinds 3 to 11 has its requirement row, and so has each requirement kind.
-  FindOrAddKeyedProgress(Save(), WideText(u"Meadow"));
+  FindOrAddKeyedProgress(Save(), WideText(u"Start"));
   DynamicArray<StatusLine> lines;
-  catalog_->BuildStatusText(lines, NameValue(u"Meadow"), save_);
+  catalog_->BuildStatusText(lines, NameValue(u"Start"), save_);
   for (int32_t i = 2; i < 11; ++i) EXPECT_NE(lines[i].Target, -1) << lines[i].Label.ToUtf8();
   for (uint8_t kind : {14, 15, 16}) EXPECT_EQ(catalog_->CountKind(kind, 0, false, true, save_) > 0, true);
   EXPECT_NE(catalog_->FindRowInTable(0), nullptr);
@@ -313,9 +316,9 @@ TEST_F(ProgressCatalogTest, TheShippedCatalogueLoads) {
   catalog_->CollectItemDetailsOfKind(keys, 1);
   EXPECT_EQ(keys.Num(), 2);
   DisplayText label;
-  catalog_->BuildEntryLabel(label, NameValue(u"Meadow-0"));
-  EXPECT_EQ(label.GetText().View(), u"Meadow-0");
-  catalog_->BuildEntryLabel(label, NameValue(u"Summit-0"));
+  catalog_->BuildEntryLabel(label, NameValue(u"Start-0"));
+  EXPECT_EQ(label.GetText().View(), u"Start-0");
+  catalog_->BuildEntryLabel(label, NameValue(u"Start-2"));
   EXPECT_EQ(label.GetText().View(), ProgressCatalog::FallbackEntryLabel);
 }
 
