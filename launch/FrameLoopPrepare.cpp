@@ -10,6 +10,7 @@
 #include "runtime/config/SettingsSections.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
+#include "runtime/engine/FrameTiming.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/RuntimeEvents.h"
 #include "runtime/engine/UtilityCommand.h"
@@ -24,6 +25,7 @@
 #include "runtime/platform/KnownSwitches.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/platform/PerformanceCounter.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/Random.h"
 #include "runtime/platform/StandardOutput.h"
 #include "core/TextEncoding.h"
@@ -190,7 +192,18 @@ bool BootstrapLoggingAndConfiguration(FrameLoop& loop) {
 
 void ReportUnknownSwitches() {
   for (const std::u16string& token : FindUnknownSwitches(GetRuntimeCommandLine()))
-    GW_LOG(LogLaunch, Error, "unknown switch %s (ignored)", Utf16ToUtf8(token).c_str());
+    GW_LOG(LogLaunch, Error, "unknown switch %s (ignored)", QuoteForDisplay(token).c_str());
+}
+
+// Before logging is up: one line on standard error for a command line that cannot be taken.
+int RefuseCommandLine(std::u16string_view text) {
+  if (text.size() > kMaxRuntimeCommandLine) {
+    std::fprintf(stderr, "the command line is longer than %zu characters; nothing was run\n", kMaxRuntimeCommandLine);
+  } else {
+    std::fprintf(stderr, "the command line holds a NUL character; nothing was run\n");
+  }
+  std::fflush(stderr);
+  return -1;
 }
 
 uint32_t LowCounterBits() { return static_cast<uint32_t>(QueryPerformanceCounter() & 0xFFFFFFFFu); }
@@ -237,14 +250,15 @@ bool FindUtilityCommand(const std::vector<std::u16string>& words, const std::vec
 
 // The command line without the command token, for the command's parameters.
 std::u16string ParametersWithout(const std::u16string& commandLine, const std::u16string& token) {
-  std::vector<std::string> kept;
+  // The tokens stay UTF-16: a trip through UTF-8 would turn a stray byte's mark into U+FFFD.
+  std::vector<std::u16string> kept;
   bool removed = false;
-  for (const auto& item : TokenizeCommandLine(commandLine)) {
+  for (auto& item : TokenizeCommandLine(commandLine)) {
     if (!removed && item == token) {
       removed = true;
       continue;
     }
-    kept.push_back(Utf16ToUtf8(item));
+    kept.push_back(std::move(item));
   }
   return BuildCommandLine(kept);
 }
@@ -280,11 +294,11 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   if (HasSwitch(commandLine, LaunchSwitch::kEarlyAttach))
     std::fprintf(stderr, "early attach: process %d\n", static_cast<int>(::getpid()));
   // 2. The runtime's command-line store.
-  if (!SetRuntimeCommandLine(commandLine)) return -1;
+  if (!SetRuntimeCommandLine(commandLine)) return RefuseCommandLine(commandLine);
   // 4. The project name; the rest of the command line replaces it.
   std::u16string remaining;
   ResolveProjectName(GetRuntimeCommandLine(), remaining);
-  if (!SetRuntimeCommandLine(remaining)) return -1;
+  if (!SetRuntimeCommandLine(remaining)) return RefuseCommandLine(remaining);
   // 5. Logging: lines are kept until the sinks are in place; the console sink on request.
   if (LogHub* hub = GetLogHub()) hub->StartBuffering();
   if (HasSwitch(GetRuntimeCommandLine(), LaunchSwitch::kConsole)) InstallConsoleLogSink();
@@ -326,7 +340,13 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   CommandFlagClient = true;
   UtilityCommandMode = commandSelected;
   ReportUnknownSwitches();
+  // A run limit that cannot be read would leave a run that was meant to end by itself without end.
+  const bool limitsReadable = CheckTimingLimitSwitches(line);
   if (LogHub* hub = GetLogHub()) hub->EndBuffering();
+  if (!limitsReadable) {
+    RequestExit(false);
+    return 1;
+  }
   // 18. Early modules and loading phase 1.
   if (!LoadEarlyModules(*this)) return 1;
   if (!loadPhaseModules(ModuleLoader::Engine, 1) || !loadPhaseModules(ModuleLoader::Project, 1)) return 1;
