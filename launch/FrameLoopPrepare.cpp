@@ -125,7 +125,7 @@ bool InitPlatformFileLayers(const std::u16string& commandLine) {
       SetDataDirectory(std::filesystem::absolute(path, error));
     } else {
       GW_LOG(LogLaunch, Error, "-data-dir=%s is not a folder; the default data folder %s is used",
-             Utf16ToUtf8(folder).c_str(), GetDataDirectory().c_str());
+             QuoteForDisplay(folder).c_str(), GetDataDirectory().c_str());
     }
   }
   return true;
@@ -170,7 +170,7 @@ void ApplyFeatureProviderChoice() {
     if (!keep) registry.Unregister(provider.feature, provider.name);
   }
   if (named && !registry.IsRegistered(kChosenProviderFeature, chosenName))
-    GW_LOG(LogLaunch, Error, "-feature-provider=%s names no provider of %s", chosenName.c_str(),
+    GW_LOG(LogLaunch, Error, "-feature-provider=%s names no provider of %s", QuoteForDisplay(chosen).c_str(),
            std::string(kChosenProviderFeature).c_str());
 }
 
@@ -377,8 +377,9 @@ int FrameLoop::RunUtilityCommand(const std::u16string& commandName, const std::u
   // 1. Only a class derived from the command base is a command; nothing else is instantiated.
   ClassRecord* commandClass = FindUtilityCommandClass(commandName);
   if (!commandClass) {
-    GW_LOG(LogLaunch, Error, "unknown utility command \"%s\"", name.c_str());
-    std::fprintf(stderr, "unknown utility command \"%s\"\n", name.c_str());
+    const std::string shown = QuoteForDisplay(commandName);
+    GW_LOG(LogLaunch, Error, "unknown utility command %s", shown.c_str());
+    std::fprintf(stderr, "unknown utility command %s\n", shown.c_str());
     RequestExit(false);
     return 1;
   }
@@ -401,8 +402,8 @@ int FrameLoop::RunUtilityCommand(const std::u16string& commandName, const std::u
   // 5.
   UtilityCommandMode = true;
   if (!defaults->ParseParameters(parameters)) {
-    GW_LOG(LogLaunch, Error, "utility command \"%s\": bad parameters \"%s\"", name.c_str(),
-           Utf16ToUtf8(parameters).c_str());
+    GW_LOG(LogLaunch, Error, "utility command \"%s\": bad parameters %s", name.c_str(),
+           QuoteForDisplay(parameters).c_str());
     RequestExit(false);
     return 1;
   }

@@ -15,6 +15,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/FileDescriptor.h"
 #include "runtime/platform/Paths.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/RegularFile.h"
 #include "core/TextEncoding.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
@@ -30,25 +31,12 @@ SaveSystemResult Fail(SaveSystemError error, std::string text) {
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// A printable form of a slot name for error texts: plain ASCII kept, everything else escaped, cut
-// after a few dozen units, so a hostile name cannot spoil a log line.
+// A printable form of a slot name for error texts: quoted and escaped, cut after a few dozen
+// units, so a hostile name cannot spoil a log line.
 std::string Printable(std::u16string_view name) {
-  std::string out = "\"";
-  std::size_t shown = 0;
-  for (char16_t unit : name) {
-    if (++shown > 40) {
-      out += "...";
-      break;
-    }
-    if (unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\') {
-      out += static_cast<char>(unit);
-    } else {
-      static const char* hex = "0123456789abcdef";
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 0xF];
-    }
-  }
-  return out + "\"";
+  constexpr std::size_t kShownUnits = 40;
+  if (name.size() <= kShownUnits) return QuoteForDisplay(name);
+  return QuoteForDisplay(name.substr(0, kShownUnits)) + "...";
 }
 
 bool IsControl(char16_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
