@@ -25,7 +25,9 @@ namespace {
 // Every failure but a missing slot (the normal first run) and a file that is no slot (which the
 // reader reports as it sees fit) is worth a line for whoever reads the log.
 SaveSystemResult Fail(SaveSystemError error, std::string text) {
-  if (error != SaveSystemError::SlotMissing && error != SaveSystemError::WrongContent) GW_LOG(LogSave, Warning, "%s", text.c_str());
+  if (error != SaveSystemError::SlotMissing && error != SaveSystemError::WrongContent) {
+    GW_LOG(LogSave, Warning, "%s", text.c_str());
+  }
   return {error, std::move(text)};
 }
 
@@ -260,7 +262,9 @@ SaveSystemResult PlatformSaveSystem::Load(const WideText& slotName, std::int32_t
   std::string loaded;
   int error = 0;
   // The start first: a file that is no slot at all is refused before its body costs anything.
-  if (!ReadUpTo(fd.Get(), requiredStart.size(), loaded, error)) return Fail(SaveSystemError::IoFailure, what + ErrnoText(error));
+  if (!ReadUpTo(fd.Get(), requiredStart.size(), loaded, error)) {
+    return Fail(SaveSystemError::IoFailure, what + ErrnoText(error));
+  }
   if (!std::equal(requiredStart.begin(), requiredStart.end(), loaded.begin(), loaded.end())) {
     return Fail(SaveSystemError::WrongContent, what + "it does not begin as a slot does");
   }
@@ -269,7 +273,8 @@ SaveSystemResult PlatformSaveSystem::Load(const WideText& slotName, std::int32_t
   }
   // Slots are replaced by rename, never changed in place, so the size read at the open is the
   // content; a short file is simply what it holds.
-  if (!ReadUpTo(fd.Get(), static_cast<std::size_t>(opened.size) - loaded.size(), loaded, error)) {
+  const auto size = static_cast<std::size_t>(opened.size);
+  if (!ReadUpTo(fd.Get(), size > loaded.size() ? size - loaded.size() : 0, loaded, error)) {
     return Fail(SaveSystemError::IoFailure, what + ErrnoText(error));
   }
   bytes.assign(loaded.begin(), loaded.end());
@@ -290,10 +295,23 @@ SaveSystemResult PlatformSaveSystem::BackUpSlot(const WideText& slotName, std::i
   };
   FileDescriptor source;
   const RegularFileResult opened = OpenRegularFileForReading(path, source);
-  if (opened.error == RegularFileError::Missing) return settle({SaveSystemError::SlotMissing, what + "no such slot"}, false);
+  if (opened.error == RegularFileError::Missing) {
+    return settle({SaveSystemError::SlotMissing, what + "no such slot"}, false);
+  }
   // A pipe or folder at the slot's name holds no bytes a save could lose.
-  if (opened.error == RegularFileError::NotRegular) return settle(Fail(SaveSystemError::IoFailure, what + opened.Describe()), false);
+  if (opened.error == RegularFileError::NotRegular) {
+    return settle(Fail(SaveSystemError::IoFailure, what + opened.Describe()), false);
+  }
   if (!opened) return settle(Fail(SaveSystemError::IoFailure, what + opened.Describe()), true);
+  if (opened.size > kMaxSlotFileBytes) {
+    // Larger than any slot (often a sparse file claiming gigabytes): moved aside whole, as a copy
+    // could fill the disk.
+    if (::rename(path.c_str(), backup.c_str()) != 0) {
+      return settle(Fail(SaveSystemError::IoFailure, what + "cannot move it aside: " + ErrnoText(errno)), true);
+    }
+    SyncFolder(path.parent_path());
+    return settle({}, false);
+  }
   SaveSystemResult copied = ReplaceFile(backup, what, [&](int fd, int& error) {
     std::string chunk;
     for (;;) {

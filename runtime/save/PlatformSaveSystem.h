@@ -88,8 +88,9 @@ class PlatformSaveSystem {
   SaveSystemResult Load(const WideText& slotName, std::int32_t userIndex, std::vector<std::uint8_t>& bytes,
                         std::span<const std::uint8_t> requiredStart = {});
 
-  // Copies the slot's bytes to <slot>.<user>.sav.bak (replacing an older copy), synced to disk.
-  // SlotMissing when there is nothing to keep. When the copy fails, the next saves of the slot
+  // Copies the slot's bytes to <slot>.<user>.sav.bak (replacing an older copy), synced to disk; a
+  // slot larger than kMaxSlotFileBytes is moved there instead. SlotMissing when there is nothing
+  // to keep. When the copy fails, the next saves of the slot
   // retry it first and fail (BackupFailed) until it succeeds.
   SaveSystemResult BackUpSlot(const WideText& slotName, std::int32_t userIndex);
 

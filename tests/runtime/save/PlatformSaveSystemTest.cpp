@@ -388,6 +388,12 @@ TEST_F(PlatformSaveSystemTest, AFailedBackupKeepsTheSlotFromBeingReplacedUntilAC
   EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), Pattern(8, 18));
   ASSERT_TRUE(system_.Save(u"Slot", 0, Pattern(8, 19)));
   EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav.bak"), unusable);  // no hold any more: not copied again
+
+  // A slot larger than any slot may be is moved aside, not copied (it may claim gigabytes).
+  ASSERT_EQ(::truncate((folder_ / "Slot.0.sav").c_str(), kMaxSlotFileBytes + 1), 0);
+  ASSERT_TRUE(system_.BackUpSlot(u"Slot", 0));
+  EXPECT_FALSE(fs::exists(folder_ / "Slot.0.sav"));
+  EXPECT_EQ(fs::file_size(folder_ / "Slot.0.sav.bak"), static_cast<std::uintmax_t>(kMaxSlotFileBytes + 1));
 }
 
 TEST_F(PlatformSaveSystemTest, ASlotIsReadOnlyWhenItIsARegularFileOfBoundedSizeThatBeginsAsAsked) {
