@@ -6,6 +6,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 
 #include <algorithm>
@@ -64,8 +65,8 @@ int CheckFile(const std::filesystem::path& path) {
                  section.name.c_str());
           ++problems;
         } else if (!setting->CanParse(Utf8ToUtf16(entry.value))) {
-          GW_LOG(LogConfigCheck, Error, "%s:%d: setting %s cannot take the value \"%s\"", where.c_str(), entry.line,
-                 key, entry.value.c_str());
+          GW_LOG(LogConfigCheck, Error, "%s:%d: setting %s cannot take the value %s", where.c_str(), entry.line,
+                 key, QuoteForDisplayUtf8(entry.value).c_str());
           ++problems;
         }
         continue;
@@ -76,8 +77,8 @@ int CheckFile(const std::filesystem::path& path) {
                section.name.c_str());
         ++problems;
       } else if (!ConfigSchema::ValueFits(keyRule->kind, entry.value)) {
-        GW_LOG(LogConfigCheck, Error, "%s:%d: %s cannot take the value \"%s\"", where.c_str(), entry.line, key,
-               entry.value.c_str());
+        GW_LOG(LogConfigCheck, Error, "%s:%d: %s cannot take the value %s", where.c_str(), entry.line, key,
+               QuoteForDisplayUtf8(entry.value).c_str());
         ++problems;
       }
     }
