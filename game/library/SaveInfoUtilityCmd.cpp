@@ -136,8 +136,8 @@ int SaveInfoUtilityCmd::Run(std::u16string_view parameters) {
   SaveSlotHeader header;
   GameSaveData* data = LoadObjectFromSlotForUser(slotName, user, CurrentSaveFormatValue, &error, &header);
   if (!data) {
-    return Fail("slot " + Quoted(slotName) + " (user " + std::to_string(user) + ") in " + QuoteForDisplayUtf8(GetSaveDirectory().string()) +
-                ": " + DescribeSaveSlotLoadError(error));
+    return Fail("slot " + Quoted(slotName) + " (user " + std::to_string(user) + ") in " +
+                QuoteForDisplayUtf8(GetSaveDirectory().string()) + ": " + DescribeSaveSlotLoadError(error));
   }
 
   std::printf("Magic: 0x%08X\n", header.magic);
