@@ -22,7 +22,7 @@ constexpr long kPeakLimitKilobytes = 64 * 1024;
 constexpr off_t kHugeFileBytes = off_t{1900} * 1000 * 1000;
 
 struct HostileFilesTest : testing::Test {
-  TemporaryFolder folder;
+  TempDir folder;
   struct Result {
     int code;
     std::string out;
