@@ -6,6 +6,7 @@
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
 Actor::Actor() {
@@ -227,3 +228,5 @@ void Actor::SetTickEnabled(bool enabled) {
   primaryTick.startEnabled = enabled;
   primaryTick.enabled = enabled;
 }
+
+GW_DESCRIBE_CLASS(Actor, d) { d.Member("Tags", &Actor::tags).Member("InitialLifeSpan", &Actor::initialLifeSpan); }

@@ -5,6 +5,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
 ActorComponent::ActorComponent() {
@@ -99,4 +100,8 @@ void ActorComponent::StopTicking() {
   if (!componentTick.IsRegistered()) return;
   if (World* world = GetWorld()) world->UnregisterTickFunction(componentTick);
   componentTick.listIndex = -1;
+}
+
+GW_DESCRIBE_CLASS(ActorComponent, d) {
+  d.Member("ComponentTags", &ActorComponent::componentTags).Member("AutoActivate", &ActorComponent::autoActivate);
 }

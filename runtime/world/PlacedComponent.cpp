@@ -4,6 +4,7 @@
 
 #include "runtime/world/Actor.h"
 #include "runtime/world/HitResult.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldCollisionInterface.h"
 
@@ -236,4 +237,8 @@ void PlacedComponent::OnDestroyComponent() {
   for (PlacedComponent* child : children) child->DetachFromParent(DetachmentRules::KeepWorld());
   DetachFromParent(DetachmentRules::KeepWorld());
   Super::OnDestroyComponent();
+}
+
+GW_DESCRIBE_CLASS(PlacedComponent, d) {
+  d.Member("CollisionEnabled", &PlacedComponent::collisionEnabled).Member("CollisionProfile", &PlacedComponent::collisionProfile);
 }

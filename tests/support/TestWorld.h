@@ -3,12 +3,7 @@
 // executable. Tick runs frames the way the frame loop does: the engine tick (which ticks the
 // world), then the end-of-frame collection of destroyed objects. The destructor tears the world
 // and the engine down and frees everything.
-//
-// The temporary folder is our own small one (mkdtemp under /tmp) until a shared temp-folder
-// helper is in tests/support.
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "runtime/engine/EngineObject.h"
 #include "runtime/object/Objects.h"
@@ -16,14 +11,13 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
+#include "tests/support/TempDir.h"
 
 class TestWorld {
  public:
-  TestWorld() {
-    char pattern[] = "/tmp/gw-testworld-XXXXXX";
-    if (mkdtemp(pattern)) saveFolder_ = pattern;
+  TestWorld() : saveFolder_("gw-testworld") {
     previousSaveFolder_ = GetSaveDirectory();
-    if (!saveFolder_.empty()) SetSaveDirectory(saveFolder_);
+    if (!saveFolder_.Path().empty()) SetSaveDirectory(saveFolder_.Path());
     previousEngine_ = GetEngineObject();
     engine_ = CreateObject<EngineObject>(GetTemporaryPackage());
     SetEngineObject(engine_);
@@ -35,15 +29,13 @@ class TestWorld {
     Destroy(engine_);
     CollectDestroyedObjects();
     SetSaveDirectory(previousSaveFolder_);
-    std::error_code ignored;
-    if (!saveFolder_.empty()) std::filesystem::remove_all(saveFolder_, ignored);
   }
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 
   World& world() const { return *world_; }
   EngineObject& engine() const { return *engine_; }
-  const std::filesystem::path& saveFolder() const { return saveFolder_; }
+  const std::filesystem::path& saveFolder() const { return saveFolder_.Path(); }
 
   void BeginPlay() { world_->BeginPlay(); }
   // Runs frames of deltaSeconds each.
@@ -67,6 +59,6 @@ class TestWorld {
   EngineObject* engine_ = nullptr;
   EngineObject* previousEngine_ = nullptr;
   World* world_ = nullptr;
-  std::filesystem::path saveFolder_;
+  TempDir saveFolder_;
   std::filesystem::path previousSaveFolder_;
 };
