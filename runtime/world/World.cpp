@@ -59,6 +59,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
   actor->level_ = level;
   actor->SetActorOwner(params.owner);
   actor->SetInstigator(params.instigator);
+  if (params.prepare) params.prepare(*actor);
   if (PlacedComponent* root = actor->GetRootComponent()) {
     root->SetRelativeTransform(
         Transform(transform.rotation.Normalized(), transform.translation, transform.scale * root->GetRelativeScale()));
@@ -87,7 +88,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
 
   actor->RegisterAllComponents();
   actor->OnConstruction(actor->GetTransform());
-  if (begunPlay_) actor->DispatchStartPlay();
+  if (begunPlay_ && loadingDepth_ == 0) actor->DispatchStartPlay();
   if (actor->IsPendingKill()) return nullptr;  // it destroyed itself on the way
 
   const size_t handlers = spawnHandlers_.size();
@@ -250,6 +251,7 @@ void World::Tick(float deltaSeconds) {
   deltaSeconds_ = scaled;
   timeSeconds_ += scaled;
 
+  UpdateStreaming();
   ticking_ = true;
   for (size_t g = 0; g < static_cast<size_t>(TickGroup::Count); ++g)
     RunTickGroup(static_cast<TickGroup>(g), scaled, deltaSeconds);

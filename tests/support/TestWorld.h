@@ -1,9 +1,12 @@
 #pragma once
-// TestWorld: an engine with one world (empty), and a temporary save folder, for tests of any test
-// executable. Tick runs frames the way the frame loop does: the engine tick (which ticks the
+// TestWorld: an engine with one world, empty or loaded from a level file (data/levels/<Name>.json
+// of the data folder in use), and a temporary save folder, for tests of any test executable. Tick runs frames the way the frame loop does: the engine tick (which ticks the
 // world), then the end-of-frame collection of destroyed objects. The destructor tears the world
 // and the engine down and frees everything.
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/engine/EngineObject.h"
 #include "runtime/object/Objects.h"
@@ -23,6 +26,8 @@ class TestWorld {
     SetEngineObject(engine_);
     world_ = CreateWorldInEngine(engine_, NameValue("TestWorld"));
   }
+  // The world with the level loaded (not playing yet); loadedActors is -1 when it did not load.
+  explicit TestWorld(std::u16string_view levelName) : TestWorld() { loadedActors = world_->LoadMap(levelName, &problems); }
   ~TestWorld() {
     DestroyWorld(world_);
     SetEngineObject(previousEngine_);
@@ -38,6 +43,8 @@ class TestWorld {
   const std::filesystem::path& saveFolder() const { return saveFolder_.Path(); }
 
   void BeginPlay() { world_->BeginPlay(); }
+  int32_t loadedActors = 0;
+  std::vector<std::string> problems;  // of the level file given to the constructor
   // Runs frames of deltaSeconds each.
   void Tick(float deltaSeconds, int frames = 1) {
     for (int i = 0; i < frames; ++i) {
