@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/assets/DataClassLoader.h"
-#include "runtime/platform/Paths.h"
 #include "runtime/world/BoxComponent.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/runtime/world/WorldTestActors.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
 using namespace worldtest;
@@ -23,8 +22,6 @@ class LevelFileTest : public testing::Test {
  protected:
   void SetUp() override {
     Events().clear();
-    previous_ = GetDataDirectory();
-    SetDataDirectory(data_.Path());
     data_.Write("levels/Small.json", R"({
       "actors": [
         { "class": "RecordingActor", "name": "Hero", "location": [1, 2, 3], "rotation": [0, 90, 0],
@@ -40,9 +37,7 @@ class LevelFileTest : public testing::Test {
     data_.Write("levels/Cellar.json", R"({ "actors": [ { "class": "RecordingActor", "name": "Rat", "tags": ["Rat"] } ] })");
     data_.Write("levels/Other.json", R"({ "actors": [ { "class": "PlainActor", "name": "Lone" } ] })");
   }
-  void TearDown() override { SetDataDirectory(previous_); }
-  TempDir data_{"gw-levels"};
-  std::filesystem::path previous_;
+  ScopedDataFolder data_;
 };
 
 TEST_F(LevelFileTest, PlacedActorsGetTheirClassNameTransformTagsMembersAndComponents) {
