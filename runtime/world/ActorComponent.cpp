@@ -11,6 +11,7 @@
 ActorComponent::ActorComponent() {
   componentTick.target = this;
   componentTick.isComponent = true;
+  componentTick.targetActive = false;
   ownerActor_ = CastObject<Actor>(GetOwner());
   if (ownerActor_) ownerActor_->components_.push_back(this);
 }
@@ -47,12 +48,14 @@ void ActorComponent::UnregisterComponent() {
 void ActorComponent::Activate() {
   if (active_) return;
   active_ = true;
+  componentTick.targetActive = true;
   OnActivated();
 }
 
 void ActorComponent::Deactivate() {
   if (!active_) return;
   active_ = false;
+  componentTick.targetActive = false;
   OnDeactivated();
 }
 

@@ -199,7 +199,7 @@ void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta
   const size_t count = list.size();  // the list does not grow while ticking (ticksToAdd_)
   for (size_t i = 0; i < count; ++i) {
     TickFunction* tick = list[i];  // read again each time: earlier ticks may unregister later ones
-    if (!tick || !tick->enabled) continue;
+    if (!tick || !tick->enabled || !tick->targetActive) continue;
     if (paused_ && !tick->tickEvenWhenPaused) continue;
     float delta = paused_ ? unscaledDelta : scaledDelta;
     if (tick->interval > 0.0f) {
@@ -209,8 +209,7 @@ void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta
       tick->sinceLastRun = 0.0f;
     }
     if (tick->isComponent) {
-      auto* component = static_cast<ActorComponent*>(tick->target);
-      if (component->IsActive()) component->TickComponent(delta);
+      static_cast<ActorComponent*>(tick->target)->TickComponent(delta);
     } else {
       static_cast<Actor*>(tick->target)->Tick(delta);
     }
