@@ -224,9 +224,32 @@ void Actor::CollectAttachedActors(std::vector<Actor*>& out) const {
     if (auto* placed = CastObject<PlacedComponent>(component)) placed->CollectAttachedActors(out);
 }
 
+float Actor::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) {
+  (void)event;
+  (void)instigatorController;
+  (void)causer;
+  if (!canBeDamaged || IsPendingKill() || !(amount > 0.0f)) return 0.0f;
+  return amount;
+}
+
+float ApplyDamageToActor(Actor* target, float damage, Actor* instigatorController, Actor* causer, ClassRecord* damageType) {
+  if (!target) return 0.0f;
+  DamageEvent event;
+  event.damageTypeClass = damageType;
+  return target->TakeDamage(damage, event, instigatorController, causer);
+}
+
+bool Actor::WasRecentlyRendered(float tolerance) const {
+  (void)tolerance;
+  if (hidden_ || IsPendingKill()) return false;
+  return !rootComponent_ || (rootComponent_->IsVisible() && !rootComponent_->IsHiddenInGame());
+}
+
 void Actor::SetTickEnabled(bool enabled) {
   primaryTick.startEnabled = enabled;
   primaryTick.enabled = enabled;
 }
 
-GW_DESCRIBE_CLASS(Actor, d) { d.Member("Tags", &Actor::tags).Member("InitialLifeSpan", &Actor::initialLifeSpan); }
+GW_DESCRIBE_CLASS(Actor, d) {
+  d.Member("Tags", &Actor::tags).Member("InitialLifeSpan", &Actor::initialLifeSpan).Member("CanBeDamaged", &Actor::canBeDamaged);
+}

@@ -59,7 +59,8 @@ void ActorComponent::Deactivate() {
   OnDeactivated();
 }
 
-void ActorComponent::DestroyComponent() {
+void ActorComponent::DestroyComponent(bool promoteChildren) {
+  (void)promoteChildren;
   if (destroyed_) return;
   UnregisterComponent();
   OnDestroyComponent();

@@ -181,6 +181,14 @@ void PlacedComponent::CollectChildComponents(std::vector<PlacedComponent*>& out)
   }
 }
 
+void PlacedComponent::CollectChildrenOfClass(const ClassRecord* cls, std::vector<PlacedComponent*>& out,
+                                             bool allDescendants) const {
+  for (PlacedComponent* child : attachChildren_) {
+    if (!cls || ClassChainTest(child, cls)) out.push_back(child);
+    if (allDescendants) child->CollectChildrenOfClass(cls, out, true);
+  }
+}
+
 void PlacedComponent::CollectAttachedActors(std::vector<Actor*>& out) const {
   for (PlacedComponent* child : attachChildren_) {
     Actor* actor = child->GetOwnerActor();

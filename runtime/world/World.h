@@ -148,6 +148,10 @@ class World : public ObjectBase {
   float GetEffectiveTimeScale() const { return timeScale_ <= kFrozenTimeScale ? 0.0f : timeScale_; }
 
   TimerService& GetTimerService() { return timers_; }
+  // A timer service that GetWorldTimerService answers in place of the world's (the game-wide
+  // owner's own); null gives the world's back. Not owned.
+  void SetTimerServiceOverride(TimerService* service) { timerOverride_ = service; }
+  TimerService* GetTimerServiceOverride() const { return timerOverride_; }
   WorldPendingActions& GetPendingActions() { return pendingActions_; }
 
   // --- Tick registry (actors and components call these)
@@ -198,6 +202,7 @@ class World : public ObjectBase {
   SpawnHandlerHandle nextSpawnHandler_ = 0;
 
   TimerService timers_;
+  TimerService* timerOverride_ = nullptr;
   WorldPendingActions pendingActions_;
   WorldCollisionInterface* collision_ = nullptr;
   WeakObjectRef gameWideOwner_;

@@ -11,7 +11,8 @@ World* FindWorldOfContext(const ObjectBase* context) {
 
 TimerService* GetWorldTimerService(const ObjectBase* context) {
   World* world = FindWorldOfContext(context);
-  return world ? &world->GetTimerService() : nullptr;
+  if (!world) return nullptr;
+  return world->GetTimerServiceOverride() ? world->GetTimerServiceOverride() : &world->GetTimerService();
 }
 
 bool SetGamePaused(const ObjectBase* context, bool paused) {

@@ -15,6 +15,7 @@ class World;
 struct ClassRecord;
 
 World* FindWorldOfContext(const ObjectBase* context);
+// The world's timer service override (World::SetTimerServiceOverride) when set, else its own.
 TimerService* GetWorldTimerService(const ObjectBase* context);
 
 // Answers whether the world's pause state changed; false without a world.

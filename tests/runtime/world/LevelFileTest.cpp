@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/assets/DataClassLoader.h"
-#include "runtime/world/BoxComponent.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/WorldQueries.h"
@@ -27,10 +28,10 @@ class LevelFileTest : public testing::Test {
         { "class": "RecordingActor", "name": "Hero", "location": [1, 2, 3], "rotation": [0, 90, 0],
           "tags": ["Player"], "members": { "InitialLifeSpan": 5.0 },
           "components": [ { "name": "Root", "tags": ["Body"] },
-                          { "name": "Hat", "class": "BoxComponent", "attachTo": "Root", "location": [0, 0, 10],
+                          { "name": "Hat", "class": "BoxVolume", "attachTo": "Root", "location": [0, 0, 10],
                             "members": { "BoxExtent": { "X": 1, "Y": 2, "Z": 3 } } } ] },
         { "class": "Actor", "name": "Crate", "location": [10, 0, 0],
-          "components": [ { "name": "Shape", "class": "BoxComponent" } ] }
+          "components": [ { "name": "Shape", "class": "BoxVolume" } ] }
       ],
       "streaming": [ { "name": "Cellar", "level": "Cellar", "location": [0, 0, -100] } ]
     })");
@@ -52,7 +53,7 @@ TEST_F(LevelFileTest, PlacedActorsGetTheirClassNameTransformTagsMembersAndCompon
   EXPECT_TRUE(hero->HasTag(NameValue("Player")));
   EXPECT_FLOAT_EQ(hero->initialLifeSpan, 5.0f);
   EXPECT_TRUE(hero->root->HasTag(NameValue("Body")));
-  auto* hat = hero->FirstComponentOfClass<BoxComponent>();
+  auto* hat = hero->FirstComponentOfClass<BoxVolume>();
   ASSERT_NE(hat, nullptr);
   EXPECT_EQ(hat->GetAttachParent(), hero->root);
   EXPECT_TRUE(hat->IsRegistered());
@@ -151,8 +152,12 @@ TEST_F(LevelFileTest, TravelTakesEffectAtTheEndOfTheFrameEvenFromATick) {
 class StreamWaiter : public ObjectBase {
   GW_CLASS(StreamWaiter, ObjectBase)
  public:
+  void OnStreamed() { ++byName; }
   int done = 0;
+  int byName = 0;
 };
+
+GW_DESCRIBE_CLASS(StreamWaiter, d) { d.Function("OnStreamed", &StreamWaiter::OnStreamed); }
 
 TEST_F(LevelFileTest, StreamingCompletesAfterFramesAndShowsOnTheFrameAfter) {
   TestWorld test(u"Small");
@@ -189,6 +194,12 @@ TEST_F(LevelFileTest, StreamingCompletesAfterFramesAndShowsOnTheFrameAfter) {
   CollectWorldActorsWithTag(&world, NameValue("Rat"), rats);
   EXPECT_TRUE(rats.empty());
   EXPECT_FALSE(cellar->IsLoaded());
+  // A function name is called on the target instead of the callable.
+  completion.functionName = NameValue("OnStreamed");
+  world.StreamInLevel(cellar, false, true, completion);
+  EXPECT_EQ(waiter->byName, 1);
+  EXPECT_EQ(waiter->done, 1);
+  world.StreamOutLevel(cellar);
   // A completion whose target went does nothing.
   Destroy(waiter);
   world.StreamInLevel(cellar, false, true, completion);

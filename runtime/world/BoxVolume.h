@@ -1,9 +1,9 @@
 #pragma once
-// BoxComponent: a box shape given by its half extent.
+// BoxVolume: a box shape given by its half extent.
 #include "runtime/world/ShapeComponent.h"
 
-class BoxComponent : public ShapeComponent {
-  GW_CLASS(BoxComponent, ShapeComponent)
+class BoxVolume : public ShapeComponent {
+  GW_CLASS(BoxVolume, ShapeComponent)
 
  public:
   Vector3 boxExtent = Vector3(32.0f);  // half size in each axis; ours: 32 by default
