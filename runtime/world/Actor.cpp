@@ -58,6 +58,12 @@ bool Actor::Destroy(bool forced, bool modifyLevel) {
   return true;
 }
 
+void Actor::OnMarkedForDestruction() {
+  Super::OnMarkedForDestruction();
+  if (!destroying_ && world_) world_->TearDownActor(this);
+  destroying_ = true;
+}
+
 bool Actor::IsPendingKill() const { return destroying_ || IsMarkedForDestruction(this); }
 
 void Actor::SetLifeSpan(float seconds) {

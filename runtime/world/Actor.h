@@ -163,6 +163,9 @@ class Actor : public ObjectBase {
   virtual void OnConstruction(const Transform& transform) { (void)transform; }
   virtual void OnStartPlay();
   virtual void OnEndPlay(EndPlayReason reason);
+  // An actor marked by the object layer's Destroy (directly, or with its level) leaves the world
+  // as Destroy would have made it.
+  void OnMarkedForDestruction() override;
 
  private:
   friend class World;

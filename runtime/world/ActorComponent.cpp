@@ -59,8 +59,7 @@ void ActorComponent::Deactivate() {
   OnDeactivated();
 }
 
-void ActorComponent::DestroyComponent(bool promoteChildren) {
-  (void)promoteChildren;
+void ActorComponent::LeaveOwner() {
   if (destroyed_) return;
   UnregisterComponent();
   OnDestroyComponent();
@@ -69,7 +68,19 @@ void ActorComponent::DestroyComponent(bool promoteChildren) {
     std::erase(ownerActor_->components_, this);
     if (static_cast<ActorComponent*>(ownerActor_->rootComponent_) == this) ownerActor_->rootComponent_ = nullptr;
   }
+}
+
+void ActorComponent::DestroyComponent(bool promoteChildren) {
+  (void)promoteChildren;
+  if (destroyed_) return;
+  LeaveOwner();
   Destroy(this);
+}
+
+void ActorComponent::OnMarkedForDestruction() {
+  Super::OnMarkedForDestruction();
+  // With its actor the component stays in the actor's list: the actor goes as a whole.
+  if (!ownerActor_ || !IsMarkedForDestruction(ownerActor_)) LeaveOwner();
 }
 
 void ActorComponent::DispatchStartPlay() {

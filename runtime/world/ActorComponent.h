@@ -72,11 +72,14 @@ class ActorComponent : public ObjectBase {
   virtual void OnDeactivated() {}
   // DestroyComponent, after unregistering and before the component is marked.
   virtual void OnDestroyComponent() {}
+  // Marked by the object layer's Destroy without DestroyComponent: leaves the same way.
+  void OnMarkedForDestruction() override;
 
  private:
   friend class Actor;
   void StartTicking();
   void StopTicking();
+  void LeaveOwner();
 
   Actor* ownerActor_ = nullptr;
   bool registered_ = false;

@@ -103,6 +103,12 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
 bool World::RemoveActor(Actor* actor, bool modifyLevel) {
   (void)modifyLevel;
   if (!actor || actor->world_ != this || actor->IsPendingKill()) return false;
+  TearDownActor(actor);
+  ::Destroy(actor);
+  return true;
+}
+
+void World::TearDownActor(Actor* actor) {
   actor->destroying_ = true;
   // Actors hanging on this one stay where they are in the world.
   std::vector<Actor*> attached;
@@ -127,8 +133,6 @@ bool World::RemoveActor(Actor* actor, bool modifyLevel) {
       list[static_cast<size_t>(actor->levelListIndex_)] = nullptr;
   }
   actor->worldListIndex_ = actor->levelListIndex_ = -1;
-  ::Destroy(actor);
-  return true;
 }
 
 void World::ForEachActor(const std::function<void(Actor*)>& visit) const {

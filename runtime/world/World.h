@@ -170,6 +170,9 @@ class World : public ObjectBase {
   int32_t worldMode = 0;
 
  private:
+  friend class Actor;
+  // Everything of a destroy but the marking: end of play, ticks, components, lists, timers.
+  void TearDownActor(Actor* actor);
   void RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta);
   void TidyLists();
   void UpdateStreaming();
