@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +10,7 @@
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/DataTableRowStructs.h"
+#include "runtime/assets/JsonFile.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/world/FloatCurve.h"
@@ -37,11 +36,9 @@ std::vector<std::string> CheckFile(const std::filesystem::path& dataFolder, cons
   const std::string folder = std::filesystem::relative(file, dataFolder).begin()->string();
   if (folder == "levels") return CheckLevelFile(file);
   if (folder == "curves") return CheckFloatCurveFile(file);
-  std::ifstream stream(file, std::ios::binary);
-  std::stringstream contents;
-  contents << stream.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
-  if (!stream || root.is_discarded()) return {where + (stream ? ": is not valid JSON" : ": cannot be read")};
+  std::string problem;
+  const nlohmann::json root = ReadJsonFile(file, problem);
+  if (root.is_discarded()) return {problem};
   if (root.is_object() && root.contains("parent")) {
     if (objectPath.empty()) return {where + ": a class file belongs in data/<folder>/"};
     return CheckDataClassFile(objectPath);

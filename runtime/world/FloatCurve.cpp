@@ -1,12 +1,11 @@
 #include "runtime/world/FloatCurve.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonFile.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/object/Package.h"
@@ -19,16 +18,10 @@ inline constexpr std::u16string_view kCurveFolderPath = u"/Data/curves/";
 bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Key>& keys,
                    FloatCurve::Interpolation& interpolation, std::vector<std::string>& problems) {
   const std::string where = file.string();
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    problems.push_back(where + ": cannot be read");
-    return false;
-  }
-  std::stringstream contents;
-  contents << stream.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
+  std::string problem;
+  const nlohmann::json root = ReadJsonFile(file, problem);
   if (!root.is_object()) {
-    problems.push_back(where + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON object"));
+    problems.push_back(root.is_discarded() ? problem : where + ": is not a JSON object");
     return false;
   }
   for (auto field = root.begin(); field != root.end(); ++field)

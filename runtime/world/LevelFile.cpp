@@ -1,12 +1,10 @@
 #include "runtime/world/LevelFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/TextEncoding.h"
 #include "core/WideText.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataClassLoader.h"
+#include "runtime/assets/JsonFile.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -157,18 +155,31 @@ bool ResolveLevelName(std::u16string_view nameOrPath, std::u16string& objectPath
   return !shortName.empty();
 }
 
+bool ResolveExistingLevel(std::u16string_view nameOrPath, std::u16string& objectPath, std::u16string& shortName) {
+  std::filesystem::path file;
+  std::error_code error;
+  return ResolveLevelName(nameOrPath, objectPath, file, shortName) && std::filesystem::is_regular_file(file, error);
+}
+
+bool DoesLevelExist(std::u16string_view nameOrPath) {
+  std::u16string objectPath, shortName;
+  return ResolveExistingLevel(nameOrPath, objectPath, shortName);
+}
+
+std::u16string GetShortLevelName(std::u16string_view nameOrPath) {
+  std::u16string objectPath, shortName;
+  std::filesystem::path file;
+  return ResolveLevelName(nameOrPath, objectPath, file, shortName) ? shortName : std::u16string();
+}
+
 json ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    problems.push_back(file.string() + ": cannot be read");
-    return json(json::value_t::discarded);
-  }
-  std::stringstream contents;
-  contents << stream.rdbuf();
-  json root = json::parse(contents.str(), nullptr, false);
-  if (!root.is_object()) {
-    problems.push_back(file.string() + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON object"));
-    return json(json::value_t::discarded);
+  std::string problem;
+  json root = ReadJsonFile(file, problem);
+  if (root.is_discarded()) {
+    problems.push_back(problem);
+  } else if (!root.is_object()) {
+    problems.push_back(file.string() + ": is not a JSON object");
+    root = json(json::value_t::discarded);
   }
   return root;
 }

@@ -39,6 +39,13 @@ inline constexpr std::u16string_view kLevelFolderPath = u"/Data/levels/";
 bool ResolveLevelName(std::u16string_view nameOrPath, std::u16string& objectPath, std::filesystem::path& file,
                       std::u16string& shortName);
 
+// ResolveLevelName for a level whose file exists.
+bool ResolveExistingLevel(std::u16string_view nameOrPath, std::u16string& objectPath, std::u16string& shortName);
+// Whether a level file exists for the name or path.
+bool DoesLevelExist(std::u16string_view nameOrPath);
+// The short name of a level path ("/Data/levels/Cellar.Cellar" -> "Cellar"); a plain name stays.
+std::u16string GetShortLevelName(std::u16string_view nameOrPath);
+
 // The parsed level file, or a discarded value with a problem added when it cannot be read or is
 // not a JSON object.
 nlohmann::json ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems);

@@ -2,6 +2,10 @@
 // StreamingLevel: a level that streams in and out beside the persistent level, or a sub-level
 // instance of a level file placed at a transform. Owned by its world.
 //
+// Game code may make an instance itself: CreateObject<StreamingLevel>(world), fill levelName
+// (a level name or path), the unique name, the transform and the flags, then hand it to
+// World::AddSubLevelInstance, which streams it in (onLevelLoaded is raised once it is in).
+//
 // Streaming in (World::StreamInLevel) loads the level after kStreamingLoadFrames world frames
 // (at once when blocking); then its completions run, and its actors start play. The show bit
 // (kStreamingFlagShow) makes the loaded level visible on the world frame after the bit is seen.
@@ -13,6 +17,7 @@
 #include "runtime/math/Transform.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/reflect/ScriptMulticastDelegate.h"
 
 class Level;
 
@@ -40,12 +45,21 @@ class StreamingLevel : public ObjectBase {
  public:
   World* GetWorld() const override { return world_; }
 
+  StreamingLevel();
+
   NameValue levelName;     // the level file's short name ("Cellar")
   std::u16string objectPath;  // "/Data/levels/Cellar.Cellar"
-  Transform offset;        // where the level's actors are placed
-  uint32_t flags = 0;      // StreamingLevelFlag bits
+  Transform transform;     // where the level's actors are placed
+  uint32_t flags = 0;      // flag word A: StreamingLevelFlag bits
+  uint32_t flagsB = 0;     // flag word B (kept, not read here)
+  int32_t instanceNumber = -1;  // the play instance it belongs to (kept, not read here)
   bool isInstance = false;  // a sub-level instance (unique name, its own placement)
   float loadTime = 0.0f;   // world seconds the last load took (display only)
+  ScriptMulticastDelegate onLevelLoaded;  // raised (no parameters) each time its level is in
+
+  // The name FindStreamingLevel finds it by besides its object name and level name.
+  void SetUniqueName(NameValue name) { uniqueName_ = name; }
+  NameValue GetUniqueName() const { return uniqueName_; }
 
   Level* GetLoadedLevel() const { return loadedLevel_; }
   bool IsLoaded() const { return loadedLevel_ != nullptr; }
@@ -64,5 +78,6 @@ class StreamingLevel : public ObjectBase {
   bool visible_ = false;
   uint64_t showSeenFrame_ = 0;  // the world frame the show bit was first seen on (0: not yet)
   double requestTime_ = 0.0;
+  NameValue uniqueName_;
   std::vector<StreamingCompletion> completions_;
 };

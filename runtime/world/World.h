@@ -126,6 +126,12 @@ class World : public ObjectBase {
   StreamingLevel* CreateLevelInstance(std::u16string_view levelNameOrPath, const Transform& transform,
                                       NameValue instanceName = NameValue());
   bool HasLevelInstanceOf(std::u16string_view levelNameOrPath) const;
+  // Takes an instance made by the caller inside this world (StreamingLevel.h) into the list and
+  // streams it in (after kStreamingLoadFrames frames). False, with nothing added, for null, an
+  // instance of another owner or one already listed, and a level that does not exist.
+  bool AddSubLevelInstance(StreamingLevel* instance);
+  // Whether this world is one of several play sessions of the process (ours: never).
+  bool IsMultiPlayInstance() const { return false; }
 
   // --- Frame and clocks
   void Tick(float deltaSeconds);

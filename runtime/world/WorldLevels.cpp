@@ -34,6 +34,8 @@ void RunCompletion(const StreamingCompletion& completion) {
 
 }  // namespace
 
+StreamingLevel::StreamingLevel() { world_ = CastObject<World>(GetOwner()); }
+
 float StreamingLevel::GetLoadPercent() const {
   if (loadedLevel_) return 100.0f;
   if (framesLeft_ < 0) return -1.0f;
@@ -139,9 +141,7 @@ bool World::ProcessPendingTravel() {
   const std::u16string target = std::move(pendingTravel_);
   pendingTravel_.clear();
   std::u16string objectPath, shortName;
-  std::filesystem::path file;
-  std::error_code error;
-  if (!ResolveLevelName(target, objectPath, file, shortName) || !std::filesystem::is_regular_file(file, error)) {
+  if (!ResolveExistingLevel(target, objectPath, shortName)) {
     GW_LOG(LogWorld, Error, "travel to %s: no such level; the world stays on %s", Utf16ToUtf8(target).c_str(),
            Utf16ToUtf8(mapName_).c_str());
     return false;
@@ -170,14 +170,14 @@ StreamingLevel* World::AddStreamingLevel(NameValue name, std::u16string_view lev
   streaming->world_ = this;
   streaming->levelName = NameValue(shortName);
   streaming->objectPath = objectPath;
-  streaming->offset = offset;
+  streaming->transform = offset;
   streamingLevels_.push_back(streaming);
   return streaming;
 }
 
 StreamingLevel* World::FindStreamingLevel(NameValue name) const {
   for (StreamingLevel* streaming : streamingLevels_)
-    if (streaming->GetName() == name || streaming->levelName == name) return streaming;
+    if (streaming->GetName() == name || streaming->levelName == name || streaming->uniqueName_ == name) return streaming;
   return nullptr;
 }
 
@@ -220,7 +220,7 @@ void World::UpdateStreaming() {
         std::vector<std::string> problems;
         int32_t spawned = 0;
         streaming->loadedLevel_ =
-            LoadLevelObject(streaming->objectPath, NameValue(streaming->GetName().ToString() + u"_Level"), streaming->offset,
+            LoadLevelObject(streaming->objectPath, NameValue(streaming->GetName().ToString() + u"_Level"), streaming->transform,
                             problems, spawned);
         ReportProblems(problems, 0);
         streaming->loadTime = static_cast<float>(timeSeconds_ - streaming->requestTime_);
@@ -229,6 +229,11 @@ void World::UpdateStreaming() {
       std::vector<StreamingCompletion> completions;
       completions.swap(streaming->completions_);
       for (const StreamingCompletion& completion : completions) RunCompletion(completion);
+      if (streaming->loadedLevel_) {
+        uint8_t noParameters[8] = {};
+        const ScriptMulticastDelegate loaded = streaming->onLevelLoaded;  // a handler may rebind
+        loaded.Broadcast(noParameters);
+      }
     }
     if (streaming->loadedLevel_ && streaming->ShouldBeVisible() && !streaming->visible_) {
       if (streaming->showSeenFrame_ == 0) streaming->showSeenFrame_ = frameNumber_;
@@ -243,10 +248,7 @@ void World::UpdateStreaming() {
 StreamingLevel* World::CreateLevelInstance(std::u16string_view levelNameOrPath, const Transform& transform,
                                            NameValue instanceName) {
   std::u16string objectPath, shortName;
-  std::filesystem::path file;
-  std::error_code error;
-  if (!ResolveLevelName(levelNameOrPath, objectPath, file, shortName) || !std::filesystem::is_regular_file(file, error))
-    return nullptr;
+  if (!ResolveExistingLevel(levelNameOrPath, objectPath, shortName)) return nullptr;
   NameValue name = instanceName;
   while (name.IsNone() || FindStreamingLevel(name))
     name = NameValue(shortName + u"_Instance_" + Utf8ToUtf16(std::to_string(nextInstance_++)));
@@ -260,6 +262,20 @@ StreamingLevel* World::CreateLevelInstance(std::u16string_view levelNameOrPath, 
     return nullptr;
   }
   return instance;
+}
+
+bool World::AddSubLevelInstance(StreamingLevel* instance) {
+  if (!instance || instance->GetOwner() != this ||
+      std::find(streamingLevels_.begin(), streamingLevels_.end(), instance) != streamingLevels_.end())
+    return false;
+  std::u16string objectPath, shortName;
+  if (!ResolveExistingLevel(instance->levelName.ToString(), objectPath, shortName)) return false;
+  instance->world_ = this;
+  instance->isInstance = true;
+  instance->objectPath = objectPath;
+  instance->levelName = NameValue(shortName);
+  streamingLevels_.push_back(instance);
+  return StreamInLevel(instance, false, false, StreamingCompletion());
 }
 
 bool World::HasLevelInstanceOf(std::u16string_view levelNameOrPath) const {

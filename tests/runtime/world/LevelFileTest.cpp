@@ -267,4 +267,38 @@ TEST_F(LevelFileTest, DataDefinedActorClassesAddComponentsAndSpawnLikeNativeOnes
   EXPECT_THAT(problems[0], HasSubstr("component 0 'Bulb': field 'class': unknown component class 'NoSuchComponent'"));
 }
 
+TEST_F(LevelFileTest, InstancesMadeByTheGameStreamInAndRaiseTheirLoadedEvent) {
+  TestWorld test(u"Small");
+  test.BeginPlay();
+  World& world = test.world();
+  auto* waiter = CreateObject<StreamWaiter>();
+  auto* piece = CreateObject<StreamingLevel>(&world, NameValue(), ObjectFlag_Transient);
+  piece->levelName = NameValue(u"/Data/levels/Cellar.Cellar");
+  piece->SetUniqueName(NameValue("Cellar_Piece_7"));
+  piece->transform = Transform(Vector3(0, 0, 500));
+  piece->flags = (piece->flags & ~0x140u) | 0x20u;
+  piece->flagsB |= 0x6u;
+  piece->onLevelLoaded.AddUnique(ScriptDelegate{WeakObjectRef(waiter), NameValue("OnStreamed")});
+  piece->onLevelLoaded.AddUnique(ScriptDelegate{WeakObjectRef(waiter), NameValue("OnStreamed")});
+  ASSERT_TRUE(world.AddSubLevelInstance(piece));
+  EXPECT_FALSE(world.AddSubLevelInstance(piece));
+  EXPECT_EQ(piece->levelName, NameValue("Cellar"));
+  EXPECT_EQ(world.FindStreamingLevel(NameValue("Cellar_Piece_7")), piece);
+  test.Tick(0.1f, kStreamingLoadFrames + 1);
+  EXPECT_TRUE(piece->IsLoaded());
+  EXPECT_EQ(waiter->byName, 1);
+  std::vector<Actor*> rats;
+  CollectWorldActorsWithTag(&world, NameValue("Rat"), rats);
+  ASSERT_EQ(rats.size(), 1u);
+  EXPECT_TRUE(rats[0]->GetLocation().Equals({0, 0, 500}));
+  // A level that does not exist adds nothing.
+  auto* missing = CreateObject<StreamingLevel>(&world);
+  missing->levelName = NameValue("NoSuchLevel");
+  EXPECT_FALSE(world.AddSubLevelInstance(missing));
+  EXPECT_FALSE(DoesLevelExist(u"NoSuchLevel"));
+  EXPECT_TRUE(DoesLevelExist(u"/Data/levels/Cellar.Cellar"));
+  EXPECT_EQ(GetShortLevelName(u"/Data/levels/Cellar.Cellar"), u"Cellar");
+  EXPECT_EQ(world.GetStreamingLevels().size(), 2u);  // Small's own "Cellar" and the piece
+}
+
 }  // namespace
