@@ -49,6 +49,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
   Level* level = params.level && params.level->world_ == this ? params.level : persistentLevel_;
   ObjectBase* object = CreateObject(cls, level, params.name, params.objectFlags);
   auto* actor = CastObject<Actor>(object);
+  if (actor && IsMarkedForDestruction(actor)) return nullptr;  // a level or world on its way out
   if (!actor) {
     ::Destroy(object);
     GW_LOG(LogWorld, Warning, "cannot spawn %s named %s in %s", cls->name.ToNarrowString().c_str(),

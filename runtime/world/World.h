@@ -103,7 +103,8 @@ class World : public ObjectBase {
 
   // Travel to another level file at the end of the engine frame: every actor ends play
   // (LevelTransition) and goes, the streaming levels go, the world's timers and pending actions
-  // are cleared, then the new level loads. A later request in the same frame replaces an earlier
+  // are cleared, pause and time scale go back to unpaused and 1 (as a fresh world would start),
+  // then the new level loads. A later request in the same frame replaces an earlier
   // one. A level that cannot be read leaves the world as it is (an error is logged).
   void RequestTravel(std::u16string_view nameOrPath, std::u16string_view options = {});
   bool HasPendingTravel() const { return !pendingTravel_.empty(); }

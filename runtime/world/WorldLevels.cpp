@@ -154,6 +154,9 @@ bool World::ProcessPendingTravel() {
   streamingLevels_.clear();
   timers_.ClearAllTimers();
   pendingActions_.Clear();
+  // A pause or slow motion asked for before leaving must not carry into the new level.
+  paused_ = false;
+  timeScale_ = 1.0f;
   TidyLists();
   const int32_t spawned = LoadMap(objectPath);
   GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(mapName_).c_str(), spawned);

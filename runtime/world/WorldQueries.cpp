@@ -17,7 +17,9 @@ TimerService* GetWorldTimerService(const ObjectBase* context) {
 
 bool SetGamePaused(const ObjectBase* context, bool paused) {
   World* world = FindWorldOfContext(context);
-  return world && world->SetPaused(paused);
+  if (!world) return false;
+  world->SetPaused(paused);
+  return true;
 }
 
 bool IsGamePaused(const ObjectBase* context) {

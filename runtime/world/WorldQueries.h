@@ -18,7 +18,7 @@ World* FindWorldOfContext(const ObjectBase* context);
 // The world's timer service override (World::SetTimerServiceOverride) when set, else its own.
 TimerService* GetWorldTimerService(const ObjectBase* context);
 
-// Answers whether the world's pause state changed; false without a world.
+// Answers true when the world is now in the asked state (false only without a world).
 bool SetGamePaused(const ObjectBase* context, bool paused);
 bool IsGamePaused(const ObjectBase* context);
 float GetWorldTimeScale(const ObjectBase* context);  // 1 without a world

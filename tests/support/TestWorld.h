@@ -25,11 +25,12 @@ class TestWorld {
     engine_ = CreateObject<EngineObject>(GetTemporaryPackage());
     SetEngineObject(engine_);
     world_ = CreateWorldInEngine(engine_, NameValue("TestWorld"));
+    worldRef_.Set(world_);
   }
   // The world with the level loaded (not playing yet); loadedActors is -1 when it did not load.
   explicit TestWorld(std::u16string_view levelName) : TestWorld() { loadedActors = world_->LoadMap(levelName, &problems); }
   ~TestWorld() {
-    DestroyWorld(world_);
+    DestroyWorld(worldRef_.GetAs<World>());  // a test may have destroyed it already
     SetEngineObject(previousEngine_);
     Destroy(engine_);
     CollectDestroyedObjects();
@@ -66,6 +67,7 @@ class TestWorld {
   EngineObject* engine_ = nullptr;
   EngineObject* previousEngine_ = nullptr;
   World* world_ = nullptr;
+  WeakObjectRef worldRef_;
   TempDir saveFolder_;
   std::filesystem::path previousSaveFolder_;
 };

@@ -55,6 +55,14 @@ TEST_F(ActorLifecycleTest, SpawnRefusesWhatIsNoConcreteActorClass) {
   ASSERT_NE(test.Spawn<PlainActor>(Transform(), Named("Taken")), nullptr);
   EXPECT_EQ(test.Spawn<PlainActor>(Transform(), Named("Taken")), nullptr);
   EXPECT_EQ(world.GetActorCount(), 1);
+  // An actor that ends play by spawning into its dying world gets nothing.
+  world.BeginPlay();
+  RecordingActor* last = test.Spawn<RecordingActor>();
+  Actor* spawnedAtTheEnd = nullptr;
+  last->onEndPlay = [&](RecordingActor*) { spawnedAtTheEnd = test.Spawn<PlainActor>(); };
+  Destroy(&world);
+  EXPECT_EQ(spawnedAtTheEnd, nullptr);
+  CollectDestroyedObjects();
 }
 
 TEST_F(ActorLifecycleTest, SpawnPlacesTheRootAndKeepsOwnerAndInstigator) {

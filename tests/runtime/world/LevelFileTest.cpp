@@ -129,7 +129,9 @@ TEST_F(LevelFileTest, TravelTakesEffectAtTheEndOfTheFrameEvenFromATick) {
   TimerHandle timer;
   test.world().GetTimerService().StartTimer(timer, [&] { ++timerCalls; }, 0.05f, true);
   Events().clear();
+  test.world().SetTimeScale(0.25f);
   test.engine().Tick(0.1f, false);
+  EXPECT_FLOAT_EQ(test.world().GetTimeScale(), 1.0f);
   // Still this frame's world until the engine's frame ended: the travel ran after the tick.
   EXPECT_EQ(GetCurrentLevelName(&test.world()), u"Other");
   EXPECT_THAT(Events(), testing::Contains("Hero:end"));
@@ -141,6 +143,11 @@ TEST_F(LevelFileTest, TravelTakesEffectAtTheEndOfTheFrameEvenFromATick) {
   const int callsAtTravel = timerCalls;
   test.Tick(0.1f);
   EXPECT_EQ(timerCalls, callsAtTravel);  // the old level's timers are gone
+  // Pausing and then travelling (a transition level does) arrives unpaused.
+  SetGamePaused(&test.world(), true);
+  EXPECT_TRUE(TravelToNamedLevel(&test.world(), u"Other"));
+  test.Tick(0.1f);
+  EXPECT_FALSE(IsGamePaused(&test.world()));
   // A level that does not exist leaves the world where it is.
   EXPECT_TRUE(TravelToNamedLevel(&test.world(), u"Nowhere"));
   test.Tick(0.1f);

@@ -90,7 +90,7 @@ TEST_F(WorldTickTest, PauseStopsWorldTimeAndTicksButNotTheUnscaledClock) {
   PausedTickActor* always = test.Spawn<PausedTickActor>();
   World& world = test.world();
   EXPECT_TRUE(SetGamePaused(normal, true));
-  EXPECT_FALSE(SetGamePaused(normal, true));
+  EXPECT_TRUE(SetGamePaused(normal, true));
   EXPECT_TRUE(IsGamePaused(normal->root));
   EXPECT_FALSE(SetGamePaused(nullptr, true));
   test.Tick(0.1f, 2);
