@@ -247,51 +247,65 @@ void ApplyComponentEntries(Actor& actor, const json& entries, const std::string&
   }
 }
 
+namespace {
+
+// One placed actor of a level file; null (with the problem) when it cannot be spawned.
+Actor* SpawnActorEntry(World& world, Level& level, const json& entry, const std::string& where, const Transform& offset,
+                       std::vector<std::string>& problems) {
+  if (!entry.is_object()) {
+    problems.push_back(where + ": is not an object");
+    return nullptr;
+  }
+  ReportUnknownFields(entry, kActorFields, where, problems);
+  auto classField = entry.find("class");
+  if (classField == entry.end() || !classField->is_string()) {
+    problems.push_back(where + ": field 'class': every actor needs its class");
+    return nullptr;
+  }
+  ClassRecord* cls = ResolveClass(classField->get<std::string>(), Actor::StaticClass());
+  if (!cls || cls->IsAbstract()) {
+    problems.push_back(where + ": field 'class': unknown actor class " + Quoted(classField->get<std::string>()));
+    return nullptr;
+  }
+  ActorSpawnParameters params;
+  params.level = &level;
+  const std::string name = EntryName(entry);
+  if (!name.empty()) params.name = NameValue(WideText::FromUtf8(name));
+  const Transform transform = ReadEntryTransform(entry, where, problems) * offset;
+  params.prepare = [&](Actor& actor) {
+    ApplyTags(actor.tags, entry, where, problems);
+    ApplyMembers(actor, entry, where, problems);
+    if (auto it = entry.find("components"); it != entry.end()) ApplyComponentEntries(actor, *it, where, problems);
+  };
+  Actor* actor = world.CreateActorWithTransform(cls, transform, params);
+  if (!actor) problems.push_back(where + ": field 'name': the actor could not be spawned (a name taken in the level?)");
+  return actor;
+}
+
+}  // namespace
+
 int SpawnLevelActors(World& world, Level& level, const json& levelFile, const std::string& fileLabel,
                      const Transform& offset, std::vector<std::string>& problems) {
   for (auto field = levelFile.begin(); field != levelFile.end(); ++field)
-    if (field.key() != "actors" && field.key() != "streaming")
+    if (field.key() != "actors" && field.key() != "streaming" && field.key() != "script")
       problems.push_back(fileLabel + ": field " + Quoted(field.key()) + ": unknown field");
+  int spawned = 0;
+  // The level's script object first, so the placed actors find it at their start of play.
+  if (auto script = levelFile.find("script"); script != levelFile.end()) {
+    level.scriptActor_.Set(SpawnActorEntry(world, level, *script, fileLabel + ": script", offset, problems));
+    if (level.GetScriptActor()) ++spawned;
+  }
   auto actors = levelFile.find("actors");
-  if (actors == levelFile.end()) return 0;
+  if (actors == levelFile.end()) return spawned;
   if (!actors->is_array()) {
     problems.push_back(fileLabel + ": field 'actors': expects a list of actors");
-    return 0;
+    return spawned;
   }
-  int spawned = 0;
   for (size_t index = 0; index < actors->size(); ++index) {
     const json& entry = (*actors)[index];
     const std::string name = EntryName(entry);
     const std::string where = fileLabel + ": actor " + std::to_string(index) + (name.empty() ? "" : " " + Quoted(name));
-    if (!entry.is_object()) {
-      problems.push_back(where + ": is not an object");
-      continue;
-    }
-    ReportUnknownFields(entry, kActorFields, where, problems);
-    auto classField = entry.find("class");
-    if (classField == entry.end() || !classField->is_string()) {
-      problems.push_back(where + ": field 'class': every actor needs its class");
-      continue;
-    }
-    ClassRecord* cls = ResolveClass(classField->get<std::string>(), Actor::StaticClass());
-    if (!cls || cls->IsAbstract()) {
-      problems.push_back(where + ": field 'class': unknown actor class " + Quoted(classField->get<std::string>()));
-      continue;
-    }
-    ActorSpawnParameters params;
-    params.level = &level;
-    if (!name.empty()) params.name = NameValue(WideText::FromUtf8(name));
-    const Transform transform = ReadEntryTransform(entry, where, problems) * offset;
-    params.prepare = [&](Actor& actor) {
-      ApplyTags(actor.tags, entry, where, problems);
-      ApplyMembers(actor, entry, where, problems);
-      if (auto it = entry.find("components"); it != entry.end()) ApplyComponentEntries(actor, *it, where, problems);
-    };
-    if (world.CreateActorWithTransform(cls, transform, params)) {
-      ++spawned;
-    } else {
-      problems.push_back(where + ": field 'name': the actor could not be spawned (a name taken in the level?)");
-    }
+    if (SpawnActorEntry(world, level, entry, where, offset, problems)) ++spawned;
   }
   return spawned;
 }

@@ -8,7 +8,8 @@
 //                   "members": { "<Member>": value, ... },  (by reflected member name)
 //                   "components": [ <component entry>, ... ] }, ... ],
 //     "streaming": [ { "name": "Cellar", "level": "Cellar" | "/Data/levels/Cellar.Cellar",
-//                      "location": [...], "rotation": [...] }, ... ] }
+//                      "location": [...], "rotation": [...] }, ... ],
+//     "script": { <an actor entry> } }   (optional: the level's script object, Level::GetScriptActor)
 //
 // A component entry { "name", "class", "attachTo", "socket", "location", "rotation", "scale",
 // "tags", "members" } changes the actor's component of that name when it has one (its class may
@@ -50,8 +51,9 @@ std::u16string GetShortLevelName(std::u16string_view nameOrPath);
 // not a JSON object.
 nlohmann::json ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems);
 
-// Spawns the actors of a parsed level file into the level, placed by offset * their transforms.
-// Answers the number of actors spawned. Start of play is left to the caller.
+// Spawns the actors of a parsed level file into the level (its script object first), placed by
+// their transforms * offset. Answers the number of actors spawned. Start of play is left to the
+// caller.
 int SpawnLevelActors(World& world, Level& level, const nlohmann::json& levelFile, const std::string& fileLabel,
                      const Transform& offset, std::vector<std::string>& problems);
 

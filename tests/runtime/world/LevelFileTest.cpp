@@ -33,7 +33,8 @@ class LevelFileTest : public testing::Test {
         { "class": "Actor", "name": "Crate", "location": [10, 0, 0],
           "components": [ { "name": "Shape", "class": "BoxVolume" } ] }
       ],
-      "streaming": [ { "name": "Cellar", "level": "Cellar", "location": [0, 0, -100] } ]
+      "streaming": [ { "name": "Cellar", "level": "Cellar", "location": [0, 0, -100] } ],
+      "script": { "class": "PlainActor", "name": "SmallScript", "tags": ["Script"] }
     })");
     data_.Write("levels/Cellar.json", R"({ "actors": [ { "class": "RecordingActor", "name": "Rat", "tags": ["Rat"] } ] })");
     data_.Write("levels/Other.json", R"({ "actors": [ { "class": "PlainActor", "name": "Lone" } ] })");
@@ -43,8 +44,12 @@ class LevelFileTest : public testing::Test {
 
 TEST_F(LevelFileTest, PlacedActorsGetTheirClassNameTransformTagsMembersAndComponents) {
   TestWorld test(u"Small");
-  EXPECT_EQ(test.loadedActors, 2);
+  EXPECT_EQ(test.loadedActors, 3);
   EXPECT_TRUE(test.problems.empty()) << test.problems.front();
+  Actor* script = test.world().GetPersistentLevel()->GetScriptActor();
+  ASSERT_NE(script, nullptr);
+  EXPECT_TRUE(script->HasTag(NameValue("Script")));
+  EXPECT_EQ(test.world().GetActorList().front().Get(), script);  // spawned first
   auto* hero = CastObject<RecordingActor>(FindObjectByName(u"Hero", test.world().GetPersistentLevel()));
   ASSERT_NE(hero, nullptr);
   EXPECT_FALSE(hero->HasBegunPlay());  // the test world plays when told
