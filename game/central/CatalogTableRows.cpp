@@ -1,6 +1,8 @@
 #include "game/central/CatalogTableRows.h"
 
 #include "game/central/CatalogLevelRow.h"
+#include "game/central/ProgressCatalog.h"
+#include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/reflect/Describe.h"
 
 GW_DESCRIBE_STRUCT(VariantRecord, d) {
@@ -28,3 +30,12 @@ GW_DESCRIBE_STRUCT(CatalogLevelRow, d) {
   d.Member("Object", &CatalogLevelRow::Object).Member("Kind", &CatalogLevelRow::Kind).Member("Value", &CatalogLevelRow::Value);
 }
 
+
+// The data check reads each catalogue table with its row struct.
+static const bool gCatalogTablesRegistered =
+    RegisterDataTableRowStruct(ProgressCatalog::GroupTablePath, &StructOf<CatalogGroupRow>) &&
+    RegisterDataTableRowStruct(ProgressCatalog::VariantTablePath, &StructOf<CatalogVariantRow>) &&
+    RegisterDataTableRowStruct(ProgressCatalog::RequirementTablePath, &StructOf<CatalogRequirementRow>) &&
+    RegisterDataTableRowStruct(ProgressCatalog::ItemDetailTablePath, &StructOf<CatalogItemDetailRow>) &&
+    RegisterDataTableRowStruct(ProgressCatalog::LabelTablePath, &StructOf<CatalogLabelRow>) &&
+    RegisterDataTableRowStruct(ProgressCatalog::LevelTablePath, &StructOf<CatalogLevelRow>);

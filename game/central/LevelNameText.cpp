@@ -4,6 +4,7 @@
 
 #include "runtime/object/ObjectBase.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/World.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ bool SplitTextAtSeparator(const WideText& text, const WideText& separator, WideT
 WideText GetOwningLevelShortName(const ObjectBase* object) {
   const ObjectBase* owner = object ? object->GetOwner() : nullptr;
   if (!ClassChainTest(owner, Level::StaticClass())) return WideText();
+  // The persistent level is named by the map loaded into it (with the world's prefix), a streamed
+  // level by its own object name.
+  const auto* level = static_cast<const Level*>(owner);
+  World* world = level->GetWorld();
+  if (level->IsPersistentLevel() && world && !world->GetMapName(false).empty()) return ShortLevelNameOf(world->GetMapName(false));
   return ShortLevelNameOf(owner->GetName().ToString());
 }
 

@@ -45,4 +45,5 @@ bool TwoLimitObject::HasClearLine(const Actor* target, const Actor* source) cons
 
 GW_DESCRIBE_CLASS(TwoLimitObject, d) {
   d.Member("NearLimit", &TwoLimitObject::NearLimit).Member("FarLimit", &TwoLimitObject::FarLimit);
+  d.Function("AlertControllersNear", &TwoLimitObject::AlertControllersNear, {"Location", "Value"});
 }

@@ -22,7 +22,7 @@ class TwoLimitObject : public ActorComponent {
   float NearLimit = 2000.0f;   // below it a controller is always alerted
   float FarLimit = 25000.0f;   // below it a controller is alerted when the line is clear
 
-  // The reflected handler bound to the actor's location reports.
+  // The reflected handler bound to the actor's location reports (the location, a value it does not use).
   void AlertControllersNear(Vector3 location, float value);
   // Whether nothing blocks the line from the source's root to the target's (zero without a root);
   // false when either is null.

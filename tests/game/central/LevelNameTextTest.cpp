@@ -54,7 +54,10 @@ TEST(LevelNameTextTest, ShortLevelNames) {
 
   TestWorld test;
   Actor* actor = test.Spawn<Actor>();
-  EXPECT_EQ(GetOwningLevelShortName(actor).View(), u"PersistentLevel");
+  EXPECT_EQ(GetOwningLevelShortName(actor).View(), u"PersistentLevel");  // no map loaded
+  test.world().levelNamePrefix = u"Lvl_";
+  ASSERT_GE(test.world().LoadMap(u"Start"), 0);
+  EXPECT_EQ(GetOwningLevelShortName(actor).View(), u"Start");
   EXPECT_TRUE(GetOwningLevelShortName(&test.world()).IsEmpty());  // owned by the engine, not a level
   EXPECT_TRUE(GetOwningLevelShortName(nullptr).IsEmpty());
 }

@@ -8,7 +8,9 @@
 #include "game/state/GameSaveData.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/ObjectPathValue.h"
+#include "runtime/engine/CheckDataUtilityCmd.h"
 #include "runtime/object/Objects.h"
+#include "runtime/platform/Paths.h"
 
 namespace {
 
@@ -320,6 +322,16 @@ TEST_F(ProgressCatalogTest, TheShippedCatalogueLoads) {
   EXPECT_EQ(label.GetText().View(), u"Start-0");
   catalog_->BuildEntryLabel(label, NameValue(u"Start-2"));
   EXPECT_EQ(label.GetText().View(), ProgressCatalog::FallbackEntryLabel);
+}
+
+// tool=check-data reads every catalogue table with its row struct and finds nothing wrong.
+TEST(ProgressCatalogDataTest, TheDataCheckReadsEveryCatalogueTable) {
+  std::vector<std::string> notes;
+  int files = 0;
+  const std::vector<std::string> problems = CheckDataUtilityCmd::CheckFolder(GetDataDirectory(), &notes, &files);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  for (const std::string& note : notes) EXPECT_EQ(note.find("catalog"), std::string::npos) << note;
+  EXPECT_GE(files, 6);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(SmallActorsTest, TheAlertObjectBindsToItsActorsReportsAtTheStartOfPlay) {
   EXPECT_EQ(reporting->reports->LocationReported.Entries()[0].object.Get(), reporting->alert);
   EXPECT_EQ(reporting->reports->LocationReported.Entries()[0].functionName, NameValue("AlertControllersNear"));
   EXPECT_FALSE(silent->alert->componentTick.canEverTick);
+  // Bound, not dormant: the handler is a reflected function of the alert object.
+  EXPECT_NE(FindFunctionByName(reporting->alert, NameValue("AlertControllersNear")), nullptr);
   reporting->reports->ReportLocation(Vector3(1, 2, 3), 0.5f);  // nobody to alert: nothing happens
 }
 
