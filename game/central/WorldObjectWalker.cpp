@@ -4,12 +4,22 @@
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/StreamingLevel.h"
 
 namespace {
 
-// Whether the walk may visit a level's actors: its world holds it. Streamed levels' load and
-// visibility states come with level streaming; until then every level of a world is walkable.
-bool LevelIsWalkable(const Level& level) { return level.GetWorld() != nullptr; }
+// Whether the walk may visit a level's actors. The persistent level always; a streamed level when
+// either of its two states is set: it is visible, or it is loaded to be shown. The world marks no
+// level collections, so every level may be iterated.
+bool LevelIsWalkable(const Level& level) {
+  const World* world = level.GetWorld();
+  if (!world) return false;
+  if (level.IsPersistentLevel()) return true;
+  for (const StreamingLevel* streaming : world->GetStreamingLevels()) {
+    if (streaming && streaming->GetLoadedLevel() == &level) return streaming->IsVisible() || streaming->ShouldBeVisible();
+  }
+  return false;
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/StreamingLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -95,6 +96,36 @@ TEST(WorldObjectWalkerTest, OnlyTheWalkedWorldsActorsAndTheExcludedClassInThePer
   WorldObjectWalker::ExcludedClass = nullptr;
   test.Spawn<WalkedActor>();  // no walker is left registered
   DestroyWorld(other);
+}
+
+TEST(WorldObjectWalkerTest, StreamedLevelsAreWalkedWhenShownAndNeverForTheExcludedClass) {
+  TestWorld test;
+  Actor* persistent = test.Spawn<Actor>();
+  StreamingLevel* shown = test.world().CreateLevelInstance(u"Start", Transform(), NameValue("ShownStart"));
+  ASSERT_NE(shown, nullptr);
+  shown->flags |= kStreamingFlagShow;
+  StreamingLevel* hidden = test.world().CreateLevelInstance(u"Start", Transform(), NameValue("HiddenStart"));
+  ASSERT_NE(hidden, nullptr);
+  hidden->flags &= ~kStreamingFlagShow;
+  const int32_t shownActors = shown->GetLoadedLevel()->GetActorCount();
+  ASSERT_GT(shownActors, 0);
+
+  auto walkActors = [&] {
+    WorldObjectWalker walker;
+    walker.BeginOfClass<Actor>(&test.world(), Actor::StaticClass());
+    std::vector<ObjectBase*> visited = Walk(walker);
+    walker.End();
+    return visited;
+  };
+  const std::vector<ObjectBase*> all = walkActors();
+  EXPECT_EQ(static_cast<int32_t>(all.size()), 1 + shownActors);  // the hidden level's actors are skipped
+  for (ObjectBase* object : all) {
+    EXPECT_NE(static_cast<Actor*>(object)->GetLevel(), hidden->GetLoadedLevel());
+  }
+
+  WorldObjectWalker::ExcludedClass = Actor::StaticClass();
+  EXPECT_EQ(walkActors(), (std::vector<ObjectBase*>{persistent}));
+  WorldObjectWalker::ExcludedClass = nullptr;
 }
 
 }  // namespace
