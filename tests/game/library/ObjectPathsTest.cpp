@@ -7,6 +7,7 @@
 #include "game/central/StringKeyedMap.h"
 #include "game/library/TextKeyedSearch.h"
 #include "runtime/assets/DataTable.h"
+#include "runtime/assets/ObjectPathValue.h"
 #include "runtime/object/Objects.h"
 
 namespace {
@@ -47,8 +48,14 @@ TEST(ObjectPathsTest, PathsThatCouldLeaveTheObjectRootsAreRefused) {
 }
 
 TEST(ObjectPathsTest, AMainObjectIsFoundByItsPackagePath) {
-  DataTable* table = LoadDataTable(WideText(ProgressCatalog::GroupTablePath), StructOf<CatalogGroupRow>());
+  // A registered catalogue table loads by its package path through the asset registry.
+  if (ObjectBase* loaded = ObjectPathValue::FromText(WideText(ProgressCatalog::GroupTablePath)).FindObject()) {
+    Destroy(loaded->GetOwner());
+    CollectDestroyedObjects();
+  }
+  auto* table = CastObject<DataTable>(LoadMainObjectByPath(WideText(u"/Data/catalog/CatalogGroups"), nullptr));
   ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rowStruct, StructOf<CatalogGroupRow>());
   EXPECT_EQ(LoadMainObjectByPath(WideText(u"/Data/catalog/CatalogGroups"), DataTable::StaticClass()), table);
   EXPECT_EQ(LoadMainObjectByPath(WideText(u"/Data/catalog/CatalogGroups"), ProgressCatalog::StaticClass()), nullptr);
   // The folder search finds it by name without case, and only as the expected class.
