@@ -6,6 +6,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/PackedKey.h"
 #include "game/state/GameSaveData.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/ObjectPathValue.h"
 #include "runtime/engine/CheckDataUtilityCmd.h"
@@ -322,6 +323,24 @@ TEST_F(ProgressCatalogTest, TheShippedCatalogueLoads) {
   EXPECT_EQ(label.GetText().View(), u"Start-0");
   catalog_->BuildEntryLabel(label, NameValue(u"Start-2"));
   EXPECT_EQ(label.GetText().View(), ProgressCatalog::FallbackEntryLabel);
+}
+
+// The shipped catalogue class names its tables; the variant data fills the rest.
+TEST(ProgressCatalogDataTest, TheShippedCatalogueClassNamesItsTables) {
+  std::vector<std::string> problems;
+  ClassRecord* cls = LoadDataClass(u"/Data/catalog/GameCatalog.GameCatalog", &problems);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  auto* catalog = CastObject<ProgressCatalog>(CreateObject(cls));
+  ASSERT_NE(catalog, nullptr);
+  ASSERT_NE(catalog->RequirementTable, nullptr);
+  EXPECT_EQ(catalog->RequirementTable->rowStruct, StructOf<CatalogRequirementRow>());
+  EXPECT_NE(catalog->LabelTable, nullptr);
+  EXPECT_TRUE(catalog->FillFromDataFiles());
+  catalog->LoadAllGroups();
+  EXPECT_EQ(catalog->TotalEntryCount(), 4);
+  Destroy(catalog);
+  CollectDestroyedObjects();
 }
 
 // tool=check-data reads every catalogue table with its row struct and finds nothing wrong.
