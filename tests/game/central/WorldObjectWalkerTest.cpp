@@ -69,6 +69,16 @@ TEST(WorldObjectWalkerTest, ObjectsDestroyedBeforeTheirTurnAreSkipped) {
   EXPECT_EQ(walker.considered, 3);
 }
 
+TEST(WorldObjectWalkerTest, ClassDefaultObjectsAreNeverCollected) {
+  TestWorld test;
+  ASSERT_NE(GetDefault<WalkedActor>(), nullptr);  // carries object flag 0x10
+  auto* placed = test.Spawn<WalkedActor>();
+  WorldObjectWalker walker;
+  walker.BeginOfClass<Actor>(&test.world(), WalkedActor::StaticClass());
+  EXPECT_EQ(walker.collected.Num(), 1);
+  EXPECT_EQ(Walk(walker), (std::vector<ObjectBase*>{placed}));
+}
+
 TEST(WorldObjectWalkerTest, NonActorClassesAndClassesOutsideTheBaseWalkNothing) {
   TestWorld test;
   test.Spawn<WalkedActor>();
