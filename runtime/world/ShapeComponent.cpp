@@ -13,7 +13,7 @@
 
 ShapeComponent::ShapeComponent() {
   collisionEnabled = true;
-  collisionProfile = NameValue("BlockAllDynamic");
+  if (const CollisionProfile* profile = FindCollisionProfile(NameValue("BlockAllDynamic"))) ApplyProfile(*profile);
   // Bodies tick only while they simulate.
   componentTick.canEverTick = true;
   componentTick.startEnabled = false;
@@ -74,12 +74,16 @@ void ShapeComponent::SetResponses(const CollisionResponseSet& responses) {
 bool ShapeComponent::SetCollisionProfileName(NameValue profile) {
   const CollisionProfile* found = FindCollisionProfile(profile);
   if (!found) return false;
-  collisionProfile = found->name;
-  mode_ = found->mode;
-  objectType_ = found->objectType;
-  responses_ = found->responses;
+  ApplyProfile(*found);
   NotifySettingsChanged(true);
   return true;
+}
+
+void ShapeComponent::ApplyProfile(const CollisionProfile& profile) {
+  collisionProfile = appliedProfile_ = profile.name;
+  mode_ = profile.mode;
+  objectType_ = profile.objectType;
+  responses_ = profile.responses;
 }
 
 void ShapeComponent::SetCollisionEnabled(bool enabled) {
@@ -97,6 +101,9 @@ bool ShapeComponent::TakesPartInQueries() const {
 }
 
 void ShapeComponent::OnRegister() {
+  // A profile named by data (the member set without the setter) takes effect on registration.
+  if (collisionProfile != appliedProfile_)
+    if (const CollisionProfile* profile = FindCollisionProfile(collisionProfile)) ApplyProfile(*profile);
   Super::OnRegister();
   // The world calls its collision layer on registration (PlacedComponent::OnRegister); a world
   // without a scene gets one now.

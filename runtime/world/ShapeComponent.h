@@ -26,6 +26,7 @@
 #include "runtime/world/PlacedComponent.h"
 
 class Actor;
+struct CollisionProfile;
 class PhysicsScene;
 class PhysicalMaterial;
 
@@ -56,7 +57,8 @@ class ShapeComponent : public PlacedComponent {
   const CollisionResponseSet& GetResponses() const { return responses_; }
   void SetResponses(const CollisionResponseSet& responses);
   // Mode, object type and responses from the named profile; false (nothing changed) when there
-  // is no profile of that name.
+  // is no profile of that name. A name put into collisionProfile directly (by data) is applied
+  // when the component registers.
   bool SetCollisionProfileName(NameValue profile);
   // Whether the shape collides at all (PlacedComponent::collisionEnabled); switching it back on
   // re-evaluates its overlaps.
@@ -127,12 +129,14 @@ class ShapeComponent : public PlacedComponent {
  private:
   friend class PhysicsScene;
   void NotifySettingsChanged(bool reevaluateOverlaps);
+  void ApplyProfile(const CollisionProfile& profile);
   void StepBody(float seconds);
 
   CollisionMode mode_ = CollisionMode::QueryAndBody;
   uint8_t objectType_ = CollisionChannel_Dynamic;
   CollisionResponseSet responses_ = CollisionResponseSet::All(CollisionResponse::Block);
   WeakObjectRef physicalMaterial_;
+  NameValue appliedProfile_;  // the profile whose settings are in place
 
   bool simulate_ = false;
   float mass_ = 100.0f;  // ours: the default mass of a body, in kilograms

@@ -126,6 +126,46 @@ TEST_F(Walking, StepsUpToTheStepHeightAndNoHigher) {
   }
 }
 
+TEST_F(Walking, SlopesUpToTheWalkableAngleAreWalkedAndSteeperOnesStop) {
+  struct Case {
+    float degrees;
+    bool walked;
+  };
+  const Case cases[] = {{30.0f, true}, {60.0f, false}};
+  float y = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    // A plank tilted up toward +X whose top meets the floor near x = 480.
+    TestBoxActor* ramp = level.AddBox({500, y, 0}, {300, 150, 10});
+    ramp->SetRotation(Rotation(c.degrees, 0, 0));
+    TestCharacter* character = AddCharacter({0, y, 0});
+    Walk(character, {1, 0, 0}, 75);
+    if (c.walked) {
+      EXPECT_GT(character->GetFootLocation().z, 60.0f);
+      EXPECT_TRUE(character->GetCharacterMovement()->IsMovingOnGround());
+    } else {
+      EXPECT_LT(character->GetFootLocation().z, 25.0f);
+      EXPECT_LT(character->GetLocation().x, 500.0f);
+    }
+    y += 600.0f;
+  }
+}
+
+TEST_F(Walking, TurnsTowardTheMovementAtTheRotationRate) {
+  TestCharacter* character = AddCharacter({0, 0, 0});
+  character->GetCharacterMovement()->orientRotationToMovement = true;
+  Walk(character, {0, 1, 0}, 5);
+  const float yaw = character->GetRotation().yaw;
+  EXPECT_GT(yaw, 0.0f);
+  EXPECT_LE(yaw, 360.0f * 5 * kFrame + 1e-3f);
+  Walk(character, {0, 1, 0}, 40);
+  EXPECT_NEAR(character->GetRotation().yaw, 90.0f, 0.5f);
+  // The input is used up: with none, the character brakes to a stop.
+  Walk(character, {}, 60);
+  EXPECT_EQ(character->GetCharacterMovement()->velocity, Vector3(0, 0, 0));
+  EXPECT_EQ(character->GetPendingMovementInputVector(), Vector3(0, 0, 0));
+}
+
 TEST_F(Walking, JumpAndLaunchLeaveTheGroundAndLandAgain) {
   TestCharacter* character = AddCharacter({0, 0, 0});
   Walk(character, {}, 2);

@@ -240,6 +240,14 @@ TEST(CollisionProfiles, LoadFromDataAndApplyByName) {
   EXPECT_EQ(box->box->GetCollisionMode(), CollisionMode::QueryOnly);
   EXPECT_FALSE(box->box->SetCollisionProfileName(NameValue("NoSuchProfile")));
   EXPECT_EQ(box->box->collisionProfile, NameValue("GlassTest"));
+
+  // A profile named by data before registration applies when the component registers.
+  auto* holder = level.Spawn<TestBoxActor>(Transform(Vector3(0, 500, 0)));
+  auto* late = holder->CreateComponent<BoxComponent>();
+  late->collisionProfile = NameValue("Trigger");
+  late->RegisterComponent();
+  EXPECT_EQ(late->GetCollisionMode(), CollisionMode::QueryOnly);
+  EXPECT_EQ(late->GetResponseToChannel(CollisionChannel_Visibility), CollisionResponse::Overlap);
 }
 
 TEST_F(SceneQueries, OverlapQueriesAndActorsInRadius) {
