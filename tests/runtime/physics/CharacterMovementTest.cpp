@@ -219,9 +219,10 @@ TEST_F(Walking, AFallOutOfTheWorldIsReportedOnce) {
   EXPECT_EQ(character->fellOutCount, 1);
 
   // The base character is destroyed when it falls out.
-  auto* plain = level.Spawn<Character>(Transform(Vector3(5000, 500, 0)));
+  const WeakObjectRef plain(level.Spawn<Character>(Transform(Vector3(5000, 500, 0))));
+  ASSERT_TRUE(plain.IsValid());
   Walk(character, {}, 120);
-  EXPECT_TRUE(plain->IsPendingKill() || !IsObjectUsable(plain));
+  EXPECT_FALSE(plain.IsValid());
 }
 
 TEST_F(Walking, ACarrierTakesTheCharacterAlong) {
