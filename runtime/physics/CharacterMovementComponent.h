@@ -75,6 +75,10 @@ class CharacterMovementComponent : public ActorComponent {
   bool canCrouch = true;
   bool orientRotationToMovement = false;
   Rotation rotationRate{0.0f, 360.0f, 0.0f};  // degrees per second
+  // Flag words the game sets and reads (0x400, bits 19 and 0, ...); kept, not read here.
+  uint32_t movementFlagsA = 0;
+  uint32_t movementFlagsB = 0;
+  uint32_t movementFlagsC = 0;
 
   // --- Mode
   MovementMode GetMovementMode() const { return mode_; }
