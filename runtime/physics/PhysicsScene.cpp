@@ -116,8 +116,14 @@ PhysicsScene* PhysicsScene::Find(const World* world) {
 namespace {
 
 struct Entry {
+  // Copies of the component's object type and responses, next to the collision object, so the
+  // filter of a query reads no further than the entry.
+  CollisionResponseSet responses;
+  uint8_t objectType = 0;
   ShapeComponent* component = nullptr;
   Actor* actor = nullptr;
+  WeakObjectRef componentRef;  // made once: hit records copy them
+  WeakObjectRef actorRef;
   uint64_t order = 0;  // entry sequence: the order of overlap lists and overlap results
   CollisionShape shape;
   std::unique_ptr<btConvexShape> bulletShape;
@@ -157,17 +163,16 @@ struct QueryFilter {
     if (!ignoredComponents.empty() &&
         std::find(ignoredComponents.begin(), ignoredComponents.end(), entry.component) != ignoredComponents.end())
       return CollisionResponse::Ignore;
-    const ShapeComponent& other = *entry.component;
-    const uint8_t otherType = other.GetObjectType();
+    const uint8_t otherType = entry.objectType;
     switch (kind) {
       case QueryKind::Channel:
-        return CombineResponses(other.GetResponseToChannel(channel), querierResponses->Get(otherType));
+        return CombineResponses(entry.responses.Get(channel), querierResponses->Get(otherType));
       case QueryKind::ObjectType:
         return types->Includes(otherType) ? CollisionResponse::Block : CollisionResponse::Ignore;
       case QueryKind::Component:
       case QueryKind::Overlap: {
         const CollisionResponse pair = CombineResponses(self->GetResponseToChannel(otherType),
-                                                        other.GetResponseToChannel(self->GetObjectType()));
+                                                        entry.responses.Get(self->GetObjectType()));
         return CombineResponses(pair, querierResponses->Get(otherType));
       }
     }
@@ -431,6 +436,8 @@ void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOv
     entry = made.get();
     entry->component = &component;
     entry->actor = component.GetOwnerActor();
+    entry->componentRef.Set(&component);
+    entry->actorRef.Set(entry->actor);
     entry->order = impl.nextOrder++;
     entry->isVolume = entry->actor && entry->actor->IsA<PhysicsVolume>();
     entry->object.setUserPointer(entry);
@@ -441,6 +448,8 @@ void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOv
     impl.bullet.removeCollisionObject(&entry->object);
     entry->bulletShape.reset();
   }
+  entry->responses = component.GetResponses();
+  entry->objectType = component.GetObjectType();
   if (!entry->bulletShape) {
     entry->shape = shape;
     entry->bulletShape = MakeBulletShape(shape);
@@ -589,8 +598,8 @@ void FillHit(HitResult& hit, const RawHit& raw, const Vector3& start, const Vect
   hit.impactNormal = FromBullet(raw.normal).GetSafeNormal();
   hit.normal = hit.impactNormal;
   hit.impactPoint = isRay ? hit.location : FromBullet(raw.point);
-  hit.actor.Set(raw.entry->actor);
-  hit.component.Set(raw.entry->component);
+  hit.actor = raw.entry->actorRef;
+  hit.component = raw.entry->componentRef;
   if (params.returnPhysicalMaterial)
     hit.physicalMaterial.Set(raw.entry->component->GetPhysicalMaterial());
 }
@@ -864,7 +873,7 @@ bool RunOverlap(PhysicsScene::Impl& impl, std::vector<OverlapResult>& out, const
   const std::unique_ptr<btConvexShape> probe = MakeBulletShape(shape);
   bool blocking = false;
   for (const ContactCallback::Touch& touch : TouchesAt(impl, *probe, ToBullet(rotation, location), filter, 0.0f)) {
-    out.push_back({WeakObjectRef(touch.entry->actor), WeakObjectRef(touch.entry->component), touch.blocking});
+    out.push_back({touch.entry->actorRef, touch.entry->componentRef, touch.blocking});
     blocking = blocking || touch.blocking;
   }
   return blocking;
