@@ -5,7 +5,7 @@
 
 #include "runtime/math/MathConstants.h"
 #include "runtime/object/Objects.h"
-#include "runtime/world/CapsuleComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/PhysicsVolume.h"
 #include "runtime/world/Character.h"
@@ -39,7 +39,7 @@ void CharacterMovementComponent::OnRegister() {
 
 PlacedComponent* CharacterMovementComponent::GetUpdatedComponent() const { return updated_.GetAs<PlacedComponent>(); }
 void CharacterMovementComponent::SetUpdatedComponent(PlacedComponent* component) { updated_.Set(component); }
-CapsuleComponent* CharacterMovementComponent::GetCapsule() const { return updated_.GetAs<CapsuleComponent>(); }
+RoundVolume* CharacterMovementComponent::GetCapsule() const { return updated_.GetAs<RoundVolume>(); }
 Character* CharacterMovementComponent::GetCharacterOwner() const { return CastObject<Character>(GetOwnerActor()); }
 PhysicsScene* CharacterMovementComponent::GetScene() const { return PhysicsScene::Find(GetWorld()); }
 PlacedComponent* CharacterMovementComponent::GetMovementBase() const { return base_.GetAs<PlacedComponent>(); }
@@ -126,7 +126,7 @@ bool CharacterMovementComponent::CanCrouchInCurrentState() const {
 
 bool CharacterMovementComponent::Crouch() {
   if (crouched_) return true;
-  CapsuleComponent* capsule = GetCapsule();
+  RoundVolume* capsule = GetCapsule();
   if (!CanCrouchInCurrentState() || crouchedHalfHeight >= capsule->capsuleHalfHeight) return false;
   const float before = capsule->GetScaledCapsuleHalfHeight();
   standingHalfHeight_ = capsule->capsuleHalfHeight;
@@ -140,7 +140,7 @@ bool CharacterMovementComponent::Crouch() {
 
 bool CharacterMovementComponent::UnCrouch() {
   if (!crouched_) return true;
-  CapsuleComponent* capsule = GetCapsule();
+  RoundVolume* capsule = GetCapsule();
   if (!capsule) return false;
   const float radius = capsule->capsuleRadius;
   const float scale = capsule->GetScaledCapsuleHalfHeight() / capsule->capsuleHalfHeight;
@@ -164,7 +164,7 @@ bool CharacterMovementComponent::IsWalkable(const HitResult& hit) const {
 
 bool CharacterMovementComponent::IsWalkableFloor(HitResult& hit) const {
   if (IsWalkable(hit)) return true;
-  const CapsuleComponent* capsule = GetCapsule();
+  const RoundVolume* capsule = GetCapsule();
   const PhysicsScene* scene = GetScene();
   if (!hit.blockingHit || hit.startPenetrating || !capsule || !scene) return false;
   // The rounded bottom meets a ledge's edge at a slant; what counts is the surface on top of
@@ -183,7 +183,7 @@ bool CharacterMovementComponent::IsWalkableFloor(HitResult& hit) const {
 
 bool CharacterMovementComponent::FindFloor(FloorResult& out) const {
   out = FloorResult();
-  const CapsuleComponent* capsule = GetCapsule();
+  const RoundVolume* capsule = GetCapsule();
   const PhysicsScene* scene = GetScene();
   if (!capsule || !scene) return false;
   const Vector3 start = capsule->GetWorldLocation();
@@ -198,7 +198,7 @@ bool CharacterMovementComponent::FindFloor(FloorResult& out) const {
 }
 
 bool CharacterMovementComponent::IsPlacementFree(const Vector3& location) const {
-  const CapsuleComponent* capsule = GetCapsule();
+  const RoundVolume* capsule = GetCapsule();
   const PhysicsScene* scene = GetScene();
   if (!capsule || !IsFiniteVector(location)) return false;
   return !scene || !scene->ComponentOverlapBlocking(*capsule, location, capsule->GetWorldQuaternion());
@@ -333,7 +333,7 @@ void CharacterMovementComponent::MoveAlongFloor(const Vector3& delta) {
 
 bool CharacterMovementComponent::StepUp(const Vector3& delta) {
   PlacedComponent* updated = GetUpdatedComponent();
-  const CapsuleComponent* capsule = GetCapsule();
+  const RoundVolume* capsule = GetCapsule();
   if (!updated || !capsule || maxStepHeight <= 0.0f || Horizontal(delta).LengthSquared() < kMinMoveDistance) return false;
   const Vector3 start = updated->GetWorldLocation();
   const float startFoot = start.z - capsule->GetScaledCapsuleHalfHeight();

@@ -26,7 +26,7 @@
 #include "runtime/world/HitResult.h"
 
 class Character;
-class CapsuleComponent;
+class RoundVolume;
 class PhysicsScene;
 class PhysicsVolume;
 class PlacedComponent;
@@ -146,7 +146,7 @@ class CharacterMovementComponent : public ActorComponent {
   Character* GetCharacterOwner() const;
 
  private:
-  CapsuleComponent* GetCapsule() const;
+  RoundVolume* GetCapsule() const;
   PhysicsScene* GetScene() const;
   bool IsWalkableFloor(HitResult& hit) const;
   bool OwnerGone() const;

@@ -1,10 +1,10 @@
 #include "runtime/physics/PhysicsVolume.h"
 
 #include "runtime/object/Objects.h"
-#include "runtime/world/BoxComponent.h"
+#include "runtime/world/BoxVolume.h"
 
 PhysicsVolume::PhysicsVolume() {
-  box_ = CreateDefaultSubobject<BoxComponent>(NameValue("VolumeBox"));
+  box_ = CreateDefaultSubobject<BoxVolume>(NameValue("VolumeBox"));
   box_->SetCollisionProfileName(NameValue("Trigger"));
   AssignRootComponent(box_);
 }

@@ -8,7 +8,7 @@
 
 #include "runtime/world/Actor.h"
 
-class BoxComponent;
+class BoxVolume;
 struct ClassRecord;
 
 class PhysicsVolume : public Actor {
@@ -20,7 +20,7 @@ class PhysicsVolume : public Actor {
 
   PhysicsVolume();
 
-  BoxComponent* GetVolumeBox() const { return box_; }
+  BoxVolume* GetVolumeBox() const { return box_; }
   bool EncompassesPoint(const Vector3& point) const;
   bool IsFluid() const { return (volumeFlags & kFluidFlag) != 0; }
 
@@ -32,5 +32,5 @@ class PhysicsVolume : public Actor {
   int32_t priority = 0;  // the higher one wins where volumes overlap
 
  private:
-  BoxComponent* box_ = nullptr;
+  BoxVolume* box_ = nullptr;
 };

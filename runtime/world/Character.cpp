@@ -1,7 +1,7 @@
 #include "runtime/world/Character.h"
 
 #include "runtime/object/Objects.h"
-#include "runtime/world/CapsuleComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 
 NameValue Character::CapsuleComponentName() { return NameValue("CollisionCapsule"); }
@@ -17,7 +17,8 @@ Character::MovementClassChosen Character::UseCharacterMotionComponent(ClassRecor
 Character::Character() : Character(MovementClassChosen{}) {}
 
 Character::Character(MovementClassChosen) {
-  capsule_ = CreateDefaultSubobject<CapsuleComponent>(CapsuleComponentName());
+  capsule_ = CreateDefaultSubobject<RoundVolume>(CapsuleComponentName());
+  capsule_->SetCapsuleSize(kCapsuleRadius, kCapsuleHalfHeight);
   capsule_->SetCollisionProfileName(NameValue("Character"));
   AssignRootComponent(capsule_);
 

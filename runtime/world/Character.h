@@ -15,7 +15,7 @@
 #include "runtime/physics/CharacterMovementComponent.h"
 #include "runtime/world/Actor.h"
 
-class CapsuleComponent;
+class RoundVolume;
 class PhysicsVolume;
 class SkeletalMeshComponent;
 
@@ -23,7 +23,9 @@ class Character : public Actor {
   GW_CLASS(Character, Actor)
 
  public:
-  static constexpr float kDefaultEyeHeight = 64.0f;  // ours: above the capsule's centre
+  static constexpr float kCapsuleRadius = 42.0f;
+  static constexpr float kCapsuleHalfHeight = 96.0f;  // ours
+  static constexpr float kDefaultEyeHeight = 64.0f;   // ours: above the capsule's centre
 
   static NameValue CapsuleComponentName();
   static NameValue MeshComponentName();
@@ -36,7 +38,7 @@ class Character : public Actor {
   Character();
   explicit Character(MovementClassChosen);
 
-  CapsuleComponent* GetCapsuleComponent() const { return capsule_; }
+  RoundVolume* GetCapsuleComponent() const { return capsule_; }
   SkeletalMeshComponent* GetMesh() const { return mesh_; }
   CharacterMovementComponent* GetCharacterMovement() const { return movement_; }
 
@@ -79,7 +81,7 @@ class Character : public Actor {
   virtual void OnFellOutOfWorld();
 
  private:
-  CapsuleComponent* capsule_ = nullptr;
+  RoundVolume* capsule_ = nullptr;
   SkeletalMeshComponent* mesh_ = nullptr;
   CharacterMovementComponent* movement_ = nullptr;
   WeakObjectRef controller_;

@@ -1,6 +1,6 @@
 #pragma once
-// ShapeComponent: the base of the simple collision shapes (BoxComponent, SphereComponent,
-// CapsuleComponent); their sizes are local and scale with the component's world scale. While registered in a world it stands in that world's PhysicsScene, kept in
+// ShapeComponent: the base of the simple collision shapes (BoxVolume, SphereComponent,
+// RoundVolume); their sizes are local and scale with the component's world scale. While registered in a world it stands in that world's PhysicsScene, kept in
 // step with its world transform, and takes part in traces, sweeps and overlaps by its mode,
 // object type and responses (CollisionChannel.h), set directly or from a profile by name.
 //

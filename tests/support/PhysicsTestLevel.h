@@ -6,7 +6,7 @@
 
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/physics/PhysicsScene.h"
-#include "runtime/world/BoxComponent.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/SphereComponent.h"
 #include "tests/support/TestWorld.h"
@@ -18,7 +18,7 @@ class TestBoxActor : public Actor {
 
  public:
   TestBoxActor() {
-    box = CreateDefaultSubobject<BoxComponent>(NameValue("Box"));
+    box = CreateDefaultSubobject<BoxVolume>(NameValue("Box"));
     AssignRootComponent(box);
     AddWeakMember(box->onBeginOverlap, this, &TestBoxActor::OnBegin);
     AddWeakMember(box->onEndOverlap, this, &TestBoxActor::OnEnd);
@@ -35,7 +35,7 @@ class TestBoxActor : public Actor {
     if (destroyOnHit) Destroy();
   }
 
-  BoxComponent* box = nullptr;
+  BoxVolume* box = nullptr;
   std::vector<Actor*> begins, ends, hits;
   bool destroyOnBegin = false;
   bool destroyOnHit = false;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/physics/PhysicsVolume.h"
-#include "runtime/world/CapsuleComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -52,7 +52,7 @@ class Walking : public ::testing::Test {
 
 TEST_F(Walking, TheCharacterHasItsPartsAndDefaults) {
   TestCharacter* character = AddCharacter({0, 0, 0});
-  CapsuleComponent* capsule = character->GetCapsuleComponent();
+  RoundVolume* capsule = character->GetCapsuleComponent();
   ASSERT_NE(capsule, nullptr);
   EXPECT_EQ(character->GetRootComponent(), capsule);
   EXPECT_EQ(capsule->capsuleRadius, 42.0f);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/physics/CollisionProfile.h"
-#include "runtime/world/CapsuleComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
@@ -243,7 +243,7 @@ TEST(CollisionProfiles, LoadFromDataAndApplyByName) {
 
   // A profile named by data before registration applies when the component registers.
   auto* holder = level.Spawn<TestBoxActor>(Transform(Vector3(0, 500, 0)));
-  auto* late = holder->CreateComponent<BoxComponent>();
+  auto* late = holder->CreateComponent<BoxVolume>();
   late->collisionProfile = NameValue("Trigger");
   late->RegisterComponent();
   EXPECT_EQ(late->GetCollisionMode(), CollisionMode::QueryOnly);
@@ -282,7 +282,7 @@ TEST(ShapeClosestPoint, DistanceIsZeroInsideAndMeasuredOutside) {
   for (const Case& c : boxCases) EXPECT_NEAR(box->box->GetDistanceToPoint(c.point), c.distance, 1e-3f);
 
   auto* holder = level.Spawn<TestBoxActor>(Transform(Vector3(0, 0, 500)));
-  auto* capsule = holder->CreateComponent<CapsuleComponent>();
+  auto* capsule = holder->CreateComponent<RoundVolume>();
   capsule->SetCapsuleSize(10, 30);
   capsule->AttachTo(holder->box, AttachmentRules::KeepRelative());
   capsule->RegisterComponent();
