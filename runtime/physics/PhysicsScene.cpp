@@ -423,8 +423,19 @@ size_t PhysicsScene::GetEntryCount() const { return impl_->entries.size(); }
 
 // --- Keeping the scene in step ----------------------------------------------------------------
 
+namespace {
+
+// Bullet's trees cannot hold a non-finite box: a shape placed there leaves the scene until it
+// is placed somewhere real again.
+bool IsPlacedFinitely(const ShapeComponent& component) {
+  return IsFinite(component.GetWorldLocation()) && IsFinite(component.GetWorldQuaternion()) &&
+         IsFinite(component.GetWorldScale());
+}
+
+}  // namespace
+
 void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOverlaps) {
-  if (!component.TakesPartInQueries()) {
+  if (!component.TakesPartInQueries() || !IsPlacedFinitely(component)) {
     RemoveComponent(component);
     return;
   }
@@ -486,7 +497,7 @@ void PhysicsScene::OnComponentMoved(PlacedComponent& component, bool teleport) {
   auto* shape = CastObject<ShapeComponent>(&component);
   if (!shape) return;
   Entry* entry = impl_->EntryFor(*shape);
-  if (!entry || !(entry->shape == shape->GetCollisionShape())) {
+  if (!entry || !(entry->shape == shape->GetCollisionShape()) || !IsPlacedFinitely(*shape)) {
     RefreshComponent(*shape, true);  // the scale changed the shape, or it may take part now
     return;
   }

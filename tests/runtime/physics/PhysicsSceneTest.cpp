@@ -169,6 +169,27 @@ TEST_F(SceneQueries, AShapeOfNoSizeTakesNoPartAndComesBackWhenSized) {
   EXPECT_EQ(hit.actor.Get(), near);
 }
 
+// A shape placed at a non-finite spot must not reach the broadphase: one such box in the tree
+// used to hide every other box from traces.
+TEST(SceneNonFinitePlacement, TheShapeLeavesTheSceneAndTheRestStaysFindable) {
+  PhysicsTestLevel level;
+  std::vector<TestBoxActor*> boxes;
+  for (int i = 0; i < 100; ++i) boxes.push_back(level.AddBox({i * 100.0f, 0, 0}, {10, 10, 10}));
+  auto traceDown = [&](int i, HitResult& hit) {
+    return level.scene().LineTraceSingle(hit, {i * 100.0f, 0, 500}, {i * 100.0f, 0, -500}, CollisionChannel_Default);
+  };
+  for (int i = 0; i < 100; i += 7) boxes[i]->SetLocation({i % 2 ? kNaN : kInf, 0, 0});
+  int missed = 0;
+  HitResult hit;
+  for (int i = 0; i < 100; ++i)
+    if (i % 7 != 0 && (!traceDown(i, hit) || hit.actor.Get() != boxes[i])) ++missed;
+  EXPECT_EQ(missed, 0);
+  EXPECT_FALSE(traceDown(7, hit));
+  boxes[7]->SetLocation({700, 0, 0});
+  ASSERT_TRUE(traceDown(7, hit));
+  EXPECT_EQ(hit.actor.Get(), boxes[7]);
+}
+
 TEST_F(SceneQueries, QueriesForADestroyedComponentFindNothing) {
   auto* mover = level.AddSphere({0, 0, 0}, 10);
   SphereComponent* sphere = mover->sphere;
