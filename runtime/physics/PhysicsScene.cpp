@@ -638,7 +638,7 @@ void OrderHits(std::vector<RawHit>& hits, bool stopAtBlock) {
 namespace {
 
 bool RunRayTrace(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
-                 const Vector3& end, const QueryFilter& filter, const TraceQueryParams& params, bool stopAtBlock) {
+                 const Vector3& end, const QueryFilter& filter, const TraceQueryParams& params) {
   if (singleOut) *singleOut = NoHit(start, end);
   if (multiOut) multiOut->clear();
   if (!IsUsableSegment(start, end)) return false;
@@ -650,10 +650,9 @@ bool RunRayTrace(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, Hit
     FillHit(*singleOut, callback.best, start, end, true, params);
     return true;
   }
-  OrderHits(callback.hits, stopAtBlock);
+  OrderHits(callback.hits, true);
   bool blocked = false;
   for (const RawHit& raw : callback.hits) {
-    if (!stopAtBlock && raw.fraction > callback.m_closestHitFraction) continue;
     HitResult hit;
     FillHit(hit, raw, start, end, true, params);
     blocked = blocked || hit.blockingHit;
@@ -668,21 +667,21 @@ bool PhysicsScene::LineTraceSingle(HitResult& hit, const Vector3& start, const V
                                    const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::Channel, params);
   filter.channel = channel;
-  return RunRayTrace(*impl_, nullptr, &hit, start, end, filter, params, true);
+  return RunRayTrace(*impl_, nullptr, &hit, start, end, filter, params);
 }
 
 bool PhysicsScene::LineTraceMulti(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end, int channel,
                                   const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::Channel, params);
   filter.channel = channel;
-  return RunRayTrace(*impl_, &hits, nullptr, start, end, filter, params, true);
+  return RunRayTrace(*impl_, &hits, nullptr, start, end, filter, params);
 }
 
 bool PhysicsScene::LineTraceSingleByObjectType(HitResult& hit, const Vector3& start, const Vector3& end,
                                                const ObjectQueryParams& types, const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::ObjectType, params);
   filter.types = &types;
-  return RunRayTrace(*impl_, nullptr, &hit, start, end, filter, params, true);
+  return RunRayTrace(*impl_, nullptr, &hit, start, end, filter, params);
 }
 
 bool PhysicsScene::LineTraceMultiByObjectType(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end,
@@ -738,7 +737,7 @@ std::vector<ContactCallback::Touch> TouchesAt(PhysicsScene::Impl& impl, const bt
 
 bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
               const Vector3& end, const Quaternion& rotation, const CollisionShape& shape, const QueryFilter& filter,
-              const TraceQueryParams& params, bool stopAtBlock) {
+              const TraceQueryParams& params) {
   if (singleOut) *singleOut = NoHit(start, end);
   if (multiOut) multiOut->clear();
   if (!IsUsableSegment(start, end) || !IsFinite(rotation) || !shape.IsUsable()) return false;
@@ -768,7 +767,7 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
     FillHit(*singleOut, callback.best, start, end, false, params);
     return true;
   }
-  OrderHits(callback.hits, stopAtBlock);
+  OrderHits(callback.hits, true);
   bool blocked = false;
   for (const RawHit& raw : callback.hits) {
     HitResult hit;
@@ -798,7 +797,7 @@ bool PhysicsScene::SweepSingle(HitResult& hit, const Vector3& start, const Vecto
                                int channel, const CollisionShape& shape, const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::Channel, params);
   filter.channel = channel;
-  return RunSweep(*impl_, nullptr, &hit, start, end, rotation, shape, filter, params, true);
+  return RunSweep(*impl_, nullptr, &hit, start, end, rotation, shape, filter, params);
 }
 
 bool PhysicsScene::SweepMulti(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end,
@@ -806,7 +805,7 @@ bool PhysicsScene::SweepMulti(std::vector<HitResult>& hits, const Vector3& start
                               const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::Channel, params);
   filter.channel = channel;
-  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, shape, filter, params, true);
+  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, shape, filter, params);
 }
 
 bool PhysicsScene::SweepMultiByObjectType(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end,
@@ -814,7 +813,7 @@ bool PhysicsScene::SweepMultiByObjectType(std::vector<HitResult>& hits, const Ve
                                           const CollisionShape& shape, const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::ObjectType, params);
   filter.types = &types;
-  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, shape, filter, params, true);
+  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, shape, filter, params);
 }
 
 bool PhysicsScene::SweepComponentSingle(HitResult& hit, const ShapeComponent& component, const Vector3& start,
@@ -824,7 +823,7 @@ bool PhysicsScene::SweepComponentSingle(HitResult& hit, const ShapeComponent& co
   if (!CanQueryFor(*this, component)) return false;
   const QueryFilter filter = ComponentFilter(component, params);
   const CollisionShape used = shape ? *shape : component.GetCollisionShape();
-  return RunSweep(*impl_, nullptr, &hit, start, end, rotation, used, filter, params, true);
+  return RunSweep(*impl_, nullptr, &hit, start, end, rotation, used, filter, params);
 }
 
 bool PhysicsScene::SweepComponentMulti(std::vector<HitResult>& hits, const ShapeComponent& component,
@@ -833,7 +832,7 @@ bool PhysicsScene::SweepComponentMulti(std::vector<HitResult>& hits, const Shape
   hits.clear();
   if (!CanQueryFor(*this, component)) return false;
   const QueryFilter filter = ComponentFilter(component, params);
-  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, component.GetCollisionShape(), filter, params, true);
+  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, component.GetCollisionShape(), filter, params);
 }
 
 bool PhysicsScene::ComponentOverlapBlocking(const ShapeComponent& component, const Vector3& location,
