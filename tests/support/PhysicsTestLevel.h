@@ -11,63 +11,56 @@
 #include "runtime/world/SphereComponent.h"
 #include "tests/support/TestWorld.h"
 
-// An actor whose root is a box; it records the overlap and hit events of that box, and can
-// destroy itself from inside them.
-class TestBoxActor : public Actor {
-  GW_CLASS(TestBoxActor, Actor)
+// An actor that records the overlap and hit events of its root shape, and can destroy itself
+// from inside them.
+class TestRecordingActor : public Actor {
+  GW_CLASS(TestRecordingActor, Actor)
+
+ public:
+  void OnBegin(ShapeComponent*, Actor* other, ShapeComponent*) {
+    begins.push_back(other);
+    if (destroyOnBegin) Destroy();
+  }
+  void OnEnd(ShapeComponent*, Actor* other, ShapeComponent*) { ends.push_back(other); }
+  void OnHit(ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
+    hits.push_back(other);
+    if (destroyOnHit) Destroy();
+  }
+
+  std::vector<Actor*> begins, ends, hits;
+  bool destroyOnBegin = false;
+  bool destroyOnHit = false;
+
+ protected:
+  // In the subclass's constructor: the shape becomes the root and reports here.
+  void UseAsRoot(ShapeComponent* shape) {
+    AssignRootComponent(shape);
+    AddWeakMember(shape->onBeginOverlap, this, &TestRecordingActor::OnBegin);
+    AddWeakMember(shape->onEndOverlap, this, &TestRecordingActor::OnEnd);
+    AddWeakMember(shape->onHit, this, &TestRecordingActor::OnHit);
+  }
+};
+
+class TestBoxActor : public TestRecordingActor {
+  GW_CLASS(TestBoxActor, TestRecordingActor)
 
  public:
   TestBoxActor() {
     box = CreateDefaultSubobject<BoxVolume>(NameValue("Box"));
-    AssignRootComponent(box);
-    AddWeakMember(box->onBeginOverlap, this, &TestBoxActor::OnBegin);
-    AddWeakMember(box->onEndOverlap, this, &TestBoxActor::OnEnd);
-    AddWeakMember(box->onHit, this, &TestBoxActor::OnHit);
+    UseAsRoot(box);
   }
-
-  void OnBegin(ShapeComponent*, Actor* other, ShapeComponent*) {
-    begins.push_back(other);
-    if (destroyOnBegin) Destroy();
-  }
-  void OnEnd(ShapeComponent*, Actor* other, ShapeComponent*) { ends.push_back(other); }
-  void OnHit(ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
-    hits.push_back(other);
-    if (destroyOnHit) Destroy();
-  }
-
   BoxVolume* box = nullptr;
-  std::vector<Actor*> begins, ends, hits;
-  bool destroyOnBegin = false;
-  bool destroyOnHit = false;
 };
 
-// The same for a sphere root.
-class TestSphereActor : public Actor {
-  GW_CLASS(TestSphereActor, Actor)
+class TestSphereActor : public TestRecordingActor {
+  GW_CLASS(TestSphereActor, TestRecordingActor)
 
  public:
   TestSphereActor() {
     sphere = CreateDefaultSubobject<SphereComponent>(NameValue("Sphere"));
-    AssignRootComponent(sphere);
-    AddWeakMember(sphere->onBeginOverlap, this, &TestSphereActor::OnBegin);
-    AddWeakMember(sphere->onEndOverlap, this, &TestSphereActor::OnEnd);
-    AddWeakMember(sphere->onHit, this, &TestSphereActor::OnHit);
+    UseAsRoot(sphere);
   }
-
-  void OnBegin(ShapeComponent*, Actor* other, ShapeComponent*) {
-    begins.push_back(other);
-    if (destroyOnBegin) Destroy();
-  }
-  void OnEnd(ShapeComponent*, Actor* other, ShapeComponent*) { ends.push_back(other); }
-  void OnHit(ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
-    hits.push_back(other);
-    if (destroyOnHit) Destroy();
-  }
-
   SphereComponent* sphere = nullptr;
-  std::vector<Actor*> begins, ends, hits;
-  bool destroyOnBegin = false;
-  bool destroyOnHit = false;
 };
 
 // A character that counts the movement component's notices.
