@@ -1,8 +1,11 @@
 #pragma once
 // ShapeComponent: the base of the simple collision shapes (BoxVolume, SphereComponent,
-// RoundVolume); their sizes are local and scale with the component's world scale. While registered in a world it stands in that world's PhysicsScene, kept in
-// step with its world transform, and takes part in traces, sweeps and overlaps by its mode,
-// object type and responses (CollisionChannel.h), set directly or from a profile by name.
+// RoundVolume). Shapes collide by default; their sizes are local and scale with the component's
+// world scale, and a change of size is passed to the collision layer
+// (WorldCollisionInterface::OnComponentShapeChanged). While registered in a world a shape stands
+// in that world's PhysicsScene, kept in step with its world transform, and takes part in traces,
+// sweeps and overlaps by its mode, object type and responses (CollisionChannel.h), set directly
+// or from a profile by name.
 //
 // Events, raised by the scene after the change that caused them has been made (a handler may
 // destroy the actors involved, itself included):
