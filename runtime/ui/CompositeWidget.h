@@ -10,6 +10,7 @@ class CompositeWidget : public Panel {
   WidgetMargin ContentPadding;
   LinearColour BackgroundColour{0, 0, 0, 0};
   int32_t GetMaxChildren() const override { return 1; }
+  ClassRecord* GetSlotClass() const override { return PanelSlot::StaticClass(); }
   void Paint(WidgetPaintContext& context) const override;
 
  protected:

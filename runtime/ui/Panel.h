@@ -27,7 +27,8 @@ class Panel : public Widget {
   void ForEachChild(const std::function<void(Widget*)>& visit) override;
 
   // The slot class this kind of panel makes, and how many children it holds (-1: any number).
-  virtual ClassRecord* GetSlotClass() const { return PanelSlot::StaticClass(); }
+  // Every kind names its slot class, so the panel base itself is abstract.
+  virtual ClassRecord* GetSlotClass() const = 0;
   virtual int32_t GetMaxChildren() const { return -1; }
 
   // The children's geometries in paint order (a canvas sorts by its slots' z-order).

@@ -13,6 +13,7 @@ class ScrollContainer : public Panel {
   // The scroll offset that shows the end of the content (0 when everything fits).
   float GetScrollOffsetOfEnd() const;
   bool ClipsChildren() const override { return true; }
+  ClassRecord* GetSlotClass() const override { return PanelSlot::StaticClass(); }
 
  protected:
   WidgetVector2 ComputeDesiredSize() const override;

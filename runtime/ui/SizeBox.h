@@ -15,6 +15,7 @@ class SizeBox : public Panel {
   void SetHeightOverride(float height) { OverrideHeight = true, HeightOverride = height; }
   void ClearOverrides() { OverrideWidth = OverrideHeight = false; }
   int32_t GetMaxChildren() const override { return 1; }
+  ClassRecord* GetSlotClass() const override { return PanelSlot::StaticClass(); }
 
  protected:
   WidgetVector2 ComputeDesiredSize() const override;

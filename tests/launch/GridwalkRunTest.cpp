@@ -122,3 +122,24 @@ TEST_F(GridwalkRunTest, ATerminationRequestEndsTheRunThroughTheShutdown) {
   EXPECT_EQ(process.Wait(), 0);
   EXPECT_EQ(CountLines(process.Out(), "Frames: "), 1) << process.Out();
 }
+
+TEST_F(GridwalkRunTest, CaptureThatCannotBeWrittenIsOneErrorLineAndExitCodeOne) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::string error;
+  };
+  const std::string missingFolder = (folder.Path() / "no-such-folder" / "shot.png").string();
+  const std::string late = (folder.Path() / "late.png").string();
+  for (const Case& c : {Case{{"-capture=" + missingFolder}, "-capture: cannot write"},
+                        Case{{"-capture=" + late, "-capture-frame=50"}, "the run ended before frame 50"},
+                        Case{{"-capture=" + late, "-capture-frame=0"}, "is not a frame number"},
+                        Case{{"-show-widget=NoSuchWidgetClass"}, "no widget class of that name loads"}}) {
+    std::vector<std::string> arguments = {"-console", "-fixed-dt=0.125", "-frames=3"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    const Result run = Run(arguments);
+    EXPECT_EQ(run.code, 1) << c.error << "\n" << run.out << run.err;
+    EXPECT_EQ(CountLines(run.out, c.error), 1) << run.out;
+    EXPECT_EQ(CountLines(run.out, "Frames: 5"), 1) << "the run still goes to its end";
+  }
+  EXPECT_FALSE(std::filesystem::exists(late));
+}
