@@ -10,6 +10,11 @@ Widget* CreateWidgetUnder(ClassRecord* cls, ObjectBase* owner, NameValue name, O
   if (!cls || cls->IsAbstract() || !ClassRecordChainTest(cls, Widget::StaticClass())) return nullptr;
   auto* widget = static_cast<Widget*>(CreateObject(cls, owner, name));
   if (!widget) return nullptr;
+  // The class's children section was read while its object was made: a faulty tree makes none.
+  if (IsWidgetClassTreeBroken(cls)) {
+    Destroy(widget);
+    return nullptr;
+  }
   UiApplication* app = UiApplication::Find();
   const int32_t playerIndex = app ? app->ResolvePlayerIndex(playerControl) : 0;
   widget->SetOwnerContext(worldContext ? worldContext : playerControl, playerControl, playerIndex);

@@ -5,6 +5,7 @@
 
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/ClassRecord.h"
@@ -20,6 +21,34 @@ std::map<const ClassRecord*, std::shared_ptr<const WidgetTreeNode>>& Trees() {
   static std::map<const ClassRecord*, std::shared_ptr<const WidgetTreeNode>> trees;
   return trees;
 }
+
+// Data classes whose "children" section has a fault: they make no widgets.
+std::set<const ClassRecord*>& BrokenClasses() {
+  static std::set<const ClassRecord*> broken;
+  return broken;
+}
+
+void CheckChildrenSection(const nlohmann::json& section, std::vector<std::string>& problems) {
+  WidgetTreeNode root;
+  std::string error;
+  if (!ParseWidgetTree(section, "", root, error)) problems.push_back(error + "; the class makes no widgets");
+}
+
+// Runs for each object of a data class with a "children" section (after its defaults): the tree
+// is read once per class and kept as the class's tree; CreateWidgetOfClass builds it.
+void ApplyChildrenSection(ObjectBase*, const nlohmann::json& section, const ClassRecord* dataClass) {
+  if (Trees().count(dataClass) || BrokenClasses().count(dataClass)) return;
+  auto tree = std::make_shared<WidgetTreeNode>();
+  std::string error;
+  if (ParseWidgetTree(section, "", *tree, error)) Trees()[dataClass] = std::move(tree);
+  else BrokenClasses().insert(dataClass);
+}
+
+const bool gChildrenSectionRegistered =
+    (RegisterDataClassSection("children", DataClassSectionHandler{&CheckChildrenSection, &ApplyChildrenSection}), true);
+
+// "<file>: " in front of a problem, when the file is known (the class loader adds it itself).
+std::string Prefix(const std::string& fileName) { return fileName.empty() ? std::string() : fileName + ": "; }
 
 // A child class given by name ("TextWidget") or by class path ("/Data/ui/Row.Row").
 ClassRecord* FindChildClass(const std::string& text) {
@@ -47,15 +76,15 @@ bool CheckMembers(const nlohmann::json& values, ClassRecord* cls, const std::str
 bool ParseNode(const nlohmann::json& value, const std::string& fileName, ClassRecord* parentSlotClass, WidgetTreeNode& node,
                std::set<NameValue>& names, std::string& error) {
   if (!value.is_object()) {
-    error = fileName + ": a child must be a JSON object";
+    error = Prefix(fileName) + "a child must be a JSON object";
     return false;
   }
   const auto name = value.find("name");
   if (name == value.end() || !name->is_string() || name->get<std::string>().empty()) {
-    error = fileName + ": a child needs a non-empty \"name\"";
+    error = Prefix(fileName) + "a child needs a non-empty \"name\"";
     return false;
   }
-  const std::string where = fileName + ": child '" + name->get<std::string>() + "'";
+  const std::string where = Prefix(fileName) + "child '" + name->get<std::string>() + "'";
   node.Name = NameValue(WideText::FromUtf8(name->get<std::string>()));
   if (!names.insert(node.Name).second) {
     error = where + ": the name is used twice in the tree";
@@ -139,7 +168,7 @@ bool ParseWidgetTree(const nlohmann::json& value, const std::string& fileName, W
   const nlohmann::json* rootValue = &value;
   if (value.is_array()) {
     if (value.size() != 1) {
-      error = fileName + ": \"children\" holds one root child";
+      error = Prefix(fileName) + "\"children\" holds one root child";
       return false;
     }
     rootValue = &value[0];
@@ -147,6 +176,12 @@ bool ParseWidgetTree(const nlohmann::json& value, const std::string& fileName, W
   std::set<NameValue> names;
   root = WidgetTreeNode();
   return ParseNode(*rootValue, fileName, nullptr, root, names, error);
+}
+
+bool IsWidgetClassTreeBroken(const ClassRecord* cls) {
+  for (; cls; cls = cls->superClass)
+    if (BrokenClasses().count(cls)) return true;
+  return false;
 }
 
 void SetWidgetClassTree(ClassRecord* cls, std::shared_ptr<const WidgetTreeNode> tree) {

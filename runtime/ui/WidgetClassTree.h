@@ -28,13 +28,19 @@ struct WidgetTreeNode {
 };
 
 // Reads the tree from a class file's "children" value (an object for the root node, or an array
-// holding the one root); false with error set ("<file>: child '<name>': ...") on the first fault.
+// holding the one root); false with error set ("<file>: child '<name>': ...", without the file
+// when fileName is empty) on the first fault.
+//
+// The data-defined class loader hands this section to the toolkit: a class whose tree has a
+// fault loads (the loader logs the problem, naming the file and the child) but makes no widgets.
 bool ParseWidgetTree(const nlohmann::json& value, const std::string& fileName, WidgetTreeNode& root, std::string& error);
 
 // The tree of a widget class (data-defined classes get theirs from their class file). A class
 // without one uses the nearest ancestor's.
 void SetWidgetClassTree(ClassRecord* cls, std::shared_ptr<const WidgetTreeNode> tree);
 const WidgetTreeNode* FindWidgetClassTree(const ClassRecord* cls);
+// Whether the class or a class above it has a "children" section with a fault.
+bool IsWidgetClassTreeBroken(const ClassRecord* cls);
 
 // Builds the tree under host (which owns every widget made) and makes its root the host's root.
 // A value that does not apply is logged and skipped.
