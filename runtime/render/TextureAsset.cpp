@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "core/TextEncoding.h"
+
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonAssetFile.h"
 #include "runtime/log/Log.h"
@@ -33,7 +35,7 @@ cairo_surface_t* TextureAsset::GetImageSurface() {
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
     GW_LOG(LogRender, Warning, "texture %s: %s does not load; it shows its plain colour",
-           GetName().ToString().empty() ? "?" : WideText(GetName().ToString()).ToUtf8().c_str(), path.string().c_str());
+           Utf16ToUtf8(GetName().ToString()).c_str(), path.string().c_str());
     return nullptr;
   }
   image_ = image;

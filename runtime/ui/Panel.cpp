@@ -86,6 +86,19 @@ int32_t Panel::GetChildIndex(const Widget* widget) const {
   return -1;
 }
 
+void CollectChildrenInPaintOrder(Widget* widget, std::vector<Widget*>& out) {
+  auto* panel = CastObject<Panel>(widget);
+  if (!panel) {
+    CollectChildren(widget, out);
+    return;
+  }
+  out.clear();
+  std::vector<PanelSlot*> order;
+  panel->GetPaintOrder(order);
+  for (PanelSlot* slot : order)
+    if (slot->GetContent()) out.push_back(slot->GetContent());
+}
+
 void Panel::ForEachChild(const std::function<void(Widget*)>& visit) {
   // A copy: the visit may add or remove children.
   const std::vector<PanelSlot*> slots = slots_;

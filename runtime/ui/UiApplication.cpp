@@ -48,27 +48,14 @@ const ObjectBase* WorldKeyOf(const ObjectBase* object) {
   return nullptr;
 }
 
-// The children of a widget from the top of the paint order down.
-void ChildrenTopFirst(Widget* widget, std::vector<Widget*>& out) {
-  out.clear();
-  if (auto* panel = CastObject<Panel>(widget)) {
-    std::vector<PanelSlot*> order;
-    panel->GetPaintOrder(order);
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-      if ((*it)->GetContent()) out.push_back((*it)->GetContent());
-    return;
-  }
-  CollectChildren(widget, out);
-  std::reverse(out.begin(), out.end());
-}
-
 // Appends the innermost hit-testable widget under the point and its parents (leaf first).
 bool HitTestTree(Widget* widget, WidgetVector2 point, std::vector<Widget*>& path) {
   if (!IsObjectUsable(widget) || !widget->IsSelfHitTestable()) return false;
   const bool inside = widget->GetCachedGeometry().Contains(point);
   if (!inside && widget->ClipsChildren()) return false;
   std::vector<Widget*> children;
-  ChildrenTopFirst(widget, children);
+  CollectChildrenInPaintOrder(widget, children);
+  std::reverse(children.begin(), children.end());  // the top one first
   for (Widget* child : children) {
     if (HitTestTree(child, point, path)) {
       path.push_back(widget);
@@ -258,6 +245,13 @@ void UiApplication::SetKeyboardFocus(int32_t playerIndex, Widget* widget) {
 Widget* UiApplication::GetKeyboardFocus(int32_t playerIndex) const {
   auto found = players_.find(playerIndex);
   return found == players_.end() ? nullptr : found->second.Focus.GetAs<Widget>();
+}
+
+void UiApplication::SendKeyPressToWidget(Widget* widget, NameValue key) {
+  if (!IsObjectUsable(widget)) return;
+  WidgetKeyEvent event;
+  event.Key = key;
+  widget->BaseKeyHandlerA(widget->GetCachedGeometry(), event);  // the reply is not used
 }
 
 void UiApplication::NotifyPressEnded(int32_t code) { lastPressEndCode_ = code; }

@@ -81,6 +81,9 @@ class UiApplication {
   // BaseFocusReceived. Null clears it.
   void SetKeyboardFocus(int32_t playerIndex, Widget* widget);
   Widget* GetKeyboardFocus(int32_t playerIndex) const;
+  // A synthetic key press straight to the widget (user 0, no modifiers, no repeat) with its cached
+  // geometry; no routing, and the reply is dropped.
+  void SendKeyPressToWidget(Widget* widget, NameValue key);
   // The press that began on a widget ended (code 3: ended by the game).
   void NotifyPressEnded(int32_t code);
   int32_t GetLastPressEndCode() const { return lastPressEndCode_; }

@@ -175,5 +175,7 @@ class Widget : public ObjectBase {
 
 // The widgets below root for a walk that tolerates changes: a snapshot of the direct children.
 void CollectChildren(Widget* widget, std::vector<Widget*>& out);
+// The direct children in paint order, bottom first (a canvas orders them by its slots' z-order).
+void CollectChildrenInPaintOrder(Widget* widget, std::vector<Widget*>& out);
 // Usable, and still where the snapshot found it (a child of parent).
 bool IsStillChildOf(const Widget* child, const Widget* parent);

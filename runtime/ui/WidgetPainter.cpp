@@ -19,18 +19,6 @@ namespace {
 
 void SetSource(cairo_t* cr, const LinearColour& c) { cairo_set_source_rgba(cr, c.R, c.G, c.B, c.A); }
 
-void ChildrenInPaintOrder(Widget* widget, std::vector<Widget*>& out) {
-  out.clear();
-  if (auto* panel = CastObject<Panel>(widget)) {
-    std::vector<PanelSlot*> order;
-    panel->GetPaintOrder(order);
-    for (PanelSlot* slot : order)
-      if (slot->GetContent()) out.push_back(slot->GetContent());
-    return;
-  }
-  CollectChildren(widget, out);
-}
-
 // The render transform: scale, angle and translation about the pivot (a fraction of the size).
 void ApplyRenderTransform(cairo_t* cr, const Widget& widget) {
   const WidgetGeometry& g = widget.GetCachedGeometry();
@@ -95,7 +83,7 @@ void PaintWidgetTree(cairo_t* cairo, Widget* widget, const LinearColour& parentT
     cairo_clip(cairo);
   }
   std::vector<Widget*> children;
-  ChildrenInPaintOrder(widget, children);
+  CollectChildrenInPaintOrder(widget, children);
   for (Widget* child : children)
     if (IsStillChildOf(child, widget)) PaintWidgetTree(cairo, child, context.Tint);
   cairo_restore(cairo);

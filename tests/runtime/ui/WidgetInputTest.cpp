@@ -157,6 +157,9 @@ TEST_F(WidgetInputTest, KeysGoToTheFocusAndBubble) {
   b->handles = true;
   EXPECT_TRUE(UiApplication::Get().RouteKeyDown(key).Handled);
   EXPECT_EQ(gLog, (std::vector<std::string>{"focus a", "blur a", "focus b", "key b"}));
+  gLog.clear();
+  UiApplication::Get().SendKeyPressToWidget(a, NameValue("Enter"));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"key a"})) << "straight to the widget, the focus aside";
   Destroy(b);
   EXPECT_EQ(UiApplication::Get().GetKeyboardFocus(0), nullptr);
 }
