@@ -110,3 +110,47 @@ TEST_F(RenderTargetTest, MaterialParametersReadBackWhatWasSet) {
 }
 
 }  // namespace
+
+#include "runtime/assets/ImageFile.h"
+#include "runtime/render/DrawableRenderTarget.h"
+
+namespace {
+
+TEST_F(RenderTargetTest, DrawableTargetRedrawsThroughItsHandlersAndRoundTripsAsAnImage) {
+  auto* canvas = Make<DrawableRenderTarget>();
+  canvas->ClearColour = {1, 1, 1, 1};
+  canvas->InitSizeFormat(28, 28, 2, true);
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+  uint64_t second = 0;
+  canvas->AddDrawHandler([&](DrawableRenderTarget& target, int32_t w, int32_t h) {
+    sizes.emplace_back(w, h);
+    target.DrawLine({4, 4}, {24, 4}, 3, {0, 0, 0, 1});
+    target.RemoveDrawHandler(second);  // unbinding a later handler while drawing skips it
+  });
+  second = canvas->AddDrawHandler([&](DrawableRenderTarget&, int32_t, int32_t) { sizes.emplace_back(-1, -1); });
+  canvas->UpdateResource();
+  EXPECT_EQ(sizes, (std::vector<std::pair<int32_t, int32_t>>{{28, 28}}));
+  EXPECT_EQ(canvas->ReadTexel(14, 4), (BgraTexel{0, 0, 0, 255}));
+  EXPECT_EQ(canvas->ReadTexel(14, 20), (BgraTexel{255, 255, 255, 255})) << "cleared before drawing";
+
+  // Texels out as an image file and back as one byte per texel.
+  std::vector<uint8_t> bgra;
+  for (int y = 0; y < 28; ++y)
+    for (int x = 0; x < 28; ++x) {
+      const BgraTexel t = canvas->ReadTexel(x, y);
+      bgra.insert(bgra.end(), {t.B, t.G, t.R, t.A});
+    }
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "gw_drawable_target_test.png";
+  ASSERT_TRUE(WriteImageFile(file, 28, 28, bgra));
+  std::vector<uint8_t> grey;
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(DecodeImageFile(file, kImageFormatGrey, grey, w, h));
+  EXPECT_EQ(grey.size(), 784u);
+  EXPECT_EQ(grey[4 * 28 + 14], 0);
+  EXPECT_EQ(grey[20 * 28 + 14], 255);
+  std::filesystem::remove(file);
+  EXPECT_FALSE(DecodeImageFile(file, kImageFormatGrey, grey, w, h)) << "a missing file";
+  EXPECT_FALSE(WriteImageFile(file, 2, 2, bgra)) << "sizes that do not match the bytes";
+}
+
+}  // namespace
