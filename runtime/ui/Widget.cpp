@@ -30,7 +30,7 @@ Widget::~Widget() {
   if (hostUserWidget_ && hostUserWidget_->root_ == this) hostUserWidget_->root_ = nullptr;
   if (onScreen_)
     if (UiApplication* app = UiApplication::Find())
-      if (WidgetScreen* screen = app->FindScreen(playerIndex_)) screen->Remove(this);
+      if (WidgetScreen* screen = app->FindScreen(screenPlayer_)) screen->Remove(this);
 }
 
 void Widget::SetOwnerContext(ObjectBase* worldContext, ObjectBase* playerControl, int32_t playerIndex) {
@@ -115,7 +115,7 @@ void Widget::RemoveWidgetFromParent() {
   }
   if (onScreen_) {
     if (UiApplication* app = UiApplication::Find())
-      if (WidgetScreen* screen = app->FindScreen(playerIndex_)) screen->Remove(this);
+      if (WidgetScreen* screen = app->FindScreen(screenPlayer_)) screen->Remove(this);
     onScreen_ = false;
     RunClose();
   }
@@ -124,7 +124,10 @@ void Widget::RemoveWidgetFromParent() {
 void Widget::AddToScreen(int32_t zOrder) {
   if (!IsObjectUsable(this)) return;
   if (slot_ || hostUserWidget_) RemoveWidgetFromParent();
+  if (onScreen_)
+    if (WidgetScreen* screen = UiApplication::Get().FindScreen(screenPlayer_)) screen->Remove(this);
   UiApplication::Get().GetScreen(playerIndex_).Add(this, zOrder);
+  screenPlayer_ = playerIndex_;
   onScreen_ = true;
   screenZ_ = zOrder;
   RunSetUp();

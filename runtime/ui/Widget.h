@@ -166,6 +166,7 @@ class Widget : public ObjectBase {
   UserWidget* hostUserWidget_ = nullptr;  // the user widget whose root this is
   bool onScreen_ = false;
   int32_t screenZ_ = 0;
+  int32_t screenPlayer_ = 0;  // the player whose screen holds it (the index may change later)
   bool initialised_ = false;
   bool setUp_ = false;
   uint32_t layoutInvalidations_ = 0;
