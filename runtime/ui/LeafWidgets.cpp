@@ -103,6 +103,13 @@ void ProgressBarWidget::Paint(WidgetPaintContext& context) const {
   FillRectangle(context.Cairo, g.Position, {g.Size.X * fraction, g.Size.Y}, FillColour.Times(context.Tint));
 }
 
+WorldWidgetPart::WorldWidgetPart() { componentTick.canEverTick = true; }
+
+void WorldWidgetPart::TickComponent(float deltaSeconds) {
+  Super::TickComponent(deltaSeconds);
+  TickWidget(deltaSeconds);
+}
+
 Widget* WorldWidgetPart::InitWidget() {
   if (Widget* existing = GetWidget()) return existing;
   if (!WidgetClass) return nullptr;

@@ -1,13 +1,17 @@
 #pragma once
-// WorldWidgetPart: the part an actor places to show a widget of a class at a draw size in the
+// WorldWidgetPart: the placed part an actor shows a widget of a class with, at a draw size in the
 // world. Created with CreateObject under its actor; InitWidget makes the widget (in the part's
-// world, owned by the part) once.
+// world, owned by the part) once; each tick of the part lays the widget out at the draw size and
+// ticks it.
 #include "runtime/ui/Widget.h"
+#include "runtime/world/PlacedComponent.h"
 
-class WorldWidgetPart : public ObjectBase {
-  GW_CLASS(WorldWidgetPart, ObjectBase)
+class WorldWidgetPart : public PlacedComponent {
+  GW_CLASS(WorldWidgetPart, PlacedComponent)
 
  public:
+  WorldWidgetPart();
+
   ClassRecord* WidgetClass = nullptr;
   WidgetVector2 DrawSize{500, 500};  // our default
 
@@ -16,8 +20,9 @@ class WorldWidgetPart : public ObjectBase {
   // Makes the widget of WidgetClass when there is none yet; answers it (null without a class).
   Widget* InitWidget();
   Widget* GetWidget() const { return widget_.GetAs<Widget>(); }
-  // Lays the widget out at the draw size and ticks it (the world's per-frame update calls this).
+  // Lays the widget out at the draw size and ticks it (the part's tick does this).
   void TickWidget(float deltaSeconds);
+  void TickComponent(float deltaSeconds) override;
 
  private:
   WeakObjectRef widget_;

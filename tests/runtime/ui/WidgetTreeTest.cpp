@@ -18,6 +18,7 @@
 #include "runtime/ui/WidgetClassTree.h"
 #include "runtime/ui/WorldWidgetPart.h"
 #include "tests/runtime/ui/UiTestSupport.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -208,9 +209,10 @@ TEST_F(WidgetTreeTest, DestroyingWidgetsAndPanelsClearsEveryLink) {
   EXPECT_EQ(UiApplication::Get().GetScreen(0).GetCount(), 0u);
 }
 
-TEST_F(WidgetTreeTest, WorldWidgetPartMakesItsWidgetOnce) {
-  auto* part = CreateObject<WorldWidgetPart>();
-  made_.push_back(part);
+TEST_F(WidgetTreeTest, WorldWidgetPartShowsItsWidgetInItsActorsWorld) {
+  TestWorld test;
+  Actor* actor = test.Spawn<Actor>();
+  auto* part = CreateObject<WorldWidgetPart>(actor);
   EXPECT_EQ(part->InitWidget(), nullptr) << "no class yet";
   part->SetWidgetClass(UiTestLoggingWidget::StaticClass());
   part->SetDrawSize({300, 100});
@@ -218,8 +220,19 @@ TEST_F(WidgetTreeTest, WorldWidgetPartMakesItsWidgetOnce) {
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(part->InitWidget(), widget);
   EXPECT_EQ(widget->GetOwner(), part);
-  part->TickWidget(0.1f);
-  EXPECT_EQ(widget->GetCachedGeometry().Size, (WidgetVector2{300, 100}));
+  EXPECT_EQ(widget->GetWorld(), &test.world());
+  part->RegisterComponent();
+  test.BeginPlay();
+  test.Tick(0.1f);
+  EXPECT_EQ(widget->GetCachedGeometry().Size, (WidgetVector2{300, 100})) << "laid out by the part's tick";
+
+  // The live widgets of a world are told apart from those of no world.
+  Make<UiTestLoggingWidget>();
+  // (Each logging widget holds a nested one of a derived class.)
+  const std::vector<Widget*> inWorld = UiApplication::Get().CollectWidgetsOfClass(actor, UiTestLoggingWidget::StaticClass());
+  ASSERT_EQ(inWorld.size(), 2u);
+  for (Widget* found : inWorld) EXPECT_EQ(found->GetWorld(), &test.world());
+  EXPECT_EQ(UiApplication::Get().CollectWidgetsOfClass(nullptr, UiTestLoggingWidget::StaticClass()).size(), 4u);
 }
 
 TEST_F(WidgetTreeTest, LiveWidgetsAreCollectedByClass) {
