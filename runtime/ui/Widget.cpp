@@ -121,6 +121,11 @@ void Widget::RemoveWidgetFromParent() {
   }
 }
 
+void Widget::OnMarkedForDestruction() {
+  Super::OnMarkedForDestruction();
+  if (onScreen_) RemoveWidgetFromParent();
+}
+
 void Widget::AddToScreen(int32_t zOrder) {
   if (!IsObjectUsable(this)) return;
   if (slot_ || hostUserWidget_) RemoveWidgetFromParent();

@@ -139,6 +139,9 @@ class Widget : public ObjectBase {
   // Whether the children are clipped to the widget's geometry (scroll containers).
   virtual bool ClipsChildren() const { return false; }
 
+  // A widget marked for destruction leaves the screen at once (closing as a removal does).
+  void OnMarkedForDestruction() override;
+
   // Toolkit steps (called by panels, the screen and the creation).
   void RunInitialize();
   void RunSetUp();

@@ -126,6 +126,10 @@ TEST_F(WidgetTreeTest, InitialiseAtCreationChildrenFirstAndSetUpOnFirstAdd) {
   widget->AddToScreen(2);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"setup UiTestLoggingWidget", "close UiTestLoggingWidget"}));
   EXPECT_TRUE(widget->TestStateB());
+  gEvents.clear();
+  Destroy(widget);
+  EXPECT_FALSE(widget->TestStateB()) << "off the screen as soon as it is marked";
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"close UiTestLoggingWidget"}));
 }
 
 TEST_F(WidgetTreeTest, CreationAnswersNullForWhatIsNoWidgetClass) {
