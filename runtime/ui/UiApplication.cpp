@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/TextEncoding.h"
+#include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/RuntimeEvents.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -19,6 +20,9 @@ std::unique_ptr<UiApplication>& Instance() {
   static std::unique_ptr<UiApplication> app;
   return app;
 }
+
+const SettingRegistration gDragTriggerDistance("UI.DragTriggerDistance", SettingKind::Float, u"5",
+                                               "pixels a pointer travels with a button down before it counts as a drag");
 
 // -res=WxH: the headless screen size.
 const SwitchDeclaration gResolutionSwitch{"res", SwitchForm::Value};
@@ -193,15 +197,58 @@ void UiApplication::UpdateHover(int32_t playerIndex, const std::vector<Widget*>&
 }
 
 InputReplyRecord UiApplication::RoutePointer(int kind, const WidgetPointerEvent& event) {
-  const std::vector<Widget*> path = HitTest(event.UserIndex, event.ScreenPosition);
+  std::vector<Widget*> path;
+  Widget* captured = kind != 0 ? GetPointerCapture(event.UserIndex) : nullptr;
+  if (captured) {
+    for (Widget* widget = captured; widget; widget = widget->GetParentWidget()) path.push_back(widget);
+  } else {
+    path = HitTest(event.UserIndex, event.ScreenPosition);
+  }
   if (kind == 2) UpdateHover(event.UserIndex, path, event);
-  return Bubble(path, [&](Widget* widget) {
+  Widget* answered = nullptr;
+  InputReplyRecord reply = Bubble(path, [&](Widget* widget) {
     const WidgetGeometry& g = widget->GetCachedGeometry();
+    answered = widget;
     if (kind == 0) return widget->BasePressHandler(g, event);
     if (kind == 1) return widget->BaseReleaseHandler(g, event);
+    if (kind == 3) return widget->BaseWheelHandler(g, event);
     return widget->BaseInputHandlerA(g, event);
   });
+  if (reply.Handled && (reply.FlagBits & kReplyCapturePointer) && IsObjectUsable(answered))
+    CapturePointer(event.UserIndex, answered);
+  if (reply.Handled && (reply.FlagBits & kReplyReleasePointer)) ReleasePointerCapture(event.UserIndex);
+  return reply;
 }
+
+InputReplyRecord UiApplication::RoutePointerWheel(const WidgetPointerEvent& event) { return RoutePointer(3, event); }
+
+void UiApplication::CapturePointer(int32_t playerIndex, Widget* widget) {
+  PlayerState& player = players_[playerIndex];
+  Widget* old = player.Capture.GetAs<Widget>();
+  if (old == widget) return;
+  player.Capture.Set(IsObjectUsable(widget) ? widget : nullptr);
+  if (old) old->BaseCaptureLost();
+}
+
+void UiApplication::ReleasePointerCapture(int32_t playerIndex) { CapturePointer(playerIndex, nullptr); }
+
+Widget* UiApplication::GetPointerCapture(int32_t playerIndex) const {
+  auto found = players_.find(playerIndex);
+  return found == players_.end() ? nullptr : found->second.Capture.GetAs<Widget>();
+}
+
+uint8_t UiApplication::QueryCursor(int32_t playerIndex, WidgetVector2 point) {
+  WidgetPointerEvent event;
+  event.ScreenPosition = point;
+  event.UserIndex = playerIndex;
+  for (Widget* widget : HitTest(playerIndex, point)) {
+    const uint8_t cursor = widget->BaseCursorQuery(widget->GetCachedGeometry(), event);
+    if (cursor != WidgetCursor_Default) return cursor;
+  }
+  return WidgetCursor_Default;
+}
+
+float UiApplication::GetDragTriggerDistance() { return gDragTriggerDistance->GetFloat(); }
 
 InputReplyRecord UiApplication::RoutePointerDown(const WidgetPointerEvent& event) { return RoutePointer(0, event); }
 InputReplyRecord UiApplication::RoutePointerUp(const WidgetPointerEvent& event) { return RoutePointer(1, event); }
@@ -221,14 +268,14 @@ InputReplyRecord UiApplication::RouteKeyUp(const WidgetKeyEvent& event) { return
 
 void UiApplication::QueuePointerEvent(int kind, const WidgetPointerEvent& event) {
   QueuedInput input;
-  input.Kind = std::clamp(kind, 0, 2);
+  input.Kind = std::clamp(kind, 0, 3);
   input.Pointer = event;
   queued_.push_back(std::move(input));
 }
 
 void UiApplication::QueueKeyEvent(bool down, const WidgetKeyEvent& event) {
   QueuedInput input;
-  input.Kind = down ? 3 : 4;
+  input.Kind = down ? 4 : 5;
   input.Key = event;
   queued_.push_back(std::move(input));
 }
@@ -260,8 +307,8 @@ void UiApplication::UpdateInput() {
   std::vector<QueuedInput> inputs = std::move(queued_);
   queued_.clear();
   for (const QueuedInput& input : inputs) {
-    if (input.Kind <= 2) RoutePointer(input.Kind, input.Pointer);
-    else RouteKey(input.Kind == 3, input.Key);
+    if (input.Kind <= 3) RoutePointer(input.Kind, input.Pointer);
+    else RouteKey(input.Kind == 4, input.Key);
   }
 }
 

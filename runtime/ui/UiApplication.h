@@ -69,13 +69,26 @@ class UiApplication {
   InputReplyRecord RoutePointerDown(const WidgetPointerEvent& event);
   InputReplyRecord RoutePointerUp(const WidgetPointerEvent& event);
   InputReplyRecord RoutePointerMove(const WidgetPointerEvent& event);
+  InputReplyRecord RoutePointerWheel(const WidgetPointerEvent& event);
   InputReplyRecord RouteKeyDown(const WidgetKeyEvent& event);
   InputReplyRecord RouteKeyUp(const WidgetKeyEvent& event);
   // Queued forms, routed by UpdateInput on the next frame.
-  void QueuePointerEvent(int kind, const WidgetPointerEvent& event);  // 0 down, 1 up, 2 move
+  void QueuePointerEvent(int kind, const WidgetPointerEvent& event);  // 0 down, 1 up, 2 move, 3 wheel
   void QueueKeyEvent(bool down, const WidgetKeyEvent& event);
   // The innermost hit-testable widget at the point and its parents up to the screen (leaf first).
   std::vector<Widget*> HitTest(int32_t playerIndex, WidgetVector2 point);
+
+  // Pointer capture per player: while a widget holds it, the player's pointer moves, releases
+  // and wheel events go to it (and bubble from it) wherever the pointer is. A handled reply with
+  // kReplyCapturePointer gives it to the widget that answered, one with kReplyReleasePointer
+  // releases it. The widget that loses it gets BaseCaptureLost.
+  void CapturePointer(int32_t playerIndex, Widget* widget);
+  void ReleasePointerCapture(int32_t playerIndex);
+  Widget* GetPointerCapture(int32_t playerIndex) const;
+  // The cursor at the point: the first answer other than the default, from the innermost widget up.
+  uint8_t QueryCursor(int32_t playerIndex, WidgetVector2 point);
+  // How far (pixels) the pointer travels with a button down before it counts as a drag.
+  static float GetDragTriggerDistance();
 
   // Keyboard focus per player: the previous widget gets BaseFocusLost, the new one
   // BaseFocusReceived. Null clears it.
@@ -104,12 +117,13 @@ class UiApplication {
   void UpdateHover(int32_t playerIndex, const std::vector<Widget*>& path, const WidgetPointerEvent& event);
 
   struct QueuedInput {
-    int Kind = 0;  // 0-2 pointer, 3 key down, 4 key up
+    int Kind = 0;  // 0-3 pointer (down, up, move, wheel), 4 key down, 5 key up
     WidgetPointerEvent Pointer;
     WidgetKeyEvent Key;
   };
   struct PlayerState {
     WeakObjectRef Focus;
+    WeakObjectRef Capture;
     std::vector<WeakObjectRef> Hovered;
     std::vector<WeakObjectRef> Overlays;
     std::vector<DrawListEntry> OverlayDrawList;

@@ -169,4 +169,5 @@ InputReplyRecord Widget::BasePressHandler(const WidgetGeometry&, const WidgetPoi
 InputReplyRecord Widget::BaseReleaseHandler(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
 InputReplyRecord Widget::BaseInputHandlerA(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
 InputReplyRecord Widget::BaseKeyHandlerA(const WidgetGeometry&, const WidgetKeyEvent&) { return {}; }
+InputReplyRecord Widget::BaseWheelHandler(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
 InputReplyRecord Widget::BaseKeyHandlerB(const WidgetGeometry&, const WidgetKeyEvent&) { return {}; }

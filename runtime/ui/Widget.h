@@ -133,6 +133,14 @@ class Widget : public ObjectBase {
   virtual InputReplyRecord BaseKeyHandlerB(const WidgetGeometry& geometry, const WidgetKeyEvent& event);  // up
   virtual void BaseFocusReceived() {}
   virtual void BaseFocusLost() {}
+  virtual InputReplyRecord BaseWheelHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event);
+  // The cursor over the widget; the default answer lets the parents decide.
+  virtual uint8_t BaseCursorQuery(const WidgetGeometry& geometry, const WidgetPointerEvent& event) const {
+    (void)geometry, (void)event;
+    return WidgetCursor_Default;
+  }
+  // The pointer capture the widget held was taken away (released, or taken by another widget).
+  virtual void BaseCaptureLost() {}
 
   // What the widget paints itself (children are painted by the painter after it).
   virtual void Paint(WidgetPaintContext& context) const { (void)context; }

@@ -23,14 +23,34 @@ class UiTestBox : public ImageLeafWidget {
   bool handles = false;
   bool removeSelfOnPress = false;
   bool destroySelfOnTick = false;
+  uint8_t replyFlags = 0;
+  uint8_t cursor = WidgetCursor_Default;
   Widget* removeOnTick = nullptr;
 
   InputReplyRecord BasePressHandler(const WidgetGeometry& g, const WidgetPointerEvent& e) override {
     Super::BasePressHandler(g, e);
     gLog.push_back("press " + label);
     if (removeSelfOnPress) RemoveWidgetFromParent();
-    return handles ? HandledReply() : InputReplyRecord();
+    InputReplyRecord reply = handles ? HandledReply() : InputReplyRecord();
+    reply.FlagBits = replyFlags;
+    return reply;
   }
+  InputReplyRecord BaseInputHandlerA(const WidgetGeometry&, const WidgetPointerEvent&) override {
+    gLog.push_back("move " + label);
+    return {};
+  }
+  InputReplyRecord BaseReleaseHandler(const WidgetGeometry&, const WidgetPointerEvent&) override {
+    gLog.push_back("release " + label);
+    InputReplyRecord reply = HandledReply();
+    reply.FlagBits = kReplyReleasePointer;
+    return reply;
+  }
+  InputReplyRecord BaseWheelHandler(const WidgetGeometry&, const WidgetPointerEvent& e) override {
+    gLog.push_back("wheel " + label + " " + std::to_string(static_cast<int>(e.WheelDelta)));
+    return HandledReply();
+  }
+  uint8_t BaseCursorQuery(const WidgetGeometry&, const WidgetPointerEvent&) const override { return cursor; }
+  void BaseCaptureLost() override { gLog.push_back("lost " + label); }
   InputReplyRecord BaseKeyHandlerA(const WidgetGeometry& g, const WidgetKeyEvent& e) override {
     Super::BaseKeyHandlerA(g, e);
     gLog.push_back("key " + label);
@@ -175,7 +195,39 @@ TEST_F(WidgetInputTest, PointerMovesTrackEnterAndLeave) {
   app.RoutePointerMove(PointerAt(5, 5));
   app.RoutePointerMove(PointerAt(6, 5));
   app.RoutePointerMove(PointerAt(25, 5));
-  EXPECT_EQ(gLog, (std::vector<std::string>{"enter a", "leave a", "enter b"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"enter a", "move a", "move a", "leave a", "enter b", "move b"}));
+}
+
+TEST_F(WidgetInputTest, APressThatCapturesThePointerGetsTheMovesUntilItReleases) {
+  auto* panel = Make<UiTestBoxPanel>();
+  panel->AddToScreen(0);
+  UiTestBox* grip = Box(panel, "grip", {0, 0}, {50, 50});
+  UiTestBox* other = Box(panel, "other", {100, 0}, {50, 50});
+  grip->handles = true;
+  grip->replyFlags = kReplyCapturePointer;
+  grip->cursor = WidgetCursor_Grab;
+  Frame();
+  gLog.clear();
+  UiApplication& app = UiApplication::Get();
+  EXPECT_EQ(app.QueryCursor(0, {10, 10}), WidgetCursor_Grab);
+  EXPECT_EQ(app.QueryCursor(0, {120, 10}), WidgetCursor_Default);
+  app.RoutePointerDown(PointerAt(10, 10));
+  EXPECT_EQ(app.GetPointerCapture(0), grip);
+  app.RoutePointerMove(PointerAt(120, 10));  // over the other box, still the grip's
+  WidgetPointerEvent wheel = PointerAt(120, 10);
+  wheel.WheelDelta = -2;
+  app.RoutePointerWheel(wheel);
+  app.RoutePointerUp(PointerAt(120, 10));
+  EXPECT_EQ(app.GetPointerCapture(0), nullptr);
+  app.RoutePointerMove(PointerAt(121, 10));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"press grip", "enter grip", "move grip", "wheel grip -2", "release grip",
+                                            "lost grip", "leave grip", "enter other", "move other"}));
+  // A second widget taking the capture takes it from the first.
+  app.CapturePointer(0, grip);
+  gLog.clear();
+  app.CapturePointer(0, other);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"lost grip"}));
+  EXPECT_GT(UiApplication::GetDragTriggerDistance(), 0.0f);
 }
 
 TEST_F(WidgetInputTest, RemovingOrDestroyingFromInsideTicksAndHandlersIsSafe) {
