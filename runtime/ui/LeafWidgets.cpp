@@ -60,7 +60,7 @@ void ImageLeafWidget::Paint(WidgetPaintContext& context) const {
     FillRectangle(context.Cairo, g.Position, g.Size, colour);  // a plain brush
     return;
   }
-  if (!IsObjectUsable(Texture)) return;
+  if (!IsObjectUsable(Texture) || Texture->IsMissing()) return;
   cairo_surface_t* image = Texture->GetImageSurface();
   if (!image) {
     FillRectangle(context.Cairo, g.Position, g.Size, Texture->Colour.Times(colour));

@@ -108,6 +108,7 @@ void PaintDrawList(cairo_t* cr, const std::vector<DrawListEntry>& list) {
       }
       case DrawOp::ScreenItem: {
         auto* texture = e.Texture.GetAs<TextureAsset>();
+        if (texture && texture->IsMissing()) break;  // logged once by the texture
         if (!texture) {
           ReportPaintFaultOnce("draw-texture", "an overlay picture has no texture; it draws nothing");
           break;

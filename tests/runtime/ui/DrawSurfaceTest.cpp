@@ -97,8 +97,17 @@ TEST_F(DrawSurfaceTest, MissingPicturesAndFontsDrawNothingWithoutFailing) {
   cairo_t* cr = cairo_create(painted);
   PaintDrawList(cr, surface.GetDrawList());
   cairo_destroy(cr);
-  const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(painted) + 360 * cairo_image_surface_get_stride(painted));
-  EXPECT_EQ(row[640], 0xFF00FF00u) << "the picture that does not load shows its plain colour";
+  auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(painted) + 360 * cairo_image_surface_get_stride(painted));
+  cairo_surface_t* empty = PaintScreenImage(7);  // a player with nothing on the screen
+  const uint32_t background = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(empty))[0];
+  cairo_surface_destroy(empty);
+  EXPECT_EQ(row[640], background) << "the picture whose file does not load draws nothing";
+  // A texture without a file is its plain colour.
+  texture->File = WideText();
+  cairo_surface_destroy(painted);
+  painted = PaintScreenImage(0);
+  row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(painted) + 360 * cairo_image_surface_get_stride(painted));
+  EXPECT_EQ(row[640], 0xFF00FF00u);
   cairo_surface_destroy(painted);
 }
 
