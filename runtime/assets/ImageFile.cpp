@@ -4,6 +4,15 @@
 
 #include <algorithm>
 
+void UnpremultiplyPixel(uint32_t pixel, uint8_t bgra[4]) {
+  const uint32_t a = pixel >> 24;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t v = (pixel >> (8 * c)) & 0xFF;
+    bgra[c] = static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (v * 255 + a / 2) / a));
+  }
+  bgra[3] = static_cast<uint8_t>(a);
+}
+
 bool DecodeImageFile(const std::filesystem::path& file, int32_t format, std::vector<uint8_t>& texels, int32_t& width,
                      int32_t& height) {
   if (format != kImageFormatGrey && format != kImageFormatBgra) return false;
@@ -23,18 +32,15 @@ bool DecodeImageFile(const std::filesystem::path& file, int32_t format, std::vec
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < width; ++x) {
-      const uint32_t pixel = row[x];
-      const uint32_t a = pixelFormat == CAIRO_FORMAT_ARGB32 ? pixel >> 24 : 255;
-      // Cairo keeps premultiplied colour; the file's colour is recovered.
-      auto channel = [&](int shift) -> uint8_t {
-        const uint32_t c = (pixel >> shift) & 0xFF;
-        return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-      };
-      const uint8_t r = channel(16), g = channel(8), b = channel(0);
+      // Cairo keeps premultiplied colour (an opaque format has no alpha byte); the file's colour
+      // is recovered.
+      const uint32_t pixel = pixelFormat == CAIRO_FORMAT_ARGB32 ? row[x] : (row[x] | 0xFF000000u);
+      uint8_t t[4];
+      UnpremultiplyPixel(pixel, t);
       if (format == kImageFormatGrey) {
-        texels.push_back(static_cast<uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000));
+        texels.push_back(static_cast<uint8_t>((299 * t[2] + 587 * t[1] + 114 * t[0] + 500) / 1000));
       } else {
-        texels.insert(texels.end(), {b, g, r, static_cast<uint8_t>(a)});
+        texels.insert(texels.end(), {t[0], t[1], t[2], t[3]});
       }
     }
   }

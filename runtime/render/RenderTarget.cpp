@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "runtime/assets/ImageFile.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/reflect/Describe.h"
 
@@ -108,10 +109,9 @@ BgraTexel RenderTarget::ReadTexel(int32_t x, int32_t y) {
   if (!surface || x < 0 || y < 0 || x >= Width || y >= Height) return {};
   cairo_surface_flush(surface);
   const unsigned char* row = cairo_image_surface_get_data(surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface);
-  const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];  // premultiplied ARGB in a native word
-  const uint8_t a = pixel >> 24;
-  auto unpremultiply = [a](uint32_t c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a)); };
-  return {unpremultiply(pixel & 0xFF), unpremultiply((pixel >> 8) & 0xFF), unpremultiply((pixel >> 16) & 0xFF), a};
+  uint8_t t[4];
+  UnpremultiplyPixel(reinterpret_cast<const uint32_t*>(row)[x], t);
+  return {t[0], t[1], t[2], t[3]};
 }
 
 bool RenderTarget::WriteImage(const std::string& pngPath) {
