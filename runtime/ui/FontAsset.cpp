@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
+#include <cmath>
 #include FT_FREETYPE_H
 
 #include "core/TextEncoding.h"
@@ -16,6 +17,9 @@
 #include "runtime/reflect/Describe.h"
 
 GW_DESCRIBE_CLASS(FontAsset, d) { d.Member("File", &FontAsset::File); }
+GW_DESCRIBE_STRUCT(FontRecord, d) {
+  d.Member("FontObject", &FontRecord::FontObject).Member("Size", &FontRecord::Size).Member("LookupByte", &FontRecord::LookupByte);
+}
 
 namespace {
 
@@ -122,6 +126,51 @@ WidgetVector2 FontAsset::MeasureText(std::u16string_view text, float size) {
     start = end + 1;
   }
   return {widest, lineHeight * static_cast<float>(lines)};
+}
+
+namespace {
+// The FreeType face of the scaled font, set to its size, while the lock lives.
+class LockedFace {
+ public:
+  explicit LockedFace(cairo_scaled_font_t* font) : font_(font), face_(font ? cairo_ft_scaled_font_lock_face(font) : nullptr) {}
+  ~LockedFace() {
+    if (face_) cairo_ft_scaled_font_unlock_face(font_);
+  }
+  FT_Face Get() const { return face_; }
+
+ private:
+  cairo_scaled_font_t* font_;
+  FT_Face face_;
+};
+int32_t Round26Dot6(FT_Pos value) { return static_cast<int32_t>((value + (value >= 0 ? 32 : -32)) / 64); }
+}  // namespace
+
+int32_t FontAsset::GetLineHeightPixels(int32_t size) {
+  return static_cast<int32_t>(std::lround(GetLineHeight(static_cast<float>(size))));
+}
+
+int32_t FontAsset::GetKerning(int32_t size, char32_t previous, char32_t next) {
+  LockedFace face(GetScaledFont(static_cast<float>(size)));
+  if (!face.Get() || !FT_HAS_KERNING(face.Get())) return 0;
+  FT_Vector kerning{};
+  if (FT_Get_Kerning(face.Get(), FT_Get_Char_Index(face.Get(), previous), FT_Get_Char_Index(face.Get(), next),
+                     FT_KERNING_UNFITTED, &kerning) != 0)
+    return 0;
+  return Round26Dot6(kerning.x);
+}
+
+GlyphMetrics FontAsset::GetGlyphMetrics(int32_t size, char32_t character, uint8_t lookupByte) {
+  (void)lookupByte;
+  LockedFace face(GetScaledFont(static_cast<float>(size)));
+  if (!face.Get() || FT_Load_Char(face.Get(), character, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
+  const int32_t advance = Round26Dot6(face.Get()->glyph->metrics.horiAdvance);
+  const int32_t bearing = Round26Dot6(face.Get()->glyph->metrics.horiBearingX);
+  return {static_cast<int16_t>(bearing), static_cast<int16_t>(advance - bearing)};
+}
+
+WidgetVector2 MeasureText(std::u16string_view text, const FontRecord& record) {
+  FontAsset* font = FontOrDefault(record.FontObject);
+  return font ? font->MeasureText(text, static_cast<float>(record.Size)) : WidgetVector2{};
 }
 
 FontAsset* GetDefaultFont() {

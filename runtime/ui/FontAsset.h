@@ -9,6 +9,7 @@
 
 #include "core/WideText.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/ui/FontRecord.h"
 #include "runtime/ui/WidgetGeometry.h"
 
 typedef struct _cairo_font_face cairo_font_face_t;
@@ -33,6 +34,13 @@ class FontAsset : public ObjectBase {
   // The scaled font for drawing at the size, or null; owned by the asset.
   cairo_scaled_font_t* GetScaledFont(float size);
 
+  // Whole-pixel metrics at a size (the font cache entry): the line height (rounded), the kerning
+  // between two characters and a character's glyph metrics (zeros when the font does not load
+  // or has no glyph for it; the lookup byte is accepted as given and changes nothing here).
+  int32_t GetLineHeightPixels(int32_t size);
+  int32_t GetKerning(int32_t size, char32_t previous, char32_t next);
+  GlyphMetrics GetGlyphMetrics(int32_t size, char32_t character, uint8_t lookupByte);
+
  private:
   void* ftFace_ = nullptr;  // FT_Face
   cairo_font_face_t* face_ = nullptr;
@@ -47,3 +55,5 @@ inline constexpr const char* kDefaultFontSettingName = "UI.DefaultFont";
 FontAsset* GetDefaultFont();
 // The font, or the default font when it is null.
 FontAsset* FontOrDefault(FontAsset* font);
+// The size of a text in the record's font (the default font when it has none) at its size.
+WidgetVector2 MeasureText(std::u16string_view text, const FontRecord& record);

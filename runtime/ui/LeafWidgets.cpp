@@ -18,6 +18,7 @@
 GW_DESCRIBE_CLASS(TextWidget, d) {
   d.Member("Text", &TextWidget::Text).Member("Font", &TextWidget::Font).Member("FontSize", &TextWidget::FontSize);
   d.Member("TextColour", &TextWidget::TextColour).Member("Justification", &TextWidget::Justification);
+  d.Member("FontLookupByte", &TextWidget::FontLookupByte);
 }
 GW_DESCRIBE_CLASS(ImageLeafWidget, d) {
   d.Member("Texture", &ImageLeafWidget::Texture).Member("ImageSize", &ImageLeafWidget::ImageSize);

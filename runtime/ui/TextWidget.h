@@ -20,7 +20,14 @@ class TextWidget : public Widget {
 
   virtual void SetText(const DisplayText& text) { Text = text; }
   const DisplayText& GetText() const { return Text; }
+  uint8_t FontLookupByte = 0;
+
   void SetFont(FontAsset* font) { Font = font; }
+  // The font record as a whole: the font, the size (whole pixels) and the lookup byte.
+  void SetFontRecord(const FontRecord& record) {
+    Font = record.FontObject, FontSize = static_cast<float>(record.Size), FontLookupByte = record.LookupByte;
+  }
+  FontRecord GetFontRecord() const { return {Font, static_cast<int32_t>(FontSize), FontLookupByte}; }
   void SetFontSize(float size) { FontSize = size; }
   void SetTextColour(const LinearColour& colour) { TextColour = colour; }
   void Paint(WidgetPaintContext& context) const override;

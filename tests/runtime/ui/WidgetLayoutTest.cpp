@@ -174,3 +174,33 @@ TEST_F(WidgetLayoutTest, ScrollContainerMovesItsContentByTheOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetLayoutTest, FontRecordsAndWholePixelMetrics) {
+  FontAsset* font = GetDefaultFont();
+  ASSERT_NE(font, nullptr);
+  TextWidget* text = Text(u"Shrink", 30);
+  FontRecord record = text->GetFontRecord();
+  EXPECT_EQ(record.Size, 30);
+  record.Size -= 1;
+  record.LookupByte = 7;
+  text->SetFontRecord(record);
+  EXPECT_EQ(text->GetFontRecord(), record);
+  EXPECT_EQ(MeasureText(u"Shrink", record), font->MeasureText(u"Shrink", 29));
+
+  // The glyph metrics add up to the text's width within a pixel a glyph.
+  int32_t width = 0;
+  char32_t previous = 0;
+  for (char16_t c : std::u16string(u"Menu")) {
+    if (previous) width += font->GetKerning(20, previous, c);
+    const GlyphMetrics m = font->GetGlyphMetrics(20, c, 0);
+    width += m.LeftBearing + m.RestOfAdvance;
+    previous = c;
+  }
+  EXPECT_NEAR(static_cast<float>(width), font->MeasureText(u"Menu", 20).X, 4.0f);
+  EXPECT_EQ(font->GetLineHeightPixels(20), 23);
+  EXPECT_GT(font->GetGlyphMetrics(20, U'M', 0).RestOfAdvance, 0);
+}
+
+}  // namespace
