@@ -19,6 +19,7 @@ GW_DESCRIBE_CLASS(TextWidget, d) {
   d.Member("Text", &TextWidget::Text).Member("Font", &TextWidget::Font).Member("FontSize", &TextWidget::FontSize);
   d.Member("TextColour", &TextWidget::TextColour).Member("Justification", &TextWidget::Justification);
   d.Member("FontLookupByte", &TextWidget::FontLookupByte);
+  d.Member("ShadowColour", &TextWidget::ShadowColour).Member("ShadowOffset", &TextWidget::ShadowOffset);
 }
 GW_DESCRIBE_CLASS(ImageLeafWidget, d) {
   d.Member("Texture", &ImageLeafWidget::Texture).Member("ImageSize", &ImageLeafWidget::ImageSize);
@@ -51,6 +52,9 @@ void TextWidget::Paint(WidgetPaintContext& context) const {
   WidgetVector2 at = g.Position;
   if (Justification == 1) at.X += (g.Size.X - measured.X) * 0.5f;
   if (Justification == 2) at.X += g.Size.X - measured.X;
+  if (ShadowColour.A > 0)
+    DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(),
+               {at.X + ShadowOffset.X * g.Scale, at.Y + ShadowOffset.Y * g.Scale}, ShadowColour.Times(context.Tint));
   DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(), at, TextColour.Times(context.Tint));
 }
 

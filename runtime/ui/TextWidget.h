@@ -21,6 +21,8 @@ class TextWidget : public Widget {
   virtual void SetText(const DisplayText& text) { Text = text; }
   const DisplayText& GetText() const { return Text; }
   uint8_t FontLookupByte = 0;
+  LinearColour ShadowColour{0, 0, 0, 0};  // opacity 0: no shadow
+  WidgetVector2 ShadowOffset{2, 2};
 
   void SetFont(FontAsset* font) { Font = font; }
   // The font record as a whole: the font, the size (whole pixels) and the lookup byte.
@@ -30,6 +32,8 @@ class TextWidget : public Widget {
   FontRecord GetFontRecord() const { return {Font, static_cast<int32_t>(FontSize), FontLookupByte}; }
   void SetFontSize(float size) { FontSize = size; }
   void SetTextColour(const LinearColour& colour) { TextColour = colour; }
+  void SetShadowColour(const LinearColour& colour) { ShadowColour = colour; }
+  void SetShadowOffset(WidgetVector2 offset) { ShadowOffset = offset; }
   void Paint(WidgetPaintContext& context) const override;
 
  protected:

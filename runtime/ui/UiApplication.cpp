@@ -301,6 +301,12 @@ void UiApplication::SendKeyPressToWidget(Widget* widget, NameValue key) {
   widget->BaseKeyHandlerA(widget->GetCachedGeometry(), event);  // the reply is not used
 }
 
+void UiApplication::TriggerWidgetCue(ObjectBase* cue, ObjectBase* context) {
+  // Kept to a bounded history (our choice: the latest 256).
+  if (cues_.size() >= 256) cues_.erase(cues_.begin());
+  cues_.push_back({WeakObjectRef(cue), WeakObjectRef(context)});
+}
+
 void UiApplication::NotifyPressEnded(int32_t code) { lastPressEndCode_ = code; }
 
 void UiApplication::UpdateInput() {

@@ -101,6 +101,14 @@ class UiApplication {
   void NotifyPressEnded(int32_t code);
   int32_t GetLastPressEndCode() const { return lastPressEndCode_; }
 
+  // Feedback cues: fire and forget; headless they are only recorded (cue, context), in order.
+  void TriggerWidgetCue(ObjectBase* cue, ObjectBase* context);
+  struct TriggeredCue {
+    WeakObjectRef Cue;
+    WeakObjectRef Context;
+  };
+  const std::vector<TriggeredCue>& GetTriggeredCues() const { return cues_; }
+
   // Frame steps (see above).
   void UpdateInput();
   void UpdateFrame(float deltaSeconds);
@@ -136,6 +144,7 @@ class UiApplication {
   std::vector<QueuedInput> queued_;
   std::function<int32_t(const ObjectBase*)> resolver_;
   int32_t lastPressEndCode_ = 0;
+  std::vector<TriggeredCue> cues_;
   uint64_t appliedReplies_ = 0;
   uint64_t frameUpdates_ = 0;
 };

@@ -45,6 +45,16 @@ World* Widget::GetWorld() const {
   return nullptr;
 }
 
+bool Widget::ToolkitStateQuery(int32_t argument) const {
+  (void)argument;
+  const Widget* top = this;
+  for (const Widget* w = this; w; w = w->GetParentWidget()) {
+    if (!w->IsVisible()) return false;
+    top = w;
+  }
+  return top->IsOnScreen();
+}
+
 Panel* Widget::GetParentPanel() const { return slot_ ? slot_->GetPanel() : nullptr; }
 
 Widget* Widget::GetParentWidget() const {

@@ -72,6 +72,10 @@ class Widget : public ObjectBase {
   void SetRenderPivot(WidgetVector2 pivot) { RenderPivot = pivot; }
   float GetFloatA() const { return LayoutScale; }  // the layout scale factor
 
+  // The toolkit's yes/no state query (argument 0 is the one callers use): our choice, whether the
+  // widget is shown and its top widget is on a screen.
+  bool ToolkitStateQuery(int32_t argument) const;
+
   // Tree links.
   PanelSlot* GetSlot() const { return slot_; }
   Panel* GetParentPanel() const;

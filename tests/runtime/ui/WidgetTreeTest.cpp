@@ -126,6 +126,10 @@ TEST_F(WidgetTreeTest, InitialiseAtCreationChildrenFirstAndSetUpOnFirstAdd) {
   widget->AddToScreen(2);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"setup UiTestLoggingWidget", "close UiTestLoggingWidget"}));
   EXPECT_TRUE(widget->TestStateB());
+  Widget* title = widget->FindChildByName(NameValue("Title"));
+  EXPECT_TRUE(title->ToolkitStateQuery(0)) << "shown, on the screen through its top widget";
+  widget->SetVisibility(WidgetVisibility_Hidden);
+  EXPECT_FALSE(title->ToolkitStateQuery(0));
   gEvents.clear();
   Destroy(widget);
   EXPECT_FALSE(widget->TestStateB()) << "off the screen as soon as it is marked";
