@@ -7,6 +7,7 @@
 
 #include "core/WideText.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/ui/ScreenProjection.h"
 #include "runtime/ui/WidgetGeometry.h"
 
 class FontAsset;
@@ -45,7 +46,9 @@ class DrawSurface {
   // The font size a text of scale 1 is drawn at (our choice, pixels per em).
   static constexpr float kBaseFontSize = 20;
 
-  DrawSurface(int32_t width, int32_t height) : width_(width), height_(height) {}
+  DrawSurface(int32_t width, int32_t height) : width_(width), height_(height) {
+    projection_.ScreenSize = GetViewportSize();
+  }
 
   void SetColour(const LinearColour& colour) { colour_ = colour; }
   const LinearColour& GetColour() const { return colour_; }
@@ -60,6 +63,14 @@ class DrawSurface {
   void DrawPolygon(WidgetVector2 centre, float radius, int32_t sides);
   void DrawLine(WidgetVector2 from, WidgetVector2 to, float width);
   void DrawBoxOutline(WidgetVector2 position, WidgetVector2 size, float width = 1);
+
+  // A world point on this screen (x, y, depth; depth at or below the near depth: behind), through
+  // the player's view.
+  ProjectedPoint ProjectPoint(const Vector3& world) const { return projection_.Project(world); }
+  void SetProjection(const ScreenProjection& projection) {
+    projection_ = projection;
+    projection_.ScreenSize = GetViewportSize();
+  }
 
   // Surface constants.
   WidgetVector2 GetViewportSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -77,5 +88,6 @@ class DrawSurface {
   int32_t width_;
   int32_t height_;
   LinearColour colour_;
+  ScreenProjection projection_;
   std::vector<DrawListEntry> list_;
 };

@@ -133,6 +133,14 @@ int32_t UiApplication::ResolvePlayerIndex(const ObjectBase* playerControl) const
   return resolver_ && playerControl ? resolver_(playerControl) : 0;
 }
 
+void UiApplication::SetPlayerView(int32_t playerIndex, const ScreenProjection& view) { players_[playerIndex].View = view; }
+
+ScreenProjection UiApplication::GetPlayerView(int32_t playerIndex) {
+  ScreenProjection view = players_[playerIndex].View;
+  view.ScreenSize = screenSize_;
+  return view;
+}
+
 void UiApplication::AddOverlay(int32_t playerIndex, ScreenOverlayBase* overlay) {
   if (!overlay) return;
   RemoveOverlay(overlay);
@@ -332,6 +340,7 @@ void UiApplication::PostTickUpdate(bool paint) {
   if (!paint) return;
   for (auto& [index, player] : players_) {
     DrawSurface surface(static_cast<int32_t>(screenSize_.X), static_cast<int32_t>(screenSize_.Y));
+    surface.SetProjection(player.View);
     const std::vector<WeakObjectRef> overlays = player.Overlays;
     for (const WeakObjectRef& ref : overlays)
       if (auto* overlay = ref.GetAs<ScreenOverlayBase>()) overlay->DrawOverlay(surface);

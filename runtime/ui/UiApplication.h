@@ -52,6 +52,10 @@ class UiApplication {
   void SetPlayerIndexResolver(std::function<int32_t(const ObjectBase*)> resolver) { resolver_ = std::move(resolver); }
   int32_t ResolvePlayerIndex(const ObjectBase* playerControl) const;
 
+  // The view a player's screen shows (the overlay's surface projects through it).
+  void SetPlayerView(int32_t playerIndex, const ScreenProjection& view);
+  ScreenProjection GetPlayerView(int32_t playerIndex);
+
   // Overlays: drawn after the widgets of their player's screen, in the order they were added.
   void AddOverlay(int32_t playerIndex, ScreenOverlayBase* overlay);
   void RemoveOverlay(ScreenOverlayBase* overlay);
@@ -135,6 +139,7 @@ class UiApplication {
     std::vector<WeakObjectRef> Hovered;
     std::vector<WeakObjectRef> Overlays;
     std::vector<DrawListEntry> OverlayDrawList;
+    ScreenProjection View;
   };
 
   WidgetVector2 screenSize_{kDefaultScreenWidth, kDefaultScreenHeight};

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include "runtime/render/ScreenCapture.h"
 #include "runtime/render/TextureAsset.h"
 #include "runtime/ui/FontAsset.h"
@@ -48,6 +50,30 @@ TEST_F(DrawSurfaceTest, EveryCallIsRecordedWithTheCurrentColour) {
   EXPECT_EQ(list[3].Colour, (LinearColour{0, 1, 0, 0.5f}));
   EXPECT_EQ(DrawSurface::GetNamedColour("NoSuchColour"), (LinearColour{}));
   EXPECT_NE(DrawSurface::GetOverlayFontA(), nullptr);
+}
+
+TEST_F(DrawSurfaceTest, PointsProjectThroughThePlayersView) {
+  ScreenProjection view;
+  view.ViewLocation = {0, 0, 100};
+  view.ViewRotation = Rotation(0, 90, 0);  // looking along +Y
+  UiApplication::Get().SetPlayerView(0, view);
+  const ScreenProjection used = UiApplication::Get().GetPlayerView(0);
+  DrawSurface surface(1280, 720);
+  surface.SetProjection(used);
+  const ProjectedPoint ahead = surface.ProjectPoint({0, 500, 100});
+  EXPECT_NEAR(ahead.X, 640, 0.01f);
+  EXPECT_NEAR(ahead.Y, 360, 0.01f);
+  EXPECT_NEAR(ahead.Depth, 500, 0.01f);
+  // 90 degrees across: a point as far to the right as it is ahead lands on the right edge.
+  const ProjectedPoint edge = surface.ProjectPoint({-500, 500, 100});
+  EXPECT_NEAR(std::fabs(edge.X - 640), 640, 0.5f);
+  const ProjectedPoint above = surface.ProjectPoint({0, 500, 150});
+  EXPECT_LT(above.Y, 360) << "up is up the screen";
+  EXPECT_LE(surface.ProjectPoint({0, -500, 100}).Depth, ScreenProjection::kNearDepth) << "behind";
+  WidgetVector2 screen{-1, -1};
+  EXPECT_FALSE(used.ProjectWorldToScreen({0, -500, 100}, screen));
+  EXPECT_EQ(screen, (WidgetVector2{-1, -1}));
+  EXPECT_TRUE(used.ProjectWorldToScreen({0, 500, 100}, screen));
 }
 
 TEST_F(DrawSurfaceTest, OverlayDrawsAfterTheWidgetsEachFrame) {
