@@ -60,12 +60,16 @@ void DrawSurface::DrawText(std::u16string_view text, FontAsset* font, WidgetVect
 
 void DrawSurface::DrawItem(const ScreenTextItem& item) {
   DrawListEntry& entry = Add(DrawOp::TextItem);
-  entry.Text = item.Text;
+  entry.Text = item.Text.GetText();
   entry.Font.Set(item.Font);
   entry.Colour = item.Colour;
   entry.Scale = item.Scale;
   entry.Position = item.Position;
-  entry.Size = MeasureText(item.Text.View(), item.Font, item.Scale);
+  entry.Size = MeasureText(entry.Text.View(), item.Font, item.Scale);
+}
+
+void DrawSurface::DrawItem(const ScreenTileItem& item) {
+  DrawScreenItem(item.Texture, item.Position, item.Size, {0, 0}, {1, 1}, item.Colour, item.Blend);
 }
 
 void DrawSurface::DrawScreenItem(TextureAsset* texture, WidgetVector2 position, WidgetVector2 size,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/WideText.h"
+#include "runtime/reflect/DisplayText.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/ScreenProjection.h"
 #include "runtime/ui/WidgetGeometry.h"
@@ -34,11 +35,20 @@ struct DrawListEntry {
 
 // A canvas text item: a text with its own colours and scale, drawn at a position.
 struct ScreenTextItem {
-  WideText Text;
+  DisplayText Text;
   FontAsset* Font = nullptr;
   LinearColour Colour;
   float Scale = 1;
   WidgetVector2 Position;
+};
+
+// A canvas tile item: a texture drawn whole at a position and size, tinted, with a blend mode.
+struct ScreenTileItem {
+  WidgetVector2 Position;
+  TextureAsset* Texture = nullptr;
+  WidgetVector2 Size;
+  LinearColour Colour;
+  uint8_t Blend = 2;
 };
 
 class DrawSurface {
@@ -56,6 +66,7 @@ class DrawSurface {
   WidgetVector2 MeasureText(std::u16string_view text, FontAsset* font, float scale) const;
   void DrawText(std::u16string_view text, FontAsset* font, WidgetVector2 position, float scale);
   void DrawItem(const ScreenTextItem& item);
+  void DrawItem(const ScreenTileItem& item);
   void DrawScreenItem(TextureAsset* texture, WidgetVector2 position, WidgetVector2 size, WidgetVector2 sourcePosition,
                       WidgetVector2 sourceSize, const LinearColour& colour, uint8_t blend = 2, float rotation = 0,
                       WidgetVector2 pivot = {});
