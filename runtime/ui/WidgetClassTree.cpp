@@ -149,6 +149,11 @@ void ApplyValues(ObjectBase* object, const nlohmann::json& values, const char* w
   }
 }
 
+// Trees of user widgets nested deeper than this are cut off: only a class that holds itself
+// through other classes gets there (our bound).
+constexpr int kMaxNestedTrees = 32;
+int gTreeDepth = 0;
+
 Widget* BuildNode(UserWidget* host, const WidgetTreeNode& node) {
   return CreateWidgetUnder(node.Class, host, node.Name, host->GetWorldContext(), host->GetOwningPlayer(), [&](Widget* widget) {
     ApplyValues(widget, node.Defaults, "defaults");
@@ -200,5 +205,13 @@ const WidgetTreeNode* FindWidgetClassTree(const ClassRecord* cls) {
 
 void BuildWidgetTree(UserWidget* host, const WidgetTreeNode& root) {
   if (!host) return;
-  if (Widget* widget = BuildNode(host, root)) host->SetRootWidget(widget);
+  if (gTreeDepth >= kMaxNestedTrees) {
+    GW_LOG(LogUi, Error, "widget class %s: user widgets nested more than %d deep (a class holds itself); the tree stops here",
+           Utf16ToUtf8(host->GetClass()->name.ToString()).c_str(), kMaxNestedTrees);
+    return;
+  }
+  ++gTreeDepth;
+  Widget* widget = BuildNode(host, root);
+  --gTreeDepth;
+  if (widget) host->SetRootWidget(widget);
 }

@@ -254,3 +254,23 @@ TEST_F(WidgetTreeTest, LiveWidgetsAreCollectedByClass) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiTestSelfHolder : public UserWidget {
+  GW_CLASS(UiTestSelfHolder, UserWidget)
+};
+
+TEST_F(UiTest, AClassThatHoldsItselfStopsAtABoundedDepth) {
+  SetWidgetClassTree(UiTestSelfHolder::StaticClass(),
+                     std::make_shared<WidgetTreeNode>(Node("Again", UiTestSelfHolder::StaticClass())));
+  Widget* widget = CreateWidgetOfClass(UiTestSelfHolder::StaticClass(), 0, nullptr, nullptr);
+  made_.push_back(widget);
+  ASSERT_NE(widget, nullptr);
+  int depth = 0;
+  widget->ForEachDescendant([&](Widget*) { ++depth; });
+  EXPECT_EQ(depth, 32);
+  SetWidgetClassTree(UiTestSelfHolder::StaticClass(), nullptr);
+}
+
+}  // namespace
