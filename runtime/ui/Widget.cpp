@@ -134,6 +134,7 @@ void Widget::RemoveWidgetFromParent() {
 void Widget::OnMarkedForDestruction() {
   Super::OnMarkedForDestruction();
   if (onScreen_) RemoveWidgetFromParent();
+  BaseTeardown();
 }
 
 void Widget::AddToScreen(int32_t zOrder) {

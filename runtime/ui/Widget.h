@@ -9,7 +9,8 @@
 // BaseHandlerA (set-up) runs once, the first time the widget is added to a screen or a panel.
 // Every frame that is not idle, after the layout pass, Tick(geometry, unscaled delta) runs for each
 // widget on a screen that is not collapsed (also while the game is paused). BaseHandlerB (close)
-// runs when the widget leaves the screen or its panel. Overrides call their Super's step first.
+// runs when the widget leaves the screen or its panel; BaseTeardown once, when it is marked for
+// destruction (after it left the screen). Overrides call their Super's step first.
 //
 // Removal and destruction are safe from inside Tick, input handlers and visits: walks take a
 // snapshot of the children and skip widgets that left or are being destroyed.
@@ -126,6 +127,7 @@ class Widget : public ObjectBase {
   virtual void Tick(const WidgetGeometry& geometry, float deltaSeconds) { (void)geometry, (void)deltaSeconds; }
   virtual void BaseHandlerB() {}
   virtual void BaseHandlerE() {}
+  virtual void BaseTeardown() {}
 
   // Input handlers: answer a handled reply to stop the bubbling. The base answers unhandled.
   virtual InputReplyRecord BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event);
@@ -151,7 +153,8 @@ class Widget : public ObjectBase {
   // Whether the children are clipped to the widget's geometry (scroll containers).
   virtual bool ClipsChildren() const { return false; }
 
-  // A widget marked for destruction leaves the screen at once (closing as a removal does).
+  // A widget marked for destruction leaves the screen at once (closing as a removal does), then
+  // tears down.
   void OnMarkedForDestruction() override;
 
   // Toolkit steps (called by panels, the screen and the creation).

@@ -31,6 +31,7 @@ class UiTestLoggingWidget : public UserWidget {
   void BaseInitialize() override { gEvents.push_back("init " + Name()); }
   void BaseHandlerA() override { gEvents.push_back("setup " + Name()); }
   void BaseHandlerB() override { gEvents.push_back("close " + Name()); }
+  void BaseTeardown() override { gEvents.push_back("teardown " + Name()); }
   std::string Name() const {
     std::string name;
     for (char16_t c : GetName().ToString()) name += static_cast<char>(c);
@@ -133,7 +134,8 @@ TEST_F(WidgetTreeTest, InitialiseAtCreationChildrenFirstAndSetUpOnFirstAdd) {
   gEvents.clear();
   Destroy(widget);
   EXPECT_FALSE(widget->TestStateB()) << "off the screen as soon as it is marked";
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"close UiTestLoggingWidget"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"close UiTestLoggingWidget", "teardown UiTestLoggingWidget", "teardown Inner"}))
+      << "the owner's teardown before its tree's";
 }
 
 TEST_F(WidgetTreeTest, CreationAnswersNullForWhatIsNoWidgetClass) {
