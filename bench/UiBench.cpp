@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/ScreenCapture.h"
 #include "runtime/ui/CanvasPanel.h"
@@ -81,5 +82,21 @@ void BM_CaptureScreenToPng1280x720(benchmark::State& state) {
   DestroyTree(root);
 }
 BENCHMARK(BM_CaptureScreenToPng1280x720)->Unit(benchmark::kMillisecond);
+
+// Making the shipped test screen (a data-defined class of 12 widgets) and freeing it again.
+void BM_CreateDataDefinedScreen(benchmark::State& state) {
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/CaptureTestScreen.CaptureTestScreen"), Widget::StaticClass());
+  if (!cls) {
+    state.SkipWithError("the test screen's class does not load");
+    return;
+  }
+  for (auto _ : state) {
+    Widget* screen = CreateWidgetOfClass(cls, 0, nullptr, nullptr);
+    Destroy(screen);
+    CollectDestroyedObjects();
+  }
+  UiApplication::Shutdown();
+}
+BENCHMARK(BM_CreateDataDefinedScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
