@@ -40,11 +40,13 @@ PanelSlot* Panel::AddChild(Widget* widget) {
   slot->panel_ = this;
   widget->slot_ = slot;
   slots_.push_back(slot);
+  OnSlotAdded(slot);
   widget->RunSetUp();
   return slot;
 }
 
 void Panel::DetachSlot(PanelSlot* slot) {
+  if (slot->content_) OnSlotRemoved(slot);
   slots_.erase(std::remove(slots_.begin(), slots_.end(), slot), slots_.end());
   if (slot->content_ && slot->content_->slot_ == slot) slot->content_->slot_ = nullptr;
   slot->content_ = nullptr;

@@ -31,6 +31,11 @@ class Panel : public Widget {
   virtual ClassRecord* GetSlotClass() const = 0;
   virtual int32_t GetMaxChildren() const { return -1; }
 
+  // A slot was added (its content set) / is about to be removed (its content still set): panels
+  // that host a native widget keep its children in step here.
+  virtual void OnSlotAdded(PanelSlot* slot) { (void)slot; }
+  virtual void OnSlotRemoved(PanelSlot* slot) { (void)slot; }
+
   // The children's geometries in paint order (a canvas sorts by its slots' z-order).
   virtual void GetPaintOrder(std::vector<PanelSlot*>& out) const { out = slots_; }
 

@@ -328,6 +328,7 @@ void UiApplication::UpdateInput() {
 
 void UiApplication::UpdateFrame(float deltaSeconds) {
   ++frameUpdates_;
+  currentTime_ += deltaSeconds;
   for (auto& [index, screen] : screens_) {
     screen->Layout(screenSize_);
     screen->TickWidgets(deltaSeconds);

@@ -121,6 +121,8 @@ class UiApplication {
   void ApplyReply(const InputReplyRecord& reply, const WidgetPathDescription& path, uint32_t userIndex);
   uint64_t GetAppliedReplyCount() const { return appliedReplies_; }
   uint64_t GetFrameUpdates() const { return frameUpdates_; }
+  // The toolkit's clock: the sum of the deltas UpdateFrame was given (native ticks read it).
+  double GetCurrentTime() const { return currentTime_; }
 
  private:
   UiApplication();
@@ -152,6 +154,7 @@ class UiApplication {
   std::vector<TriggeredCue> cues_;
   uint64_t appliedReplies_ = 0;
   uint64_t frameUpdates_ = 0;
+  double currentTime_ = 0;
 };
 
 // A handled reply (Handled = true); the default record answers unhandled.

@@ -155,18 +155,41 @@ void Widget::Measure() {
     return;
   }
   ForEachChild([](Widget* child) { child->Measure(); });
-  desiredSize_ = ComputeDesiredSize();
+  if (!nativeBuilt_) RebuildNativeWidget();
+  desiredSize_ = hosted_ ? hosted_->CacheDesiredSize(LayoutScale) : ComputeDesiredSize();
 }
 
 void Widget::Arrange(const WidgetGeometry& allotted) {
   geometry_ = allotted;
   if (!IsObjectUsable(this) || !TakesSpace()) return;
-  ArrangeChildren(allotted);
+  if (!hosted_) {
+    ArrangeChildren(allotted);
+    return;
+  }
+  // Hold the native widget: placing children may release it.
+  const SharedHolder<NativeWidget> hosted = hosted_;
+  ArrangedChildren arranged;
+  hosted->PlaceChildren(allotted, arranged);
+  for (const ArrangedChild& child : arranged)
+    if (Widget* widget = child.Child ? child.Child->GetReflectedWidget() : nullptr) widget->Arrange(child.Geometry);
+}
+
+void Widget::RebuildNativeWidget() {
+  nativeBuilt_ = true;
+  hosted_ = CreateNativeWidget();
+}
+
+void Widget::ReleaseNativeWidget() { hosted_ = SharedHolder<NativeWidget>(); }
+
+SharedHolder<NativeWidget> Widget::TakeNativeWidget() {
+  if (!proxy_) proxy_ = MakeWidgetNativeProxy(this);
+  return proxy_;
 }
 
 void Widget::RunInitialize() {
   if (initialised_) return;
   initialised_ = true;
+  if (!nativeBuilt_) RebuildNativeWidget();
   BaseInitialize();
 }
 
@@ -176,9 +199,24 @@ void Widget::RunSetUp() {
   BaseHandlerA();
 }
 
-InputReplyRecord Widget::BasePressHandler(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
-InputReplyRecord Widget::BaseReleaseHandler(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
-InputReplyRecord Widget::BaseInputHandlerA(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
+// A hosted native widget answers the pointer; otherwise unhandled.
+InputReplyRecord Widget::BasePressHandler(const WidgetGeometry& g, const WidgetPointerEvent& e) {
+  return hosted_ ? hosted_->OnPointerDown(g, e) : InputReplyRecord();
+}
+InputReplyRecord Widget::BaseReleaseHandler(const WidgetGeometry& g, const WidgetPointerEvent& e) {
+  return hosted_ ? hosted_->OnPointerUp(g, e) : InputReplyRecord();
+}
+InputReplyRecord Widget::BaseInputHandlerA(const WidgetGeometry& g, const WidgetPointerEvent& e) {
+  return hosted_ ? hosted_->OnPointerMove(g, e) : InputReplyRecord();
+}
 InputReplyRecord Widget::BaseKeyHandlerA(const WidgetGeometry&, const WidgetKeyEvent&) { return {}; }
-InputReplyRecord Widget::BaseWheelHandler(const WidgetGeometry&, const WidgetPointerEvent&) { return {}; }
+InputReplyRecord Widget::BaseWheelHandler(const WidgetGeometry& g, const WidgetPointerEvent& e) {
+  return hosted_ ? hosted_->OnWheel(g, e) : InputReplyRecord();
+}
+uint8_t Widget::BaseCursorQuery(const WidgetGeometry& g, const WidgetPointerEvent& e) const {
+  return hosted_ ? hosted_->OnCursorQuery(g, e) : static_cast<uint8_t>(WidgetCursor_Default);
+}
+void Widget::BaseCaptureLost() {
+  if (hosted_) hosted_->OnCaptureLost();
+}
 InputReplyRecord Widget::BaseKeyHandlerB(const WidgetGeometry&, const WidgetKeyEvent&) { return {}; }

@@ -20,6 +20,7 @@
 #include "core/InputReplyRecord.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/ui/NativeWidget.h"
 #include "runtime/ui/WidgetGeometry.h"
 #include "runtime/ui/WidgetInputEvent.h"
 
@@ -141,12 +142,9 @@ class Widget : public ObjectBase {
   virtual void BaseFocusLost() {}
   virtual InputReplyRecord BaseWheelHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event);
   // The cursor over the widget; the default answer lets the parents decide.
-  virtual uint8_t BaseCursorQuery(const WidgetGeometry& geometry, const WidgetPointerEvent& event) const {
-    (void)geometry, (void)event;
-    return WidgetCursor_Default;
-  }
+  virtual uint8_t BaseCursorQuery(const WidgetGeometry& geometry, const WidgetPointerEvent& event) const;
   // The pointer capture the widget held was taken away (released, or taken by another widget).
-  virtual void BaseCaptureLost() {}
+  virtual void BaseCaptureLost();
 
   // What the widget paints itself (children are painted by the painter after it).
   virtual void Paint(WidgetPaintContext& context) const { (void)context; }
@@ -156,6 +154,17 @@ class Widget : public ObjectBase {
   // A widget marked for destruction leaves the screen at once (closing as a removal does), then
   // tears down.
   void OnMarkedForDestruction() override;
+
+  // Native hosting: a kind drawn by a native widget makes it here (empty: the widget is its own).
+  // It is made when the widget is initialised (or first laid out); while it exists the layout,
+  // ticks, paint and pointer events of the widget go through it.
+  virtual SharedHolder<NativeWidget> CreateNativeWidget() { return {}; }
+  // Makes the hosted native widget afresh; Release lets it go (setters push only while it exists).
+  void RebuildNativeWidget();
+  void ReleaseNativeWidget();
+  NativeWidget* GetHostedNativeWidget() const { return hosted_.Get(); }
+  // This widget as a native child of a native panel (its proxy, made once).
+  SharedHolder<NativeWidget> TakeNativeWidget();
 
   // Toolkit steps (called by panels, the screen and the creation).
   void RunInitialize();
@@ -190,6 +199,9 @@ class Widget : public ObjectBase {
   uint32_t layoutInvalidations_ = 0;
   WidgetVector2 desiredSize_;
   WidgetGeometry geometry_;
+  SharedHolder<NativeWidget> hosted_;
+  SharedHolder<NativeWidget> proxy_;
+  bool nativeBuilt_ = false;
 };
 
 // The widgets below root for a walk that tolerates changes: a snapshot of the direct children.

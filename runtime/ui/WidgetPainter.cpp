@@ -77,6 +77,7 @@ void PaintWidgetTree(cairo_t* cairo, Widget* widget, const LinearColour& parentT
   cairo_save(cairo);
   ApplyRenderTransform(cairo, *widget);
   widget->Paint(context);
+  if (const NativeWidget* native = widget->GetHostedNativeWidget()) native->Paint(context, widget->GetCachedGeometry(), 0);
   if (widget->ClipsChildren()) {
     const WidgetGeometry& g = widget->GetCachedGeometry();
     cairo_rectangle(cairo, g.Position.X, g.Position.Y, g.Size.X, g.Size.Y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/object/Objects.h"
+#include "runtime/ui/UiApplication.h"
 #include "runtime/ui/Widget.h"
 
 void WidgetScreen::Add(Widget* widget, int32_t zOrder) {
@@ -40,6 +41,10 @@ void WidgetScreen::Layout(WidgetVector2 screenSize) {
 void TickWidgetTree(Widget* widget, float deltaSeconds) {
   if (!IsObjectUsable(widget) || !widget->TakesSpace()) return;
   widget->Tick(widget->GetCachedGeometry(), deltaSeconds);
+  if (NativeWidget* native = widget->GetHostedNativeWidget()) {
+    UiApplication* app = UiApplication::Find();
+    native->Tick(widget->GetCachedGeometry(), app ? app->GetCurrentTime() : 0.0, deltaSeconds);
+  }
   std::vector<Widget*> children;
   CollectChildren(widget, children);
   for (Widget* child : children)
