@@ -1,11 +1,14 @@
 #pragma once
-// Assets kept as one JSON object per file (fonts, textures, materials): the loader of a kind
-// registers for its folder, and every key of the file sets the reflected member of that name.
-// A key the kind takes by itself (not a member) goes to its extra handler. Any fault is one
-// error line naming the file; the asset then does not load (null).
+// Assets kept as one JSON object per file in a folder of their kind (data/fonts, data/textures,
+// data/materials): every key of the file sets the reflected member of that name; a key the kind
+// takes by itself (not a member) goes to its extra handler. A kind registers once for its folder;
+// loading by path and tool=check-data then find it. Any fault is one line naming the file; a
+// faulty file loads nothing (null).
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +26,13 @@ ObjectBase* CreateObjectForPath(const WideText& objectPath, ClassRecord* cls);
 // Extra keys: answers false with error set for a key it does not take either.
 using JsonAssetExtraKey = std::function<bool(ObjectBase* object, const std::string& key, const nlohmann::json& value,
                                              std::string& error)>;
+// A check of a loaded asset for tool=check-data (a font file that does not load, ...): false with
+// error set.
+using JsonAssetCheck = std::function<bool(ObjectBase* object, std::string& error)>;
 
-// Loads the file as an object of cls when it lies in data/<folder>/; null (nothing made) when it
-// lies elsewhere, null with one error line when it is faulty.
-ObjectBase* LoadJsonAsset(const WideText& objectPath, const std::filesystem::path& file, const char* folder,
-                          ClassRecord* cls, const JsonAssetExtraKey& extra = {});
+// Registers the kind of data/<folder>/ (before loading; a second registration replaces the first).
+bool RegisterJsonAssetKind(std::string_view folder, ClassRecord* cls, JsonAssetExtraKey extra = {},
+                           JsonAssetCheck check = {});
+bool IsJsonAssetFolder(std::string_view folder);
+// The problems of one file of a registered kind (its object is made aside and dropped).
+std::vector<std::string> CheckJsonAssetFile(const std::filesystem::path& file, std::string_view folder);

@@ -37,10 +37,8 @@ bool ReadParameters(ObjectBase* object, const std::string& key, const nlohmann::
   return true;
 }
 
-ObjectBase* LoadMaterial(const WideText& objectPath, const std::filesystem::path& file) {
-  return LoadJsonAsset(objectPath, file, "materials", MaterialVariant::StaticClass(), &ReadParameters);
-}
-const bool gMaterialLoaderRegistered = (RegisterAssetLoader(&LoadMaterial), true);
+// Materials are data/materials/<Name>.json.
+const bool gMaterialKindRegistered = RegisterJsonAssetKind("materials", MaterialVariant::StaticClass(), &ReadParameters);
 
 }  // namespace
 

@@ -16,10 +16,14 @@ GW_DESCRIBE_CLASS(TextureAsset, d) {
 }
 
 namespace {
-ObjectBase* LoadTextureAsset(const WideText& objectPath, const std::filesystem::path& file) {
-  return LoadJsonAsset(objectPath, file, "textures", TextureAsset::StaticClass());
-}
-const bool gTextureLoaderRegistered = (RegisterAssetLoader(&LoadTextureAsset), true);
+// Textures are data/textures/<Name>.json; check-data also opens the picture file.
+const bool gTextureKindRegistered =
+    RegisterJsonAssetKind("textures", TextureAsset::StaticClass(), {}, [](ObjectBase* object, std::string& error) {
+      auto* texture = static_cast<TextureAsset*>(object);
+      if (!texture->IsMissing()) return true;
+      error = "the picture file " + texture->File.ToUtf8() + " does not load";
+      return false;
+    });
 }  // namespace
 
 TextureAsset::~TextureAsset() {

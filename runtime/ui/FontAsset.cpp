@@ -37,12 +37,13 @@ FT_Library FreeTypeLibrary() {
 
 const cairo_user_data_key_t kFaceKey{};
 
-// Fonts are loaded from data/fonts/<Name>.json.
-ObjectBase* LoadFontAsset(const WideText& objectPath, const std::filesystem::path& file) {
-  return LoadJsonAsset(objectPath, file, "fonts", FontAsset::StaticClass());
-}
-
-const bool gFontLoaderRegistered = (RegisterAssetLoader(&LoadFontAsset), true);
+// Fonts are data/fonts/<Name>.json; check-data also opens the font file.
+const bool gFontKindRegistered = RegisterJsonAssetKind("fonts", FontAsset::StaticClass(), {}, [](ObjectBase* object, std::string& error) {
+  auto* font = static_cast<FontAsset*>(object);
+  if (font->EnsureLoaded()) return true;
+  error = "the font file " + font->File.ToUtf8() + " cannot be read as a font";
+  return false;
+});
 
 }  // namespace
 
