@@ -4,6 +4,9 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
+#include "runtime/input/PlayerInput.h"
+#include "runtime/input/ScriptedInput.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -22,7 +25,11 @@ void EngineObject::Init(FrameLoopTiming* loop) {
 void EngineObject::Start() {
   started_ = true;
   if (worldContexts_.IsEmpty()) {
-    if (World* world = CreateWorldInEngine(this, NameValue("GameWorld"))) world->BeginPlay();
+    if (World* world = CreateWorldInEngine(this, NameValue("GameWorld"))) {
+      // Headless: one local player.
+      world->CreateLocalPlayer(0);
+      world->BeginPlay();
+    }
   }
 }
 
@@ -51,6 +58,12 @@ void EngineObject::Exit() {
 void EngineObject::Tick(float deltaSeconds, bool idle) {
   (void)idle;  // idle frames tick the worlds as well; the frame loop already slept
   ++tickCount_;
+  // Scripted input reaches the first local player at the start of its frame, before the worlds tick.
+  if (ScriptedInputFeed* feed = GetScriptedInputFeed()) {
+    if (World* world = GetGameWorld())
+      if (PlayerControl* control = world->GetFirstLocalPlayerControl())
+        feed->ApplyFrame(tickCount_, *control->GetPlayerInput());
+  }
   // By index: a world's tick may add or remove contexts.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)
     if (World* world = worldContexts_[i].world.GetAs<World>()) world->Tick(deltaSeconds);

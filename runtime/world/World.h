@@ -9,6 +9,7 @@
 //
 // One world frame (Tick), in this order:
 //   1. the clocks: unscaled time += delta; unless paused, time += delta * effective time scale;
+//      then the local players' input step (PlayerControl::ProcessPlayerInput), also while paused;
 //   2. the tick groups in order (TickFunction.h);
 //   3. next-frame timer calls (also while paused), then, unless paused, the timers;
 //   4. unless paused, the pending actions;
@@ -32,6 +33,8 @@
 class Actor;
 class EngineObject;
 class Level;
+class LocalPlayer;
+class PlayerControl;
 class WorldCollisionInterface;
 
 using SpawnHandlerHandle = uint64_t;
@@ -121,12 +124,26 @@ class World : public ObjectBase {
   void SetRulesObject(ObjectBase* rules) { rulesObject_.Set(rules); }
   int32_t worldMode = 0;
 
+  // --- Local players (WorldPlayers.cpp). Each has a player control of playerControlClass (null:
+  // PlayerControl) spawned for it. Null for a controller index in use or below 0.
+  LocalPlayer* CreateLocalPlayer(int32_t controllerIndex = 0);
+  bool RemoveLocalPlayer(LocalPlayer* player);
+  int32_t GetLocalPlayerCount() const { return static_cast<int32_t>(localPlayers_.size()); }
+  // Null for an index outside 0 .. count - 1.
+  LocalPlayer* GetLocalPlayer(int32_t index) const;
+  LocalPlayer* GetLocalPlayerByControllerIndex(int32_t controllerIndex) const;
+  // Null before the first local player exists.
+  PlayerControl* GetFirstLocalPlayerControl() const;
+  ClassRecord* playerControlClass = nullptr;
+
  private:
+  void ProcessPlayerInput(float deltaSeconds);
   void RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta);
   void TidyLists();
 
   Level* persistentLevel_ = nullptr;
   std::vector<Level*> levels_;
+  std::vector<LocalPlayer*> localPlayers_;
   std::vector<Actor*> actors_;  // spawn order; null for actors destroyed since the last tidy
   bool actorListHoles_ = false;
 
