@@ -55,7 +55,6 @@ void InputMappingStore::EnsureLoaded() {
 
 void InputMappingStore::LoadFromText(std::string_view text, const std::string& source) {
   Clear();
-  loaded_ = true;
   IniDocument document;
   (void)document.Parse(text);  // lines it cannot read are skipped; EnsureLoaded reported them
   for (const IniSection& section : document.Sections()) {
@@ -87,12 +86,14 @@ void InputMappingStore::LoadFromText(std::string_view text, const std::string& s
 }
 
 void InputMappingStore::Clear() {
+  loaded_ = true;  // cleared on purpose: the file does not come back behind the caller's back
   actions_.clear();
   axes_.clear();
   actionsOfKey_.clear();
 }
 
 bool InputMappingStore::AddActionMapping(NameValue action, NameValue key) {
+  EnsureLoaded();
   if (!InputKeys::IsKnown(key) || action.IsNone()) return false;
   std::vector<NameValue>& keys = actions_[action];
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
@@ -103,6 +104,7 @@ bool InputMappingStore::AddActionMapping(NameValue action, NameValue key) {
 }
 
 bool InputMappingStore::AddAxisMapping(NameValue axis, NameValue key, float scale) {
+  EnsureLoaded();
   if (!InputKeys::IsKnown(key) || axis.IsNone()) return false;
   std::vector<AxisKeyMapping>& keys = axes_[axis];
   for (AxisKeyMapping& mapping : keys) {

@@ -8,7 +8,8 @@
 //   MoveForward=W,1.0        KEY,SCALE (the scale may be left out: 1.0)
 //
 // A key name that is not a key (InputKeys.h) is reported once, with the file and line, and the
-// line is left out; the rest of the file still counts. Adding a mapping that is already there
+// line is left out; the rest of the file still counts. Mappings added in code come on top of
+// the file's (it is read first). Adding a mapping that is already there
 // changes nothing, so applying a list twice gives the same mappings.
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ class InputMappingStore {
   void EnsureLoaded();
   // Replaces the mappings with those of the text; source names it in reports ("input.ini").
   void LoadFromText(std::string_view text, const std::string& source);
+  // Leaves no mappings (and the file is not read after it).
   void Clear();
 
   // False (and nothing added) for a key that is not a key.

@@ -9,28 +9,30 @@ GW_DESCRIBE_CLASS(PlayerInput, d) { (void)d; }
 bool PlayerInput::InputKey(NameValue key, InputEvent event, bool gamepad) {
   const KeyRecord* record = InputKeys::Find(key);
   if (!record || record->IsAxis()) return false;
-  waiting_.push_back({record->name, false, event, 0.0f, gamepad});
+  waiting_.push_back({record->name, false, false, event, 0.0f, gamepad});
   return true;
 }
 
 bool PlayerInput::InputAxis(NameValue key, float value, bool gamepad) {
   const KeyRecord* record = InputKeys::Find(key);
   if (!record || !record->IsAxis()) return false;
-  waiting_.push_back({record->name, true, InputEvent::Pressed, value, gamepad});
+  waiting_.push_back({record->name, true, record->resetsEachFrame, InputEvent::Pressed, value, gamepad});
   return true;
 }
 
 void PlayerInput::BeginFrame() {
   frameEvents_.clear();
-  for (auto& [name, state] : keys_) {
+  for (auto& entry : keys_) {
+    KeyState& state = entry.second;
     state.pressed = state.released = state.consumed = false;
-    if (const KeyRecord* record = InputKeys::Find(name); record && record->resetsEachFrame) state.value = 0.0f;
+    if (state.resetsEachFrame) state.value = 0.0f;
   }
   for (const Waiting& input : waiting_) {
     KeyState& state = keys_[input.key];
     lastEventFromGamepad = input.gamepad;
     if (input.isAxis) {
       state.value = input.value;
+      state.resetsEachFrame = input.resetsEachFrame;
       continue;
     }
     if (input.event == InputEvent::Pressed) {

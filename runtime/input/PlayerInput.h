@@ -51,11 +51,13 @@ class PlayerInput : public ObjectBase {
     bool pressed = false;
     bool released = false;
     bool consumed = false;
+    bool resetsEachFrame = false;
     float value = 0.0f;
   };
   struct Waiting {
     NameValue key;
     bool isAxis = false;
+    bool resetsEachFrame = false;
     InputEvent event = InputEvent::Pressed;
     float value = 0.0f;
     bool gamepad = false;
