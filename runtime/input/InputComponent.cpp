@@ -7,6 +7,7 @@
 #include "core/TextEncoding.h"
 #include "runtime/input/InputKeys.h"
 #include "runtime/input/InputMappingStore.h"
+#include "runtime/reflect/ClassReflection.h"
 #include "runtime/world/Actor.h"
 
 GW_DESCRIBE_CLASS(InputComponent, d) { d.Member("Priority", &InputComponent::priority); }
@@ -27,9 +28,16 @@ bool InputComponent::CheckName(NameValue name, bool axis) const {
   return known;
 }
 
+bool InputComponent::CheckFunction(const ObjectBase* object, NameValue function) const {
+  if (!object) return false;
+  if (FindFunctionByName(object, function)) return true;
+  ReportUnknownInputName(SourceText(), function, "function");
+  return false;
+}
+
 InputActionBinding* InputComponent::BindActionByFunctionName(NameValue action, InputEvent event, ObjectBase* object,
                                                              NameValue function) {
-  if (!object || !CheckName(action, false)) return nullptr;
+  if (!CheckFunction(object, function) || !CheckName(action, false)) return nullptr;
   InputActionBinding& binding = actions_.emplace_back();
   binding.action = action;
   binding.event = event;
@@ -60,7 +68,7 @@ InputActionBinding* InputComponent::BindActionForObject(NameValue action, InputE
 }
 
 InputAxisBinding* InputComponent::BindAxisByFunctionName(NameValue axis, ObjectBase* object, NameValue function) {
-  if (!object || !CheckName(axis, true)) return nullptr;
+  if (!CheckFunction(object, function) || !CheckName(axis, true)) return nullptr;
   InputAxisBinding& binding = axes_.emplace_back();
   binding.axis = axis;
   binding.boundToObject = true;

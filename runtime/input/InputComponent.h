@@ -5,8 +5,8 @@
 // below from seeing that event; a component with blockInput stops everything below it.
 //
 // A binding names an action or axis of the mappings (InputMappingStore.h) or a key directly. A
-// name that is neither is reported once with the component as its source and the binding is not
-// made. A binding bound to an object (by function name, or a callable with a weak object) is
+// name that is neither, or a function the object does not have, is reported once with the
+// component as its source and the binding is not made. A binding bound to an object (by function name, or a callable with a weak object) is
 // skipped and dropped once that object is gone; it is never called after.
 #include <functional>
 #include <string>
@@ -79,6 +79,7 @@ class InputComponent : public ActorComponent {
 
  private:
   bool CheckName(NameValue name, bool axis) const;
+  bool CheckFunction(const ObjectBase* object, NameValue function) const;
   std::string SourceText() const;
 
   std::vector<InputActionBinding> actions_;

@@ -22,6 +22,11 @@ Rotation Pawn::GetViewRotation() const {
 
 Transform Pawn::GetViewPointTransform() const { return Transform(GetViewRotation(), GetEyeLocation()); }
 
+float Pawn::ReadInputAxis(NameValue axis) const {
+  const auto* control = CastObject<PlayerControl>(GetController());
+  return control ? control->GetInputAxisValue(axis) : 0.0f;
+}
+
 void Pawn::OnControllerAssigned(Controller* controller) {
   controller_.Set(controller);
   auto* control = CastObject<PlayerControl>(controller);

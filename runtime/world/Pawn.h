@@ -31,6 +31,10 @@ class Pawn : public Actor {
   Vector3 GetEyeLocation() const { return GetLocation() + Vector3(0.0f, 0.0f, eyeHeight); }
   float eyeHeight = kDefaultEyeHeight;
 
+  // This frame's value of an axis in the input of the player controlling the pawn; 0 unbound or
+  // without a player.
+  float ReadInputAxis(NameValue axis) const;
+
   // The component the pawn's own bindings live in while a player controls it (made on first need).
   InputComponent* GetPawnInputComponent() const { return inputComponent_; }
 

@@ -83,6 +83,28 @@ std::vector<InputComponent*> PlayerControl::GetInputStack() const {
   return out;
 }
 
+namespace {
+const NameValue kActorInputName("ActorInput");
+}  // namespace
+
+InputComponent* PlayerControl::EnableInputFor(Actor* actor) {
+  if (!actor || actor->IsPendingKill()) return nullptr;
+  auto* component = CastObject<InputComponent>(actor->FindComponentWithTag(InputComponent::StaticClass(), kActorInputName));
+  if (!component) {
+    component = actor->CreateComponent<InputComponent>();
+    component->componentTags.Add(kActorInputName);
+    component->RegisterComponent();
+  }
+  PushInputComponent(component);
+  return component;
+}
+
+void PlayerControl::DisableInputFor(Actor* actor) {
+  if (!actor) return;
+  if (auto* component = CastObject<InputComponent>(actor->FindComponentWithTag(InputComponent::StaticClass(), kActorInputName)))
+    PopInputComponent(component);
+}
+
 bool PlayerControl::InputKey(NameValue key, InputEvent event, float amount, bool gamepad) {
   (void)amount;
   return playerInput_->InputKey(key, event, gamepad);

@@ -44,6 +44,10 @@ class PlayerControl : public Controller {
   bool PopInputComponent(InputComponent* component);
   // Highest priority first; equal priorities: the one pushed last first. Gone ones left out.
   std::vector<InputComponent*> GetInputStack() const;
+  // Any actor's input from this player: an input component of the actor (made on first need,
+  // priority 0) pushed on the stack; DisableInputFor takes it off.
+  InputComponent* EnableInputFor(Actor* actor);
+  void DisableInputFor(Actor* actor);
   // A key event or axis value from the platform (or a script): waits for the next frame.
   bool InputKey(NameValue key, InputEvent event, float amount = 1.0f, bool gamepad = false);
   bool InputAxis(NameValue key, float value, bool gamepad = false);

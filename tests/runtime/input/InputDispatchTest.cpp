@@ -249,6 +249,11 @@ TEST_F(InputStack, UnknownNamesInABindingOrTheMappingsAreReportedOnceAndIgnored)
   EXPECT_EQ(component->BindAxis(kSpace), nullptr) << "a button is not an axis";
   EXPECT_EQ(log.CountWarnings("\"Jupm\" is not known"), 1);
   EXPECT_EQ(log.CountWarnings("\"MoveSideways\" is not known"), 1);
+  auto* target = CreateObject<BindingTarget>(GetTemporaryPackage());
+  made_.push_back(target);
+  EXPECT_EQ(component->BindActionByFunctionName(kJump, InputEvent::Pressed, target, NameValue("OnJupm")), nullptr);
+  EXPECT_EQ(component->BindAxisByFunctionName(kMoveForward, target, NameValue("OnJupm")), nullptr);
+  EXPECT_EQ(log.CountWarnings("function \"OnJupm\" is not known"), 1);
   EXPECT_FALSE(component->HasBindings());
 
   GetInputMappings().LoadFromText(

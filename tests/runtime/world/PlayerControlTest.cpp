@@ -189,6 +189,31 @@ TEST_F(PlayerControlTest, APushedComponentOfHigherPriorityConsumesBeforeThePawn)
   EXPECT_FALSE(control_->PopInputComponent(menu));
 }
 
+TEST_F(PlayerControlTest, AnyActorCanTakeThePlayersInputAndAPawnReadsItsAxes) {
+  auto* pawn = test_.Spawn<HookPawn>();
+  auto* door = test_.Spawn<PlacedActor>();
+  EXPECT_EQ(pawn->ReadInputAxis(NameValue("MoveForward")), 0.0f) << "no player";
+  ASSERT_TRUE(control_->Possess(pawn));
+  pawn->GetPawnInputComponent()->BindAxis(NameValue("MoveForward"));
+  InputComponent* doorInput = control_->EnableInputFor(door);
+  ASSERT_NE(doorInput, nullptr);
+  EXPECT_EQ(control_->EnableInputFor(door), doorInput) << "one component per actor";
+  int opened = 0;
+  doorInput->BindAction(NameValue("Jump"), InputEvent::Pressed, [&] { ++opened; })->flags = 0;
+  control_->InputKey(NameValue("SpaceBar"), InputEvent::Pressed);
+  control_->InputKey(NameValue("W"), InputEvent::Pressed);
+  test_.Tick(0.1f);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(pawn->jumps, 1);
+  EXPECT_EQ(pawn->ReadInputAxis(NameValue("MoveForward")), 1.0f);
+  control_->DisableInputFor(door);
+  control_->InputKey(NameValue("SpaceBar"), InputEvent::Released);
+  control_->InputKey(NameValue("SpaceBar"), InputEvent::Pressed);
+  test_.Tick(0.1f);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(pawn->jumps, 2);
+}
+
 TEST_F(PlayerControlTest, WorldToScreenPutsAPointStraightAheadAtTheCentreAndRefusesPointsBehind) {
   auto* pawn = test_.SpawnAt<HookPawn>(Vector3(100, 200, 0), Rotation(0, 90, 0));
   pawn->eyeHeight = 50.0f;
