@@ -116,6 +116,9 @@ TEST_F(AudioTest, AComponentOneShotIsNotPlayingAfterItsLength) {
 TEST_F(AudioTest, AFadeOutEndsAtItsTimeAndStopsALoopingSound) {
   auto* speaker = test_.Spawn<Speaker>();
   AudioComponent* audio = SpawnSoundAttached(Sound("Hum"), speaker->GetRootComponent());
+  const WeakObjectRef weak(audio);
+  bool finished = false;
+  audio->onFinished = [&] { finished = true; };
   test_.Tick(0.25f, 8);
   EXPECT_TRUE(audio->IsPlaying()) << "a looping sound plays on";
   audio->FadeOut(1.0f, 0.0f);
@@ -123,8 +126,8 @@ TEST_F(AudioTest, AFadeOutEndsAtItsTimeAndStopsALoopingSound) {
   EXPECT_TRUE(audio->IsPlaying());
   EXPECT_NEAR(audio->GetLevel(), 0.5f, 1e-5f);
   test_.Tick(0.25f, 2);
-  EXPECT_FALSE(audio->IsPlaying());
-  EXPECT_TRUE(audio->IsBeingDestroyed()) << "auto-destroy once stopped";
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(weak.Get(), nullptr) << "auto-destroyed once stopped";
 
   AudioComponent* fading = SpawnSoundAttached(Sound("Hum"), speaker->GetRootComponent(), NameValue(), 1.0f, 1.0f, false);
   fading->FadeIn(0.5f, 0.6f);
