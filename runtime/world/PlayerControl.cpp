@@ -181,6 +181,11 @@ void PlayerControl::OnPossess(Pawn* pawn) {
 
 void PlayerControl::Tick(float deltaSeconds) {
   Controller::Tick(deltaSeconds);
+  UpdateWithView(deltaSeconds, false);
+}
+
+void PlayerControl::UpdateWithView(float deltaSeconds, bool flag) {
+  (void)flag;  // the game's meaning; the base steps the view either way
   if (!viewing_->GetViewTarget()) viewing_->SetViewTarget(GetPawn() ? static_cast<Actor*>(GetPawn()) : this);
   viewing_->UpdateView(deltaSeconds);
 }

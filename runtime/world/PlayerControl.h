@@ -77,10 +77,23 @@ class PlayerControl : public Controller {
   // left; false (out untouched) for a point at or behind the view plane.
   bool ProjectWorldToScreen(const Vector3& location, Vector2& out) const;
 
+  // The per-frame view step (the tick runs it, also while paused): the base brings the view
+  // target up to date and steps the view record. Overrides call it first or around.
+  virtual void UpdateWithView(float deltaSeconds, bool flag);
+  // The game's switch (the base keeps the state) and the runtime's excluded-state test (the
+  // base: never excluded).
+  virtual void SwitchMode(bool on) { switchedOn = on; }
+  virtual bool IsInExcludedState() const { return false; }
+  bool switchedOn = false;
+
   // --- Kept for the game (store only)
   int32_t controlModeWord = 0;
   uint8_t lookBlockingByte = 0;
   WeakObjectRef cheatSet;
+  // The view-direction hand-off: (direction, amount, flag).
+  Vector3 viewDirection;
+  float viewDirectionAmount = -1.0f;
+  bool viewDirectionFlag = false;
 
   void Tick(float deltaSeconds) override;
 
