@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "runtime/world/Actor.h"
+#include "runtime/world/CameraActor.h"
 #include "runtime/world/Pawn.h"
 
 GW_DESCRIBE_CLASS(ViewingObject, d) {
@@ -60,6 +61,12 @@ void ViewingObject::StopFade() {
 
 void ViewingObject::ViewPointOf(const Actor* actor, Vector3& location, Rotation& rotation) {
   if (!actor) return;
+  if (const auto* camera = CastObject<CameraActor>(actor)) {
+    const Transform view = camera->GetCameraTransform();
+    location = view.translation;
+    rotation = view.GetRotation();
+    return;
+  }
   if (const auto* pawn = CastObject<Pawn>(actor)) {
     const Transform view = pawn->GetViewPointTransform();
     location = view.translation;

@@ -3,8 +3,8 @@
 // the transitions over time: a blend from one view target to another, and a fade of the screen
 // to a colour. Updated once a frame by the player control (UpdateView), also while paused.
 //
-// The view point of a target: a pawn's GetViewPointTransform (characters override it), any
-// other actor's location and rotation. During a blend the view goes from the old target's view
+// The view point of a target: a camera actor's camera, a pawn's GetViewPointTransform (characters
+// override it), any other actor's location and rotation. During a blend the view goes from the old target's view
 // point to the new one's by the blend curve; at the blend time the new target is the view target
 // and nothing is pending.
 #include <cstdint>

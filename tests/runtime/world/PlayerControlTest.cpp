@@ -7,6 +7,8 @@
 #include "runtime/input/InputComponent.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
+#include "runtime/world/CameraActor.h"
+#include "runtime/world/CameraArmComponent.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/GameViewport.h"
 #include "runtime/world/LocalPlayer.h"
@@ -257,6 +259,30 @@ TEST_F(PlayerControlTest, AViewTargetBlendReachesItsTargetAtTheBlendTime) {
   EXPECT_TRUE(view->GetViewLocation().Equals(Vector3(1000, 0, 0)));
   EXPECT_NEAR(view->GetViewRotation().yaw, 90.0f, 1e-3f);
   EXPECT_FALSE(view->SetViewTarget(nullptr));
+}
+
+TEST_F(PlayerControlTest, ACameraActorIsSeenFromItsArmsEndAndItsArmTurnsTowardAPoint) {
+  auto* camera = test_.SpawnAt<CameraActor>(Vector3(0, 0, 100));
+  CameraArmComponent* arm = camera->GetArm();
+  arm->SetArmDistance(300.0f);
+  arm->SetHeight(50.0f);
+  auto* lens = camera->CreateComponent<PlacedComponent>();
+  lens->AttachTo(arm, AttachmentRules::SnapToTarget(), CameraArmComponent::kArmEndSocket);
+  lens->RegisterComponent();
+  ViewingObject* view = control_->GetViewingObject();
+  view->SetViewTarget(camera);
+  EXPECT_TRUE(view->GetViewLocation().Equals(Vector3(-300, 0, 150)));
+  arm->SetArmDistance(-5.0f);
+  EXPECT_TRUE(lens->GetWorldLocation().Equals(Vector3(0, 0, 150))) << "a negative distance counts as 0";
+
+  arm->SetArmDistance(300.0f);
+  arm->TurnTowardPoint(Vector3(0, 1000, 100), 0.5f);
+  EXPECT_NEAR(arm->GetWorldRotation().yaw, 45.0f, 1e-2f);
+  arm->TurnTowardPoint(Vector3(0, 1000, 100), 1.0f);
+  EXPECT_NEAR(arm->GetWorldRotation().yaw, 90.0f, 1e-2f);
+  test_.Tick(0.1f);
+  EXPECT_TRUE(view->GetViewLocation().Equals(Vector3(0, -300, 150), 1e-2f));
+  EXPECT_TRUE(lens->GetWorldLocation().Equals(Vector3(0, -300, 150), 1e-2f));
 }
 
 TEST_F(PlayerControlTest, BlendCurvesStartAtZeroAndEndAtOne) {
