@@ -6,19 +6,32 @@
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
 
-LocalPlayer* World::CreateLocalPlayer(int32_t controllerIndex) {
-  if (controllerIndex < 0 || GetLocalPlayerByControllerIndex(controllerIndex)) return nullptr;
+PlayerControl* World::SpawnPlayerControl(LocalPlayer& player) {
   ClassRecord* controlClass = playerControlClass ? playerControlClass : PlayerControl::StaticClass();
   if (!ClassDerivesFrom(controlClass, PlayerControl::StaticClass())) return nullptr;
   auto* control = CastObject<PlayerControl>(CreateActorWithTransform(controlClass, Transform()));
   if (!control) return nullptr;
+  player.control_.Set(control);
+  control->localPlayer_.Set(&player);
+  return control;
+}
+
+LocalPlayer* World::CreateLocalPlayer(int32_t controllerIndex) {
+  if (controllerIndex < 0 || GetLocalPlayerByControllerIndex(controllerIndex)) return nullptr;
   auto* player = CreateObject<LocalPlayer>(this);
   player->controllerIndex_ = controllerIndex;
   player->platformUserIndex = controllerIndex;
-  player->control_.Set(control);
-  control->localPlayer_.Set(player);
+  if (!SpawnPlayerControl(*player)) {
+    Destroy(player);
+    return nullptr;
+  }
   localPlayers_.push_back(player);
   return player;
+}
+
+void World::RestorePlayerControls() {
+  for (LocalPlayer* player : localPlayers_)
+    if (!player->GetPlayerControl()) SpawnPlayerControl(*player);
 }
 
 bool World::RemoveLocalPlayer(LocalPlayer* player) {

@@ -1,7 +1,6 @@
 // Sound requests, audio components and the media player, timed by the world.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,10 +9,9 @@
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
 #include "runtime/audio/SoundRecorder.h"
-#include "runtime/platform/Paths.h"
 #include "runtime/world/PlacedComponent.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -28,32 +26,24 @@ class Speaker : public Actor {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousData_ = GetDataDirectory();
-    Write("sounds/Beep.json", R"({"Duration": 1.0})");
-    Write("sounds/Hum.json", R"({"Duration": 0.5, "Looping": true})");
-    Write("sounds/Broken.json", R"({"Duration": -2})");
-    Write("sounds/NotJson.json", "Duration: 1");
-    Write("media/Film.json", R"({"Duration": 0.5})");
-    Write("media/Empty.json", R"({})");
-    SetDataDirectory(data_.Path());
+    data_.Write("sounds/Beep.json", R"({"Duration": 1.0})");
+    data_.Write("sounds/Hum.json", R"({"Duration": 0.5, "Looping": true})");
+    data_.Write("sounds/Broken.json", R"({"Duration": -2})");
+    data_.Write("sounds/NotJson.json", "Duration: 1");
+    data_.Write("media/Film.json", R"({"Duration": 0.5})");
+    data_.Write("media/Empty.json", R"({})");
     GetSoundRecorder().Clear();
     test_.BeginPlay();
   }
   void TearDown() override {
     GetSoundRecorder().Clear();
-    SetDataDirectory(previousData_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories((data_.Path() / name).parent_path());
-    std::ofstream(data_.Path() / name) << text;
   }
   static SoundAsset* Sound(const char* name) {
     const std::string path = std::string("/Data/sounds/") + name + "." + name;
     return SoundAsset::Load(WideText(std::u16string(path.begin(), path.end())));
   }
 
-  TempDir data_;
-  std::filesystem::path previousData_;
+  ScopedDataFolder data_;
   TestWorld test_;
 };
 

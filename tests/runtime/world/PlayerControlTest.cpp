@@ -16,6 +16,7 @@
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/ViewingObject.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -100,6 +101,22 @@ TEST_F(PlayerControlTest, LocalPlayersByIndexAndControllerIndex) {
   EXPECT_TRUE(world.RemoveLocalPlayer(second));
   EXPECT_EQ(world.GetLocalPlayerCount(), 1);
   EXPECT_EQ(world.GetLocalPlayerByControllerIndex(3), nullptr);
+}
+
+TEST_F(PlayerControlTest, TravelGivesTheLocalPlayerANewControlThatTakesInput) {
+  ScopedDataFolder data;
+  data.Write("levels/Other.json", R"({ "actors": [] })");
+  const WeakObjectRef old(control_);
+  test_.world().RequestTravel(u"Other");
+  test_.Tick(0.1f);
+  EXPECT_FALSE(old.IsValid());
+  PlayerControl* fresh = test_.world().GetFirstLocalPlayerControl();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetLocalPlayer(), player_);
+  EXPECT_TRUE(fresh->HasBegunPlay());
+  fresh->InputKey(NameValue("SpaceBar"), InputEvent::Pressed);
+  test_.Tick(0.1f);
+  EXPECT_TRUE(fresh->TestKeyState(NameValue("SpaceBar")));
 }
 
 TEST_F(PlayerControlTest, PossessionRunsTheHooksInOrderAndASecondControllerTakesThePawnOver) {

@@ -1,11 +1,9 @@
 // The mesh part's sockets from data, its animation logic, montages and the falling body points.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "runtime/platform/Paths.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/AnimationAsset.h"
 #include "runtime/world/AnimationLogic.h"
@@ -13,7 +11,7 @@
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -50,18 +48,16 @@ namespace {
 class SkeletalMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousData_ = GetDataDirectory();
-    Write("meshes/Walker.json", R"({"Animated": true, "AnimationLogicClass": "StepLogic", "Sockets": [
+    data_.Write("meshes/Walker.json", R"({"Animated": true, "AnimationLogicClass": "StepLogic", "Sockets": [
         {"Name": "BodyPoint1", "Location": [0, 0, 100]},
         {"Name": "BodyPoint2", "Location": [10, 0, 300]},
         {"Name": "held", "Location": [10, 0, 0], "Rotation": [0, 90, 0], "Scale": [2, 2, 2]}]})");
-    Write("meshes/Odd.json", R"({"AnimationLogicClass": "SkeletalMeshAsset"})");
-    Write("meshes/Twice.json", R"({"Sockets": [{"Name": "a"}, {"Name": "a"}]})");
-    Write("animations/Wave.json", R"({"Duration": 1.0, "BlendOut": 0.25,
+    data_.Write("meshes/Odd.json", R"({"AnimationLogicClass": "SkeletalMeshAsset"})");
+    data_.Write("meshes/Twice.json", R"({"Sockets": [{"Name": "a"}, {"Name": "a"}]})");
+    data_.Write("animations/Wave.json", R"({"Duration": 1.0, "BlendOut": 0.25,
         "Sections": [{"Name": "Loop", "Time": 0.5}, {"Name": "Start", "Time": 0}],
         "Events": [{"Name": "FootDown", "Time": 0.3}, {"Name": "Unhandled", "Time": 0.6}]})");
-    Write("animations/Late.json", R"({"Duration": 1.0, "Events": [{"Name": "X", "Time": 2}]})");
-    SetDataDirectory(data_.Path());
+    data_.Write("animations/Late.json", R"({"Duration": 1.0, "Events": [{"Name": "X", "Time": 2}]})");
     test_.BeginPlay();
     actor_ = test_.SpawnAt<MeshActor>(Vector3(100, 0, 0), Rotation(0, 90, 0));
     actor_->SetScale(Vector3(2, 2, 2));
@@ -73,15 +69,9 @@ class SkeletalMeshTest : public ::testing::Test {
   }
   void TearDown() override {
     SetGroundTrace({});
-    SetDataDirectory(previousData_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories((data_.Path() / name).parent_path());
-    std::ofstream(data_.Path() / name) << text;
   }
 
-  TempDir data_;
-  std::filesystem::path previousData_;
+  ScopedDataFolder data_;
   TestWorld test_;
   MeshActor* actor_ = nullptr;
   StepLogic* logic_ = nullptr;
