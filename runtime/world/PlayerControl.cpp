@@ -53,6 +53,7 @@ void PlayerControl::OnStartPlay() {
       if (binding) binding->flags = InputBindingFlag::kExecuteWhenPaused;
     }
   }
+  SetUpInputBase(inputComponent_);
 }
 
 void PlayerControl::PushInputComponent(InputComponent* component) {

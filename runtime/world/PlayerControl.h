@@ -57,6 +57,9 @@ class PlayerControl : public Controller {
   void ConsumeKey(NameValue key);
   // The value of an axis in the stack this frame (the first binding found from the top); 0 unbound.
   float GetInputAxisValue(NameValue axis) const;
+  // Fills the control's own input component with the game's bindings (start of play runs it
+  // once; nothing in the base).
+  virtual void SetUpInputBase(InputComponent* input) { (void)input; }
   void SetInputMode(const InputModeRecord& mode) { inputMode_ = mode; }
   const InputModeRecord& GetInputMode() const { return inputMode_; }
   // The world frame's input step (the world calls it).
@@ -90,6 +93,11 @@ class PlayerControl : public Controller {
   int32_t controlModeWord = 0;
   uint8_t lookBlockingByte = 0;
   WeakObjectRef cheatSet;
+  // The pointer (headless: no device; kept as set).
+  Vector2 cursorPosition;
+  bool showMouseCursor = false;
+  bool pointerPresent = false;
+  void SetCursorPosition(const Vector2& position) { cursorPosition = position; }
   // The view-direction hand-off: (direction, amount, flag).
   Vector3 viewDirection;
   float viewDirectionAmount = -1.0f;

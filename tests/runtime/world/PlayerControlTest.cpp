@@ -70,6 +70,17 @@ class HookController : public Controller {
   }
 };
 
+// A game control: binds in its own component at start of play.
+class GameControl : public PlayerControl {
+  GW_CLASS(GameControl, PlayerControl)
+
+ public:
+  void SetUpInputBase(InputComponent* input) override {
+    input->BindAction(NameValue("Jump"), InputEvent::Pressed, [this] { ++jumps; });
+  }
+  int jumps = 0;
+};
+
 class PlayerControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,6 +96,24 @@ class PlayerControlTest : public ::testing::Test {
   LocalPlayer* player_ = nullptr;
   PlayerControl* control_ = nullptr;
 };
+
+TEST(PlayerControlClassTest, TheWorldsControlClassIsSpawnedAndFillsItsOwnInput) {
+  GetInputMappings().LoadFromText("[ActionMappings]\nJump=SpaceBar\n", "test.ini");
+  TestWorld test;
+  test.world().playerControlClass = GameControl::StaticClass();
+  LocalPlayer* player = test.world().CreateLocalPlayer(0);
+  ASSERT_NE(player, nullptr);
+  auto* control = CastObject<GameControl>(player->GetPlayerControl());
+  ASSERT_NE(control, nullptr);
+  test.BeginPlay();
+  control->InputKey(NameValue("SpaceBar"), InputEvent::Pressed);
+  test.Tick(0.1f);
+  EXPECT_EQ(control->jumps, 1);
+  test.world().playerControlClass = Actor::StaticClass();
+  EXPECT_EQ(test.world().CreateLocalPlayer(1), nullptr) << "not a player-control class";
+  EXPECT_EQ(test.world().GetLocalPlayerCount(), 1);
+  GetInputMappings().Clear();
+}
 
 TEST_F(PlayerControlTest, LocalPlayersByIndexAndControllerIndex) {
   World& world = test_.world();
