@@ -42,6 +42,8 @@ class Actor : public ObjectBase {
   Actor();
   ~Actor() override;
 
+  // Null in the constructor (the world is set right after construction): work that needs the
+  // world belongs in OnConstruction or OnStartPlay.
   World* GetWorld() const override { return world_; }
   Level* GetLevel() const { return level_; }
 

@@ -200,6 +200,8 @@ TEST_F(LevelFileTest, StreamingCompletesAfterFramesAndShowsOnTheFrameAfter) {
   EXPECT_TRUE(rats[0]->HasBegunPlay());
   EXPECT_TRUE(rats[0]->GetLocation().Equals({0, 0, -100}));
   EXPECT_EQ(rats[0]->GetLevel(), cellar->GetLoadedLevel());
+  EXPECT_EQ(FindLevelOfObject(rats[0]->GetRootComponent()), cellar->GetLoadedLevel());
+  EXPECT_EQ(FindLevelOfObject(&world), nullptr);
   test.Tick(0.1f, 3);
   EXPECT_EQ(waiter->done, 1);  // once
   EXPECT_TRUE(world.StreamOutLevel(cellar));
