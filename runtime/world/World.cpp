@@ -7,6 +7,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/WorldCollisionInterface.h"
 
@@ -266,6 +267,37 @@ void World::Tick(float deltaSeconds) {
   }
   ticking_ = false;
   TidyLists();
+}
+
+LocalPlayer* World::GetLocalPlayer(int32_t index) const {
+  return index >= 0 && index < GetLocalPlayerCount() ? localPlayers_[static_cast<size_t>(index)] : nullptr;
+}
+
+LocalPlayer* World::FindLocalPlayerByControllerIndex(int32_t controllerIndex) const {
+  for (LocalPlayer* player : localPlayers_)
+    if (player->controllerIndex_ == controllerIndex) return player;
+  return nullptr;
+}
+
+LocalPlayer* World::CreateLocalPlayer(int32_t controllerIndex) {
+  if (FindLocalPlayerByControllerIndex(controllerIndex)) return nullptr;
+  auto* player = CreateObject<LocalPlayer>(this);
+  if (!player) return nullptr;
+  player->controllerIndex_ = controllerIndex;
+  localPlayers_.push_back(player);
+  return player;
+}
+
+bool World::RemoveLocalPlayer(LocalPlayer* player) {
+  auto it = std::find(localPlayers_.begin(), localPlayers_.end(), player);
+  if (it == localPlayers_.end()) return false;
+  localPlayers_.erase(it);
+  ::Destroy(player);
+  return true;
+}
+
+ObjectBase* World::GetFirstLocalPlayerControl() const {
+  return localPlayers_.empty() ? nullptr : localPlayers_.front()->GetPlayerControl();
 }
 
 World* CreateWorldInEngine(EngineObject* engine, NameValue name) {

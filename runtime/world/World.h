@@ -37,6 +37,7 @@
 class Actor;
 class EngineObject;
 class Level;
+class LocalPlayer;
 class StreamingLevel;
 class WorldCollisionInterface;
 struct StreamingCompletion;
@@ -134,6 +135,17 @@ class World : public ObjectBase {
   // Whether this world is one of several play sessions of the process (ours: never).
   bool IsMultiPlayInstance() const { return false; }
 
+  // --- Local players (LocalPlayer.h), in creation order
+  int32_t GetLocalPlayerCount() const { return static_cast<int32_t>(localPlayers_.size()); }
+  // Null for an index out of range (index == count included).
+  LocalPlayer* GetLocalPlayer(int32_t index) const;
+  LocalPlayer* FindLocalPlayerByControllerIndex(int32_t controllerIndex) const;
+  // Null when a player of that controller index exists already.
+  LocalPlayer* CreateLocalPlayer(int32_t controllerIndex);
+  bool RemoveLocalPlayer(LocalPlayer* player);
+  // The first local player's control, or null (before the player or its control exists).
+  ObjectBase* GetFirstLocalPlayerControl() const;
+
   // --- Frame and clocks
   void Tick(float deltaSeconds);
   bool IsTicking() const { return ticking_; }
@@ -192,6 +204,7 @@ class World : public ObjectBase {
   Level* persistentLevel_ = nullptr;
   std::vector<Level*> levels_;
   std::vector<StreamingLevel*> streamingLevels_;
+  std::vector<LocalPlayer*> localPlayers_;
   std::u16string mapName_;
   std::u16string pendingTravel_;
   std::u16string travelOptions_;
