@@ -186,7 +186,11 @@ class World : public ObjectBase {
   void SetGameWideOwner(ObjectBase* owner) { gameWideOwner_.Set(owner); }
   ObjectBase* GetRulesObject() const { return rulesObject_.Get(); }
   void SetRulesObject(ObjectBase* rules) { rulesObject_.Set(rules); }
-  int32_t worldMode = 0;
+  int32_t worldMode = 0;  // 3: the special mode; non-zero: the map is shown (read by the game)
+  void SetStateFlagA(bool value) { stateFlagA_ = value; }
+  bool GetStateFlagA() const { return stateFlagA_; }
+  ObjectBase* GetObjectA() const { return objectA_.Get(); }
+  void SetObjectA(ObjectBase* object) { objectA_.Set(object); }
 
  private:
   friend class Actor;
@@ -230,6 +234,8 @@ class World : public ObjectBase {
   WorldCollisionInterface* collision_ = nullptr;
   WeakObjectRef gameWideOwner_;
   WeakObjectRef rulesObject_;
+  WeakObjectRef objectA_;
+  bool stateFlagA_ = false;
 
   double timeSeconds_ = 0.0;
   double deltaSeconds_ = 0.0;
