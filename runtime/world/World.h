@@ -120,6 +120,11 @@ class World : public ObjectBase {
   // False for null. A loaded level completes on the next world frame.
   bool StreamInLevel(StreamingLevel* level, bool makeVisibleAfterLoad, bool blockOnLoad,
                      const StreamingCompletion& completion);
+  // The same for the streaming level of that name (FindStreamingLevel); false when there is none.
+  bool StreamInLevel(NameValue levelName, bool makeVisibleAfterLoad, bool blockOnLoad,
+                     const StreamingCompletion& completion) {
+    return StreamInLevel(FindStreamingLevel(levelName), makeVisibleAfterLoad, blockOnLoad, completion);
+  }
   // Ends play (RemovedFromWorld) of the level's actors and drops them; the record stays.
   bool StreamOutLevel(StreamingLevel* level);
   // Loads the level file as a new instance at the transform, at once (its actors start play when

@@ -219,6 +219,7 @@ TEST_F(LevelFileTest, StreamingCompletesAfterFramesAndShowsOnTheFrameAfter) {
   world.StreamInLevel(cellar, false, true, completion);
   EXPECT_TRUE(cellar->IsLoaded());
   EXPECT_FALSE(world.StreamInLevel(nullptr, false, false, completion));
+  EXPECT_FALSE(world.StreamInLevel(NameValue("NoSuchStreamingLevel"), false, false, completion));
   test.Tick(0.1f);
 }
 
