@@ -1,8 +1,10 @@
 #pragma once
 // World: the stand-in for the engine world: one per world context of the engine, owned by the
-// engine, ticked inside EngineObject::Tick. It holds a persistent level (and, later, streamed
-// levels), the actors of its levels in spawn order, their tick registry, the world clocks with
-// pause and time scale, the timer service and the pending actions.
+// engine, ticked inside EngineObject::Tick. It holds a persistent level loaded from a level file
+// (LevelFile.h), streamed levels and sub-level instances (StreamingLevel.h), the actors of its
+// levels in spawn order, their tick registry, the world clocks with pause and time scale, the
+// timer service, the pending actions and the local players. Context calls that take any object
+// (pause, time scale, enumeration, travel, level name) are in WorldQueries.h.
 //
 // Play: BeginPlay starts play of every actor once (in spawn order); an actor spawned after that
 // starts play inside its spawn. EndPlay (and DestroyWorld) ends play of every actor.
