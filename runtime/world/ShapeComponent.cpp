@@ -6,4 +6,10 @@
 void ShapeComponent::NotifyShapeChanged() {
   World* world = GetWorld();
   if (IsRegistered() && world && world->GetCollisionInterface()) world->GetCollisionInterface()->OnComponentShapeChanged(*this);
+  onShapeChanged.Broadcast();
+}
+
+void ShapeComponent::OnWorldTransformChanged() {
+  Super::OnWorldTransformChanged();
+  onShapeChanged.Broadcast();
 }

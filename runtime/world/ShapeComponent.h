@@ -2,6 +2,7 @@
 // ShapeComponent: the base of the simple collision shapes (box, sphere, capsule). Shapes collide
 // by default; their sizes are local and scale with the component's world scale. A change of size
 // is passed to the collision layer (WorldCollisionInterface::OnComponentShapeChanged).
+#include "core/EventList.h"
 #include "runtime/world/PlacedComponent.h"
 
 class ShapeComponent : public PlacedComponent {
@@ -10,6 +11,9 @@ class ShapeComponent : public PlacedComponent {
  public:
   ShapeComponent() { collisionEnabled = true; }
 
+  EventList<> onShapeChanged;
+
  protected:
   void NotifyShapeChanged();
+  void OnWorldTransformChanged() override;
 };

@@ -89,6 +89,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
   level->actors_.push_back(actor);
 
   actor->RegisterAllComponents();
+  actor->SetUpInWorld();
   actor->OnConstruction(actor->GetTransform());
   if (begunPlay_ && loadingDepth_ == 0) actor->DispatchStartPlay();
   if (actor->IsPendingKill()) return nullptr;  // it destroyed itself on the way
@@ -119,6 +120,7 @@ void World::TearDownActor(Actor* actor) {
   actor->DetachFromActor(DetachmentRules::KeepWorld());
 
   actor->DispatchEndPlay(EndPlayReason::Destroyed);
+  actor->TearDownInWorld();
   actor->StopAllTicking();
   actor->UnregisterAllComponents();
   timers_.ClearAllTimersForObject(actor);
@@ -265,6 +267,7 @@ void World::Tick(float deltaSeconds) {
     timers_.Tick(scaled);
     pendingActions_.Tick(scaled);
   }
+  areaService_.RunQueuedCommands();
   ticking_ = false;
   TidyLists();
 }
@@ -298,6 +301,10 @@ bool World::RemoveLocalPlayer(LocalPlayer* player) {
 
 ObjectBase* World::GetFirstLocalPlayerControl() const {
   return localPlayers_.empty() ? nullptr : localPlayers_.front()->GetPlayerControl();
+}
+
+WorldAreaService* GetWorldAreaService(const World* world) {
+  return world ? &const_cast<World*>(world)->GetAreaService() : nullptr;
 }
 
 World* CreateWorldInEngine(EngineObject* engine, NameValue name) {

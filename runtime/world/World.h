@@ -13,7 +13,7 @@
 //   1. the clocks: unscaled time += delta; unless paused, time += delta * effective time scale;
 //   2. the tick groups in order (TickFunction.h);
 //   3. next-frame timer calls (also while paused), then, unless paused, the timers;
-//   4. unless paused, the pending actions;
+//   4. unless paused, the pending actions; then the area service's queued commands;
 //   5. entries of actors destroyed this frame leave the lists (the objects are freed by the
 //      end-of-frame collection of the frame loop, after the engine tick).
 // Actors spawned during the frame appear in enumerations at once and tick from the next frame.
@@ -34,6 +34,7 @@
 #include "runtime/world/EndPlayReason.h"
 #include "runtime/world/TickFunction.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/world/WorldAreaService.h"
 #include "runtime/world/WorldPendingActions.h"
 
 class Actor;
@@ -179,6 +180,7 @@ class World : public ObjectBase {
   void SetTimerServiceOverride(TimerService* service) { timerOverride_ = service; }
   TimerService* GetTimerServiceOverride() const { return timerOverride_; }
   WorldPendingActions& GetPendingActions() { return pendingActions_; }
+  WorldAreaService& GetAreaService() { return areaService_; }
 
   // --- Tick registry (actors and components call these)
   void RegisterTickFunction(TickFunction& tick);
@@ -238,6 +240,7 @@ class World : public ObjectBase {
   TimerService timers_;
   TimerService* timerOverride_ = nullptr;
   WorldPendingActions pendingActions_;
+  WorldAreaService areaService_;
   WorldCollisionInterface* collision_ = nullptr;
   WeakObjectRef gameWideOwner_;
   WeakObjectRef rulesObject_;

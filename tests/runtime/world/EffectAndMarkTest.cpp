@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/DecalComponent.h"
 #include "runtime/world/EffectComponent.h"
 #include "tests/runtime/world/WorldTestActors.h"
@@ -63,6 +65,75 @@ TEST_F(EffectAndMarkTest, MarksFadeAndAreGoneWhenTheFadeEnds) {
   EXPECT_FLOAT_EQ(lasting->GetFadeAlpha(), 0.0f);
   EXPECT_NE(lasting->GetOwnerActor(), nullptr);
   EXPECT_FALSE(lasting->GetOwnerActor()->IsPendingKill());
+}
+
+}  // namespace
+
+namespace {
+
+struct AreaRecord {
+  Vector3 extent;
+  int32_t sends = 0;
+};
+
+// An area actor as the game makes them: registers with the area service when set up, sends an
+// update whenever its root shape changes, and leaves when torn down.
+class AreaTestActor : public Actor {
+  GW_CLASS(AreaTestActor, Actor)
+ public:
+  AreaTestActor() {
+    box = CreateDefaultSubobject<BoxVolume>(NameValue("Box"));
+    AssignRootComponent(box);
+  }
+  void OnRootChanged() { Send(); }
+  BoxVolume* box = nullptr;
+  int sends = 0;
+
+ protected:
+  void SetUpInWorld() override {
+    Super::SetUpInWorld();
+    AddWeakMember(box->onShapeChanged, this, &AreaTestActor::OnRootChanged);
+    Send();
+  }
+  void TearDownInWorld() override {
+    const int32_t key = GetObjectTableIndex();
+    GetWorldAreaService(GetWorld())->SubmitServiceCommand([key](WorldAreaService& s) { s.Remove(key); });
+    Super::TearDownInWorld();
+  }
+
+ private:
+  void Send() {
+    AreaRecord record{box->GetScaledBoxExtent(), ++sends};
+    const int32_t key = GetObjectTableIndex();
+    GetWorldAreaService(GetWorld())->SubmitServiceCommand([key, record](WorldAreaService& s) { s.Update(key, record); });
+  }
+};
+
+TEST(WorldAreaServiceTest, AreaActorsRegisterUpdateAndLeaveThroughTheQueue) {
+  TestWorld test;
+  test.BeginPlay();
+  WorldAreaService* service = GetWorldAreaService(&test.world());
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(GetWorldAreaService(nullptr), nullptr);
+  AreaTestActor* area = test.SpawnAt<AreaTestActor>({0, 0, 0});
+  const int32_t key = area->GetObjectTableIndex();
+  EXPECT_FALSE(service->Contains(key));  // queued, not run yet
+  test.Tick(0.1f);
+  ASSERT_NE(service->Find<AreaRecord>(key), nullptr);
+  area->box->SetBoxExtent({5, 5, 5});
+  test.Tick(0.1f);
+  EXPECT_TRUE(service->Find<AreaRecord>(key)->extent.Equals({5, 5, 5}));
+  EXPECT_EQ(service->Find<int>(key), nullptr);  // another type reads nothing
+  // The point query: inside the colliding parts' box.
+  RecordingActor* probe = test.SpawnAt<RecordingActor>({1, 1, 1});
+  EXPECT_TRUE(area->ContainsComponentPoint(probe->root));
+  probe->SetLocation({10, 0, 0});
+  EXPECT_FALSE(area->ContainsComponentPoint(probe->root));
+  EXPECT_FALSE(area->ContainsComponentPoint(nullptr));
+  area->Destroy();
+  test.Tick(0.1f);
+  EXPECT_FALSE(service->Contains(key));
+  EXPECT_EQ(service->Num(), 0);
 }
 
 }  // namespace
