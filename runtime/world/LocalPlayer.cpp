@@ -1,10 +1,9 @@
 #include "runtime/world/LocalPlayer.h"
 
-#include "runtime/world/World.h"
+#include "runtime/reflect/Describe.h"
 
-World* LocalPlayer::GetWorld() const { return CastObject<World>(GetOwner()); }
+#include "runtime/world/PlayerControl.h"
 
-void LocalPlayer::OnMarkedForDestruction() {
-  Super::OnMarkedForDestruction();
-  if (World* world = GetWorld()) world->RemoveLocalPlayer(this);
-}
+GW_DESCRIBE_CLASS(LocalPlayer, d) { d.Member("PlatformUserIndex", &LocalPlayer::platformUserIndex); }
+
+PlayerControl* LocalPlayer::GetPlayerControl() const { return control_.GetAs<PlayerControl>(); }

@@ -1,32 +1,26 @@
 #pragma once
-// LocalPlayer: one player at this machine, owned by its world. A headless run has one (the engine
-// makes it with the game world, controller index 0). The player-control layer sets the player's
-// control once it has made one; until then the player has none.
+// LocalPlayer: a player at this machine, with its controller index (which gamepad), its platform
+// user index and its player control. A headless run has one, made with the game world. The
+// world owns its local players (World::CreateLocalPlayer).
 #include <cstdint>
 
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/world/GameViewport.h"
+
+class PlayerControl;
 
 class LocalPlayer : public ObjectBase {
   GW_CLASS(LocalPlayer, ObjectBase)
 
  public:
-  World* GetWorld() const override;
-
+  PlayerControl* GetPlayerControl() const;
   int32_t GetControllerIndex() const { return controllerIndex_; }
-  // The platform identity: the index of the platform user the player plays as. Ours: 0.
   int32_t platformUserIndex = 0;
-
-  // The player's control (held weakly: it is an actor of the world), or null.
-  ObjectBase* GetPlayerControl() const { return playerControl_.Get(); }
-  void SetPlayerControl(ObjectBase* control) { playerControl_.Set(control); }
-
- protected:
-  // Destroyed by other means than World::RemoveLocalPlayer, it still leaves the world's list.
-  void OnMarkedForDestruction() override;
+  ViewportSize GetViewportSize() const { return ::GetViewportSize(); }
 
  private:
   friend class World;
   int32_t controllerIndex_ = 0;
-  WeakObjectRef playerControl_;
+  WeakObjectRef control_;
 };

@@ -260,6 +260,7 @@ void World::Tick(float deltaSeconds) {
 
   UpdateStreaming();
   ticking_ = true;
+  ProcessPlayerInput(deltaSeconds);
   for (size_t g = 0; g < static_cast<size_t>(TickGroup::Count); ++g)
     RunTickGroup(static_cast<TickGroup>(g), scaled, deltaSeconds);
   timers_.RunNextFrameCallbacks();
@@ -270,37 +271,6 @@ void World::Tick(float deltaSeconds) {
   areaService_.RunQueuedCommands();
   ticking_ = false;
   TidyLists();
-}
-
-LocalPlayer* World::GetLocalPlayer(int32_t index) const {
-  return index >= 0 && index < GetLocalPlayerCount() ? localPlayers_[static_cast<size_t>(index)] : nullptr;
-}
-
-LocalPlayer* World::FindLocalPlayerByControllerIndex(int32_t controllerIndex) const {
-  for (LocalPlayer* player : localPlayers_)
-    if (player->controllerIndex_ == controllerIndex) return player;
-  return nullptr;
-}
-
-LocalPlayer* World::CreateLocalPlayer(int32_t controllerIndex) {
-  if (FindLocalPlayerByControllerIndex(controllerIndex)) return nullptr;
-  auto* player = CreateObject<LocalPlayer>(this);
-  if (!player) return nullptr;
-  player->controllerIndex_ = controllerIndex;
-  localPlayers_.push_back(player);
-  return player;
-}
-
-bool World::RemoveLocalPlayer(LocalPlayer* player) {
-  auto it = std::find(localPlayers_.begin(), localPlayers_.end(), player);
-  if (it == localPlayers_.end()) return false;
-  localPlayers_.erase(it);
-  ::Destroy(player);
-  return true;
-}
-
-ObjectBase* World::GetFirstLocalPlayerControl() const {
-  return localPlayers_.empty() ? nullptr : localPlayers_.front()->GetPlayerControl();
 }
 
 WorldAreaService* GetWorldAreaService(const World* world) {

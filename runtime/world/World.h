@@ -11,6 +11,7 @@
 //
 // One world frame (Tick), in this order:
 //   1. the clocks: unscaled time += delta; unless paused, time += delta * effective time scale;
+//      then the local players' input step (PlayerControl::ProcessPlayerInput), also while paused;
 //   2. the tick groups in order (TickFunction.h);
 //   3. next-frame timer calls (also while paused), then, unless paused, the timers;
 //   4. unless paused, the pending actions; then the area service's queued commands;
@@ -41,6 +42,7 @@ class Actor;
 class EngineObject;
 class Level;
 class LocalPlayer;
+class PlayerControl;
 class StreamingLevel;
 class WorldCollisionInterface;
 struct StreamingCompletion;
@@ -143,17 +145,6 @@ class World : public ObjectBase {
   // Whether this world is one of several play sessions of the process (ours: never).
   bool IsMultiPlayInstance() const { return false; }
 
-  // --- Local players (LocalPlayer.h), in creation order
-  int32_t GetLocalPlayerCount() const { return static_cast<int32_t>(localPlayers_.size()); }
-  // Null for an index out of range (index == count included).
-  LocalPlayer* GetLocalPlayer(int32_t index) const;
-  LocalPlayer* FindLocalPlayerByControllerIndex(int32_t controllerIndex) const;
-  // Null when a player of that controller index exists already.
-  LocalPlayer* CreateLocalPlayer(int32_t controllerIndex);
-  bool RemoveLocalPlayer(LocalPlayer* player);
-  // The first local player's control, or null (before the player or its control exists).
-  ObjectBase* GetFirstLocalPlayerControl() const;
-
   // --- Frame and clocks
   void Tick(float deltaSeconds);
   bool IsTicking() const { return ticking_; }
@@ -201,7 +192,24 @@ class World : public ObjectBase {
   ObjectBase* GetObjectA() const { return objectA_.Get(); }
   void SetObjectA(ObjectBase* object) { objectA_.Set(object); }
 
+  // --- Local players (WorldPlayers.cpp). Each has a player control of playerControlClass (null:
+  // PlayerControl) spawned for it, and a new one after travel. Null for a controller index in use
+  // or below 0.
+  LocalPlayer* CreateLocalPlayer(int32_t controllerIndex = 0);
+  bool RemoveLocalPlayer(LocalPlayer* player);
+  int32_t GetLocalPlayerCount() const { return static_cast<int32_t>(localPlayers_.size()); }
+  // Null for an index outside 0 .. count - 1.
+  LocalPlayer* GetLocalPlayer(int32_t index) const;
+  LocalPlayer* GetLocalPlayerByControllerIndex(int32_t controllerIndex) const;
+  // Null before the first local player exists.
+  PlayerControl* GetFirstLocalPlayerControl() const;
+  ClassRecord* playerControlClass = nullptr;
+
  private:
+  void ProcessPlayerInput(float deltaSeconds);
+  PlayerControl* SpawnPlayerControl(LocalPlayer& player);
+  // Travel ends every actor, the player controls too: the local players get new ones.
+  void RestorePlayerControls();
   friend class Actor;
   // Everything of a destroy but the marking: end of play, ticks, components, lists, timers.
   void TearDownActor(Actor* actor);
@@ -216,8 +224,8 @@ class World : public ObjectBase {
 
   Level* persistentLevel_ = nullptr;
   std::vector<Level*> levels_;
-  std::vector<StreamingLevel*> streamingLevels_;
   std::vector<LocalPlayer*> localPlayers_;
+  std::vector<StreamingLevel*> streamingLevels_;
   std::u16string mapName_;
   std::u16string pendingTravel_;
   std::u16string travelOptions_;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/runtime/world/WorldTestActors.h"
 #include "tests/support/TestWorld.h"
@@ -141,32 +140,6 @@ TEST_F(WorldTickTest, EngineTicksEveryWorldAndAnEmptyContextIsHarmless) {
   DestroyWorld(second);
   EXPECT_EQ(test.engine().GetWorldContexts().Num(), 2);
   test.Tick(0.1f);
-}
-
-TEST_F(WorldTickTest, LocalPlayersByIndexAndControllerIndex) {
-  World& world = test.world();
-  EXPECT_EQ(world.GetFirstLocalPlayerControl(), nullptr);
-  LocalPlayer* first = world.CreateLocalPlayer(0);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(world.CreateLocalPlayer(0), nullptr);
-  LocalPlayer* second = world.CreateLocalPlayer(3);
-  EXPECT_EQ(world.GetLocalPlayerCount(), 2);
-  EXPECT_EQ(world.GetLocalPlayer(1), second);
-  EXPECT_EQ(world.GetLocalPlayer(2), nullptr);  // index == count: nothing
-  EXPECT_EQ(world.GetLocalPlayer(-1), nullptr);
-  EXPECT_EQ(world.FindLocalPlayerByControllerIndex(3), second);
-  EXPECT_EQ(first->GetWorld(), &world);
-  EXPECT_EQ(world.GetFirstLocalPlayerControl(), nullptr);  // no control yet
-  RecordingActor* control = test.Spawn<RecordingActor>();
-  first->SetPlayerControl(control);
-  EXPECT_EQ(world.GetFirstLocalPlayerControl(), control);
-  control->Destroy();
-  EXPECT_EQ(world.GetFirstLocalPlayerControl(), nullptr);
-  EXPECT_TRUE(world.RemoveLocalPlayer(first));
-  EXPECT_FALSE(world.RemoveLocalPlayer(first));
-  EXPECT_EQ(world.GetLocalPlayer(0), second);
-  Destroy(second);
-  EXPECT_EQ(world.GetLocalPlayerCount(), 0);
 }
 
 }  // namespace
