@@ -79,6 +79,6 @@ void BM_CreateAndCollectNamedSubobjects(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CreateAndCollectNamedSubobjects)->Arg(2000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CreateAndCollectNamedSubobjects)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
