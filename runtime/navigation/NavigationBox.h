@@ -2,7 +2,7 @@
 // NavigationBox: one box of collision geometry as the navigation build sees it: a centre, half
 // extents along its own three axes, and those axes (unit vectors, world space). An axis-aligned
 // box keeps the world axes. Levels hand their collision boxes to the navigation data in this form.
-#include "runtime/navigation/NavigationVector.h"
+#include "runtime/math/Vector3.h"
 
 struct NavigationBox {
   Vector3 center;

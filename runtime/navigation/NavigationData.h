@@ -17,7 +17,7 @@
 #include "runtime/navigation/NavigationAgent.h"
 #include "runtime/navigation/NavigationBox.h"
 #include "runtime/navigation/NavigationPath.h"
-#include "runtime/navigation/NavigationVector.h"
+#include "runtime/math/Vector3.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;

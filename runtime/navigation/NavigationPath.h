@@ -4,7 +4,7 @@
 // the path is no route to the goal: not found, or partial.
 #include <vector>
 
-#include "runtime/navigation/NavigationVector.h"
+#include "runtime/math/Vector3.h"
 
 struct NavigationPath {
   std::vector<Vector3> points;
