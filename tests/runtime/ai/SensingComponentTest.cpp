@@ -1,0 +1,156 @@
+#include "runtime/ai/SensingComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/reflect/Describe.h"
+#include "tests/runtime/navigation/NavigationTestLevel.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// The heard handler's point parameter: three floats, as the point is laid out.
+struct HeardPoint {
+  float X = 0, Y = 0, Z = 0;
+};
+
+class SensingListener : public ObjectBase {
+  GW_CLASS(SensingListener, ObjectBase)
+ public:
+  void OnSeen(Actor* actor) { seen.push_back(actor); }
+  void OnHeard(Actor* actor, HeardPoint point, float loudness) {
+    heardBy.push_back(actor);
+    heardAt.push_back(point);
+    heardLoudness.push_back(loudness);
+  }
+  std::vector<Actor*> seen;
+  std::vector<Actor*> heardBy;
+  std::vector<HeardPoint> heardAt;
+  std::vector<float> heardLoudness;
+};
+
+class SensingCharacter : public Actor {
+  GW_CLASS(SensingCharacter, Actor)
+ public:
+  SensingCharacter() {
+    root = CreateDefaultSubobject<PlacedComponent>(NameValue("Root"));
+    AssignRootComponent(root);
+    sensing = CreateDefaultSubobject<SensingComponent>(NameValue("Sensing"));
+  }
+  PlacedComponent* root = nullptr;
+  SensingComponent* sensing = nullptr;
+};
+
+}  // namespace
+
+GW_DESCRIBE_STRUCT(HeardPoint, d) { d.Member("X", &HeardPoint::X).Member("Y", &HeardPoint::Y).Member("Z", &HeardPoint::Z); }
+GW_DESCRIBE_CLASS(SensingListener, d) {
+  d.Function("OnSeen", &SensingListener::OnSeen, {"Actor"});
+  d.Function("OnHeard", &SensingListener::OnHeard, {"Actor", "Point", "Loudness"});
+}
+
+namespace {
+
+// Until the collision world is there: geometry boxes block the line when it passes through them.
+bool BoxesBlock(const World& world, const Vector3& start, const Vector3& end, const Actor*, const Actor*) {
+  bool blocked = false;
+  world.ForEachActor([&](Actor* actor) {
+    auto* box = CastObject<navtest::GeometryBoxActor>(actor);
+    if (!box || blocked) return;
+    const Vector3 c = box->GetLocation(), h = box->box->halfExtent;
+    float t0 = 0.0f, t1 = 1.0f;
+    const float p[3] = {start.x - c.x, start.y - c.y, start.z - c.z};
+    const float d[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
+    const float e[3] = {h.x, h.y, h.z};
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-6f) {
+        if (std::fabs(p[i]) > e[i]) return;
+        continue;
+      }
+      float a = (-e[i] - p[i]) / d[i], b = (e[i] - p[i]) / d[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return;
+    }
+    blocked = true;
+  });
+  return !blocked;
+}
+
+struct SensingComponentTest : testing::Test {
+  TestWorld test;
+  World& world = test.world();
+  SensingCharacter* watcher = nullptr;
+  SensingListener* listener = CreateObject<SensingListener>(GetTemporaryPackage());
+  void SetUp() override {
+    SensingComponent::SetSightLineTest(&BoxesBlock);
+    test.BeginPlay();
+    watcher = test.SpawnAt<SensingCharacter>({0, 0, 100});  // facing +x
+    watcher->sensing->SensedClass = SensingCharacter::StaticClass();
+    watcher->sensing->SeenList.AddUnique({WeakObjectRef(listener), NameValue("OnSeen")});
+    watcher->sensing->HeardList.AddUnique({WeakObjectRef(listener), NameValue("OnHeard")});
+  }
+  void TearDown() override {
+    SensingComponent::SetSightLineTest(nullptr);
+    Destroy(listener);
+  }
+};
+
+}  // namespace
+
+TEST_F(SensingComponentTest, SightSeesInRangeAndConeButNotBehindAWallOrBeyond) {
+  auto* ahead = test.SpawnAt<SensingCharacter>({1000, 100, 100});
+  auto* behindWall = test.SpawnAt<SensingCharacter>({1000, -600, 100});
+  navtest::SpawnBox(world, {500, -700, 0}, {600, -300, 300});
+  auto* outsideCone = test.SpawnAt<SensingCharacter>({0, 800, 100});
+  auto* tooFar = test.SpawnAt<SensingCharacter>({1600, 0, 100});
+  EXPECT_TRUE(watcher->sensing->CouldSeeActor(behindWall));
+  EXPECT_FALSE(watcher->sensing->HasLineOfSightTo(behindWall));
+  EXPECT_FALSE(watcher->sensing->CouldSeeActor(outsideCone));
+  EXPECT_FALSE(watcher->sensing->CouldSeeActor(tooFar));
+
+  // The first scan comes one interval after start of play, then every interval.
+  test.Tick(0.25f);
+  EXPECT_TRUE(listener->seen.empty());
+  test.Tick(0.25f);
+  EXPECT_EQ(listener->seen, std::vector<Actor*>{ahead});
+  test.Tick(0.5f);
+  EXPECT_EQ(listener->seen.size(), 2u);
+
+  // The switch stops the scans; hidden actors are never seen.
+  watcher->sensing->SetSensingUpdatesEnabled(false);
+  test.Tick(0.5f, 4);
+  EXPECT_EQ(listener->seen.size(), 2u);
+  watcher->sensing->SetSensingUpdatesEnabled(true);
+  ahead->SetHidden(true);
+  test.Tick(0.5f, 2);
+  EXPECT_EQ(listener->seen.size(), 2u);
+}
+
+TEST_F(SensingComponentTest, NoisesAreHeardWithinRangeTimesLoudness) {
+  auto* maker = test.SpawnAt<SensingCharacter>({300, 0, 100});
+  // Range 500: loudness 1 reaches 500, loudness 2 reaches 1000.
+  ReportNoiseEvent(maker, 1.0f, {600, 0, 100}, maker);  // 600 away: not heard
+  EXPECT_TRUE(listener->heardBy.empty());
+  ReportNoiseEvent(maker, 2.0f, {600, 0, 100}, maker);
+  ASSERT_EQ(listener->heardBy.size(), 1u);
+  EXPECT_EQ(listener->heardBy[0], maker);
+  EXPECT_EQ(listener->heardAt[0].X, 600.0f);
+  EXPECT_EQ(listener->heardLoudness[0], 2.0f);
+  // No instigator is fine; the maker never hears itself; bad input is ignored.
+  ReportNoiseEvent(maker, 1.0f, {100, 0, 100});
+  ASSERT_EQ(listener->heardBy.size(), 2u);
+  EXPECT_EQ(listener->heardBy[1], nullptr);
+  ReportNoiseEvent(watcher, 1.0f, {0, 0, 100}, watcher);
+  ReportNoiseEvent(maker, std::nanf(""), {0, 0, 100});
+  ReportNoiseEvent(maker, 1.0f, {INFINITY, 0, 100});
+  EXPECT_EQ(listener->heardBy.size(), 2u);
+  // Hearing off (bit 3) hears nothing.
+  watcher->sensing->OptionBits &= ~SensingComponent::kHears;
+  ReportNoiseEvent(maker, 5.0f, {0, 0, 100});
+  EXPECT_EQ(listener->heardBy.size(), 2u);
+}
