@@ -6,9 +6,15 @@
 #include <string>
 
 #include "core/TextEncoding.h"
+#include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
 
 namespace {
+
+const ConfigDeclaration kAgentRadiusKey{"engine", "Navigation", "AgentRadius", ConfigValueKind::Float};
+const ConfigDeclaration kAgentHeightKey{"engine", "Navigation", "AgentHeight", ConfigValueKind::Float};
+const ConfigDeclaration kAgentClimbKey{"engine", "Navigation", "AgentMaxClimb", ConfigValueKind::Float};
+const ConfigDeclaration kAgentSlopeKey{"engine", "Navigation", "AgentMaxSlope", ConfigValueKind::Float};
 
 void ReadPositive(ConfigStore& store, const char* key, float& value) {
   const std::optional<std::u16string> text = store.GetText("Navigation", key, "engine");
