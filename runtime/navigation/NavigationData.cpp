@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "runtime/log/Log.h"
 #include "runtime/navigation/NavigationTileBuilder.h"
 #include "runtime/platform/Random.h"
 
@@ -20,6 +21,9 @@ constexpr int kMaxSearchNodes = 2048;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxPathPoints = 256;
 constexpr int kRandomPointTries = 16;
+// Our bound on geometry coordinates: boxes reaching farther out are left out of the build (they
+// would only overflow the tile grid's arithmetic).
+constexpr float kMaxWorldCoordinate = 1.0e6f;
 
 // Recast and Detour are Y up; the world is Z up.
 void ToRecast(const Vector3& v, float* out) {
@@ -34,6 +38,12 @@ bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 bool IsUsableBox(const NavigationBox& box) {
   return IsFinite(box.center) && IsFinite(box.halfExtent) && IsFinite(box.axisX) && IsFinite(box.axisY) &&
          IsFinite(box.axisZ) && box.halfExtent.x >= 0.0f && box.halfExtent.y >= 0.0f && box.halfExtent.z >= 0.0f;
+}
+
+bool IsWithinWorld(const float* lo, const float* hi) {
+  for (int i = 0; i < 3; ++i)
+    if (lo[i] < -kMaxWorldCoordinate || hi[i] > kMaxWorldCoordinate) return false;
+  return true;
 }
 
 // Detour asks for a number in [0, 1) through a plain function; the runtime's seeded stream gives it.
@@ -89,7 +99,7 @@ NavigationTileCoord NavigationData::TileAt(const Vector3& point) const {
   return {static_cast<int32_t>(std::floor(point.x / size)), static_cast<int32_t>(std::floor(point.y / size))};
 }
 
-void NavigationData::AddTouchedTiles(const Source& source, std::vector<NavigationTileCoord>& tiles) const {
+bool NavigationData::AddTouchedTiles(const Source& source, std::vector<NavigationTileCoord>& tiles) const {
   const float size = build_.TileWorldSize();
   const float border = NavigationTileBorder(agent_, build_);
   for (size_t i = 0; i + 6 <= source.bounds.size(); i += 6) {
@@ -99,9 +109,12 @@ void NavigationData::AddTouchedTiles(const Source& source, std::vector<Navigatio
     const int x1 = static_cast<int>(std::floor((b[3] + border) / size));
     const int y0 = static_cast<int>(std::floor((b[2] - border) / size));
     const int y1 = static_cast<int>(std::floor((b[5] + border) / size));
+    // One box needing more tiles than the mesh can hold is refused before any is listed.
+    if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > build_.maxTiles) return false;
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) tiles.push_back({x, y});
   }
+  return true;
 }
 
 std::vector<NavigationTileCoord> NavigationData::RebuildTiles(std::vector<NavigationTileCoord> tiles) {
@@ -117,8 +130,12 @@ std::vector<NavigationTileCoord> NavigationData::SetGeometrySource(uint64_t sour
   std::vector<NavigationTileCoord> touched;
   if (auto old = sources_.find(sourceId); old != sources_.end()) AddTouchedTiles(old->second, touched);
   Source source;
+  int32_t leftOut = 0;
   for (const NavigationBox& box : boxes) {
-    if (!IsUsableBox(box)) continue;
+    if (!IsUsableBox(box)) {
+      ++leftOut;
+      continue;
+    }
     float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
     float hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (int c = 0; c < 8; ++c) {
@@ -127,10 +144,21 @@ std::vector<NavigationTileCoord> NavigationData::SetGeometrySource(uint64_t sour
       dtVmin(lo, r);
       dtVmax(hi, r);
     }
+    if (!IsWithinWorld(lo, hi)) {
+      ++leftOut;
+      continue;
+    }
     source.boxes.push_back(box);
     source.bounds.insert(source.bounds.end(), {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]});
   }
-  AddTouchedTiles(source, touched);
+  if (leftOut > 0)
+    GW_LOG(LogNavigation, Warning, "geometry source %llu: %d box(es) with a bad size or placement left out",
+           static_cast<unsigned long long>(sourceId), leftOut);
+  if (!AddTouchedTiles(source, touched)) {
+    GW_LOG(LogNavigation, Error, "geometry source %llu: a box spans more tiles than the mesh holds; source not changed",
+           static_cast<unsigned long long>(sourceId));
+    return {};
+  }
   sources_[sourceId] = std::move(source);
   return RebuildTiles(std::move(touched));
 }
@@ -139,7 +167,7 @@ std::vector<NavigationTileCoord> NavigationData::RemoveGeometrySource(uint64_t s
   auto found = sources_.find(sourceId);
   if (found == sources_.end()) return {};
   std::vector<NavigationTileCoord> touched;
-  AddTouchedTiles(found->second, touched);
+  AddTouchedTiles(found->second, touched);  // a stored source always fits
   sources_.erase(found);
   return RebuildTiles(std::move(touched));
 }
@@ -167,7 +195,11 @@ void NavigationData::RebuildTile(NavigationTileCoord tile) {
   }
   NavigationTileData data = BuildNavigationTile(agent_, build_, tile.x, tile.y, geometry);
   if (!data.data) return;
-  if (dtStatusFailed(mesh_->addTile(data.data, data.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data.data);
+  if (dtStatusFailed(mesh_->addTile(data.data, data.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data.data);
+    GW_LOG(LogNavigation, Error, "tile (%d, %d) does not fit in the navigation mesh (%d tiles at most)", tile.x,
+           tile.y, build_.maxTiles);
+  }
 }
 
 bool NavigationData::ProjectPoint(const Vector3& point, const Vector3& extent, Vector3& out,

@@ -45,7 +45,9 @@ class NavigationData {
   const NavigationBuildSettings& GetBuildSettings() const { return build_; }
 
   // --- Geometry. Both answer the tiles rebuilt (sorted). Boxes with a non-finite or negative
-  // size are left out of the build.
+  // size, or reaching beyond a million units from the origin, are left out of the build (logged);
+  // a source with a box that spans more tiles than the mesh holds is refused whole (logged, the
+  // old geometry of the source stays).
   std::vector<NavigationTileCoord> SetGeometrySource(uint64_t sourceId, std::vector<NavigationBox> boxes);
   std::vector<NavigationTileCoord> RemoveGeometrySource(uint64_t sourceId);
   bool HasGeometrySource(uint64_t sourceId) const { return sources_.count(sourceId) != 0; }
@@ -81,7 +83,7 @@ class NavigationData {
     std::vector<float> bounds;  // Recast-space min xyz, max xyz per box
   };
   void RebuildTile(NavigationTileCoord tile);
-  void AddTouchedTiles(const Source& source, std::vector<NavigationTileCoord>& tiles) const;
+  bool AddTouchedTiles(const Source& source, std::vector<NavigationTileCoord>& tiles) const;
   std::vector<NavigationTileCoord> RebuildTiles(std::vector<NavigationTileCoord> tiles);
 
   NavigationAgent agent_;

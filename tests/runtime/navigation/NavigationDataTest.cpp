@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "runtime/platform/Random.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -219,4 +220,24 @@ TEST_F(NavigationDataTest, RotatedBoxesBlockAlongTheirOwnAxes) {
   Vector3 out;
   ASSERT_TRUE(nav.ProjectPoint({1000, 1000, 0}, {30, 30, 30}, out));
   EXPECT_GE(std::fabs(Vector3::Dot(out - turned.center, turned.axisY)), turned.halfExtent.y + agent.radius - 10.0f);
+}
+
+TEST_F(NavigationDataTest, BadBoxesAreLeftOutAndAnOversizedSourceIsRefusedWhole) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  NavigationBox negative = Floor(0, 0, 100, 100);
+  negative.halfExtent.x = -5.0f;
+  NavigationBox farAway = Floor(0, 0, 100, 100);
+  farAway.center.x = 1.0e30f;
+  NavigationBox broken = Floor(0, 0, 100, 100);
+  broken.axisX.y = nan;
+  nav.SetGeometrySource(1, {Floor(0, 0, 1000, 1000), negative, farAway, broken});
+  Vector3 out;
+  EXPECT_TRUE(nav.ProjectPoint({500, 500, 0}, {}, out));
+
+  // A floor a million units across would need far more tiles than the mesh holds.
+  LogCapture log;
+  EXPECT_TRUE(nav.SetGeometrySource(1, {Floor(-900000, -900000, 900000, 900000)}).empty());
+  EXPECT_TRUE(log.HasError("more tiles than the mesh holds"));
+  EXPECT_TRUE(nav.ProjectPoint({500, 500, 0}, {}, out));
+  EXPECT_FALSE(nav.ProjectPoint({-5000, -5000, 0}, {}, out));
 }
