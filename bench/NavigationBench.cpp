@@ -1,7 +1,8 @@
 // The navigation layer: building the mesh of a 60 x 60-cell level of boxes (100-unit cells, a
 // floor box per cell and a pillar in every fifth), and 10,000 path queries between the same
 // seeded pairs of points through NavigationData::FindPath and directly on Detour's query object
-// (projection of both ends, corridor search, corner list), so the ratio is our layer's overhead.
+// (projection of both ends, corridor search, corner list), so the ratio is our layer's overhead;
+// and a piece of walls streaming in and out of the built level.
 #include <benchmark/benchmark.h>
 
 #include <DetourNavMesh.h>
@@ -64,6 +65,22 @@ void BM_NavigationBuild60x60(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NavigationBuild60x60)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 10 x 10-cell piece streaming in and out of the built level: only its tiles are rebuilt.
+void BM_NavigationPieceInAndOut(benchmark::State& state) {
+  NavigationData data{NavigationAgent{}};
+  data.SetGeometrySource(1, MakeLevel());
+  std::vector<NavigationBox> piece;
+  for (int i = 0; i < 10; ++i)
+    piece.push_back(NavigationBox::FromMinMax({2000.0f + 100.0f * i, 2000.0f, 0.0f}, {2050.0f + 100.0f * i, 3000.0f, 200.0f}));
+  size_t tiles = 0;
+  for (auto _ : state) {
+    tiles = data.SetGeometrySource(2, piece).size();
+    data.RemoveGeometrySource(2);
+  }
+  state.counters["tiles"] = static_cast<double>(tiles);
+}
+BENCHMARK(BM_NavigationPieceInAndOut)->Unit(benchmark::kMillisecond);
 
 void BM_PathQueriesOurLayer(benchmark::State& state) {
   const Level& level = SharedLevel();
