@@ -1,7 +1,6 @@
 #include "runtime/ai/SensingComponent.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "runtime/math/MathConstants.h"
@@ -39,30 +38,6 @@ void RaiseList(const ScriptMulticastDelegate& list, Args... args) {
   const DynamicArray<ScriptDelegate> bindings = list.bindings;
   for (int32_t i = bindings.Num() - 1; i >= 0; --i) {
     if (ObjectBase* object = bindings[i].object.Get()) CallFunctionByName<void>(object, bindings[i].functionName, args...);
-  }
-}
-
-// The heard list's handlers take (actor, point, loudness). The point is a three-float struct
-// parameter, filled here by its layout; a handler of another shape is skipped.
-void RaiseHeardList(const ScriptMulticastDelegate& list, Actor* instigator, const Vector3& point, float loudness) {
-  const DynamicArray<ScriptDelegate> bindings = list.bindings;
-  for (int32_t i = bindings.Num() - 1; i >= 0; --i) {
-    ObjectBase* object = bindings[i].object.Get();
-    const FunctionDescriptor* function = object ? FindFunctionByName(object, bindings[i].functionName) : nullptr;
-    if (!function || function->NumParameters() != 3) continue;
-    const PropertyDescriptor* actorParameter = function->Parameter(0);
-    const PropertyDescriptor* pointParameter = function->Parameter(1);
-    const PropertyDescriptor* loudnessParameter = function->Parameter(2);
-    if (actorParameter->Kind() != PropertyKind::ObjectRef || pointParameter->Kind() != PropertyKind::Struct ||
-        pointParameter->elementSize != static_cast<int32_t>(sizeof(Vector3)) ||
-        loudnessParameter->Kind() != PropertyKind::Float)
-      continue;
-    ParameterBlock block(*function);
-    ObjectBase* instigatorObject = instigator;
-    actorParameter->CopyValues(actorParameter->ValuePtr(block.Data()), &instigatorObject, 1);
-    std::memcpy(pointParameter->ValuePtr(block.Data()), &point, sizeof(Vector3));
-    loudnessParameter->CopyValues(loudnessParameter->ValuePtr(block.Data()), &loudness, 1);
-    ProcessEvent(object, function, block.Data());
   }
 }
 
@@ -153,6 +128,6 @@ void ReportNoiseEvent(const ObjectBase* context, float loudness, const Vector3& 
   for (const WeakObjectRef& ref : hearers) {
     auto* component = ref.GetAs<SensingComponent>();
     if (!component || component->IsBeingDestroyed()) continue;
-    RaiseHeardList(component->HeardList, instigatorRef.GetAs<Actor>(), location, loudness);
+    RaiseList(component->HeardList, instigatorRef.GetAs<Actor>(), location, loudness);
   }
 }

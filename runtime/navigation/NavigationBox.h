@@ -11,6 +11,8 @@ struct NavigationBox {
   Vector3 axisY = Vector3::Right();
   Vector3 axisZ = Vector3::Up();
 
+  bool operator==(const NavigationBox&) const = default;
+
   static NavigationBox FromMinMax(const Vector3& min, const Vector3& max) {
     NavigationBox box;
     box.center = (min + max) * 0.5f;

@@ -1,14 +1,16 @@
 #include "runtime/navigation/WorldNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
+#include "runtime/engine/CoreTicker.h"
 #include "runtime/navigation/NavigationQueryFilter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
-#include "runtime/world/PlacedComponent.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -19,8 +21,6 @@ std::unordered_map<const World*, WorldNavigation*>& ServiceByWorld() {
   static std::unordered_map<const World*, WorldNavigation*> services;
   return services;
 }
-
-uint64_t SourceIdOf(const Level* level) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(level)); }
 
 }  // namespace
 
@@ -34,6 +34,7 @@ World* WorldNavigation::GetWorld() const {
 
 void WorldNavigation::OnMarkedForDestruction() {
   Super::OnMarkedForDestruction();
+  RemoveCoreTicker(tickerHandle_);
   auto& services = ServiceByWorld();
   for (auto it = services.begin(); it != services.end(); ++it) {
     if (it->second == this) {
@@ -60,16 +61,13 @@ std::vector<NavigationBox> WorldNavigation::CollectLevelBoxes(const Level& level
   for (const Actor* actor : level.GetActorEntries()) {
     if (!actor || actor->IsPendingKill()) continue;
     for (const ActorComponent* component : actor->GetComponents()) {
-      const auto* placed = CastObject<PlacedComponent>(component);
-      if (!placed || !placed->collisionEnabled || !placed->IsRegistered()) continue;
-      const Box local = placed->GetLocalBounds();
-      if (!local.valid) continue;
-      const Transform& transform = placed->GetWorldTransform();
-      const Vector3 scale = transform.scale;
-      const Vector3 extent = local.GetExtent();
+      const auto* volume = CastObject<BoxVolume>(component);
+      if (!volume || !volume->collisionEnabled || !volume->IsRegistered() || volume->IsBeingDestroyed()) continue;
+      const Transform& transform = volume->GetWorldTransform();
+      const Vector3 extent = volume->GetScaledBoxExtent();
       NavigationBox box;
-      box.center = transform.TransformPosition(local.GetCenter());
-      box.halfExtent = {std::fabs(extent.x * scale.x), std::fabs(extent.y * scale.y), std::fabs(extent.z * scale.z)};
+      box.center = transform.translation;
+      box.halfExtent = {std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)};
       box.axisX = transform.rotation.GetForwardVector();
       box.axisY = transform.rotation.GetRightVector();
       box.axisZ = transform.rotation.GetUpVector();
@@ -79,15 +77,52 @@ std::vector<NavigationBox> WorldNavigation::CollectLevelBoxes(const Level& level
   return boxes;
 }
 
-void WorldNavigation::AddLevel(Level* level) {
-  if (!level) return;
-  const std::vector<NavigationBox> boxes = CollectLevelBoxes(*level);
-  for (const auto& data : data_) data->SetGeometrySource(SourceIdOf(level), boxes);
+void WorldNavigation::SetLevelBoxes(uint64_t sourceId, const std::vector<NavigationBox>& boxes) {
+  for (const auto& data : data_) data->SetGeometrySource(sourceId, boxes);
+}
+
+int32_t WorldNavigation::SyncLevels() {
+  World* world = GetWorld();
+  if (!world) return 0;
+  int32_t changed = 0;
+  // 1. Levels that went (streamed out, travelled away from): their sources go.
+  for (auto it = built_.begin(); it != built_.end();) {
+    const auto* level = it->level.GetAs<Level>();
+    const auto& levels = world->GetLevels();
+    if (level && std::find(levels.begin(), levels.end(), level) != levels.end()) {
+      ++it;
+      continue;
+    }
+    for (const auto& data : data_) data->RemoveGeometrySource(it->sourceId);
+    it = built_.erase(it);
+    ++changed;
+  }
+  // 2. Levels that came, and levels whose boxes changed.
+  for (Level* level : world->GetLevels()) {
+    if (!level) continue;
+    std::vector<NavigationBox> boxes = CollectLevelBoxes(*level);
+    auto found = std::find_if(built_.begin(), built_.end(), [&](const BuiltLevel& b) { return b.level.Get() == level; });
+    if (found == built_.end()) {
+      built_.push_back({WeakObjectRef(level), nextSourceId_++, {}});
+      found = built_.end() - 1;
+    } else if (found->boxes == boxes) {
+      continue;
+    }
+    SetLevelBoxes(found->sourceId, boxes);
+    found->boxes = std::move(boxes);
+    ++changed;
+  }
+  return changed;
 }
 
 void WorldNavigation::RemoveLevel(Level* level) {
   if (!level) return;
-  for (const auto& data : data_) data->RemoveGeometrySource(SourceIdOf(level));
+  for (auto it = built_.begin(); it != built_.end(); ++it) {
+    if (it->level.Get() != level) continue;
+    for (const auto& data : data_) data->RemoveGeometrySource(it->sourceId);
+    built_.erase(it);
+    return;
+  }
 }
 
 bool WorldNavigation::ProjectPoint(const NavigationData* data, const Vector3& point, const Vector3& extent,
@@ -115,20 +150,28 @@ bool WorldNavigation::Raycast(const NavigationData* data, const Vector3& from, c
 }
 
 WorldNavigation* GetWorldNavigation(const ObjectBase* context) {
-  const World* world = FindWorldOfContext(context);
+  World* world = FindWorldOfContext(context);
   if (!world) return nullptr;
   const auto& services = ServiceByWorld();
   const auto found = services.find(world);
-  return found == services.end() ? nullptr : found->second;
+  if (found != services.end()) return found->second;
+  return CreateWorldNavigation(world);
 }
 
 WorldNavigation* CreateWorldNavigation(World* world, const NavigationAgent& agent) {
-  if (!world) return nullptr;
-  if (WorldNavigation* existing = GetWorldNavigation(world)) return existing;
+  if (!world || IsMarkedForDestruction(world)) return nullptr;
+  if (const auto found = ServiceByWorld().find(world); found != ServiceByWorld().end()) return found->second;
   auto* service = CreateObject<WorldNavigation>(world, NameValue("WorldNavigation"));
   if (!service) return nullptr;
   service->data_.push_back(std::make_unique<NavigationData>(agent));
   ServiceByWorld()[world] = service;
-  service->AddLevel(world->GetPersistentLevel());
+  service->SyncLevels();
+  const WeakObjectRef serviceRef(service);
+  service->tickerHandle_ = AddCoreTicker([serviceRef](float) {
+    auto* navigation = serviceRef.GetAs<WorldNavigation>();
+    if (!navigation) return false;
+    navigation->SyncLevels();
+    return true;
+  });
   return service;
 }

@@ -3,12 +3,13 @@
 // (today the one agent of the configuration) and keeps each level's collision boxes in it as a
 // geometry source, so that a level or level piece coming in or going out rebuilds only its tiles.
 //
-// Level geometry is every colliding placed component with bounds on the level's actors, taken as
-// an oriented box (its local bounds under its world transform); CollectLevelBoxes gives the list.
+// Level geometry: the colliding box volumes (BoxVolume) of the level's actors, each an oriented
+// box (its scaled extent under its world transform); CollectLevelBoxes gives the list.
 //
-// The service is an object owned by its world and made by CreateWorldNavigation; a world without
-// one answers null from GetWorldNavigation, and callers then run their fallbacks. Queries take the
-// data to ask (null answers false) and a query filter class where the callers pass one.
+// Every world gets its service on first ask (GetWorldNavigation), owned by the world and freed
+// with it. Once a frame (a core ticker) it compares the world's loaded levels and their boxes with
+// what it built and rebuilds what changed: a level streamed in or out, travel, a moved box.
+// Queries take the data to ask (null answers false) and a query filter class where callers pass one.
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,10 @@ class WorldNavigation : public ObjectBase {
   NavigationData* GetDefaultData() const;
 
   // --- Level geometry (each rebuilds only the tiles the level's boxes reach)
-  void AddLevel(Level* level);
+  // Brings the data in line with the world's loaded levels; answers how many levels' geometry
+  // changed (came, went or moved). The core ticker runs it every frame.
+  int32_t SyncLevels();
   void RemoveLevel(Level* level);
-  // Gathers a level's boxes again (its geometry moved or changed).
-  void RefreshLevel(Level* level) { AddLevel(level); }
   static std::vector<NavigationBox> CollectLevelBoxes(const Level& level);
 
   // --- Queries (false for null data; see NavigationData for the rest)
@@ -58,11 +59,22 @@ class WorldNavigation : public ObjectBase {
 
  private:
   friend WorldNavigation* CreateWorldNavigation(World* world, const NavigationAgent& agent);
+  struct BuiltLevel {
+    WeakObjectRef level;
+    uint64_t sourceId = 0;
+    std::vector<NavigationBox> boxes;
+  };
+  void SetLevelBoxes(uint64_t sourceId, const std::vector<NavigationBox>& boxes);
+
   std::vector<std::unique_ptr<NavigationData>> data_;
+  std::vector<BuiltLevel> built_;
+  uint64_t nextSourceId_ = 1;
+  uint64_t tickerHandle_ = 0;
 };
 
-// The navigation service of the context object's world; null without a world or service.
+// The navigation service of the context object's world, made on first ask (with the configured
+// agent, the world's levels built at once); null without a world.
 WorldNavigation* GetWorldNavigation(const ObjectBase* context);
-// Makes the world's service for the agent (the configured one by default) and adds the world's
-// persistent level. A world that has one already keeps it (and it is answered). Null for null.
+// Makes the world's service for the agent; a world that has one already keeps it (and it is
+// answered). Null for null.
 WorldNavigation* CreateWorldNavigation(World* world, const NavigationAgent& agent = ReadConfiguredNavigationAgent());

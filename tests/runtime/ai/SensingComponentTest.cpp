@@ -12,23 +12,18 @@
 
 namespace {
 
-// The heard handler's point parameter: three floats, as the point is laid out.
-struct HeardPoint {
-  float X = 0, Y = 0, Z = 0;
-};
-
 class SensingListener : public ObjectBase {
   GW_CLASS(SensingListener, ObjectBase)
  public:
   void OnSeen(Actor* actor) { seen.push_back(actor); }
-  void OnHeard(Actor* actor, HeardPoint point, float loudness) {
+  void OnHeard(Actor* actor, Vector3 point, float loudness) {
     heardBy.push_back(actor);
     heardAt.push_back(point);
     heardLoudness.push_back(loudness);
   }
   std::vector<Actor*> seen;
   std::vector<Actor*> heardBy;
-  std::vector<HeardPoint> heardAt;
+  std::vector<Vector3> heardAt;
   std::vector<float> heardLoudness;
 };
 
@@ -46,7 +41,6 @@ class SensingCharacter : public Actor {
 
 }  // namespace
 
-GW_DESCRIBE_STRUCT(HeardPoint, d) { d.Member("X", &HeardPoint::X).Member("Y", &HeardPoint::Y).Member("Z", &HeardPoint::Z); }
 GW_DESCRIBE_CLASS(SensingListener, d) {
   d.Function("OnSeen", &SensingListener::OnSeen, {"Actor"});
   d.Function("OnHeard", &SensingListener::OnHeard, {"Actor", "Point", "Loudness"});
@@ -60,7 +54,7 @@ bool BoxesBlock(const World& world, const Vector3& start, const Vector3& end, co
   world.ForEachActor([&](Actor* actor) {
     auto* box = CastObject<navtest::GeometryBoxActor>(actor);
     if (!box || blocked) return;
-    const Vector3 c = box->GetLocation(), h = box->box->halfExtent;
+    const Vector3 c = box->GetLocation(), h = box->box->GetScaledBoxExtent();
     float t0 = 0.0f, t1 = 1.0f;
     const float p[3] = {start.x - c.x, start.y - c.y, start.z - c.z};
     const float d[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
@@ -139,7 +133,7 @@ TEST_F(SensingComponentTest, NoisesAreHeardWithinRangeTimesLoudness) {
   ReportNoiseEvent(maker, 2.0f, {600, 0, 100}, maker);
   ASSERT_EQ(listener->heardBy.size(), 1u);
   EXPECT_EQ(listener->heardBy[0], maker);
-  EXPECT_EQ(listener->heardAt[0].X, 600.0f);
+  EXPECT_EQ(listener->heardAt[0], (Vector3{600, 0, 100}));
   EXPECT_EQ(listener->heardLoudness[0], 2.0f);
   // No instigator is fine; the maker never hears itself; bad input is ignored.
   ReportNoiseEvent(maker, 1.0f, {100, 0, 100});
