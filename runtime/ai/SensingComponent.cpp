@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "runtime/math/MathConstants.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/physics/TraceQueryParams.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/world/Actor.h"
@@ -23,10 +25,21 @@ GW_DESCRIBE_CLASS(SensingComponent, d) {
 
 namespace {
 
-bool NothingBlocks(const World&, const Vector3&, const Vector3&, const Actor*, const Actor*) { return true; }
+// The sight line of the collision world: a line trace on the sight (visibility) channel that
+// ignores the viewer; the first blocking hit must be the target itself. Without a collision
+// world nothing blocks.
+bool CollisionWorldSightLine(const World& world, const Vector3& start, const Vector3& end, const Actor* viewer,
+                             const Actor* target) {
+  const PhysicsScene* scene = PhysicsScene::Find(&world);
+  if (!scene) return true;
+  HitResult hit;
+  if (!scene->LineTraceSingle(hit, start, end, CollisionChannel_Visibility, TraceQueryParams::Construct(NameValue(), viewer)))
+    return true;
+  return target && hit.actor.Get() == target;
+}
 bool NobodyIsAPlayer(const Actor*) { return false; }
 
-SensingComponent::SightLineTest gSightLineTest = &NothingBlocks;
+SensingComponent::SightLineTest gSightLineTest = &CollisionWorldSightLine;
 SensingComponent::PlayerControlledTest gPlayerControlledTest = &NobodyIsAPlayer;
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -45,7 +58,7 @@ void RaiseList(const ScriptMulticastDelegate& list, Args... args) {
 
 SensingComponent::SensingComponent() { componentTick.canEverTick = true; }
 
-void SensingComponent::SetSightLineTest(SightLineTest test) { gSightLineTest = test ? test : &NothingBlocks; }
+void SensingComponent::SetSightLineTest(SightLineTest test) { gSightLineTest = test ? test : &CollisionWorldSightLine; }
 void SensingComponent::SetPlayerControlledTest(PlayerControlledTest test) {
   gPlayerControlledTest = test ? test : &NobodyIsAPlayer;
 }

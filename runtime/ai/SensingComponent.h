@@ -52,8 +52,9 @@ class SensingComponent : public ActorComponent {
   virtual Vector3 GetSensorLocation() const;
   // Within SightRange of the sensor and inside the view cone (perception test 1).
   bool CouldSeeActor(const Actor* other) const;
-  // A line trace on the sight channel from the sensor to the actor's location meets nothing that
-  // blocks before the actor (perception test 2). Without a collision layer nothing blocks.
+  // A line trace on the sight (visibility) channel from the sensor to the actor's location meets
+  // nothing that blocks before the actor (perception test 2). Without a collision world nothing
+  // blocks.
   bool HasLineOfSightTo(const Actor* other) const;
   // Whether a noise of the loudness at the point reaches the sensor.
   bool CanHearNoiseAt(const Vector3& point, float loudness) const;
@@ -63,7 +64,7 @@ class SensingComponent : public ActorComponent {
   void TickComponent(float deltaSeconds) override;
 
   // Sight line test of a world: true when nothing blocks the line from start to end for the
-  // viewer looking at target. The collision layer installs one; the default sees everything.
+  // viewer looking at target. The default traces the world's collision scene; null restores it.
   using SightLineTest = bool (*)(const World& world, const Vector3& start, const Vector3& end, const Actor* viewer,
                                  const Actor* target);
   static void SetSightLineTest(SightLineTest test);

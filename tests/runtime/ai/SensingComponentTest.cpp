@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "runtime/reflect/Describe.h"
-#include "tests/runtime/navigation/NavigationTestLevel.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/PhysicsTestLevel.h"
 
 namespace {
 
@@ -48,50 +46,19 @@ GW_DESCRIBE_CLASS(SensingListener, d) {
 
 namespace {
 
-// Until the collision world is there: geometry boxes block the line when it passes through them.
-bool BoxesBlock(const World& world, const Vector3& start, const Vector3& end, const Actor*, const Actor*) {
-  bool blocked = false;
-  world.ForEachActor([&](Actor* actor) {
-    auto* box = CastObject<navtest::GeometryBoxActor>(actor);
-    if (!box || blocked) return;
-    const Vector3 c = box->GetLocation(), h = box->box->GetScaledBoxExtent();
-    float t0 = 0.0f, t1 = 1.0f;
-    const float p[3] = {start.x - c.x, start.y - c.y, start.z - c.z};
-    const float d[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
-    const float e[3] = {h.x, h.y, h.z};
-    for (int i = 0; i < 3; ++i) {
-      if (std::fabs(d[i]) < 1e-6f) {
-        if (std::fabs(p[i]) > e[i]) return;
-        continue;
-      }
-      float a = (-e[i] - p[i]) / d[i], b = (e[i] - p[i]) / d[i];
-      if (a > b) std::swap(a, b);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
-      if (t0 > t1) return;
-    }
-    blocked = true;
-  });
-  return !blocked;
-}
-
 struct SensingComponentTest : testing::Test {
-  TestWorld test;
+  PhysicsTestLevel test;
   World& world = test.world();
   SensingCharacter* watcher = nullptr;
   SensingListener* listener = CreateObject<SensingListener>(GetTemporaryPackage());
   void SetUp() override {
-    SensingComponent::SetSightLineTest(&BoxesBlock);
     test.BeginPlay();
     watcher = test.SpawnAt<SensingCharacter>({0, 0, 100});  // facing +x
     watcher->sensing->SensedClass = SensingCharacter::StaticClass();
     watcher->sensing->SeenList.AddUnique({WeakObjectRef(listener), NameValue("OnSeen")});
     watcher->sensing->HeardList.AddUnique({WeakObjectRef(listener), NameValue("OnHeard")});
   }
-  void TearDown() override {
-    SensingComponent::SetSightLineTest(nullptr);
-    Destroy(listener);
-  }
+  void TearDown() override { Destroy(listener); }
 };
 
 }  // namespace
@@ -99,7 +66,7 @@ struct SensingComponentTest : testing::Test {
 TEST_F(SensingComponentTest, SightSeesInRangeAndConeButNotBehindAWallOrBeyond) {
   auto* ahead = test.SpawnAt<SensingCharacter>({1000, 100, 100});
   auto* behindWall = test.SpawnAt<SensingCharacter>({1000, -600, 100});
-  navtest::SpawnBox(world, {500, -700, 0}, {600, -300, 300});
+  test.AddBox({550, -500, 150}, {50, 200, 150});  // a wall of the collision world
   auto* outsideCone = test.SpawnAt<SensingCharacter>({0, 800, 100});
   auto* tooFar = test.SpawnAt<SensingCharacter>({1600, 0, 100});
   EXPECT_TRUE(watcher->sensing->CouldSeeActor(behindWall));
@@ -147,4 +114,15 @@ TEST_F(SensingComponentTest, NoisesAreHeardWithinRangeTimesLoudness) {
   watcher->sensing->OptionBits &= ~SensingComponent::kHears;
   ReportNoiseEvent(maker, 5.0f, {0, 0, 100});
   EXPECT_EQ(listener->heardBy.size(), 2u);
+}
+
+TEST_F(SensingComponentTest, ACharacterWhoseCapsuleTheSightLineMeetsIsSeen) {
+  watcher->sensing->SensedClass = Character::StaticClass();
+  auto* character = test.SpawnAt<TestCharacter>({800, 0, 100});
+  auto* hidden = test.SpawnAt<TestCharacter>({800, -700, 100});
+  test.AddBox({600, -500, 150}, {50, 100, 150});
+  EXPECT_TRUE(watcher->sensing->HasLineOfSightTo(character));
+  EXPECT_FALSE(watcher->sensing->HasLineOfSightTo(hidden));
+  watcher->sensing->ScanForSeenActors();
+  EXPECT_EQ(listener->seen, std::vector<Actor*>{character});
 }
