@@ -8,6 +8,8 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/RoundVolume.h"
 
 GW_DESCRIBE_CLASS(PathFollowingComponent, d) { GW_MEMBER(d, FinishedList); }
 
@@ -27,7 +29,16 @@ void PathFollowingComponent::SetControlledActor(Actor* actor) {
 
 NavigationData* PathFollowingComponent::FindNavigationData(const Actor& character) const {
   WorldNavigation* navigation = GetWorldNavigation(&character);
-  return navigation ? navigation->GetDefaultData() : nullptr;
+  if (!navigation) return nullptr;
+  // The data built for the character's capsule; the default data when no agent is that big.
+  if (const auto* walker = CastObject<Character>(&character)) {
+    if (const RoundVolume* capsule = walker->GetCapsuleComponent()) {
+      if (NavigationData* data =
+              navigation->GetDataForAgent(capsule->GetScaledCapsuleRadius(), capsule->GetScaledCapsuleHalfHeight() * 2.0f))
+        return data;
+    }
+  }
+  return navigation->GetDefaultData();
 }
 
 uint32_t PathFollowingComponent::RequestMoveTo(const Vector3& goal, float acceptanceRadius,

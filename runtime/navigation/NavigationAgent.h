@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct NavigationAgent {
-  // Our defaults: a person-sized character in world units (centimetre scale).
-  float radius = 35.0f;
-  float height = 180.0f;
+  // Our defaults: the runtime character's capsule (radius 42, half height 96).
+  float radius = 42.0f;
+  float height = 192.0f;
   float maxClimb = 45.0f;
   float maxSlopeDegrees = 45.0f;
 };
