@@ -9,6 +9,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -37,10 +38,8 @@ bool CollisionWorldSightLine(const World& world, const Vector3& start, const Vec
     return true;
   return target && hit.actor.Get() == target;
 }
-bool NobodyIsAPlayer(const Actor*) { return false; }
 
 SensingComponent::SightLineTest gSightLineTest = &CollisionWorldSightLine;
-SensingComponent::PlayerControlledTest gPlayerControlledTest = &NobodyIsAPlayer;
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -59,9 +58,6 @@ void RaiseList(const ScriptMulticastDelegate& list, Args... args) {
 SensingComponent::SensingComponent() { componentTick.canEverTick = true; }
 
 void SensingComponent::SetSightLineTest(SightLineTest test) { gSightLineTest = test ? test : &CollisionWorldSightLine; }
-void SensingComponent::SetPlayerControlledTest(PlayerControlledTest test) {
-  gPlayerControlledTest = test ? test : &NobodyIsAPlayer;
-}
 
 void SensingComponent::SetSensingUpdatesEnabled(bool enabled) {
   OptionBits = enabled ? (OptionBits | kSensingOn) : (OptionBits & ~kSensingOn);
@@ -77,7 +73,10 @@ bool SensingComponent::IsCandidate(const Actor* other) const {
   const Actor* owner = GetOwnerActor();
   if (!other || !owner || other == owner || other->IsPendingKill() || other->IsHidden()) return false;
   if (SensedClass && !other->IsA(SensedClass)) return false;
-  if ((OptionBits & kOnlyPlayers) && !gPlayerControlledTest(other)) return false;
+  if (OptionBits & kOnlyPlayers) {
+    const auto* pawn = CastObject<Pawn>(other);
+    if (!pawn || !pawn->IsPlayerControlled()) return false;
+  }
   return true;
 }
 

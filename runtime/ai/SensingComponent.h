@@ -9,7 +9,7 @@
 //     first scan one interval after start of play) while sensing (bit 0) and sight (bit 2) are on,
 //     once for every candidate that passes CouldSeeActor and HasLineOfSightTo, in spawn order.
 // Candidates: live, not hidden actors of SensedClass (null: any) other than the owner; with bit 1
-// (only players) only actors a player controls, as the installed player test says.
+// (only players) only pawns a player controls.
 // The ranges keep the callers' order: first the sight range, then the hearing range.
 #include <cstdint>
 
@@ -68,10 +68,6 @@ class SensingComponent : public ActorComponent {
   using SightLineTest = bool (*)(const World& world, const Vector3& start, const Vector3& end, const Actor* viewer,
                                  const Actor* target);
   static void SetSightLineTest(SightLineTest test);
-  // Whether a player controls the actor (for bit 1); the controller layer installs it. Without
-  // one no actor counts as player-controlled.
-  using PlayerControlledTest = bool (*)(const Actor* actor);
-  static void SetPlayerControlledTest(PlayerControlledTest test);
 
  private:
   bool IsCandidate(const Actor* other) const;
