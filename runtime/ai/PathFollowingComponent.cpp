@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/navigation/NavigationMath.h"
 #include "runtime/navigation/NavigationPath.h"
 #include "runtime/navigation/NavigationQueryFilter.h"
 #include "runtime/navigation/WorldNavigation.h"
@@ -12,13 +13,6 @@
 #include "runtime/world/RoundVolume.h"
 
 GW_DESCRIBE_CLASS(PathFollowingComponent, d) { GW_MEMBER(d, FinishedList); }
-
-namespace {
-
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-}  // namespace
 
 PathFollowingComponent::PathFollowingComponent() { componentTick.canEverTick = true; }
 
@@ -55,7 +49,7 @@ uint32_t PathFollowingComponent::RequestMoveToActor(Actor* goal, float acceptanc
 uint32_t PathFollowingComponent::StartRequest(const Vector3& goal, Actor* goalActor, float acceptanceRadius,
                                               const MoveRequestFlags& flags, ClassRecord* filterClass) {
   Actor* character = GetControlledActor();
-  if (!character || character->IsPendingKill() || IsBeingDestroyed() || !IsFinite(goal) ||
+  if (!character || character->IsPendingKill() || IsBeingDestroyed() || !IsFiniteVector(goal) ||
       !std::isfinite(acceptanceRadius))
     return kRequestFailed;
   // The request under way ends first, with its own event.
@@ -125,7 +119,7 @@ bool PathFollowingComponent::HasArrived(const Actor& character) const {
     character.GetBounds(true, origin, extent);
     reach += std::max(extent.x, extent.y);
   }
-  if (Distance2D(location, goal_) > reach) return false;
+  if (HorizontalDistance(location, goal_) > reach) return false;
   if (!flags_.keepGoalHeight) return true;
   const NavigationData* data = FindNavigationData(character);
   const float height = data ? data->GetAgent().height : NavigationAgent{}.height;
@@ -222,7 +216,7 @@ void PathFollowingComponent::TickComponent(float deltaSeconds) {
   // 3. Along the path: pass the corners within reach. The end of a full path is the goal on the
   // navigation (arrived); the end of a partial one is as near as the goal can be reached (failed).
   const Vector3 location = character->GetLocation();
-  while (segment_ < static_cast<int32_t>(path_.size()) && Distance2D(location, path_[segment_]) <= kCornerReachDistance)
+  while (segment_ < static_cast<int32_t>(path_.size()) && HorizontalDistance(location, path_[segment_]) <= kCornerReachDistance)
     ++segment_;
   if (segment_ >= static_cast<int32_t>(path_.size())) {
     Finish(partialPath_ ? MoveResult::kOffPath | MoveResult::kPartial : MoveResult::kSuccess);
@@ -232,7 +226,7 @@ void PathFollowingComponent::TickComponent(float deltaSeconds) {
   // 4. Blocked: too little progress for too long.
   blockedClock_ += deltaSeconds;
   if (blockedClock_ >= kBlockedSeconds) {
-    if (Distance2D(location, blockedCheckLocation_) < kBlockedDistance) {
+    if (HorizontalDistance(location, blockedCheckLocation_) < kBlockedDistance) {
       Finish(MoveResult::kBlocked);
       return;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/math/MathConstants.h"
+#include "runtime/navigation/NavigationMath.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/reflect/Describe.h"
@@ -41,7 +42,6 @@ bool CollisionWorldSightLine(const World& world, const Vector3& start, const Vec
 
 SensingComponent::SightLineTest gSightLineTest = &CollisionWorldSightLine;
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Raises a name-bound list: each binding's function by name with the arguments. The bindings are
 // copied first, so a handler may bind or unbind without disturbing the walk.
@@ -127,7 +127,7 @@ void SensingComponent::TickComponent(float deltaSeconds) {
 
 void ReportNoiseEvent(const ObjectBase* context, float loudness, const Vector3& location, Actor* instigator) {
   World* world = FindWorldOfContext(context);
-  if (!world || !std::isfinite(loudness) || loudness < 0.0f || !IsFinite(location)) return;
+  if (!world || !std::isfinite(loudness) || loudness < 0.0f || !IsFiniteVector(location)) return;
   std::vector<WeakObjectRef> hearers;
   world->ForEachActor([&](Actor* actor) {
     if (actor == instigator) return;

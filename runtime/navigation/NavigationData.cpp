@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "runtime/log/Log.h"
+#include "runtime/navigation/NavigationMath.h"
 #include "runtime/navigation/NavigationTileBuilder.h"
 #include "runtime/platform/Random.h"
 
@@ -33,11 +34,10 @@ void ToRecast(const Vector3& v, float* out) {
 }
 Vector3 FromRecast(const float* r) { return {r[0], r[2], r[1]}; }
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool IsUsableBox(const NavigationBox& box) {
-  return IsFinite(box.center) && IsFinite(box.halfExtent) && IsFinite(box.axisX) && IsFinite(box.axisY) &&
-         IsFinite(box.axisZ) && box.halfExtent.x >= 0.0f && box.halfExtent.y >= 0.0f && box.halfExtent.z >= 0.0f;
+  return IsFiniteVector(box.center) && IsFiniteVector(box.halfExtent) && IsFiniteVector(box.axisX) &&
+         IsFiniteVector(box.axisY) && IsFiniteVector(box.axisZ) && box.halfExtent.x >= 0.0f &&
+         box.halfExtent.y >= 0.0f && box.halfExtent.z >= 0.0f;
 }
 
 bool IsWithinWorld(const float* lo, const float* hi) {
@@ -58,8 +58,6 @@ dtQueryFilter MakeFilter(NavigationFilterFlags flags) {
   filter.setExcludeFlags(flags.exclude);
   return filter;
 }
-
-float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -204,7 +202,7 @@ void NavigationData::RebuildTile(NavigationTileCoord tile) {
 
 bool NavigationData::ProjectPoint(const Vector3& point, const Vector3& extent, Vector3& out,
                                   NavigationFilterFlags flags) const {
-  if (!query_ || !IsFinite(point) || !IsFinite(extent)) return false;
+  if (!query_ || !IsFiniteVector(point) || !IsFiniteVector(extent)) return false;
   const float half[3] = {extent.x > 0.0f ? extent.x : kDefaultExtentHorizontal,
                          extent.z > 0.0f ? extent.z : kDefaultExtentVertical,
                          extent.y > 0.0f ? extent.y : kDefaultExtentHorizontal};
@@ -220,7 +218,7 @@ bool NavigationData::ProjectPoint(const Vector3& point, const Vector3& extent, V
 
 bool NavigationData::RandomReachablePointInRadius(const Vector3& origin, float radius, Vector3& out,
                                                   NavigationFilterFlags flags) const {
-  if (!query_ || !IsFinite(origin) || !std::isfinite(radius) || radius < 0.0f) return false;
+  if (!query_ || !IsFiniteVector(origin) || !std::isfinite(radius) || radius < 0.0f) return false;
   const float half[3] = {kDefaultExtentHorizontal, kDefaultExtentVertical, kDefaultExtentHorizontal};
   float center[3];
   ToRecast(origin, center);
@@ -240,7 +238,7 @@ bool NavigationData::RandomReachablePointInRadius(const Vector3& origin, float r
       continue;
     sampled = true;
     const Vector3 point = FromRecast(sample);
-    if (Distance2D(point, origin) <= radius) {
+    if (HorizontalDistance(point, origin) <= radius) {
       out = point;
       return true;
     }
@@ -270,7 +268,7 @@ bool NavigationData::RandomReachablePointInRadius(const Vector3& origin, float r
   float height = reached[1];
   if (dtStatusSucceed(query_->getPolyHeight(visited[visitedCount - 1], reached, &height))) reached[1] = height;
   const Vector3 point = FromRecast(reached);
-  if (Distance2D(point, origin) > radius) return false;
+  if (HorizontalDistance(point, origin) > radius) return false;
   out = point;
   return true;
 }
@@ -288,7 +286,7 @@ bool NavigationData::RandomPoint(Vector3& out, NavigationFilterFlags flags) cons
 
 bool NavigationData::FindPath(const Vector3& from, const Vector3& to, NavigationPath& out,
                               NavigationFilterFlags flags) const {
-  if (!query_ || !IsFinite(from) || !IsFinite(to)) return false;
+  if (!query_ || !IsFiniteVector(from) || !IsFiniteVector(to)) return false;
   const float half[3] = {kDefaultExtentHorizontal, kDefaultExtentVertical, kDefaultExtentHorizontal};
   const dtQueryFilter filter = MakeFilter(flags);
   float fromR[3], toR[3], start[3], end[3];
@@ -322,7 +320,7 @@ bool NavigationData::FindPath(const Vector3& from, const Vector3& to, Navigation
 
 bool NavigationData::Raycast(const Vector3& from, const Vector3& to, Vector3& hitLocation,
                              NavigationFilterFlags flags) const {
-  if (!query_ || !IsFinite(from) || !IsFinite(to)) return false;
+  if (!query_ || !IsFiniteVector(from) || !IsFiniteVector(to)) return false;
   const float half[3] = {kDefaultExtentHorizontal, kDefaultExtentVertical, kDefaultExtentHorizontal};
   const dtQueryFilter filter = MakeFilter(flags);
   float fromR[3], end[3], start[3];

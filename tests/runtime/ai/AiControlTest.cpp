@@ -7,6 +7,7 @@
 
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
+#include "runtime/navigation/NavigationMath.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -38,8 +39,6 @@ class AutoAiCharacter : public TestCharacter {
     aiControllerClass = RecordingAiControl::StaticClass();
   }
 };
-
-float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 struct AiControlTest : testing::Test {
   static constexpr float kStep = 1.0f / 60.0f;
@@ -74,7 +73,7 @@ TEST_F(AiControlTest, ThePossessedCharacterWalksToThePointAndOneEventEndsTheRequ
   ASSERT_EQ(controller->finished.size(), 1u);
   EXPECT_EQ(controller->finished[0].id, id);
   EXPECT_EQ(controller->finished[0].result & MoveResult::kSuccess, MoveResult::kSuccess);
-  EXPECT_LE(Distance2D(character->GetLocation(), goal), 60.0f);
+  EXPECT_LE(HorizontalDistance(character->GetLocation(), goal), 60.0f);
   EXPECT_GT(controller->ticks, 0);
   // Already there answers 1 at once, without an event.
   EXPECT_EQ(controller->RequestMoveTo(goal, 60.0f), PathFollowingComponent::kAlreadyThere);
@@ -99,7 +98,7 @@ TEST_F(AiControlTest, AnUnreachablePointFailsOnceAndStopMovementEndsARequest) {
   EXPECT_EQ(controller->finished[1].result, MoveResult::kAborted);
   const Vector3 stopped = character->GetLocation();
   test.Tick(kStep, 30);
-  EXPECT_LT(Distance2D(character->GetLocation(), stopped), 30.0f);  // coasts to a stop, no more input
+  EXPECT_LT(HorizontalDistance(character->GetLocation(), stopped), 30.0f);  // coasts to a stop, no more input
 }
 
 TEST_F(AiControlTest, ADestroyedCharacterOrControllerMidPathEndsCleanly) {

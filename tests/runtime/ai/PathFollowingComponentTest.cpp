@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/navigation/NavigationMath.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "tests/runtime/navigation/NavigationTestLevel.h"
 #include "tests/support/TestWorld.h"
@@ -62,8 +63,6 @@ struct PathFollowingTest : testing::Test {
   }
 };
 
-float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 }  // namespace
 
 TEST_F(PathFollowingTest, ACharacterOrderedToAPointArrivesAndFiresOneEvent) {
@@ -77,7 +76,7 @@ TEST_F(PathFollowingTest, ACharacterOrderedToAPointArrivesAndFiresOneEvent) {
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0].id, id);
   EXPECT_EQ(finished[0].result & MoveResult::kSuccess, MoveResult::kSuccess);
-  EXPECT_LE(Distance2D(walker->GetLocation(), goal), 50.0f);
+  EXPECT_LE(HorizontalDistance(walker->GetLocation(), goal), 50.0f);
   EXPECT_EQ(follower->GetStatusValue(), 0);
   test.Tick(kStep, 10);
   EXPECT_EQ(finished.size(), 1u);
@@ -166,7 +165,7 @@ TEST_F(PathFollowingTest, AMovingGoalActorIsFollowedToItsNewPlace) {
   RunUntilIdle();
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0].result & MoveResult::kSuccess, MoveResult::kSuccess);
-  EXPECT_LE(Distance2D(walker->GetLocation(), target->GetLocation()), 60.0f);
+  EXPECT_LE(HorizontalDistance(walker->GetLocation(), target->GetLocation()), 60.0f);
 }
 
 TEST_F(PathFollowingTest, PauseResumeByIdAndReplacedOrStoppedRequestsReportAborted) {

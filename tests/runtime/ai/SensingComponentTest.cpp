@@ -125,4 +125,8 @@ TEST_F(SensingComponentTest, ACharacterWhoseCapsuleTheSightLineMeetsIsSeen) {
   EXPECT_FALSE(watcher->sensing->HasLineOfSightTo(hidden));
   watcher->sensing->ScanForSeenActors();
   EXPECT_EQ(listener->seen, std::vector<Actor*>{character});
+  // Only players (bit 1): a character no player controls is not seen.
+  watcher->sensing->OptionBits |= SensingComponent::kOnlyPlayers;
+  watcher->sensing->ScanForSeenActors();
+  EXPECT_EQ(listener->seen.size(), 1u);
 }

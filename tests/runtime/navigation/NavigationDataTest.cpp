@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/navigation/NavigationMath.h"
 #include "runtime/platform/Random.h"
 #include "tests/support/LogCapture.h"
 
@@ -45,8 +46,6 @@ float DistanceToBox2D(const Vector3& p, const NavigationBox& box) {
   return std::hypot(dx, dy);
 }
 
-float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 struct NavigationDataTest : testing::Test {
   NavigationAgent agent;
   NavigationData nav{agent};
@@ -65,8 +64,8 @@ TEST_F(NavigationDataTest, PathGoesAroundTheWallWithBothEnds) {
   ASSERT_GE(path.points.size(), 3u);
   EXPECT_FALSE(path.IsPartial());
   EXPECT_FALSE(path.IsRejected());
-  EXPECT_LT(Distance2D(path.points.front(), from), 1.0f);
-  EXPECT_LT(Distance2D(path.points.back(), to), 1.0f);
+  EXPECT_LT(HorizontalDistance(path.points.front(), from), 1.0f);
+  EXPECT_LT(HorizontalDistance(path.points.back(), to), 1.0f);
   EXPECT_GT(path.GetLength(), Vector3::Distance(from, to) + 500.0f);
   for (size_t i = 1; i < path.points.size(); ++i)
     EXPECT_FALSE(SegmentCrossesBox2D(path.points[i - 1], path.points[i], wall)) << "segment " << i;
@@ -97,7 +96,7 @@ TEST_F(NavigationDataTest, RandomReachablePointsAreReachableAndInRadius) {
   for (int i = 0; i < 60; ++i) {
     Vector3 point;
     ASSERT_TRUE(nav.RandomReachablePointInRadius(origin, radius, point)) << i;
-    EXPECT_LE(Distance2D(point, origin), radius) << i;
+    EXPECT_LE(HorizontalDistance(point, origin), radius) << i;
     NavigationPath path;
     ASSERT_TRUE(nav.FindPath(origin, point, path)) << i;
     EXPECT_FALSE(path.IsPartial()) << i;
@@ -156,7 +155,7 @@ TEST_F(NavigationDataTest, NonFiniteInputAndMissingMeshAnswerFalse) {
 TEST_F(NavigationDataTest, SameSeedAndGeometryGiveTheSameAnswers) {
   auto run = [&](NavigationData& data) {
     std::vector<Vector3> points;
-    SeedRuntimeRandom(0);
+    SeedRuntimeRandom(0);  // the runtime generator's seed under -fixed-seed
     for (int i = 0; i < 10; ++i) {
       Vector3 p;
       EXPECT_TRUE(data.RandomReachablePointInRadius({300, 300, 0}, 800, p));
