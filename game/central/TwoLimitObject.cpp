@@ -6,6 +6,8 @@
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/Controller.h"
 #include "runtime/world/PlacedComponent.h"
 
 namespace {
@@ -37,12 +39,40 @@ void TwoLimitObject::OnStartPlay() {
 }
 
 void TwoLimitObject::AlertControllersNear(Vector3 location, float value) {
-  (void)location, (void)value;
-  if (!GetOwnerActor()) return;
-  // The characters overlapping the sphere at the location come from the collision layer's overlap
-  // query, and the controllers to alert from the NPC controllers; neither exists yet, so a report
-  // alerts nobody. ShouldAlert holds the rule each controller is tested with.
+  (void)value;
+  Actor* owner = GetOwnerActor();
+  if (!owner || !FindReportingCharacter(location)) return;
+  const Vector3 from = RootLocationOf(*owner);
+  std::vector<Controller*> controllers;
+  CollectNpcControllers(controllers);
+  for (Controller* controller : controllers) {
+    Pawn* character = controller ? controller->GetPawn() : nullptr;
+    if (!character) continue;
+    const float distance = Vector3::Distance(from, RootLocationOf(*character));
+    // The trace runs only where it decides the answer.
+    const bool clearLine = distance >= NearLimit && distance < FarLimit && HasClearLine(character, owner);
+    if (ShouldAlert(distance, clearLine)) NoticeActor(*controller, *owner);
+  }
 }
+
+Character* TwoLimitObject::FindReportingCharacter(const Vector3& location) const {
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!scene) return nullptr;
+  std::vector<OverlapResult> overlaps;
+  const TraceQueryParams params = TraceQueryParams::Construct(NameValue(), GetOwnerActor());
+  scene->OverlapMulti(overlaps, location, Quaternion::Identity(), OverlapChannel, CollisionShape::MakeSphere(OverlapRadius),
+                      params);
+  for (const OverlapResult& overlap : overlaps) {
+    auto* character = CastObject<Character>(overlap.actor.Get());
+    const Controller* controller = character ? character->GetController() : nullptr;
+    if (controller && controller->IsPlayerControl()) return character;
+  }
+  return nullptr;
+}
+
+void TwoLimitObject::CollectNpcControllers(std::vector<Controller*>& out) const { (void)out; }
+
+void TwoLimitObject::NoticeActor(Controller& controller, Actor& noticed) { (void)controller, (void)noticed; }
 
 bool TwoLimitObject::HasClearLine(const Actor* target, const Actor* source) const {
   if (!target || !source) return false;

@@ -5,6 +5,7 @@
 #include "game/central/SimpleRootActor.h"
 #include "game/central/TwoLimitObject.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/Controller.h"
 #include "runtime/world/PlacedComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
 #include "tests/support/TestWorld.h"
@@ -31,10 +32,42 @@ class SilentActor : public Actor {
   TwoLimitObject* alert = nullptr;
 };
 
+// The alert object with the NPC controllers handed in by the test, recording whom it alerts.
+class RecordingAlertObject : public TwoLimitObject {
+  GW_CLASS(RecordingAlertObject, TwoLimitObject)
+ public:
+  std::vector<Controller*> npcs;
+  std::vector<std::pair<Controller*, Actor*>> noticed;
+
+ protected:
+  void CollectNpcControllers(std::vector<Controller*>& out) const override { out = npcs; }
+  void NoticeActor(Controller& controller, Actor& actor) override { noticed.emplace_back(&controller, &actor); }
+};
+
+class AlertingActor : public Actor {
+  GW_CLASS(AlertingActor, Actor)
+ public:
+  AlertingActor() {
+    AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("Root")));
+    alert = CreateDefaultSubobject<RecordingAlertObject>(NameValue("Alert"));
+  }
+  RecordingAlertObject* alert = nullptr;
+};
+
+// A controller that counts as the player's.
+class PlayerSideController : public Controller {
+  GW_CLASS(PlayerSideController, Controller)
+ public:
+  bool IsPlayerControl() const override { return true; }
+};
+
 }  // namespace
 
 GW_DESCRIBE_CLASS(ReportingActor, d) { (void)d; }
 GW_DESCRIBE_CLASS(SilentActor, d) { (void)d; }
+GW_DESCRIBE_CLASS(RecordingAlertObject, d) { (void)d; }
+GW_DESCRIBE_CLASS(AlertingActor, d) { (void)d; }
+GW_DESCRIBE_CLASS(PlayerSideController, d) { (void)d; }
 
 namespace {
 
@@ -86,6 +119,91 @@ TEST(SmallActorsTest, AWallBetweenTheTwoActorsBlocksTheClearLine) {
   EXPECT_TRUE(alert.HasClearLine(target, source));
   level.AddBox({300, 0, 0}, {10, 200, 200});
   EXPECT_FALSE(alert.HasClearLine(target, source));
+}
+
+// The alert object at the origin, a report location at (0, 5000, 0), a wall across the x axis at
+// x = 2500 and one across the y axis at y = 1500.
+struct AlertTest : testing::Test {
+  PhysicsTestLevel level;
+  AlertingActor* source = nullptr;
+  Vector3 reportAt{0, 5000, 0};
+  void SetUp() override {
+    source = level.SpawnAt<AlertingActor>({0, 0, 0});
+    level.AddBox({2500, 0, 0}, {10, 400, 400});
+    level.AddBox({0, 1500, 0}, {400, 10, 400});
+  }
+  Character* CharacterWith(Controller* controller, const Vector3& at) {
+    auto* character = level.SpawnAt<Character>(at);
+    EXPECT_TRUE(controller->Possess(character));
+    return character;
+  }
+  Controller* Npc(const Vector3& at) {
+    auto* controller = level.Spawn<Controller>();
+    CharacterWith(controller, at);
+    source->alert->npcs.push_back(controller);
+    return controller;
+  }
+  std::vector<Controller*> Noticed() const {
+    std::vector<Controller*> out;
+    for (const auto& [controller, actor] : source->alert->noticed) {
+      EXPECT_EQ(actor, source);
+      out.push_back(controller);
+    }
+    return out;
+  }
+};
+
+TEST_F(AlertTest, OnlyAPlayersCharacterAtTheLocationAlertsAndOnlyOnce) {
+  Controller* npc = Npc({1000, 0, 0});
+  source->alert->AlertControllersNear(reportAt, 0);
+  EXPECT_TRUE(Noticed().empty()) << "nobody at the location";
+  CharacterWith(level.Spawn<Controller>(), reportAt);  // a character, but not the player's
+  source->alert->AlertControllersNear(reportAt, 0);
+  EXPECT_TRUE(Noticed().empty());
+  const Vector3 players(0, 6000, 0);
+  CharacterWith(level.Spawn<PlayerSideController>(), players + Vector3(50, 0, 0));
+  CharacterWith(level.Spawn<PlayerSideController>(), players - Vector3(50, 0, 0));
+  source->alert->AlertControllersNear(players, 0);
+  EXPECT_EQ(Noticed(), std::vector<Controller*>{npc}) << "two overlapping players alert each controller once";
+  source->alert->noticed.clear();
+  source->alert->AlertControllersNear(Vector3(0, 5500, 0), 0);
+  EXPECT_TRUE(Noticed().empty()) << "every character is beyond the sphere";
+}
+
+TEST_F(AlertTest, NearControllersAreAlertedAlwaysFarOnesOnlyWithAClearLine) {
+  CharacterWith(level.Spawn<PlayerSideController>(), reportAt);
+  struct Case {
+    Vector3 at;
+    bool alerted;
+  };
+  const Case cases[] = {
+      {{1999, 0, 0}, true},      // near
+      {{0, -2000, 0}, true},     // at the near limit with a clear line
+      {{0, 2000, 0}, false},     // at the near limit behind the wall
+      {{2600, 0, 0}, false},     // between the limits, behind the wall
+      {{-2600, 0, 0}, true},     // between the limits, clear
+      {{0, 0, -24999}, true},
+      {{0, 0, 25000}, false},    // at the far limit
+  };
+  // Characters block the sight line too: no two cases share a direction.
+  std::vector<Controller*> expected;
+  for (const Case& c : cases) {
+    Controller* npc = Npc(c.at);
+    if (c.alerted) expected.push_back(npc);
+  }
+  Controller* gone = level.Spawn<Controller>();  // a controller without a character is skipped
+  source->alert->npcs.push_back(gone);
+  source->alert->AlertControllersNear(reportAt, 0);
+  EXPECT_EQ(Noticed(), expected);
+}
+
+TEST(SmallActorsTest, AnAlertObjectWithoutAnActorOrCollisionAlertsNobody) {
+  TestWorld test;
+  auto* loose = CreateObject<RecordingAlertObject>();
+  loose->AlertControllersNear(Vector3(), 0);
+  EXPECT_TRUE(loose->noticed.empty());
+  auto* actor = test.Spawn<AlertingActor>();  // a world without a collision scene
+  EXPECT_EQ(actor->alert->FindReportingCharacter(Vector3()), nullptr);
 }
 
 struct TwoFloats {
