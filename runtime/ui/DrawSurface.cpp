@@ -65,7 +65,18 @@ void DrawSurface::DrawItem(const ScreenTextItem& item) {
   entry.Colour = item.Colour;
   entry.Scale = item.Scale;
   entry.Position = item.Position;
+  entry.Blend = item.Blend;
   entry.Size = MeasureText(entry.Text.View(), item.Font, item.Scale);
+}
+
+void ScreenTextItem::Draw(DrawSurface& surface, const WidgetVector2* position) {
+  if (position) Position = *position;
+  surface.DrawItem(*this);
+}
+
+void ScreenTextItem::Draw(DrawSurface& surface, float x, float y) {
+  const WidgetVector2 position{x, y};
+  Draw(surface, &position);
 }
 
 void DrawSurface::DrawItem(const ScreenTileItem& item) {

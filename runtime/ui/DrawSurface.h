@@ -33,13 +33,25 @@ struct DrawListEntry {
   WidgetVector2 SourceSize{1, 1};
 };
 
-// A canvas text item: a text with its own colours and scale, drawn at a position.
+class DrawSurface;
+
+// A canvas text item: a text with its own colour, scale and blend mode, drawn at a position. The
+// overlay's draw pass makes one on the stack per text from a position and a colour, sets the
+// text and font, and draws it with Draw.
 struct ScreenTextItem {
+  ScreenTextItem() = default;
+  ScreenTextItem(WidgetVector2 position, const LinearColour& colour) : Colour(colour), Position(position) {}
+
   DisplayText Text;
   FontAsset* Font = nullptr;
   LinearColour Colour;
   float Scale = 1;
   WidgetVector2 Position;
+  uint8_t Blend = 2;  // as the tile item's
+
+  // Stores the position (a null one keeps the stored position), then draws the item.
+  void Draw(DrawSurface& surface, const WidgetVector2* position);
+  void Draw(DrawSurface& surface, float x, float y);
 };
 
 // A canvas tile item: a texture drawn whole at a position and size, tinted, with a blend mode.

@@ -65,6 +65,29 @@ TEST_F(DrawSurfaceTest, EveryCallIsRecordedWithTheCurrentColour) {
   EXPECT_NE(DrawSurface::GetOverlayFontA(), nullptr);
 }
 
+TEST_F(DrawSurfaceTest, ATextItemDrawsAtThePositionItIsGiven) {
+  DrawSurface surface(1280, 720);
+  surface.SetColour({0, 0, 0, 1});
+  ScreenTextItem item({3, 4}, {1, 0, 1, 1});
+  item.Text = DisplayText(WideText(u"Lap"));
+  item.Scale = 2;
+  item.Draw(surface, nullptr);  // the constructor's position
+  item.Draw(surface, 50, 60);
+  const WidgetVector2 moved{70, 80};
+  item.Draw(surface, &moved);
+  item.Draw(surface, nullptr);  // keeps the last one
+  const std::vector<DrawListEntry>& list = surface.GetDrawList();
+  ASSERT_EQ(list.size(), 4u);
+  const WidgetVector2 expected[] = {{3, 4}, {50, 60}, {70, 80}, {70, 80}};
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].Op, DrawOp::TextItem);
+    EXPECT_EQ(list[i].Position, expected[i]) << i;
+    EXPECT_EQ(list[i].Colour, (LinearColour{1, 0, 1, 1})) << "the item's colour, not the surface's";
+    EXPECT_EQ(list[i].Blend, 2);
+    EXPECT_EQ(list[i].Size, surface.MeasureText(u"Lap", nullptr, 2));
+  }
+}
+
 TEST_F(DrawSurfaceTest, PointsProjectThroughThePlayersView) {
   ScreenProjection view;
   view.ViewLocation = {0, 0, 100};
