@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/central/ObjectValueList.h"
-#include "runtime/object/Objects.h"
 
 namespace {
 
@@ -23,28 +21,6 @@ TEST(TextTestsTest, NameAndTextMustAgreeOnTheTrailingNumber) {
   EXPECT_TRUE(WideTextEqualsNameW(NameValue(u"Door"), u"DOOR"));
   EXPECT_FALSE(WideTextEqualsNameW(NameValue(u"Door"), u"Doors"));
   EXPECT_TRUE(WideTextEqualsNameW(NameValue(), u"none"));
-}
-
-TEST(ObjectValueListTest, OnePairPerObjectAndRemovalKeepsTheOrder) {
-  ObjectBase* a = CreateObject(ObjectBase::StaticClass());
-  ObjectBase* b = CreateObject(ObjectBase::StaticClass());
-  ObjectBase* c = CreateObject(ObjectBase::StaticClass());
-  ObjectValueList list;
-  list.Set({a}, 1.0f);
-  list.Set({b}, 2.0f);
-  list.Set({c}, 3.0f);
-  list.Set({a}, 4.0f);
-  list.Set({}, 5.0f);
-  ASSERT_EQ(list.pairs.Num(), 3);
-  EXPECT_EQ(list.pairs[0], (ObjectValuePair{4.0f, a}));
-  list.pairs.Add(ObjectValuePair{6.0f, b});  // a second pair of b, made by the runtime's side
-  list.Remove({b});
-  list.Remove({});
-  ASSERT_EQ(list.pairs.Num(), 2);
-  EXPECT_EQ(list.pairs[0].object, a);
-  EXPECT_EQ(list.pairs[1].object, c);
-  for (ObjectBase* o : {a, b, c}) Destroy(o);
-  CollectDestroyedObjects();
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #pragma once
-// ObjectValueList: (value, object) pairs inside a settings block that the runtime reads; at most
-// one pair per object is made by Set, and pairs keep their order of addition. The objects are
-// not owned: whoever adds one removes it before it goes.
+// ObjectValueList: (value, object) pairs inside a settings block that the runtime reads (the
+// viewport's effect settings keep their weighted objects in one); at most one pair per object is
+// made by Set, and pairs keep their order of addition. The objects are not owned, and are held
+// weakly: a pair whose object is gone is skipped by Find and dropped by the next Set or Remove.
 #include "core/DynamicArray.h"
+#include "runtime/object/WeakObjectRef.h"
 
 class ObjectBase;
 
 struct ObjectValuePair {
   float value = 0.0f;
-  ObjectBase* object = nullptr;
+  WeakObjectRef object;
 
   bool operator==(const ObjectValuePair&) const = default;
 };
@@ -26,4 +28,9 @@ struct ObjectValueList {
   void Set(const InterfaceReference& reference, float value);
   // Removes every pair of the object, keeping the others in order; a null object does nothing.
   void Remove(const InterfaceReference& reference);
+  // The object's pair; null for none and for a null object.
+  const ObjectValuePair* Find(const ObjectBase* object) const;
+
+ private:
+  void DropGone();
 };
