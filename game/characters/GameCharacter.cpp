@@ -23,6 +23,7 @@
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
+#include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
@@ -54,7 +55,8 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("DamageMultiplier", &GameCharacter::DamageMultiplier)
       .Member("RegenerationThreshold", &GameCharacter::RegenerationThreshold)
       .Member("DamageOverlayMaterial", &GameCharacter::DamageOverlayMaterial)
-      .Member("LookAtSpeed", &GameCharacter::LookAtSpeed);
+      .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
+      .Member("BodyMesh", &GameCharacter::BodyMesh);
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -281,6 +283,15 @@ bool GameCharacter::IsHeadInFlaggedVolume() const {
 }
 
 // --- Start of play and control
+
+void GameCharacter::OnConstruction(const Transform& transform) {
+  Character::OnConstruction(transform);
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (!BodyMesh.IsEmpty() && mesh && !mesh->GetMesh()) mesh->SetMesh(SkeletalMeshAsset::Load(BodyMesh));
+  // The socket-attached part follows the mesh's socket once the mesh has one.
+  if (mesh && SocketAttachedComponent && mesh->DoesSocketExist(AttachedSocketName()))
+    SocketAttachedComponent->AttachTo(mesh, AttachmentRules::SnapToTarget(), AttachedSocketName());
+}
 
 void GameCharacter::OnStartPlay() {
   Health = MaxHealth;

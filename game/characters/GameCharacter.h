@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/WideText.h"
 #include "game/characters/CharacterTuningRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
@@ -28,6 +29,7 @@ class AudioComponent;
 class Controller;
 class MaterialVariant;
 class MutableMaterial;
+class SkeletalMeshAsset;
 class SoundAsset;
 class ViewPointComponent;
 
@@ -259,6 +261,9 @@ class GameCharacter : public Character {
   float SavedMotionSpeed = -1.0f;
   float DefaultWalkSpeed = 510.0f;
   float SavedRestorableValue = 0.0f;
+  // The object path of the mesh a character class file gives its kind (sockets, body points),
+  // loaded onto the mesh part when the character is placed.
+  WideText BodyMesh;
 
   // --- Flag word: bit n counts from 1 and wraps modulo 32.
   void SetCharacterFlagBit(uint32_t n);
@@ -333,6 +338,7 @@ class GameCharacter : public Character {
   virtual float PassHitToRuntime(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) {
     return Character::TakeDamage(damage, event, instigator, causer);
   }
+  void OnConstruction(const Transform& transform) override;
   void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
 
