@@ -67,6 +67,8 @@ namespace {
 
 // Our choice: the name of the material parameter the overlay level drives.
 const NameValue kOverlayLevelParameter("OverlayLevel");
+// Our choice: the input axis the run state reads.
+const NameValue kRunAxis("RunAxis");
 // Our choice: the 9-character label of the state component.
 constexpr const char* kStateLabel = "Character";
 
@@ -412,8 +414,13 @@ void GameCharacter::TickAlive(float dt) {
       }
     }
   }
-  if (!InteractionActive || !CanInteractNow()) RunInputHeld = false;
-  else if (!IsDisabled) InteractionInput(false);
+  if (InteractionActive && CanInteractNow()) {
+    // The locally controlled character acts on the run state itself; others follow the axis.
+    if (IsLocallyControlled && !IsDisabled) InteractionInput(false);
+    else RunInputHeld = ReadInputAxis(kRunAxis) >= 0.0f;
+  } else {
+    RunInputHeld = false;
+  }
   if (ViewComponent) {
     const float angle = GetViewAngle();
     ViewComponent->ViewAngle = angle < ViewAngleMin ? ViewAngleMin : std::min(angle, ViewAngleMax);
@@ -728,12 +735,6 @@ void GameCharacter::ResetControlOnDeath() {
     controller->Release();
     controller->Destroy(false, true);
   }
-}
-
-void GameCharacter::RemoveIfRecordedByPlayer() {
-  // The local player control's list of recorded names comes with the game's own control class;
-  // until then no character is recorded, so none is removed.
-  if (!ScriptFlagA && !PlayerSideFlag) return;
 }
 
 // --- Class tests

@@ -315,8 +315,6 @@ class GameCharacter : public Character {
   void EnableMeshPhysicsOnDeath();
   void CheckBodyRestingOnGround();
   virtual void ResetControlOnDeath();
-  // Removes the character when the local player has recorded it already (by name).
-  void RemoveIfRecordedByPlayer();
 
   // --- Hooks for subclasses and script (empty here)
   virtual void InteractionInput(bool flag) { (void)flag; }
