@@ -9,6 +9,8 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/ai/AiControl.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/audio/AudioComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
@@ -165,6 +167,9 @@ GameCharacter::GameCharacter() {
   ViewComponent->ViewFlagWord &= ~(1u << 3);
   HeldObjects = CreateDefaultSubobject<ActorComponent>(NameValue("HeldObjects"));
   AuxComponentA = CreateDefaultSubobject<ActorComponent>(NameValue("AuxComponentA"));
+  SensingComponent = CreateDefaultSubobject<::SensingComponent>(NameValue("SensingComponent"));
+  SensingComponent->SightRange = 1500.0f;
+  SensingComponent->HearingRange = 500.0f;
   RootOffsetComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("RootOffsetComponent"));
   RootOffsetComponent->AttachInConstructor(GetRootComponent());
   RootOffsetComponent->SetRelativeLocation(Vector3(0.0f, CatchPullDistance, 0.0f));
@@ -363,7 +368,7 @@ void GameCharacter::OnControllerAssigned(Controller* controller) {
     IsLocallyControlled = false;
   }
   Character::OnControllerAssigned(controller);
-  if (controller && !controller->IsPlayerControl()) AiController = controller;
+  if (CastObject<AiControl>(controller)) AiController = controller;
 }
 
 void GameCharacter::OnControllerRemoved() {
@@ -727,7 +732,7 @@ void GameCharacter::CheckBodyRestingOnGround() {
 void GameCharacter::ResetControlOnDeath() {
   StopCurrentAction();
   Controller* controller = GetController();
-  if (controller && !controller->IsPlayerControl()) {
+  if (CastObject<AiControl>(controller)) {
     if (CharacterMovementComponent* motion = GetCharacterMovement()) {
       motion->StopActiveMovement();
       motion->SetComponentTickEnabled(false);

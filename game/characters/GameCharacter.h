@@ -26,6 +26,7 @@
 #include "runtime/world/TimerHandle.h"
 
 class AudioComponent;
+class SensingComponent;
 class Controller;
 class MaterialVariant;
 class MutableMaterial;
@@ -214,7 +215,7 @@ class GameCharacter : public Character {
   float MovementStatBonus = 0.0f;
   bool MovementStatActive = true;
   ActorComponent* AuxComponentA = nullptr;
-  ActorComponent* SensingComponent = nullptr;  // the sensing part comes with the AI layer
+  ::SensingComponent* SensingComponent = nullptr;
   int32_t CharacterState = 0;
   float OverlayCountdown = 0.0f;
   float OverlayInterval = 1.0f;

@@ -10,6 +10,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/PlayerControl.h"
@@ -101,6 +102,9 @@ TEST_F(GameCharacterTest, ConstructionGivesTheDefaultsAndTheNamedParts) {
   EXPECT_EQ(c->Tuning, CharacterTuningRecord{});
   EXPECT_EQ(c->Tuning.TuningD1, 5.0f);
   EXPECT_EQ(c->Tuning.TuningF3, 3.0f);
+  ASSERT_NE(c->SensingComponent, nullptr);
+  EXPECT_EQ(c->SensingComponent->SightRange, 1500.0f);
+  EXPECT_EQ(c->SensingComponent->HearingRange, 500.0f);
   ASSERT_NE(c->ViewComponent, nullptr);
   EXPECT_EQ(c->ViewComponent->GetAttachParent(), c->GetCapsuleComponent());
   EXPECT_EQ(c->StateComponent->GetAttachParent(), c->GetRootComponent());
