@@ -380,9 +380,11 @@ void GameCharacter::OnControllerRemoved() {
       motion->movementFlagsC = (motion->movementFlagsC & ~(1u << 1)) | (MotionFlagCopy ? 1u << 1 : 0u);
   }
   StopCurrentAction();
-  // An AI controller takes its character back when the player lets it go; not while it ends.
-  if (wasLocal && Health > 0.0f && AiController && !IsPendingKill() && !AiController->IsPendingKill())
-    AiController->Possess(this);
+  // The AI takes its character back when the player lets it go; not while the character ends.
+  if (wasLocal && Health > 0.0f && !IsPendingKill()) {
+    if (AiController && !AiController->IsPendingKill()) AiController->Possess(this);
+    else SpawnDefaultController();
+  }
 }
 
 // --- Per frame

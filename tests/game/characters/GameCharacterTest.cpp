@@ -10,6 +10,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/ai/AiControl.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
@@ -238,6 +239,21 @@ TEST_F(GameCharacterTest, ControlByAPlayerCountsAndRestoresWalkSpeedAndTheSavedM
   EXPECT_EQ(c->ControlCount, 2);
   EXPECT_EQ(c->WalkSpeed, 510.0f);
   EXPECT_EQ(c->GetCharacterMovement()->maxWalkSpeed, 333.0f);
+}
+
+TEST_F(GameCharacterTest, TheAiControlTakesItsCharacterBackWhenThePlayerLetsALiveOneGo) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* ai = level.Spawn<AiControl>();
+  auto* player = level.Spawn<PlayerControl>();
+  ASSERT_TRUE(ai->Possess(c));
+  EXPECT_EQ(c->AiController, ai);
+  ASSERT_TRUE(player->Possess(c));
+  player->Release();
+  EXPECT_EQ(c->GetController(), ai);
+  ASSERT_TRUE(player->Possess(c));
+  c->Health = 0.0f;
+  player->Release();
+  EXPECT_EQ(c->GetController(), nullptr);
 }
 
 TEST_F(GameCharacterTest, ClampedLevelStoresZeroForNegativesAndListsTheMaterialWhileAboveEpsilon) {
