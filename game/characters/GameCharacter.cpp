@@ -19,6 +19,8 @@
 #include "runtime/physics/PhysicsVolume.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/AnimationAsset.h"
+#include "runtime/world/AnimationLogic.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/GroundTrace.h"
@@ -319,6 +321,8 @@ void GameCharacter::OnStartPlay() {
       SocketAttachedComponent->AttachTo(mesh, keep, mesh->DoesSocketExist(AttachedSocketName()) ? AttachedSocketName()
                                                                                                : NameValue());
   }
+  if (RiddenObject && mesh)
+    if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, RiddenStartName);
   if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial, this);
   if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial, this);
 }
@@ -417,6 +421,7 @@ void GameCharacter::TickAlive(float dt) {
       LoopSoundPlayer->SetLevel(level);
       if (level < LoopSoundThreshold) {
         LoopSoundPlayer->Stop();
+        LoopSoundPlayer->DestroyComponent();
         LoopSoundPlayer = nullptr;
       }
     }
@@ -543,7 +548,12 @@ void GameCharacter::SetClampedLevel(TimedCharacterHandle* handle, float level) {
 void GameCharacter::PlaySoundInSlot(AudioComponent*& slot, SoundAsset* sound, bool fadeOld, bool onlyForLocalPlayer) {
   if (onlyForLocalPlayer && !IsLocalPlayerControl(GetController())) return;
   if (!sound) return;
-  if (fadeOld && slot && slot->IsPlaying()) slot->FadeOut(LoopSoundFadeTime, 1.0f);
+  if (slot) {
+    // The slot's old component is ours: it goes when it has stopped (at once when it has).
+    if (fadeOld && slot->IsPlaying()) slot->FadeOut(LoopSoundFadeTime, 1.0f);
+    if (slot->IsPlaying()) slot->autoDestroy = true;
+    else slot->DestroyComponent();
+  }
   slot = SpawnSoundAttached(sound, GetRootComponent(), NameValue(), 1.0f, 1.0f, false);
 }
 

@@ -25,6 +25,7 @@
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/TimerHandle.h"
 
+class AnimationAsset;
 class AudioComponent;
 class SensingComponent;
 class Controller;
@@ -134,7 +135,7 @@ class GameCharacter : public Character {
   int32_t RestorableValueExtra = 0;
   bool BodyFreezeOnRest = true;
   bool MeterOnActionEnabled = true;
-  ObjectBase* RiddenObject = nullptr;
+  AnimationAsset* RiddenObject = nullptr;
   NameValue RiddenStartName;
   float RiddenPlayRate = 1.0f;
   bool ScriptFlagA = false;

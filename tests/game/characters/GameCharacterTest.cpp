@@ -11,6 +11,8 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/ai/AiControl.h"
+#include "runtime/audio/AudioComponent.h"
+#include "runtime/audio/SoundAsset.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
@@ -334,6 +336,25 @@ TEST_F(GameCharacterTest, ASoleDamagerTurnsOtherHitsToZeroExceptTheLethalType) {
   EXPECT_EQ(c->CharacterTakeDamage(200.0f, {}, nullptr, holder), 200.0f);
   EXPECT_EQ(c->CharacterTakeDamage(1.0f, OfType(LethalDamageType::StaticClass()), nullptr, other), 1000.0f);
   EXPECT_LE(c->Health, 0.0f);
+}
+
+TEST_F(GameCharacterTest, AHitPlaysTheHurtSoundOnlyWhenNoneIsPlaying) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* sound = CreateObject<SoundAsset>(c);
+  sound->duration = 1.0f;
+  c->HurtSound = sound;
+  c->CharacterTakeDamage(0.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(c->HurtSoundPlayer, nullptr);  // nothing dealt, nothing heard
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  AudioComponent* first = c->HurtSoundPlayer;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsPlaying());
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(c->HurtSoundPlayer, first);
+  level.Tick(0.6f, 2);
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  EXPECT_NE(c->HurtSoundPlayer, first);
+  EXPECT_TRUE(c->HurtSoundPlayer->IsPlaying());
 }
 
 TEST_F(GameCharacterTest, FallDamageGrowsWithTheSpeedAboveTheThreshold) {
