@@ -477,6 +477,34 @@ TEST_F(BodyRestTest, APointOverAGapNeverBlocksAndNoPointsRestAtOnce) {
   EXPECT_FALSE(none->IsTickEnabled());  // frozen: BodyFreezeOnRest
 }
 
+TEST_F(BodyRestTest, PhysicsOnAndRestRunTheMeshOperationsInTheirFixedOrder) {
+  using Ops = std::vector<std::string>;
+  const Ops physicsOn = {"Activate", "RefreshPhysicsState", "SetSimulatePhysics(true)", "SetAllBodiesSimulate(true)",
+                         "SetPhysicsNotifications(true)", "SetCollisionProfileName(Ragdoll)", "WakeAllBodies"};
+  const Ops restTail = {"PutAllBodiesToSleep",          "SetSimulatePhysics(false)",
+                        "SetPhysicsBlend(0, 2)",        "SetPhysicsNotifications(false)",
+                        "RefreshBones",                 "SetPhysicsLinearVelocity(0, 0, 0)",
+                        "SetPhysicsAngularVelocity(0, 0, 0)"};
+  for (bool freeze : {true, false}) {
+    ProbeCharacter* c = DeadWith({{"BodyPoint2", Vector3(0.0f, 0.0f, 40.0f)}});
+    c->BodyFreezeOnRest = freeze;
+    c->GetMesh()->Deactivate();
+    const size_t start = c->GetMesh()->GetBodyOperations().size();
+    c->EnableMeshPhysicsOnDeath();
+    const Ops& all = c->GetMesh()->GetBodyOperations();
+    EXPECT_EQ(Ops(all.begin() + static_cast<ptrdiff_t>(start), all.end()), physicsOn);
+    const size_t restStart = all.size();
+    c->CheckBodyRestingOnGround();
+    Ops expected = freeze ? Ops{"SetAllBodiesSimulate(false)", "Deactivate"} : Ops{};
+    expected.insert(expected.end(), restTail.begin(), restTail.end());
+    EXPECT_EQ(Ops(all.begin() + static_cast<ptrdiff_t>(restStart), all.end()), expected) << "freeze " << freeze;
+    EXPECT_EQ(c->IsTickEnabled(), !freeze);
+    EXPECT_EQ(c->GetMesh()->GetRelativeLocation(), Vector3::Zero());
+    c->Destroy();
+    level.Tick(0.01f);
+  }
+}
+
 TEST_F(BodyRestTest, TheFallenBodySettlesAndFreezes) {
   ProbeCharacter* c = DeadWith({{"BodyPoint1", Vector3(0.0f, 0.0f, 150.0f)}, {"BodyPoint8", Vector3(0.0f, 0.0f, 60.0f)}});
   c->EnableMeshPhysicsOnDeath();
