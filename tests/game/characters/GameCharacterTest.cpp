@@ -258,6 +258,22 @@ TEST_F(GameCharacterTest, TheAiControlTakesItsCharacterBackWhenThePlayerLetsALiv
   EXPECT_EQ(c->GetController(), nullptr);
 }
 
+TEST_F(GameCharacterTest, DeathLetsTheAiControlGoAndTheControlResetDestroysIt) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* ai = level.Spawn<AiControl>();
+  ASSERT_TRUE(ai->Possess(c));
+  c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(c->GetController(), nullptr);
+  EXPECT_NEAR(ai->GetLifeSpan(), CharacterTuning::ControllerRetireTime, 1e-3f);
+
+  ProbeCharacter* other = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  auto* second = level.Spawn<AiControl>();
+  ASSERT_TRUE(second->Possess(other));
+  other->ResetControlOnDeath();
+  EXPECT_TRUE(second->IsPendingKill());
+  EXPECT_EQ(other->GetController(), nullptr);
+}
+
 TEST_F(GameCharacterTest, ClampedLevelStoresZeroForNegativesAndListsTheMaterialWhileAboveEpsilon) {
   ProbeCharacter* c = SpawnCharacter();
   auto* source = CreateObject<MaterialVariant>(c);
