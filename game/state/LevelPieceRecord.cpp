@@ -1,0 +1,17 @@
+#include "game/state/LevelPieceRecord.h"
+
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_STRUCT(LevelPieceRecord, d) {
+  d.Member("FootprintX", &LevelPieceRecord::FootprintX)
+      .Member("FootprintY", &LevelPieceRecord::FootprintY)
+      .Member("Folder", &LevelPieceRecord::Folder)
+      .Member("BaseText", &LevelPieceRecord::BaseText)
+      .Member("SecondToLastName", &LevelPieceRecord::SecondToLastName)
+      .Member("FirstPieceName", &LevelPieceRecord::FirstPieceName)
+      .Member("ChosenName", &LevelPieceRecord::ChosenName)
+      .Member("InstanceText", &LevelPieceRecord::InstanceText)
+      .Member("RowName", &LevelPieceRecord::RowName)
+      .Member("SideTokens", &LevelPieceRecord::SideTokens)
+      .Member("Position", &LevelPieceRecord::Position);
+}
