@@ -275,6 +275,8 @@ void LevelCellGrid::AddLayoutRequest(const WideText& pieceName, const LevelCell&
   LayoutSpawnRequest& request = LayoutRequests[LayoutRequests.AddDefaulted()];
   request.PieceName = pieceName;
   request.CellText = MakeCellText(cell);
+  request.Column = cell.Column;
+  request.Row = cell.Row;
   request.Position = position;
   SpawnNamedObject(NameValue(pieceName), MakeCellText(cell), position);
 }

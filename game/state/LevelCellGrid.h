@@ -63,6 +63,8 @@ inline constexpr int32_t kMaxFailedLayoutAttempts = 20000;
 struct LayoutSpawnRequest {
   WideText PieceName;
   WideText CellText;
+  int32_t Column = 0;  // the cell the piece was filed under
+  int32_t Row = 0;
   Vector3 Position;
 };
 
