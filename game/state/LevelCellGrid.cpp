@@ -62,6 +62,11 @@ bool PassesSideTest(const WideText& candidate, const WideText& joinedTokens) {
   return true;
 }
 
+void RemoveEvery(DynamicArray<ObjectBase*>& list, const ObjectBase* object) {
+  for (int32_t i = list.Num() - 1; i >= 0; --i)
+    if (list[i] == object) list.RemoveAt(i);
+}
+
 }  // namespace
 
 WideText MakeCellText(const LevelCell& cell) {
@@ -566,7 +571,47 @@ void LevelCellGrid::Rebuild() {
     spawn.Position = record.Position;
     spawn.PieceIndex = i;
   }
+
+  // 6. Streaming starts with the last queued piece.
+  if (CurrentPiece) {
+    RemoveEvery(Loading, CurrentPiece);
+    RemoveEvery(Released, CurrentPiece);
+  }
+  CurrentPiece = SpawnNextPiece();
+  if (!CurrentPiece) FinishStreaming();
 }
+
+ObjectBase* LevelCellGrid::SpawnNextPiece() {
+  // A piece whose level file is not shipped is left out, and the next one goes on.
+  while (!SpawnQueue.IsEmpty()) {
+    PendingPieceSpawn spawn = std::move(SpawnQueue.Last());
+    SpawnQueue.SetNum(SpawnQueue.Num() - 1);
+    WideText path;
+    const bool known = ComposeLevelPath(spawn.Folder, spawn.AssetName, path) && LevelFileExists(path);
+    if (!known) {
+      const NameValue kind = PieceList.IsValidIndex(spawn.PieceIndex) ? PieceList[spawn.PieceIndex].RowName : NameValue();
+      GW_LOG(LogLayout, Error, "rules row Row%d, piece '%s': no level file '%s' in '%s'; left out",
+             Owner ? Owner->CurrentIndex() : 0, kind.ToNarrowString().c_str(), spawn.AssetName.ToUtf8().c_str(),
+             spawn.Folder.ToUtf8().c_str());
+      continue;
+    }
+    ObjectBase* instance = SpawnFromTemplates(this, spawn.Folder, spawn.AssetName, spawn.SpawnSerial, spawn.Position,
+                                              Rotation{});
+    if (!instance) continue;
+    if (PieceList.IsValidIndex(spawn.PieceIndex)) {
+      WideText text = instance->GetName().ToText();
+      text += LevelGridText::Separator;
+      text += DecimalText(PassCount).View();
+      PieceList[spawn.PieceIndex].InstanceText = std::move(text);
+    }
+    Spawned.Add(instance);
+    Loading.Add(instance);
+    return instance;
+  }
+  return nullptr;
+}
+
+void LevelCellGrid::FinishStreaming() { OnPiecesReady(); }
 
 bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
   if (full) {

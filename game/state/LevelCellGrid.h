@@ -143,6 +143,8 @@ class LevelCellGrid : public ObjectBase {
   void SetPieceTransform(const WideText& name, const Vector3& position);
   // Releases spawned pieces (see the source); true while released pieces wait to unload.
   bool ResetSpawnedPools(bool full, bool currentOnly);
+  // Spawns the last queued piece as a sub-level instance; null when none is left.
+  ObjectBase* SpawnNextPiece();
   // (live pieces - pieces still queued) / live pieces; 0 without pieces.
   float GetMakeProgress() const;
   bool HasMadePieces() const;
@@ -152,6 +154,8 @@ class LevelCellGrid : public ObjectBase {
  private:
   // Two pieces of one kind are never placed within these cells of each other.
   bool PassesSameKindTest(const LevelCell* from, LevelCell* target, const WideText& text);
+  // After the last piece has loaded.
+  void FinishStreaming();
   void AddLayoutRequest(const WideText& pieceName, const LevelCell& cell, const Vector3& position);
   void ReportUnknownPiece(NameValue rowName) const;
 };
