@@ -2,6 +2,7 @@
 // rules table, and what LayOutLevel prepares before the walk.
 #include <gtest/gtest.h>
 
+#include "game/central/RulesDataCheck.h"
 #include "game/central/RunRules.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/DataTable.h"
@@ -220,6 +221,16 @@ TEST(RunRulesTest, LayOutLevelRefusesWhileALayoutIsBusy) {
   EXPECT_EQ(start.X, 30500.0f);
   EXPECT_EQ(start.Y, 30500.0f);
   EXPECT_EQ(start.Z, height + kStartHeightOffset);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RulesDataCheckTest, ShippedRulesDataPasses) {
+  std::vector<std::string> problems;
+  EXPECT_TRUE(CheckRulesData(problems));
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
 }
 
 }  // namespace
