@@ -14,21 +14,18 @@
 #include "runtime/object/Objects.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
+#include "tests/support/TempDir.h"
 
 class SaveSlotTestFolder : public SaveObjectsTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/gw-saveslot-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty());
     previous_ = GetSaveDirectory();
     SetSaveDirectory(folder_);
     SaveSystemHolder::SetPresent(true);
   }
   void TearDown() override {
     SetSaveDirectory(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
     CollectDestroyedObjects();
     SaveObjectsTest::TearDown();
   }
@@ -139,6 +136,7 @@ class SaveSlotTestFolder : public SaveObjectsTest {
     s.Byte31 = 7;
   }
 
-  std::filesystem::path folder_;
+  TempDir temp_{"gw-saves"};
+  const std::filesystem::path& folder_ = temp_.Path();
   std::filesystem::path previous_;
 };
