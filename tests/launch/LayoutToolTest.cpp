@@ -15,7 +15,7 @@
 namespace {
 
 struct LayoutToolTest : testing::Test {
-  TemporaryFolder folder;
+  TempDir folder;
   struct Result {
     int code;
     std::string out;

@@ -8,8 +8,6 @@
 #include "game/central/RunRules.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/DataTable.h"
-#include "runtime/log/LogHub.h"
-#include "runtime/log/LogSink.h"
 #include "runtime/object/Objects.h"
 
 struct RulesFixtureTables {
@@ -47,22 +45,4 @@ struct RulesFixtureTables {
     if (auto* row = static_cast<RulesTableRow*>(rulesTable->FindRow(name))) return *row;
     return *static_cast<RulesTableRow*>(rulesTable->AddRow(name));
   }
-};
-
-// Keeps the log lines of one category while it lives.
-struct CategoryLines : LogSink {
-  explicit CategoryLines(std::string categoryName) : category(std::move(categoryName)) {
-    GetLogHub()->EndBuffering();  // lines kept from before are not this sink's
-    GetLogHub()->AddSink(this);
-  }
-  ~CategoryLines() override { GetLogHub()->RemoveSink(this); }
-  void Write(std::u16string_view text, LogVerbosity verbosity, std::string_view lineCategory) override {
-    if (lineCategory == category) lines.push_back({std::u16string(text), verbosity});
-  }
-  std::string category;
-  struct Line {
-    std::u16string text;
-    LogVerbosity verbosity;
-  };
-  std::vector<Line> lines;
 };

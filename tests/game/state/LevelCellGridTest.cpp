@@ -9,6 +9,7 @@
 #include "game/state/LevelCellGrid.h"
 #include "runtime/platform/Random.h"
 #include "tests/game/central/RulesTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -116,14 +117,11 @@ TEST_F(LevelCellGridTest, LabelsAndPieceRecords) {
   EXPECT_EQ(grid().Pieces.Find(WideText(u"23"))->Position, (Vector3{2500.0f, 3500.0f, 40000.0f}))
       << "single cells are recorded at their centre";
 
-  CategoryLines log("LogLayout");
+  LogCapture log;
   tables_.rules->SelectRow(3);
   grid().SpawnNamedObject(NameValue(u"Tower"), WideText(u"99"), Vector3{});
   EXPECT_EQ(grid().Pieces.Num(), 2) << "an unknown piece records nothing";
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].verbosity, LogVerbosity::Error);
-  EXPECT_NE(log.lines[0].text.find(u"Row3"), std::u16string::npos) << "the error names the row";
-  EXPECT_NE(log.lines[0].text.find(u"Tower"), std::u16string::npos);
+  EXPECT_EQ(log.CountErrors("rules row Row3: piece 'Tower'"), 1) << "the error names the row";
 }
 
 TEST_F(LevelCellGridTest, OpenSidesOfACellAndABlock) {
@@ -216,11 +214,10 @@ TEST(LevelLayoutWalkTest, LastPieceIsNeverNextToTheCentreOrTheMark) {
 TEST(LevelLayoutWalkTest, ALastPieceWithNoPlaceLeftEndsTheWalkAtTheBound) {
   // Row 2 with four pieces: the first two fill (31, 30) and (31, 31) next to the centre, and
   // every cell beyond the level then touches the centre or the mark.
-  CategoryLines log("LogLayout");
+  LogCapture log;
   const WalkResult walk = Walk(2, {u"C", u"C"}, 4, 1);
   EXPECT_EQ(walk.requests.Num(), 3);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].verbosity, LogVerbosity::Warning);
+  EXPECT_EQ(log.Count(LogVerbosity::Warning, "layout of rules row 2 ended after"), 1);
 }
 
 // The cells the same-kind test looks at around a target: its orthogonal neighbours and the
@@ -279,12 +276,12 @@ TEST(LevelLayoutWalkTest, RowTwoGrowsFromItsAnchorsInTurnWithoutTheSameKindTest)
 }
 
 TEST(LevelLayoutWalkTest, FullGridEndsAtTheBoundWithOneWarning) {
-  CategoryLines log("LogLayout");
+  LogCapture log;
   const WalkResult walk = Walk(1, {}, 4000, 11);
   EXPECT_LT(walk.requests.Num(), 4000);
   EXPECT_GT(walk.requests.Num(), 1) << "the pieces placed so far stay";
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].verbosity, LogVerbosity::Warning);
+  EXPECT_EQ(log.Count(LogVerbosity::Warning), 1);
+  EXPECT_EQ(log.Count(LogVerbosity::Warning, "layout of rules row 1 ended after 20000 attempts"), 1);
 }
 
 TEST(LevelLayoutWalkTest, TheRowsNamesComeFirstEachOnce) {

@@ -10,6 +10,7 @@
 #include "runtime/assets/AssetFolderListing.h"
 #include "runtime/platform/Random.h"
 #include "tests/game/central/RulesTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool Shipped(const WideText& folder, const WideText& name) {
 }
 
 TEST(LevelPiecesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
-  CategoryLines log("LogLayout");
+  LogCapture log;
   for (uint8_t rowIndex = 1; rowIndex <= 4; ++rowIndex) {
     for (uint32_t seed = 0; seed < 25; ++seed) {
       RunRules* rules = CreateObject<RunRules>();
@@ -43,7 +44,8 @@ TEST(LevelPiecesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
       CollectDestroyedObjects();
     }
   }
-  for (const auto& line : log.lines) ADD_FAILURE() << std::string(line.text.begin(), line.text.end());
+  EXPECT_EQ(log.Count(LogVerbosity::Error), 0);
+  EXPECT_EQ(log.Count(LogVerbosity::Warning), 0);
 }
 
 TEST(LevelPiecesDataTest, EveryKindHasAPlainVariantAndEveryExitSideSet) {
@@ -64,12 +66,11 @@ TEST(LevelPiecesDataTest, AMissingLevelFileIsAnErrorNamingTheRowAndTheRestGoOn) 
   auto* start = static_cast<LevelPieceRecord*>(t.pieceTable->FindRow(NameValue(u"C")));
   start->FirstPieceName = u"NoSuchStart";
   t.rules->Grid->LayoutOnly = false;
-  CategoryLines log("LogLayout");
+  LogCapture log;
   PlatformSrand(4);
   t.rules->LayOutLevel();
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].text.find(u"Row3"), std::u16string::npos);
-  EXPECT_NE(log.lines[0].text.find(u"NoSuchStart"), std::u16string::npos);
+  EXPECT_EQ(log.Count(LogVerbosity::Error), 1);
+  EXPECT_EQ(log.CountErrors("rules row Row3, piece 'C': no level file 'NoSuchStart'"), 1);
   EXPECT_TRUE(t.rules->Grid->SpawnQueue.IsEmpty()) << "the other pieces were served";
 
   WideText path;
