@@ -44,11 +44,11 @@ bool ReadNumberSwitch(std::u16string_view parameters, const char16_t* name, long
 }
 
 void PrintLayout(int k, const LevelCellGrid& grid, const RunRules& rules) {
-  std::printf("layout %d height %.0f extra %d pieces %d\n", k, grid.Origin.Z, rules.ExtraOffered ? 1 : 0,
+  std::printf("layout %d height %.0f extra %d pieces %d\n", k, grid.Origin.z, rules.ExtraOffered ? 1 : 0,
               grid.LayoutRequests.Num());
   for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
     std::printf("%s %s %.1f %.1f %.1f\n", request.PieceName.ToUtf8().c_str(), request.CellText.ToUtf8().c_str(),
-                request.Position.X, request.Position.Y, request.Position.Z);
+                request.Position.x, request.Position.y, request.Position.z);
   }
 }
 
@@ -154,8 +154,8 @@ bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
     const std::string text = request.PieceName.ToUtf8();
-    const double x = (request.Position.X - grid.Origin.X) / grid.CellSize * cell;
-    const double y = height - (request.Position.Y - grid.Origin.Y) / grid.CellSize * cell;
+    const double x = (request.Position.x - grid.Origin.x) / grid.CellSize * cell;
+    const double y = height - (request.Position.y - grid.Origin.y) / grid.CellSize * cell;
     cairo_move_to(cr, x + 2, y - 2);
     cairo_show_text(cr, text.c_str());
   }

@@ -1,10 +1,10 @@
 #pragma once
 // RulesBase: the game's base of the world's rules object. PlainRules is the variant without run
-// logic, RunRules the rules object of play.
-#include "runtime/object/ObjectBase.h"
+// logic, RunRules the rules object of play. A world keeps its rules object in its rules slot.
+#include "runtime/world/Actor.h"
 
-class RulesBase : public ObjectBase {
-  GW_CLASS(RulesBase, ObjectBase)
+class RulesBase : public Actor {
+  GW_CLASS(RulesBase, Actor)
 
  public:
   RulesBase();

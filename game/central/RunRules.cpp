@@ -168,7 +168,7 @@ void RunRules::LayOutLevel() {
   static int32_t layoutCalls = 0;
   const float height = (layoutCalls % 2 == 0) ? 40000.0f : 50000.0f;
   ++layoutCalls;
-  Grid->Origin.Z = height;
+  Grid->Origin.z = height;
   const RulesTableRow* row = CurrentRow();
   const float counterPart = std::fmin(static_cast<float>(CurrentRowCounter()) + 0.2f, 1.0f);
   const float chance = counterPart * (row ? row->ExtraChance : 0.0f);

@@ -9,7 +9,8 @@
 #include "game/central/RewardRecord.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RulesTableRow.h"
-#include "game/state/LevelVector.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
 
 class DataTable;
 class LevelCellGrid;

@@ -20,11 +20,7 @@ bool IsPlainName(std::u16string_view text) {
 }  // namespace
 
 bool ComposeLevelPath(const WideText& folder, const WideText& level, WideText& path) {
-  if (!IsPlainName(folder.View()) || !IsPlainName(level.View())) {
-    GW_LOG(LogLevels, Error, "level path '%s' / '%s' refused: not plain names", folder.ToUtf8().c_str(),
-           level.ToUtf8().c_str());
-    return false;
-  }
+  if (!IsPlainName(folder.View()) || !IsPlainName(level.View())) return false;
   path = WideText(kLevelPathRoot);
   path += folder.View();
   path += kLevelPathSeparator;
@@ -46,7 +42,12 @@ ObjectBase* SpawnFromTemplates(ObjectBase* context, WideText folder, WideText le
   (void)rotation;
   if (!context || !context->GetWorld()) return nullptr;
   WideText path;
-  if (!ComposeLevelPath(folder, level, path) || !LevelFileExists(path)) return nullptr;
+  if (!ComposeLevelPath(folder, level, path)) {
+    GW_LOG(LogLevels, Warning, "level '%s' in '%s' refused: folder and level must be plain names",
+           level.ToUtf8().c_str(), folder.ToUtf8().c_str());
+    return nullptr;
+  }
+  if (!LevelFileExists(path)) return nullptr;
   // Sub-level instances come with the world's streaming.
   return nullptr;
 }

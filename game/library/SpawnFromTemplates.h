@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "core/WideText.h"
-#include "game/state/LevelVector.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
 
 class ObjectBase;
 

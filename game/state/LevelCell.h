@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "core/WideText.h"
-#include "game/state/LevelVector.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
 
 struct LevelCell {
   int32_t Index = 0;   // position in the grid's cell array (row-major)

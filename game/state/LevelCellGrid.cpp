@@ -12,6 +12,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/World.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ void LevelCellGrid::Reset() {
       cell.Index = Cells.Num() - 1;
       cell.Column = column;
       cell.Row = row;
-      cell.Corner = {static_cast<float>(column) * CellSize + Origin.X, static_cast<float>(row) * CellSize + Origin.Y,
-                     Origin.Z};
+      cell.Corner = {static_cast<float>(column) * CellSize + Origin.x, static_cast<float>(row) * CellSize + Origin.y,
+                     Origin.z};
     }
   }
 }
@@ -126,8 +127,8 @@ LevelCell* LevelCellGrid::FindNearestInCell(const LevelCell* cell, const Vector3
   LevelCell* nearest = nullptr;
   float best = kNearestCellMaxDistance;
   for (LevelCell* candidate : GetCellItems(cell, true, false)) {
-    const float dx = candidate->Corner.X - point.X, dy = candidate->Corner.Y - point.Y,
-                dz = candidate->Corner.Z - point.Z;
+    const float dx = candidate->Corner.x - point.x, dy = candidate->Corner.y - point.y,
+                dz = candidate->Corner.z - point.z;
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (distance < best) {
       best = distance;
@@ -185,12 +186,12 @@ Vector3 LevelCellGrid::AveragePosition(CellList cells) const {
   if (cells.IsEmpty()) return Vector3{};
   Vector3 sum;
   for (const LevelCell* cell : cells) {
-    sum.X += CellSize * 0.5f + cell->Corner.X;
-    sum.Y += CellSize * 0.5f + cell->Corner.Y;
-    sum.Z += cell->Corner.Z;
+    sum.x += CellSize * 0.5f + cell->Corner.x;
+    sum.y += CellSize * 0.5f + cell->Corner.y;
+    sum.z += cell->Corner.z;
   }
   const float scale = 1.0f / static_cast<float>(cells.Num());
-  return {sum.X * scale, sum.Y * scale, sum.Z * scale};
+  return {sum.x * scale, sum.y * scale, sum.z * scale};
 }
 
 DataTable* LevelCellGrid::GetPieceTable() {
@@ -252,8 +253,8 @@ void LevelCellGrid::SpawnNamedObject(NameValue rowName, WideText label, const Ve
   LevelPieceRecord record = *row;
   record.Position = position;
   if (EqualsNoCase(rowName, LevelGridText::CentredKind)) {
-    record.Position.X += record.FootprintX * 0.5f;
-    record.Position.Y += record.FootprintY * 0.5f;
+    record.Position.x += record.FootprintX * 0.5f;
+    record.Position.y += record.FootprintY * 0.5f;
   }
   record.RowName = rowName;
   Pieces.Add(std::move(label), std::move(record));
@@ -310,8 +311,8 @@ void LevelCellGrid::RunLayoutWalk() {
   CellList visited;
   visited.Add(centre);
   LevelCell* from = centre;
-  StartLocation = {centre->Corner.X + CellSize * 0.5f, centre->Corner.Y + CellSize * 0.5f,
-                   centre->Corner.Z + kStartHeightOffset};
+  StartLocation = {centre->Corner.x + CellSize * 0.5f, centre->Corner.y + CellSize * 0.5f,
+                   centre->Corner.z + kStartHeightOffset};
   --remaining;
   const bool indexTwo = Owner->CurrentIndex() == 2;
   const bool flagged = Owner->CurrentRowFlag();
@@ -437,8 +438,8 @@ void LevelCellGrid::CollectOpenSides() {
   Pieces.ForEach([this](PieceMap::Element& element) {
     LevelPieceRecord& record = element.value;
     record.SideTokens.Empty();
-    LevelCell* cell = CellAt(static_cast<int32_t>(std::floor(record.Position.X / CellSize)),
-                             static_cast<int32_t>(std::floor(record.Position.Y / CellSize)));
+    LevelCell* cell = CellAt(static_cast<int32_t>(std::floor(record.Position.x / CellSize)),
+                             static_cast<int32_t>(std::floor(record.Position.y / CellSize)));
     if (!cell) return;
     auto openAt = [this](int32_t column, int32_t row) {
       const LevelCell* next = CellAt(column, row);
@@ -508,8 +509,8 @@ void LevelCellGrid::SetPieceTransform(const WideText& name, const Vector3& posit
     }
   }
   const float yaw = SpawnYaw * 3.14159265358979f / 180.0f;
-  SpawnLocation = {position.X + std::cos(yaw) * kSpawnForwardDistance,
-                   position.Y + std::sin(yaw) * kSpawnForwardDistance, position.Z};
+  SpawnLocation = {position.x + std::cos(yaw) * kSpawnForwardDistance,
+                   position.y + std::sin(yaw) * kSpawnForwardDistance, position.z};
   TransformSet = 0;
 }
 
@@ -616,7 +617,8 @@ void LevelCellGrid::FinishStreaming() { OnPiecesReady(); }
 bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
   if (full) {
     LayoutBusy = 0;
-    FinishTimer = 0;
+    if (World* world = GetWorld()) world->GetTimerService().StopTimer(FinishTimer);
+    FinishTimer.Invalidate();
     PlacedPieceCount = -1;
     SpawnQueue.Empty();
     CurrentPiece = nullptr;
@@ -630,8 +632,7 @@ bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
 void LevelCellGrid::OnPiecesReady() { LayoutBusy = 0; }
 
 GW_DESCRIBE_CLASS(LevelCellGrid, d) {
-  d.Member("StartLocation", &LevelCellGrid::StartLocation)
-      .Member("CellSize", &LevelCellGrid::CellSize)
+  d.Member("CellSize", &LevelCellGrid::CellSize)
       .Member("Columns", &LevelCellGrid::Columns)
       .Member("Rows", &LevelCellGrid::Rows)
       .Member("LayoutBusy", &LevelCellGrid::LayoutBusy)

@@ -13,9 +13,11 @@
 #include "game/central/KeyedMapTraits.h"
 #include "game/state/LevelCell.h"
 #include "game/state/LevelPieceRecord.h"
-#include "game/state/LevelVector.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
 #include "game/state/PendingPieceSpawn.h"
-#include "runtime/object/ObjectBase.h"
+#include "runtime/world/ActorComponent.h"
+#include "runtime/world/TimerHandle.h"
 
 class DataTable;
 class RunRules;
@@ -68,8 +70,8 @@ struct LayoutSpawnRequest {
   Vector3 Position;
 };
 
-class LevelCellGrid : public ObjectBase {
-  GW_CLASS(LevelCellGrid, ObjectBase)
+class LevelCellGrid : public ActorComponent {
+  GW_CLASS(LevelCellGrid, ActorComponent)
 
  public:
   using PieceMap = KeyedMap<WideText, LevelPieceRecord, TextNoCaseKeyTraits>;
@@ -82,7 +84,7 @@ class LevelCellGrid : public ObjectBase {
   float SpawnYaw = 0.0f;
   Vector3 SpawnScale{1.0f, 1.0f, 1.0f};
   uint8_t TransformSet = 1;
-  uint64_t FinishTimer = 0;
+  TimerHandle FinishTimer;
   RunRules* Owner = nullptr;
   Vector3 Origin;
   float CellSize = kLevelCellSize;

@@ -12,6 +12,5 @@ GW_DESCRIBE_STRUCT(LevelPieceRecord, d) {
       .Member("ChosenName", &LevelPieceRecord::ChosenName)
       .Member("InstanceText", &LevelPieceRecord::InstanceText)
       .Member("RowName", &LevelPieceRecord::RowName)
-      .Member("SideTokens", &LevelPieceRecord::SideTokens)
-      .Member("Position", &LevelPieceRecord::Position);
+      .Member("SideTokens", &LevelPieceRecord::SideTokens);
 }

@@ -3,7 +3,8 @@
 // 3 x 3 block), copied into the grid's piece map for every piece the layout places there.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "game/state/LevelVector.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 
 struct LevelPieceRecord {

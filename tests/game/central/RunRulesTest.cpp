@@ -198,8 +198,8 @@ TEST(RunRulesTest, LayoutsAlternateBetweenTwoHeights) {
   float heights[3];
   for (float& height : heights) {
     t.rules->LayOutLevel();
-    height = t.rules->Grid->Origin.Z;
-    EXPECT_EQ(t.rules->Grid->Cells[0].Corner.Z, height);
+    height = t.rules->Grid->Origin.z;
+    EXPECT_EQ(t.rules->Grid->Cells[0].Corner.z, height);
     t.rules->Grid->LayoutBusy = 0;
   }
   EXPECT_TRUE(heights[0] == 40000.0f || heights[0] == 50000.0f);
@@ -213,14 +213,14 @@ TEST(RunRulesTest, LayOutLevelRefusesWhileALayoutIsBusy) {
   t.rules->SelectRow(1);
   t.rules->LayOutLevel();
   ASSERT_TRUE(t.rules->Grid->LayoutBusy);
-  const float height = t.rules->Grid->Origin.Z;
+  const float height = t.rules->Grid->Origin.z;
   t.rules->LayOutLevel();
-  EXPECT_EQ(t.rules->Grid->Origin.Z, height) << "the second call returned at once";
+  EXPECT_EQ(t.rules->Grid->Origin.z, height) << "the second call returned at once";
   Vector3 start;
   t.rules->GetLevelStartPosition(start);
-  EXPECT_EQ(start.X, 30500.0f);
-  EXPECT_EQ(start.Y, 30500.0f);
-  EXPECT_EQ(start.Z, height + kStartHeightOffset);
+  EXPECT_EQ(start.x, 30500.0f);
+  EXPECT_EQ(start.y, 30500.0f);
+  EXPECT_EQ(start.z, height + kStartHeightOffset);
 }
 
 }  // namespace

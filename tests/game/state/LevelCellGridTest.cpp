@@ -27,7 +27,7 @@ class LevelCellGridTest : public ::testing::Test {
 };
 
 TEST_F(LevelCellGridTest, ResetMakesSixtyBySixtyFreeCellsRowMajor) {
-  grid().Origin.Z = 50000.0f;
+  grid().Origin.z = 50000.0f;
   grid().Cells[7].Label = u"x";
   grid().Reset();
   EXPECT_EQ(grid().Columns, 60);
@@ -96,8 +96,8 @@ TEST_F(LevelCellGridTest, TracePathBlocks) {
   EXPECT_TRUE(grid().TracePath(At(1, 1), At(0, 1), 1).IsEmpty()) << "a cell outside the grid";
   EXPECT_TRUE(grid().TracePath(At(58, 57), At(58, 58), 2).IsEmpty());
   const Vector3 mean = grid().AveragePosition(grid().TracePath(At(10, 9), At(10, 10), 1));
-  EXPECT_EQ(mean.X, 11000.0f);
-  EXPECT_EQ(mean.Y, 11000.0f);
+  EXPECT_EQ(mean.x, 11000.0f);
+  EXPECT_EQ(mean.y, 11000.0f);
 }
 
 TEST_F(LevelCellGridTest, LabelsAndPieceRecords) {
@@ -111,7 +111,7 @@ TEST_F(LevelCellGridTest, LabelsAndPieceRecords) {
   const LevelPieceRecord* record = grid().Pieces.Find(WideText(u"abc"));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->RowName, NameValue(u"B")) << "the second replaces the first";
-  EXPECT_EQ(record->Position.X, 4000.0f) << "blocks stay where they are asked";
+  EXPECT_EQ(record->Position.x, 4000.0f) << "blocks stay where they are asked";
 
   grid().SpawnNamedObject(NameValue(u"C"), WideText(u"23"), Vector3{2000.0f, 3000.0f, 40000.0f});
   EXPECT_EQ(grid().Pieces.Find(WideText(u"23"))->Position, (Vector3{2500.0f, 3500.0f, 40000.0f}))
@@ -153,7 +153,7 @@ TEST_F(LevelCellGridTest, OpenSidesOfACellAndABlock) {
 TEST_F(LevelCellGridTest, SpawnTransformFacesTheSideAPieceJoinsBy) {
   grid().SetPieceTransform(WideText(u"Exit_Bot_Rgt_Top"), Vector3{1000.0f, 1000.0f, 5.0f});
   EXPECT_EQ(grid().SpawnYaw, 180.0f) << "joined on the left";
-  EXPECT_NEAR(grid().SpawnLocation.X, 1000.0f - kSpawnForwardDistance, 0.01f);
+  EXPECT_NEAR(grid().SpawnLocation.x, 1000.0f - kSpawnForwardDistance, 0.01f);
   EXPECT_EQ(grid().TransformSet, 0);
   grid().SetPieceTransform(WideText(u"Cell"), Vector3{});
   EXPECT_EQ(grid().SpawnYaw, 180.0f) << "an unmarked name keeps the rotation";
