@@ -132,6 +132,8 @@ class RunRules : public RulesBase {
 
   // Prepares the level (height, the random extra) and runs the layout walk on the grid.
   void LayOutLevel();
+  // The laid-out level's pieces are all in: the level is populated (tagged actors, spawns).
+  virtual void PopulateLevel() {}
 
  private:
   // The counter field of the current row, or null without a row.

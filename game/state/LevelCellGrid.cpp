@@ -76,6 +76,11 @@ WideText MakeCellText(const LevelCell& cell) {
   return text;
 }
 
+LevelCellGrid::LevelCellGrid() {
+  // Every frame: released pieces are let go one by one.
+  componentTick.canEverTick = true;
+}
+
 LevelCellGrid::~LevelCellGrid() = default;
 
 void LevelCellGrid::Reset() {
@@ -612,24 +617,79 @@ ObjectBase* LevelCellGrid::SpawnNextPiece() {
   return nullptr;
 }
 
-void LevelCellGrid::FinishStreaming() { OnPiecesReady(); }
+void LevelCellGrid::FinishStreaming() {
+  // A short pause after the last piece, so its level settles before the level starts; without
+  // a world there is nothing to wait for.
+  World* world = GetWorld();
+  if (!world) {
+    OnPiecesReady();
+    return;
+  }
+  world->GetTimerService().StartTimer(FinishTimer, TimerCallable::Weak(this, &LevelCellGrid::OnPiecesReady),
+                                      kPieceFinishDelay, false, -1.0f);
+}
+
+void LevelCellGrid::OnPieceLoaded() {
+  if (!CurrentPiece || !IsObjectUsable(CurrentPiece)) return;
+  ObjectBase* loaded = CurrentPiece;
+  if (!Released.Contains(loaded)) PlaceLoadedPiece(loaded);
+  ClearPieceHandlers(loaded);
+  RemoveEvery(Loading, loaded);
+  CurrentPiece = SpawnNextPiece();
+  if (!CurrentPiece) FinishStreaming();
+}
 
 bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
+  ObjectBase* trigger = Owner ? Owner->NextLevelTrigger : nullptr;
   if (full) {
     LayoutBusy = 0;
     if (World* world = GetWorld()) world->GetTimerService().StopTimer(FinishTimer);
     FinishTimer.Invalidate();
     PlacedPieceCount = -1;
     SpawnQueue.Empty();
-    CurrentPiece = nullptr;
+    if (CurrentPiece) {
+      ClearPieceHandlers(CurrentPiece);
+      MarkPieceForUnload(CurrentPiece);
+      CurrentPiece = nullptr;
+    }
   }
-  if (full || currentOnly) {
-    if (Owner) Owner->NextLevelTrigger = nullptr;
+  for (int32_t i = Spawned.Num() - 1; i >= 0; --i) {
+    ObjectBase* piece = Spawned[i];
+    if (Loading.Contains(piece)) {
+      RemoveEvery(Loading, piece);
+      ClearPieceHandlers(piece);
+    }
+    // The trigger's piece is the one whose level script asked for the next level; with no
+    // trigger, or a piece without a level script, no piece is it.
+    const bool triggersPiece = trigger && PieceLevelScript(piece) == trigger;
+    const bool release = (full && !currentOnly) || (currentOnly && triggersPiece) ||
+                         (!full && !currentOnly && !triggersPiece);
+    if (!release) continue;
+    Spawned.RemoveAt(i);
+    if (!Released.Contains(piece)) Released.Add(piece);
+    ClearPieceHandlers(piece);
   }
+  if ((full || currentOnly) && Owner) Owner->NextLevelTrigger = nullptr;
   return !Released.IsEmpty();
 }
 
-void LevelCellGrid::OnPiecesReady() { LayoutBusy = 0; }
+void LevelCellGrid::TickComponent(float deltaSeconds) {
+  Super::TickComponent(deltaSeconds);
+  if (Released.IsEmpty()) return;
+  ObjectBase* first = Released[0];
+  if (first) MarkPieceForUnload(first);
+  if (first && !IsPieceUnloaded(first)) return;
+  Released.RemoveAt(0);
+  // A layout that waited for the previous level's pieces runs once the last of them is gone
+  // (only then: while a level streams in, the busy byte is set with nothing released).
+  if (Released.IsEmpty() && LayoutBusy) RunLayoutWalk();
+}
+
+void LevelCellGrid::OnPiecesReady() {
+  FinishTimer.Invalidate();
+  LayoutBusy = 0;
+  if (Owner) Owner->PopulateLevel();
+}
 
 GW_DESCRIBE_CLASS(LevelCellGrid, d) {
   d.Member("CellSize", &LevelCellGrid::CellSize)
@@ -638,4 +698,15 @@ GW_DESCRIBE_CLASS(LevelCellGrid, d) {
       .Member("LayoutBusy", &LevelCellGrid::LayoutBusy)
       .Member("PlacedPieceCount", &LevelCellGrid::PlacedPieceCount)
       .Member("PassCount", &LevelCellGrid::PassCount);
+}
+
+// Until the world streams sub-level instances, a spawned piece is a plain object: it has no
+// level of its own, and it is gone once it is no longer usable.
+void LevelCellGrid::PlaceLoadedPiece(ObjectBase* piece) { (void)piece; }
+void LevelCellGrid::ClearPieceHandlers(ObjectBase* piece) { (void)piece; }
+void LevelCellGrid::MarkPieceForUnload(ObjectBase* piece) { Destroy(piece); }
+bool LevelCellGrid::IsPieceUnloaded(const ObjectBase* piece) { return !IsObjectUsable(piece); }
+const ObjectBase* LevelCellGrid::PieceLevelScript(const ObjectBase* piece) {
+  (void)piece;
+  return nullptr;
 }

@@ -77,6 +77,7 @@ class LevelCellGrid : public ActorComponent {
   using PieceMap = KeyedMap<WideText, LevelPieceRecord, TextNoCaseKeyTraits>;
   using CellList = DynamicArray<LevelCell*>;
 
+  LevelCellGrid();
   ~LevelCellGrid() override;
 
   Vector3 StartLocation;
@@ -152,12 +153,22 @@ class LevelCellGrid : public ActorComponent {
   bool HasMadePieces() const;
   // The finish step after the last piece: the layout is done and the level can start.
   void OnPiecesReady();
+  // The current piece's level has loaded: place it, then spawn the next one.
+  void OnPieceLoaded();
+  // Drains the released pieces one by one; a deferred layout runs when the last has gone.
+  void TickComponent(float deltaSeconds) override;
 
  private:
   // Two pieces of one kind are never placed within these cells of each other.
   bool PassesSameKindTest(const LevelCell* from, LevelCell* target, const WideText& text);
   // After the last piece has loaded.
   void FinishStreaming();
+  // What the grid asks of a spawned piece (a sub-level instance).
+  void PlaceLoadedPiece(ObjectBase* piece);
+  static void ClearPieceHandlers(ObjectBase* piece);
+  static void MarkPieceForUnload(ObjectBase* piece);
+  static bool IsPieceUnloaded(const ObjectBase* piece);
+  static const ObjectBase* PieceLevelScript(const ObjectBase* piece);
   void AddLayoutRequest(const WideText& pieceName, const LevelCell& cell, const Vector3& position);
   void ReportUnknownPiece(NameValue rowName) const;
 };
