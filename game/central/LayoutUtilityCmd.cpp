@@ -1,6 +1,9 @@
 #include "game/central/LayoutUtilityCmd.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +109,27 @@ int LayoutUtilityCmd::Run(std::u16string_view parameters) {
 namespace {
 
 constexpr double kPicturePixelsPerCell = 12.0;  // 60 cells make a 720-pixel square
+constexpr char kPictureFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// The picture's font face, made from the font file itself (no font configuration); the FreeType
+// face goes when Cairo lets go of the font face. Null when the file cannot be read.
+cairo_font_face_t* MakePictureFont() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+  }();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, kPictureFontFile, 0, &face) != 0) return nullptr;
+  cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
+  static const cairo_user_data_key_t kFaceKey{};
+  if (cairo_font_face_set_user_data(font, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(font);
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return font;
+}
 
 void KindColour(char16_t kind, double& r, double& g, double& b) {
   switch (kind) {
@@ -148,18 +172,22 @@ bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
     cairo_line_to(cr, width, i * cell + 0.5);
   }
   cairo_stroke(cr);
-  // Each placement's name at its position.
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 9.0);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
-    const std::string text = request.PieceName.ToUtf8();
-    const double x = (request.Position.x - grid.Origin.x) / grid.CellSize * cell;
-    const double y = height - (request.Position.y - grid.Origin.y) / grid.CellSize * cell;
-    cairo_move_to(cr, x + 2, y - 2);
-    cairo_show_text(cr, text.c_str());
+  // Each placement's name at its position, in the font file itself (no font configuration).
+  cairo_font_face_t* font = MakePictureFont();
+  if (font) {
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, 9.0);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
+      const std::string text = request.PieceName.ToUtf8();
+      const double x = (request.Position.x - grid.Origin.x) / grid.CellSize * cell;
+      const double y = height - (request.Position.y - grid.Origin.y) / grid.CellSize * cell;
+      cairo_move_to(cr, x + 2, y - 2);
+      cairo_show_text(cr, text.c_str());
+    }
   }
   cairo_destroy(cr);
+  if (font) cairo_font_face_destroy(font);
   const bool written = cairo_surface_write_to_png(surface, file) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return written;
