@@ -17,33 +17,31 @@ WALL_THICKNESS = 50.0
 OUT = os.path.join(os.path.dirname(__file__), "..", "data", "pieces")
 
 
-def transform(x=0.0, y=0.0, z=0.0, yaw=0.0):
-    return {"Location": [x, y, z], "Rotation": [0.0, yaw, 0.0], "Scale": [1.0, 1.0, 1.0]}
+def box(name, extent, profile="BlockAll"):
+    return {"name": name, "class": "BoxComponent",
+            "members": {"BoxExtent": {"X": extent[0], "Y": extent[1], "Z": extent[2]},
+                        "CollisionEnabled": True, "CollisionProfile": profile}}
+
+
+def marker_shape(name):
+    """A small shape that gives a marker its place; it collides with nothing."""
+    return {"name": name, "class": "CapsuleComponent",
+            "members": {"CapsuleRadius": 40, "CapsuleHalfHeight": 90, "CollisionEnabled": False}}
 
 
 def box_actor(name, x, y, z, ex, ey, ez, tags):
-    return {
-        "Class": "StaticBoxActor",
-        "Name": name,
-        "Transform": transform(x, y, z),
-        "Tags": tags,
-        "Components": [{"Class": "BoxComponent", "Name": "Collision", "Shape": "Box",
-                        "Extent": [ex, ey, ez], "Collision": "BlockAll"}],
-    }
+    return {"class": "Actor", "name": name, "location": [x, y, z], "tags": tags,
+            "components": [box(name + "Box", (ex, ey, ez))]}
 
 
-def marker(cls, name, x, y, tags, yaw=0.0, members=None, components=None):
-    actor = {"Class": cls, "Name": name, "Transform": transform(x, y, 0.0, yaw), "Tags": tags}
-    if members:
-        actor["Members"] = members
-    if components:
-        actor["Components"] = components
-    return actor
+def marker(name, x, y, tags, yaw=0.0, extra_components=()):
+    return {"class": "Actor", "name": name, "location": [x, y, 100.0], "rotation": [0.0, yaw, 0.0], "tags": tags,
+            "components": [marker_shape(name + "Shape")] + list(extra_components)}
 
 
-def floor(size_cells):
+def floor(size_cells, tags):
     half = size_cells * CELL / 2.0
-    return box_actor("Floor", 0.0, 0.0, -FLOOR_THICKNESS / 2.0, half, half, FLOOR_THICKNESS / 2.0, ["Floor"])
+    return box_actor("Floor", 0.0, 0.0, -FLOOR_THICKNESS / 2.0, half, half, FLOOR_THICKNESS / 2.0, ["Floor"] + tags)
 
 
 def wall(name, side, index, size_cells):
@@ -74,30 +72,24 @@ def spawn_points(size_cells):
         for row in range(size_cells):
             x = -half + CELL / 2.0 + column * CELL + 150.0
             y = -half + CELL / 2.0 + row * CELL - 150.0
-            points.append(marker("SpawnPointActor", "Spawn_%d_%d" % (column, row), x, y, ["SpawnPoint"]))
+            points.append(marker("Spawn_%d_%d" % (column, row), x, y, ["SpawnPoint"]))
     if size_cells > 1:
-        points.append(marker("SpawnPointActor", "OptionalSpawn", 0.0, 0.0, ["OptionalSpawnPoint"]))
+        points.append(marker("OptionalSpawn", 0.0, 0.0, ["OptionalSpawnPoint"]))
     return points
 
 
-def piece(name, kind, size_cells, walls, extra_actors=(), tags=()):
-    actors = [floor(size_cells)]
+def piece(kind, size_cells, walls, extra_actors=(), tags=()):
+    actors = [floor(size_cells, ["LevelPiece", "Kind" + kind] + list(tags))]
     for index, (side, along) in enumerate(walls):
         actors.append(wall("Wall_%d" % index, side, along, size_cells))
     actors.extend(spawn_points(size_cells))
     actors.extend(extra_actors)
-    return {
-        "Name": name,
-        "Kind": kind,
-        "Extent": [size_cells * CELL, size_cells * CELL],
-        "Tags": ["LevelPiece", "Kind" + kind] + list(tags),
-        "Actors": actors,
-    }
+    return {"actors": actors}
 
 
-def write(p):
-    with open(os.path.join(OUT, p["Name"] + ".json"), "w") as f:
-        json.dump(p, f, indent=1)
+def write(name, level):
+    with open(os.path.join(OUT, name + ".json"), "w") as f:
+        json.dump(level, f, indent=1)
         f.write("\n")
 
 
@@ -108,30 +100,27 @@ def main():
             os.remove(os.path.join(OUT, old))
     # Single cells: plain, one wall, two opposite walls.
     for sides in [(), ("Lft",), ("Bot",), ("Rgt",), ("Top",), ("Lft", "Rgt"), ("Bot", "Top")]:
-        write(piece("_".join(("Cell",) + sides), "C", 1, [(CELL_SIDES[s], 0) for s in sides]))
+        write("_".join(("Cell",) + sides), piece("C", 1, [(CELL_SIDES[s], 0) for s in sides]))
     # 2 x 2 and 3 x 3 blocks: plain, and one whole side walled.
     for prefix, kind, size, letter in (("Block", "B", 2, "B"), ("Hall", "H", 3, "H")):
-        write(piece(prefix, kind, size, []))
+        write(prefix, piece(kind, size, []))
         for side in "LBRT":
             tokens = ["%s%s%d" % (letter, side, i + 1) for i in range(size)]
-            write(piece("_".join([prefix] + tokens), kind, size, [(side, i) for i in range(size)]))
+            write("_".join([prefix] + tokens), piece(kind, size, [(side, i) for i in range(size)]))
     # The start piece: where the player comes in.
-    write(piece("Start", "C", 1, [], [marker("PlayerStartActor", "PlayerStart", 0.0, 0.0, ["PlayerStart", "StartPlace"])],
-                ["StartPiece"]))
+    write("Start", piece("C", 1, [], [marker("PlayerStart", 0.0, 0.0, ["PlayerStart", "StartPlace"])], ["StartPiece"]))
     # The piece before the last: a gate.
-    write(piece("Gate", "C", 1, [], [marker("GateActor", "Gate", 0.0, 0.0, ["Gate"])], ["GatePiece"]))
+    write("Gate", piece("C", 1, [], [box_actor("Gate", 0.0, 0.0, 150.0, 50.0, 400.0, 150.0, ["Gate"])], ["GatePiece"]))
     # The exits: walled on the three sides that border nothing, with the next-level trigger; the
     # extra exits also hold the extra reward.
     all_sides = ["Lft", "Bot", "Rgt", "Top"]
     for joined in all_sides:
         open_sides = [s for s in all_sides if s != joined]
-        trigger = {"Class": "BoxComponent", "Name": "Trigger", "Shape": "Box", "Extent": [300.0, 300.0, 200.0],
-                   "Collision": "OverlapAll"}
-        exit_actor = marker("NextLevelTriggerActor", "NextLevel", 0.0, 0.0, ["NextLevel"], components=[trigger])
         walls = [(CELL_SIDES[s], 0) for s in open_sides]
-        write(piece("_".join(["Exit"] + open_sides), "C", 1, walls, [exit_actor], ["ExitPiece"]))
-        extra = marker("ExtraRewardActor", "Extra", 250.0, 250.0, ["ExtraReward"])
-        write(piece("_".join(["ExitXtra"] + open_sides), "C", 1, walls, [exit_actor, extra], ["ExitPiece", "Extra"]))
+        trigger = marker("NextLevel", 0.0, 0.0, ["NextLevel"], extra_components=[box("Trigger", (300.0, 300.0, 200.0), "OverlapAll")])
+        write("_".join(["Exit"] + open_sides), piece("C", 1, walls, [trigger], ["ExitPiece"]))
+        extra = marker("Extra", 250.0, 250.0, ["ExtraReward"])
+        write("_".join(["ExitXtra"] + open_sides), piece("C", 1, walls, [trigger, extra], ["ExitPiece", "Extra"]))
 
 
 if __name__ == "__main__":
