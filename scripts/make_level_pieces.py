@@ -79,7 +79,9 @@ def spawn_points(size_cells):
 
 
 def piece(kind, size_cells, walls, extra_actors=(), tags=()):
-    actors = [floor(size_cells, ["LevelPiece", "Kind" + kind] + list(tags))]
+    # Every level carries its script object.
+    actors = [{"class": "SubLevelScriptObject", "name": "LevelScript"},
+              floor(size_cells, ["LevelPiece", "Kind" + kind] + list(tags))]
     for index, (side, along) in enumerate(walls):
         actors.append(wall("Wall_%d" % index, side, along, size_cells))
     actors.extend(spawn_points(size_cells))

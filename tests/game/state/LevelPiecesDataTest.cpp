@@ -39,6 +39,21 @@ TEST(LevelPiecesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
             << piece.RowName.ToNarrowString();
       }
       EXPECT_EQ(grid.PieceList[0].ChosenName, WideText(u"Start"));
+      // A middle piece's walls (the parts of its name after the kind) face only sides where it
+      // borders nothing.
+      for (int32_t i = 1; i + 2 < grid.PieceList.Num(); ++i) {
+        const LevelPieceRecord& piece = grid.PieceList[i];
+        std::u16string sides;
+        for (const WideText& token : piece.SideTokens) sides += std::u16string(token.View()) + u" ";
+        const std::u16string name(piece.ChosenName.View());
+        for (size_t at = name.find(u'_'); at != std::u16string::npos;) {
+          const size_t next = name.find(u'_', at + 1);
+          const std::u16string part = name.substr(at + 1, next == std::u16string::npos ? next : next - at - 1);
+          EXPECT_NE(sides.find(part + u" "), std::u16string::npos)
+              << piece.ChosenName.ToUtf8() << " has a wall where it joins the level";
+          at = next;
+        }
+      }
       EXPECT_EQ(grid.PassCount, 1);
       Destroy(rules);
       CollectDestroyedObjects();
