@@ -578,8 +578,10 @@ void LevelCellGrid::Rebuild() {
     spawn.PieceIndex = i;
   }
 
-  // 6. Streaming starts with the last queued piece.
+  // 6. A piece still loading from before is let go; streaming starts with the last queued piece.
   if (CurrentPiece) {
+    MarkPieceForUnload(CurrentPiece);
+    ClearPieceHandlers(CurrentPiece);
     RemoveEvery(Loading, CurrentPiece);
     RemoveEvery(Released, CurrentPiece);
   }
