@@ -295,3 +295,28 @@ TEST(LevelLayoutWalkTest, TheRowsNamesComeFirstEachOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelCellGridVariantTest, RandomPiecesComeFromTheTableAndRowTwoFromItsFixedNames) {
+  struct Case {
+    uint8_t rowIndex;
+    float singleShare;  // the share of single cells our thresholds give
+  } cases[] = {{1, 0.5f}, {2, 0.8f}, {4, 0.5f}};
+  for (const Case& c : cases) {
+    RulesFixtureTables t;
+    t.rules->SelectRow(c.rowIndex);
+    PlatformSrand(123);
+    int single = 0;
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) {
+      const NameValue name = t.rules->Grid->PickRandomVariant();
+      ASSERT_TRUE(name == NameValue(u"C") || name == NameValue(u"B") || name == NameValue(u"H"))
+          << name.ToNarrowString();
+      single += name == NameValue(u"C");
+    }
+    EXPECT_NEAR(static_cast<float>(single) / kDraws, c.singleShare, 0.03f) << "row " << int(c.rowIndex);
+  }
+}
+
+}  // namespace
