@@ -172,6 +172,22 @@ bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
     cairo_line_to(cr, width, i * cell + 0.5);
   }
   cairo_stroke(cr);
+  // Each piece's outline: its cells' edges toward cells of another label.
+  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+  cairo_set_line_width(cr, 1.5);
+  for (const LevelCell& c : grid.Cells) {
+    if (c.IsFree()) continue;
+    auto differs = [&](int32_t column, int32_t row) {
+      const LevelCell* next = const_cast<LevelCellGrid&>(grid).CellAt(column, row);
+      return !next || !(next->Label == c.Label);
+    };
+    const double x = c.Column * cell, y = top(c.Row);
+    if (differs(c.Column - 1, c.Row)) { cairo_move_to(cr, x, y); cairo_line_to(cr, x, y + cell); }
+    if (differs(c.Column + 1, c.Row)) { cairo_move_to(cr, x + cell, y); cairo_line_to(cr, x + cell, y + cell); }
+    if (differs(c.Column, c.Row + 1)) { cairo_move_to(cr, x, y); cairo_line_to(cr, x + cell, y); }
+    if (differs(c.Column, c.Row - 1)) { cairo_move_to(cr, x, y + cell); cairo_line_to(cr, x + cell, y + cell); }
+  }
+  cairo_stroke(cr);
   // Each placement's name at its position, in the font file itself (no font configuration).
   cairo_font_face_t* font = MakePictureFont();
   if (font) {
