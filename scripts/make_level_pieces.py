@@ -18,14 +18,14 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "data", "pieces")
 
 
 def box(name, extent, profile="BlockAll"):
-    return {"name": name, "class": "BoxComponent",
+    return {"name": name, "class": "BoxVolume",
             "members": {"BoxExtent": {"X": extent[0], "Y": extent[1], "Z": extent[2]},
                         "CollisionEnabled": True, "CollisionProfile": profile}}
 
 
 def marker_shape(name):
     """A small shape that gives a marker its place; it collides with nothing."""
-    return {"name": name, "class": "CapsuleComponent",
+    return {"name": name, "class": "RoundVolume",
             "members": {"CapsuleRadius": 40, "CapsuleHalfHeight": 90, "CollisionEnabled": False}}
 
 
@@ -79,14 +79,13 @@ def spawn_points(size_cells):
 
 
 def piece(kind, size_cells, walls, extra_actors=(), tags=()):
-    # Every level carries its script object.
-    actors = [{"class": "SubLevelScriptObject", "name": "LevelScript"},
-              floor(size_cells, ["LevelPiece", "Kind" + kind] + list(tags))]
+    actors = [floor(size_cells, ["LevelPiece", "Kind" + kind] + list(tags))]
     for index, (side, along) in enumerate(walls):
         actors.append(wall("Wall_%d" % index, side, along, size_cells))
     actors.extend(spawn_points(size_cells))
     actors.extend(extra_actors)
-    return {"actors": actors}
+    # Every level carries its script object.
+    return {"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": actors}
 
 
 def write(name, level):

@@ -1,5 +1,7 @@
 #include "game/central/RulesTableRow.h"
 
+#include "game/central/RunRules.h"
+#include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/reflect/Describe.h"
 
 GW_ENUM(RulesRowIndex, {"RR_Hub", RulesRowIndex::Hub}, {"RR_Row1", RulesRowIndex::Row1}, {"RR_Row2", RulesRowIndex::Row2},
@@ -38,3 +40,6 @@ GW_DESCRIBE_STRUCT(RulesTableRow, d) {
       .Member("StepFactor", &RulesTableRow::StepFactor)
       .Member("EndMultiplier", &RulesTableRow::EndMultiplier);
 }
+
+// The data check reads the rules table with its row struct.
+static const bool gRulesTableRegistered = RegisterDataTableRowStruct(kRulesTablePath, &StructOf<RulesTableRow>);

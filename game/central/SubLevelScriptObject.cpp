@@ -8,6 +8,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
 
@@ -25,26 +26,38 @@ struct SubLevelRecord {
   bool visible = false;
 };
 SubLevelRecord FindSubLevel(World* world, NameValue name) {
-  (void)world;
-  (void)name;
-  return {};
+  const StreamingLevel* level = world ? world->FindStreamingLevel(name) : nullptr;
+  if (!level) return {};
+  return {true, level->IsLoaded(), level->IsPending(), level->IsVisible()};
 }
 void ShowSubLevel(World* world, NameValue name) {
-  (void)world;
-  (void)name;
+  if (StreamingLevel* level = world ? world->FindStreamingLevel(name) : nullptr) level->flags |= kStreamingFlagShow;
 }
+// Streams the sub-level in (not shown, not blocking); its record is made for a level file of that
+// name when the world has none yet. The completion calls OnLevelStreamed on the target.
 void RequestSubLevel(World* world, NameValue name, int32_t index, SubLevelScriptObject* completionTarget) {
-  (void)world;
-  (void)name;
-  (void)index;
-  (void)completionTarget;
+  if (!world) return;
+  StreamingLevel* level = world->FindStreamingLevel(name);
+  if (!level) level = world->AddStreamingLevel(name, name.ToString());
+  if (!level) return;
+  StreamingCompletion completion;
+  completion.target.Set(completionTarget);
+  completion.functionName = NameValue("OnLevelStreamed");
+  completion.link = index;
+  completion.id = index;
+  world->StreamInLevel(level, false, false, completion);
 }
 
 }  // namespace
 
 WideText GetOwningLevelShortName(const Actor& actor) {
   const Level* level = actor.GetLevel();
-  return level ? level->GetName().ToText() : WideText();
+  World* world = actor.GetWorld();
+  if (!level || !world) return WideText();
+  if (level->IsPersistentLevel()) return WideText(world->GetMapName());
+  for (const StreamingLevel* streaming : world->GetStreamingLevels())
+    if (streaming->GetLoadedLevel() == level) return streaming->levelName.ToText();
+  return level->GetName().ToText();
 }
 
 float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start) {
@@ -198,24 +211,21 @@ void SubLevelScriptObject::RunSubLevelFlow(const WideText& shortName) {
 SubLevelScriptObject* SubLevelScriptObject::FindMainLevelScript() {
   if (MainLevelScriptCache && IsObjectUsable(MainLevelScriptCache)) return MainLevelScriptCache;
   World* world = GetWorld();
-  Level* level = world ? world->GetPersistentLevel() : nullptr;
-  if (!level) return nullptr;
-  for (Actor* actor : level->GetActorEntries()) {
-    if (auto* script = CastObject<SubLevelScriptObject>(actor)) {
+  if (!world) return nullptr;
+  for (Level* level : world->GetLevels()) {
+    if (!level || !level->IsPersistentLevel()) continue;
+    if (auto* script = CastObject<SubLevelScriptObject>(level->GetScriptActor())) {
       MainLevelScriptCache = script;
       return script;
     }
+    return nullptr;
   }
   return nullptr;
 }
 
 SubLevelScriptObject* SubLevelScriptObject::GetOwnLevelScript() const {
   const Level* level = GetLevel();
-  if (!level) return nullptr;
-  for (Actor* actor : level->GetActorEntries()) {
-    if (auto* script = CastObject<SubLevelScriptObject>(actor)) return script;
-  }
-  return nullptr;
+  return level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
 }
 
 DynamicArray<Actor*> SubLevelScriptObject::CollectOwnLevelActorsOfClass(ClassRecord* cls) const {

@@ -15,12 +15,15 @@ class ObjectBase;
 inline constexpr char16_t kLevelPathRoot[] = u"/Data/";
 inline constexpr char16_t kLevelPathSeparator[] = u"/";
 inline constexpr char16_t kInstanceNameInfix[] = u"_Serial_";
+inline constexpr Vector3 kPieceScale{1.0f, 1.0f, 1.0f};
 
 // The object path of a level file; false (and no path) when folder or level is not a plain name.
 bool ComposeLevelPath(const WideText& folder, const WideText& level, WideText& path);
 // Whether a level file exists under the path.
 bool LevelFileExists(const WideText& path);
 
-// The new instance, or null: no world, a path that is refused, or no level under it.
+// The new sub-level instance (a StreamingLevel the world streams in), named "<level>_Serial_<n>",
+// placed at the location and rotation; null with nothing added: no world, a path that is
+// refused, or no level under it.
 ObjectBase* SpawnFromTemplates(ObjectBase* context, WideText folder, WideText level, int32_t serial,
                                const Vector3& location, const Rotation& rotation);

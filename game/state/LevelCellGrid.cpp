@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/central/RunRules.h"
+#include "game/central/SubLevelScriptObject.h"
 #include "game/library/SpawnFromTemplates.h"
 #include "runtime/assets/AssetFolderListing.h"
 #include "runtime/assets/DataTable.h"
@@ -12,6 +13,8 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/world/World.h"
 
 namespace {
@@ -612,6 +615,7 @@ ObjectBase* LevelCellGrid::SpawnNextPiece() {
       text += DecimalText(PassCount).View();
       PieceList[spawn.PieceIndex].InstanceText = std::move(text);
     }
+    BindPieceLoaded(instance);
     Spawned.Add(instance);
     Loading.Add(instance);
     return instance;
@@ -632,7 +636,8 @@ void LevelCellGrid::FinishStreaming() {
 }
 
 void LevelCellGrid::OnPieceLoaded() {
-  if (!CurrentPiece || !IsObjectUsable(CurrentPiece)) return;
+  const auto* instance = CastObject<StreamingLevel>(CurrentPiece);
+  if (!instance || !IsObjectUsable(instance) || !instance->IsLoaded()) return;
   ObjectBase* loaded = CurrentPiece;
   if (!Released.Contains(loaded)) PlaceLoadedPiece(loaded);
   ClearPieceHandlers(loaded);
@@ -700,15 +705,64 @@ GW_DESCRIBE_CLASS(LevelCellGrid, d) {
       .Member("LayoutBusy", &LevelCellGrid::LayoutBusy)
       .Member("PlacedPieceCount", &LevelCellGrid::PlacedPieceCount)
       .Member("PassCount", &LevelCellGrid::PassCount);
+  d.Function("OnPieceLoaded", &LevelCellGrid::OnPieceLoaded);
 }
 
-// Until the world streams sub-level instances, a spawned piece is a plain object: it has no
-// level of its own, and it is gone once it is no longer usable.
-void LevelCellGrid::PlaceLoadedPiece(ObjectBase* piece) { (void)piece; }
-void LevelCellGrid::ClearPieceHandlers(ObjectBase* piece) { (void)piece; }
-void LevelCellGrid::MarkPieceForUnload(ObjectBase* piece) { Destroy(piece); }
-bool LevelCellGrid::IsPieceUnloaded(const ObjectBase* piece) { return !IsObjectUsable(piece); }
-const ObjectBase* LevelCellGrid::PieceLevelScript(const ObjectBase* piece) {
-  (void)piece;
-  return nullptr;
+// A spawned piece is a sub-level instance of the world's streaming (anything else counts as gone
+// once it is no longer usable).
+namespace {
+
+SubLevelScriptObject* LevelScriptOf(const ObjectBase* piece) {
+  const auto* instance = CastObject<StreamingLevel>(piece);
+  const Level* level = instance ? instance->GetLoadedLevel() : nullptr;
+  return level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
 }
+
+// The 26-character notice for a piece whose level has no script object.
+constexpr char kPieceWithoutScriptText[] = "Level piece without script";
+
+}  // namespace
+
+void LevelCellGrid::PlaceLoadedPiece(ObjectBase* piece) {
+  auto* instance = CastObject<StreamingLevel>(piece);
+  SubLevelScriptObject* script = LevelScriptOf(piece);
+  if (!instance || !script) {
+    GW_LOG(LogLayout, Warning, "%s: %s", kPieceWithoutScriptText,
+           instance ? instance->levelName.ToNarrowString().c_str() : "(no level)");
+    return;
+  }
+  script->LevelTransform = instance->transform;
+  WideText name = instance->GetUniqueName().ToText();
+  name += LevelGridText::Separator;
+  name += DecimalText(PassCount).View();
+  script->InstanceName = std::move(name);
+}
+
+void LevelCellGrid::BindPieceLoaded(ObjectBase* piece) {
+  if (auto* instance = CastObject<StreamingLevel>(piece)) {
+    ScriptDelegate loaded;
+    loaded.object.Set(this);
+    loaded.functionName = NameValue("OnPieceLoaded");
+    instance->onLevelLoaded.AddUnique(loaded);
+    instance->flags |= kStreamingFlagShow;
+  }
+}
+
+void LevelCellGrid::ClearPieceHandlers(ObjectBase* piece) {
+  if (auto* instance = CastObject<StreamingLevel>(piece)) instance->onLevelLoaded.bindings.Empty();
+}
+
+void LevelCellGrid::MarkPieceForUnload(ObjectBase* piece) {
+  if (auto* instance = CastObject<StreamingLevel>(piece)) {
+    if (World* world = instance->GetWorld()) world->StreamOutLevel(instance);
+    return;
+  }
+  Destroy(piece);
+}
+
+bool LevelCellGrid::IsPieceUnloaded(const ObjectBase* piece) {
+  if (const auto* instance = CastObject<StreamingLevel>(piece)) return !instance->IsLoaded() && !instance->IsPending();
+  return !IsObjectUsable(piece);
+}
+
+const ObjectBase* LevelCellGrid::PieceLevelScript(const ObjectBase* piece) { return LevelScriptOf(piece); }

@@ -165,6 +165,7 @@ class LevelCellGrid : public ActorComponent {
   void FinishStreaming();
   // What the grid asks of a spawned piece (a sub-level instance).
   void PlaceLoadedPiece(ObjectBase* piece);
+  void BindPieceLoaded(ObjectBase* piece);
   static void ClearPieceHandlers(ObjectBase* piece);
   static void MarkPieceForUnload(ObjectBase* piece);
   static bool IsPieceUnloaded(const ObjectBase* piece);

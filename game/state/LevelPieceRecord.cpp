@@ -1,5 +1,7 @@
 #include "game/state/LevelPieceRecord.h"
 
+#include "game/state/LevelCellGrid.h"
+#include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/reflect/Describe.h"
 
 GW_DESCRIBE_STRUCT(LevelPieceRecord, d) {
@@ -14,3 +16,6 @@ GW_DESCRIBE_STRUCT(LevelPieceRecord, d) {
       .Member("RowName", &LevelPieceRecord::RowName)
       .Member("SideTokens", &LevelPieceRecord::SideTokens);
 }
+
+// The data check reads the level-piece table with its row struct.
+static const bool gPieceTableRegistered = RegisterDataTableRowStruct(LevelGridText::PieceTablePath, &StructOf<LevelPieceRecord>);

@@ -121,6 +121,18 @@ TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {
   EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
 }
 
+TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {
+  const Result shipped = Run({"tool=check-data"});
+  EXPECT_EQ(shipped.code, 0) << shipped.out;
+  const std::string data = DataWith([](nlohmann::json& rows) { rows[1]["ScoreDivisor"] = "ten"; });
+  const std::filesystem::path piece = folder.Path() / "data" / "pieces" / "Cell.json";
+  std::ofstream(piece, std::ios::trunc) << R"({"actors": [{"class": "NoSuchActor", "name": "Floor"}]})";
+  const Result broken = Run({"tool=check-data", data});
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_NE(broken.out.find("RulesTable.json: row 1 'Row2'"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("pieces/Cell.json: actor 0 'Floor'"), std::string::npos) << broken.out;
+}
+
 TEST_F(LayoutToolTest, PictureOfTheLastLayout) {
   const std::filesystem::path picture = folder.Path() / "grid.png";
   const Result result = Run({"tool=layout", "-row=4", "-count=2", "-picture=" + picture.string()});

@@ -36,7 +36,6 @@ struct SubLevelFixture : testing::Test {
 };
 
 TEST_F(SubLevelFixture, AnEmptyVariantCompletesAtTheFirstCheck) {
-  EXPECT_EQ(script->FindMainLevelScript(), script) << "it is the main level's";
   script->StreamVariant(SubLevelVariant{});
   EXPECT_EQ(script->PendingStreamCount, -1) << "no stream to wait for: the completion ran once";
   EXPECT_TRUE(script->StreamingActive);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/central/RunRules.h"
+#include "game/central/SubLevelScriptObject.h"
 #include "game/state/LevelCellGrid.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/platform/Random.h"
 #include "tests/game/central/RulesTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -31,19 +33,84 @@ struct StreamingFixture : testing::Test {
   LevelCellGrid& grid() { return *rules->Grid; }
 };
 
-TEST_F(StreamingFixture, TheLevelStartsHalfASecondAfterItsPieces) {
+// Ticks until the last queued piece has loaded (each piece streams in over a few frames).
+void StreamAll(TestWorld& test, LevelCellGrid& grid) {
+  for (int frame = 0; frame < 400 && (grid.CurrentPiece || !grid.SpawnQueue.IsEmpty()); ++frame) {
+    ASSERT_LE(grid.Loading.Num(), 1) << "one piece streams at a time";
+    test.Tick(0.016f);
+  }
+  ASSERT_EQ(grid.CurrentPiece, nullptr);
+}
+
+TEST_F(StreamingFixture, PiecesStreamInOneAfterAnotherAndTheLevelStartsHalfASecondLater) {
   PlatformSrand(2);
   rules->LayOutLevel();
   EXPECT_TRUE(grid().LayoutBusy);
-  EXPECT_TRUE(grid().SpawnQueue.IsEmpty());
-  EXPECT_EQ(rules->populated, 0);
-  test.Tick(0.3f);
+  const int32_t pieces = grid().PieceList.Num();
+  ASSERT_GE(pieces, 2);
+  EXPECT_EQ(grid().SpawnQueue.Num(), pieces - 1) << "the first spawns at once, the rest wait";
+  StreamAll(test, grid());
+  ASSERT_EQ(grid().Spawned.Num(), pieces);
   EXPECT_EQ(rules->populated, 0);
   EXPECT_TRUE(grid().LayoutBusy) << "a next-level request now is refused";
-  EXPECT_EQ(grid().PassCount, 1) << "a busy grid with nothing released lays nothing out again";
+  test.Tick(0.3f);
+  EXPECT_EQ(rules->populated, 0);
   test.Tick(0.3f);
   EXPECT_EQ(rules->populated, 1);
   EXPECT_FALSE(grid().LayoutBusy);
+  EXPECT_EQ(grid().PassCount, 1) << "a busy grid with nothing released lays nothing out again";
+
+  // Every piece stands where the layout put it, its script object told its instance name.
+  for (int32_t i = 0; i < pieces; ++i) {
+    const LevelPieceRecord& record = grid().PieceList[i];
+    const LevelPieceRecord* named = grid().FindNamedRecord(record.InstanceText);
+    EXPECT_EQ(named, &record) << record.ChosenName.ToUtf8();
+  }
+  for (ObjectBase* piece : grid().Spawned) {
+    auto* instance = CastObject<StreamingLevel>(piece);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->IsLoaded());
+    auto* script = CastObject<SubLevelScriptObject>(instance->GetLoadedLevel()->GetScriptActor());
+    ASSERT_NE(script, nullptr) << instance->levelName.ToNarrowString();
+    EXPECT_EQ(script->InstanceName.ToUtf8().rfind(instance->GetUniqueName().ToNarrowString() + "_1", 0), 0u);
+    EXPECT_EQ(script->LevelTransform.GetLocation(), instance->transform.GetLocation());
+    bool floorPlaced = false;
+    for (Actor* actor : instance->GetLoadedLevel()->GetActorEntries()) {
+      if (actor && actor->HasTag(NameValue("Floor"))) {
+        const Vector3 at = actor->GetLocation();
+        floorPlaced = at.x == instance->transform.GetLocation().x && at.y == instance->transform.GetLocation().y;
+        if (!floorPlaced) ADD_FAILURE() << at.x << "," << at.y << " vs " << instance->transform.GetLocation().x;
+      }
+    }
+    EXPECT_TRUE(floorPlaced) << instance->levelName.ToNarrowString();
+  }
+}
+
+TEST_F(StreamingFixture, TheNextLevelReleasesEveryPieceButTheOneThatAskedForIt) {
+  PlatformSrand(3);
+  rules->LayOutLevel();
+  StreamAll(test, grid());
+  test.Tick(0.6f);
+  ASSERT_FALSE(grid().LayoutBusy);
+  // The exit piece (spawned first: the queue is served from its end) asks for the next level.
+  auto* exit = CastObject<StreamingLevel>(grid().Spawned[0]);
+  ASSERT_NE(exit, nullptr);
+  rules->NextLevelTrigger = exit->GetLoadedLevel()->GetScriptActor();
+  const float height = grid().Origin.z;
+  rules->AdjustCounter(1);
+  rules->LayOutLevel();
+  EXPECT_NE(grid().Origin.z, height);
+  EXPECT_EQ(grid().Spawned.Num(), 1) << "the exit stays";
+  EXPECT_FALSE(grid().Released.IsEmpty());
+  EXPECT_EQ(grid().PassCount, 1) << "the walk waits for the old pieces";
+  for (int frame = 0; frame < 100 && !grid().Released.IsEmpty(); ++frame) test.Tick(0.016f);
+  EXPECT_TRUE(grid().Released.IsEmpty());
+  EXPECT_EQ(grid().PassCount, 2) << "then it ran";
+  StreamAll(test, grid());
+  EXPECT_TRUE(exit->IsLoaded()) << "the piece the player stands in is kept";
+  int32_t loaded = 0;
+  for (StreamingLevel* level : test.world().GetStreamingLevels()) loaded += level->IsLoaded();
+  EXPECT_EQ(loaded, grid().Spawned.Num()) << "the old level's pieces are unloaded";
 }
 
 TEST_F(StreamingFixture, ResetWithNothingSpawnedReportsNothingAndChangesNothing) {
