@@ -110,3 +110,47 @@ TEST_F(SubLevelFixture, TrackedActorsGoAtTheEndOfPlayLastFirst) {
 }
 
 }  // namespace
+
+#include "runtime/world/StreamingLevel.h"
+#include "tests/support/ScopedDataFolder.h"
+
+namespace {
+
+TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesItsNameOff) {
+  ScopedDataFolder data;
+  const char* scripted = R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})";
+  for (const char* level : {"levels/Main.json", "levels/Cellar.json", "levels/Attic.json"}) data.Write(level, scripted);
+  TestWorld test(u"Main");
+  ASSERT_TRUE(test.problems.empty()) << test.problems.front();
+  test.BeginPlay();
+  auto* main = CastObject<SubLevelScriptObject>(test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(GetOwningLevelShortName(*main), WideText(u"Main"));
+  EXPECT_EQ(main->FindMainLevelScript(), main);
+  EXPECT_FALSE(main->StreamingActive) << "the empty variant names another level: nothing streams";
+
+  SubLevelVariant variant;
+  variant.LevelName = NameValue("Main");
+  variant.SubLevels.Add(NameValue("Cellar"));
+  variant.SubLevels.Add(NameValue("Attic"));
+  main->StreamVariant(variant);
+  EXPECT_EQ(main->PendingStreamCount, 2);
+  EXPECT_EQ(test.world().GetTimeScale(), 0.0f);
+  for (int frame = 0; frame < 60 && main->StreamingActive; ++frame) test.Tick(0.05f);
+  EXPECT_FALSE(main->StreamingActive);
+  EXPECT_EQ(main->PendingStreamCount, 0) << "both streams completed";
+  EXPECT_TRUE(main->PendingLevelNames.IsEmpty());
+  EXPECT_EQ(test.world().GetTimeScale(), 1.0f);
+  for (const char16_t* name : {u"Cellar", u"Attic"}) {
+    StreamingLevel* level = test.world().FindStreamingLevel(NameValue(name));
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsLoaded());
+    auto* script = CastObject<SubLevelScriptObject>(level->GetLoadedLevel()->GetScriptActor());
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(GetOwningLevelShortName(*script), WideText(name));
+    EXPECT_EQ(script->FindMainLevelScript(), main);
+    EXPECT_EQ(script->GetOwnLevelScript(), script);
+  }
+}
+
+}  // namespace
