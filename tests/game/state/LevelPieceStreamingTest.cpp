@@ -5,6 +5,7 @@
 #include "game/central/RunRules.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/state/LevelCellGrid.h"
+#include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/platform/Random.h"
 #include "tests/game/central/RulesTestSupport.h"
@@ -84,6 +85,17 @@ TEST_F(StreamingFixture, PiecesStreamInOneAfterAnotherAndTheLevelStartsHalfASeco
     }
     EXPECT_TRUE(floorPlaced) << instance->levelName.ToNarrowString();
   }
+
+  // The pieces are geometry: straight down from the start position there is the start floor.
+  PhysicsScene* scene = PhysicsScene::Find(&test.world());
+  ASSERT_NE(scene, nullptr);
+  HitResult hit;
+  const Vector3 start = grid().StartLocation;
+  ASSERT_TRUE(scene->LineTraceSingle(hit, start, start - Vector3(0, 0, 1000), CollisionChannel_Visibility));
+  const Actor* floor = CastObject<Actor>(hit.actor.Get());
+  ASSERT_NE(floor, nullptr);
+  EXPECT_TRUE(floor->HasTag(NameValue("StartPiece")));
+  EXPECT_NEAR(hit.location.z, grid().Origin.z, 0.01f);
 }
 
 TEST_F(StreamingFixture, TheNextLevelReleasesEveryPieceButTheOneThatAskedForIt) {
