@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/central/LevelNameText.h"
 #include "game/central/RunRules.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -50,16 +51,6 @@ void RequestSubLevel(World* world, NameValue name, int32_t index, SubLevelScript
 
 }  // namespace
 
-WideText GetOwningLevelShortName(const Actor& actor) {
-  const Level* level = actor.GetLevel();
-  World* world = actor.GetWorld();
-  if (!level || !world) return WideText();
-  if (level->IsPersistentLevel()) return WideText(world->GetMapName());
-  for (const StreamingLevel* streaming : world->GetStreamingLevels())
-    if (streaming->GetLoadedLevel() == level) return streaming->levelName.ToText();
-  return level->GetName().ToText();
-}
-
 float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start) {
   if (total <= 0) return std::clamp(start, 0.0f, 1.0f);
   const float fraction = static_cast<float>(ready) / static_cast<float>(total) * range + start;
@@ -81,7 +72,7 @@ bool SubLevelScriptObject::IsMainLevel() const {
 void SubLevelScriptObject::OnStartPlay() {
   Super::OnStartPlay();
   PendingLevelNames.Empty();
-  const WideText shortName = GetOwningLevelShortName(*this);
+  const WideText shortName = GetOwningLevelShortName(this);
   if (ContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {

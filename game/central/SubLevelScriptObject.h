@@ -108,8 +108,6 @@ class SubLevelScriptObject : public Actor {
   void FinishStreaming();
 };
 
-// The short name of the object's own level (empty without one).
-WideText GetOwningLevelShortName(const Actor& actor);
 // The loading fraction while sub-levels stream in: ready / total of the range left after the
 // fraction shown at the start, clamped to 0..1; the start fraction when nothing is listed.
 float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start);

@@ -3,6 +3,7 @@
 // actors at the end of play.
 #include <gtest/gtest.h>
 
+#include "game/central/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "tests/support/TestWorld.h"
 
@@ -125,7 +126,7 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
   test.BeginPlay();
   auto* main = CastObject<SubLevelScriptObject>(test.world().GetPersistentLevel()->GetScriptActor());
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(GetOwningLevelShortName(*main), WideText(u"Main"));
+  EXPECT_EQ(GetOwningLevelShortName(main), WideText(u"Main"));
   EXPECT_EQ(main->FindMainLevelScript(), main);
   EXPECT_FALSE(main->StreamingActive) << "the empty variant names another level: nothing streams";
 
@@ -147,7 +148,7 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
     EXPECT_TRUE(level->IsLoaded());
     auto* script = CastObject<SubLevelScriptObject>(level->GetLoadedLevel()->GetScriptActor());
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(GetOwningLevelShortName(*script), WideText(name));
+    EXPECT_EQ(GetOwningLevelShortName(script), WideText(name));
     EXPECT_EQ(script->FindMainLevelScript(), main);
     EXPECT_EQ(script->GetOwnLevelScript(), script);
   }
