@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/central/CentralAccess.h"
 #include "game/central/LevelNameText.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -61,7 +63,8 @@ SubLevelScriptObject::SubLevelScriptObject() {
   // The streaming step runs only while the main level streams (switched on at its start).
   primaryTick.canEverTick = true;
   primaryTick.enabled = false;
-  VariantRecord.LevelName = NameValue(SubLevelText::NoVariant);
+  VariantRecord.Key = NameValue(SubLevelText::NoVariant);
+  VariantRecord.Number = -1;
 }
 
 bool SubLevelScriptObject::IsMainLevel() const {
@@ -91,19 +94,19 @@ void SubLevelScriptObject::OnStartPlay() {
   }
   if (!RunsLevelFlow) return;
   if (IsMainLevel()) {
-    // The main-level flow streams the current variant's sub-levels; the variant comes from the
-    // progress catalogue (the empty variant streams nothing).
+    // The main-level flow streams the current variant's sub-levels.
     PendingStreamCount = 0;
-    if (!ContainsNoCase(VariantRecord.LevelName.ToText(), shortName.CStr())) return;
+    if (ProgressCatalog* catalog = GetProgressCatalog()) catalog->CurrentVariant(VariantRecord);
+    if (!ContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
     StreamVariant(VariantRecord);
   } else {
     RunSubLevelFlow(shortName);
   }
 }
 
-bool SubLevelScriptObject::ShouldShowLoadingPopup(const SubLevelVariant& variant) const {
+bool SubLevelScriptObject::ShouldShowLoadingPopup(const ::VariantRecord& variant) const {
   if (!LoadingImage) return false;
-  if (!UseVariantCheck || variant.Value != 0) return !UseVariantCheck;
+  if (!UseVariantCheck || variant.Number != 0) return !UseVariantCheck;
   // The last case asks the hub where travel was headed; without a hub there is no popup.
   return false;
 }
@@ -113,7 +116,7 @@ void SubLevelScriptObject::OnLevelTimer() {
   if (!GetWorld() || IsMarkedForDestruction(this)) return;
 }
 
-void SubLevelScriptObject::StreamVariant(const SubLevelVariant& variant) {
+void SubLevelScriptObject::StreamVariant(const ::VariantRecord& variant) {
   VariantRecord = variant;
   if (ShouldShowLoadingPopup(variant)) {
     if (World* world = GetWorld())
@@ -121,12 +124,12 @@ void SubLevelScriptObject::StreamVariant(const SubLevelVariant& variant) {
                                           kLoadingPopupDelay, false, -1.0f);
   } else {
     LoadingImage = nullptr;
-    if (!variant.SubLevels.IsEmpty()) {
+    if (!variant.LevelNames.IsEmpty()) {
       if (World* world = GetWorld()) world->SetTimeScale(0.0f);
     }
   }
-  PendingStreamCount = variant.SubLevels.Num();
-  PendingLevelNames = variant.SubLevels;
+  PendingStreamCount = variant.LevelNames.Num();
+  PendingLevelNames = variant.LevelNames;
   StreamingActive = 1;
   SetTickEnabled(true);
   World* world = GetWorld();
@@ -144,8 +147,8 @@ void SubLevelScriptObject::StreamInVariantLevels() {
     OnLevelStreamed();
     return;
   }
-  for (int32_t j = 0; j < VariantRecord.SubLevels.Num(); ++j)
-    RequestSubLevel(GetWorld(), VariantRecord.SubLevels[j], j, this);
+  for (int32_t j = 0; j < VariantRecord.LevelNames.Num(); ++j)
+    RequestSubLevel(GetWorld(), VariantRecord.LevelNames[j], j, this);
 }
 
 void SubLevelScriptObject::OnLevelStreamed() { --PendingStreamCount; }
@@ -243,12 +246,6 @@ void SubLevelScriptObject::OnEndPlay(EndPlayReason reason) {
   }
   TrackedObjects.Empty();
   Super::OnEndPlay(reason);
-}
-
-GW_DESCRIBE_STRUCT(SubLevelVariant, d) {
-  d.Member("LevelName", &SubLevelVariant::LevelName)
-      .Member("Value", &SubLevelVariant::Value)
-      .Member("SubLevels", &SubLevelVariant::SubLevels);
 }
 
 GW_DESCRIBE_CLASS(SubLevelScriptObject, d) {

@@ -37,7 +37,7 @@ struct SubLevelFixture : testing::Test {
 };
 
 TEST_F(SubLevelFixture, AnEmptyVariantCompletesAtTheFirstCheck) {
-  script->StreamVariant(SubLevelVariant{});
+  script->StreamVariant(VariantRecord{});
   EXPECT_EQ(script->PendingStreamCount, -1) << "no stream to wait for: the completion ran once";
   EXPECT_TRUE(script->StreamingActive);
   test.Tick(0.05f);
@@ -49,8 +49,8 @@ TEST_F(SubLevelFixture, ThePopupCountsTwoFramesBeforeTheStreamsAreRequested) {
   ObjectBase* image = CreateObject<ObjectBase>();
   script->LoadingImage = image;
   script->UseVariantCheck = 0;  // the popup path
-  SubLevelVariant variant;
-  variant.SubLevels.Add(NameValue("Cellar"));
+  VariantRecord variant;
+  variant.LevelNames.Add(NameValue("Cellar"));
   ASSERT_TRUE(script->ShouldShowLoadingPopup(variant));
   script->StreamVariant(variant);
   EXPECT_EQ(test.world().GetTimeScale(), 1.0f) << "the popup path keeps the world running";
@@ -62,7 +62,7 @@ TEST_F(SubLevelFixture, ThePopupCountsTwoFramesBeforeTheStreamsAreRequested) {
   EXPECT_EQ(script->StreamCountdown, 0);
   EXPECT_TRUE(script->StreamingActive) << "the sub-level is not in yet";
   script->UseVariantCheck = 1;
-  variant.Value = 0;
+  variant.Number = 0;
   EXPECT_FALSE(script->ShouldShowLoadingPopup(variant)) << "the variant check without a hub shows none";
   script->LoadingImage = nullptr;
   script->UseVariantCheck = 0;
@@ -71,10 +71,10 @@ TEST_F(SubLevelFixture, ThePopupCountsTwoFramesBeforeTheStreamsAreRequested) {
 }
 
 TEST_F(SubLevelFixture, ReadinessIsCheckedOncePerIntervalOfTheUnscaledClockWhileTimeStandsStill) {
-  SubLevelVariant variant;
-  variant.LevelName = NameValue("Main");
-  variant.SubLevels.Add(NameValue("Cellar"));
-  variant.SubLevels.Add(NameValue("Attic"));
+  VariantRecord variant;
+  variant.Key = NameValue("Main");
+  variant.LevelNames.Add(NameValue("Cellar"));
+  variant.LevelNames.Add(NameValue("Attic"));
   script->StreamVariant(variant);
   EXPECT_EQ(test.world().GetTimeScale(), 0.0f) << "the world waits for its sub-levels";
   EXPECT_EQ(script->PendingStreamCount, 2);
@@ -130,10 +130,10 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
   EXPECT_EQ(main->FindMainLevelScript(), main);
   EXPECT_FALSE(main->StreamingActive) << "the empty variant names another level: nothing streams";
 
-  SubLevelVariant variant;
-  variant.LevelName = NameValue("Main");
-  variant.SubLevels.Add(NameValue("Cellar"));
-  variant.SubLevels.Add(NameValue("Attic"));
+  VariantRecord variant;
+  variant.Key = NameValue("Main");
+  variant.LevelNames.Add(NameValue("Cellar"));
+  variant.LevelNames.Add(NameValue("Attic"));
   main->StreamVariant(variant);
   EXPECT_EQ(main->PendingStreamCount, 2);
   EXPECT_EQ(test.world().GetTimeScale(), 0.0f);
