@@ -11,6 +11,7 @@ ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManage
 GameStateManager* GetHubGameStateManager(WorldHub*) { return nullptr; }
 ScreenManager* GetHubScreenManager(WorldHub*) { return nullptr; }
 CompletionStats* GetHubCompletionStats(WorldHub*) { return nullptr; }
+KeyedMeterStore* GetHubMeterStore(WorldHub*) { return nullptr; }
 
 void ShowConfiguredScreen(ScreenManager*) {}
 
@@ -20,6 +21,7 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_
 }
 
 ObjectBase* HubObject(WorldHub*) { return nullptr; }
+WorldHub* AsWorldHub(ObjectBase*) { return nullptr; }
 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 

@@ -11,6 +11,7 @@ class LocalPlayerControl;
 class ScreenManager;
 class CompletionStats;
 class GameStateManager;
+class KeyedMeterStore;
 
 // The hub of the context's world, when it is a WorldHub.
 WorldHub* GetWorldHub(ObjectBase* context);
@@ -25,6 +26,7 @@ ScreenManager* GetScreenManager(ObjectBase* context);
 GameStateManager* GetHubGameStateManager(WorldHub* hub);
 ScreenManager* GetHubScreenManager(WorldHub* hub);
 CompletionStats* GetHubCompletionStats(WorldHub* hub);
+KeyedMeterStore* GetHubMeterStore(WorldHub* hub);
 
 // Shows the screen configured in the screen manager; nothing for a null manager.
 void ShowConfiguredScreen(ScreenManager* manager);
@@ -35,6 +37,8 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue name, int32_t nu
 
 // The hub as an object (for the functions that take any owner object); null for a null hub.
 ObjectBase* HubObject(WorldHub* hub);
+// The object as a hub when it is a WorldHub; else null.
+WorldHub* AsWorldHub(ObjectBase* object);
 
 // After option level 2 changed: when the local player's controlled character is untargeted,
 // every character of its world refreshes itself. Nothing for a null control.

@@ -37,6 +37,7 @@ void EngineObject::UpdateTime() { UpdateDeltaSeconds(); }
 namespace {
 std::atomic<EngineObject*> gEngine{nullptr};
 std::atomic<int> gIdleBlockers{0};
+std::atomic<bool> gScreenMessagesEnabled{true};
 }  // namespace
 
 EngineObject* GetEngineObject() { return gEngine.load(std::memory_order_acquire); }
@@ -45,3 +46,6 @@ void SetEngineObject(EngineObject* engine) { gEngine.store(engine, std::memory_o
 IdleBlocker::IdleBlocker() { gIdleBlockers.fetch_add(1, std::memory_order_relaxed); }
 IdleBlocker::~IdleBlocker() { gIdleBlockers.fetch_sub(1, std::memory_order_relaxed); }
 bool IsIdleBlocked() { return gIdleBlockers.load(std::memory_order_relaxed) > 0; }
+
+bool AreScreenMessagesEnabled() { return gScreenMessagesEnabled.load(std::memory_order_relaxed); }
+void SetScreenMessagesEnabled(bool enabled) { gScreenMessagesEnabled.store(enabled, std::memory_order_relaxed); }

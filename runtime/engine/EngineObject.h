@@ -5,6 +5,7 @@
 // that ends during pre-initialisation exits there and again in the shutdown): the second call
 // does nothing. A derived class calls its Super's operations first.
 #include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/engine/WorldContext.h"
 #include "runtime/object/ObjectBase.h"
@@ -31,6 +32,13 @@ class EngineObject : public ObjectBase {
   virtual void UpdateTime();
   virtual void PreTick(double deltaSeconds) { (void)deltaSeconds; }
   virtual void PostTick() {}
+
+  // The on-screen message operation: key -1 adds a new line, display time in seconds, colour,
+  // text, newest on top, text scale (two floats). This program draws no messages: it does nothing.
+  virtual void AddOnScreenMessage(int32_t key, float seconds, uint32_t colour, const WideText& text, bool newestOnTop,
+                                  const float* textScale) {
+    (void)key, (void)seconds, (void)colour, (void)text, (void)newestOnTop, (void)textScale;
+  }
 
   WorkerTickRule* GetWorkerTickRule() const { return workerTickRule_; }
   DynamicArray<WorldContext>& GetWorldContexts() { return worldContexts_; }
@@ -65,3 +73,8 @@ class IdleBlocker {
   IdleBlocker& operator=(const IdleBlocker&) = delete;
 };
 bool IsIdleBlocked();
+
+// The platform's gate of on-screen messages: while it answers false, messages are not handed on.
+// Open by default; tests close it.
+bool AreScreenMessagesEnabled();
+void SetScreenMessagesEnabled(bool enabled);

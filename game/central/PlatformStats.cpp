@@ -1,0 +1,3 @@
+#include "game/central/PlatformStats.h"
+
+void PlatformStats::QueueValue(WorldHub*, const WideText&, float) {}
