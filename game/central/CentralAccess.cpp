@@ -26,3 +26,9 @@ WorldHub* AsWorldHub(ObjectBase*) { return nullptr; }
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 
 int32_t GetPlatformUserIndexOfHub(WorldHub*) { return -1; }
+
+ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }
+void BroadcastOptionChanged(LocalPlayerControl*, int32_t) {}
+void SwitchViewingComponent(LocalPlayerControl*, bool) {}
+ObjectBase* GetHubEffectObject(WorldHub*) { return nullptr; }
+void ApplyHubBindingPreset(WorldHub*, int32_t) {}

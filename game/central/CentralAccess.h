@@ -47,3 +47,15 @@ void RefreshCharactersForOptionLevel(LocalPlayerControl* control);
 // The platform user index of the hub's player, as the platform identity service reports it;
 // -1 without a hub, a service or a matching identity.
 int32_t GetPlatformUserIndexOfHub(WorldHub* hub);
+
+// The context object of the current world (the registered hub); null without one.
+ObjectBase* GetCurrentWorldContext();
+// The control's option-changed handlers fired with the new binding preset; nothing for null.
+void BroadcastOptionChanged(LocalPlayerControl* control, int32_t value);
+// Switches the component of the control's viewing object that Option8 drives; nothing for a
+// null control or without a viewing object or component.
+void SwitchViewingComponent(LocalPlayerControl* control, bool on);
+// The hub's effect object (listed in the viewport's effect settings); null without one.
+ObjectBase* GetHubEffectObject(WorldHub* hub);
+// Replaces the runtime's mappings with the hub's binding preset of that index; nothing for null.
+void ApplyHubBindingPreset(WorldHub* hub, int32_t index);

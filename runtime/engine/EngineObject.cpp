@@ -1,5 +1,11 @@
 #include "runtime/engine/EngineObject.h"
 
+#include "core/TextEncoding.h"
+#include "runtime/config/ConfigSchema.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/engine/ParameterDevice.h"
+#include "runtime/engine/UserOptionsBase.h"
+#include "runtime/engine/ViewportObject.h"
 #include "runtime/engine/WorkerTickRule.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -7,15 +13,45 @@
 
 #include <atomic>
 
+namespace {
+inline constexpr const char* kEngineConfigFile = "engine";
+inline constexpr const char* kEngineConfigSection = "Engine";
+inline constexpr const char* kSessionClassKey = "SessionClass";
+const ConfigDeclaration gSessionClassKey(kEngineConfigFile, kEngineConfigSection, kSessionClassKey,
+                                         ConfigValueKind::Text);
+}  // namespace
+
 EngineObject::EngineObject() {
   workerTickRule_ = CreateDefaultSubobject<WorkerTickRule>(NameValue("WorkerTickRule"));
+  parameterDevice_ = new ParameterDevice;
 }
+
+EngineObject::~EngineObject() { delete parameterDevice_; }
 
 void EngineObject::Init(FrameLoopTiming* loop) {
   if (loop) ApplyTimingLimitSwitches(*loop, GetRuntimeCommandLine());
   ResetDeltaClock();
+  CreateSessionObject();
   initialised_ = true;
 }
+
+void EngineObject::CreateSessionObject() {
+  if (GetSessionObject() || HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) return;
+  ConfigStore* store = GetConfigStore();
+  const std::u16string className =
+      store ? store->GetText(kEngineConfigSection, kSessionClassKey, kEngineConfigFile).value_or(u"") : u"";
+  if (className.empty()) return;
+  ClassRecord* cls = FindClassByName(className);
+  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, UserOptionsBase::StaticClass())) {
+    GW_LOG(LogEngine, Error, "no session class \"%s\" (engine.ini [Engine] SessionClass)",
+           Utf16ToUtf8(className).c_str());
+    return;
+  }
+  SetSessionObject(CreateObject(cls, this));
+}
+
+ViewportObject* EngineObject::GetViewportObject() const { return viewportObject_.GetAs<ViewportObject>(); }
+void EngineObject::SetViewportObject(ViewportObject* viewport) { viewportObject_.Set(viewport); }
 
 void EngineObject::Start() { started_ = true; }
 

@@ -11,12 +11,15 @@
 #include "runtime/object/ObjectBase.h"
 
 class WorkerTickRule;
+class ViewportObject;
+struct ParameterDevice;
 
 class EngineObject : public ObjectBase {
   GW_CLASS(EngineObject, ObjectBase)
 
  public:
   EngineObject();
+  ~EngineObject() override;
 
   // Sets the frame limits from the switches (-frames, -seconds) into the loop, whose timing has
   // just been reset.
@@ -40,6 +43,20 @@ class EngineObject : public ObjectBase {
     (void)key, (void)seconds, (void)colour, (void)text, (void)newestOnTop, (void)textScale;
   }
 
+  // The program-wide session object, kept across worlds: made by Init from the class named in
+  // data/config/engine.ini ([Engine] SessionClass) when it derives from UserOptionsBase; null
+  // without one.
+  ObjectBase* GetSessionObject() const { return sessionObject_.Get(); }
+  void SetSessionObject(ObjectBase* session) { sessionObject_.Set(session); }
+  // The viewport object of the game's viewport; null until one is set.
+  ViewportObject* GetViewportObject() const;
+  void SetViewportObject(ViewportObject* viewport);
+  // The device of named float parameters (one per engine).
+  ParameterDevice* GetParameterDevice() const { return parameterDevice_; }
+  // The engine's float setting (a display value mirrored by the user options).
+  float GetFloatSetting() const { return floatSetting_; }
+  void SetFloatSetting(float value) { floatSetting_ = value; }
+
   WorkerTickRule* GetWorkerTickRule() const { return workerTickRule_; }
   DynamicArray<WorldContext>& GetWorldContexts() { return worldContexts_; }
   const DynamicArray<WorldContext>& GetWorldContexts() const { return worldContexts_; }
@@ -51,7 +68,13 @@ class EngineObject : public ObjectBase {
   uint64_t GetTickCount() const { return tickCount_; }
 
  private:
+  void CreateSessionObject();
+
   WorkerTickRule* workerTickRule_ = nullptr;
+  WeakObjectRef sessionObject_;
+  WeakObjectRef viewportObject_;
+  ParameterDevice* parameterDevice_ = nullptr;
+  float floatSetting_ = 1.0f;
   DynamicArray<WorldContext> worldContexts_;
   bool initialised_ = false;
   bool started_ = false;
