@@ -1,17 +1,22 @@
 #include "game/central/CentralAccess.h"
 
-// The world hub, its screen manager and its catalogue are not part of this program yet: no world
-// carries a hub, so every walk ends at its first link and answers null.
+#include "game/central/WorldHub.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameStateManager.h"
+
+// The screen manager, the player's control and the record book are not part of this program
+// yet: the walks that need them end there and answer null (or do nothing).
 
 WorldHub* GetWorldHub(ObjectBase*) { return nullptr; }
-WorldHub* GetRegisteredWorldHub() { return nullptr; }
+WorldHub* GetRegisteredWorldHub() { return GetGlobalWorldHubRef(); }
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
-GameStateManager* GetHubGameStateManager(WorldHub*) { return nullptr; }
-ScreenManager* GetHubScreenManager(WorldHub*) { return nullptr; }
-CompletionStats* GetHubCompletionStats(WorldHub*) { return nullptr; }
-KeyedMeterStore* GetHubMeterStore(WorldHub*) { return nullptr; }
+GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
+ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
+CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
+KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
 
 void ShowConfiguredScreen(ScreenManager*) {}
 
@@ -20,15 +25,29 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_
   return GetWorldHub(context) != nullptr;
 }
 
-ObjectBase* HubObject(WorldHub*) { return nullptr; }
-WorldHub* AsWorldHub(ObjectBase*) { return nullptr; }
+ObjectBase* HubObject(WorldHub* hub) { return hub; }
+WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); }
 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 
-int32_t GetPlatformUserIndexOfHub(WorldHub*) { return -1; }
+int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
+  // The hub's local player is the platform's local user 0 while that user is signed in.
+  PlatformService* service = hub ? GetPlatformService() : nullptr;
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  return identity && identity->IsSignedIn(0) ? 0 : -1;
+}
 
 ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }
 void BroadcastOptionChanged(LocalPlayerControl*, int32_t) {}
 void SwitchViewingComponent(LocalPlayerControl*, bool) {}
-ObjectBase* GetHubEffectObject(WorldHub*) { return nullptr; }
+ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
 void ApplyHubBindingPreset(WorldHub*, int32_t) {}
+
+void CloseNoticeScreen(ScreenManager*) {}
+void OpenFixedNamedMenu(ScreenManager*) {}
+NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
+void ReleaseScreenManager(ScreenManager*) {}
+void LoadCatalogueGroups(ObjectBase*) {}
+
+void OpenHubWorldLevel(WorldHub*, NameValue, bool, const WideText&) {}
+NameValue ResolveCatalogueLevelName(ObjectBase*, NameValue levelName) { return levelName; }

@@ -1,6 +1,7 @@
 #pragma once
 // Typed access from any game object to the central objects the save code talks to. Every
 // accessor answers null when a link is missing or of another class; callers test for null.
+#include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>
@@ -59,3 +60,18 @@ void SwitchViewingComponent(LocalPlayerControl* control, bool on);
 ObjectBase* GetHubEffectObject(WorldHub* hub);
 // Replaces the runtime's mappings with the hub's binding preset of that index; nothing for null.
 void ApplyHubBindingPreset(WorldHub* hub, int32_t index);
+
+// The screen manager's operations the hub calls; each does nothing (none, for the level name) for
+// a null manager.
+void CloseNoticeScreen(ScreenManager* manager);
+void OpenFixedNamedMenu(ScreenManager* manager);
+NameValue GetConfiguredLevelName(ScreenManager* manager);
+// Detaches the manager from its hub and marks it for destruction.
+void ReleaseScreenManager(ScreenManager* manager);
+// Loads every group of a freshly made catalogue; nothing for null.
+void LoadCatalogueGroups(ObjectBase* catalogue);
+
+// The world's travel entry point for the hub's world; nothing until the world can open levels.
+void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options);
+// The level name the catalogue gives for a level key (the key itself without a catalogue).
+NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
