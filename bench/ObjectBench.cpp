@@ -1,6 +1,9 @@
 // The object core's hot paths: the class test, weak-reference resolution, name interning of a
-// known text, and an object's whole life (create, destroy, collect).
+// known text, an object's whole life (create, destroy, collect), and many objects sharing one
+// sub-object name.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "runtime/object/Objects.h"
 #include "runtime/object/WeakObjectRef.h"
@@ -15,6 +18,12 @@ class BenchB : public BenchA {
 };
 class BenchC : public BenchB {
   GW_CLASS(BenchC, BenchB)
+};
+// An actor-like object with a named default sub-object, as every actor has its root.
+class BenchActor : public ObjectBase {
+  GW_CLASS(BenchActor, ObjectBase)
+ public:
+  BenchActor() { CreateDefaultSubobject<BenchA>(NameValue(u"Root")); }
 };
 
 void BM_ClassChainTest(benchmark::State& state) {
@@ -55,5 +64,21 @@ void BM_ObjectLife(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ObjectLife);
+
+// Creates state.range(0) objects that each own a sub-object named "Root", then destroys and
+// collects them all: each create looks its names up and each free leaves the name indexes.
+void BM_CreateAndCollectNamedSubobjects(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<ObjectBase*> made;
+  made.reserve(count);
+  for (auto _ : state) {
+    for (size_t i = 0; i < count; ++i) made.push_back(CreateObject<BenchActor>());
+    for (ObjectBase* object : made) Destroy(object);
+    benchmark::DoNotOptimize(CollectDestroyedObjects());
+    made.clear();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CreateAndCollectNamedSubobjects)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -13,22 +13,20 @@
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
 #include "runtime/save/SaveSystemHolder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 struct BenchFolder {
   BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gw-slot-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
     previous = GetSaveDirectory();
     SetSaveDirectory(path);
   }
   ~BenchFolder() {
     SetSaveDirectory(previous);
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
-  std::filesystem::path path;
+  TempDir temp{"gw-slot-bench"};
+  const std::filesystem::path& path = temp.Path();
   std::filesystem::path previous;
 };
 

@@ -8,22 +8,11 @@
 #include <vector>
 
 #include "runtime/save/PlatformSaveSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr std::size_t kSlotBytes = 64 * 1024;
-
-struct TemporaryFolder {
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gw-save-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
 
 std::vector<std::uint8_t> SlotBytes() {
   std::vector<std::uint8_t> bytes(kSlotBytes);
@@ -32,8 +21,8 @@ std::vector<std::uint8_t> SlotBytes() {
 }
 
 void BM_SaveSlot64KiB(benchmark::State& state) {
-  TemporaryFolder folder;
-  PlatformSaveSystem system(folder.path);
+  TempDir folder{"gw-save-bench"};
+  PlatformSaveSystem system(folder.Path());
   const auto bytes = SlotBytes();
   for (auto _ : state) {
     const auto result = system.Save(u"BenchSlot", 0, bytes);
@@ -47,8 +36,8 @@ void BM_SaveSlot64KiB(benchmark::State& state) {
 BENCHMARK(BM_SaveSlot64KiB)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSlot64KiB(benchmark::State& state) {
-  TemporaryFolder folder;
-  PlatformSaveSystem system(folder.path);
+  TempDir folder{"gw-save-bench"};
+  PlatformSaveSystem system(folder.Path());
   if (!system.Save(u"BenchSlot", 0, SlotBytes())) {
     state.SkipWithError("setup save failed");
     return;

@@ -96,4 +96,6 @@ EngineObject* CreateConfiguredEngine(const char* checkFile, int checkLine);
 
 // Names of the settings the loop reads.
 inline constexpr const char* kIdleSettingName = "Frame.AllowIdle";
+// The setting the frame loop hands to the process state each frame (our name).
+inline constexpr const char* kFrameStateSettingName = "Frame.StateFlag";
 inline constexpr const char* kWorkerDebugDelaySettingName = "Frame.WorkerDebugDelay";

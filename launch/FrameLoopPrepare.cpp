@@ -12,6 +12,7 @@
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/RuntimeEvents.h"
+#include "runtime/engine/RuntimeSharedObjects.h"
 #include "runtime/engine/UtilityCommand.h"
 #include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
@@ -327,7 +328,8 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   UtilityCommandMode = commandSelected;
   ReportUnknownSwitches();
   if (LogHub* hub = GetLogHub()) hub->EndBuffering();
-  // 18. Early modules and loading phase 1.
+  // 18. The shared runtime object's start-up handler, early modules and loading phase 1.
+  AddSharedObjectStartupHandler();
   if (!LoadEarlyModules(*this)) return 1;
   if (!loadPhaseModules(ModuleLoader::Engine, 1) || !loadPhaseModules(ModuleLoader::Project, 1)) return 1;
   // 19. Phases 2 to 4.

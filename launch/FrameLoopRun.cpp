@@ -9,6 +9,7 @@
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/GameThread.h"
+#include "runtime/engine/ProcessState.h"
 #include "runtime/engine/RuntimeEvents.h"
 #include "runtime/engine/WorkerTickRule.h"
 #include "runtime/log/LogHub.h"
@@ -23,6 +24,8 @@ namespace {
 
 const SettingRegistration gIdleSetting(kIdleSettingName, SettingKind::Int, u"0",
                                        "1: a frame that nothing needs at full rate sleeps briefly (0: never)");
+const SettingRegistration gFrameStateSetting(kFrameStateSettingName, SettingKind::Int, u"0",
+                                             "non-zero: the process state is told the flag is on, frame by frame");
 const SettingRegistration gWorkerDebugDelaySetting(kWorkerDebugDelaySettingName, SettingKind::Int, u"0",
                                                    "> 0: the worker tick first sleeps a random moment");
 
@@ -160,6 +163,9 @@ void FrameLoop::RunFrame() {
   scope->frameNumber = GetFrameCounter();
   std::swap(scope, perFrameScope);
   scope.reset();
+  // 26.
+  static const std::atomic<int32_t>* frameState = FindIntSetting(kFrameStateSettingName);
+  ProcessState::Get().SetFrameStateFlag(frameState && frameState->load(std::memory_order_relaxed) != 0);
   // 27. Post-tick: objects destroyed this frame are freed, the core tickers, the end-of-frame
   //     binding, the engine's own post-tick.
   CollectDestroyedObjects();

@@ -1,24 +1,16 @@
 #include "game/state/GameSaveData.h"
 #include "runtime/reflect/Describe.h"
 #include "game/central/KeyedMapReflection.h"
+#include "runtime/reflect/MemberValues.h"
 
 #include <algorithm>
 #include <utility>
 
 const char16_t* const DefaultSaveSlotName = u"PlayerSlot1";
 
-GameSaveData::GameSaveData() {
-  SlotName = DefaultSaveSlotName;
-  FormatValue = CurrentSaveFormatValue;
-  UserIndex = 0;
-}
+bool GameSaveData::SameContentAs(const GameSaveData& other) const { return MembersIdentical(*this, other); }
 
-bool GameSaveData::SameContentAs(const GameSaveData& other) const {
-  return Options == other.Options && MeterValues == other.MeterValues && KeyedProgress == other.KeyedProgress &&
-         TrackProgress == other.TrackProgress && KindTables == other.KindTables &&
-         FormatDiffers == other.FormatDiffers && FormatValue == other.FormatValue && UserIndex == other.UserIndex &&
-         SlotName == other.SlotName && Settings == other.Settings;
-}
+void GameSaveData::CopyContentFrom(const GameSaveData& source) { CopyMemberValues(*this, source); }
 
 StringKeyedMap* GetKeyedProgressMap(GameSaveData& data) { return &data.KeyedProgress; }
 TwoTrackProgressRecord* GetTwoTrackProgress(GameSaveData& data) { return &data.TrackProgress; }

@@ -22,24 +22,24 @@ class GameSaveData : public ObjectBase {
   GW_CLASS(GameSaveData, ObjectBase)
 
  public:
-  GameSaveData();
-
   SaveOptionsRecord Options;
   NameFloatMap MeterValues;
   StringKeyedMap KeyedProgress;
   TwoTrackProgressRecord TrackProgress;
   SaveKindTables KindTables;
   uint8_t FormatDiffers = 0; // set by the slot reader when the stored format is not the expected one
-  int32_t FormatValue = 0;
+  int32_t FormatValue = CurrentSaveFormatValue;
   int32_t UserIndex = 0;
-  WideText SlotName;
+  WideText SlotName{DefaultSaveSlotName};
   SaveSettingsRecord Settings;
 
   SaveOptionsRecord* GetOptions() { return &Options; }
   SaveKindTables* GetKindTables() { return &KindTables; }
 
-  // Member for member, for tests and the tools.
+  // Every described member identical, for tests and the tools.
   bool SameContentAs(const GameSaveData& other) const;
+  // Every described member of source copied over this one's.
+  void CopyContentFrom(const GameSaveData& source);
 };
 
 StringKeyedMap* GetKeyedProgressMap(GameSaveData& data);

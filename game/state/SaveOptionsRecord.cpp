@@ -5,12 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-// Our choice: the record is built with a placeholder text that the constructor replaces, so a
-// record that skipped construction is easy to tell apart in a dump.
 const char16_t* const DefaultOptionText = u"Player";
-static const char16_t* const UnsetOptionText = u"(none)";
-
-SaveOptionsRecord::SaveOptionsRecord() : OptionText(UnsetOptionText) { OptionText = DefaultOptionText; }
 
 void ResetSaveOptions(SaveOptionsRecord& options) {
   DynamicArray<WideText> kept = std::move(options.CollectedTexts);

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
-struct SaveOptionsRecord {
-  SaveOptionsRecord();
+// The option text a record starts with and returns to on a reset (our choice, 6 characters).
+extern const char16_t* const DefaultOptionText;
 
-  WideText OptionText;
+struct SaveOptionsRecord {
+  WideText OptionText{DefaultOptionText};
   uint8_t OptionLevel0 = 0; // kept at most 5 by GameStateManager::SetOptionLevel0
   uint8_t OptionLevel1 = 0; // at most 4
   uint8_t OptionLevel2 = 0; // at most 5
@@ -25,8 +26,6 @@ struct SaveOptionsRecord {
   bool operator==(const SaveOptionsRecord&) const = default;
 };
 
-// The option text a record starts with and returns to on a reset (our choice, 6 characters).
-extern const char16_t* const DefaultOptionText;
 
 // Returns every member to its default except the collected texts, which are kept.
 void ResetSaveOptions(SaveOptionsRecord& options);

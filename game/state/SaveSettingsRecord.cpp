@@ -3,8 +3,6 @@
 
 const char16_t* const DefaultSettingsText = u"en";
 
-SaveSettingsRecord::SaveSettingsRecord() : Text10(DefaultSettingsText) {}
-
 GW_DESCRIBE_STRUCT(SaveSettingsRecord, d) {
   using R = SaveSettingsRecord;
   d.Member("Byte01", &R::Byte01).Member("Int02", &R::Int02).Member("Int03", &R::Int03).Member("Int04", &R::Int04);

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-struct SaveSettingsRecord {
-  SaveSettingsRecord();
+// The fixed two-character text of a fresh record (our choice: a language code).
+extern const char16_t* const DefaultSettingsText;
 
+struct SaveSettingsRecord {
   uint8_t Byte01 = 0;
   int32_t Int02 = 1;
   int32_t Int03 = 1;
@@ -17,7 +18,7 @@ struct SaveSettingsRecord {
   int32_t Int07 = 0;
   int32_t Int08 = 0;
   uint8_t Byte09 = 1;
-  WideText Text10;
+  WideText Text10{DefaultSettingsText};
   float Float11 = 0.5f;
   uint8_t Byte12 = 1;
   uint8_t Byte13 = 1;
@@ -42,6 +43,3 @@ struct SaveSettingsRecord {
 
   bool operator==(const SaveSettingsRecord&) const = default;
 };
-
-// The fixed two-character text of a fresh record (our choice: a language code).
-extern const char16_t* const DefaultSettingsText;

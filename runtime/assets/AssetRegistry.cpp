@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/ObjectPathValue.h"
 #include "runtime/assets/ObjectSearchSerial.h"
 #include "runtime/object/ClassRecord.h"
@@ -72,5 +73,10 @@ ClassRecord* LoadClassByName(std::u16string_view className, const ClassRecord* r
 }
 
 ClassRecord* LoadClassByPath(const WideText& path, const ClassRecord* requiredBase) {
+  // A class file under the data folder loads on first request.
+  if (path.View().starts_with(kDataRoot)) {
+    ClassRecord* cls = LoadDataClass(path.View());
+    return cls && (!requiredBase || ClassDerivesFrom(cls, requiredBase)) ? cls : nullptr;
+  }
   return LoadClassByName(ObjectPathValue::FromText(path).GetShortName().View(), requiredBase);
 }

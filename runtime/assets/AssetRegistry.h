@@ -21,7 +21,8 @@ ObjectBase* LoadObjectByPath(const WideText& path, const ClassRecord* requiredCl
 // The class of that name when it is requiredBase or derived from it (null accepts any class);
 // else null. Never makes or loads anything for a name whose class would not pass.
 ClassRecord* LoadClassByName(std::u16string_view className, const ClassRecord* requiredBase);
-// The class a class path names (its short name), checked the same way.
+// The class a class path names, checked the same way: a data path ("/Data/...") loads its class
+// file (DataClassLoader.h), any other path names a class by its short name.
 ClassRecord* LoadClassByPath(const WideText& path, const ClassRecord* requiredBase);
 
 // A loader for the JSON files of one kind of asset: answers the loaded object or null. Tried in

@@ -1,5 +1,6 @@
 #include "runtime/log/Checks.h"
 
+#include "runtime/log/Log.h"
 #include "runtime/log/LogHub.h"
 #include "core/TextEncoding.h"
 
@@ -52,4 +53,19 @@ void FailCheckFormatted(const char* expression, const char* file, int line, cons
   va_end(args);
   ReportCheckFailure(expression, file, line, buffer);
   StopOnCheckFailure();
+}
+
+void ReportEnsureFailure(std::atomic<bool>& reported, const char* expression, const char* file, int line,
+                         const char* format, ...) {
+  if (reported.exchange(true)) return;
+  va_list args;
+  va_start(args, format);
+  char buffer[1024];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  std::string text = "Ensure failed: ";
+  text += expression ? expression : "(no expression)";
+  text += " at " + std::string(file ? file : "?") + ":" + std::to_string(line);
+  if (*buffer) text += std::string(": ") + buffer;
+  LogMessage("LogEnsure", LogVerbosity::Error, std::string_view(text));
 }

@@ -1,8 +1,10 @@
 #include "runtime/object/ClassRecord.h"
 
-#include <cassert>
 #include <mutex>
+#include <string>
 #include <unordered_map>
+
+#include "runtime/log/Checks.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ constexpr char16_t kNativePackage[] = u"/Script/Native";
 struct ClassEntry {
   ClassRecord* (*getter)() = nullptr;  // native classes: built on first request
   ClassRecord* record = nullptr;       // data-defined classes
+  const char* origin = "";
 };
 
 // Filled before main by static registration and later by data-defined classes; lookups may come
@@ -55,14 +58,30 @@ ClassRecord* MakeNativeClassRecord(std::string_view name, ClassRecord* superClas
   return record;
 }
 
-bool RegisterNativeClass(const char* name, ClassRecord* (*getter)()) {
+bool RegisterNativeClass(const char* name, ClassRecord* (*getter)(), const char* origin) {
   ClassRegistry& registry = ClassRegistry::Get();
   const NameValue key(name);
-  std::lock_guard lock(registry.mutex);
-  auto [it, added] = registry.byName.try_emplace(key, ClassEntry{getter, nullptr});
-  assert((added || it->second.getter == getter) && "two native classes share a name");
-  (void)it;
-  return added;
+  std::string otherOrigin;
+  bool added = false;
+  {
+    std::lock_guard lock(registry.mutex);
+    auto [it, inserted] = registry.byName.try_emplace(key, ClassEntry{getter, nullptr, origin ? origin : ""});
+    added = inserted;
+    if (!inserted && it->second.getter != getter) otherOrigin = it->second.origin;
+    else if (!inserted) return false;
+  }
+  GW_CHECK_MSG(added, "two classes are named %s: one registered in %s, the other in %s", name,
+               otherOrigin.empty() ? "(unknown)" : otherOrigin.c_str(), origin && *origin ? origin : "(unknown)");
+  return true;
+}
+
+bool AttachClassDescribe(ClassRecord* (*getter)(), ClassDescribeFunction describe, const char* origin) {
+  ClassRecord* record = getter();
+  GW_CHECK_MSG(!record->describe || record->describe == describe, "class %s is described twice: in %s and in %s",
+               record->name.ToNarrowString().c_str(), record->describeOrigin, origin);
+  record->describe = describe;
+  record->describeOrigin = origin;
+  return true;
 }
 
 ClassRecord* MakeDataDefinedClass(ClassRecord* superClass, NameValue name, NameValue package) {
@@ -79,7 +98,7 @@ ClassRecord* MakeDataDefinedClass(ClassRecord* superClass, NameValue name, NameV
   record->constructInPlace = superClass->constructInPlace;  // the native parent's construction
   record->dataDefined_ = true;
   record->BuildChain();
-  registry.byName.emplace(name, ClassEntry{nullptr, record});
+  registry.byName.emplace(name, ClassEntry{nullptr, record, ""});
   return record;
 }
 

@@ -28,6 +28,8 @@ struct ClassChainRecord {
 using ConstructInPlaceCallback = void (*)(const ObjectConstructionRecord& record);
 // Runs after construction for every data-defined class on the object's chain, root side first.
 using PostConstructCallback = void (*)(ObjectBase* object, const ClassRecord* dataClass);
+// Fills the class's reflection (members, functions, events); set by GW_DESCRIBE_CLASS.
+using ClassDescribeFunction = void (*)(ClassReflection& reflection);
 
 struct ClassRecord {
   ClassChainRecord chain;  // first member: the chain record's address is the class identity
@@ -42,6 +44,11 @@ struct ClassRecord {
   PostConstructCallback postConstruct = nullptr;
   void* dataDefinition = nullptr;
   struct ClassReflection* reflection = nullptr;
+  // The class's own Describe function (null when it reflects nothing) and where it was written.
+  ClassDescribeFunction describe = nullptr;
+  const char* describeOrigin = "";
+  // Where the class was registered: the source file of its GW_CLASS, or a data class's file.
+  const char* origin = "";
   int32_t uniqueNameCounter = 0;  // the last N given to an unnamed object "<Name>_<N>"
 
   bool IsDataDefined() const { return dataDefined_; }
@@ -92,8 +99,14 @@ ClassRecord* MakeNativeClassRecord(std::string_view name, ClassRecord* superClas
                                    uint32_t alignment, uint32_t classFlags, ConstructInPlaceCallback construct);
 
 // Registers a native class's getter by name before main; the record is built on first request.
-// Two native classes of one name are a programmer's mistake (asserted).
-bool RegisterNativeClass(const char* name, ClassRecord* (*getter)());
+// origin is the registering source file (GW_CLASS passes __FILE__). Two native classes of one
+// name would make name lookups and loads reach the wrong layout: a failed check in every build,
+// naming both origins.
+bool RegisterNativeClass(const char* name, ClassRecord* (*getter)(), const char* origin = "");
+
+// Ties a Describe function to the class record the getter answers (GW_DESCRIBE_CLASS, before
+// main). A second, different Describe for one class is a failed check naming both files.
+bool AttachClassDescribe(ClassRecord* (*getter)(), ClassDescribeFunction describe, const char* origin);
 
 // Makes a class at run time whose super is superClass; its objects are constructed by the native
 // parent's callback, then the postConstruct hooks of the data-defined classes on the chain run.

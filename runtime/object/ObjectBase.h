@@ -50,6 +50,28 @@ class ObjectBase {
   template <class T>
   bool IsA() const { return IsA(T::StaticClass()); }
 
+  // Calls visit for each object this one owns, newest first; with nested, for their owned
+  // objects too (each after its owner). Objects marked for destruction are included until
+  // they are freed. visit may destroy objects (they stay listed until collected); objects it
+  // creates under a visited owner are not visited.
+  template <class Visit>
+  void ForEachOwnedObject(Visit&& visit, bool nested = false) const {
+    for (ObjectBase* owned = firstOwned_; owned;) {
+      ObjectBase* const next = owned->nextSibling_;
+      visit(owned);
+      if (nested) owned->ForEachOwnedObject(visit, true);
+      owned = next;
+    }
+  }
+
+  // Runs once, when CreateObject has run the constructors and the data-defined defaults of the
+  // object's class (a data class's defaults are in place). Overrides call Super's first.
+  virtual void OnConstructed() {}
+  // Runs once, when Destroy marks the object (directly or through its owner), before the end
+  // of the frame frees it: the place to leave lists and registrations at once. The object is
+  // already marked (IsMarkedForDestruction); an owner's hook runs before its owned objects'.
+  virtual void OnMarkedForDestruction() {}
+
  private:
   friend class ObjectTable;
 
@@ -63,7 +85,7 @@ class ObjectBase {
   ObjectBase* nextSibling_ = nullptr;
   ObjectBase* previousSibling_ = nullptr;
 
-  static inline const bool gwClassRegistered_ = RegisterNativeClass("ObjectBase", &ObjectBase::StaticClass);
+  static inline const bool gwClassRegistered_ = RegisterNativeClass("ObjectBase", &ObjectBase::StaticClass, __FILE__);
 };
 
 // The construction callback of a concrete class T.
@@ -94,7 +116,7 @@ constexpr ConstructInPlaceCallback ConstructCallbackFor() {
   }                                                                                                   \
                                                                                                       \
  private:                                                                                             \
-  static inline const bool gwClassRegistered_ = ::RegisterNativeClass(#ThisClass, &ThisClass::StaticClass); \
+  static inline const bool gwClassRegistered_ = ::RegisterNativeClass(#ThisClass, &ThisClass::StaticClass, __FILE__); \
                                                                                                       \
  public:
 

@@ -35,6 +35,52 @@ void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
   slot.flags = keep ? (slot.flags | kKeepAliveFlag) : (slot.flags & ~kKeepAliveFlag);
 }
 
+size_t ObjectTable::OwnerNameHash::operator()(const OwnerName& key) const noexcept {
+  // Names under one owner often differ only in their number, which the name's own hash adds in
+  // the low bits; mix the owner in above them.
+  const size_t owner = std::hash<const ObjectBase*>{}(key.owner);
+  return (owner * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(key.name.GetIndex()) << 20) ^
+         static_cast<size_t>(static_cast<uint32_t>(key.name.GetNumber()));
+}
+
+void ObjectTable::Link(Chain& chain, int32_t index, LinkMember link) {
+  ChainLink& added = slots_[static_cast<size_t>(index)].*link;
+  added.previous = chain.tail;
+  added.next = -1;
+  if (chain.tail >= 0)
+    (slots_[static_cast<size_t>(chain.tail)].*link).next = index;
+  else
+    chain.head = index;
+  chain.tail = index;
+}
+
+bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
+  ChainLink& removed = slots_[static_cast<size_t>(index)].*link;
+  if (removed.previous >= 0)
+    (slots_[static_cast<size_t>(removed.previous)].*link).next = removed.next;
+  else
+    chain.head = removed.next;
+  if (removed.next >= 0)
+    (slots_[static_cast<size_t>(removed.next)].*link).previous = removed.previous;
+  else
+    chain.tail = removed.previous;
+  removed = ChainLink{};
+  return chain.head < 0;
+}
+
+void ObjectTable::AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
+  Link(byName_[name], index, &Slot::byName);
+  Link(byOwnerName_[OwnerName{owner, name}], index, &Slot::byOwnerName);
+}
+
+void ObjectTable::RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
+  if (auto named = byName_.find(name); named != byName_.end() && Unlink(named->second, index, &Slot::byName))
+    byName_.erase(named);
+  if (auto keyed = byOwnerName_.find(OwnerName{owner, name});
+      keyed != byOwnerName_.end() && Unlink(keyed->second, index, &Slot::byOwnerName))
+    byOwnerName_.erase(keyed);
+}
+
 void ObjectTable::Add(ObjectBase* object) {
   int32_t index;
   if (!freeSlots_.empty()) {
@@ -45,15 +91,15 @@ void ObjectTable::Add(ObjectBase* object) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[static_cast<size_t>(index)];
+  slot = Slot{};
   slot.object = object;
   slot.serial = nextSerial_;
-  slot.flags = 0;
   // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
   nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
   object->tableIndex_ = index;
   slotOf_.emplace(object, index);
   ++liveCount_;
-  byName_[object->name_].push_back(object);
+  AddToNameIndex(index, object->owner_, object->name_);
   if (ObjectBase* owner = object->owner_) {
     object->nextSibling_ = owner->firstOwned_;
     if (owner->firstOwned_) owner->firstOwned_->previousSibling_ = object;
@@ -66,6 +112,7 @@ void ObjectTable::Remove(ObjectBase* object) {
   if (it == slotOf_.end()) return;
   const int32_t index = it->second;
   slotOf_.erase(it);
+  RemoveFromNameIndex(index, object->owner_, object->name_);
   Slot& slot = slots_[static_cast<size_t>(index)];
   if (slot.flags & kPendingKillFlag) --pendingCount_;
   slot = Slot{};
@@ -73,12 +120,6 @@ void ObjectTable::Remove(ObjectBase* object) {
   --liveCount_;
   object->tableIndex_ = -1;
 
-  auto named = byName_.find(object->name_);
-  if (named != byName_.end()) {
-    auto& list = named->second;
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
-    if (list.empty()) byName_.erase(named);
-  }
   if (ObjectBase* owner = object->owner_) {
     if (object->previousSibling_)
       object->previousSibling_->nextSibling_ = object->nextSibling_;
@@ -91,6 +132,10 @@ void ObjectTable::Remove(ObjectBase* object) {
   // keep a dangling one.
   for (ObjectBase* owned = object->firstOwned_; owned;) {
     ObjectBase* next = owned->nextSibling_;
+    if (owned->tableIndex_ >= 0) {
+      RemoveFromNameIndex(owned->tableIndex_, object, owned->name_);
+      AddToNameIndex(owned->tableIndex_, nullptr, owned->name_);
+    }
     owned->owner_ = nullptr;
     owned->nextSibling_ = owned->previousSibling_ = nullptr;
     owned = next;
@@ -151,22 +196,28 @@ std::vector<ObjectBase*> ObjectTable::CollectObjectsOfClass(const ClassRecord* c
   return found;
 }
 
-ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const {
-  auto it = byName_.find(name);
-  if (it == byName_.end()) return nullptr;
-  for (ObjectBase* object : it->second) {
-    if (owner && object->owner_ != owner) continue;
-    if (cls && !object->IsA(cls)) continue;
-    if (GetFlags(object) & kPendingKillFlag) continue;
-    return object;
+template <typename Test>
+ObjectBase* ObjectTable::FirstLive(const Chain& chain, LinkMember link, Test&& test) const {
+  for (int32_t index = chain.head; index >= 0;) {
+    const Slot& slot = slots_[static_cast<size_t>(index)];
+    if (!(slot.flags & kPendingKillFlag) && test(slot.object)) return slot.object;
+    index = (slot.*link).next;
   }
   return nullptr;
 }
 
+ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const {
+  auto passes = [cls](const ObjectBase* object) { return !cls || object->IsA(cls); };
+  if (owner) {
+    auto keyed = byOwnerName_.find(OwnerName{owner, name});
+    return keyed == byOwnerName_.end() ? nullptr : FirstLive(keyed->second, &Slot::byOwnerName, passes);
+  }
+  auto named = byName_.find(name);
+  return named == byName_.end() ? nullptr : FirstLive(named->second, &Slot::byName, passes);
+}
+
 ObjectBase* ObjectTable::FindByNameExact(NameValue name, const ObjectBase* owner) const {
-  auto it = byName_.find(name);
-  if (it == byName_.end()) return nullptr;
-  for (ObjectBase* object : it->second)
-    if (object->owner_ == owner && !(GetFlags(object) & kPendingKillFlag)) return object;
-  return nullptr;
+  auto keyed = byOwnerName_.find(OwnerName{owner, name});
+  if (keyed == byOwnerName_.end()) return nullptr;
+  return FirstLive(keyed->second, &Slot::byOwnerName, [](const ObjectBase*) { return true; });
 }

@@ -22,10 +22,18 @@ class ObjectTable {
   static constexpr uint32_t kPendingKillFlag = 0x20000000;  // marked for destruction
   static constexpr uint32_t kKeepAliveFlag = 0x40000000;    // kept (no collector reads it)
 
+  // Links of a slot in one of the name chains (slot indices, -1 at either end).
+  struct ChainLink {
+    int32_t previous = -1;
+    int32_t next = -1;
+  };
+
   struct Slot {
     ObjectBase* object = nullptr;
     int32_t serial = 0;  // 0 while free
     uint32_t flags = 0;
+    ChainLink byName;       // all objects of the name, creation order
+    ChainLink byOwnerName;  // the objects of the name under the same owner, creation order
   };
 
   static ObjectTable& Get() {
@@ -89,6 +97,32 @@ class ObjectTable {
   std::vector<PendingEntry> pending_;
   size_t pendingCount_ = 0;
   bool collecting_ = false;
-  std::unordered_map<NameValue, std::vector<ObjectBase*>> byName_;  // creation order per name
+  // The name indexes are chains threaded through the slots, so that adding and removing an
+  // object costs the same however many objects share its name or its owner.
+  struct Chain {
+    int32_t head = -1;
+    int32_t tail = -1;
+  };
+  struct OwnerName {
+    const ObjectBase* owner;
+    NameValue name;
+    friend bool operator==(const OwnerName&, const OwnerName&) = default;
+  };
+  struct OwnerNameHash {
+    size_t operator()(const OwnerName& key) const noexcept;
+  };
+  using LinkMember = ChainLink Slot::*;
+
+  void Link(Chain& chain, int32_t index, LinkMember link);
+  // Unlinks the slot; true when the chain is empty afterwards.
+  bool Unlink(Chain& chain, int32_t index, LinkMember link);
+  void AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name);
+  void RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name);
+  // The first live object of a chain passing the test, walking in creation order.
+  template <typename Test>
+  ObjectBase* FirstLive(const Chain& chain, LinkMember link, Test&& test) const;
+
+  std::unordered_map<NameValue, Chain> byName_;
+  std::unordered_map<OwnerName, Chain, OwnerNameHash> byOwnerName_;
   std::unordered_map<const ObjectBase*, int32_t> slotOf_;           // tolerates pointers to gone objects
 };

@@ -36,6 +36,17 @@ void RunPostConstructHooks(ObjectBase* object, ClassRecord* cls) {
 }  // namespace
 
 ObjectBase* CreateObject(ClassRecord* cls, ObjectBase* owner, NameValue name, uint32_t flags) {
+  ObjectCreationParameters parameters;
+  parameters.owner = owner;
+  parameters.name = name;
+  parameters.flags = flags;
+  return CreateObject(cls, parameters);
+}
+
+ObjectBase* CreateObject(ClassRecord* cls, const ObjectCreationParameters& parameters) {
+  ObjectBase* owner = parameters.owner;
+  NameValue name = parameters.name;
+  const uint32_t flags = parameters.flags;
   if (!cls || !cls->constructInPlace) return nullptr;
   const bool topLevel = (flags & ObjectFlag_ClassDefaultObject) || ClassRecordChainTest(cls, Package::StaticClass());
   if (!owner && !topLevel) owner = GetTemporaryPackage();
@@ -53,6 +64,7 @@ ObjectBase* CreateObject(ClassRecord* cls, ObjectBase* owner, NameValue name, ui
   record.owner = owner;
   record.name = name;
   record.flags = flags;
+  record.subobjectClassOverrides = parameters.subobjectClassOverrides;
   ObjectConstructionRecord* previous = ExchangeCurrentConstructionRecord(&record);
   cls->constructInPlace(record);
   ExchangeCurrentConstructionRecord(previous);
@@ -60,7 +72,8 @@ ObjectBase* CreateObject(ClassRecord* cls, ObjectBase* owner, NameValue name, ui
   ObjectBase* object = record.constructed;
   assert(object == memory && "a construction callback must build an ObjectBase at the record's memory");
   if (cls->IsDataDefined()) RunPostConstructHooks(object, cls);
-  if (owner && IsMarkedForDestruction(owner)) table.MarkPendingKill(object);
+  object->OnConstructed();
+  if (owner && IsMarkedForDestruction(owner)) Destroy(object);
   return object;
 }
 
@@ -104,7 +117,14 @@ ObjectBase* FindObjectByName(std::u16string_view name, const ObjectBase* owner, 
 }
 
 void Destroy(ObjectBase* object) {
-  if (object) ObjectTable::Get().MarkPendingKill(object);
+  if (!IsObjectUsable(object)) return;
+  // Listed before marking: the hooks run for exactly the objects this call marks.
+  std::vector<ObjectBase*> marked{object};
+  object->ForEachOwnedObject([&](ObjectBase* owned) {
+    if (!IsMarkedForDestruction(owned)) marked.push_back(owned);
+  }, true);
+  ObjectTable::Get().MarkPendingKill(object);
+  for (ObjectBase* each : marked) each->OnMarkedForDestruction();
 }
 
 size_t CollectDestroyedObjects() { return ObjectTable::Get().CollectPending(); }

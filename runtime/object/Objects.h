@@ -8,15 +8,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/Package.h"
 
+// What CreateObject may be told beyond the class: owner, name, flags and the classes to make in
+// place of named default sub-objects (an override is used when it derives from the class the
+// constructor asks for; it applies to the object's own default sub-objects, not to theirs).
+struct ObjectCreationParameters {
+  ObjectBase* owner = nullptr;
+  NameValue name;
+  uint32_t flags = 0;
+  std::vector<std::pair<NameValue, ClassRecord*>> subobjectClassOverrides;
+};
+
 // Creates an object of the class: allocates the instance size zero-filled, publishes the
 // construction record and runs the class's construction callback; for a data-defined class the
-// post-construction hooks of its chain follow. A null owner means the temporary package, except
+// post-construction hooks of its chain follow, then the object's OnConstructed. A null owner means the temporary package, except
 // for packages and class default objects, which stand at the top. With no name the object gets
 // "<ClassName>_<N>", unique under its owner. Null for a null or abstract class, and when a live
 // object of the given name already exists under the same owner. An object created under an
@@ -24,9 +36,15 @@
 ObjectBase* CreateObject(ClassRecord* cls, ObjectBase* owner = nullptr, NameValue name = NameValue(),
                          uint32_t flags = 0);
 
+ObjectBase* CreateObject(ClassRecord* cls, const ObjectCreationParameters& parameters);
+
 template <class T>
 T* CreateObject(ObjectBase* owner = nullptr, NameValue name = NameValue(), uint32_t flags = 0) {
   return static_cast<T*>(CreateObject(T::StaticClass(), owner, name, flags));
+}
+template <class T>
+T* CreateObject(const ObjectCreationParameters& parameters) {
+  return static_cast<T*>(CreateObject(T::StaticClass(), parameters));
 }
 
 // In a constructor only: creates the named default sub-object with the object being constructed
@@ -58,8 +76,9 @@ ObjectBase* FindObjectByName(NameValue name, const ObjectBase* owner = nullptr, 
 ObjectBase* FindObjectByName(std::u16string_view name, const ObjectBase* owner = nullptr,
                              const ClassRecord* cls = nullptr);  // never interns the text
 
-// Marks the object and everything it owns (at any depth) for destruction. Null, an object that is
-// already marked and a pointer that is not a live object are ignored.
+// Marks the object and everything it owns (at any depth) for destruction, then runs
+// OnMarkedForDestruction on each of them that was not marked before (owners first). Null, an
+// object that is already marked and a pointer that is not a live object are ignored.
 void Destroy(ObjectBase* object);
 
 // Frees every object marked for destruction (also those that destructors mark on the way) and

@@ -2,7 +2,7 @@
 // A DynamicArray member (16 bytes). Its element descriptor is its one child, built right after
 // it by the builder; the element access is generated for the array's C++ type.
 #include "core/DynamicArray.h"
-#include "runtime/reflect/PropertyDescriptor.h"
+#include "runtime/reflect/ValueKindDescriptor.h"
 
 struct ArrayOperations {
   void (*construct)(void* array);  // an empty array
@@ -27,26 +27,21 @@ const ArrayOperations* ArrayOperationsFor() {
   return &operations;
 }
 
-class ArrayPropertyDescriptor : public PropertyDescriptor, public PropertyOwner {
+class ArrayPropertyDescriptor
+    : public OperationsKindDescriptor<ArrayOperations, KindInfo{PropertyKind::Array, StoredTypeNumber::Array, kZeroConstructFlag, 4},
+                                      &PropertyTag::innerType> {
  public:
   static ArrayPropertyDescriptor* Construct(const DescriptorAllocation& memory, int32_t memberOffset, uint64_t memberFlags,
                                             const ArrayOperations* operations);
-  const ArrayOperations* operations = nullptr;
+
   PropertyDescriptor* Inner() const { return Children().empty() ? nullptr : Children().front(); }
 
   uint64_t Link() override;
-  void InitializeValue(void* value) const override;
   void ClearValue(void* value) const override;
-  void DestroyValue(void* value) const override;
-  void CopyValues(void* dst, const void* src, int32_t count) const override;
   bool Identical(const void* value, const void* other) const override;
   void TypeName(WideText& out) const override { out = u"Array"; }
-  uint64_t StoredType() const override;
-  void FillTag(PropertyTag& tag) const override;
-  bool MatchesTag(const PropertyTag& tag) const override;
   bool SerializeValue(Archive& archive, void* value) const override;
-  int32_t MinimumStoredSize() const override { return 4; }
 
  private:
-  ArrayPropertyDescriptor() : PropertyDescriptor(PropertyKind::Array) {}
+  const PropertyDescriptor* ElementKind() const override { return Inner(); }
 };

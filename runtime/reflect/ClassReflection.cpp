@@ -1,9 +1,10 @@
 #include "runtime/reflect/ClassReflection.h"
 
 #include <mutex>
+#include <string>
 
 #include "runtime/object/ObjectBase.h"
-#include "runtime/reflect/DeferredRegistry.h"
+#include "runtime/log/Checks.h"
 #include "runtime/reflect/PropertyDescriptor.h"
 
 ImplementedInterfaceEntry* MakeImplementedInterfaceEntry(ImplementedInterfaceEntry* entry, ClassRecord* interfaceClass,
@@ -49,7 +50,22 @@ void ClassReflection::Finish() {
   for (PropertyDescriptor* member : Children()) member->Link();
   allMembers_.clear();
   if (cls->superClass) allMembers_ = GetClassReflection(cls->superClass)->AllMembers();
+  // One name, one member on the whole chain: loads and data files find members by name, so a
+  // second one would silently take the other's values. Likewise for functions and events.
+  const std::string className = cls->name.ToNarrowString();
+  for (const FunctionDescriptor* f = firstFunction; f; f = f->next)
+    for (const FunctionDescriptor* g = f->next; g; g = g->next)
+      GW_CHECK_MSG(!(f->name == g->name), "class %s describes function or event %s twice (%s)", className.c_str(),
+                   f->name.ToNarrowString().c_str(), cls->describeOrigin);
   allMembers_.insert(allMembers_.end(), Children().begin(), Children().end());
+  CheckDistinctMemberNames(allMembers_, className.c_str(), cls->describeOrigin);
+}
+
+void CheckDistinctMemberNames(const std::vector<PropertyDescriptor*>& members, const char* typeName, const char* origin) {
+  for (size_t i = 1; i < members.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      GW_CHECK_MSG(!NamesEqual(members[j]->name, members[i]->name), "%s describes member %s twice (%s)", typeName,
+                   members[i]->name, origin && *origin ? origin : "its Describe block");
 }
 
 namespace {
@@ -68,9 +84,7 @@ ClassReflection* GetClassReflection(ClassRecord* cls) {
   std::lock_guard guard(ReflectionLock());
   if (cls->reflection) return cls->reflection;
   auto* reflection = new ClassReflection(cls);  // kept for the process, like the class record
-  if (ClassDescribeFunction describe = cls->IsDataDefined() ? nullptr : DeferredRegistry::FindClassDescribe(cls->name)) {
-    describe(*reflection);
-  }
+  if (cls->describe) cls->describe(*reflection);
   reflection->Finish();
   cls->reflection = reflection;
   return reflection;

@@ -49,6 +49,10 @@ struct ClassReflection : public PropertyOwner {
 // Compatibility name of the class descriptor operations.
 using ClassDescriptor = ClassReflection;
 
+// A failed check when two of the members (a type's whole chain) share a name: loads and data
+// files find members by name, so the second would silently take the first one's values.
+void CheckDistinctMemberNames(const std::vector<PropertyDescriptor*>& members, const char* typeName, const char* origin);
+
 // The class's reflection, built on first request (its super classes' first). A class without a
 // Describe function (a data-defined class, a class that reflects nothing) gets an empty one.
 ClassReflection* GetClassReflection(ClassRecord* cls);

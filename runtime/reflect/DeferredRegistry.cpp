@@ -8,11 +8,6 @@
 
 namespace {
 
-struct ClassEntry {
-  ClassInfoGetter getter;
-  ClassDescribeFunction describe;
-  NameValue name;
-};
 struct StructEntry {
   StructGetter getter;
   NameValue name;
@@ -24,10 +19,8 @@ struct EnumEntryRecord {
 
 struct Registry {
   std::mutex lock;
-  std::vector<ClassEntry> classes;
   std::vector<StructEntry> structs;
   std::vector<EnumEntryRecord> enums;
-  NameMap nameMap;
 };
 
 Registry& GetRegistry() {
@@ -37,33 +30,16 @@ Registry& GetRegistry() {
 
 }  // namespace
 
-void DeferredRegistry::AddClass(ClassInfoGetter getter, ClassDescribeFunction describe, NameValue typeName, bool) {
-  Registry& r = GetRegistry();
-  std::lock_guard guard(r.lock);
-  r.classes.push_back({getter, describe, typeName});
-}
-
-void DeferredRegistry::AddEnum(EnumGetter getter, NameValue typeName, bool) {
+void DeferredRegistry::AddEnum(EnumGetter getter, NameValue typeName) {
   Registry& r = GetRegistry();
   std::lock_guard guard(r.lock);
   r.enums.push_back({getter, typeName});
 }
 
-void DeferredRegistry::AddStruct(StructGetter getter, NameValue typeName, bool) {
+void DeferredRegistry::AddStruct(StructGetter getter, NameValue typeName) {
   Registry& r = GetRegistry();
   std::lock_guard guard(r.lock);
   r.structs.push_back({getter, typeName});
-}
-
-NameMap& DeferredRegistry::GetNameMap() { return GetRegistry().nameMap; }
-
-ClassDescribeFunction DeferredRegistry::FindClassDescribe(NameValue className) {
-  Registry& r = GetRegistry();
-  std::lock_guard guard(r.lock);
-  for (const ClassEntry& entry : r.classes) {
-    if (entry.name == className) return entry.describe;
-  }
-  return nullptr;
 }
 
 const StructDescriptor* DeferredRegistry::FindStruct(NameValue typeName) {
@@ -88,33 +64,6 @@ const EnumDescriptor* DeferredRegistry::FindEnum(NameValue typeName) {
     }
   }
   return getter ? getter() : nullptr;
-}
-
-namespace {
-
-void AddNamePair(bool dynamic, const char16_t* secondName, const char16_t* typeName) {
-  if (!dynamic) return;
-  DeferredRegistry::GetNameMap().FindOrAdd({NameValue(secondName), NameValue(typeName)});
-}
-
-}  // namespace
-
-DeferredClassRecord& RegisterDeferredClassInfo(DeferredClassRecord& record, ClassInfoGetter getter,
-                                               ClassDescribeFunction describe, const char16_t* typeName, bool dynamic,
-                                               const char16_t* secondName) {
-  AddNamePair(dynamic, secondName, typeName);
-  DeferredRegistry::AddClass(getter, describe, NameValue(typeName), dynamic);
-  return record;
-}
-
-void RegisterDeferredStructInfo(StructGetter getter, const char16_t* typeName, bool dynamic, const char16_t* secondName) {
-  AddNamePair(dynamic, secondName, typeName);
-  DeferredRegistry::AddStruct(getter, NameValue(typeName), dynamic);
-}
-
-void RegisterDeferredEnumInfo(EnumGetter getter, const char16_t* typeName, bool dynamic, const char16_t* secondName) {
-  AddNamePair(dynamic, secondName, typeName);
-  DeferredRegistry::AddEnum(getter, NameValue(typeName), dynamic);
 }
 
 const StructDescriptor* FindStructByName(const char* structName) {

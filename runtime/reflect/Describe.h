@@ -8,6 +8,12 @@
 //     d.Event<void(int32_t)>("OnHit", {"Damage"});
 //   }
 //
+// GW_MEMBER(d, Health) and GW_FUNCTION(d, Heal, {"Amount"}) take the name from the member, and
+// d.Event(OnHit) describes a ScriptEvent (ScriptEvent.h) declared once with its name and
+// signature. Types may be namespaced (GW_DESCRIBE_CLASS(game::Lamp, d)); structs and
+// enumerations register under their unqualified name. A duplicate member, function or event
+// name is refused when the description is finished (a failed check).
+//
 // Structs use GW_DESCRIBE_STRUCT(Type, d) { d.Member(...); } (d.Parent<Base>() for a C++ base),
 // enumerations GW_ENUM(Type, {"A", Type::A}, ...). The member kind follows from the C++ type:
 // bool and the integer widths, float, enumerations, NameValue, WideText, DisplayText,
@@ -53,6 +59,10 @@
 #include "runtime/reflect/TextPropertyDescriptor.h"
 #include "runtime/reflect/UInt32PropertyDescriptor.h"
 #include "runtime/reflect/Value8PropertyDescriptor.h"
+
+// A script event declared once with its name and signature (ScriptEvent.h).
+template <class Signature>
+class ScriptEvent;
 
 // The byte offset a data member pointer stands for (the ABI stores it as the offset itself).
 template <class M, class T>
@@ -200,6 +210,8 @@ PropertyDescriptor* DescribeValueOfType(PropertyOwner* owner, const char* name, 
 template <class T, class Self>
 class MemberDescriber {
  public:
+  using ThisType = T;  // the described type, for GW_MEMBER and GW_FUNCTION
+
   explicit MemberDescriber(PropertyOwner& owner) : owner_(owner) {}
 
   template <class M>
@@ -257,8 +269,8 @@ Layout<Args...> MakeLayout() {
 }
 
 // Describes the parameters and the return slot of a function of signature R(Args...).
-template <class R, class... Args>
-Layout<Args...> DescribeSignature(FunctionDescriptor& function, std::initializer_list<const char*> names) {
+template <class R, class... Args, class Names = std::initializer_list<const char*>>
+Layout<Args...> DescribeSignature(FunctionDescriptor& function, const Names& names) {
   const Layout<Args...> layout = MakeLayout<R, Args...>();
   const char* const* name = names.begin();
   size_t i = 0;
@@ -339,6 +351,18 @@ class ClassDescriber : public MemberDescriber<T, ClassDescriber<T>> {
   ClassDescriber& Event(const char* name, R (T::*method)(Args...), std::initializer_list<const char*> names = {}) {
     return Native(name, method, names, FunctionFlag_Event);
   }
+  // A script event declared as a ScriptEvent: its name and signature come from the declaration.
+  template <class R, class... Args>
+  ClassDescriber& Event(const ScriptEvent<R(Args...)>& event) {
+    describe_detail::DescribeSignature<R, Args...>(Add(event.Text(), FunctionFlag_Event), event.ParameterNames());
+    return *this;
+  }
+  template <class R, class... Args>
+  ClassDescriber& Event(const ScriptEvent<R(Args...)>& event, R (T::*method)(Args...)) {
+    FunctionDescriptor& f = Add(event.Text(), FunctionFlag_Native | FunctionFlag_Event);
+    Bind<decltype(method), R, Args...>(f, method, describe_detail::DescribeSignature<R, Args...>(f, event.ParameterNames()));
+    return *this;
+  }
 
   ClassReflection& Reflection() { return reflection_; }
 
@@ -397,34 +421,62 @@ const StructDescriptor* BuildStructDescriptor(const char* name, void (*describe)
   StructDescriber<T> describer(*descriptor);
   describe(describer);
   descriptor->Finish();
+  CheckDistinctMemberNames(descriptor->AllMembers(), name, "its GW_DESCRIBE_STRUCT");
   return descriptor;
 }
 
-#define GW_DESCRIBE_CLASS(Type, describer)                                                           \
-  static void GwDescribe_##Type(ClassDescriber<Type>& describer);                                     \
-  static const bool gwClassDescribed_##Type = (DeferredRegistry::AddClass(                            \
-      &Type::StaticClass, [](ClassReflection& reflection) {                                           \
-        ClassDescriber<Type> d(reflection);                                                           \
-        GwDescribe_##Type(d);                                                                         \
-      }, NameValue(#Type), false), true);                                                             \
-  static void GwDescribe_##Type(ClassDescriber<Type>& describer)
+// The type's name without its namespaces ("game::Lamp" registers as "Lamp").
+constexpr const char* UnqualifiedTypeName(const char* spelled) {
+  const char* last = spelled;
+  for (const char* at = spelled; *at; ++at)
+    if (at[0] == ':' && at[1] == ':') last = at + 2;
+  return last;
+}
 
-#define GW_DESCRIBE_STRUCT(Type, describer)                                                          \
-  static void GwDescribe_##Type(StructDescriber<Type>& describer);                                    \
+// Unique identifiers for the registration helpers: the type is never pasted into a name, so
+// namespaced and templated types register too.
+#define GW_DESCRIBE_CONCAT_INNER(a, b) a##b
+#define GW_DESCRIBE_CONCAT(a, b) GW_DESCRIBE_CONCAT_INNER(a, b)
+#define GW_DESCRIBE_UNIQUE(prefix) GW_DESCRIBE_CONCAT(prefix, __COUNTER__)
+
+#define GW_DESCRIBE_CLASS(Type, describer) GW_DESCRIBE_CLASS_AS(Type, describer, GW_DESCRIBE_UNIQUE(gwDescribeClass_))
+#define GW_DESCRIBE_CLASS_AS(Type, describer, Fn)                                                    \
+  static void Fn(ClassDescriber<Type>& describer);                                                    \
+  static const bool GW_DESCRIBE_CONCAT(Fn, _attached) = ::AttachClassDescribe(                        \
+      &Type::StaticClass,                                                                             \
+      [](ClassReflection& reflection) {                                                               \
+        ClassDescriber<Type> d(reflection);                                                           \
+        Fn(d);                                                                                        \
+      },                                                                                              \
+      __FILE__);                                                                                      \
+  static void Fn(ClassDescriber<Type>& describer)
+
+#define GW_DESCRIBE_STRUCT(Type, describer) GW_DESCRIBE_STRUCT_AS(Type, describer, GW_DESCRIBE_UNIQUE(gwDescribeStruct_))
+#define GW_DESCRIBE_STRUCT_AS(Type, describer, Fn)                                                   \
+  static void Fn(StructDescriber<Type>& describer);                                                   \
   template <>                                                                                         \
   const StructDescriptor* StructOf<Type>() {                                                          \
-    static const StructDescriptor* const descriptor = BuildStructDescriptor<Type>(#Type, &GwDescribe_##Type); \
+    static const StructDescriptor* const descriptor = BuildStructDescriptor<Type>(::UnqualifiedTypeName(#Type), &Fn); \
     return descriptor;                                                                                \
   }                                                                                                   \
-  static const bool gwStructDescribed_##Type =                                                      \
-      (RegisterStructOperations(#Type, StructOperationsFor<Type>()),                                  \
-       DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(#Type), false), true);                  \
-  static void GwDescribe_##Type(StructDescriber<Type>& describer)
+  static const bool GW_DESCRIBE_CONCAT(Fn, _registered) =                                            \
+      (RegisterStructOperations(::UnqualifiedTypeName(#Type), StructOperationsFor<Type>()),           \
+       DeferredRegistry::AddStruct(&StructOf<Type>, NameValue(::UnqualifiedTypeName(#Type))), true);   \
+  static void Fn(StructDescriber<Type>& describer)
 
-#define GW_ENUM(Type, ...)                                                                            \
+#define GW_ENUM(Type, ...) GW_ENUM_AS(GW_DESCRIBE_UNIQUE(gwEnumDescribed_), Type, __VA_ARGS__)
+#define GW_ENUM_AS(Flag, Type, ...)                                                                   \
   template <>                                                                                         \
   const EnumDescriptor* EnumOf<Type>() {                                                              \
-    static const EnumDescriptor* const descriptor = BuildEnumDescriptor(#Type, {__VA_ARGS__});       \
+    static const EnumDescriptor* const descriptor = BuildEnumDescriptor(::UnqualifiedTypeName(#Type), {__VA_ARGS__}); \
     return descriptor;                                                                                \
   }                                                                                                   \
-  static const bool gwEnumDescribed_##Type = (DeferredRegistry::AddEnum(&EnumOf<Type>, NameValue(#Type), false), true)
+  static const bool Flag = (DeferredRegistry::AddEnum(&EnumOf<Type>, NameValue(::UnqualifiedTypeName(#Type))), true)
+
+// A member described under its own name: GW_MEMBER(d, Health) is d.Member("Health", &T::Health)
+// for the type the describer d describes; extra arguments (flags) follow the member.
+#define GW_MEMBER(describer, member, ...) \
+  (describer).Member(#member, &std::remove_reference_t<decltype(describer)>::ThisType::member __VA_OPT__(, ) __VA_ARGS__)
+// A script-callable function described under its own name; parameter names may follow in braces.
+#define GW_FUNCTION(describer, function, ...) \
+  (describer).Function(#function, &std::remove_reference_t<decltype(describer)>::ThisType::function __VA_OPT__(, ) __VA_ARGS__)

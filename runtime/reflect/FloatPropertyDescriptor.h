@@ -10,5 +10,4 @@ class FloatPropertyDescriptor : public NumberPropertyDescriptor<float> {
   bool CanHoldSigned(int64_t v) const override;
   bool CanHoldUnsigned(uint64_t v) const override;
   void ExportText(const void* value, WideText& out) const override;
-  bool ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data, const void* defaults) const override;
 };

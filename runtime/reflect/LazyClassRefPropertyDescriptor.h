@@ -6,11 +6,10 @@ class LazyClassRefPropertyDescriptor : public LazyObjectRefPropertyDescriptor {
  public:
   static LazyClassRefPropertyDescriptor* Construct(const DescriptorAllocation& memory, int32_t memberOffset,
                                                    uint64_t memberFlags, ClassRecord* requiredBase);
+
   ClassRecord* requiredBase = nullptr;
 
-  void TypeName(WideText& out) const override { out = u"LazyClass"; }
-  uint64_t StoredType() const override;
-
- private:
   LazyClassRefPropertyDescriptor() : LazyObjectRefPropertyDescriptor(PropertyKind::LazyClassRef) {}
+  void TypeName(WideText& out) const override { out = u"LazyClass"; }
+  uint64_t StoredType() const override { return static_cast<uint64_t>(StoredTypeNumber::LazyClassRef); }
 };

@@ -6,24 +6,28 @@
 #include <cstdio>
 #include <cstdlib>
 
-int64_t SaturatingTruncToInt64(double v) {
+namespace {
+
+// The range of a signed integer type T is [-2^(n-1), 2^(n-1)): a double at or beyond either end
+// saturates. Just below the lowest value still truncates into range, hence the "- 1".
+template <class T>
+T SaturatingTruncToSigned(double v) {
+  constexpr double kLimit = -static_cast<double>(std::numeric_limits<T>::lowest());
   if (std::isnan(v)) return 0;
-  if (v >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-  if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(v);
+  if (v >= kLimit) return std::numeric_limits<T>::max();
+  if (v <= -kLimit - 1.0) return std::numeric_limits<T>::lowest();
+  return static_cast<T>(v);
 }
+
+}  // namespace
+
+int64_t SaturatingTruncToInt64(double v) { return SaturatingTruncToSigned<int64_t>(v); }
+int32_t SaturatingTruncToInt32(double v) { return SaturatingTruncToSigned<int32_t>(v); }
 
 uint64_t SaturatingTruncToUInt64(double v) {
   if (std::isnan(v) || v <= 0.0) return 0;
   if (v >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
   return static_cast<uint64_t>(v);
-}
-
-int32_t SaturatingTruncToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483649.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
 }
 
 float ClampToFloat(double v) {
@@ -48,14 +52,20 @@ std::string NarrowPrefix(std::u16string_view text) {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The index of the first digit after leading white space and an optional sign.
+size_t SkipSpaceAndSign(const std::string& narrow, bool& negative) {
+  size_t i = 0;
+  while (i < narrow.size() && IsSpace(narrow[i])) ++i;
+  if (i < narrow.size() && (narrow[i] == '+' || narrow[i] == '-')) negative = narrow[i++] == '-';
+  return i;
+}
+
 }  // namespace
 
 int64_t ParseDecimalInteger(std::u16string_view text, int64_t lowest, int64_t highest, bool* overflowed) {
   const std::string narrow = NarrowPrefix(text);
-  size_t i = 0;
-  while (i < narrow.size() && IsSpace(narrow[i])) ++i;
   bool negative = false;
-  if (i < narrow.size() && (narrow[i] == '+' || narrow[i] == '-')) negative = narrow[i++] == '-';
+  size_t i = SkipSpaceAndSign(narrow, negative);
   // The magnitude saturates, so very long digit runs never overflow the accumulator.
   uint64_t magnitude = 0;
   for (; i < narrow.size() && narrow[i] >= '0' && narrow[i] <= '9'; ++i) {
@@ -74,10 +84,8 @@ int64_t ParseDecimalInteger(std::u16string_view text, int64_t lowest, int64_t hi
 
 uint64_t ParseDecimalUnsigned(std::u16string_view text, uint64_t highest, bool* overflowed) {
   const std::string narrow = NarrowPrefix(text);
-  size_t i = 0;
-  while (i < narrow.size() && IsSpace(narrow[i])) ++i;
   bool negative = false;
-  if (i < narrow.size() && (narrow[i] == '+' || narrow[i] == '-')) negative = narrow[i++] == '-';
+  size_t i = SkipSpaceAndSign(narrow, negative);
   uint64_t value = 0;
   bool over = false;
   for (; i < narrow.size() && narrow[i] >= '0' && narrow[i] <= '9'; ++i) {

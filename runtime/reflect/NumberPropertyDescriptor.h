@@ -1,6 +1,7 @@
 #pragma once
 // Numeric member kinds. The template holds the runtime's own behaviour for a number of type T;
-// the byte, 32-bit int, float and unsigned 32-bit kinds replace what their operations define.
+// the byte, 32-bit int, float and unsigned 32-bit kinds replace what their operations define,
+// one source each.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "runtime/reflect/PropertyTag.h"
 #include "runtime/reflect/ReadStoredNumber.h"
 #include "runtime/reflect/StoredTypeNumber.h"
+#include "runtime/reflect/ValueKindDescriptor.h"
 
 template <class T>
 struct NumberKindTraits;
@@ -27,21 +29,18 @@ template <> struct NumberKindTraits<uint32_t> { static constexpr PropertyKind ki
 template <> struct NumberKindTraits<float> { static constexpr PropertyKind kind = PropertyKind::Float; static constexpr StoredTypeNumber stored = StoredTypeNumber::Float; static constexpr const char16_t* typeName = u"float"; };
 
 template <class T>
-class NumberPropertyDescriptor : public PropertyDescriptor {
+class NumberPropertyDescriptor
+    : public KindDescriptor<KindInfo{NumberKindTraits<T>::kind, NumberKindTraits<T>::stored, kNumericKindFlags,
+                                     static_cast<int32_t>(sizeof(T))},
+                            static_cast<int32_t>(sizeof(T))> {
  public:
   using ValueType = T;
+  using PropertyDescriptor::elementCount;
+  using PropertyDescriptor::ValuePtr;
 
   // The runtime-owned integer kinds (8-, 16- and 64-bit); the module's kinds have their own.
   static NumberPropertyDescriptor* Construct(const DescriptorAllocation& memory, int32_t memberOffset, uint64_t memberFlags) {
-    auto* self = new (memory.memory) NumberPropertyDescriptor();
-    self->ConstructBase(memory, memberOffset, memberFlags | kNumericKindFlags);
-    self->elementSize = sizeof(T);
-    return self;
-  }
-
-  uint64_t Link() override {
-    elementSize = sizeof(T);
-    return *AddFlags(&flags, kNumericKindFlags);
+    return NumberPropertyDescriptor::template Build<NumberPropertyDescriptor>(memory, memberOffset, memberFlags);
   }
 
   static T Load(const void* value) {
@@ -103,15 +102,13 @@ class NumberPropertyDescriptor : public PropertyDescriptor {
   void TypeName(WideText& out) const override { out = NumberKindTraits<T>::typeName; }
   int32_t ValueAlignment() const override { return alignof(T); }
 
-  uint64_t StoredType() const override { return static_cast<uint64_t>(NumberKindTraits<T>::stored); }
   bool SerializeValue(Archive& archive, void* value) const override {
     if (archive.IsLoading()) ReadStoredBytes(archive, value, sizeof(T));
     else SerializeNumberBytes(archive, value, sizeof(T));
     return !archive.HasError();
   }
-  int32_t MinimumStoredSize() const override { return sizeof(T); }
 
-  // The runtime's conversion of the integer kinds: any stored integer, to the low bits.
+  // Any stored number, converted as the value type converts (an integer kind keeps the low bits).
   bool ConvertLoadedNumber(const PropertyTag& tag, Archive& archive, void* data, const void* defaults) const override {
     if (tag.index >= elementCount) return false;
     switch (static_cast<StoredTypeNumber>(tag.type)) {
@@ -136,8 +133,6 @@ class NumberPropertyDescriptor : public PropertyDescriptor {
     }
   }
 
- protected:
-  NumberPropertyDescriptor() : PropertyDescriptor(NumberKindTraits<T>::kind) {}
 };
 
 using Int8PropertyDescriptor = NumberPropertyDescriptor<int8_t>;

@@ -1,12 +1,15 @@
 #include "runtime/reflect/ProcessEvent.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
+#include "runtime/log/Log.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ScriptDelegate.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/reflect/ScriptMulticastDelegate.h"
+#include "runtime/reflect/ValueTypeMatch.h"
 
 namespace {
 
@@ -34,6 +37,46 @@ void BindScriptStandIn(ClassRecord* cls, NameValue eventName, ScriptStandInHandl
 }
 
 void UnbindScriptStandIn(ClassRecord* cls, NameValue eventName) { StandIns().erase({cls, eventName}); }
+
+namespace {
+
+std::string DescribeType(const PropertyDescriptor* d) {
+  if (!d) return "a type no parameter can have";
+  WideText typeName;
+  if (d->Kind() == PropertyKind::Struct || d->Kind() == PropertyKind::Enum) d->TypeName(typeName);
+  std::string text = PropertyKindName(d->Kind());
+  if (!typeName.IsEmpty()) text += " " + typeName.ToUtf8();
+  return text;
+}
+
+}  // namespace
+
+bool CheckCallArguments(const ObjectBase* object, const FunctionDescriptor& function,
+                        const PropertyDescriptor* const* arguments, int32_t argumentCount,
+                        bool wantsResult, const PropertyDescriptor* result) {
+  const std::string functionName = function.name.ToNarrowString();
+  const std::string className = object ? object->GetClass()->name.ToNarrowString() : std::string("(none)");
+  if (function.NumParameters() != argumentCount) {
+    GW_LOG(LogReflect, Error, "call of %s on %s: %d arguments given, it takes %d; not called", functionName.c_str(),
+           className.c_str(), argumentCount, function.NumParameters());
+    return false;
+  }
+  for (int32_t i = 0; i < argumentCount; ++i) {
+    const PropertyDescriptor* parameter = function.Parameter(i);
+    if (arguments[i] && ValueTypeFits(*parameter, *arguments[i])) continue;
+    GW_LOG(LogReflect, Error, "call of %s on %s: parameter %s is %s, the argument is %s; not called",
+           functionName.c_str(), className.c_str(), parameter->name, DescribeType(parameter).c_str(),
+           DescribeType(arguments[i]).c_str());
+    return false;
+  }
+  if (wantsResult && !(result && function.returnValue && ValueTypeFits(*result, *function.returnValue))) {
+    GW_LOG(LogReflect, Error, "call of %s on %s: it returns %s, the caller wants %s; not called", functionName.c_str(),
+           className.c_str(), function.returnValue ? DescribeType(function.returnValue).c_str() : "nothing",
+           DescribeType(result).c_str());
+    return false;
+  }
+  return true;
+}
 
 void ProcessEvent(ObjectBase* object, const FunctionDescriptor* function, void* parameters) {
   if (!object || !function) return;

@@ -12,6 +12,7 @@
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/reflect/ClassReflection.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/reflect/FunctionDescriptor.h"
 #include "runtime/reflect/PropertyDescriptor.h"
 
@@ -25,31 +26,67 @@ using ScriptStandInHandler = std::function<void(ObjectBase* self, const Function
 void BindScriptStandIn(ClassRecord* cls, NameValue eventName, ScriptStandInHandler handler);
 void UnbindScriptStandIn(ClassRecord* cls, NameValue eventName);
 
-// Whether every parameter of the function has the size of the matching argument type.
-template <class... Args>
-bool ParametersMatch(const FunctionDescriptor& function) {
-  if (function.NumParameters() != static_cast<int32_t>(sizeof...(Args))) return false;
-  const int32_t sizes[] = {static_cast<int32_t>(sizeof(std::remove_cvref_t<Args>))..., 0};
-  for (int32_t i = 0; i < function.NumParameters(); ++i) {
-    const PropertyDescriptor* parameter = function.Parameter(i);
-    if (parameter->elementSize * parameter->elementCount != sizes[i]) return false;
-  }
-  return true;
+namespace process_event_detail {
+
+template <class T>
+inline constexpr bool kIsNumberArgument =
+    std::is_same_v<T, bool> || std::is_same_v<T, int8_t> || std::is_same_v<T, uint8_t> || std::is_same_v<T, int16_t> ||
+    std::is_same_v<T, uint16_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+    std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t> || std::is_same_v<T, float>;
+
+// Whether a member of C++ type T can be described (other types never match a parameter).
+template <class T>
+constexpr bool IsDescribableArgument() {
+  if constexpr (std::is_array_v<T>) return IsDescribableArgument<std::remove_all_extents_t<T>>();
+  else if constexpr (std::is_arithmetic_v<T>) return kIsNumberArgument<T>;
+  else if constexpr (std::is_pointer_v<T>)
+    return std::is_same_v<T, ClassRecord*> || std::is_base_of_v<ObjectBase, std::remove_pointer_t<T>>;
+  else return std::is_enum_v<T> || std::is_class_v<T>;
 }
+
+}  // namespace process_event_detail
+
+// The descriptor of an argument of C++ type A, built once per type and kept for the process;
+// null for a type no parameter can have (double, char, plain pointers, nullptr ...).
+template <class A>
+const PropertyDescriptor* ArgumentDescriptor() {
+  using T = std::remove_cvref_t<A>;
+  if constexpr (!process_event_detail::IsDescribableArgument<T>()) {
+    return nullptr;
+  } else {
+    static PropertyOwner* const owner = new PropertyOwner();
+    static PropertyDescriptor* const descriptor = [] {
+      PropertyDescriptor* d = DescribeValueOfType<T>(owner, "Argument", 0, 0);
+      d->Link();
+      return d;
+    }();
+    return descriptor;
+  }
+}
+
+// Whether the arguments (and the wanted result, when not null) fit the function's parameters by
+// kind and type, and, when wantsResult, the function returns what result describes; a mismatch
+// is logged as an error naming the function, the parameter and both types. A null argument or
+// result descriptor never fits.
+bool CheckCallArguments(const ObjectBase* object, const FunctionDescriptor& function,
+                        const PropertyDescriptor* const* arguments, int32_t argumentCount,
+                        bool wantsResult, const PropertyDescriptor* result);
 
 // Finds the function by name on the object's class chain, fills a parameter block from the
 // arguments, raises it and answers the return slot. Arguments passed as non-const references
-// receive what the function wrote back. A missing function, or one whose parameters do not fit
-// the arguments, answers R{} and raises nothing.
+// receive what the function wrote back. A missing function answers R{} and raises nothing; one
+// whose parameters do not fit the arguments by kind and type (an int32 parameter given a float)
+// is a logged error, answers R{} and raises nothing.
 template <class R = void, class... Args>
 R CallFunctionByName(ObjectBase* object, NameValue name, Args&&... args) {
   const FunctionDescriptor* function = object ? FindFunctionByName(object, name) : nullptr;
-  if (!function || !ParametersMatch<Args...>(*function)) {
+  const PropertyDescriptor* const arguments[] = {ArgumentDescriptor<Args>()..., nullptr};
+  const PropertyDescriptor* result = nullptr;
+  if constexpr (!std::is_void_v<R>) result = ArgumentDescriptor<R>();
+  if (!function || !CheckCallArguments(object, *function, arguments, static_cast<int32_t>(sizeof...(Args)),
+                                       !std::is_void_v<R>, result)) {
     if constexpr (!std::is_void_v<R>) return R{};
     else return;
-  }
-  if constexpr (!std::is_void_v<R>) {
-    if (!function->returnValue || function->returnValue->elementSize != static_cast<int32_t>(sizeof(R))) return R{};
   }
   ParameterBlock block(*function);
   int32_t index = 0;

@@ -8,6 +8,7 @@
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/GameThread.h"
+#include "runtime/engine/ProcessState.h"
 #include "runtime/engine/WorkerTickRule.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
@@ -72,7 +73,7 @@ struct NoIdleViewport : EngineViewport {
 };
 
 struct FrameLoopTest : testing::Test {
-  TemporaryFolder folder;
+  TempDir folder;
   FrameLoop loop;
   std::vector<std::pair<ModuleLoader, int>> phaseCalls;
   std::vector<std::pair<ModuleLoader, int>> failingPhases;
@@ -189,6 +190,20 @@ TEST_F(FrameLoopTest, IdleFramesSleepAndStillTickWithIdleSet) {
   EXPECT_TRUE(FrameLoopTestEngine::ticks.back().idle);
 }
 
+TEST_F(FrameLoopTest, EachFrameTellsTheProcessStateWhetherTheFrameStateSettingIsOn) {
+  SetRuntimeCommandLine(u"");
+  ASSERT_EQ(loop.StartEngine(), 0);
+  Setting* setting = SettingsRegistry::Get().Find(kFrameStateSettingName);
+  ASSERT_NE(setting, nullptr);
+  for (const char16_t* value : {u"3", u"0", u"-1", u"0"}) {
+    SCOPED_TRACE(std::string(value, value + 1));
+    setting->SetFromText(value, kSettingSourceGame);
+    ProcessState::Get().SetFrameStateFlag(value[0] == u'0');  // the opposite, so the frame must set it
+    loop.RunFrame();
+    EXPECT_EQ(ProcessState::Get().GetFrameStateFlag(), value[0] != u'0');
+  }
+}
+
 TEST_F(FrameLoopTest, WorkerTaskRunsOnAWorkerAndIsAwaitedWithinTheFrame) {
   GetTaskManager().Start(kGameThreadIndex);
   SetRuntimeCommandLine(u"");
@@ -289,7 +304,7 @@ TEST_F(FrameLoopTest, StartModuleAndStartObjectOnlyWithThreading) {
 TEST(FrameLoopDeathTest, AnEngineClassThatIsMissingOrNoEngineStopsNamingIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const char* name : {"NoSuchEngineClass", "WorkerTickRule"}) {
-    TemporaryFolder folder;
+    TempDir folder;
     folder.Write("data/engine.ini", std::string("[Engine]\nEngineClass=") + name + "\n");
     SetConfigStore(std::make_unique<ConfigStore>(folder.Path() / "data", folder.Path() / "user"));
     FrameLoop loop;

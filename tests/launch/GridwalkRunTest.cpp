@@ -23,7 +23,7 @@ int CountLines(const std::string& text, const std::string& part) {
 }
 
 struct GridwalkRunTest : testing::Test {
-  TemporaryFolder folder;
+  TempDir folder;
   struct Result {
     int code;
     std::string out;

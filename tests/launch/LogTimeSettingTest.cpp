@@ -25,7 +25,7 @@ TEST(LogTimeSettingTest, ConfigurationThenSwitchesWithTheirSourcesAndTheFirstSwi
       {"WallClock", u"-log-wallclock -no-log-times -log-times", 1, kSettingSourceCommandLine},
   };
   for (const Case& c : cases) {
-    TemporaryFolder folder;
+    TempDir folder;
     if (c.config) folder.Write("data/engine.ini", std::string("[Log]\nTimes=") + c.config + "\n");
     ConfigStore store(folder.Path() / "data", folder.Path() / "user");
     Setting setting("Log.TimeMode", "", SettingKind::Int, u"0");

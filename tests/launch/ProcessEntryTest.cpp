@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -101,19 +102,18 @@ class NotACommand : public ObjectBase {
   NotACommand() { std::fprintf(stderr, "NotACommand constructed\n"); }
 };
 
-std::filesystem::path SharedFolder() {
-  if (const char* existing = std::getenv("GW_PROCESS_ENTRY_TEST_FOLDER")) return existing;
-  char pattern[] = "/tmp/gw-entry-XXXXXX";
-  const std::filesystem::path made = mkdtemp(pattern);
-  setenv("GW_PROCESS_ENTRY_TEST_FOLDER", made.c_str(), 1);
-  return made;
-}
-
 struct ProcessEntryTest : testing::Test {
+  // The parent makes (and at the end removes) the folder; a death test's child finds it by name.
+  std::optional<TempDir> made;
   std::filesystem::path folder;
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    folder = SharedFolder();
+    if (const char* existing = std::getenv("GW_PROCESS_ENTRY_TEST_FOLDER")) {
+      folder = existing;
+    } else {
+      folder = made.emplace("gw-entry").Path();
+      setenv("GW_PROCESS_ENTRY_TEST_FOLDER", folder.c_str(), 1);
+    }
     for (const char* name : {"home", "run", "config"}) std::filesystem::create_directories(folder / name);
     setenv("HOME", (folder / "home").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
@@ -121,8 +121,7 @@ struct ProcessEntryTest : testing::Test {
   }
   void TearDown() override {
     // Only the parent removes the folder (the child's test ends inside the death statement).
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
+    made.reset();
     unsetenv("GW_PROCESS_ENTRY_TEST_FOLDER");
   }
   void WriteEngineConfig(const std::string& engineClass) {

@@ -20,6 +20,7 @@
 #include "runtime/save/BuildVersionRecord.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
 #include "runtime/save/SaveSystemHolder.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -34,9 +35,7 @@ struct ToolRun {
 class SaveInfoToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/gw-saveinfo-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::create_directories(folder_ / "saves");
     std::filesystem::create_directories(folder_ / "home");
     previous_ = GetSaveDirectory();
@@ -44,8 +43,6 @@ class SaveInfoToolTest : public ::testing::Test {
   }
   void TearDown() override {
     SetSaveDirectory(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
     CollectDestroyedObjects();
   }
 
@@ -104,7 +101,8 @@ class SaveInfoToolTest : public ::testing::Test {
     return files;
   }
 
-  std::filesystem::path folder_;
+  TempDir temp_{"gw-saves"};
+  const std::filesystem::path& folder_ = temp_.Path();
   std::filesystem::path previous_;
 };
 

@@ -3,7 +3,6 @@
 // and a save folder in a temporary directory, and a WorldHub whose level travels are recorded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
+#include "tests/support/TempDir.h"
 
 class TravelRecordingHub : public WorldHub {
   GW_CLASS(TravelRecordingHub, WorldHub)
@@ -34,9 +34,8 @@ class TravelRecordingHub : public WorldHub {
 class HubTestFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/gw-hub-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ASSERT_FALSE(temp.Path().empty());
+    root = temp.Path();
     std::filesystem::create_directories(root / "data" / "config");
     SetConfigStore(std::make_unique<ConfigStore>(root / "data" / "config", root / "user"));
     previousSaves = GetSaveDirectory();
@@ -58,8 +57,6 @@ class HubTestFixture : public ::testing::Test {
     CollectDestroyedObjects();
     DeleteConfigStore();
     SetSaveDirectory(previousSaves);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
   }
 
   // A new hub, initialised (and started for the runtime when asked) on the given map.
@@ -87,6 +84,7 @@ class HubTestFixture : public ::testing::Test {
     return text;
   }
 
+  TempDir temp{"gw-hub"};
   std::filesystem::path root;
   std::filesystem::path previousSaves;
   EngineObject* engine = nullptr;

@@ -15,13 +15,12 @@
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
+#include "tests/support/TempDir.h"
 
 class SaveSlotTestFolder : public SaveObjectsTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/gw-saveslot-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty());
     previous_ = GetSaveDirectory();
     SetSaveDirectory(folder_);
     SaveSystemHolder::SetPresent(true);
@@ -29,8 +28,6 @@ class SaveSlotTestFolder : public SaveObjectsTest {
   void TearDown() override {
     SetSaveDirectory(previous_);
     SetPlatformUserServicePresent(true);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
     CollectDestroyedObjects();
     SaveObjectsTest::TearDown();
   }
@@ -141,6 +138,7 @@ class SaveSlotTestFolder : public SaveObjectsTest {
     s.Byte31 = 7;
   }
 
-  std::filesystem::path folder_;
+  TempDir temp_{"gw-saves"};
+  const std::filesystem::path& folder_ = temp_.Path();
   std::filesystem::path previous_;
 };

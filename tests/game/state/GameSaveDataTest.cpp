@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runtime/reflect/MemberValues.h"
+
 namespace {
 
 TEST(GameSaveDataTest, FreshDataHasTheDefaultsOfEveryRecord) {
@@ -47,6 +52,42 @@ TEST(GameSaveDataTest, FreshDataHasTheDefaultsOfEveryRecord) {
   EXPECT_EQ(t.FiveSlots, (DynamicArray<uint8_t>{0, 0, 0, 0, 0}));
   EXPECT_EQ(t.ActiveTrack, 0);
   EXPECT_EQ(t.CurrentItemIndices[0] | t.CurrentItemIndices[1], 0);
+}
+
+TEST(GameSaveDataTest, ContentComparisonAndCopyReachEveryDescribedMember) {
+  struct Case {
+    const char* member;
+    void (*change)(GameSaveData&);
+  };
+  const Case cases[] = {
+      {"Options", [](GameSaveData& d) { d.Options.CollectedTexts.Add(u"seen"); }},
+      {"MeterValues", [](GameSaveData& d) { d.MeterValues.Add(NameValue(u"Meter"), 0.5f); }},
+      {"KeyedProgress", [](GameSaveData& d) { FindOrAddKeyedProgress(d, u"Level1").Counter1 = 1; }},
+      {"TrackProgress", [](GameSaveData& d) { d.TrackProgress.TrackInts[1] = 2; }},
+      {"KindTables", [](GameSaveData& d) { d.KindTables.SecondTable[3].TotalTicks = 9; }},
+      {"FormatDiffers", [](GameSaveData& d) { d.FormatDiffers = 1; }},
+      {"FormatValue", [](GameSaveData& d) { d.FormatValue = 2; }},
+      {"UserIndex", [](GameSaveData& d) { d.UserIndex = 3; }},
+      {"SlotName", [](GameSaveData& d) { d.SlotName = u"OtherSlot"; }},
+      {"Settings", [](GameSaveData& d) { d.Settings.Float30 = 1.0f; }},
+  };
+  // A member added to the description without a case here fails this first.
+  std::vector<std::string> described, covered;
+  for (const PropertyDescriptor* member : DescribedMembersOf<GameSaveData>()) described.push_back(member->name);
+  for (const Case& c : cases) covered.push_back(c.member);
+  EXPECT_EQ(described, covered);
+
+  const GameSaveData& fresh = NewSaveData();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    GameSaveData& changed = CopyOfSaveData(fresh);
+    ASSERT_TRUE(changed.SameContentAs(fresh));
+    c.change(changed);
+    EXPECT_FALSE(changed.SameContentAs(fresh));
+    const PropertyDescriptor* found = FindFirstDifferentMember(changed, fresh);
+    EXPECT_STREQ(found ? found->name : "(none)", c.member);
+    EXPECT_TRUE(CopyOfSaveData(changed).SameContentAs(changed));
+  }
 }
 
 TEST(GameSaveDataTest, KindTablesHoldFourEntriesInTheOrderOneThreeTwoFour) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "game/library/SaveSlotBlob.h"
 #include "game/state/GameStateManager.h"
@@ -24,25 +25,51 @@ class GameStateManagerSlotTest : public SaveSlotTestFolder {
   GameStateManager& manager = Make<GameStateManager>();
 };
 
-TEST_F(GameStateManagerSlotTest, TheThrottleWritesAtOnceThenOnceMoreAfterTheInterval) {
-  manager.GetSaveData()->Options.OptionInt = 1;
-  manager.RequestSave();
-  ASSERT_NE(Stored(), nullptr);
-  EXPECT_EQ(Stored()->Options.OptionInt, 1);
-
-  SetClock(10.5);
-  manager.GetSaveData()->Options.OptionInt = 2;
-  manager.RequestSave();
-  manager.GetSaveData()->Options.OptionInt = 3;
-  manager.RequestSave();
-  EXPECT_EQ(Stored()->Options.OptionInt, 1); // deferred
-  SetClock(11.0);
-  manager.TickPendingSave();
-  EXPECT_EQ(Stored()->Options.OptionInt, 1); // exactly the interval is not enough
-  SetClock(11.25);
-  manager.TickPendingSave();
-  EXPECT_EQ(Stored()->Options.OptionInt, 3); // one write carries the whole burst
-  EXPECT_FALSE(manager.IsSavePending());
+TEST_F(GameStateManagerSlotTest, TheThrottleWritesAtOnceAndABurstOnceAfterTheInterval) {
+  enum class Act { Request, Tick, SaveNow };
+  // value: written into the data before the act; stored: what the slot holds after it (-1: no slot).
+  struct Step {
+    double clock;
+    Act act;
+    int32_t value;
+    bool pending;
+    double lastSave;
+    int32_t stored;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a burst",
+       {{10.0, Act::Request, 1, false, 10.0, 1},
+        {10.5, Act::Request, 2, true, 10.0, 1},
+        {10.5, Act::Request, 3, true, 10.0, 1},
+        {11.0, Act::Tick, 3, true, 10.0, 1},  // exactly the interval is not enough
+        {11.25, Act::Tick, 3, false, 11.25, 3},  // one write carries the whole burst
+        {13.0, Act::Tick, 4, false, 11.25, 3}}},  // nothing pending: the tick does nothing
+      {"a request exactly one interval after a save",
+       {{3.25, Act::SaveNow, 1, false, 3.25, 1}, {4.25, Act::Request, 2, true, 3.25, 1}}},
+      {"a request soon after start", {{0.5, Act::Request, 1, true, 0.0, -1}, {1.5, Act::Tick, 1, false, 1.5, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SlotFile(DefaultSaveSlotName));
+    GameStateManager& fresh = Make<GameStateManager>();
+    fresh.Initialise(nullptr);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.clock);
+      SetClock(step.clock);
+      fresh.GetSaveData()->Options.OptionInt = step.value;
+      if (step.act == Act::Request) fresh.RequestSave();
+      if (step.act == Act::Tick) fresh.TickPendingSave();
+      if (step.act == Act::SaveNow) fresh.SaveNow();
+      EXPECT_EQ(fresh.IsSavePending(), step.pending);
+      EXPECT_EQ(fresh.GetLastSaveTime(), step.lastSave);
+      GameSaveData* stored = Stored();
+      EXPECT_EQ(stored ? stored->Options.OptionInt : -1, step.stored);
+    }
+  }
 }
 
 TEST_F(GameStateManagerSlotTest, LoadAdoptsASlotOfTheCurrentFormat) {

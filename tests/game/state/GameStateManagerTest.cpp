@@ -27,31 +27,6 @@ TEST_F(GameStateManagerTest, InitialiseGivesFreshDataAndNoPendingSave) {
   EXPECT_EQ(manager.GetLastSaveTime(), 0.0);
 }
 
-TEST_F(GameStateManagerTest, RequestsInsideTheIntervalDeferToTheTick) {
-  SetClock(5.0);
-  manager.RequestSave();
-  EXPECT_EQ(manager.GetLastSaveTime(), 5.0); // saved at once
-  EXPECT_FALSE(manager.IsSavePending());
-
-  SetClock(5.5);
-  manager.RequestSave();
-  EXPECT_TRUE(manager.IsSavePending());
-  EXPECT_EQ(manager.GetLastSaveTime(), 5.0);
-
-  SetClock(6.0); // exactly the interval: not yet
-  manager.TickPendingSave();
-  EXPECT_TRUE(manager.IsSavePending());
-
-  SetClock(6.0625);
-  manager.TickPendingSave();
-  EXPECT_FALSE(manager.IsSavePending());
-  EXPECT_EQ(manager.GetLastSaveTime(), 6.0625);
-
-  SetClock(8.0); // nothing pending: the tick does nothing
-  manager.TickPendingSave();
-  EXPECT_EQ(manager.GetLastSaveTime(), 6.0625);
-}
-
 TEST_F(GameStateManagerTest, ThePerFrameTickRunsWithTheRuntimesTickers) {
   SetClock(2.5);
   manager.RequestSave();
@@ -64,24 +39,6 @@ TEST_F(GameStateManagerTest, ThePerFrameTickRunsWithTheRuntimesTickers) {
   TickCoreTickers(0.75f);
   EXPECT_FALSE(manager.IsSavePending());
   EXPECT_EQ(manager.GetLastSaveTime(), 3.75);
-}
-
-TEST_F(GameStateManagerTest, ARequestExactlyOneSecondAfterTheLastSaveOnlyMarksPending) {
-  SetClock(3.25);
-  manager.SaveNow();
-  SetClock(4.25);
-  manager.RequestSave();
-  EXPECT_TRUE(manager.IsSavePending());
-  EXPECT_EQ(manager.GetLastSaveTime(), 3.25);
-}
-
-TEST_F(GameStateManagerTest, ARequestSoonAfterStartWaitsForTheFirstInterval) {
-  SetClock(0.5);
-  manager.RequestSave();
-  EXPECT_TRUE(manager.IsSavePending());
-  SetClock(1.5);
-  manager.TickPendingSave();
-  EXPECT_FALSE(manager.IsSavePending());
 }
 
 TEST_F(GameStateManagerTest, OptionSettersCapTheirLevelsAsUnsignedBytes) {

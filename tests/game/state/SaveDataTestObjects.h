@@ -10,16 +10,7 @@ inline GameSaveData& NewSaveData() { return *CreateObject<GameSaveData>(); }
 // A fresh object with every member of source copied.
 inline GameSaveData& CopyOfSaveData(const GameSaveData& source) {
   GameSaveData& copy = NewSaveData();
-  copy.Options = source.Options;
-  copy.MeterValues = source.MeterValues;
-  copy.KeyedProgress = source.KeyedProgress;
-  copy.TrackProgress = source.TrackProgress;
-  copy.KindTables = source.KindTables;
-  copy.FormatDiffers = source.FormatDiffers;
-  copy.FormatValue = source.FormatValue;
-  copy.UserIndex = source.UserIndex;
-  copy.SlotName = source.SlotName;
-  copy.Settings = source.Settings;
+  copy.CopyContentFrom(source);
   return copy;
 }
 

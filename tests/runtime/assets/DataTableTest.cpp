@@ -13,6 +13,7 @@
 #include "runtime/platform/Paths.h"
 #include "runtime/reflect/Describe.h"
 #include "tests/runtime/reflect/ReflectTestTypes.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,21 +36,19 @@ class DataTableTest : public testing::Test {
  protected:
   void SetUp() override {
     previous_ = GetDataDirectory();
-    folder_ = std::filesystem::temp_directory_path() / ("gw_tables_" + std::to_string(getpid()) + "_" +
-                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_ / "tables");
     SetDataDirectory(folder_);
   }
   void TearDown() override {
     SetDataDirectory(previous_);
-    std::filesystem::remove_all(folder_);
   }
   void Write(const std::string& name, const std::string& json) {
     std::ofstream(folder_ / "tables" / (name + ".json")) << json;
   }
 
   std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  TempDir temp_{"gw-tables"};
+  const std::filesystem::path& folder_ = temp_.Path();
 };
 
 }  // namespace

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 struct ConfigStoreTest : testing::Test {
-  std::filesystem::path root;
+  TempDir folder{"gw-config"};
+  const std::filesystem::path& root = folder.Path();
   void SetUp() override {
-    char pattern[] = "/tmp/gw-config-XXXXXX";
-    root = mkdtemp(pattern);
     std::filesystem::create_directories(root / "data");
     Write(root / "data" / "engine.ini",
           "; comment\n[Engine]\nEngineClass = GameEngine\nFlag=yes\n\n[Other]\nkey=a=b;c\nkey=second\n");
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
   static void Write(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/object/ObjectTable.h"
 #include "runtime/object/WeakObjectRef.h"
+
+#include <vector>
 
 namespace {
 
@@ -47,18 +51,35 @@ class LifeSpecialThing : public LifeThing {
   GW_CLASS(LifeSpecialThing, LifeThing)
 };
 
-// Makes its "First" sub-object a LifeSpecialThing through the construction record.
-struct OverrideFirst {
-  OverrideFirst() {
-    GetCurrentConstructionRecord()->subobjectClassOverrides.push_back(
-        {NameValue(u"First"), LifeSpecialThing::StaticClass()});
-  }
-};
-// The empty base runs first, so the override is listed before LifeHolder's constructor asks.
-class LifeOverridingHolder : private OverrideFirst, public LifeHolder {
+// Asks for its inner holder's "First" to be made a LifeSpecialThing, through the creation
+// parameters of that sub-object.
+class LifeOverridingHolder : public LifeHolder {
   GW_CLASS(LifeOverridingHolder, LifeHolder)
  public:
   LifeHolder* inner = CreateDefaultSubobject<LifeHolder>(NameValue(u"Inner"));
+};
+
+// Records its hooks, and what it saw of its owned objects at each.
+class LifeHookRecorder : public ObjectBase {
+  GW_CLASS(LifeHookRecorder, ObjectBase)
+ public:
+  LifeHookRecorder() { child = CreateDefaultSubobject<LifeThing>(NameValue(u"Child")); }
+  void OnConstructed() override {
+    Super::OnConstructed();
+    ++constructedCalls;
+    childSeenAtConstructed = child != nullptr;
+  }
+  void OnMarkedForDestruction() override {
+    ++markedCalls;
+    markedSeenMarked = IsMarkedForDestruction(this);
+    order.push_back(GetName());
+  }
+  static inline std::vector<NameValue> order;
+  LifeThing* child = nullptr;
+  int constructedCalls = 0;
+  bool childSeenAtConstructed = false;
+  int markedCalls = 0;
+  bool markedSeenMarked = false;
 };
 
 // Destroys another object from its destructor.
@@ -206,16 +227,26 @@ TEST_F(ObjectsTest, DestructorsMayDestroyFurtherObjectsInTheSameCollection) {
   EXPECT_EQ(victimRef.GetEvenIfDestroying(), nullptr);
 }
 
-TEST_F(ObjectsTest, SubobjectClassOverrideFromTheConstructionRecord) {
-  auto* outer = CreateObject<LifeOverridingHolder>();
+TEST_F(ObjectsTest, SubobjectClassOverrideFromTheCreationParameters) {
+  ObjectCreationParameters parameters;
+  parameters.subobjectClassOverrides.push_back({NameValue(u"First"), LifeSpecialThing::StaticClass()});
+  auto* outer = CreateObject<LifeOverridingHolder>(parameters);
   ASSERT_NE(outer, nullptr);
-  EXPECT_EQ(static_cast<ObjectBase*>(outer), static_cast<void*>(outer));
   EXPECT_EQ(outer->first->GetClass(), LifeSpecialThing::StaticClass());
   EXPECT_EQ(outer->second->GetClass(), LifeThing::StaticClass());
   // The override belongs to the outer object's record, not to its sub-objects' records.
   ASSERT_NE(outer->inner, nullptr);
   EXPECT_EQ(outer->inner->GetOwner(), outer);
   EXPECT_EQ(outer->inner->first->GetClass(), LifeThing::StaticClass());
+  // Owner, name and flags come from the parameters too.
+  ObjectCreationParameters named;
+  named.owner = outer;
+  named.name = NameValue(u"Named");
+  auto* holder = CreateObject<LifeHolder>(named);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetOwner(), outer);
+  EXPECT_EQ(holder->GetName(), NameValue(u"Named"));
+  EXPECT_EQ(holder->first->GetClass(), LifeThing::StaticClass());
 
   ObjectConstructionRecord record;
   record.subobjectClassOverrides.push_back({NameValue(u"First"), LifeSpecialThing::StaticClass()});
@@ -276,6 +307,44 @@ TEST_F(ObjectsTest, FindObjectByNameWithAndWithoutOwner) {
   Destroy(two);
 }
 
+TEST_F(ObjectsTest, NameLookupsStayRightAfterRemovalsAndSlotReuse) {
+  const NameValue root(u"Root");
+  std::vector<Package*> owners;
+  std::vector<ObjectBase*> roots;
+  for (int i = 0; i < 5; ++i) {
+    owners.push_back(CreateObject<Package>(nullptr, NameValue(u"/Test/Owner", i + 1)));
+    roots.push_back(CreateObject<LifeThing>(owners.back(), root));
+  }
+  // Head, middle and a neighbour of the chains leave; the rest are still found by both lookups.
+  for (int gone : {0, 1, 3}) Destroy(roots[gone]);
+  CollectDestroyedObjects();
+  for (int i : {0, 1, 3}) EXPECT_EQ(FindObjectByName(root, owners[i]), nullptr) << i;
+  for (int i : {2, 4}) EXPECT_EQ(FindObjectByName(NameValue(u"ROOT"), owners[i]), roots[i]) << i;
+  EXPECT_EQ(FindObjectByName(root), roots[2]);  // any owner: the first made of those left
+
+  // A freed name is free again; the new object, likely in a reused slot, comes last in order.
+  auto* again = CreateObject<LifeThing>(owners[1], root);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(FindObjectByName(root, owners[1]), again);
+  EXPECT_EQ(FindObjectByName(root, owners[0]), nullptr);
+  EXPECT_EQ(CreateObject<LifeThing>(owners[2], NameValue(u"root")), nullptr);  // taken, any case
+  Destroy(roots[2]);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(root), roots[4]);
+
+  // One marked for destruction but not yet freed gives its name up to a new one at once.
+  Destroy(roots[4]);
+  auto* successor = CreateObject<LifeThing>(owners[4], root);
+  ASSERT_NE(successor, nullptr);
+  EXPECT_EQ(FindObjectByName(root, owners[4]), successor);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(root, owners[4]), successor);
+  EXPECT_EQ(FindObjectByName(root), again);
+  for (Package* owner : owners) Destroy(owner);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(root), nullptr);
+}
+
 TEST_F(ObjectsTest, TemporaryPackageIsMadeOnceAndAfterItWasDestroyed) {
   Package* temporary = GetTemporaryPackage();
   ASSERT_NE(temporary, nullptr);
@@ -302,4 +371,47 @@ TEST_F(ObjectsTest, KeepAliveIsStoredInTheTableFlags) {
 
 TEST(ObjectsDeathTest, ConstructingOutsideCreateObjectStops) {
   EXPECT_EXIT({ LifeThing onTheStack; }, ::testing::ExitedWithCode(1), "outside CreateObject");
+}
+
+TEST_F(ObjectsTest, HooksRunAfterConstructionAndWhenMarkedBeforeTheEndOfTheFrame) {
+  auto* recorder = CreateObject<LifeHookRecorder>(nullptr, NameValue(u"Outer"));
+  EXPECT_EQ(recorder->constructedCalls, 1);
+  EXPECT_TRUE(recorder->childSeenAtConstructed);
+
+  ObjectCreationParameters parameters;
+  parameters.owner = recorder;
+  parameters.name = NameValue(u"Inner");
+  auto* inner = CreateObject<LifeHookRecorder>(parameters);
+  LifeHookRecorder::order.clear();
+  Destroy(recorder);
+  // Both ran at Destroy, owner first, not at collection.
+  EXPECT_EQ(recorder->markedCalls, 1);
+  EXPECT_TRUE(recorder->markedSeenMarked);
+  EXPECT_EQ(inner->markedCalls, 1);
+  EXPECT_EQ(LifeHookRecorder::order, (std::vector<NameValue>{NameValue(u"Outer"), NameValue(u"Inner")}));
+  Destroy(recorder);  // already marked: no second call
+  Destroy(inner);
+  EXPECT_EQ(recorder->markedCalls, 1);
+  EXPECT_EQ(inner->markedCalls, 1);
+  CollectDestroyedObjects();
+}
+
+TEST_F(ObjectsTest, ForEachOwnedObjectWalksDirectOrNestedOwnedObjects) {
+  auto* outer = CreateObject<LifeOverridingHolder>();
+  std::vector<ObjectBase*> direct;
+  outer->ForEachOwnedObject([&](ObjectBase* owned) { direct.push_back(owned); });
+  EXPECT_EQ(direct, (std::vector<ObjectBase*>{outer->inner, outer->second, outer->first}));  // newest first
+  std::vector<ObjectBase*> nested;
+  outer->ForEachOwnedObject([&](ObjectBase* owned) { nested.push_back(owned); }, true);
+  EXPECT_EQ(nested, (std::vector<ObjectBase*>{outer->inner, outer->inner->second, outer->inner->first, outer->second,
+                                             outer->first}));
+  // Destroying while walking is allowed.
+  int visited = 0;
+  outer->ForEachOwnedObject([&](ObjectBase* owned) {
+    ++visited;
+    Destroy(owned);
+  });
+  EXPECT_EQ(visited, 3);
+  EXPECT_TRUE(IsMarkedForDestruction(outer->first));
+  Destroy(outer);
 }

@@ -7,18 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 struct SingleInstanceLockTest : testing::Test {
-  std::filesystem::path folder;
+  TempDir temp{"gw-lock"};
+  const std::filesystem::path& folder = temp.Path();
   void SetUp() override {
-    char pattern[] = "/tmp/gw-lock-XXXXXX";
-    folder = mkdtemp(pattern);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder);
   }
 };
 

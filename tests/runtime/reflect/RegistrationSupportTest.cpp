@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/reflect/DeferredRegistry.h"
+#include "runtime/reflect/NameMap.h"
 #include "runtime/reflect/Describe.h"
 #include "tests/runtime/reflect/ReflectTestTypes.h"
 
@@ -87,12 +88,6 @@ TEST(RegistrationSupportTest, TheNameMapReplacesEqualKeysAndGrowsItsBuckets) {
   map.FindOrAdd({NameValue("K4"), NameValue("V")});
   EXPECT_EQ(map.GetBucketCount(), 16);
 
-  // Registration with the dynamic flag adds (second name -> type name) to the process's map.
-  DeferredClassRecord record{"Dyn", 40, 0};
-  EXPECT_EQ(&RegisterDeferredClassInfo(record, &ObjectBase::StaticClass, nullptr, u"DynamicThing", true, u"DynamicAlias"), &record);
-  EXPECT_EQ(*DeferredRegistry::GetNameMap().Find(NameValue("DynamicAlias")), NameValue("DynamicThing"));
-  RegisterDeferredStructInfo(nullptr, u"StaticThing", false, u"StaticAlias");
-  EXPECT_EQ(DeferredRegistry::GetNameMap().Find(NameValue("StaticAlias")), nullptr);
 }
 
 TEST(RegistrationSupportTest, EnumeratorsAndNativeTypeNames) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "runtime/save/SaveSystemHolder.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +21,10 @@ namespace {
 class PlatformSaveSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gw-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(root_.empty());
     folder_ = root_ / "saves";
     system_.SetDirectory(folder_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::vector<std::string> FilesInFolder() const {
     std::vector<std::string> names;
@@ -36,7 +34,8 @@ class PlatformSaveSystemTest : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  TempDir temp_{"gw-save"};
+  const fs::path& root_ = temp_.Path();
   fs::path folder_;
   PlatformSaveSystem system_;
 };

@@ -1,0 +1,208 @@
+#include "runtime/assets/DataClassLoader.h"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "core/WideText.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonValueReader.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/ClassRecord.h"
+#include "runtime/object/ObjectBase.h"
+#include "runtime/reflect/ClassReflection.h"
+#include "runtime/reflect/PropertyDescriptor.h"
+
+namespace {
+
+constexpr char kParentKey[] = "parent";
+constexpr char kDefaultsKey[] = "defaults";
+
+// What a loaded class file defines, kept with its class record for the process.
+struct DataClassDefinition {
+  std::string file;
+  std::vector<std::pair<std::string, nlohmann::json>> defaults;  // checked at load
+  std::vector<std::pair<const DataClassSectionHandler*, nlohmann::json>> sections;
+};
+
+std::map<std::string, std::unique_ptr<DataClassSectionHandler>>& Sections() {
+  static std::map<std::string, std::unique_ptr<DataClassSectionHandler>> sections;
+  return sections;
+}
+
+// Loaded class files by object path; a failed load is kept too (null class), with its problems.
+struct LoadedClassFile {
+  ClassRecord* cls = nullptr;
+  std::vector<std::string> problems;
+};
+std::map<std::u16string, LoadedClassFile>& Loaded() {
+  static std::map<std::u16string, LoadedClassFile> loaded;
+  return loaded;
+}
+std::set<std::u16string>& Loading() {
+  static std::set<std::u16string> loading;
+  return loading;
+}
+
+void ApplyDefinition(ObjectBase* object, const ClassRecord* dataClass) {
+  const auto* definition = static_cast<const DataClassDefinition*>(dataClass->dataDefinition);
+  if (!definition) return;
+  const std::vector<PropertyDescriptor*>& members =
+      GetClassReflection(const_cast<ClassRecord*>(dataClass))->AllMembers();
+  for (const auto& [name, value] : definition->defaults) {
+    std::string error;
+    if (!SetMemberFromJsonByName(members, object, name, value, error))
+      GW_LOG(LogData, Error, "%s: %s: %s", definition->file.c_str(), kDefaultsKey, error.c_str());
+  }
+  for (const auto& [handler, section] : definition->sections)
+    if (handler->apply) handler->apply(object, section, dataClass);
+}
+
+// Whether the default value fits the member: read into scratch storage laid out like an object
+// of the class, where only that member is initialised.
+bool CheckDefault(const ClassRecord* parent, const std::vector<PropertyDescriptor*>& members, const std::string& name,
+                  const nlohmann::json& value, std::string& error) {
+  PropertyDescriptor* member = nullptr;
+  for (PropertyDescriptor* candidate : members)
+    if (NamesEqual(candidate->name, name.c_str())) member = candidate;
+  if (!member) {
+    error = "field '" + name + "': no such member";
+    return false;
+  }
+  const size_t alignment = parent->alignment ? parent->alignment : alignof(std::max_align_t);
+  void* scratch = ::operator new(parent->instanceSize, std::align_val_t(alignment));
+  std::memset(scratch, 0, parent->instanceSize);  // as CreateObject hands memory to constructors
+  member->InitializeValue(member->ValuePtr(scratch));
+  const bool ok = SetMemberFromJsonByName({member}, scratch, name, value, error);
+  member->DestroyValue(member->ValuePtr(scratch));
+  ::operator delete(scratch, std::align_val_t(alignment));
+  return ok;
+}
+
+ClassRecord* ResolveParent(const std::string& parentText, std::vector<std::string>& problems,
+                           const std::string& fileName) {
+  const WideText parent = WideText::FromUtf8(parentText);
+  if (!parentText.empty() && parentText.front() == '/') {
+    std::vector<std::string> parentProblems;
+    ClassRecord* cls = LoadDataClass(parent.View(), &parentProblems);
+    if (!cls) {
+      problems.push_back(fileName + ": " + kParentKey + ": '" + parentText + "' does not load");
+      problems.insert(problems.end(), parentProblems.begin(), parentProblems.end());  // why not
+    }
+    return cls;
+  }
+  ClassRecord* cls = FindClassByName(parent.View());
+  if (!cls) problems.push_back(fileName + ": " + kParentKey + ": no class named '" + parentText + "'");
+  return cls;
+}
+
+ClassRecord* LoadClassFile(std::u16string_view objectPath, std::vector<std::string>& problems) {
+  const std::string pathText = WideText(objectPath).ToUtf8();
+  std::filesystem::path file;
+  if (!MapObjectPathToDataFile(objectPath, file)) {
+    problems.push_back("'" + pathText + "' is not a data path");
+    return nullptr;
+  }
+  const std::string fileName = file.string();
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    problems.push_back(fileName + ": cannot be read");
+    return nullptr;
+  }
+  std::stringstream contents;
+  contents << stream.rdbuf();
+  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
+  if (!root.is_object()) {
+    problems.push_back(fileName + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON object"));
+    return nullptr;
+  }
+
+  const auto parentEntry = root.find(kParentKey);
+  if (parentEntry == root.end() || !parentEntry->is_string()) {
+    problems.push_back(fileName + ": " + kParentKey + ": needs the parent class's name or path as a string");
+    return nullptr;
+  }
+  ClassRecord* parent = ResolveParent(parentEntry->get<std::string>(), problems, fileName);
+  if (!parent) return nullptr;
+
+  // "/Data/<folder>/<Name>.<Name>": the class is <Name> in the package "/Data/<folder>/<Name>".
+  const std::u16string_view packagePath = objectPath.substr(0, objectPath.find(u'.'));
+  const std::u16string_view className = packagePath.substr(packagePath.rfind(u'/') + 1);
+  auto definition = std::make_unique<DataClassDefinition>();
+  definition->file = fileName;
+
+  const std::vector<PropertyDescriptor*>& members = GetClassReflection(parent)->AllMembers();
+  const auto defaults = root.find(kDefaultsKey);
+  if (defaults != root.end() && !defaults->is_object()) {
+    problems.push_back(fileName + ": " + kDefaultsKey + ": is not a JSON object");
+  } else if (defaults != root.end()) {
+    for (auto entry = defaults->begin(); entry != defaults->end(); ++entry) {
+      std::string error;
+      if (CheckDefault(parent, members, entry.key(), entry.value(), error))
+        definition->defaults.emplace_back(entry.key(), entry.value());
+      else
+        problems.push_back(fileName + ": " + kDefaultsKey + ": " + error);
+    }
+  }
+  for (auto entry = root.begin(); entry != root.end(); ++entry) {
+    if (entry.key() == kParentKey || entry.key() == kDefaultsKey) continue;
+    const auto handler = Sections().find(entry.key());
+    if (handler == Sections().end()) {
+      problems.push_back(fileName + ": " + entry.key() + ": unknown section");
+      continue;
+    }
+    if (handler->second->check) {
+      std::vector<std::string> sectionProblems;
+      handler->second->check(entry.value(), sectionProblems);
+      for (const std::string& line : sectionProblems) problems.push_back(fileName + ": " + entry.key() + ": " + line);
+    }
+    definition->sections.emplace_back(handler->second.get(), entry.value());
+  }
+
+  ClassRecord* cls = MakeDataDefinedClass(parent, NameValue(className), NameValue(packagePath));
+  if (!cls) {
+    problems.push_back(fileName + ": a class named '" + WideText(className).ToUtf8() + "' exists already");
+    return nullptr;
+  }
+  cls->origin = definition->file.c_str();
+  cls->dataDefinition = definition.release();  // kept for the process, like the record
+  cls->postConstruct = &ApplyDefinition;
+  return cls;
+}
+
+}  // namespace
+
+void RegisterDataClassSection(std::string_view sectionName, DataClassSectionHandler handler) {
+  Sections()[std::string(sectionName)] = std::make_unique<DataClassSectionHandler>(std::move(handler));
+}
+
+ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::string>* problems) {
+  const std::u16string key(objectPath);
+  auto found = Loaded().find(key);
+  if (found == Loaded().end()) {
+    if (Loading().count(key)) {
+      const std::string line = "'" + WideText(objectPath).ToUtf8() + "': its parent chain leads back to it";
+      GW_LOG(LogData, Error, "%s", line.c_str());
+      if (problems) problems->push_back(line);
+      return nullptr;
+    }
+    Loading().insert(key);
+    LoadedClassFile loaded;
+    loaded.cls = LoadClassFile(objectPath, loaded.problems);
+    Loading().erase(key);
+    for (const std::string& line : loaded.problems) GW_LOG(LogData, Error, "%s", line.c_str());
+    found = Loaded().emplace(key, std::move(loaded)).first;
+    if (problems) problems->insert(problems->end(), found->second.problems.begin(), found->second.problems.end());
+  }
+  return found->second.cls;
+}
+
+std::vector<std::string> CheckDataClassFile(std::u16string_view objectPath) {
+  LoadDataClass(objectPath);
+  return Loaded()[std::u16string(objectPath)].problems;
+}
