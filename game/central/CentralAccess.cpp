@@ -1,15 +1,25 @@
 #include "game/central/CentralAccess.h"
 
+#include "game/central/ProgramContext.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/engine/EngineObject.h"
 
 // The screen manager, the player's control and the record book are not part of this program
 // yet: the walks that need them end there and answer null (or do nothing).
 
 WorldHub* GetWorldHub(ObjectBase*) { return nullptr; }
-WorldHub* GetRegisteredWorldHub() { return GetGlobalWorldHubRef(); }
+WorldHub* GetRegisteredWorldHub() { return GlobalWorldHubRef(); }
+WorldHub* GetGlobalWorldHub() { return GlobalWorldHub(); }
+
+ProgramContext* GetProgramSession() {
+  EngineObject* engine = GetEngineObject();
+  return engine ? CastObject<ProgramContext>(engine->GetSessionObject()) : nullptr;
+}
+
+bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 

@@ -13,11 +13,18 @@ class ScreenManager;
 class CompletionStats;
 class GameStateManager;
 class KeyedMeterStore;
+class ProgramContext;
 
 // The hub of the context's world, when it is a WorldHub.
 WorldHub* GetWorldHub(ObjectBase* context);
 // The hub held by the process-wide reference to the hub that last initialised.
 WorldHub* GetRegisteredWorldHub();
+// The hub that last made its progress catalogue; null until a hub made one, and once it is gone.
+WorldHub* GetGlobalWorldHub();
+// The engine's session object when it is the ProgramContext; else null.
+ProgramContext* GetProgramSession();
+// Whether a non-null object is a WorldHub.
+bool IsWorldHub(const ObjectBase* object);
 // The context's world's first local player control, when it is a LocalPlayerControl.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase* context);
 // The local player's screen manager through the context's world and its hub.

@@ -43,14 +43,18 @@ constexpr const char* kCatalogueSite = "WorldHub::CreateProgressCatalog";
 
 }  // namespace
 
-WorldHub* GetGlobalWorldHub() { return gGlobalWorldHub.GetAs<WorldHub>(); }
-WorldHub* GetGlobalWorldHubRef() { return gGlobalWorldHubRef.GetAs<WorldHub>(); }
+WorldHub* GlobalWorldHub() { return gGlobalWorldHub.GetAs<WorldHub>(); }
+WorldHub* GlobalWorldHubRef() { return gGlobalWorldHubRef.GetAs<WorldHub>(); }
 
 WorldHub::WorldHub() = default;
 
 WorldHub::~WorldHub() {
-  // A hub freed without its shutdown still leaves the ticker and the two globals.
+  // A hub freed without its shutdown still leaves the ticker, and its services in the temporary
+  // package go with it (the globals are weak and stop answering by themselves).
   if (TickerHandle != 0) RemoveCoreTicker(TickerHandle);
+  for (ObjectBase* service : {static_cast<ObjectBase*>(StateManager), static_cast<ObjectBase*>(MeterStore),
+                              static_cast<ObjectBase*>(SmallScript), static_cast<ObjectBase*>(PlatformCallback)})
+    Destroy(service);
 }
 
 ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase, const char*) {
@@ -111,8 +115,7 @@ void WorldHub::Initialize(const WideText& mapName, const WideText& options, Wide
   MeterStore = CastObject<KeyedMeterStore>(attach(WorldMeterStore::StaticClass()));
   if (MeterStore) MeterStore->Setup();
   SmallScript = CastObject<SmallScriptObject>(attach(SmallScriptObject::StaticClass()));
-  EngineObject* engine = GetEngineObject();
-  Context = engine ? CastObject<ProgramContext>(engine->GetSessionObject()) : nullptr;
+  Context = GetProgramSession();
   if (Context) ApplyRecordBookEntry(Context->Option3);
   ReadFirstRunKeys();
 }
@@ -298,7 +301,7 @@ void WorldHub::OnPlatformUserQueryDone(int32_t userNumber, bool success) {
 }
 
 void ReportCompletionStats() {
-  WorldHub* hub = GetGlobalWorldHub();
+  WorldHub* hub = GlobalWorldHub();
   if (!hub) return;
   ReportCompletionRatios(hub->GetCompletionStats());
 }

@@ -132,9 +132,10 @@ class WorldHub : public GameWideObjectBase {
   ObjectBase* ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase, const char* site);
 };
 
-// The hub that last made its catalogue, and the hub that last initialised; null once gone.
-WorldHub* GetGlobalWorldHub();
-WorldHub* GetGlobalWorldHubRef();
+// The hub that last made its catalogue, and the hub that last initialised; null once gone
+// (GetGlobalWorldHub and GetRegisteredWorldHub of CentralAccess.h answer them).
+WorldHub* GlobalWorldHub();
+WorldHub* GlobalWorldHubRef();
 
 // Makes the global hub's completion statistics when missing and writes the completion ratios
 // into its meter store; nothing without a global hub.

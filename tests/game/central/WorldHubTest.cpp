@@ -21,7 +21,7 @@ class WorldHubTest : public HubTestFixture {};
 
 TEST_F(WorldHubTest, InitialiseMakesAndAttachesTheServices) {
   TravelRecordingHub* hub = MakeHub();
-  EXPECT_EQ(GetGlobalWorldHubRef(), hub);
+  EXPECT_EQ(GetRegisteredWorldHub(), hub);
   EXPECT_EQ(GetRegisteredWorldHub(), hub);
   ASSERT_NE(hub->GetGameStateManager(), nullptr);
   EXPECT_EQ(hub->GetGameStateManager()->GetOwner(), hub);
@@ -157,19 +157,21 @@ TEST_F(WorldHubTest, WithoutASessionObjectTheHubStillStarts) {
 TEST_F(WorldHubTest, GlobalHubsNeverAnswerAHubThatIsGone) {
   TravelRecordingHub* first = MakeHub();
   TravelRecordingHub* second = MakeHub();
-  EXPECT_EQ(GetGlobalWorldHubRef(), second);
+  EXPECT_EQ(GetRegisteredWorldHub(), second);
   EXPECT_EQ(GetGlobalWorldHub(), second);
   // The first hub dies with a travel pending and without its shutdown.
   first->QueueLevelTravel(NameValue("Pending"), 0, u"", 0.0f);
+  const WeakObjectRef firstManager(first->GetGameStateManager());
   Destroy(first);
   CollectDestroyedObjects();
+  EXPECT_FALSE(firstManager.IsValid(true));  // its services went with it
   TickCoreTickers(0.1f);
   TickCoreTickers(0.1f);
   EXPECT_EQ(GetGlobalWorldHub(), second);
   // The second one shuts down and goes: no global hub is left pointing at it.
   second->Shutdown();
   EXPECT_EQ(GetGlobalWorldHub(), nullptr);
-  EXPECT_EQ(GetGlobalWorldHubRef(), nullptr);
+  EXPECT_EQ(GetRegisteredWorldHub(), nullptr);
   Destroy(second);
   CollectDestroyedObjects();
   EXPECT_EQ(GetGlobalWorldHub(), nullptr);
