@@ -8,7 +8,10 @@
 // - idle frames sleep kIdleSleepSeconds; the idle setting is "Frame.AllowIdle" (0: never idle);
 // - the worker tick's debug delay is "Frame.WorkerDebugDelay" (> 0: sleep rand/32767 * 0.01 s);
 // - the fixed frame time of ResetTiming is kFixedFrameSeconds;
-// - frame markers are named "Frame <n>" with n counting from 1.
+// - frame markers are named "Frame <n>" with n counting from 1;
+// - the frame-rate cap is "MaxFrameRate" ([FrameSettings], frames a second, 60 by default, 0 or
+//   less: uncapped): a frame that ends early sleeps out the rest of its share. Runs with a fixed
+//   frame step (-fixed-dt) are never capped.
 #include "core/DynamicArray.h"
 #include "core/SharedHolder.h"
 #include "core/WideText.h"
@@ -74,6 +77,7 @@ class FrameLoop : public FrameLoopTiming {
   float smoothedFrameTime = 1.0f / 60.0f;
   float frameRate = 60.0f;
   double loopStartTime = 0;
+  double frameStartTime = 0;  // when the current frame began (the frame-rate cap's reference)
 
  private:
   int RunUtilityCommand(const std::u16string& commandName, const std::u16string& parameters);
@@ -99,3 +103,8 @@ inline constexpr const char* kIdleSettingName = "Frame.AllowIdle";
 // The setting the frame loop hands to the process state each frame (our name).
 inline constexpr const char* kFrameStateSettingName = "Frame.StateFlag";
 inline constexpr const char* kWorkerDebugDelaySettingName = "Frame.WorkerDebugDelay";
+inline constexpr const char* kMaxFrameRateSettingName = "MaxFrameRate";
+
+// The seconds a frame that began at frameStart should still sleep at now under the cap (0 when
+// uncapped, under a fixed step, or already late).
+double FrameCapSleepSeconds(int32_t maxFrameRate, bool fixedStep, double frameStart, double now);

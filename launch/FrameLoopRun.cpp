@@ -26,6 +26,8 @@ const SettingRegistration gIdleSetting(kIdleSettingName, SettingKind::Int, u"0",
                                        "1: a frame that nothing needs at full rate sleeps briefly (0: never)");
 const SettingRegistration gFrameStateSetting(kFrameStateSettingName, SettingKind::Int, u"0",
                                              "non-zero: the process state is told the flag is on, frame by frame");
+const SettingRegistration gMaxFrameRateSetting(kMaxFrameRateSettingName, SettingKind::Int, u"60",
+                                               "frames a second at most (0: uncapped; -fixed-dt runs are never capped)");
 const SettingRegistration gWorkerDebugDelaySetting(kWorkerDebugDelaySettingName, SettingKind::Int, u"0",
                                                    "> 0: the worker tick first sleeps a random moment");
 
@@ -108,8 +110,15 @@ bool IsIdleFrame(FrameLoop&) {
   return true;
 }
 
+double FrameCapSleepSeconds(int32_t maxFrameRate, bool fixedStep, double frameStart, double now) {
+  if (fixedStep || maxFrameRate <= 0) return 0.0;
+  const double left = frameStart + 1.0 / static_cast<double>(maxFrameRate) - now;
+  return left > 0.0 ? left : 0.0;
+}
+
 void FrameLoop::RunFrame() {
   EngineObject* engine = GetEngineObject();
+  frameStartTime = NowSeconds();
   // 5-8.
   SettingsRegistry::Get().Tick();
   RunBeginFrameMarkerStep();
@@ -177,4 +186,9 @@ void FrameLoop::RunFrame() {
   RunEndFrameMarkerStep();
   // 30.
   workerWait.Release();
+  // The frame-rate cap: without it an uncapped loop spins a core at full speed doing nothing.
+  static const std::atomic<int32_t>* maxFrameRate = FindIntSetting(kMaxFrameRateSettingName);
+  const double sleep = FrameCapSleepSeconds(maxFrameRate ? maxFrameRate->load(std::memory_order_relaxed) : 0,
+                                            GetFixedDeltaSeconds() > 0.0, frameStartTime, NowSeconds());
+  if (sleep > 0.0) SleepSeconds(sleep);
 }

@@ -6,11 +6,22 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 // The screen manager, the player's control and the record book are not part of this program
 // yet: the walks that need them end there and answer null (or do nothing).
 
-WorldHub* GetWorldHub(ObjectBase*) { return nullptr; }
+WorldHub* GetWorldHub(ObjectBase* context) {
+  World* world = FindWorldOfContext(context);
+  return world ? CastObject<WorldHub>(world->GetGameWideOwner()) : nullptr;
+}
+
+ObjectBase* GetOwnerIfEngineClass(ObjectBase* object) {
+  ObjectBase* owner = object ? object->GetOwner() : nullptr;
+  return ClassChainTest(owner, Level::StaticClass()) ? owner : nullptr;
+}
 WorldHub* GetRegisteredWorldHub() { return GlobalWorldHubRef(); }
 WorldHub* GetGlobalWorldHub() { return GlobalWorldHub(); }
 

@@ -23,6 +23,8 @@ WorldHub* GetRegisteredWorldHub();
 WorldHub* GetGlobalWorldHub();
 // The engine's session object when it is the ProgramContext; else null.
 ProgramContext* GetProgramSession();
+// The object's owner when it is of the runtime's level class (the owner of a world's actors).
+ObjectBase* GetOwnerIfEngineClass(ObjectBase* object);
 // Whether a non-null object is a WorldHub.
 bool IsWorldHub(const ObjectBase* object);
 // The context's world's first local player control, when it is a LocalPlayerControl.

@@ -18,6 +18,8 @@
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/save/PlatformUserModule.h"
 #include "runtime/save/PlatformUserService.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
 
 namespace {
 
@@ -198,6 +200,37 @@ void WorldHub::Shutdown() {
   if (gGlobalWorldHubRef.Get() == this) gGlobalWorldHubRef.Reset();
 }
 
+// The hub timer's first call comes after one interval (our choice of the fixed first delay).
+constexpr float kHubTimerFirstDelay = -1.0f;
+
+void WorldHub::StartHubTimer() {
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->StartTimer(HubTimerHandle, TimerCallable::Weak(this, &WorldHub::OnHubTimer), HubTimerInterval, false,
+                       kHubTimerFirstDelay);
+}
+
+void WorldHub::SetTimerPaused(bool paused) {
+  TimerService* timers = GetWorldTimerService(this);
+  if (!timers) return;
+  if (paused) {
+    if (timers->LookupTimer(HubTimerHandle)) timers->PauseTimer(HubTimerHandle);
+  } else {
+    timers->ResumeTimerAt(timers->FindTimerIndex(HubTimerHandle));
+  }
+}
+
+void WorldHub::StopTimer() {
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(HubTimerHandle);
+  HubTimerHandle.Invalidate();
+}
+
+float WorldHub::GetHubTimerRemaining() const {
+  const TimerService* timers = GetWorldTimerService(this);
+  return timers && timers->LookupTimer(HubTimerHandle) ? timers->GetTimerRemaining(HubTimerHandle) : -1.0f;
+}
+
+void WorldHub::OnHubTimer() { StartPlay(); }
+
 void WorldHub::QueueLevelTravel(NameValue levelName, uint8_t absoluteTravel, WideText options, float delaySeconds) {
   PendingTravels.Add(PendingLevelTravel{absoluteTravel, delaySeconds, levelName, std::move(options)});
 }
@@ -349,5 +382,7 @@ GW_DESCRIBE_CLASS(WorldHub, d) {
       .Member("LevelScriptFlag", &WorldHub::LevelScriptFlag)
       .Member("LastTravelTarget", &WorldHub::LastTravelTarget)
       .Member("PendingLevelName", &WorldHub::PendingLevelName);
-  d.Function("ReportCompletionStats", &ReportCompletionStats);
+  d.Function("ReportCompletionStats", &ReportCompletionStats)
+      .Function("StartHubTimer", &WorldHub::StartHubTimer)
+      .Function("GetHubTimerRemaining", &WorldHub::GetHubTimerRemaining);
 }

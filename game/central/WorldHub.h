@@ -20,6 +20,7 @@
 #include "runtime/object/NameValue.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/TimerHandle.h"
 
 class BoundCallbackObject;
 class CompletionStats;
@@ -78,6 +79,15 @@ class WorldHub : public GameWideObjectBase {
   // the game state manager. A delay of 0 therefore travels on the second tick after queueing.
   bool TickPendingTravel(float deltaSeconds);
 
+  // The hub timer on the world's timer service: one call after HubTimerInterval seconds of world
+  // time, which runs the start of play again; a running timer is restarted.
+  void StartHubTimer();
+  void SetTimerPaused(bool paused);
+  void StopTimer();
+  // Seconds left of the hub timer; -1 when it is not running.
+  float GetHubTimerRemaining() const;
+  void OnHubTimer();
+
   // The platform link (run at the runtime start and at every start of play): loads the save and
   // links the local user to the platform service.
   void LoadSaveAndLinkPlatform();
@@ -94,7 +104,7 @@ class WorldHub : public GameWideObjectBase {
   bool InputDeviceFlag = false;
   bool SecondFlag = false;
   float HubTimerInterval = 1200.0f;
-  uint64_t HubTimerHandle = 0;
+  TimerHandle HubTimerHandle;
   uint8_t ByteValue = 0;
   EventList<bool> InputDeviceChanged;
   int32_t ThreeValueDefault[3] = {0, 0, 0};

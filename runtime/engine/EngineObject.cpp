@@ -10,6 +10,9 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
+#include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 #include <atomic>
 
@@ -53,11 +56,35 @@ void EngineObject::CreateSessionObject() {
 ViewportObject* EngineObject::GetViewportObject() const { return viewportObject_.GetAs<ViewportObject>(); }
 void EngineObject::SetViewportObject(ViewportObject* viewport) { viewportObject_.Set(viewport); }
 
-void EngineObject::Start() { started_ = true; }
+void EngineObject::Start() {
+  started_ = true;
+  if (worldContexts_.IsEmpty()) {
+    if (World* world = CreateWorldInEngine(this, NameValue("GameWorld"))) {
+      StartGameWideObject(world, world->GetName().ToText(), WideText());
+      world->BeginPlay();
+      StartPlayOfGameWideObject(world);
+    }
+  }
+}
 
 void EngineObject::PreExit() {
   if (preExited_) return;
   preExited_ = true;
+  for (const WorldContext& context : worldContexts_) {
+    if (World* world = context.world.GetAs<World>()) {
+      world->EndPlay(EndPlayReason::Quit);
+      ShutDownGameWideObject(world);
+    }
+  }
+}
+
+World* EngineObject::GetWorldFromContext(const ObjectBase* context, int32_t mode) const {
+  (void)mode;
+  return FindWorldOfContext(context);
+}
+
+World* EngineObject::GetGameWorld() const {
+  return worldContexts_.IsEmpty() ? nullptr : worldContexts_[0].world.GetAs<World>();
 }
 
 void EngineObject::Exit() {
@@ -66,7 +93,13 @@ void EngineObject::Exit() {
   started_ = false;
 }
 
-void EngineObject::Tick(float, bool) { ++tickCount_; }
+void EngineObject::Tick(float deltaSeconds, bool idle) {
+  (void)idle;  // idle frames tick the worlds as well; the frame loop already slept
+  ++tickCount_;
+  // By index: a world's tick may add or remove contexts.
+  for (int32_t i = 0; i < worldContexts_.Num(); ++i)
+    if (World* world = worldContexts_[i].world.GetAs<World>()) world->Tick(deltaSeconds);
+}
 
 void EngineObject::UpdateTime() { UpdateDeltaSeconds(); }
 

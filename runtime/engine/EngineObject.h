@@ -1,7 +1,9 @@
 #pragma once
 // The engine object: created by the frame loop from the class named in data/config/engine.ini
 // ([Engine] EngineClass), initialised, started, ticked once per frame, then pre-exited and
-// exited. All per-frame game work runs inside Tick. PreExit and Exit may be called twice (a run
+// exited. All per-frame game work runs inside Tick, which ticks the world of every world context.
+// Start makes the game world (the first context) when there is none and begins its play; PreExit
+// ends the play of every world. PreExit and Exit may be called twice (a run
 // that ends during pre-initialisation exits there and again in the shutdown): the second call
 // does nothing. A derived class calls its Super's operations first.
 #include "core/DynamicArray.h"
@@ -56,6 +58,11 @@ class EngineObject : public ObjectBase {
   // The engine's float setting (a display value mirrored by the user options).
   float GetFloatSetting() const { return floatSetting_; }
   void SetFloatSetting(float value) { floatSetting_ = value; }
+  // The world of a context object (any object; see WorldQueries.h), or null, quietly. The mode
+  // is the callers' and changes nothing here.
+  World* GetWorldFromContext(const ObjectBase* context, int32_t mode = 1) const;
+  // The world of the first world context (the game world), or null.
+  World* GetGameWorld() const;
 
   WorkerTickRule* GetWorkerTickRule() const { return workerTickRule_; }
   DynamicArray<WorldContext>& GetWorldContexts() { return worldContexts_; }

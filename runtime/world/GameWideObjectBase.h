@@ -32,3 +32,11 @@ class GameWideObjectBase : public ObjectBase {
   bool startedPlay_ = false;
   bool shutDown_ = false;
 };
+
+// The runtime's steps for a world's game-wide object. Start makes it from the class named in
+// data/config/engine.ini ([Engine] GameWideClass, a GameWideObjectBase), inside the world, keeps it
+// in the world's game-wide slot and runs Initialize and OnRuntimeStart; null without a class.
+// StartPlay runs its start of play once the world has begun play; ShutDown its Shutdown.
+GameWideObjectBase* StartGameWideObject(World* world, const WideText& mapName, const WideText& options);
+void StartPlayOfGameWideObject(World* world);
+void ShutDownGameWideObject(World* world);

@@ -319,3 +319,23 @@ TEST(SplitCommandLineTest, SwitchesLoseTheirDashWordsStayAndOrderIsKept) {
   EXPECT_EQ(words, (std::vector<std::u16string>{u"first", u"tool=x", u"last"}));
   EXPECT_EQ(switches, (std::vector<std::u16string>{u"a", u"", u"b c"}));
 }
+
+TEST(FrameCapTest, SleepsOutTheRestOfTheFrameUnlessUncappedOrFixed) {
+  struct Case {
+    int32_t rate;
+    bool fixedStep;
+    double start, now, sleep;
+  };
+  const Case cases[] = {
+      {60, false, 10.0, 10.0, 1.0 / 60.0},
+      {60, false, 10.0, 10.01, 1.0 / 60.0 - 0.01},
+      {60, false, 10.0, 10.5, 0.0},  // late already
+      {0, false, 10.0, 10.0, 0.0},    // uncapped
+      {-5, false, 10.0, 10.0, 0.0},
+      {60, true, 10.0, 10.0, 0.0},    // -fixed-dt stays uncapped
+      {1000, false, 0.0, 0.0, 0.001},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(FrameCapSleepSeconds(c.rate, c.fixedStep, c.start, c.now), c.sleep, 1e-9) << c.rate;
+  ASSERT_NE(SettingsRegistry::Get().Find(kMaxFrameRateSettingName), nullptr);
+  EXPECT_EQ(SettingsRegistry::Get().Find(kMaxFrameRateSettingName)->GetInt(), 60);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What a sweep or trace hit. Filled by the collision layer (WorldCollisionInterface).
+#include "runtime/math/Vector3.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectRef.h"
+
+struct HitResult {
+  bool blockingHit = false;
+  bool startPenetrating = false;  // the shape already overlapped at the start
+  float time = 1.0f;              // fraction of the way from start to end where the shape stops
+  float distance = 0.0f;
+  Vector3 location;       // where the moving shape stops
+  Vector3 impactPoint;    // the touched point on the other shape
+  Vector3 normal;         // of the moving shape at the stop
+  Vector3 impactNormal;   // of the other shape at the impact point
+  Vector3 traceStart;
+  Vector3 traceEnd;
+  WeakObjectRef actor;      // the hit actor
+  WeakObjectRef component;  // the hit component
+  NameValue boneName;
+};

@@ -1,0 +1,287 @@
+#include "runtime/world/World.h"
+
+#include <algorithm>
+
+#include "runtime/engine/EngineObject.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/PlacedComponent.h"
+#include "runtime/world/WorldCollisionInterface.h"
+
+World::World() {
+  persistentLevel_ = CreateDefaultSubobject<Level>(NameValue("PersistentLevel"));
+  if (persistentLevel_) {
+    persistentLevel_->world_ = this;
+    levels_.push_back(persistentLevel_);
+  }
+}
+
+World::~World() = default;
+
+void World::BeginPlay() {
+  if (begunPlay_) return;
+  begunPlay_ = true;
+  // Actors spawned from a start of play start their own play inside the spawn.
+  const size_t count = actors_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Actor* actor = actors_[i]; actor && !actor->IsPendingKill()) actor->DispatchStartPlay();
+}
+
+void World::EndPlay(EndPlayReason reason) {
+  const std::vector<Actor*> actors = actors_;
+  for (Actor* actor : actors)
+    if (actor && !actor->IsPendingKill()) actor->DispatchEndPlay(reason);
+}
+
+Actor* World::CreateActorAt(ClassRecord* cls, const Vector3& location, const Rotation& rotation,
+                            const ActorSpawnParameters& params) {
+  return CreateActorWithTransform(cls, Transform(rotation, location), params);
+}
+
+Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transform, const ActorSpawnParameters& params) {
+  if (!cls) return nullptr;
+  if (!ClassDerivesFrom(cls, Actor::StaticClass()) || cls->IsAbstract()) {
+    GW_LOG(LogWorld, Warning, "cannot spawn %s: not a concrete actor class", cls->name.ToNarrowString().c_str());
+    return nullptr;
+  }
+  Level* level = params.level && params.level->world_ == this ? params.level : persistentLevel_;
+  ObjectBase* object = CreateObject(cls, level, params.name, params.objectFlags);
+  auto* actor = CastObject<Actor>(object);
+  if (!actor) {
+    ::Destroy(object);
+    GW_LOG(LogWorld, Warning, "cannot spawn %s named %s in %s", cls->name.ToNarrowString().c_str(),
+           params.name.ToNarrowString().c_str(), level->GetName().ToNarrowString().c_str());
+    return nullptr;
+  }
+  actor->world_ = this;
+  actor->level_ = level;
+  actor->SetActorOwner(params.owner);
+  actor->SetInstigator(params.instigator);
+  if (PlacedComponent* root = actor->GetRootComponent()) {
+    root->SetRelativeTransform(
+        Transform(transform.rotation.Normalized(), transform.translation, transform.scale * root->GetRelativeScale()));
+  }
+
+  const SpawnCollisionHandling handling = params.collisionHandling;
+  const bool asks = handling == SpawnCollisionHandling::AdjustIfPossibleButAlwaysSpawn ||
+                    handling == SpawnCollisionHandling::AdjustIfPossibleButDontSpawnIfColliding ||
+                    handling == SpawnCollisionHandling::DontSpawnIfColliding;
+  if (asks && collision_) {
+    const bool adjust = handling != SpawnCollisionHandling::DontSpawnIfColliding;
+    Transform placement = actor->GetTransform();
+    const bool free = collision_->FindSpawnPlacement(*this, *actor, placement, adjust);
+    if (!free && handling != SpawnCollisionHandling::AdjustIfPossibleButAlwaysSpawn) {
+      actor->destroying_ = true;
+      ::Destroy(actor);
+      return nullptr;
+    }
+    if (adjust && !placement.Equals(actor->GetTransform())) actor->SetTransform(placement);
+  }
+
+  actor->worldListIndex_ = static_cast<int32_t>(actors_.size());
+  actors_.push_back(actor);
+  actor->levelListIndex_ = static_cast<int32_t>(level->actors_.size());
+  level->actors_.push_back(actor);
+
+  actor->RegisterAllComponents();
+  actor->OnConstruction(actor->GetTransform());
+  if (begunPlay_) actor->DispatchStartPlay();
+  if (actor->IsPendingKill()) return nullptr;  // it destroyed itself on the way
+
+  const size_t handlers = spawnHandlers_.size();
+  for (size_t i = 0; i < handlers && i < spawnHandlers_.size(); ++i) {
+    if (actor->IsPendingKill()) break;
+    const std::function<void(Actor*)> handler = spawnHandlers_[i].handler;  // it may remove itself
+    if (handler) handler(actor);
+  }
+  return actor->IsPendingKill() ? nullptr : actor;
+}
+
+bool World::RemoveActor(Actor* actor, bool modifyLevel) {
+  (void)modifyLevel;
+  if (!actor || actor->world_ != this || actor->IsPendingKill()) return false;
+  actor->destroying_ = true;
+  // Actors hanging on this one stay where they are in the world.
+  std::vector<Actor*> attached;
+  actor->CollectAttachedActors(attached);
+  for (Actor* child : attached) child->DetachFromActor(DetachmentRules::KeepWorld());
+  actor->DetachFromActor(DetachmentRules::KeepWorld());
+
+  actor->DispatchEndPlay(EndPlayReason::Destroyed);
+  actor->StopAllTicking();
+  actor->UnregisterAllComponents();
+  timers_.ClearAllTimersForObject(actor);
+
+  if (actor->worldListIndex_ >= 0 && actor->worldListIndex_ < static_cast<int32_t>(actors_.size()) &&
+      actors_[static_cast<size_t>(actor->worldListIndex_)] == actor) {
+    actors_[static_cast<size_t>(actor->worldListIndex_)] = nullptr;
+    actorListHoles_ = true;
+  }
+  if (Level* level = actor->level_) {
+    auto& list = level->actors_;
+    if (actor->levelListIndex_ >= 0 && actor->levelListIndex_ < static_cast<int32_t>(list.size()) &&
+        list[static_cast<size_t>(actor->levelListIndex_)] == actor)
+      list[static_cast<size_t>(actor->levelListIndex_)] = nullptr;
+  }
+  actor->worldListIndex_ = actor->levelListIndex_ = -1;
+  ::Destroy(actor);
+  return true;
+}
+
+void World::ForEachActor(const std::function<void(Actor*)>& visit) const {
+  const size_t count = actors_.size();
+  for (size_t i = 0; i < count && i < actors_.size(); ++i)
+    if (Actor* actor = actors_[i]; actor && !actor->IsPendingKill()) visit(actor);
+}
+
+std::vector<WeakObjectRef> World::GetActorList() const {
+  std::vector<WeakObjectRef> list;
+  list.reserve(actors_.size());
+  for (Actor* actor : actors_)
+    if (actor && !actor->IsPendingKill()) list.emplace_back(actor);
+  return list;
+}
+
+int32_t World::GetActorCount() const {
+  return static_cast<int32_t>(
+      std::count_if(actors_.begin(), actors_.end(), [](const Actor* a) { return a && !a->IsPendingKill(); }));
+}
+
+SpawnHandlerHandle World::AddSpawnHandler(std::function<void(Actor*)> handler) {
+  if (!handler) return 0;
+  const SpawnHandlerHandle handle = ++nextSpawnHandler_;
+  spawnHandlers_.push_back({handle, std::move(handler)});
+  return handle;
+}
+
+void World::RemoveSpawnHandler(SpawnHandlerHandle handle) {
+  std::erase_if(spawnHandlers_, [handle](const SpawnHandler& h) { return h.handle == handle; });
+}
+
+bool World::SetPaused(bool paused) {
+  if (paused_ == paused) return false;
+  paused_ = paused;
+  return true;
+}
+
+void World::RegisterTickFunction(TickFunction& tick) {
+  if (!tick.canEverTick || tick.IsRegistered()) return;
+  tick.sinceLastRun = 0.0f;
+  if (ticking_) {
+    tick.listIndex = -2;
+    ticksToAdd_.push_back(&tick);
+    return;
+  }
+  auto& list = tickLists_[static_cast<size_t>(tick.group)];
+  tick.listIndex = static_cast<int32_t>(list.size());
+  list.push_back(&tick);
+}
+
+void World::UnregisterTickFunction(TickFunction& tick) {
+  if (tick.listIndex >= 0) {
+    auto& list = tickLists_[static_cast<size_t>(tick.group)];
+    const auto index = static_cast<size_t>(tick.listIndex);
+    if (index < list.size() && list[index] == &tick) {
+      list[index] = nullptr;
+      tickListHoles_ = true;
+    }
+  } else if (tick.listIndex == -2) {
+    std::erase(ticksToAdd_, &tick);
+  }
+  tick.listIndex = -1;
+}
+
+void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta) {
+  auto& list = tickLists_[static_cast<size_t>(group)];
+  const size_t count = list.size();  // the list does not grow while ticking (ticksToAdd_)
+  for (size_t i = 0; i < count; ++i) {
+    TickFunction* tick = list[i];  // read again each time: earlier ticks may unregister later ones
+    if (!tick || !tick->enabled) continue;
+    if (paused_ && !tick->tickEvenWhenPaused) continue;
+    float delta = paused_ ? unscaledDelta : scaledDelta;
+    if (tick->interval > 0.0f) {
+      tick->sinceLastRun += delta;
+      if (tick->sinceLastRun < tick->interval) continue;
+      delta = tick->sinceLastRun;
+      tick->sinceLastRun = 0.0f;
+    }
+    if (tick->isComponent) {
+      auto* component = static_cast<ActorComponent*>(tick->target);
+      if (component->IsActive()) component->TickComponent(delta);
+    } else {
+      static_cast<Actor*>(tick->target)->Tick(delta);
+    }
+  }
+}
+
+void World::TidyLists() {
+  for (TickFunction* tick : ticksToAdd_) {
+    auto& list = tickLists_[static_cast<size_t>(tick->group)];
+    tick->listIndex = static_cast<int32_t>(list.size());
+    list.push_back(tick);
+  }
+  ticksToAdd_.clear();
+  if (tickListHoles_) {
+    for (auto& list : tickLists_) {
+      std::erase(list, nullptr);
+      for (size_t i = 0; i < list.size(); ++i) list[i]->listIndex = static_cast<int32_t>(i);
+    }
+    tickListHoles_ = false;
+  }
+  if (actorListHoles_) {
+    std::erase(actors_, nullptr);
+    for (size_t i = 0; i < actors_.size(); ++i) actors_[i]->worldListIndex_ = static_cast<int32_t>(i);
+    for (Level* level : levels_) {
+      std::erase(level->actors_, nullptr);
+      for (size_t i = 0; i < level->actors_.size(); ++i) level->actors_[i]->levelListIndex_ = static_cast<int32_t>(i);
+    }
+    actorListHoles_ = false;
+  }
+}
+
+void World::Tick(float deltaSeconds) {
+  if (ticking_) return;
+  ++frameNumber_;
+  unscaledDeltaSeconds_ = deltaSeconds;
+  unscaledTimeSeconds_ += deltaSeconds;
+  const float scaled = paused_ ? 0.0f : deltaSeconds * GetEffectiveTimeScale();
+  deltaSeconds_ = scaled;
+  timeSeconds_ += scaled;
+
+  ticking_ = true;
+  for (size_t g = 0; g < static_cast<size_t>(TickGroup::Count); ++g)
+    RunTickGroup(static_cast<TickGroup>(g), scaled, deltaSeconds);
+  timers_.RunNextFrameCallbacks();
+  if (!paused_) {
+    timers_.Tick(scaled);
+    pendingActions_.Tick(scaled);
+  }
+  ticking_ = false;
+  TidyLists();
+}
+
+World* CreateWorldInEngine(EngineObject* engine, NameValue name) {
+  if (!engine) return nullptr;
+  auto* world = CreateObject<World>(engine, name);
+  if (!world) return nullptr;
+  WorldContext context;
+  context.world.Set(world);
+  engine->GetWorldContexts().Add(context);
+  return world;
+}
+
+void DestroyWorld(World* world) {
+  if (!world || IsMarkedForDestruction(world)) return;
+  world->EndPlay(EndPlayReason::Quit);
+  world->ForEachActor([world](Actor* actor) { world->RemoveActor(actor); });
+  world->GetTimerService().ClearAllTimers();
+  world->GetPendingActions().Clear();
+  if (auto* engine = CastObject<EngineObject>(world->GetOwner())) {
+    auto& contexts = engine->GetWorldContexts();
+    for (int32_t i = contexts.Num() - 1; i >= 0; --i)
+      if (contexts[i].world.GetEvenIfDestroying() == world) contexts.RemoveAt(i);
+  }
+  ::Destroy(world);
+}

@@ -1,0 +1,166 @@
+#pragma once
+// World: the stand-in for the engine world: one per world context of the engine, owned by the
+// engine, ticked inside EngineObject::Tick. It holds a persistent level (and, later, streamed
+// levels), the actors of its levels in spawn order, their tick registry, the world clocks with
+// pause and time scale, the timer service and the pending actions.
+//
+// Play: BeginPlay starts play of every actor once (in spawn order); an actor spawned after that
+// starts play inside its spawn. EndPlay (and DestroyWorld) ends play of every actor.
+//
+// One world frame (Tick), in this order:
+//   1. the clocks: unscaled time += delta; unless paused, time += delta * effective time scale;
+//   2. the tick groups in order (TickFunction.h);
+//   3. next-frame timer calls (also while paused), then, unless paused, the timers;
+//   4. unless paused, the pending actions;
+//   5. entries of actors destroyed this frame leave the lists (the objects are freed by the
+//      end-of-frame collection of the frame loop, after the engine tick).
+// Actors spawned during the frame appear in enumerations at once and tick from the next frame.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Transform.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/ObjectBase.h"
+#include "runtime/world/ActorSpawnParameters.h"
+#include "runtime/world/EndPlayReason.h"
+#include "runtime/world/TickFunction.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldPendingActions.h"
+
+class Actor;
+class EngineObject;
+class Level;
+class WorldCollisionInterface;
+
+using SpawnHandlerHandle = uint64_t;
+
+class World : public ObjectBase {
+  GW_CLASS(World, ObjectBase)
+
+ public:
+  // At or under this time scale (in absolute value) world time is frozen. Ours: 1e-4.
+  static constexpr float kFrozenTimeScale = 1e-4f;
+
+  World();
+  ~World() override;
+
+  World* GetWorld() const override { return const_cast<World*>(this); }
+  Level* GetPersistentLevel() const { return persistentLevel_; }
+
+  // --- Play
+  void BeginPlay();
+  bool HasBegunPlay() const { return begunPlay_; }
+  // Ends play of every actor with the reason (each once). The actors stay until destroyed.
+  void EndPlay(EndPlayReason reason);
+
+  // --- Spawning (ActorSpawnParameters.h). Null for a null class, a class that is not an actor
+  // class or is abstract, a name already taken in the level, and a spawn the collision handling
+  // refuses. Spawn order: construction (the class's default components), owner and instigator,
+  // the root placed at the transform, collision handling, components registered, the placement
+  // hook (Actor::OnConstruction), the actor enters the lists, start of play when the world has
+  // begun play, then the spawn handlers.
+  Actor* CreateActorWithTransform(ClassRecord* cls, const Transform& transform, const ActorSpawnParameters& params = {});
+  Actor* CreateActorAt(ClassRecord* cls, const Vector3& location, const Rotation& rotation,
+                       const ActorSpawnParameters& params = {});
+  template <class T>
+  T* CreateActor(const Transform& transform = Transform(), const ActorSpawnParameters& params = {}) {
+    return static_cast<T*>(CreateActorWithTransform(T::StaticClass(), transform, params));
+  }
+  // Deferred destroy: the actor ends play (reason Destroyed), leaves the lists and is marked for
+  // destruction at once; it stays readable until the frame's end-of-frame collection frees it.
+  // False for null, an actor of another world, and one already destroyed.
+  bool RemoveActor(Actor* actor, bool modifyLevel = true);
+
+  // --- Enumeration (destroyed actors are never listed)
+  // Live actors in spawn order.
+  void ForEachActor(const std::function<void(Actor*)>& visit) const;
+  std::vector<WeakObjectRef> GetActorList() const;
+  int32_t GetActorCount() const;
+  // Runs for every actor spawned after it is added, after the actor's start of play. Handlers
+  // added or removed by a handler take effect from the next spawn.
+  SpawnHandlerHandle AddSpawnHandler(std::function<void(Actor*)> handler);
+  void RemoveSpawnHandler(SpawnHandlerHandle handle);
+
+  // --- Frame and clocks
+  void Tick(float deltaSeconds);
+  bool IsTicking() const { return ticking_; }
+  uint64_t GetFrameNumber() const { return frameNumber_; }
+  // Scaled world time and the frame's scaled delta (0 while paused).
+  float GetTimeSeconds() const { return static_cast<float>(timeSeconds_); }
+  double GetDeltaSeconds() const { return deltaSeconds_; }
+  // The unscaled clock and delta: they run while paused and at time scale 0.
+  double GetUnscaledTimeSeconds() const { return unscaledTimeSeconds_; }
+  double GetUnscaledDeltaSeconds() const { return unscaledDeltaSeconds_; }
+
+  // Pause stops world time, the ticks (except entries marked tickEvenWhenPaused), the timers and
+  // the pending actions. Answers whether the state changed.
+  bool SetPaused(bool paused);
+  bool IsPaused() const { return paused_; }
+  // Stored as given; a value at or under kFrozenTimeScale (negatives included) freezes time.
+  void SetTimeScale(float scale) { timeScale_ = scale; }
+  float GetTimeScale() const { return timeScale_; }
+  float GetEffectiveTimeScale() const { return timeScale_ <= kFrozenTimeScale ? 0.0f : timeScale_; }
+
+  TimerService& GetTimerService() { return timers_; }
+  WorldPendingActions& GetPendingActions() { return pendingActions_; }
+
+  // --- Tick registry (actors and components call these)
+  void RegisterTickFunction(TickFunction& tick);
+  void UnregisterTickFunction(TickFunction& tick);
+
+  // --- Collision layer (not owned; null: nothing collides)
+  void SetCollisionInterface(WorldCollisionInterface* collision) { collision_ = collision; }
+  WorldCollisionInterface* GetCollisionInterface() const { return collision_; }
+
+  // --- Slots other layers fill (kept, not used here)
+  ObjectBase* GetGameWideOwner() const { return gameWideOwner_.Get(); }
+  void SetGameWideOwner(ObjectBase* owner) { gameWideOwner_.Set(owner); }
+  ObjectBase* GetRulesObject() const { return rulesObject_.Get(); }
+  void SetRulesObject(ObjectBase* rules) { rulesObject_.Set(rules); }
+  int32_t worldMode = 0;
+
+ private:
+  void RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta);
+  void TidyLists();
+
+  Level* persistentLevel_ = nullptr;
+  std::vector<Level*> levels_;
+  std::vector<Actor*> actors_;  // spawn order; null for actors destroyed since the last tidy
+  bool actorListHoles_ = false;
+
+  std::vector<TickFunction*> tickLists_[static_cast<size_t>(TickGroup::Count)];
+  std::vector<TickFunction*> ticksToAdd_;
+  bool tickListHoles_ = false;
+
+  struct SpawnHandler {
+    SpawnHandlerHandle handle;
+    std::function<void(Actor*)> handler;
+  };
+  std::vector<SpawnHandler> spawnHandlers_;
+  SpawnHandlerHandle nextSpawnHandler_ = 0;
+
+  TimerService timers_;
+  WorldPendingActions pendingActions_;
+  WorldCollisionInterface* collision_ = nullptr;
+  WeakObjectRef gameWideOwner_;
+  WeakObjectRef rulesObject_;
+
+  double timeSeconds_ = 0.0;
+  double deltaSeconds_ = 0.0;
+  double unscaledTimeSeconds_ = 0.0;
+  double unscaledDeltaSeconds_ = 0.0;
+  uint64_t frameNumber_ = 0;
+  float timeScale_ = 1.0f;
+  bool paused_ = false;
+  bool begunPlay_ = false;
+  bool ticking_ = false;
+};
+
+// Makes a world owned by the engine, with its persistent level, and adds it to the engine's world
+// contexts. Play has not begun.
+World* CreateWorldInEngine(EngineObject* engine, NameValue name = NameValue());
+// Ends play (Quit), destroys every actor, takes the world out of the engine's contexts and marks
+// it for destruction. Null does nothing.
+void DestroyWorld(World* world);

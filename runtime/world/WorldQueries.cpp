@@ -1,0 +1,51 @@
+#include "runtime/world/WorldQueries.h"
+
+#include "runtime/world/Actor.h"
+#include "runtime/world/World.h"
+
+World* FindWorldOfContext(const ObjectBase* context) {
+  for (const ObjectBase* object = context; object; object = object->GetOwner())
+    if (World* world = object->GetWorld()) return world;
+  return nullptr;
+}
+
+TimerService* GetWorldTimerService(const ObjectBase* context) {
+  World* world = FindWorldOfContext(context);
+  return world ? &world->GetTimerService() : nullptr;
+}
+
+bool SetGamePaused(const ObjectBase* context, bool paused) {
+  World* world = FindWorldOfContext(context);
+  return world && world->SetPaused(paused);
+}
+
+bool IsGamePaused(const ObjectBase* context) {
+  World* world = FindWorldOfContext(context);
+  return world && world->IsPaused();
+}
+
+float GetWorldTimeScale(const ObjectBase* context) {
+  World* world = FindWorldOfContext(context);
+  return world ? world->GetTimeScale() : 1.0f;
+}
+
+void SetWorldTimeScale(const ObjectBase* context, float scale) {
+  if (World* world = FindWorldOfContext(context)) world->SetTimeScale(scale);
+}
+
+void CollectWorldActorsOfClass(const ObjectBase* context, const ClassRecord* cls, std::vector<Actor*>& out) {
+  out.clear();
+  if (World* world = FindWorldOfContext(context))
+    world->ForEachActor([&](Actor* actor) {
+      if (!cls || ClassChainTest(actor, cls)) out.push_back(actor);
+    });
+}
+
+void CollectWorldActorsWithTag(const ObjectBase* context, NameValue tag, std::vector<Actor*>& out) {
+  out.clear();
+  if (tag.IsNone()) return;
+  if (World* world = FindWorldOfContext(context))
+    world->ForEachActor([&](Actor* actor) {
+      if (actor->HasTag(tag)) out.push_back(actor);
+    });
+}
