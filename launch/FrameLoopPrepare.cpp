@@ -10,6 +10,7 @@
 #include "runtime/config/SettingsSections.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
+#include "runtime/engine/FrameTiming.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/RuntimeEvents.h"
 #include "runtime/engine/RuntimeSharedObjects.h"
@@ -25,6 +26,7 @@
 #include "runtime/platform/KnownSwitches.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/platform/PerformanceCounter.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/Random.h"
 #include "runtime/platform/StandardOutput.h"
 #include "core/TextEncoding.h"
@@ -124,7 +126,7 @@ bool InitPlatformFileLayers(const std::u16string& commandLine) {
       SetDataDirectory(std::filesystem::absolute(path, error));
     } else {
       GW_LOG(LogLaunch, Error, "-data-dir=%s is not a folder; the default data folder %s is used",
-             Utf16ToUtf8(folder).c_str(), GetDataDirectory().c_str());
+             QuoteForDisplay(folder).c_str(), GetDataDirectory().c_str());
     }
   }
   return true;
@@ -169,7 +171,7 @@ void ApplyFeatureProviderChoice() {
     if (!keep) registry.Unregister(provider.feature, provider.name);
   }
   if (named && !registry.IsRegistered(kChosenProviderFeature, chosenName))
-    GW_LOG(LogLaunch, Error, "-feature-provider=%s names no provider of %s", chosenName.c_str(),
+    GW_LOG(LogLaunch, Error, "-feature-provider=%s names no provider of %s", QuoteForDisplay(chosen).c_str(),
            std::string(kChosenProviderFeature).c_str());
 }
 
@@ -191,7 +193,18 @@ bool BootstrapLoggingAndConfiguration(FrameLoop& loop) {
 
 void ReportUnknownSwitches() {
   for (const std::u16string& token : FindUnknownSwitches(GetRuntimeCommandLine()))
-    GW_LOG(LogLaunch, Error, "unknown switch %s (ignored)", Utf16ToUtf8(token).c_str());
+    GW_LOG(LogLaunch, Error, "unknown switch %s (ignored)", QuoteForDisplay(token).c_str());
+}
+
+// Before logging is up: one line on standard error for a command line that cannot be taken.
+int RefuseCommandLine(std::u16string_view text) {
+  if (text.size() > kMaxRuntimeCommandLine) {
+    std::fprintf(stderr, "the command line is longer than %zu characters; nothing was run\n", kMaxRuntimeCommandLine);
+  } else {
+    std::fprintf(stderr, "the command line holds a NUL character; nothing was run\n");
+  }
+  std::fflush(stderr);
+  return -1;
 }
 
 uint32_t LowCounterBits() { return static_cast<uint32_t>(QueryPerformanceCounter() & 0xFFFFFFFFu); }
@@ -238,14 +251,15 @@ bool FindUtilityCommand(const std::vector<std::u16string>& words, const std::vec
 
 // The command line without the command token, for the command's parameters.
 std::u16string ParametersWithout(const std::u16string& commandLine, const std::u16string& token) {
-  std::vector<std::string> kept;
+  // The tokens stay UTF-16: a trip through UTF-8 would turn a stray byte's mark into U+FFFD.
+  std::vector<std::u16string> kept;
   bool removed = false;
-  for (const auto& item : TokenizeCommandLine(commandLine)) {
+  for (auto& item : TokenizeCommandLine(commandLine)) {
     if (!removed && item == token) {
       removed = true;
       continue;
     }
-    kept.push_back(Utf16ToUtf8(item));
+    kept.push_back(std::move(item));
   }
   return BuildCommandLine(kept);
 }
@@ -281,11 +295,11 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   if (HasSwitch(commandLine, LaunchSwitch::kEarlyAttach))
     std::fprintf(stderr, "early attach: process %d\n", static_cast<int>(::getpid()));
   // 2. The runtime's command-line store.
-  if (!SetRuntimeCommandLine(commandLine)) return -1;
+  if (!SetRuntimeCommandLine(commandLine)) return RefuseCommandLine(commandLine);
   // 4. The project name; the rest of the command line replaces it.
   std::u16string remaining;
   ResolveProjectName(GetRuntimeCommandLine(), remaining);
-  if (!SetRuntimeCommandLine(remaining)) return -1;
+  if (!SetRuntimeCommandLine(remaining)) return RefuseCommandLine(remaining);
   // 5. Logging: lines are kept until the sinks are in place; the console sink on request.
   if (LogHub* hub = GetLogHub()) hub->StartBuffering();
   if (HasSwitch(GetRuntimeCommandLine(), LaunchSwitch::kConsole)) InstallConsoleLogSink();
@@ -327,7 +341,13 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   CommandFlagClient = true;
   UtilityCommandMode = commandSelected;
   ReportUnknownSwitches();
+  // A run limit that cannot be read would leave a run that was meant to end by itself without end.
+  const bool limitsReadable = CheckTimingLimitSwitches(line);
   if (LogHub* hub = GetLogHub()) hub->EndBuffering();
+  if (!limitsReadable) {
+    RequestExit(false);
+    return 1;
+  }
   // 18. The shared runtime object's start-up handler, early modules and loading phase 1.
   AddSharedObjectStartupHandler();
   if (!LoadEarlyModules(*this)) return 1;
@@ -359,8 +379,9 @@ int FrameLoop::RunUtilityCommand(const std::u16string& commandName, const std::u
   // 1. Only a class derived from the command base is a command; nothing else is instantiated.
   ClassRecord* commandClass = FindUtilityCommandClass(commandName);
   if (!commandClass) {
-    GW_LOG(LogLaunch, Error, "unknown utility command \"%s\"", name.c_str());
-    std::fprintf(stderr, "unknown utility command \"%s\"\n", name.c_str());
+    const std::string shown = QuoteForDisplay(commandName);
+    GW_LOG(LogLaunch, Error, "unknown utility command %s", shown.c_str());
+    std::fprintf(stderr, "unknown utility command %s\n", shown.c_str());
     RequestExit(false);
     return 1;
   }
@@ -383,8 +404,8 @@ int FrameLoop::RunUtilityCommand(const std::u16string& commandName, const std::u
   // 5.
   UtilityCommandMode = true;
   if (!defaults->ParseParameters(parameters)) {
-    GW_LOG(LogLaunch, Error, "utility command \"%s\": bad parameters \"%s\"", name.c_str(),
-           Utf16ToUtf8(parameters).c_str());
+    GW_LOG(LogLaunch, Error, "utility command \"%s\": bad parameters %s", name.c_str(),
+           QuoteForDisplay(parameters).c_str());
     RequestExit(false);
     return 1;
   }

@@ -43,8 +43,9 @@ void ShutdownAfterException() {
   }
 }
 
-// Ctrl-C or a termination request ends the run like an exit request: the frame ends, the
-// shutdown and the clean-up run. A second signal ends the process at once.
+// Ctrl-C, a termination request or a hang-up (the terminal went away) ends the run like an exit
+// request: the frame ends, the shutdown and the clean-up run (configuration is flushed, a pending
+// save written). A second signal ends the process at once.
 extern "C" void OnStopSignal(int signal) {
   RequestExit(false);  // an atomic store: safe in a signal handler
   std::signal(signal, SIG_DFL);
@@ -117,6 +118,7 @@ int RunMainBody(const std::u16string& commandLine) {
 int ProcessEntry(int argc, const char* const* argv) {
   std::signal(SIGINT, &OnStopSignal);
   std::signal(SIGTERM, &OnStopSignal);
+  std::signal(SIGHUP, &OnStopSignal);
   // 3.
   SetProcessCommandLine(BuildCommandLine(argc, argv));
   const std::u16string commandLine = GetProcessCommandLine();

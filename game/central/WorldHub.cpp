@@ -40,9 +40,6 @@ constexpr const char16_t* kPlatformLinkText = u"Linking the platform user: ";
 constexpr const char16_t* kUserQueryFailedText = u"The platform user query failed";
 constexpr const char16_t* kOwnUserStatsText = u"Statistics of the hub's own user received";
 
-// The front-end maps of IsCurrentMapOneOfTwo and the owner-check literals are ours.
-constexpr const char* kCatalogueSite = "WorldHub::CreateProgressCatalog";
-
 }  // namespace
 
 WorldHub* GlobalWorldHub() { return gGlobalWorldHub.GetAs<WorldHub>(); }
@@ -59,7 +56,7 @@ WorldHub::~WorldHub() {
     Destroy(service);
 }
 
-ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase, const char*) {
+ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase) {
   if (old) Destroy(old);
   ClassRecord* use = (cls && ClassDerivesFrom(cls, requiredBase)) ? cls : requiredBase;
   return CreateObject(use, this);
@@ -71,7 +68,6 @@ void WorldHub::CreateProgressCatalog() {
   if (Catalogue) Destroy(Catalogue);
   Catalogue = nullptr;
   ClassRecord* use = (cls && ClassDerivesFrom(cls, base)) ? cls : base;
-  (void)kCatalogueSite;
   Catalogue = use ? CreateObject(use, this) : nullptr;
   gGlobalWorldHub.Set(this);
   LoadCatalogueGroups(Catalogue);
@@ -85,7 +81,7 @@ ObjectBase* WorldHub::GetProgressCatalogObject() {
 
 CompletionStats* WorldHub::CreateCompletionStats() {
   Completion = CastObject<CompletionStats>(
-      ReplaceMember(Completion, CompletionStatsClass, CompletionStats::StaticClass(), "WorldHub::CreateCompletionStats"));
+      ReplaceMember(Completion, CompletionStatsClass, CompletionStats::StaticClass()));
   if (Completion) Completion->Owner = this;
   return Completion;
 }

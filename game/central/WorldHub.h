@@ -139,7 +139,7 @@ class WorldHub : public GameWideObjectBase {
   void ReadFirstRunKeys();
   // Replaces a member with a new object of the class (or the required base when the class is
   // unset or unrelated); the old one is marked for destruction.
-  ObjectBase* ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase, const char* site);
+  ObjectBase* ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase);
 };
 
 // The hub that last made its catalogue, and the hub that last initialised; null once gone

@@ -8,6 +8,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
 #include "runtime/reflect/BoolPropertyDescriptor.h"
@@ -21,26 +22,24 @@ namespace {
 
 const SwitchDeclaration gSlotSwitch{"slot", SwitchForm::Value};
 
-std::string Quoted(const WideText& text) {
-  std::string out = "\"";
-  for (char c : text.ToUtf8()) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
+std::string Quoted(const WideText& text) { return QuoteForDisplay(text.View()); }
+
+// Numbers and bools export as digits and words the program makes; every other kind carries text
+// that came from the file, so it is quoted and escaped the one way.
+bool ExportsOwnText(PropertyKind kind) {
+  switch (kind) {
+    case PropertyKind::Bool:
+    case PropertyKind::Byte:
+    case PropertyKind::Int8:
+    case PropertyKind::Int16:
+    case PropertyKind::UInt16:
+    case PropertyKind::Int32:
+    case PropertyKind::UInt32:
+    case PropertyKind::Int64:
+    case PropertyKind::UInt64:
+    case PropertyKind::Float: return true;
+    default: return false;
   }
-  return out + "\"";
 }
 
 void AppendValue(std::string& out, const PropertyDescriptor& d, const void* value);
@@ -64,12 +63,6 @@ void AppendValue(std::string& out, const PropertyDescriptor& d, const void* valu
     case PropertyKind::Bool:
       out += static_cast<const BoolPropertyDescriptor&>(d).GetBool(value) ? "true" : "false";
       return;
-    case PropertyKind::Text: {
-      WideText text;
-      d.ExportText(value, text);
-      out += Quoted(text);
-      return;
-    }
     case PropertyKind::Array: {
       const auto& array = static_cast<const ArrayPropertyDescriptor&>(d);
       const PropertyDescriptor& inner = *array.Inner();
@@ -119,7 +112,7 @@ void AppendValue(std::string& out, const PropertyDescriptor& d, const void* valu
     default: {
       WideText text;
       d.ExportText(value, text);
-      out += text.ToUtf8();
+      out += ExportsOwnText(d.Kind()) ? text.ToUtf8() : Quoted(text);
       return;
     }
   }
@@ -143,15 +136,16 @@ int SaveInfoUtilityCmd::Run(std::u16string_view parameters) {
   SaveSlotHeader header;
   GameSaveData* data = LoadObjectFromSlotForUser(slotName, user, CurrentSaveFormatValue, &error, &header);
   if (!data) {
-    return Fail("slot " + Quoted(slotName) + " (user " + std::to_string(user) + ") in " + GetSaveDirectory().string() +
-                ": " + DescribeSaveSlotLoadError(error));
+    return Fail("slot " + Quoted(slotName) + " (user " + std::to_string(user) + ") in " +
+                QuoteForDisplayUtf8(GetSaveDirectory().string()) + ": " + DescribeSaveSlotLoadError(error));
   }
 
   std::printf("Magic: 0x%08X\n", header.magic);
   std::printf("Format value: %d\n", header.formatValue);
   std::printf("Package version: %d\n", header.packageVersion);
   std::printf("Build: %u.%u.%u build %u (%s)\n", header.buildMajor, header.buildMinor, header.buildPatch,
-              header.buildNumber, header.buildBranch.ToUtf8().c_str());
+              header.buildNumber, Quoted(header.buildBranch).c_str());
+  // The class name is one the program knows (the reader accepts no other), so it prints as it is.
   std::printf("Class: %s\n", header.className.ToUtf8().c_str());
   for (const PropertyDescriptor* member : GetClassReflection(data->GetClass())->AllMembers()) {
     std::string line = member->name;

@@ -30,6 +30,7 @@ const char* DescribeSaveSlotLoadError(SaveSlotLoadError error) {
     case SaveSlotLoadError::RefusedSlotName: return "slot name is not a plain file name";
     case SaveSlotLoadError::Missing: return "no such slot";
     case SaveSlotLoadError::Unreadable: return "slot could not be read";
+    case SaveSlotLoadError::TooLarge: return "slot is larger than a slot may be";
     case SaveSlotLoadError::WrongMagic: return "not a save slot (wrong magic)";
     case SaveSlotLoadError::Truncated: return "slot header is truncated";
     case SaveSlotLoadError::ForeignClass: return "slot holds a class other than the save data";
@@ -87,11 +88,16 @@ GameSaveData* LoadObjectFromSlotForUser(const WideText& slotName, int32_t platfo
   if (!system) return Fail(error, SaveSlotLoadError::NoSaveSystem);
   if (slotName.IsEmpty()) return Fail(error, SaveSlotLoadError::EmptySlotName);
   std::vector<uint8_t> bytes;
-  const SaveSystemResult loaded = system->Load(slotName, platformUser, bytes);
+  // The magic as stored (little-endian), checked before the rest of the file is read.
+  static constexpr uint8_t kMagicBytes[4] = {SaveSlotMagic & 0xFF, (SaveSlotMagic >> 8) & 0xFF,
+                                             (SaveSlotMagic >> 16) & 0xFF, SaveSlotMagic >> 24};
+  const SaveSystemResult loaded = system->Load(slotName, platformUser, bytes, kMagicBytes);
   switch (loaded.error) {
     case SaveSystemError::None: break;
     case SaveSystemError::InvalidSlotName: return Fail(error, SaveSlotLoadError::RefusedSlotName);
     case SaveSystemError::SlotMissing: return Fail(error, SaveSlotLoadError::Missing);
+    case SaveSystemError::WrongContent: return Fail(error, SaveSlotLoadError::WrongMagic);
+    case SaveSystemError::TooLarge: return Fail(error, SaveSlotLoadError::TooLarge);
     default: return Fail(error, SaveSlotLoadError::Unreadable);
   }
 
@@ -146,23 +152,17 @@ GameSaveData* LoadObjectFromSlot(ObjectBase* owner, const WideText& slotName, in
 
 bool BackUpSaveSlot(ObjectBase* owner, const WideText& slotName) {
   PlatformSaveSystem* system = SaveSystemHolder::Get();
-  std::filesystem::path slot;
-  if (!system || !system->GetSlotPath(slotName, GetSaveUserIndex(owner), slot)) return false;
-  std::error_code failed;
-  if (!std::filesystem::is_regular_file(slot, failed)) return false;
-  std::filesystem::path backup = slot;
-  backup += ".bak";
-  std::filesystem::path partial = slot;
-  partial += ".bak.tmp";
-  // Copied aside first and renamed, so an interrupted copy never replaces a good backup.
-  if (!std::filesystem::copy_file(slot, partial, std::filesystem::copy_options::overwrite_existing, failed) ||
-      (std::filesystem::rename(partial, backup, failed), failed)) {
-    GW_LOG(LogSave, Error, "Could not keep a copy of the save slot %s: %s", slot.string().c_str(),
-           failed.message().c_str());
-    std::filesystem::remove(partial, failed);
+  if (!system) return false;
+  const SaveSystemResult kept = system->BackUpSlot(slotName, GetSaveUserIndex(owner));
+  if (kept.error == SaveSystemError::SlotMissing || kept.error == SaveSystemError::InvalidSlotName) return false;
+  if (!kept) {
+    GW_LOG(LogSave, Error, "Could not keep a copy of the save slot; it is not replaced until a copy succeeds: %s",
+           kept.errorText.c_str());
     return false;
   }
-  GW_LOG(LogSave, Warning, "The save slot %s could not be used; its bytes are kept in %s", slot.string().c_str(),
-         backup.string().c_str());
+  std::filesystem::path slot;
+  system->GetSlotPath(slotName, GetSaveUserIndex(owner), slot);
+  GW_LOG(LogSave, Warning, "The save slot %s could not be used; its bytes are kept in %s.bak", slot.string().c_str(),
+         slot.string().c_str());
   return true;
 }

@@ -32,7 +32,8 @@ enum class SaveSlotLoadError : uint8_t {
   EmptySlotName,
   RefusedSlotName,  // not a plain file name; nothing was read
   Missing,          // no slot under that name and user
-  Unreadable,       // the slot exists but could not be read
+  Unreadable,       // the slot exists but could not be read (or is no regular file)
+  TooLarge,         // the slot is larger than any slot may be
   WrongMagic,       // fewer than 4 bytes, or another value
   Truncated,        // the header ends early
   ForeignClass,     // a class name other than the save-data class (or one derived from it)
@@ -64,8 +65,9 @@ GameSaveData* LoadObjectFromSlotForUser(const WideText& slotName, int32_t platfo
 // without a hub the platform's first signed-in local user (0 by default); -1 when there is none.
 int32_t GetSaveUserIndex(ObjectBase* owner);
 
-// Copies the slot's bytes aside to <slot>.<user>.sav.bak (replacing an older copy); false when
-// there was nothing to copy or the copy failed.
+// Copies the slot's bytes aside to <slot>.<user>.sav.bak (replacing an older copy, synced to disk);
+// false when there was nothing to copy or the copy failed. After a failed copy the slot is not
+// replaced by a save until a copy succeeds (the save system retries it at each save).
 bool BackUpSaveSlot(ObjectBase* owner, const WideText& slotName);
 
 // The process-wide lock of slot loads.

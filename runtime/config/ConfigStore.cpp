@@ -15,14 +15,17 @@ std::string LowerName(std::string_view name) {
   return out;
 }
 
-void LoadLayer(IniDocument& document, const std::filesystem::path& path) {
+// False when the file exists but could not be read.
+bool LoadLayer(IniDocument& document, const std::filesystem::path& path) {
   std::vector<IniParseError> errors;
-  if (!document.Load(path, errors)) {
-    GW_LOG(LogConfig, Warning, "cannot read %s", path.c_str());
-    return;
+  std::string whyNot;
+  if (!document.Load(path, errors, false, &whyNot)) {
+    GW_LOG(LogConfig, Warning, "cannot read %s: %s", path.c_str(), whyNot.c_str());
+    return false;
   }
   for (const IniParseError& error : errors)
     GW_LOG(LogConfig, Warning, "%s:%d: %s (line skipped)", path.c_str(), error.line, error.message.c_str());
+  return true;
 }
 
 }  // namespace
@@ -36,7 +39,7 @@ ConfigStore::File& ConfigStore::Open(std::string_view file) {
   if (found != files_.end()) return *found->second;
   auto created = std::make_unique<File>();
   LoadLayer(created->data, dataFolder_ / (name + ".ini"));
-  LoadLayer(created->user, userFolder_ / (name + ".ini"));
+  created->userUnreadable = !LoadLayer(created->user, userFolder_ / (name + ".ini"));
   return *files_.emplace(name, std::move(created)).first->second;
 }
 
@@ -71,6 +74,11 @@ void ConfigStore::SetBool(std::string_view section, std::string_view key, bool v
 bool ConfigStore::FlushLocked(const std::string& name, File& file) {
   if (!file.dirty) return true;
   const auto path = userFolder_ / (name + ".ini");
+  if (file.userUnreadable) {
+    // Writing would replace what the user has with the few keys set in this run.
+    GW_LOG(LogConfig, Error, "%s is not written: it could not be read, so its settings would be lost", path.c_str());
+    return false;
+  }
   if (!file.user.Save(path)) {
     GW_LOG(LogConfig, Error, "cannot write %s", path.c_str());
     return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The configuration store: INI files by name. Reading file "engine" looks at the user's
 // <userFolder>/engine.ini first, then <dataFolder>/engine.ini. Writes go to the user layer only
-// (never into data/) and reach disk on FlushFile/Flush. Files are read on first use and kept.
+// (never into data/) and reach disk on FlushFile/Flush; a user file that exists but could not be
+// read is never written (its settings would be lost), and writing keeps its comments and the
+// lines it did not understand. Files are read on first use and kept.
 // Parse errors are logged as warnings once per file; the rest of the file is still used.
 // Thread-safe.
 #include "runtime/config/IniDocument.h"
@@ -27,7 +29,8 @@ class ConfigStore {
   bool SetText(std::string_view section, std::string_view key, std::u16string_view value, std::string_view file);
   void SetBool(std::string_view section, std::string_view key, bool value, std::string_view file);
 
-  // Writes the user layer of one file / of every changed file; false when a write failed.
+  // Writes the user layer of one file / of every changed file; false when a write failed or was
+  // refused because the user's file could not be read.
   bool FlushFile(std::string_view file);
   bool Flush();
 
@@ -43,6 +46,7 @@ class ConfigStore {
     IniDocument data;
     IniDocument user;
     bool dirty = false;
+    bool userUnreadable = false;  // the user's file exists but could not be read: never written
   };
   File& Open(std::string_view file);
   bool FlushLocked(const std::string& name, File& file);

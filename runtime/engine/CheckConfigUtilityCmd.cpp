@@ -6,6 +6,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 
 #include <algorithm>
@@ -19,8 +20,10 @@ std::vector<std::filesystem::path> IniFilesIn(const std::filesystem::path& folde
   std::vector<std::filesystem::path> files;
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return files;
+  // Anything named *.ini but a folder is checked: a pipe or device there is a problem to report,
+  // not a file to pass over.
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.is_regular_file(error) && entry.path().extension() == ".ini") files.push_back(entry.path());
+    if (!entry.is_directory(error) && entry.path().extension() == ".ini") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -31,8 +34,9 @@ int CheckFile(const std::filesystem::path& path) {
   const std::string where = path.string();
   IniDocument document;
   std::vector<IniParseError> errors;
-  if (!document.Load(path, errors, true)) {
-    GW_LOG(LogConfigCheck, Error, "%s: cannot be read", where.c_str());
+  std::string whyNot;
+  if (!document.Load(path, errors, true, &whyNot)) {
+    GW_LOG(LogConfigCheck, Error, "%s: cannot be read: %s", where.c_str(), whyNot.c_str());
     return 1;
   }
   int problems = 0;
@@ -61,8 +65,8 @@ int CheckFile(const std::filesystem::path& path) {
                  section.name.c_str());
           ++problems;
         } else if (!setting->CanParse(Utf8ToUtf16(entry.value))) {
-          GW_LOG(LogConfigCheck, Error, "%s:%d: setting %s cannot take the value \"%s\"", where.c_str(), entry.line,
-                 key, entry.value.c_str());
+          GW_LOG(LogConfigCheck, Error, "%s:%d: setting %s cannot take the value %s", where.c_str(), entry.line,
+                 key, QuoteForDisplayUtf8(entry.value).c_str());
           ++problems;
         }
         continue;
@@ -73,8 +77,8 @@ int CheckFile(const std::filesystem::path& path) {
                section.name.c_str());
         ++problems;
       } else if (!ConfigSchema::ValueFits(keyRule->kind, entry.value)) {
-        GW_LOG(LogConfigCheck, Error, "%s:%d: %s cannot take the value \"%s\"", where.c_str(), entry.line, key,
-               entry.value.c_str());
+        GW_LOG(LogConfigCheck, Error, "%s:%d: %s cannot take the value %s", where.c_str(), entry.line, key,
+               QuoteForDisplayUtf8(entry.value).c_str());
         ++problems;
       }
     }

@@ -3,6 +3,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/PerformanceCounter.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 
 #include <atomic>
@@ -87,23 +88,29 @@ bool ApplyFixedDeltaSwitch(std::u16string_view commandLine) {
   double seconds = 0;
   if (!ParsePositiveSecondsValue(text, seconds)) {
     GW_LOG(LogTiming, Error, "-fixed-dt=%s is not a positive number of seconds; the delta stays measured",
-           Utf16ToUtf8(text).c_str());
+           QuoteForDisplay(text).c_str());
     return false;
   }
   SetFixedDeltaSeconds(seconds);
   return true;
 }
 
-bool ApplyTimingLimitSwitches(FrameLoopTiming& loop, std::u16string_view commandLine) {
+namespace {
+
+// Reads -frames=N (N above 0: a limit of 0 would mean none) and -seconds=S into loop; each bad
+// value is one error line that ends with consequence.
+bool ReadTimingLimits(FrameLoopTiming& loop, std::u16string_view commandLine, bool& framesGiven,
+                      const char* consequence) {
   bool ok = true;
   std::u16string text;
   if (GetSwitchValue(commandLine, u"frames", text)) {
     uint64_t frames = 0;
-    if (ParseUnsignedSwitchValue(text, frames)) {
-      FrameCountLimitMode = true;
+    if (ParseUnsignedSwitchValue(text, frames) && frames > 0) {
+      framesGiven = true;
       loop.frameCountLimit = frames;
     } else {
-      GW_LOG(LogTiming, Error, "-frames=%s is not a whole number of frames; ignored", Utf16ToUtf8(text).c_str());
+      GW_LOG(LogTiming, Error, "-frames=%s is not a whole number of frames above 0; %s", QuoteForDisplay(text).c_str(),
+             consequence);
       ok = false;
     }
   }
@@ -112,9 +119,25 @@ bool ApplyTimingLimitSwitches(FrameLoopTiming& loop, std::u16string_view command
     if (ParsePositiveSecondsValue(text, seconds)) {
       loop.runTimeLimit = seconds;
     } else {
-      GW_LOG(LogTiming, Error, "-seconds=%s is not a positive number of seconds; ignored", Utf16ToUtf8(text).c_str());
+      GW_LOG(LogTiming, Error, "-seconds=%s is not a positive number of seconds; %s", QuoteForDisplay(text).c_str(),
+             consequence);
       ok = false;
     }
   }
+  return ok;
+}
+
+}  // namespace
+
+bool CheckTimingLimitSwitches(std::u16string_view commandLine) {
+  FrameLoopTiming unused;
+  bool framesGiven = false;
+  return ReadTimingLimits(unused, commandLine, framesGiven, "the run stops");
+}
+
+bool ApplyTimingLimitSwitches(FrameLoopTiming& loop, std::u16string_view commandLine) {
+  bool framesGiven = false;
+  const bool ok = ReadTimingLimits(loop, commandLine, framesGiven, "ignored");
+  if (framesGiven) FrameCountLimitMode = true;
   return ok;
 }

@@ -45,9 +45,12 @@ void ResetDeltaClock();
 // Reads -fixed-dt=S from the command line (before the engine starts). False, with an error
 // logged and nothing changed, when the value is not a positive number of seconds.
 bool ApplyFixedDeltaSwitch(std::u16string_view commandLine);
-// Reads -frames=N and -seconds=S into the loop (after its timing reset). Each bad value is
-// logged as an error and ignored; false when any was bad.
+// Reads -frames=N and -seconds=S into the loop (after its timing reset). Each bad value (for
+// -frames also 0, which would mean no limit) is logged as an error and ignored; false when any was bad.
 bool ApplyTimingLimitSwitches(FrameLoopTiming& loop, std::u16string_view commandLine);
+// The same reading without a loop, before the run starts: each bad value is one error line that
+// says the run stops; false when any was bad.
+bool CheckTimingLimitSwitches(std::u16string_view commandLine);
 
 // Switch values as numbers: digits only / a finite decimal number in the "C" form.
 bool ParseUnsignedSwitchValue(std::u16string_view text, uint64_t& value);

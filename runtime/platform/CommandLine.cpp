@@ -8,17 +8,16 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-bool NeedsQuotes(std::string_view argument) {
+bool NeedsQuotes(std::u16string_view argument) {
   if (argument.empty()) return true;
-  for (char c : argument)
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' || c == '\\') return true;
+  for (char16_t c : argument)
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'"' || c == u'\\') return true;
   return false;
 }
 
-void AppendArgument(std::u16string& out, const std::string& argument) {
+void AppendArgument(std::u16string& out, std::u16string_view wide) {
   if (!out.empty()) out.push_back(u' ');
-  const std::u16string wide = Utf8ToUtf16(argument);
-  if (!NeedsQuotes(argument)) {
+  if (!NeedsQuotes(wide)) {
     out += wide;
     return;
   }
@@ -28,6 +27,27 @@ void AppendArgument(std::u16string& out, const std::string& argument) {
     out.push_back(c);
   }
   out.push_back(u'"');
+}
+
+bool IsValidUtf8(std::string_view text) { return Utf16ToUtf8(Utf8ToUtf16(text)) == text; }
+
+// Like Utf8ToUtf16, but a byte that is not part of a valid sequence becomes the lone surrogate
+// U+DC00 + byte instead of U+FFFD, so the argument cannot pass for a different valid one.
+std::u16string ArgumentToUtf16(std::string_view argument) {
+  if (IsValidUtf8(argument)) return Utf8ToUtf16(argument);
+  std::u16string out;
+  for (std::size_t i = 0; i < argument.size();) {
+    std::size_t length = 1;
+    while (length <= 4 && i + length <= argument.size() && !IsValidUtf8(argument.substr(i, length))) ++length;
+    if (length <= 4 && i + length <= argument.size()) {
+      out += Utf8ToUtf16(argument.substr(i, length));
+      i += length;
+    } else {
+      out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(argument[i])));
+      ++i;
+    }
+  }
+  return out;
 }
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
@@ -40,7 +60,13 @@ std::u16string gRuntimeCommandLine;
 
 std::u16string BuildCommandLine(const std::vector<std::string>& utf8Arguments) {
   std::u16string out;
-  for (const auto& argument : utf8Arguments) AppendArgument(out, argument);
+  for (const auto& argument : utf8Arguments) AppendArgument(out, ArgumentToUtf16(argument));
+  return out;
+}
+
+std::u16string BuildCommandLine(const std::vector<std::u16string>& arguments) {
+  std::u16string out;
+  for (const auto& argument : arguments) AppendArgument(out, argument);
   return out;
 }
 

@@ -5,12 +5,17 @@
 // BuildCommandLine -> tokens gives back every argument unchanged.
 // Tokenizer rules: blanks separate tokens; a double quote toggles quoting (and is dropped);
 // a backslash before " or \ makes that character literal; any other backslash is literal.
+// An argument that is not valid UTF-8 keeps each stray byte as the lone surrogate U+DC00 + byte
+// (never U+FFFD), so it cannot pass for another, valid argument: a check of names refuses lone
+// surrogates, and converted back to UTF-8 they show as U+FFFD.
 #include <string>
 #include <string_view>
 #include <vector>
 
 std::u16string BuildCommandLine(const std::vector<std::string>& utf8Arguments);
 std::u16string BuildCommandLine(int argc, const char* const* argv);
+// The same from arguments already in UTF-16 (tokens of another command line).
+std::u16string BuildCommandLine(const std::vector<std::u16string>& arguments);
 
 // The process's own command line (program path first), as the entry received it.
 void SetProcessCommandLine(std::u16string text);

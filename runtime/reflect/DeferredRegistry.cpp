@@ -42,28 +42,26 @@ void DeferredRegistry::AddStruct(StructGetter getter, NameValue typeName) {
   r.structs.push_back({getter, typeName});
 }
 
-const StructDescriptor* DeferredRegistry::FindStruct(NameValue typeName) {
-  StructGetter getter = nullptr;
+// The getter registered last under the name, called outside the lock: a build may look up others.
+template <class Entry>
+auto FindRegistered(std::vector<Entry> Registry::*list, NameValue typeName) {
+  decltype(Entry::getter) getter = nullptr;
   {
     Registry& r = GetRegistry();
     std::lock_guard guard(r.lock);
-    for (const StructEntry& entry : r.structs) {
-      if (entry.name == typeName) getter = entry.getter;
-    }
-  }
-  return getter ? getter() : nullptr;  // built outside the lock: a build may look up other structs
-}
-
-const EnumDescriptor* DeferredRegistry::FindEnum(NameValue typeName) {
-  EnumGetter getter = nullptr;
-  {
-    Registry& r = GetRegistry();
-    std::lock_guard guard(r.lock);
-    for (const EnumEntryRecord& entry : r.enums) {
+    for (const Entry& entry : r.*list) {
       if (entry.name == typeName) getter = entry.getter;
     }
   }
   return getter ? getter() : nullptr;
+}
+
+const StructDescriptor* DeferredRegistry::FindStruct(NameValue typeName) {
+  return FindRegistered(&Registry::structs, typeName);
+}
+
+const EnumDescriptor* DeferredRegistry::FindEnum(NameValue typeName) {
+  return FindRegistered(&Registry::enums, typeName);
 }
 
 const StructDescriptor* FindStructByName(const char* structName) {

@@ -9,6 +9,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 #include "runtime/save/SaveSystemHolder.h"
 
@@ -23,7 +24,7 @@ void ApplySaveDirectorySwitch() {
   const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(Utf16ToUtf8(value)), error);
   if (value.empty() || error || (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))) {
     GW_LOG(LogSave, Error, "-save-dir=%s is not a folder; the default save folder %s is used",
-           Utf16ToUtf8(value).c_str(), GetSaveDirectory().string().c_str());
+           QuoteForDisplay(value).c_str(), GetSaveDirectory().string().c_str());
     return;
   }
   SetSaveDirectory(folder);

@@ -1,13 +1,14 @@
 #pragma once
 // Runs the built program as a child process with its home and XDG folders under a test folder,
 // and collects its exit code, standard output and standard error. A process still running when
-// its object goes is killed.
+// its object goes is killed. Wait also records the child's peak memory.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -73,14 +74,19 @@ class GridwalkProcess {
     while (ReadSome(20) && std::chrono::steady_clock::now() < end) {
     }
     int status = 0;
-    if (std::chrono::steady_clock::now() >= end && waitpid(pid_, &status, WNOHANG) == 0) {
+    rusage usage{};
+    const bool late = std::chrono::steady_clock::now() >= end;
+    const pid_t reaped = late ? wait4(pid_, &status, WNOHANG, &usage) : 0;
+    if (late && reaped == 0) {
       kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
+      wait4(pid_, &status, 0, &usage);
       exited_ = true;
+      peakKilobytes_ = usage.ru_maxrss;
       return -1000;
     }
-    waitpid(pid_, &status, 0);
+    if (reaped != pid_) wait4(pid_, &status, 0, &usage);
     exited_ = true;
+    peakKilobytes_ = usage.ru_maxrss;
     while (ReadSome(0)) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
@@ -98,6 +104,8 @@ class GridwalkProcess {
   }
 
   const std::string& Out() const { return out_; }
+  // The child's peak resident memory in kilobytes, once Wait returned.
+  long PeakKilobytes() const { return peakKilobytes_; }
   const std::string& Err() const { return err_; }
 
  private:
@@ -125,6 +133,7 @@ class GridwalkProcess {
   int outFd_ = -1;
   int errFd_ = -1;
   bool exited_ = false;
+  long peakKilobytes_ = 0;
   std::string out_;
   std::string err_;
 };

@@ -108,17 +108,43 @@ TEST_F(GridwalkRunTest, TheRenderThreadRunsTheFrameWorkAndEndsAtExit) {
 }
 
 TEST_F(GridwalkRunTest, UnknownSwitchesAndBadValuesAreReportedAndChangeNothing) {
-  const Result run = Run({"-console", "-no-such-switch", "-frames=lots", "-fixed-dt=0.125", "-seconds=0.25"});
+  const Result run = Run({"-console", "-no-such-switch", "-fixed-dt=lots", "-frames=3"});
   EXPECT_EQ(run.code, 0);
-  EXPECT_THAT(run.out, testing::HasSubstr("unknown switch -no-such-switch"));
-  EXPECT_THAT(run.out, testing::HasSubstr("-frames=lots is not a whole number"));
-  EXPECT_EQ(CountLines(run.out, "Frames: 10, tick time: 0.500"), 1) << run.out;
+  EXPECT_THAT(run.out, testing::HasSubstr("unknown switch \"-no-such-switch\""));
+  EXPECT_THAT(run.out, testing::HasSubstr("-fixed-dt=\"lots\" is not a positive number"));
+  EXPECT_EQ(CountLines(run.out, "Frames: 5"), 1) << run.out;
+}
+
+TEST_F(GridwalkRunTest, ARunLimitThatCannotBeHonouredIsOneErrorLineAndStopsTheRun) {
+  for (const char* limit : {"-frames=0", "-frames=-1", "-frames=lots", "-frames=99999999999999999999999", "-seconds=0",
+                            "-seconds=-2", "-seconds=nan"}) {
+    const Result run = Run({"-console", limit, "-fixed-dt=0.125"});
+    EXPECT_EQ(run.code, 1) << limit;  // a run without end is killed at the bound (-1000)
+    EXPECT_EQ(CountLines(run.out, "Error"), 1) << limit << "\n" << run.out;
+    EXPECT_EQ(CountLines(run.out, "the run stops"), 1) << limit << "\n" << run.out;
+  }
+}
+
+TEST_F(GridwalkRunTest, AnOverlongCommandLineIsRefusedWithOneLine) {
+  const Result run = Run({"-console", std::string(40000, 'x')});
+  EXPECT_EQ(run.code, 255);
+  EXPECT_EQ(CountLines(run.err, "command line is longer than"), 1) << run.err;
+}
+
+TEST_F(GridwalkRunTest, EchoedSwitchesCannotForgeLinesOrReachTheTerminal) {
+  const Result run = Run({"-console", "-frames=1", "-x\nLogLaunch: Frames: 99\x1b[2J\xc2\x9b" "31m"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out.find("\nLogLaunch: Frames: 99"), std::string::npos) << run.out;
+  EXPECT_THAT(run.out, testing::HasSubstr("unknown switch \"-x\\nLogLaunch: Frames: 99\\u001b[2J\\u009b31m\""));
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(GridwalkRunTest, ATerminationRequestEndsTheRunThroughTheShutdown) {
-  GridwalkProcess process({"-console"}, folder.Path());
-  ASSERT_TRUE(process.WaitForOutput("Seeds: ", 10)) << process.Err();
-  process.Signal(SIGTERM);
-  EXPECT_EQ(process.Wait(), 0);
-  EXPECT_EQ(CountLines(process.Out(), "Frames: "), 1) << process.Out();
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    GridwalkProcess process({"-console"}, folder.Path());
+    ASSERT_TRUE(process.WaitForOutput("Seeds: ", 10)) << process.Err();
+    process.Signal(signal);
+    EXPECT_EQ(process.Wait(), 0) << signal;
+    EXPECT_EQ(CountLines(process.Out(), "Frames: "), 1) << signal << process.Out();
+  }
 }

@@ -134,13 +134,30 @@ TEST_F(SaveInfoToolTest, PrintsTheHeaderAndEveryMemberOneALine) {
   EXPECT_EQ(all[6], "MeterValues = {}");
   EXPECT_EQ(all[7].rfind("KeyedProgress = {\"Harbour\": (Records=[], Counter1=0", 0), 0u) << all[7];
   EXPECT_NE(all[7].find("Counter7=3"), std::string::npos);
-  EXPECT_NE(all[8].find("ListC=[[Ch1Card2a], []]"), std::string::npos) << all[8];
+  EXPECT_NE(all[8].find("ListC=[[\"Ch1Card2a\"], []]"), std::string::npos) << all[8];
   EXPECT_EQ(all[9].rfind("KindTables = (FirstTable=[(Mode=1, BestLevel=0", 0), 0u) << all[9];
   EXPECT_EQ(all[10], "FormatDiffers = 0");
   EXPECT_EQ(all[11], "FormatValue = 10001");
   EXPECT_EQ(all[12], "UserIndex = 0");
   EXPECT_EQ(all[13], "SlotName = \"PlayerSlot1\"");
   EXPECT_EQ(all[14].rfind("Settings = (Byte01=0, Int02=1", 0), 0u) << all[14];
+  Destroy(data);
+}
+
+TEST_F(SaveInfoToolTest, NamesAndTextsFromTheSlotAreEscapedTheSameWay) {
+  GameSaveData* data = CreateObject<GameSaveData>();
+  const char16_t* forged = u"x\nSlotName = \"Forged\"\x1b[2J\x9b";
+  data->TrackProgress.ListC[0] = {NameValue(forged)};
+  data->Options.CollectedTexts = {forged};
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, data, u"Forged", 0, data->FormatValue));
+  const ToolRun run = Info("Forged");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountLines(run.out), 15u) << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos);
+  const std::string escaped = "\"x\\nSlotName = \\\"Forged\\\"\\u001b[2J\\u009b\"";
+  EXPECT_NE(run.out.find("ListC=[[" + escaped + "], []]"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("CollectedTexts=[" + escaped + "]"), std::string::npos) << run.out;
   Destroy(data);
 }
 
@@ -183,6 +200,18 @@ TEST_F(SaveInfoToolTest, UnusableSlotsAreOneErrorLineAndExitCodeOne) {
   }
   EXPECT_EQ(SaveFiles(), before); // nothing written, no backups
   EXPECT_EQ(SlotBytes("Truncated"), truncated);
+
+  // Invalid UTF-8 must not be read as the slot whose name has a replacement character there.
+  GameSaveData* other = CreateObject<GameSaveData>();
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, other, u"Caf\uFFFD", 0, other->FormatValue));
+  for (const char* name : {"Caf\xE9", "Caf\xEF\xBF", "\xC0\xAF"}) {
+    const ToolRun invalid = Info(name);
+    EXPECT_EQ(invalid.exitCode, 1) << name;
+    EXPECT_EQ(invalid.out.find("Magic"), std::string::npos) << invalid.out;
+    EXPECT_EQ(CountLines(invalid.err), 1u) << invalid.err;
+    EXPECT_NE(invalid.err.find("not a plain file name"), std::string::npos) << invalid.err;
+  }
+  Destroy(other);
 
   const ToolRun noSlot = RunTool({"tool=save-info", "-save-dir=" + Saves()});
   EXPECT_EQ(noSlot.exitCode, 1);

@@ -131,6 +131,26 @@ TEST_F(GameStateManagerSlotTest, ARefusedSlotLeavesDefaultsAndIsKeptAsideUntouch
   EXPECT_EQ(ReadSlotFile(DefaultSaveSlotName), (std::vector<uint8_t>{0x76, 0x61, 0x53, 0x47, 1, 2, 3}));
 }
 
+TEST_F(GameStateManagerSlotTest, AnUnknownFormatWhoseBackupFailsIsNotReplaced) {
+  GameSaveData& newer = NewSaveData();
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, &newer, DefaultSaveSlotName, 0, 10002));
+  const std::vector<uint8_t> original = ReadSlotFile(DefaultSaveSlotName);
+  // Something where the backup goes that a copy cannot replace.
+  std::filesystem::create_directories(SlotFile(DefaultSaveSlotName).string() + ".bak/inside");
+  manager.LoadSave();  // the migration asks for a save at once
+  EXPECT_EQ(ReadSlotFile(DefaultSaveSlotName), original);
+  SetClock(60.0);
+  manager.RequestSave();
+  EXPECT_EQ(ReadSlotFile(DefaultSaveSlotName), original);
+
+  std::filesystem::remove_all(SlotFile(DefaultSaveSlotName).string() + ".bak");
+  SetClock(70.0);
+  manager.RequestSave();
+  EXPECT_EQ(ReadFile(SlotFile(DefaultSaveSlotName).string() + ".bak"), original);
+  ASSERT_NE(Stored(), nullptr);
+  EXPECT_EQ(Stored()->FormatValue, CurrentSaveFormatValue);
+}
+
 TEST_F(GameStateManagerSlotTest, NoSlotMeansDefaultsAndNoBackup) {
   manager.LoadSave();
   EXPECT_TRUE(IsFreshSaveData(*manager.GetSaveData()));

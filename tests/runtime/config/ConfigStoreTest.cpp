@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 
 #include "tests/support/TempDir.h"
 
@@ -71,4 +77,81 @@ TEST_F(ConfigStoreTest, UnwritableUserFolderFailsTheFlushAndKeepsTheChange) {
   store.SetBool("Engine", "Flag", false, "engine");
   EXPECT_FALSE(store.FlushFile("engine"));
   EXPECT_EQ(store.GetBool("Engine", "Flag", "engine"), false);
+}
+
+TEST(IniDocumentTest, OneFileReportsABoundedNumberOfErrors) {
+  std::string junk;
+  for (int i = 0; i < 200000; ++i) junk += "junk\n";
+  IniDocument document;
+  const auto errors = document.Parse(junk);
+  ASSERT_EQ(errors.size(), kMaxIniParseErrors + 1);
+  EXPECT_EQ(errors.back().line, static_cast<int>(kMaxIniParseErrors) + 1);
+  EXPECT_NE(errors.back().message.find("199900 more"), std::string::npos) << errors.back().message;
+}
+
+TEST_F(ConfigStoreTest, WritingKeepsCommentsAndLinesItDidNotUnderstand) {
+  const std::string user =
+      "; my settings\n"
+      "loose=1\n"
+      "[Engine]\n"
+      "# keep this\n"
+      "Flag=yes\n"
+      "Flag=again\n"
+      "not a pair\n"
+      "Custom = mine\n"
+      "\n"
+      "[Broken\n"
+      "orphan=1\n"
+      "[Other]\r\n"
+      "key=x\r\n";
+  Write(root / "user" / "engine.ini", user);
+  ConfigStore store(root / "data", root / "user");
+  store.SetBool("Engine", "Flag", false, "engine");
+  store.SetText("Engine", "Added", u"new", "engine");
+  store.SetText("Fresh", "k", u"v", "engine");
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(Read(root / "user" / "engine.ini"),
+            "; my settings\n"
+            "loose=1\n"
+            "[Engine]\n"
+            "# keep this\n"
+            "Flag=False\n"
+            "not a pair\n"
+            "Custom=mine\n"
+            "Added=new\n"
+            "\n"
+            "[Broken\n"
+            "orphan=1\n"
+            "[Other]\n"
+            "key=x\n"
+            "\n"
+            "[Fresh]\n"
+            "k=v\n");
+}
+
+TEST_F(ConfigStoreTest, AUserFileThatCouldNotBeReadIsNeverWritten) {
+  // Larger than any configuration file may be, and a named pipe (read without waiting for a writer).
+  std::string large = "[Engine]\nFlag=yes\n";
+  large.resize(kMaxIniFileBytes + 1, ';');
+  Write(root / "large" / "engine.ini", large);
+  std::filesystem::create_directories(root / "pipe");
+  const auto pipe = root / "pipe" / "engine.ini";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  for (const char* folder : {"large", "pipe"}) {
+    SCOPED_TRACE(folder);
+    auto flushed = std::async(std::launch::async, [&] {
+      ConfigStore store(root / "data", root / folder);
+      EXPECT_EQ(store.GetBool("Engine", "Flag", "engine"), true);  // the data layer still counts
+      store.SetBool("Engine", "Flag", false, "engine");
+      EXPECT_EQ(store.GetBool("Engine", "Flag", "engine"), false);  // for this run
+      return store.Flush();
+    });
+    if (flushed.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "reading the user file hung";
+      ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked reader go on
+    }
+    EXPECT_FALSE(flushed.get());
+  }
+  EXPECT_EQ(Read(root / "large" / "engine.ini"), large);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }

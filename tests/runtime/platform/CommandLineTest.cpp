@@ -14,6 +14,18 @@ TEST(CommandLineTest, ArgumentsRoundTripThroughBuildAndTokenize) {
   for (size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(Utf16ToUtf8(tokens[i]), arguments[i]) << i;
 }
 
+TEST(CommandLineTest, StrayBytesStayMarkedAndNeverPassForAReplacementCharacter) {
+  const auto tokens =
+      TokenizeCommandLine(BuildCommandLine({"caf\xE9", "caf\xC3\xA9", "\xF0\x9F\x98", "x\xEF\xBF\xBD"}));
+  ASSERT_EQ(tokens.size(), 4u);
+  EXPECT_EQ(tokens[0], (std::u16string{u'c', u'a', u'f', char16_t(0xDCE9)}));
+  EXPECT_EQ(tokens[1], u"caf\u00E9");
+  EXPECT_EQ(tokens[2], (std::u16string{char16_t(0xDCF0), char16_t(0xDC9F), char16_t(0xDC98)}));
+  EXPECT_EQ(tokens[3], u"x\uFFFD");  // a real replacement character is just that
+  // Tokens already in UTF-16 go through unchanged, marks included.
+  EXPECT_EQ(TokenizeCommandLine(BuildCommandLine(tokens)), tokens);
+}
+
 TEST(CommandLineTest, SkipProgramPathPointsIntoTheSameText) {
   const std::u16string line = BuildCommandLine({"/path with space/gridwalk", "-console", "-frames=5"});
   const char16_t* args = SkipProgramPath(line.c_str());

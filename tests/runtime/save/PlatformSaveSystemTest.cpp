@@ -1,11 +1,18 @@
 #include "runtime/save/PlatformSaveSystem.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <future>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -17,6 +24,41 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Fault injection: while set, syncing a folder fails as a failing disk would.
+std::atomic<bool> gFailFolderSync{false};
+
+}  // namespace
+
+// Stands in for the C library's fsync in this test program and passes every call on, except the
+// folder syncs refused above.
+extern "C" int fsync(int fd) {
+  using RealFsync = int (*)(int);
+  static const RealFsync real = reinterpret_cast<RealFsync>(::dlsym(RTLD_NEXT, "fsync"));
+  struct stat info {};
+  if (gFailFolderSync.load() && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd);
+}
+
+namespace {
+
+// Runs a save on another thread; when it has not ended by the bound, unblock runs (so the save
+// can end and the test with it) and the save counts as hung.
+SaveSystemResult SaveWithin(std::chrono::seconds bound, const std::function<SaveSystemResult()>& save,
+                            const std::function<void()>& unblock, bool& hung) {
+  auto running = std::async(std::launch::async, save);
+  hung = running.wait_for(bound) != std::future_status::ready;
+  if (hung) unblock();
+  return running.get();
+}
+
+std::vector<std::uint8_t> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 class PlatformSaveSystemTest : public ::testing::Test {
  protected:
@@ -250,6 +292,128 @@ TEST_F(PlatformSaveSystemTest, ConcurrentSavesOfOneSlotNeverInterleave) {
   for (std::uint32_t t = 1; t <= 4; ++t) matchesOne |= loaded == Pattern(kSize, t);
   EXPECT_TRUE(matchesOne);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"Shared.0.sav"});
+}
+
+TEST_F(PlatformSaveSystemTest, WhatStandsAtTheTemporaryAndIsNoRegularFileIsReplacedNeverFollowed) {
+  const auto bytes = Pattern(32, 11);
+  fs::create_directories(folder_);
+  const fs::path temporary = folder_ / "Slot.0.sav.tmp";
+  const fs::path victim = root_ / "victim";
+  std::ofstream(victim) << "not to be touched";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"link to a file", [&] { fs::create_symlink(victim, temporary); }},
+      {"dangling link", [&] { fs::create_symlink(root_ / "nowhere", temporary); }},
+      {"link to a folder", [&] { fs::create_directory_symlink(root_, temporary); }},
+      {"empty folder", [&] { fs::create_directory(temporary); }},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    bool hung = false;
+    const auto saved = SaveWithin(
+        std::chrono::seconds(5), [&] { return system_.Save(u"Slot", 0, bytes); },
+        [&] { ::close(::open(temporary.c_str(), O_RDONLY | O_NONBLOCK)); }, hung);
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(saved) << saved.errorText;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder_ / "Slot.0.sav")));
+    EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), bytes);
+    EXPECT_EQ(FileBytes(victim), std::vector<std::uint8_t>({'n', 'o', 't', ' ', 't', 'o', ' ', 'b', 'e', ' ', 't',
+                                                            'o', 'u', 'c', 'h', 'e', 'd'}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  // A folder with something in it is not ours to delete: the save fails and says why.
+  fs::create_directories(temporary / "kept");
+  const auto blocked = system_.Save(u"Slot", 0, Pattern(32, 12));
+  EXPECT_EQ(blocked.error, SaveSystemError::IoFailure);
+  EXPECT_NE(blocked.errorText.find("Slot.0.sav.tmp"), std::string::npos) << blocked.errorText;
+  EXPECT_TRUE(fs::is_directory(temporary / "kept"));
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), bytes);
+}
+
+TEST_F(PlatformSaveSystemTest, ASaverHoldingTheLockTooLongMakesTheSaveFailAsBusy) {
+  const auto old = Pattern(16, 13);
+  ASSERT_TRUE(system_.Save(u"Slot", 0, old));
+  // Another process's lock: a lock of a separate open of the temporary.
+  const fs::path temporary = folder_ / "Slot.0.sav.tmp";
+  int holder = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  bool hung = false;
+  const auto saved = SaveWithin(
+      std::chrono::duration_cast<std::chrono::seconds>(kSaveLockWait) + std::chrono::seconds(5),
+      [&] { return system_.Save(u"Slot", 0, Pattern(16, 14)); },
+      [&] {
+        ::close(holder);
+        holder = -1;
+      },
+      hung);
+  EXPECT_FALSE(hung);
+  EXPECT_EQ(saved.error, SaveSystemError::Busy) << saved.errorText;
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), old);
+  if (holder >= 0) ::close(holder);
+  EXPECT_TRUE(system_.Save(u"Slot", 0, Pattern(16, 14)));  // free again: the save goes through
+}
+
+TEST_F(PlatformSaveSystemTest, AFailedFolderSyncAfterTheRenameIsNoFailedSave) {
+  ASSERT_TRUE(system_.Save(u"Slot", 0, Pattern(16, 15)));
+  gFailFolderSync = true;
+  const auto saved = system_.Save(u"Slot", 0, Pattern(16, 16));
+  gFailFolderSync = false;
+  EXPECT_TRUE(saved) << saved.errorText;
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), Pattern(16, 16));
+}
+
+TEST_F(PlatformSaveSystemTest, AFailedBackupKeepsTheSlotFromBeingReplacedUntilACopySucceeds) {
+  const auto unusable = Pattern(100, 17);
+  ASSERT_TRUE(system_.Save(u"Slot", 0, unusable));
+  // A folder with something in it where the backup goes: the copy cannot be renamed there.
+  fs::create_directories(folder_ / "Slot.0.sav.bak" / "inside");
+  EXPECT_EQ(system_.BackUpSlot(u"Slot", 0).error, SaveSystemError::IoFailure);
+  EXPECT_EQ(system_.Save(u"Slot", 0, Pattern(8, 18)).error, SaveSystemError::BackupFailed);
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), unusable);
+  EXPECT_FALSE(fs::exists(folder_ / "Slot.0.sav.bak.tmp"));
+
+  // Once the way is free, the next save keeps the bytes first, then replaces the slot.
+  fs::remove_all(folder_ / "Slot.0.sav.bak");
+  ASSERT_TRUE(system_.Save(u"Slot", 0, Pattern(8, 18)));
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav.bak"), unusable);
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav"), Pattern(8, 18));
+  ASSERT_TRUE(system_.Save(u"Slot", 0, Pattern(8, 19)));
+  EXPECT_EQ(FileBytes(folder_ / "Slot.0.sav.bak"), unusable);  // no hold any more: not copied again
+
+  // A slot larger than any slot may be is moved aside, not copied (it may claim gigabytes).
+  ASSERT_EQ(::truncate((folder_ / "Slot.0.sav").c_str(), kMaxSlotFileBytes + 1), 0);
+  ASSERT_TRUE(system_.BackUpSlot(u"Slot", 0));
+  EXPECT_FALSE(fs::exists(folder_ / "Slot.0.sav"));
+  EXPECT_EQ(fs::file_size(folder_ / "Slot.0.sav.bak"), static_cast<std::uintmax_t>(kMaxSlotFileBytes + 1));
+}
+
+TEST_F(PlatformSaveSystemTest, ASlotIsReadOnlyWhenItIsARegularFileOfBoundedSizeThatBeginsAsAsked) {
+  fs::create_directories(folder_);
+  ASSERT_EQ(::mkfifo((folder_ / "Pipe.0.sav").c_str(), 0644), 0);
+  std::vector<std::uint8_t> loaded;
+  EXPECT_EQ(system_.Load(u"Pipe", 0, loaded).error, SaveSystemError::IoFailure);
+  const std::uint8_t start[] = {'G', 'W'};
+  ASSERT_TRUE(system_.Save(u"Other", 0, Pattern(8, 20)));
+  EXPECT_EQ(system_.Load(u"Other", 0, loaded, start).error, SaveSystemError::WrongContent);
+  EXPECT_TRUE(loaded.empty());
+  ASSERT_TRUE(system_.Save(u"Small", 0, std::vector<std::uint8_t>{'G'}));
+  EXPECT_EQ(system_.Load(u"Small", 0, loaded, start).error, SaveSystemError::WrongContent);
+  std::vector<std::uint8_t> big(static_cast<std::size_t>(kMaxSlotFileBytes) + 1, 'G');
+  EXPECT_EQ(system_.Save(u"Big", 0, big).error, SaveSystemError::TooLarge);  // never written if not readable
+  { std::ofstream(folder_ / "Big.0.sav", std::ios::binary) << "GW"; }
+  ASSERT_EQ(::truncate((folder_ / "Big.0.sav").c_str(), kMaxSlotFileBytes + 1), 0);
+  EXPECT_EQ(system_.Load(u"Big", 0, loaded, start).error, SaveSystemError::TooLarge);
+  ASSERT_EQ(::truncate((folder_ / "Big.0.sav").c_str(), 2), 0);
+  ASSERT_TRUE(system_.Load(u"Big", 0, loaded, start));
+  EXPECT_EQ(loaded, std::vector<std::uint8_t>({'G', 'W'}));
 }
 
 TEST_F(PlatformSaveSystemTest, TextProvidersAreAskedInOrderAndTheLastToSetWins) {
