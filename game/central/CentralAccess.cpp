@@ -31,7 +31,15 @@ ProgramContext* GetProgramSession() {
 }
 
 bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
+// The world has no local player controls yet: no control, and so no overlay.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
+static PlayerScreenOverlay* GetControlScreenOverlay(LocalPlayerControl*) { return nullptr; }
+PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context) {
+  return context ? GetControlScreenOverlay(GetLocalPlayerControl(context)) : nullptr;
+}
+PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object) {
+  return GetControlScreenOverlay(GetLocalPlayerControl(object));
+}
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
 GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }

@@ -14,6 +14,7 @@ class CompletionStats;
 class GameStateManager;
 class KeyedMeterStore;
 class ProgramContext;
+class PlayerScreenOverlay;
 
 // The hub of the context's world, when it is a WorldHub.
 WorldHub* GetWorldHub(ObjectBase* context);
@@ -29,6 +30,10 @@ ObjectBase* GetOwnerIfEngineClass(ObjectBase* object);
 bool IsWorldHub(const ObjectBase* object);
 // The context's world's first local player control, when it is a LocalPlayerControl.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase* context);
+// The screen overlay of the first local player control of the context's world (of the object's
+// world for ...Of); null for a null context, without a control, or without an overlay.
+PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context);
+PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object);
 // The local player's screen manager through the context's world and its hub.
 ScreenManager* GetScreenManager(ObjectBase* context);
 
