@@ -72,7 +72,8 @@ void BroadcastOptionChanged(LocalPlayerControl* control, int32_t value);
 void SwitchViewingComponent(LocalPlayerControl* control, bool on);
 // The hub's effect object (listed in the viewport's effect settings); null without one.
 ObjectBase* GetHubEffectObject(WorldHub* hub);
-// Replaces the runtime's mappings with the hub's binding preset of that index; nothing for null.
+// Replaces the runtime's mappings with the binding list of that index of the hub's record book;
+// nothing until the record book exists.
 void ApplyHubBindingPreset(WorldHub* hub, int32_t index);
 
 // The screen manager's operations the hub calls; each does nothing (none, for the level name) for

@@ -8,6 +8,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/ShowScreenMessage.h"
+#include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/SettingsRegistry.h"
@@ -251,7 +252,7 @@ void ProgramContext::ApplyOptions() {
     if (!(FloatOption1 > 0.0f)) FloatOption1 = K;
     SetOption8(Option8);
     if (ViewportObject* viewport = EngineViewportObject()) {
-      if (WorldHub* hub = AsWorldHub(viewport->Hub.Get())) ApplyHubBindingPreset(hub, Option3);
+      if (WorldHub* hub = AsWorldHub(viewport->Hub.Get())) hub->ApplyRecordBookEntry(Option3);
     }
   }
   UserOptionsBase::ApplyUserOptions();
