@@ -12,6 +12,7 @@
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "game/library/SaveSlotBlob.h"
 #include "runtime/engine/ViewportObject.h"
+#include "runtime/object/ClassRecord.h"
 #include "runtime/object/ObjectTable.h"
 #include "tests/game/central/HubTestFixture.h"
 
@@ -109,6 +110,25 @@ TEST_F(WorldHubTest, StartPlayReplacesTheCompletionStatisticsAndLoadsTheSave) {
   TickCoreTickers(0.1f);
   TickCoreTickers(0.1f);
   EXPECT_TRUE(hub->travels.empty());
+}
+
+TEST_F(WorldHubTest, StartPlayAlwaysReplacesTheCatalogue) {
+  // The hub makes its catalogue from the class named ProgressCatalog; where that class is not
+  // linked into this test program, a class of that name is made at run time.
+  if (!FindClassByName(u"ProgressCatalog")) MakeDataDefinedClass(ObjectBase::StaticClass(), NameValue("ProgressCatalog"));
+  TravelRecordingHub* first = MakeHub();
+  ObjectBase* initial = first->GetProgressCatalogObject();
+  ASSERT_NE(initial, nullptr);
+  EXPECT_EQ(initial->GetOwner(), first);
+  EXPECT_EQ(first->GetProgressCatalogObject(), initial);  // made once on request
+  TravelRecordingHub* second = MakeHub();
+  EXPECT_EQ(GetGlobalWorldHub(), second);  // the hub that last made its catalogue
+  first->StartPlay();
+  EXPECT_EQ(GetGlobalWorldHub(), first);
+  ObjectBase* replaced = first->GetProgressCatalogObject();
+  EXPECT_NE(replaced, initial);
+  EXPECT_EQ(ObjectTable::Get().GetFlags(initial) & ObjectTable::kPendingKillFlag, ObjectTable::kPendingKillFlag);
+  EXPECT_FALSE(IsMarkedForDestruction(replaced));
 }
 
 TEST_F(WorldHubTest, FirstRunWritesBothKeysToTheUsersFolderAndAppliesTheDefaults) {
