@@ -78,5 +78,7 @@ NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
 void ReleaseScreenManager(ScreenManager*) {}
 void LoadCatalogueGroups(ObjectBase*) {}
 
-void OpenHubWorldLevel(WorldHub*, NameValue, bool, const WideText&) {}
+void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options) {
+  if (hub) OpenLevelByName(hub, levelName, absoluteTravel, options.View());
+}
 NameValue ResolveCatalogueLevelName(ObjectBase*, NameValue levelName) { return levelName; }

@@ -86,7 +86,7 @@ void ReleaseScreenManager(ScreenManager* manager);
 // Loads every group of a freshly made catalogue; nothing for null.
 void LoadCatalogueGroups(ObjectBase* catalogue);
 
-// The world's travel entry point for the hub's world; nothing until the world can open levels.
+// The world's travel entry point for the hub's world (the travel happens at the end of the frame).
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options);
 // The level name the catalogue gives for a level key (the key itself without a catalogue).
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);

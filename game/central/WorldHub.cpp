@@ -151,7 +151,7 @@ void WorldHub::StartPlay() {
   GameWideObjectBase::StartPlay();
   CreateProgressCatalog();
   LoadSaveAndLinkPlatform();
-  if (IsCurrentMapOneOfTwo(MapName)) {
+  if (IsCurrentMapOneOfTwo(this)) {
     if (SmallScript && SmallScript->CloseNotice()) OpenFixedNamedMenu(GetScreenManager());
     return;
   }
@@ -354,9 +354,10 @@ void ReportCompletionRatios(CompletionStats* stats) {
   store->SetFraction(NameValue(u"CompletionOverall"), all > 0 ? static_cast<float>(done) / static_cast<float>(all) : 0.0f);
 }
 
-bool IsCurrentMapOneOfTwo(const WideText& mapName) {
+bool IsCurrentMapOneOfTwo(const ObjectBase* context) {
+  const std::u16string map = GetCurrentLevelName(context, true);
   for (const char16_t* name : FrontEndMapNames)
-    if (CompareWideTextNoCase(mapName.CStr(), name) == 0) return true;
+    if (CompareWideTextNoCase(map.c_str(), name) == 0) return true;
   return false;
 }
 

@@ -160,8 +160,9 @@ PlatformService* GetPlatformService();
 // an identity interface.
 bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex);
 
-// Whether the map is one of the two front-end maps (ignoring case).
-bool IsCurrentMapOneOfTwo(const WideText& mapName);
+// Whether the current level of the context's world is one of the two front-end maps (ignoring
+// case); false without a world.
+bool IsCurrentMapOneOfTwo(const ObjectBase* context);
 // The front-end maps (our choice of names).
 inline constexpr const char16_t* FrontEndMapNames[2] = {u"FrontEnd", u"MainMenu"};
 

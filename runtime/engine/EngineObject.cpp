@@ -1,12 +1,12 @@
 #include "runtime/engine/EngineObject.h"
 
-#include "core/TextEncoding.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/engine/ParameterDevice.h"
 #include "runtime/engine/UserOptionsBase.h"
 #include "runtime/engine/ViewportObject.h"
 #include "runtime/engine/WorkerTickRule.h"
+#include "core/TextEncoding.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
@@ -56,15 +56,31 @@ void EngineObject::CreateSessionObject() {
 ViewportObject* EngineObject::GetViewportObject() const { return viewportObject_.GetAs<ViewportObject>(); }
 void EngineObject::SetViewportObject(ViewportObject* viewport) { viewportObject_.Set(viewport); }
 
+namespace {
+// [Engine] DefaultMap in engine.ini: the level the game world starts on (a name or an object path).
+const ConfigDeclaration gDefaultMapKey("engine", "Engine", "DefaultMap", ConfigValueKind::Text);
+}  // namespace
+
+std::u16string EngineObject::GetDefaultMapName() const {
+  ConfigStore* store = GetConfigStore();
+  return store ? store->GetText("Engine", "DefaultMap", "engine").value_or(u"") : std::u16string();
+}
+
 void EngineObject::Start() {
   started_ = true;
-  if (worldContexts_.IsEmpty()) {
-    if (World* world = CreateWorldInEngine(this, NameValue("GameWorld"))) {
-      StartGameWideObject(world, world->GetName().ToText(), WideText());
-      world->BeginPlay();
-      StartPlayOfGameWideObject(world);
-    }
+  if (!worldContexts_.IsEmpty()) return;
+  World* world = CreateWorldInEngine(this, NameValue("GameWorld"));
+  if (!world) return;
+  const std::u16string map = GetDefaultMapName();
+  if (!map.empty()) {
+    const int32_t spawned = world->LoadMap(map);
+    if (spawned < 0) GW_LOG(LogWorld, Error, "the default map %s cannot be loaded", Utf16ToUtf8(map).c_str());
+    else GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(world->GetMapName()).c_str(), spawned);
   }
+  // The world's hub starts on the level before the world's play begins, and plays once it has.
+  StartGameWideObject(world, WideText(world->GetMapName()), WideText());
+  world->BeginPlay();
+  StartPlayOfGameWideObject(world);
 }
 
 void EngineObject::PreExit() {
@@ -99,6 +115,9 @@ void EngineObject::Tick(float deltaSeconds, bool idle) {
   // By index: a world's tick may add or remove contexts.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)
     if (World* world = worldContexts_[i].world.GetAs<World>()) world->Tick(deltaSeconds);
+  // Travel waits for the end of the frame, after every world ticked.
+  for (int32_t i = 0; i < worldContexts_.Num(); ++i)
+    if (World* world = worldContexts_[i].world.GetAs<World>()) world->ProcessPendingTravel();
 }
 
 void EngineObject::UpdateTime() { UpdateDeltaSeconds(); }

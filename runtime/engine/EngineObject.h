@@ -6,6 +6,8 @@
 // ends the play of every world. PreExit and Exit may be called twice (a run
 // that ends during pre-initialisation exits there and again in the shutdown): the second call
 // does nothing. A derived class calls its Super's operations first.
+#include <string>
+
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/engine/FrameTiming.h"
@@ -63,6 +65,8 @@ class EngineObject : public ObjectBase {
   World* GetWorldFromContext(const ObjectBase* context, int32_t mode = 1) const;
   // The world of the first world context (the game world), or null.
   World* GetGameWorld() const;
+  // engine.ini [Engine] DefaultMap; empty when not set.
+  std::u16string GetDefaultMapName() const;
 
   WorkerTickRule* GetWorkerTickRule() const { return workerTickRule_; }
   DynamicArray<WorldContext>& GetWorldContexts() { return worldContexts_; }

@@ -4,6 +4,7 @@
 
 #include "runtime/math/MathConstants.h"
 #include "runtime/math/Quaternion.h"
+#include "runtime/reflect/Describe.h"
 
 float Rotation::NormalizeAxis(float degrees) {
   float a = std::fmod(degrees, 360.0f);
@@ -45,4 +46,9 @@ Rotation Rotation::Lerp(const Rotation& a, const Rotation& b, float alpha) {
 Rotation Rotation::FromDirection(const Vector3& d) {
   if (d.IsNearlyZero(1e-8f)) return Zero();
   return {std::atan2(d.z, d.Length2D()) * kRadiansToDegrees, std::atan2(d.y, d.x) * kRadiansToDegrees, 0.0f};
+}
+
+// Data files give angles as {"Pitch": 0, "Yaw": 90, "Roll": 0}.
+GW_DESCRIBE_STRUCT(Rotation, d) {
+  d.Member("Pitch", &Rotation::pitch).Member("Yaw", &Rotation::yaw).Member("Roll", &Rotation::roll);
 }

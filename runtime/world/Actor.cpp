@@ -6,6 +6,7 @@
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
 Actor::Actor() {
@@ -55,6 +56,12 @@ bool Actor::Destroy(bool forced, bool modifyLevel) {
   destroying_ = true;
   ::Destroy(this);
   return true;
+}
+
+void Actor::OnMarkedForDestruction() {
+  Super::OnMarkedForDestruction();
+  if (!destroying_ && world_) world_->TearDownActor(this);
+  destroying_ = true;
 }
 
 bool Actor::IsPendingKill() const { return destroying_ || IsMarkedForDestruction(this); }
@@ -223,7 +230,32 @@ void Actor::CollectAttachedActors(std::vector<Actor*>& out) const {
     if (auto* placed = CastObject<PlacedComponent>(component)) placed->CollectAttachedActors(out);
 }
 
+float Actor::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) {
+  (void)event;
+  (void)instigatorController;
+  (void)causer;
+  if (!canBeDamaged || IsPendingKill() || !(amount > 0.0f)) return 0.0f;
+  return amount;
+}
+
+float ApplyDamageToActor(Actor* target, float damage, Actor* instigatorController, Actor* causer, ClassRecord* damageType) {
+  if (!target) return 0.0f;
+  DamageEvent event;
+  event.damageTypeClass = damageType;
+  return target->TakeDamage(damage, event, instigatorController, causer);
+}
+
+bool Actor::WasRecentlyRendered(float tolerance) const {
+  (void)tolerance;
+  if (hidden_ || IsPendingKill()) return false;
+  return !rootComponent_ || (rootComponent_->IsVisible() && !rootComponent_->IsHiddenInGame());
+}
+
 void Actor::SetTickEnabled(bool enabled) {
   primaryTick.startEnabled = enabled;
   primaryTick.enabled = enabled;
+}
+
+GW_DESCRIBE_CLASS(Actor, d) {
+  d.Member("Tags", &Actor::tags).Member("InitialLifeSpan", &Actor::initialLifeSpan).Member("CanBeDamaged", &Actor::canBeDamaged);
 }

@@ -24,12 +24,14 @@
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/AttachmentRules.h"
+#include "runtime/world/DamageEvent.h"
 #include "runtime/world/EndPlayReason.h"
 #include "runtime/world/TickFunction.h"
 #include "runtime/world/TimerHandle.h"
 
 class ActorComponent;
 class Level;
+struct ClassRecord;
 class PlacedComponent;
 struct HitResult;
 
@@ -138,6 +140,16 @@ class Actor : public ObjectBase {
   // Actors whose roots hang directly on one of this actor's components.
   void CollectAttachedActors(std::vector<Actor*>& out) const;
 
+  // --- Damage: the intake every hit goes through. Overrides decide and call the base last; the
+  // base answers the amount applied: 0 for a refusal (canBeDamaged off, pending kill, amount not
+  // above 0), else the amount.
+  virtual float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer);
+  bool canBeDamaged = true;
+
+  // Headless: an actor counts as rendered within any time while it is not hidden and its root
+  // (when it has one) is visible and not hidden in game.
+  bool WasRecentlyRendered(float tolerance = 0.2f) const;
+
   // --- Tick (set primaryTick.canEverTick in the constructor to tick)
   TickFunction primaryTick;
   void SetTickEnabled(bool enabled);
@@ -151,6 +163,9 @@ class Actor : public ObjectBase {
   virtual void OnConstruction(const Transform& transform) { (void)transform; }
   virtual void OnStartPlay();
   virtual void OnEndPlay(EndPlayReason reason);
+  // An actor marked by the object layer's Destroy (directly, or with its level) leaves the world
+  // as Destroy would have made it.
+  void OnMarkedForDestruction() override;
 
  private:
   friend class World;
@@ -171,3 +186,8 @@ class Actor : public ObjectBase {
   bool destroying_ = false;
   bool hidden_ = false;
 };
+
+// Applies damage through the target's intake (a point hit of the damage type); answers what the
+// target took, 0 for a null target.
+float ApplyDamageToActor(Actor* target, float damage, Actor* instigatorController, Actor* causer,
+                         ClassRecord* damageType = nullptr);

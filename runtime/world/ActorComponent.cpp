@@ -5,11 +5,13 @@
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
 ActorComponent::ActorComponent() {
   componentTick.target = this;
   componentTick.isComponent = true;
+  componentTick.targetActive = false;
   ownerActor_ = CastObject<Actor>(GetOwner());
   if (ownerActor_) ownerActor_->components_.push_back(this);
 }
@@ -46,16 +48,18 @@ void ActorComponent::UnregisterComponent() {
 void ActorComponent::Activate() {
   if (active_) return;
   active_ = true;
+  componentTick.targetActive = true;
   OnActivated();
 }
 
 void ActorComponent::Deactivate() {
   if (!active_) return;
   active_ = false;
+  componentTick.targetActive = false;
   OnDeactivated();
 }
 
-void ActorComponent::DestroyComponent() {
+void ActorComponent::LeaveOwner() {
   if (destroyed_) return;
   UnregisterComponent();
   OnDestroyComponent();
@@ -64,7 +68,19 @@ void ActorComponent::DestroyComponent() {
     std::erase(ownerActor_->components_, this);
     if (static_cast<ActorComponent*>(ownerActor_->rootComponent_) == this) ownerActor_->rootComponent_ = nullptr;
   }
+}
+
+void ActorComponent::DestroyComponent(bool promoteChildren) {
+  (void)promoteChildren;
+  if (destroyed_) return;
+  LeaveOwner();
   Destroy(this);
+}
+
+void ActorComponent::OnMarkedForDestruction() {
+  Super::OnMarkedForDestruction();
+  // With its actor the component stays in the actor's list: the actor goes as a whole.
+  if (!ownerActor_ || !IsMarkedForDestruction(ownerActor_)) LeaveOwner();
 }
 
 void ActorComponent::DispatchStartPlay() {
@@ -99,4 +115,8 @@ void ActorComponent::StopTicking() {
   if (!componentTick.IsRegistered()) return;
   if (World* world = GetWorld()) world->UnregisterTickFunction(componentTick);
   componentTick.listIndex = -1;
+}
+
+GW_DESCRIBE_CLASS(ActorComponent, d) {
+  d.Member("ComponentTags", &ActorComponent::componentTags).Member("AutoActivate", &ActorComponent::autoActivate);
 }

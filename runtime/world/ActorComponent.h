@@ -40,8 +40,10 @@ class ActorComponent : public ObjectBase {
   void SetActive(bool active) { active ? Activate() : Deactivate(); }
   bool IsActive() const { return active_; }
   bool autoActivate = true;
-  // Unregisters, leaves the actor's list and marks the component for destruction.
-  void DestroyComponent();
+  // Unregisters, leaves the actor's list and marks the component for destruction. Placed
+  // children stay where they are in the world (promoteChildren is the callers' and changes
+  // nothing here).
+  void DestroyComponent(bool promoteChildren = false);
   bool IsBeingDestroyed() const { return destroyed_; }
 
   // --- Play
@@ -70,11 +72,14 @@ class ActorComponent : public ObjectBase {
   virtual void OnDeactivated() {}
   // DestroyComponent, after unregistering and before the component is marked.
   virtual void OnDestroyComponent() {}
+  // Marked by the object layer's Destroy without DestroyComponent: leaves the same way.
+  void OnMarkedForDestruction() override;
 
  private:
   friend class Actor;
   void StartTicking();
   void StopTicking();
+  void LeaveOwner();
 
   Actor* ownerActor_ = nullptr;
   bool registered_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // What World::CreateActorAt / CreateActorWithTransform take besides the class and placement.
 #include <cstdint>
+#include <functional>
 
 #include "runtime/object/NameValue.h"
 
@@ -32,4 +33,7 @@ struct ActorSpawnParameters {
   Level* level = nullptr;     // null: the world's persistent level
   uint32_t objectFlags = 0;   // object flags for the new actor (0x40: transient)
   SpawnCollisionHandling collisionHandling = SpawnCollisionHandling::Default;
+  // Runs right after construction, before the root is placed and the components register (the
+  // level loader sets member values and adds components here).
+  std::function<void(Actor&)> prepare;
 };

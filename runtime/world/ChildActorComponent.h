@@ -9,8 +9,10 @@ class ChildActorComponent : public PlacedComponent {
   GW_CLASS(ChildActorComponent, PlacedComponent)
 
  public:
+  // The class of the child actor; set it before registration, or through SetChildActorClass,
+  // which replaces a child actor already there.
+  ClassRecord* childActorClass = nullptr;
   void SetChildActorClass(ClassRecord* cls);
-  ClassRecord* GetChildActorClass() const { return childActorClass_; }
   Actor* GetChildActor() const { return childActor_.GetAs<Actor>(); }
 
   // Spawns the child actor now (the old one is destroyed first); null without a class or world.
@@ -22,6 +24,5 @@ class ChildActorComponent : public PlacedComponent {
   void OnUnregister() override;
 
  private:
-  ClassRecord* childActorClass_ = nullptr;
   WeakObjectRef childActor_;
 };

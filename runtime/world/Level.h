@@ -1,11 +1,16 @@
 #pragma once
 // Level: a set of actors inside a world. Every world has a persistent level; streamed levels come
 // and go beside it. A level owns its actors (their object owner), and its world owns it.
+#include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectRef.h"
 
 class Actor;
+struct Transform;
 
 class Level : public ObjectBase {
   GW_CLASS(Level, ObjectBase)
@@ -18,9 +23,14 @@ class Level : public ObjectBase {
   // tidies the list at the end of its tick.
   const std::vector<Actor*>& GetActorEntries() const { return actors_; }
   int32_t GetActorCount() const;
+  // The level's script object: the actor its file names under "script" (null without one).
+  Actor* GetScriptActor() const;
 
  private:
   friend class World;
   World* world_ = nullptr;
   std::vector<Actor*> actors_;
+  WeakObjectRef scriptActor_;
+  friend int SpawnLevelActors(World&, Level&, const nlohmann::json&, const std::string&, const Transform&,
+                              std::vector<std::string>&);
 };

@@ -4,6 +4,7 @@
 
 #include "runtime/world/Actor.h"
 #include "runtime/world/HitResult.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldCollisionInterface.h"
 
@@ -180,6 +181,14 @@ void PlacedComponent::CollectChildComponents(std::vector<PlacedComponent*>& out)
   }
 }
 
+void PlacedComponent::CollectChildrenOfClass(const ClassRecord* cls, std::vector<PlacedComponent*>& out,
+                                             bool allDescendants) const {
+  for (PlacedComponent* child : attachChildren_) {
+    if (!cls || ClassChainTest(child, cls)) out.push_back(child);
+    if (allDescendants) child->CollectChildrenOfClass(cls, out, true);
+  }
+}
+
 void PlacedComponent::CollectAttachedActors(std::vector<Actor*>& out) const {
   for (PlacedComponent* child : attachChildren_) {
     Actor* actor = child->GetOwnerActor();
@@ -236,4 +245,8 @@ void PlacedComponent::OnDestroyComponent() {
   for (PlacedComponent* child : children) child->DetachFromParent(DetachmentRules::KeepWorld());
   DetachFromParent(DetachmentRules::KeepWorld());
   Super::OnDestroyComponent();
+}
+
+GW_DESCRIBE_CLASS(PlacedComponent, d) {
+  d.Member("CollisionEnabled", &PlacedComponent::collisionEnabled).Member("CollisionProfile", &PlacedComponent::collisionProfile);
 }

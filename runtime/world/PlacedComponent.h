@@ -75,6 +75,8 @@ class PlacedComponent : public ActorComponent {
   const std::vector<PlacedComponent*>& GetAttachChildren() const { return attachChildren_; }
   // All components attached below this one, depth first.
   void CollectChildComponents(std::vector<PlacedComponent*>& out) const;
+  // The attached children of the class (a subclass counts), directly or at any depth.
+  void CollectChildrenOfClass(const ClassRecord* cls, std::vector<PlacedComponent*>& out, bool allDescendants = false) const;
   // Whether this component hangs (at any depth) below the other.
   bool IsAttachedTo(const PlacedComponent* other) const;
   // The actors (other than the owner) whose components are attached directly to this one.

@@ -27,6 +27,7 @@ struct TickFunction {
   float sinceLastRun = 0.0f;
   int32_t listIndex = -1;  // -1: not registered, -2: waiting to enter its group's list
   bool isComponent = false;
+  bool targetActive = true;  // a component's activation, mirrored here so a tick reads one place
   ObjectBase* target = nullptr;
 
   bool IsRegistered() const { return listIndex != -1; }

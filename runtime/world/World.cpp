@@ -50,6 +50,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
   Level* level = params.level && params.level->world_ == this ? params.level : persistentLevel_;
   ObjectBase* object = CreateObject(cls, level, params.name, params.objectFlags);
   auto* actor = CastObject<Actor>(object);
+  if (actor && IsMarkedForDestruction(actor)) return nullptr;  // a level or world on its way out
   if (!actor) {
     ::Destroy(object);
     GW_LOG(LogWorld, Warning, "cannot spawn %s named %s in %s", cls->name.ToNarrowString().c_str(),
@@ -60,6 +61,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
   actor->level_ = level;
   actor->SetActorOwner(params.owner);
   actor->SetInstigator(params.instigator);
+  if (params.prepare) params.prepare(*actor);
   if (PlacedComponent* root = actor->GetRootComponent()) {
     root->SetRelativeTransform(
         Transform(transform.rotation.Normalized(), transform.translation, transform.scale * root->GetRelativeScale()));
@@ -88,7 +90,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
 
   actor->RegisterAllComponents();
   actor->OnConstruction(actor->GetTransform());
-  if (begunPlay_) actor->DispatchStartPlay();
+  if (begunPlay_ && loadingDepth_ == 0) actor->DispatchStartPlay();
   if (actor->IsPendingKill()) return nullptr;  // it destroyed itself on the way
 
   const size_t handlers = spawnHandlers_.size();
@@ -103,6 +105,12 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
 bool World::RemoveActor(Actor* actor, bool modifyLevel) {
   (void)modifyLevel;
   if (!actor || actor->world_ != this || actor->IsPendingKill()) return false;
+  TearDownActor(actor);
+  ::Destroy(actor);
+  return true;
+}
+
+void World::TearDownActor(Actor* actor) {
   actor->destroying_ = true;
   // Actors hanging on this one stay where they are in the world.
   std::vector<Actor*> attached;
@@ -127,8 +135,6 @@ bool World::RemoveActor(Actor* actor, bool modifyLevel) {
       list[static_cast<size_t>(actor->levelListIndex_)] = nullptr;
   }
   actor->worldListIndex_ = actor->levelListIndex_ = -1;
-  ::Destroy(actor);
-  return true;
 }
 
 void World::ForEachActor(const std::function<void(Actor*)>& visit) const {
@@ -199,7 +205,7 @@ void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta
   const size_t count = list.size();  // the list does not grow while ticking (ticksToAdd_)
   for (size_t i = 0; i < count; ++i) {
     TickFunction* tick = list[i];  // read again each time: earlier ticks may unregister later ones
-    if (!tick || !tick->enabled) continue;
+    if (!tick || !tick->enabled || !tick->targetActive) continue;
     if (paused_ && !tick->tickEvenWhenPaused) continue;
     float delta = paused_ ? unscaledDelta : scaledDelta;
     if (tick->interval > 0.0f) {
@@ -209,8 +215,7 @@ void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta
       tick->sinceLastRun = 0.0f;
     }
     if (tick->isComponent) {
-      auto* component = static_cast<ActorComponent*>(tick->target);
-      if (component->IsActive()) component->TickComponent(delta);
+      static_cast<ActorComponent*>(tick->target)->TickComponent(delta);
     } else {
       static_cast<Actor*>(tick->target)->Tick(delta);
     }
@@ -251,6 +256,7 @@ void World::Tick(float deltaSeconds) {
   deltaSeconds_ = scaled;
   timeSeconds_ += scaled;
 
+  UpdateStreaming();
   ticking_ = true;
   for (size_t g = 0; g < static_cast<size_t>(TickGroup::Count); ++g)
     RunTickGroup(static_cast<TickGroup>(g), scaled, deltaSeconds);

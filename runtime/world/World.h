@@ -15,8 +15,13 @@
 //   5. entries of actors destroyed this frame leave the lists (the objects are freed by the
 //      end-of-frame collection of the frame loop, after the engine tick).
 // Actors spawned during the frame appear in enumerations at once and tick from the next frame.
+// Before step 2 the streaming levels advance (StreamingLevel.h). Travel (RequestTravel) waits
+// for the end of the engine's frame: the engine calls ProcessPendingTravel after every world
+// ticked.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/math/Rotation.h"
@@ -32,7 +37,9 @@
 class Actor;
 class EngineObject;
 class Level;
+class StreamingLevel;
 class WorldCollisionInterface;
+struct StreamingCompletion;
 
 using SpawnHandlerHandle = uint64_t;
 
@@ -83,6 +90,50 @@ class World : public ObjectBase {
   SpawnHandlerHandle AddSpawnHandler(std::function<void(Actor*)> handler);
   void RemoveSpawnHandler(SpawnHandlerHandle handle);
 
+  // --- Levels (LevelFile.h for the files)
+  // Loads a level file into the persistent level: its actors are spawned (and start play when
+  // the world plays, after all of them are in), its streaming list is read, and the current level
+  // name becomes the file's short name. Answers the number of actors spawned; -1, with nothing
+  // changed, when the file cannot be read. Problems of the file go to problems and the log.
+  int32_t LoadMap(std::u16string_view nameOrPath, std::vector<std::string>* problems = nullptr);
+  // The current level's short name; with the prefix unless stripPrefix.
+  std::u16string GetMapName(bool stripPrefix = true) const;
+  std::u16string levelNamePrefix;  // put before the level name (several play sessions); ours: none
+  const std::vector<Level*>& GetLevels() const { return levels_; }
+
+  // Travel to another level file at the end of the engine frame: every actor ends play
+  // (LevelTransition) and goes, the streaming levels go, the world's timers and pending actions
+  // are cleared, pause and time scale go back to unpaused and 1 (as a fresh world would start),
+  // then the new level loads. A later request in the same frame replaces an earlier
+  // one. A level that cannot be read leaves the world as it is (an error is logged).
+  void RequestTravel(std::u16string_view nameOrPath, std::u16string_view options = {});
+  bool HasPendingTravel() const { return !pendingTravel_.empty(); }
+  const std::u16string& GetTravelOptions() const { return travelOptions_; }
+  bool ProcessPendingTravel();
+
+  // --- Streaming levels and sub-level instances (StreamingLevel.h)
+  const std::vector<StreamingLevel*>& GetStreamingLevels() const { return streamingLevels_; }
+  // A streaming level under the name for the level file (not loaded); null when the name is taken.
+  StreamingLevel* AddStreamingLevel(NameValue name, std::u16string_view levelNameOrPath, const Transform& offset = {});
+  StreamingLevel* FindStreamingLevel(NameValue name) const;
+  // False for null. A loaded level completes on the next world frame.
+  bool StreamInLevel(StreamingLevel* level, bool makeVisibleAfterLoad, bool blockOnLoad,
+                     const StreamingCompletion& completion);
+  // Ends play (RemovedFromWorld) of the level's actors and drops them; the record stays.
+  bool StreamOutLevel(StreamingLevel* level);
+  // Loads the level file as a new instance at the transform, at once (its actors start play when
+  // the world plays). Its name is instanceName when free, else "<Level>_Instance_<N>". Null when
+  // the level file cannot be read.
+  StreamingLevel* CreateLevelInstance(std::u16string_view levelNameOrPath, const Transform& transform,
+                                      NameValue instanceName = NameValue());
+  bool HasLevelInstanceOf(std::u16string_view levelNameOrPath) const;
+  // Takes an instance made by the caller inside this world (StreamingLevel.h) into the list and
+  // streams it in (after kStreamingLoadFrames frames). False, with nothing added, for null, an
+  // instance of another owner or one already listed, and a level that does not exist.
+  bool AddSubLevelInstance(StreamingLevel* instance);
+  // Whether this world is one of several play sessions of the process (ours: never).
+  bool IsMultiPlayInstance() const { return false; }
+
   // --- Frame and clocks
   void Tick(float deltaSeconds);
   bool IsTicking() const { return ticking_; }
@@ -104,6 +155,10 @@ class World : public ObjectBase {
   float GetEffectiveTimeScale() const { return timeScale_ <= kFrozenTimeScale ? 0.0f : timeScale_; }
 
   TimerService& GetTimerService() { return timers_; }
+  // A timer service that GetWorldTimerService answers in place of the world's (the game-wide
+  // owner's own); null gives the world's back. Not owned.
+  void SetTimerServiceOverride(TimerService* service) { timerOverride_ = service; }
+  TimerService* GetTimerServiceOverride() const { return timerOverride_; }
   WorldPendingActions& GetPendingActions() { return pendingActions_; }
 
   // --- Tick registry (actors and components call these)
@@ -122,11 +177,26 @@ class World : public ObjectBase {
   int32_t worldMode = 0;
 
  private:
+  friend class Actor;
+  // Everything of a destroy but the marking: end of play, ticks, components, lists, timers.
+  void TearDownActor(Actor* actor);
   void RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta);
   void TidyLists();
+  void UpdateStreaming();
+  Level* LoadLevelObject(const std::u16string& objectPath, NameValue levelObjectName, const Transform& offset,
+                         std::vector<std::string>& problems, int32_t& spawned);
+  void StartPlayOfLevel(Level& level);
+  void DropLevelActors(Level& level, EndPlayReason reason);
+  void RemoveLevel(Level* level);
 
   Level* persistentLevel_ = nullptr;
   std::vector<Level*> levels_;
+  std::vector<StreamingLevel*> streamingLevels_;
+  std::u16string mapName_;
+  std::u16string pendingTravel_;
+  std::u16string travelOptions_;
+  int32_t loadingDepth_ = 0;  // while a level loads, spawns leave start of play to the loader
+  int32_t nextInstance_ = 0;
   std::vector<Actor*> actors_;  // spawn order; null for actors destroyed since the last tidy
   bool actorListHoles_ = false;
 
@@ -142,6 +212,7 @@ class World : public ObjectBase {
   SpawnHandlerHandle nextSpawnHandler_ = 0;
 
   TimerService timers_;
+  TimerService* timerOverride_ = nullptr;
   WorldPendingActions pendingActions_;
   WorldCollisionInterface* collision_ = nullptr;
   WeakObjectRef gameWideOwner_;

@@ -30,4 +30,6 @@ class WorldCollisionInterface {
   virtual void OnComponentRegistered(PlacedComponent& component) { (void)component; }
   virtual void OnComponentUnregistered(PlacedComponent& component) { (void)component; }
   virtual void OnComponentMoved(PlacedComponent& component, bool teleport) { (void)component; (void)teleport; }
+  // A shape component's size changed.
+  virtual void OnComponentShapeChanged(PlacedComponent& component) { (void)component; }
 };

@@ -11,12 +11,15 @@ World* FindWorldOfContext(const ObjectBase* context) {
 
 TimerService* GetWorldTimerService(const ObjectBase* context) {
   World* world = FindWorldOfContext(context);
-  return world ? &world->GetTimerService() : nullptr;
+  if (!world) return nullptr;
+  return world->GetTimerServiceOverride() ? world->GetTimerServiceOverride() : &world->GetTimerService();
 }
 
 bool SetGamePaused(const ObjectBase* context, bool paused) {
   World* world = FindWorldOfContext(context);
-  return world && world->SetPaused(paused);
+  if (!world) return false;
+  world->SetPaused(paused);
+  return true;
 }
 
 bool IsGamePaused(const ObjectBase* context) {
@@ -48,4 +51,27 @@ void CollectWorldActorsWithTag(const ObjectBase* context, NameValue tag, std::ve
     world->ForEachActor([&](Actor* actor) {
       if (actor->HasTag(tag)) out.push_back(actor);
     });
+}
+
+bool OpenLevelByName(const ObjectBase* context, std::u16string_view levelName, bool absolute, std::u16string_view options) {
+  (void)absolute;
+  World* world = FindWorldOfContext(context);
+  if (!world || levelName.empty()) return false;
+  world->RequestTravel(levelName, options);
+  return true;
+}
+
+bool OpenLevelByName(const ObjectBase* context, NameValue levelName, bool absolute, std::u16string_view options) {
+  return !levelName.IsNone() && OpenLevelByName(context, std::u16string_view(levelName.ToString()), absolute, options);
+}
+
+bool TravelToNamedLevel(const ObjectBase* context, std::u16string_view levelName, int32_t mode, const void* record) {
+  (void)mode;
+  (void)record;
+  return OpenLevelByName(context, levelName);
+}
+
+std::u16string GetCurrentLevelName(const ObjectBase* context, bool stripPrefix) {
+  World* world = FindWorldOfContext(context);
+  return world ? world->GetMapName(stripPrefix) : std::u16string();
 }

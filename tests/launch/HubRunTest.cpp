@@ -1,4 +1,4 @@
-// Black-box runs of the hub: a run loads the player's slot (written by the library into a
+// Black-box runs of the hub: a run of the shipped start level loads the player's slot (written by the library into a
 // temporary save folder) through its hub, or finds none; the save-info tool reads that slot.
 #include "GridwalkProcess.h"
 
@@ -56,6 +56,7 @@ TEST_F(HubRunTest, ARunLoadsThePlayersSlotThroughItsHub) {
   WriteSlot();
   const Result run = Run(GameRun());
   EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("level Start:"), std::string::npos) << run.out;  // the shipped start level
   EXPECT_NE(run.out.find("Save data loaded"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("No save slot found."), std::string::npos) << run.out;
   // The first-run keys went to the user's configuration folder.

@@ -55,6 +55,14 @@ TEST_F(ActorLifecycleTest, SpawnRefusesWhatIsNoConcreteActorClass) {
   ASSERT_NE(test.Spawn<PlainActor>(Transform(), Named("Taken")), nullptr);
   EXPECT_EQ(test.Spawn<PlainActor>(Transform(), Named("Taken")), nullptr);
   EXPECT_EQ(world.GetActorCount(), 1);
+  // An actor that ends play by spawning into its dying world gets nothing.
+  world.BeginPlay();
+  RecordingActor* last = test.Spawn<RecordingActor>();
+  Actor* spawnedAtTheEnd = nullptr;
+  last->onEndPlay = [&](RecordingActor*) { spawnedAtTheEnd = test.Spawn<PlainActor>(); };
+  Destroy(&world);
+  EXPECT_EQ(spawnedAtTheEnd, nullptr);
+  CollectDestroyedObjects();
 }
 
 TEST_F(ActorLifecycleTest, SpawnPlacesTheRootAndKeepsOwnerAndInstigator) {
@@ -95,6 +103,26 @@ TEST_F(ActorLifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(test.world().GetActorCount(), 0);
   test.Tick(0.1f);
   EXPECT_EQ(weak.GetEvenIfDestroying(), nullptr);
+}
+
+TEST_F(ActorLifecycleTest, TheObjectLayersDestroyTakesActorsAndComponentsOutOfTheWorld) {
+  test.BeginPlay();
+  RecordingActor* actor = test.Spawn<RecordingActor>();
+  RecordingActor* other = test.Spawn<RecordingActor>();
+  auto* extra = other->CreateComponent<RecordingComponent>(NameValue("Extra"));
+  extra->RegisterComponent();
+  Events().clear();
+  Destroy(actor);  // not through Actor::Destroy
+  Destroy(extra);  // not through DestroyComponent
+  EXPECT_EQ(test.world().GetActorCount(), 1);
+  EXPECT_TRUE(actor->IsPendingKill());
+  EXPECT_EQ(other->GetComponents().size(), 1u);
+  EXPECT_FALSE(extra->IsRegistered());
+  test.Tick(0.1f, 2);  // freed after the first frame; the lists hold nothing of them
+  EXPECT_EQ(other->ticks, 2);
+  std::vector<Actor*> found;
+  CollectWorldActorsOfClass(&test.world(), RecordingActor::StaticClass(), found);
+  EXPECT_EQ(found, std::vector<Actor*>{other});
 }
 
 TEST_F(ActorLifecycleTest, LifeSpanDestroysWhenItRunsOutAndZeroCancels) {

@@ -120,7 +120,7 @@ class ChildHolderActor : public Actor {
     child = CreateDefaultSubobject<ChildActorComponent>(NameValue("Child"));
     child->AttachInConstructor(root);
     child->SetRelativeLocation({0, 0, 30});
-    child->SetChildActorClass(PlainTestChild::StaticClass());
+    child->childActorClass = PlainTestChild::StaticClass();
   }
   PlacedComponent* root = nullptr;
   ChildActorComponent* child = nullptr;

@@ -177,6 +177,11 @@ TEST(TimerServiceTest, WorldTimersFollowScaledTimeAndStopWhilePaused) {
   test.BeginPlay();
   TimerService& timers = test.world().GetTimerService();
   EXPECT_EQ(GetWorldTimerService(test.world().GetPersistentLevel()), &timers);
+  TimerService hubTimers;
+  test.world().SetTimerServiceOverride(&hubTimers);
+  EXPECT_EQ(GetWorldTimerService(&test.world()), &hubTimers);
+  test.world().SetTimerServiceOverride(nullptr);
+  EXPECT_EQ(GetWorldTimerService(nullptr), nullptr);
   int calls = 0, nextFrame = 0;
   TimerHandle handle;
   timers.StartTimer(handle, [&] { ++calls; }, 1.0f, true);

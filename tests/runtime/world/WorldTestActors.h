@@ -67,6 +67,7 @@ class RecordingActor : public Actor {
   float lastDelta = 0;
   std::function<void(RecordingActor*)> onTick;
   std::function<void(RecordingActor*)> onStartPlay;
+  std::function<void(RecordingActor*)> onEndPlay;
 
  protected:
   void OnConstruction(const Transform& transform) override {
@@ -80,6 +81,7 @@ class RecordingActor : public Actor {
   }
   void OnEndPlay(EndPlayReason reason) override {
     Record(this, reason == EndPlayReason::Destroyed ? "end-destroyed" : "end");
+    if (onEndPlay) onEndPlay(this);
     Super::OnEndPlay(reason);
   }
 };

@@ -1,0 +1,9 @@
+#pragma once
+// Reading a data file as JSON: the parsed value, or a discarded value with the problem
+// ("<file>: cannot be read" / "<file>: is not valid JSON") when it cannot be used.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file, std::string& problem);

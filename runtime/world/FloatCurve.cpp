@@ -1,0 +1,104 @@
+#include "runtime/world/FloatCurve.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonFile.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/object/Package.h"
+
+namespace {
+
+inline constexpr std::u16string_view kCurveFolderPath = u"/Data/curves/";
+
+// Reads a curve file into keys; false (with problems) when nothing usable is in it.
+bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Key>& keys,
+                   FloatCurve::Interpolation& interpolation, std::vector<std::string>& problems) {
+  const std::string where = file.string();
+  std::string problem;
+  const nlohmann::json root = ReadJsonFile(file, problem);
+  if (!root.is_object()) {
+    problems.push_back(root.is_discarded() ? problem : where + ": is not a JSON object");
+    return false;
+  }
+  for (auto field = root.begin(); field != root.end(); ++field)
+    if (field.key() != "keys" && field.key() != "interpolation")
+      problems.push_back(where + ": field '" + field.key() + "': unknown field");
+  if (auto it = root.find("interpolation"); it != root.end()) {
+    const std::string kind = it->is_string() ? it->get<std::string>() : std::string();
+    if (kind == "linear") interpolation = FloatCurve::Interpolation::Linear;
+    else if (kind == "constant") interpolation = FloatCurve::Interpolation::Constant;
+    else problems.push_back(where + ": field 'interpolation': expects \"linear\" or \"constant\"");
+  }
+  auto it = root.find("keys");
+  if (it == root.end() || !it->is_array()) {
+    problems.push_back(where + ": field 'keys': expects a list of [time, value] pairs");
+    return false;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& key = (*it)[i];
+    if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
+      problems.push_back(where + ": key " + std::to_string(i) + ": field 'keys': expects [time, value]");
+      continue;
+    }
+    keys.push_back({key[0].get<float>(), key[1].get<float>()});
+  }
+  return true;
+}
+
+ObjectBase* LoadCurveAsset(const WideText& objectPath, const std::filesystem::path& file) {
+  const std::u16string_view path = objectPath.View();
+  if (!path.starts_with(kCurveFolderPath)) return nullptr;
+  std::vector<FloatCurve::Key> keys;
+  FloatCurve::Interpolation interpolation = FloatCurve::Interpolation::Linear;
+  std::vector<std::string> problems;
+  const bool read = ReadCurveFile(file, keys, interpolation, problems);
+  for (const std::string& line : problems) GW_LOG(LogData, Error, "%s", line.c_str());
+  if (!read) return nullptr;
+  // The package "/Data/curves/<Name>" holds the curve "<Name>".
+  const std::u16string_view packageName = path.substr(0, path.find(u'.'));
+  const std::u16string_view curveName = packageName.substr(packageName.rfind(u'/') + 1);
+  ObjectBase* package = FindObjectByName(packageName, nullptr, Package::StaticClass());
+  if (!package) package = CreateObject(Package::StaticClass(), nullptr, NameValue(packageName));
+  auto* curve = CastObject<FloatCurve>(CreateObject(FloatCurve::StaticClass(), package, NameValue(curveName)));
+  if (!curve) return nullptr;
+  curve->interpolation = interpolation;
+  curve->SetKeys(std::move(keys));
+  return curve;
+}
+
+const bool gCurveLoader = (RegisterAssetLoader(&LoadCurveAsset), true);
+
+}  // namespace
+
+void FloatCurve::SetKeys(std::vector<Key> keys) {
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+  keys_ = std::move(keys);
+}
+
+float FloatCurve::Evaluate(float time) const {
+  if (keys_.empty()) return 0.0f;
+  if (time <= keys_.front().time) return keys_.front().value;
+  if (time >= keys_.back().time) return keys_.back().value;
+  const auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+  const Key& b = *next;
+  const Key& a = *(next - 1);
+  if (interpolation == Interpolation::Constant || b.time <= a.time) return a.value;
+  return a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time);
+}
+
+void FloatCurve::GetTimeRange(float& minTime, float& maxTime) const {
+  minTime = keys_.empty() ? 0.0f : keys_.front().time;
+  maxTime = GetEndTime();
+}
+
+std::vector<std::string> CheckFloatCurveFile(const std::filesystem::path& file) {
+  std::vector<FloatCurve::Key> keys;
+  FloatCurve::Interpolation interpolation = FloatCurve::Interpolation::Linear;
+  std::vector<std::string> problems;
+  ReadCurveFile(file, keys, interpolation, problems);
+  return problems;
+}

@@ -1,0 +1,341 @@
+#include "runtime/world/LevelFile.h"
+
+#include "core/TextEncoding.h"
+#include "core/WideText.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValueReader.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/ClassReflection.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/ActorComponent.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/PlacedComponent.h"
+#include "runtime/world/World.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// [x, y, z] of numbers.
+bool ReadTriple(const json& value, float out[3]) {
+  if (!value.is_array() || value.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    if (!value[i].is_number()) return false;
+    out[i] = value[i].get<float>();
+  }
+  return true;
+}
+
+// The transform fields of an entry; a bad field is reported and left at its default.
+Transform ReadEntryTransform(const json& entry, const std::string& where, std::vector<std::string>& problems) {
+  Vector3 location, scale = Vector3::One();
+  Rotation rotation;
+  float v[3];
+  if (auto it = entry.find("location"); it != entry.end()) {
+    if (ReadTriple(*it, v)) location = {v[0], v[1], v[2]};
+    else problems.push_back(where + ": field 'location': expects [x, y, z]");
+  }
+  if (auto it = entry.find("rotation"); it != entry.end()) {
+    if (ReadTriple(*it, v)) rotation = {v[0], v[1], v[2]};
+    else problems.push_back(where + ": field 'rotation': expects [pitch, yaw, roll] in degrees");
+  }
+  if (auto it = entry.find("scale"); it != entry.end()) {
+    if (ReadTriple(*it, v)) scale = {v[0], v[1], v[2]};
+    else problems.push_back(where + ": field 'scale': expects [x, y, z]");
+  }
+  return Transform(rotation, location, scale);
+}
+
+void ApplyTags(DynamicArray<NameValue>& tags, const json& entry, const std::string& where,
+               std::vector<std::string>& problems) {
+  auto it = entry.find("tags");
+  if (it == entry.end()) return;
+  if (!it->is_array()) {
+    problems.push_back(where + ": field 'tags': expects a list of names");
+    return;
+  }
+  for (const json& tag : *it) {
+    if (tag.is_string() && !tag.get<std::string>().empty()) tags.Add(NameValue(WideText::FromUtf8(tag.get<std::string>())));
+    else problems.push_back(where + ": field 'tags': expects non-empty names");
+  }
+}
+
+void ApplyMembers(ObjectBase& object, const json& entry, const std::string& where, std::vector<std::string>& problems) {
+  auto it = entry.find("members");
+  if (it == entry.end()) return;
+  if (!it->is_object()) {
+    problems.push_back(where + ": field 'members': expects an object of member values");
+    return;
+  }
+  const std::vector<PropertyDescriptor*>& members = GetClassReflection(object.GetClass())->AllMembers();
+  for (auto member = it->begin(); member != it->end(); ++member) {
+    std::string error;
+    if (!SetMemberFromJsonByName(members, &object, member.key(), member.value(), error))
+      problems.push_back(where + ": field 'members." + member.key() + "': " + error);
+  }
+}
+
+// A class by name or by class-file path, when it derives from base.
+ClassRecord* ResolveClass(const std::string& text, const ClassRecord* base) {
+  const WideText name = WideText::FromUtf8(text);
+  ClassRecord* cls = nullptr;
+  if (!text.empty() && text.front() == '/') {
+    cls = LoadDataClass(name.View());
+    if (!cls) cls = LoadClassByPath(name, base);
+  } else {
+    cls = FindClassByName(name.View());
+  }
+  return cls && ClassDerivesFrom(cls, base) ? cls : nullptr;
+}
+
+std::string EntryName(const json& entry) {
+  auto it = entry.find("name");
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const char* const kActorFields[] = {"class", "name", "location", "rotation", "scale", "tags", "members", "components"};
+const char* const kComponentFields[] = {"class", "name", "attachTo", "socket", "location", "rotation", "scale", "tags", "members"};
+
+template <size_t N>
+void ReportUnknownFields(const json& entry, const char* const (&known)[N], const std::string& where,
+                         std::vector<std::string>& problems) {
+  for (auto field = entry.begin(); field != entry.end(); ++field) {
+    bool found = false;
+    for (const char* name : known) found = found || field.key() == name;
+    if (!found) problems.push_back(where + ": field " + Quoted(field.key()) + ": unknown field");
+  }
+}
+
+ActorComponent* FindComponentNamed(const Actor& actor, NameValue name) {
+  for (ActorComponent* component : actor.GetComponents())
+    if (component->GetName() == name) return component;
+  return nullptr;
+}
+
+// The "components" section of data-defined actor classes: the same entries as in level files.
+const bool gComponentsSection = [] {
+  DataClassSectionHandler handler;
+  handler.check = [](const json& section, std::vector<std::string>& problems) {
+    // Tried on a scratch actor, so the check finds exactly what loading would.
+    Actor* scratch = CreateObject<Actor>(GetTemporaryPackage());
+    if (!scratch) return;
+    ApplyComponentEntries(*scratch, section, std::string(), problems);
+    Destroy(scratch);
+  };
+  handler.apply = [](ObjectBase* object, const json& section, const ClassRecord* dataClass) {
+    auto* actor = CastObject<Actor>(object);
+    if (!actor) return;  // not an actor class: the section has nothing to add to
+    std::vector<std::string> problems;
+    ApplyComponentEntries(*actor, section, dataClass->name.ToNarrowString(), problems);
+    (void)problems;  // reported once by the class check at load
+  };
+  RegisterDataClassSection("components", std::move(handler));
+  return true;
+}();
+
+}  // namespace
+
+bool ResolveLevelName(std::u16string_view nameOrPath, std::u16string& objectPath, std::filesystem::path& file,
+                      std::u16string& shortName) {
+  if (nameOrPath.empty()) return false;
+  if (nameOrPath.front() == u'/') {
+    objectPath = std::u16string(nameOrPath);
+  } else {
+    objectPath = std::u16string(kLevelFolderPath) + std::u16string(nameOrPath) + u"." + std::u16string(nameOrPath);
+  }
+  if (!MapObjectPathToDataFile(objectPath, file)) return false;
+  const size_t dot = objectPath.rfind(u'.');
+  const size_t slash = objectPath.rfind(u'/');
+  shortName = objectPath.substr(slash + 1, dot == std::u16string::npos || dot < slash ? std::u16string::npos : dot - slash - 1);
+  return !shortName.empty();
+}
+
+bool ResolveExistingLevel(std::u16string_view nameOrPath, std::u16string& objectPath, std::u16string& shortName) {
+  std::filesystem::path file;
+  std::error_code error;
+  return ResolveLevelName(nameOrPath, objectPath, file, shortName) && std::filesystem::is_regular_file(file, error);
+}
+
+bool DoesLevelExist(std::u16string_view nameOrPath) {
+  std::u16string objectPath, shortName;
+  return ResolveExistingLevel(nameOrPath, objectPath, shortName);
+}
+
+std::u16string GetShortLevelName(std::u16string_view nameOrPath) {
+  std::u16string objectPath, shortName;
+  std::filesystem::path file;
+  return ResolveLevelName(nameOrPath, objectPath, file, shortName) ? shortName : std::u16string();
+}
+
+json ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
+  std::string problem;
+  json root = ReadJsonFile(file, problem);
+  if (root.is_discarded()) {
+    problems.push_back(problem);
+  } else if (!root.is_object()) {
+    problems.push_back(file.string() + ": is not a JSON object");
+    root = json(json::value_t::discarded);
+  }
+  return root;
+}
+
+void ApplyComponentEntries(Actor& actor, const json& entries, const std::string& where,
+                           std::vector<std::string>& problems) {
+  if (!entries.is_array()) {
+    problems.push_back((where.empty() ? "" : where + ": ") + "field 'components': expects a list of components");
+    return;
+  }
+  for (size_t index = 0; index < entries.size(); ++index) {
+    const json& entry = entries[index];
+    const std::string name = EntryName(entry);
+    const std::string here = (where.empty() ? "" : where + ": ") + "component " + std::to_string(index) +
+                             (name.empty() ? "" : " " + Quoted(name));
+    if (!entry.is_object()) {
+      problems.push_back(here + ": is not an object");
+      continue;
+    }
+    ReportUnknownFields(entry, kComponentFields, here, problems);
+    const NameValue componentName = name.empty() ? NameValue() : NameValue(WideText::FromUtf8(name));
+    ActorComponent* component = componentName.IsNone() ? nullptr : FindComponentNamed(actor, componentName);
+    auto classField = entry.find("class");
+    if (!component) {
+      if (classField == entry.end() || !classField->is_string()) {
+        problems.push_back(here + ": field 'class': a new component needs its class");
+        continue;
+      }
+      ClassRecord* cls = ResolveClass(classField->get<std::string>(), ActorComponent::StaticClass());
+      if (!cls || cls->IsAbstract()) {
+        problems.push_back(here + ": field 'class': unknown component class " + Quoted(classField->get<std::string>()));
+        continue;
+      }
+      component = actor.CreateComponent(cls, componentName);
+      if (!component) {
+        problems.push_back(here + ": field 'name': the component cannot be made under this name");
+        continue;
+      }
+      if (auto* placed = CastObject<PlacedComponent>(component)) {
+        PlacedComponent* parent = actor.GetRootComponent();
+        if (auto it = entry.find("attachTo"); it != entry.end()) {
+          auto* named = it->is_string() ? CastObject<PlacedComponent>(FindComponentNamed(
+                                              actor, NameValue(WideText::FromUtf8(it->get<std::string>()))))
+                                        : nullptr;
+          if (named) parent = named;
+          else problems.push_back(here + ": field 'attachTo': names no placed component of the actor");
+        }
+        NameValue socket;
+        if (auto it = entry.find("socket"); it != entry.end() && it->is_string())
+          socket = NameValue(WideText::FromUtf8(it->get<std::string>()));
+        if (!parent) actor.AssignRootComponent(placed);
+        else if (!placed->AttachInConstructor(parent, socket)) problems.push_back(here + ": field 'attachTo': cannot attach there");
+      }
+    } else if (classField != entry.end() &&
+               (!classField->is_string() || !ClassChainTest(component, ResolveClass(classField->get<std::string>(),
+                                                                                    ActorComponent::StaticClass())))) {
+      problems.push_back(here + ": field 'class': the actor's component " + Quoted(name) + " is of class " +
+                         component->GetClass()->name.ToNarrowString());
+    }
+    if (auto* placed = CastObject<PlacedComponent>(component);
+        placed && (entry.contains("location") || entry.contains("rotation") || entry.contains("scale")))
+      placed->SetRelativeTransform(ReadEntryTransform(entry, here, problems));
+    ApplyTags(component->componentTags, entry, here, problems);
+    ApplyMembers(*component, entry, here, problems);
+  }
+}
+
+namespace {
+
+// One placed actor of a level file; null (with the problem) when it cannot be spawned.
+Actor* SpawnActorEntry(World& world, Level& level, const json& entry, const std::string& where, const Transform& offset,
+                       std::vector<std::string>& problems) {
+  if (!entry.is_object()) {
+    problems.push_back(where + ": is not an object");
+    return nullptr;
+  }
+  ReportUnknownFields(entry, kActorFields, where, problems);
+  auto classField = entry.find("class");
+  if (classField == entry.end() || !classField->is_string()) {
+    problems.push_back(where + ": field 'class': every actor needs its class");
+    return nullptr;
+  }
+  ClassRecord* cls = ResolveClass(classField->get<std::string>(), Actor::StaticClass());
+  if (!cls || cls->IsAbstract()) {
+    problems.push_back(where + ": field 'class': unknown actor class " + Quoted(classField->get<std::string>()));
+    return nullptr;
+  }
+  ActorSpawnParameters params;
+  params.level = &level;
+  const std::string name = EntryName(entry);
+  if (!name.empty()) params.name = NameValue(WideText::FromUtf8(name));
+  const Transform transform = ReadEntryTransform(entry, where, problems) * offset;
+  params.prepare = [&](Actor& actor) {
+    ApplyTags(actor.tags, entry, where, problems);
+    ApplyMembers(actor, entry, where, problems);
+    if (auto it = entry.find("components"); it != entry.end()) ApplyComponentEntries(actor, *it, where, problems);
+  };
+  Actor* actor = world.CreateActorWithTransform(cls, transform, params);
+  if (!actor) problems.push_back(where + ": field 'name': the actor could not be spawned (a name taken in the level?)");
+  return actor;
+}
+
+}  // namespace
+
+int SpawnLevelActors(World& world, Level& level, const json& levelFile, const std::string& fileLabel,
+                     const Transform& offset, std::vector<std::string>& problems) {
+  for (auto field = levelFile.begin(); field != levelFile.end(); ++field)
+    if (field.key() != "actors" && field.key() != "streaming" && field.key() != "script")
+      problems.push_back(fileLabel + ": field " + Quoted(field.key()) + ": unknown field");
+  int spawned = 0;
+  // The level's script object first, so the placed actors find it at their start of play.
+  if (auto script = levelFile.find("script"); script != levelFile.end()) {
+    level.scriptActor_.Set(SpawnActorEntry(world, level, *script, fileLabel + ": script", offset, problems));
+    if (level.GetScriptActor()) ++spawned;
+  }
+  auto actors = levelFile.find("actors");
+  if (actors == levelFile.end()) return spawned;
+  if (!actors->is_array()) {
+    problems.push_back(fileLabel + ": field 'actors': expects a list of actors");
+    return spawned;
+  }
+  for (size_t index = 0; index < actors->size(); ++index) {
+    const json& entry = (*actors)[index];
+    const std::string name = EntryName(entry);
+    const std::string where = fileLabel + ": actor " + std::to_string(index) + (name.empty() ? "" : " " + Quoted(name));
+    if (SpawnActorEntry(world, level, entry, where, offset, problems)) ++spawned;
+  }
+  return spawned;
+}
+
+std::vector<std::string> CheckLevelFile(const std::filesystem::path& file) {
+  std::vector<std::string> problems;
+  const json root = ReadLevelFile(file, problems);
+  if (root.is_discarded()) return problems;
+  World* scratch = CreateObject<World>(GetTemporaryPackage());
+  if (!scratch) return problems;
+  SpawnLevelActors(*scratch, *scratch->GetPersistentLevel(), root, file.string(), Transform(), problems);
+  if (auto it = root.find("streaming"); it != root.end()) {
+    const std::string where = file.string();
+    if (!it->is_array()) problems.push_back(where + ": field 'streaming': expects a list of levels");
+    else
+      for (size_t i = 0; i < it->size(); ++i) {
+        const json& entry = (*it)[i];
+        std::u16string objectPath, shortName;
+        std::filesystem::path levelFile;
+        auto level = entry.is_object() ? entry.find("level") : entry.end();
+        const std::string here = where + ": streaming " + std::to_string(i);
+        std::error_code error;
+        if (!entry.is_object() || level == entry.end() || !level->is_string() ||
+            !ResolveLevelName(Utf8ToUtf16(level->get<std::string>()), objectPath, levelFile, shortName))
+          problems.push_back(here + ": field 'level': expects a level name");
+        else if (!std::filesystem::is_regular_file(levelFile, error))
+          problems.push_back(here + ": field 'level': no level file " + levelFile.string());
+      }
+  }
+  DestroyWorld(scratch);
+  CollectDestroyedObjects();
+  return problems;
+}
