@@ -13,6 +13,7 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/game/central/HubTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
@@ -89,6 +90,20 @@ TEST_F(WorldHubInWorldTest, TheHubTimerRunsTheStartOfPlayAgainAfterItsInterval) 
   hub->StopTimer();
   EXPECT_FALSE(hub->HubTimerHandle.IsValid());
   EXPECT_EQ(hub->GetHubTimerRemaining(), -1.0f);
+}
+
+TEST_F(WorldHubInWorldTest, ATravelOfTheHubIsTheWorldsTravelAtTheEndOfTheFrame) {
+  ASSERT_NE(hub, nullptr);
+  test.BeginPlay();
+  hub->WorldHub::OpenLevelByName(NameValue("Start"), true, WideText(u"?game=1"));
+  EXPECT_TRUE(test.world().HasPendingTravel());
+  EXPECT_EQ(test.world().GetTravelOptions(), u"?game=1");
+  test.Tick(0.1f);
+  EXPECT_FALSE(test.world().HasPendingTravel());
+  EXPECT_EQ(test.world().GetMapName(), u"Start");
+  EXPECT_EQ(GetCurrentLevelName(hub), u"Start");
+  EXPECT_FALSE(IsCurrentMapOneOfTwo(hub));
+  EXPECT_EQ(test.world().GetGameWideOwner(), hub);  // the hub stays with its world
 }
 
 TEST_F(WorldHubInWorldTest, NoConfiguredClassMakesNoHub) {
