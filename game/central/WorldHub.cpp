@@ -95,7 +95,6 @@ ScreenManager* WorldHub::GetScreenManager() {
 
 void WorldHub::Initialize(const WideText& mapName, const WideText& options, WideText& error) {
   GameWideObjectBase::Initialize(mapName, options, error);
-  MapName = mapName;
   gGlobalWorldHubRef.Set(this);
   if (TickerHandle == 0) {
     TickerHandle = AddCoreTicker([self = WeakObjectRef(this)](float deltaSeconds) {

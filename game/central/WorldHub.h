@@ -129,8 +129,6 @@ class WorldHub : public GameWideObjectBase {
   NameValue PendingLevelName;
   // The hub's effect object (listed in the viewport's effect settings when Toggle5 is on).
   WeakObjectRef EffectObject;
-  // The map the world opened (given to Initialize).
-  WideText MapName;
   // The one platform statistics write in flight, and the values this hub queued.
   PlatformStatsWriteHolder StatsWriteInFlight;
   NameKeyedMap<float> QueuedStatValues;
