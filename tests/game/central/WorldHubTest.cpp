@@ -166,6 +166,21 @@ TEST_F(WorldHubTest, KeysSetFalseInTheDataStillApplyButWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(root / "user" / "game.ini"));
 }
 
+TEST_F(WorldHubTest, BothKeysSetTrueWriteAndApplyNothing) {
+  std::filesystem::create_directories(root / "user");
+  const std::string user = "; kept as it is\n[FirstRun]\nDefaultsApplied=True\nPresetChosen=True\n";
+  std::FILE* file = std::fopen((root / "user" / "game.ini").c_str(), "w");
+  std::fputs(user.c_str(), file);
+  std::fclose(file);
+  const auto written = std::filesystem::last_write_time(root / "user" / "game.ini");
+  options->Option13 = 4;
+  MakeHub();
+  EXPECT_EQ(options->Option13, 4);
+  EXPECT_EQ(options->GetDefaultsCount(), 0);
+  EXPECT_EQ(ReadFile(root / "user" / "game.ini"), user);
+  EXPECT_EQ(std::filesystem::last_write_time(root / "user" / "game.ini"), written);
+}
+
 TEST_F(WorldHubTest, WithoutASessionObjectTheHubStillStarts) {
   engine->SetSessionObject(nullptr);
   TravelRecordingHub* hub = MakeHub();
