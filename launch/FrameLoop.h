@@ -89,6 +89,9 @@ void SplitCommandLine(std::u16string_view text, std::vector<std::u16string>& wor
 void UpdateFrameRateEstimate(FrameLoop& loop);
 bool IsIdleFrame(FrameLoop& loop);
 bool RunsRenderWorkInline();
+// For each world whose viewport shows widgets: hands each live player's pending input reply to the
+// widget application and resets it to the default reply.
+void ApplyPendingReplies(FrameLoop& loop);
 void PreExitBroadcast();
 void FlushRenderThreadAtExit();
 ModuleInterface* GetShutdownModule();

@@ -19,6 +19,9 @@
 #include "runtime/platform/Sleep.h"
 #include "runtime/platform/ThreadId.h"
 #include "runtime/render/RenderThread.h"
+#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/PlayerReplyComponent.h"
+#include "runtime/ui/UiApplication.h"
 
 namespace {
 
@@ -49,6 +52,9 @@ void RunWorkerTickTask(void* argument) {
   if (delay && delay->load(std::memory_order_relaxed) > 0) SleepSeconds(PlatformRand() * FrameLoop::kWorkerDebugDelayFactor);
   if (payload->target) payload->target->WorkerTick(payload->deltaSeconds);
 }
+
+// The widget-path filter the replies are applied with (our choice: every widget of the path).
+constexpr uint32_t kReplyPathFilter = 0;
 
 double NowSeconds() { return static_cast<double>(QueryPerformanceCounter()) * GetSecondsPerCount(); }
 
@@ -110,6 +116,27 @@ bool IsIdleFrame(FrameLoop&) {
   return true;
 }
 
+void ApplyPendingReplies(FrameLoop&) {
+  UiApplication* app = UiApplication::Find();
+  EngineObject* engine = GetEngineObject();
+  if (!app || !engine) return;
+  for (const WorldContext& context : engine->GetWorldContexts()) {
+    EngineViewport* viewport = context.viewport;
+    if (!viewport || !viewport->IsWidgetViewport()) continue;
+    const SharedHolder<void> widget = viewport->GetViewportWidget();
+    if (!widget) continue;
+    WidgetPathDescription path;
+    if (!app->FillWidgetPath(widget, kReplyPathFilter, path)) continue;
+    for (int32_t index = 0; index < viewport->GetPlayerCount(); ++index) {
+      PlayerReplyComponent* component = FindPlayerReplyComponent(viewport->GetPlayer(index).Get());
+      if (!component) continue;
+      InputReplyRecord copy(component->PendingReply);
+      app->ApplyReply(copy, path, component->UserIndex);
+      component->ResetPendingReply();
+    }
+  }
+}
+
 double FrameCapSleepSeconds(int32_t maxFrameRate, bool fixedStep, double frameStart, double now) {
   if (fixedStep || maxFrameRate <= 0) return 0.0;
   const double left = frameStart + 1.0 / static_cast<double>(maxFrameRate) - now;
@@ -142,6 +169,11 @@ void FrameLoop::RunFrame() {
   // 14.
   const bool idle = IsIdleFrame(*this);
   if (idle) SleepSeconds(kIdleSleepSeconds);
+  // 17. The widget application: queued input, then layout and the widgets' ticks.
+  if (UiApplication* app = UiApplication::Find(); app && !idle) {
+    app->UpdateInput();
+    app->UpdateFrame(delta);
+  }
   // 18. All the game's per-frame work runs inside the engine tick.
   if (engine) engine->Tick(delta, idle);
   // 20. At most one worker task beside the engine tick.
@@ -162,6 +194,12 @@ void FrameLoop::RunFrame() {
       }
     }
   }
+  // 21. The players' replies, then the post-tick update (layout again and the overlay pass).
+  if (UiApplication* app = UiApplication::Find(); app && !idle) {
+    ApplyPendingReplies(*this);
+    app->PostTickUpdate(true);
+  }
+  RunScreenCaptureStep(GetFrameCounter() + 1);
   // 22.
   workerWait.Wait();
   // 24. Frames 1 to 6 do not count towards the total tick time.

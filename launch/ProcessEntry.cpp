@@ -98,6 +98,8 @@ int MainBody(const std::u16string& commandLine) {
   // 6.
   RequestExit(false);
   loop.Shutdown();
+  // A failure the run reported and went on from still makes its exit code 1.
+  if (result == 0 && HasRunFailed()) result = 1;
   return result;
 }
 

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonAssetFile.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/assets/ObjectPathValue.h"
 #include "runtime/assets/ObjectSearchSerial.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
-#include "runtime/object/Package.h"
 #include "runtime/reflect/PropertyDescriptor.h"
 
 DataTable::~DataTable() {
@@ -83,13 +83,7 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
   }
 
   // The package "/Data/<folder>/<Name>" holds the table "<Name>".
-  const std::u16string_view path = objectPath.View();
-  const size_t dot = path.find(u'.');
-  const std::u16string_view packageName = path.substr(0, dot);
-  const std::u16string_view tableName = packageName.substr(packageName.rfind(u'/') + 1);
-  ObjectBase* package = FindObjectByName(packageName, nullptr, Package::StaticClass());
-  if (!package) package = CreateObject(Package::StaticClass(), nullptr, NameValue(packageName));
-  auto* table = static_cast<DataTable*>(CreateObject(DataTable::StaticClass(), package, NameValue(tableName)));
+  auto* table = static_cast<DataTable*>(CreateObjectForPath(objectPath, DataTable::StaticClass()));
   if (!table) return nullptr;
   table->SetRowStruct(rowStruct);
 

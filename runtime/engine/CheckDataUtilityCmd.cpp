@@ -8,6 +8,7 @@
 #include "core/TextEncoding.h"
 #include "core/WideText.h"
 #include "runtime/assets/DataClassLoader.h"
+#include "runtime/assets/JsonAssetFile.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/assets/JsonFile.h"
@@ -36,6 +37,7 @@ std::vector<std::string> CheckFile(const std::filesystem::path& dataFolder, cons
   const std::string folder = std::filesystem::relative(file, dataFolder).begin()->string();
   if (folder == "levels") return CheckLevelFile(file);
   if (folder == "curves") return CheckFloatCurveFile(file);
+  if (IsJsonAssetFolder(folder)) return CheckJsonAssetFile(file, folder);
   std::string problem;
   const nlohmann::json root = ReadJsonFile(file, problem);
   if (root.is_discarded()) return {problem};

@@ -3,6 +3,7 @@
 // problem (file, entry and field) on standard output:
 //   - levels/*.json: level files (LevelFile.h);
 //   - curves/*.json: float curves (FloatCurve.h);
+//   - the folders of JSON asset kinds (fonts, textures, materials: JsonAssetFile.h);
 //   - a JSON object with a "parent": a data-defined class (DataClassLoader.h);
 //   - a JSON array: a data table, checked against the row struct registered for its path
 //     (DataTableRowStructs.h); a table with none registered is listed as not checked.

@@ -5,6 +5,7 @@
 namespace {
 std::atomic<bool> gRequested{false};
 std::atomic<bool> gForced{false};
+std::atomic<bool> gRunFailed{false};
 }  // namespace
 
 void RequestExit(bool forced) {
@@ -13,7 +14,10 @@ void RequestExit(bool forced) {
 }
 bool IsExitRequested() { return gRequested.load(std::memory_order_acquire); }
 bool IsExitForced() { return gForced.load(std::memory_order_acquire); }
+void ReportRunFailure() { gRunFailed.store(true, std::memory_order_release); }
+bool HasRunFailed() { return gRunFailed.load(std::memory_order_acquire); }
 void ResetExitRequest() {
+  gRunFailed.store(false, std::memory_order_release);
   gRequested.store(false, std::memory_order_release);
   gForced.store(false, std::memory_order_release);
 }

@@ -4,5 +4,9 @@
 void RequestExit(bool forced);
 bool IsExitRequested();
 bool IsExitForced();
-// Clears the request (tests that run several loops in one process).
+// A failure that does not stop the run (a capture that could not be written): the run goes on
+// to its normal end and its exit code is 1.
+void ReportRunFailure();
+bool HasRunFailed();
+// Clears the request and the failure (tests that run several loops in one process).
 void ResetExitRequest();

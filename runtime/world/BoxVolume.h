@@ -1,5 +1,6 @@
 #pragma once
-// BoxVolume: a box shape given by its half extent.
+// BoxVolume: a box shape given by its half extent. Level geometry stands in the collision world
+// as boxes like this one.
 #include "runtime/world/ShapeComponent.h"
 
 class BoxVolume : public ShapeComponent {
@@ -9,7 +10,8 @@ class BoxVolume : public ShapeComponent {
   Vector3 boxExtent = Vector3(32.0f);  // half size in each axis; ours: 32 by default
 
   void SetBoxExtent(const Vector3& extent);
-  // The extent times the world scale.
-  Vector3 GetScaledBoxExtent() const { return boxExtent * GetWorldScale(); }
+  // The extent times the world scale (its size: a mirrored box keeps a positive extent).
+  Vector3 GetScaledBoxExtent() const;
   Box GetLocalBounds() const override { return Box(-boxExtent, boxExtent); }
+  CollisionShape GetCollisionShape() const override { return CollisionShape::MakeBox(GetScaledBoxExtent()); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 // What a sweep or trace hit. Filled by the collision layer (WorldCollisionInterface).
+#include <cstdint>
+
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectRef.h"
@@ -18,4 +20,9 @@ struct HitResult {
   WeakObjectRef actor;      // the hit actor
   WeakObjectRef component;  // the hit component
   NameValue boneName;
+  float penetrationDepth = 0.0f;   // with startPenetrating: how deep the shapes overlapped
+  WeakObjectRef physicalMaterial;  // the hit surface's material, when the query asked for it
+  int32_t item = -1;               // indices into the hit shape's parts; -1: not known
+  int32_t faceIndex = -1;
+  int32_t elementIndex = -1;
 };

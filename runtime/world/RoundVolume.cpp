@@ -13,10 +13,12 @@ void RoundVolume::SetCapsuleSize(float radius, float halfHeight) {
 
 float RoundVolume::GetScaledCapsuleRadius() const {
   const Vector3 s = GetWorldScale();
-  return capsuleRadius * std::min(std::fabs(s.x), std::fabs(s.y));
+  return capsuleRadius * std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-float RoundVolume::GetScaledCapsuleHalfHeight() const { return capsuleHalfHeight * std::fabs(GetWorldScale().z); }
+float RoundVolume::GetScaledCapsuleHalfHeight() const {
+  return std::max(capsuleHalfHeight * std::fabs(GetWorldScale().z), GetScaledCapsuleRadius());
+}
 
 GW_DESCRIBE_CLASS(RoundVolume, d) {
   d.Member("CapsuleRadius", &RoundVolume::capsuleRadius).Member("CapsuleHalfHeight", &RoundVolume::capsuleHalfHeight);

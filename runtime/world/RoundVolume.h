@@ -12,15 +12,21 @@ class RoundVolume : public ShapeComponent {
 
   // The half height is raised to the radius when smaller.
   void SetCapsuleSize(float radius, float halfHeight);
-  // The two sizes at once (radius, half height); updateOverlaps is the collision layer's concern.
+  // The two sizes at once (radius, half height); the overlaps are always brought up to date.
   void SetFloatPair(float radius, float halfHeight, bool updateOverlaps = true) {
     (void)updateOverlaps;
     SetCapsuleSize(radius, halfHeight);
   }
+  void SetCapsuleHalfHeight(float halfHeight) { SetCapsuleSize(capsuleRadius, halfHeight); }
+  // The radius scales by the smallest axis of the world scale, the half height by Z (never
+  // below the scaled radius).
   float GetScaledCapsuleRadius() const;
   float GetScaledCapsuleHalfHeight() const;
   Box GetLocalBounds() const override {
     return Box(Vector3(-capsuleRadius, -capsuleRadius, -capsuleHalfHeight),
                Vector3(capsuleRadius, capsuleRadius, capsuleHalfHeight));
+  }
+  CollisionShape GetCollisionShape() const override {
+    return CollisionShape::MakeCapsule(GetScaledCapsuleRadius(), GetScaledCapsuleHalfHeight());
   }
 };

@@ -12,4 +12,5 @@ class SphereComponent : public ShapeComponent {
   // The radius times the smallest axis of the world scale (the sphere stays a sphere).
   float GetScaledSphereRadius() const;
   Box GetLocalBounds() const override { return Box(Vector3(-sphereRadius), Vector3(sphereRadius)); }
+  CollisionShape GetCollisionShape() const override { return CollisionShape::MakeSphere(GetScaledSphereRadius()); }
 };

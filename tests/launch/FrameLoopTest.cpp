@@ -19,6 +19,9 @@
 #include "runtime/render/RenderSide.h"
 #include "runtime/render/RenderThread.h"
 #include "runtime/tasks/TaskManager.h"
+#include "runtime/ui/PlayerReplyComponent.h"
+#include "runtime/ui/UiApplication.h"
+#include "runtime/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,69 @@ TEST_F(FrameLoopTest, IdleFramesSleepAndStillTickWithIdleSet) {
   }
   loop.RunFrame();
   EXPECT_TRUE(FrameLoopTestEngine::ticks.back().idle);
+}
+
+namespace {
+
+// A widget that counts its ticks and the deltas they had.
+class FrameLoopTestWidget : public Widget {
+  GW_CLASS(FrameLoopTestWidget, Widget)
+ public:
+  std::vector<float> deltas;
+  void Tick(const WidgetGeometry& geometry, float delta) override {
+    Super::Tick(geometry, delta);
+    deltas.push_back(delta);
+  }
+};
+
+// A viewport that shows widgets, with one player.
+struct WidgetViewport : EngineViewport {
+  SharedHolder<void> widget = MakeShared<int>(7);
+  WeakObjectRef player;
+  bool IsWidgetViewport() const override { return true; }
+  SharedHolder<void> GetViewportWidget() const override { return widget; }
+  int32_t GetPlayerCount() const override { return 1; }
+  WeakObjectRef GetPlayer(int32_t) const override { return player; }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, WidgetApplicationStepsRunOnNonIdleFramesAndApplyThePlayersReplies) {
+  SetRuntimeCommandLine(u"");
+  ASSERT_EQ(loop.StartEngine(), 0);
+  UiApplication* app = UiApplication::Find();
+  ASSERT_NE(app, nullptr) << "made when the engine starts";
+  const uint64_t updates = app->GetFrameUpdates();
+  const uint64_t applied = app->GetAppliedReplyCount();
+  auto* widget = CreateObject<FrameLoopTestWidget>();
+  widget->AddToScreen(0);
+
+  ObjectBase* player = CreateObject(ObjectBase::StaticClass());
+  auto* replies = static_cast<PlayerReplyComponent*>(
+      CreateObject(PlayerReplyComponent::StaticClass(), player, NameValue(kPlayerReplyComponentName)));
+  replies->PendingReply.Handled = true;
+  replies->PendingReply.ModeBytes[1] = 9;
+  replies->UserIndex = 3;
+  WidgetViewport viewport;
+  viewport.player.Set(player);
+  GetEngineObject()->GetWorldContexts().Add(WorldContext{WeakObjectRef(), &viewport});
+
+  loop.RunFrame();
+  EXPECT_EQ(app->GetFrameUpdates(), updates + 1);
+  EXPECT_EQ(widget->deltas, (std::vector<float>{0.125f}));
+  EXPECT_EQ(app->GetAppliedReplyCount(), applied + 1);
+  EXPECT_FALSE(replies->PendingReply.Handled) << "reset to the default reply";
+  EXPECT_EQ(replies->PendingReply.ModeBytes[1], 7);
+
+  // Idle frames run none of the widget steps.
+  GetEngineObject()->GetWorldContexts().Empty();
+  SettingsRegistry::Get().Find(kIdleSettingName)->SetFromText(u"1", kSettingSourceGame);
+  loop.RunFrame();
+  EXPECT_EQ(app->GetFrameUpdates(), updates + 1);
+  EXPECT_EQ(widget->deltas.size(), 1u);
+  UiApplication::Shutdown();
+  Destroy(widget);
+  Destroy(player);
 }
 
 TEST_F(FrameLoopTest, EachFrameTellsTheProcessStateWhetherTheFrameStateSettingIsOn) {

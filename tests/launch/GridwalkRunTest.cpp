@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+
+#include <cairo.h>
 
 namespace {
 
@@ -147,4 +150,52 @@ TEST_F(GridwalkRunTest, ATerminationRequestEndsTheRunThroughTheShutdown) {
     EXPECT_EQ(process.Wait(), 0) << signal;
     EXPECT_EQ(CountLines(process.Out(), "Frames: "), 1) << signal << process.Out();
   }
+}
+
+TEST_F(GridwalkRunTest, CaptureThatCannotBeWrittenIsOneErrorLineAndExitCodeOne) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::string error;
+  };
+  const std::string missingFolder = (folder.Path() / "no-such-folder" / "shot.png").string();
+  const std::string late = (folder.Path() / "late.png").string();
+  for (const Case& c : {Case{{"-capture=" + missingFolder}, "-capture: cannot write"},
+                        Case{{"-capture=" + late, "-capture-frame=50"}, "the run ended before frame 50"},
+                        Case{{"-capture=" + late, "-capture-frame=0"}, "is not a frame number"},
+                        Case{{"-show-widget=NoSuchWidgetClass"}, "no widget class of that name loads"}}) {
+    std::vector<std::string> arguments = {"-console", "-fixed-dt=0.125", "-frames=3"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    const Result run = Run(arguments);
+    EXPECT_EQ(run.code, 1) << c.error << "\n" << run.out << run.err;
+    EXPECT_EQ(CountLines(run.out, c.error), 1) << run.out;
+    EXPECT_EQ(CountLines(run.out, "Frames: 5"), 1) << "the run still goes to its end";
+  }
+  EXPECT_FALSE(std::filesystem::exists(late));
+}
+
+TEST_F(GridwalkRunTest, CaptureWritesTheTestScreenAtTheChosenFrame) {
+  const std::string shot = (folder.Path() / "screen.png").string();
+  const Result run = Run({"-console", "-fixed-dt=0.125", "-frames=4", "-show-widget=/Data/ui/CaptureTestScreen.CaptureTestScreen",
+                          "-capture=" + shot, "-capture-frame=3"});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(CountLines(run.out, "Captured frame 3 to "), 1) << run.out;
+  cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 1280);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 720);
+  // Not blank: the backdrop, the panels, the bar and anti-aliased text give many colours, and the
+  // title's band holds light text pixels over the dark backdrop.
+  std::set<uint32_t> colours;
+  int lightInTitle = 0;
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  for (int y = 0; y < 720; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(image));
+    for (int x = 0; x < 1280; ++x) {
+      colours.insert(row[x]);
+      if (y >= 70 && y < 150 && ((row[x] >> 16) & 0xFF) > 200) ++lightInTitle;
+    }
+  }
+  cairo_surface_destroy(image);
+  EXPECT_GT(colours.size(), 20u);
+  EXPECT_GT(lightInTitle, 1000);
 }

@@ -1,0 +1,999 @@
+#include "runtime/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <btBulletCollisionCommon.h>
+
+#include "runtime/object/Objects.h"
+#include "runtime/physics/PhysicalMaterial.h"
+#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/ShapeComponent.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/World.h"
+
+namespace {
+
+// Ours: a shape counts as starting inside another when they overlap deeper than this; shallower
+// contact is touching, which a move away from the surface may leave freely.
+constexpr float kStartPenetrationTolerance = 0.05f;
+// Ours: after this many shapes enter, the broadphase trees are rebuilt before the next query.
+constexpr int kEntriesBeforeOptimize = 64;
+
+btVector3 ToBullet(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBullet(const btVector3& v) {
+  return Vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+btTransform ToBullet(const Quaternion& q, const Vector3& location) {
+  const Quaternion unit = q.Normalized();
+  return btTransform(btQuaternion(unit.x, unit.y, unit.z, unit.w), ToBullet(location));
+}
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Quaternion& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+// A direction queries may take: finite ends, not of zero length.
+bool IsUsableSegment(const Vector3& start, const Vector3& end) {
+  return IsFinite(start) && IsFinite(end) && (end - start).LengthSquared() > 1e-12f;
+}
+
+std::unique_ptr<btConvexShape> MakeBulletShape(const CollisionShape& shape) {
+  switch (shape.kind) {
+    case CollisionShapeKind::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtent));
+      // The margin lies inside the box; keep it small against thin boxes.
+      const float smallest = std::min({shape.halfExtent.x, shape.halfExtent.y, shape.halfExtent.z});
+      box->setMargin(std::min(0.04f, smallest * 0.2f));
+      return box;
+    }
+    case CollisionShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(shape.radius);
+    case CollisionShapeKind::Capsule:
+    case CollisionShapeKind::CapsuleLike: {
+      const float cylinder = 2.0f * (shape.halfHeight - shape.radius);
+      if (cylinder <= 1e-4f) return std::make_unique<btSphereShape>(shape.radius);
+      return std::make_unique<btCapsuleShapeZ>(shape.radius, cylinder);
+    }
+    case CollisionShapeKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// --- The scene's registry and its owner object -------------------------------------------------
+
+namespace {
+
+std::vector<std::pair<const World*, PhysicsScene*>>& SceneRegistry() {
+  static std::vector<std::pair<const World*, PhysicsScene*>> registry;
+  return registry;
+}
+
+void Unlist(const PhysicsScene* scene) {
+  std::erase_if(SceneRegistry(), [scene](const auto& entry) { return entry.second == scene; });
+}
+
+}  // namespace
+
+// Owns a world's scene: made under the world, so the world's teardown frees it.
+class PhysicsSceneHolder : public ObjectBase {
+  GW_CLASS(PhysicsSceneHolder, ObjectBase)
+
+ public:
+  std::unique_ptr<PhysicsScene> scene;
+
+  void OnMarkedForDestruction() override {
+    Super::OnMarkedForDestruction();
+    if (!scene) return;
+    Unlist(scene.get());
+    World& world = scene->GetWorld();
+    if (world.GetCollisionInterface() == scene.get()) world.SetCollisionInterface(nullptr);
+  }
+};
+
+PhysicsScene& PhysicsScene::Install(World& world) {
+  if (PhysicsScene* existing = Find(&world)) return *existing;
+  auto* holder = CreateObject<PhysicsSceneHolder>(&world, NameValue("PhysicsScene"));
+  holder->scene = std::make_unique<PhysicsScene>(world);
+  SceneRegistry().emplace_back(&world, holder->scene.get());
+  world.SetCollisionInterface(holder->scene.get());
+  return *holder->scene;
+}
+
+PhysicsScene* PhysicsScene::Find(const World* world) {
+  if (!world) return nullptr;
+  for (const auto& [key, scene] : SceneRegistry())
+    if (key == world) return scene;
+  return nullptr;
+}
+
+// --- Entries and filters ------------------------------------------------------------------------
+
+namespace {
+
+struct Entry {
+  // Copies of the component's object type and responses, next to the collision object, so the
+  // filter of a query reads no further than the entry.
+  CollisionResponseSet responses;
+  uint8_t objectType = 0;
+  ShapeComponent* component = nullptr;
+  Actor* actor = nullptr;
+  WeakObjectRef componentRef;  // made once: hit records copy them
+  WeakObjectRef actorRef;
+  uint64_t order = 0;  // entry sequence: the order of overlap lists and overlap results
+  CollisionShape shape;
+  std::unique_ptr<btConvexShape> bulletShape;
+  btCollisionObject object;
+  std::vector<Entry*> overlaps;  // in the order they began
+  bool isVolume = false;
+};
+
+const Entry* EntryOf(const btCollisionObject* object) { return static_cast<const Entry*>(object->getUserPointer()); }
+
+enum class QueryKind : uint8_t { Channel, ObjectType, Component, Overlap };
+
+// Decides what a query does with each shape it meets.
+struct QueryFilter {
+  QueryKind kind = QueryKind::Channel;
+  int channel = 0;
+  const ObjectQueryParams* types = nullptr;
+  const CollisionResponseSet* querierResponses = nullptr;
+  // Component queries: the querier's own object type and responses, and its actor.
+  const ShapeComponent* self = nullptr;
+  const Actor* selfActor = nullptr;
+  std::vector<const Actor*> ignoredActors;
+  std::vector<const PlacedComponent*> ignoredComponents;
+
+  QueryFilter(QueryKind kind_, const TraceQueryParams& params) : kind(kind_), querierResponses(&params.responses) {
+    for (const WeakObjectRef& ref : params.ignoredActors)
+      if (const ObjectBase* object = ref.GetEvenIfDestroying()) ignoredActors.push_back(static_cast<const Actor*>(object));
+    for (const WeakObjectRef& ref : params.ignoredComponents)
+      if (const ObjectBase* object = ref.GetEvenIfDestroying())
+        ignoredComponents.push_back(static_cast<const PlacedComponent*>(object));
+  }
+
+  CollisionResponse Respond(const Entry& entry) const {
+    if (entry.actor && entry.actor == selfActor) return CollisionResponse::Ignore;
+    if (!ignoredActors.empty() && std::find(ignoredActors.begin(), ignoredActors.end(), entry.actor) != ignoredActors.end())
+      return CollisionResponse::Ignore;
+    if (!ignoredComponents.empty() &&
+        std::find(ignoredComponents.begin(), ignoredComponents.end(), entry.component) != ignoredComponents.end())
+      return CollisionResponse::Ignore;
+    const uint8_t otherType = entry.objectType;
+    switch (kind) {
+      case QueryKind::Channel:
+        return CombineResponses(entry.responses.Get(channel), querierResponses->Get(otherType));
+      case QueryKind::ObjectType:
+        return types->Includes(otherType) ? CollisionResponse::Block : CollisionResponse::Ignore;
+      case QueryKind::Component:
+      case QueryKind::Overlap: {
+        const CollisionResponse pair = CombineResponses(self->GetResponseToChannel(otherType),
+                                                        entry.responses.Get(self->GetObjectType()));
+        return CombineResponses(pair, querierResponses->Get(otherType));
+      }
+    }
+    return CollisionResponse::Ignore;
+  }
+};
+
+struct RawHit {
+  const Entry* entry = nullptr;
+  float fraction = 1.0f;
+  btVector3 normal;
+  btVector3 point;
+  bool blocking = false;
+};
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+  const QueryFilter& filter;
+  const bool multi;
+  RawHit best;
+  std::vector<RawHit> hits;
+
+  RayCallback(const QueryFilter& filter_, bool multi_) : filter(filter_), multi(multi_) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const CollisionResponse response = filter.Respond(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    return multi ? response != CollisionResponse::Ignore : response == CollisionResponse::Block;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const btCollisionObject* object = result.m_collisionObject;
+    RawHit hit;
+    hit.entry = EntryOf(object);
+    hit.fraction = static_cast<float>(result.m_hitFraction);
+    hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    hit.blocking = !multi || filter.Respond(*hit.entry) == CollisionResponse::Block;
+    if (!multi) {
+      best = hit;
+      m_collisionObject = object;
+      m_closestHitFraction = result.m_hitFraction;
+      return m_closestHitFraction;
+    }
+    hits.push_back(hit);
+    // Nothing beyond the nearest blocking hit can be part of the answer.
+    if (hit.blocking && result.m_hitFraction < m_closestHitFraction) m_closestHitFraction = result.m_hitFraction;
+    return m_closestHitFraction;
+  }
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+  const QueryFilter& filter;
+  const bool multi;
+  const btVector3 direction;
+  RawHit best;
+  std::vector<RawHit> hits;
+
+  SweepCallback(const QueryFilter& filter_, bool multi_, const btVector3& direction_)
+      : filter(filter_), multi(multi_), direction(direction_) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const CollisionResponse response = filter.Respond(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    return multi ? response != CollisionResponse::Ignore : response == CollisionResponse::Block;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    const btCollisionObject* object = result.m_hitCollisionObject;
+    RawHit hit;
+    hit.entry = EntryOf(object);
+    hit.fraction = static_cast<float>(result.m_hitFraction);
+    hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    // A surface the shape moves away from or along does not stop it (touching contact at the
+    // start of a slide along a wall, for one).
+    if (hit.normal.dot(direction) >= 0) return m_closestHitFraction;
+    hit.point = result.m_hitPointLocal;
+    hit.blocking = !multi || filter.Respond(*hit.entry) == CollisionResponse::Block;
+    if (!multi) {
+      if (hit.fraction < best.fraction || !best.entry) {
+        best = hit;
+        m_closestHitFraction = result.m_hitFraction;
+      }
+      return m_closestHitFraction;
+    }
+    hits.push_back(hit);
+    if (hit.blocking && result.m_hitFraction < m_closestHitFraction) m_closestHitFraction = result.m_hitFraction;
+    return m_closestHitFraction;
+  }
+};
+
+// Collects the shapes a test object touches: per shape the deepest contact, with the direction
+// that pushes the test object out.
+struct ContactCallback final : btCollisionWorld::ContactResultCallback {
+  struct Touch {
+    const Entry* entry = nullptr;
+    float depth = 0.0f;
+    btVector3 push;
+    btVector3 point;
+    bool blocking = false;
+  };
+  const QueryFilter& filter;
+  const btCollisionObject* self;
+  const float minimumDepth;
+  std::vector<Touch> touches;
+
+  ContactCallback(const QueryFilter& filter_, const btCollisionObject* self_, float minimumDepth_)
+      : filter(filter_), self(self_), minimumDepth(minimumDepth_) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    return object != self && filter.Respond(*EntryOf(object)) != CollisionResponse::Ignore;
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                           const btCollisionObjectWrapper* wrapper1, int, int) override {
+    const float depth = -static_cast<float>(point.getDistance());
+    if (depth <= minimumDepth) return 0;
+    const bool selfFirst = wrapper0->getCollisionObject() == self;
+    const btCollisionObject* other = selfFirst ? wrapper1->getCollisionObject() : wrapper0->getCollisionObject();
+    const Entry* entry = EntryOf(other);
+    const btVector3 push = selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    const btVector3 at = selfFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+    for (Touch& touch : touches) {
+      if (touch.entry != entry) continue;
+      if (depth > touch.depth) {
+        touch.depth = depth;
+        touch.push = push;
+        touch.point = at;
+      }
+      return 0;
+    }
+    touches.push_back({entry, depth, push, at, filter.Respond(*entry) == CollisionResponse::Block});
+    return 0;
+  }
+};
+
+}  // namespace
+
+// --- Impl --------------------------------------------------------------------------------------
+
+struct PhysicsScene::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  // Queries never read the broadphase's pair list, so it keeps none.
+  btNullPairCache noPairs;
+  btDbvtBroadphase broadphase{&noPairs};
+  btCollisionWorld bullet{&dispatcher, &broadphase, &configuration};
+  std::unordered_map<const ShapeComponent*, std::unique_ptr<Entry>> entries;
+  std::vector<Entry*> volumes;
+  std::vector<WeakObjectRef> collisionOffActors;
+  uint64_t nextOrder = 1;
+  int addedSinceOptimize = 0;
+
+  enum class EventKind : uint8_t { Begin, End, Hit };
+  struct PendingEvent {
+    EventKind kind;
+    WeakObjectRef self;
+    WeakObjectRef otherActor;
+    WeakObjectRef otherComponent;
+    HitResult hit;
+    Vector3 impulse;
+  };
+  std::vector<PendingEvent> events;
+  bool dispatching = false;
+
+  Entry* EntryFor(const ShapeComponent& component) const {
+    const auto it = entries.find(&component);
+    return it == entries.end() ? nullptr : it->second.get();
+  }
+
+  // Before a query: a tree that grew a lot is rebuilt, so queries stay fast on large levels.
+  void PrepareForQuery() {
+    if (addedSinceOptimize < kEntriesBeforeOptimize) return;
+    broadphase.optimize();
+    addedSinceOptimize = 0;
+  }
+
+  void QueueOverlapEvent(EventKind kind, Entry& self, Entry& other) {
+    if (!self.component->generateOverlapEvents && kind == EventKind::Begin) return;
+    PendingEvent event{kind, WeakObjectRef(self.component), WeakObjectRef(other.actor), WeakObjectRef(other.component),
+                       HitResult(), Vector3::Zero()};
+    events.push_back(std::move(event));
+  }
+
+  void EndOverlap(Entry& a, Entry& b) {
+    std::erase(a.overlaps, &b);
+    std::erase(b.overlaps, &a);
+    QueueOverlapEvent(EventKind::End, a, b);
+    QueueOverlapEvent(EventKind::End, b, a);
+  }
+
+  void BeginOverlap(Entry& a, Entry& b) {
+    a.overlaps.push_back(&b);
+    b.overlaps.push_back(&a);
+    QueueOverlapEvent(EventKind::Begin, a, b);
+    QueueOverlapEvent(EventKind::Begin, b, a);
+  }
+
+  void UpdateOverlaps(Entry& entry) {
+    std::vector<Entry*> now;
+    if (entry.component->generateOverlapEvents) {
+      TraceQueryParams params;
+      QueryFilter filter(QueryKind::Overlap, params);
+      filter.self = entry.component;
+      filter.selfActor = entry.actor;
+      ContactCallback callback(filter, &entry.object, 0.0f);
+      bullet.contactTest(&entry.object, callback);
+      for (const ContactCallback::Touch& touch : callback.touches) {
+        Entry* other = const_cast<Entry*>(touch.entry);
+        if (!touch.blocking && other->component->generateOverlapEvents) now.push_back(other);
+      }
+      std::sort(now.begin(), now.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+    }
+    const std::vector<Entry*> before = entry.overlaps;
+    for (Entry* old : before)
+      if (std::find(now.begin(), now.end(), old) == now.end()) EndOverlap(entry, *old);
+    for (Entry* fresh : now)
+      if (std::find(before.begin(), before.end(), fresh) == before.end()) BeginOverlap(entry, *fresh);
+  }
+
+  void Place(Entry& entry) {
+    entry.object.setWorldTransform(ToBullet(entry.component->GetWorldQuaternion(), entry.component->GetWorldLocation()));
+    bullet.updateSingleAabb(&entry.object);
+  }
+
+  void Remove(ShapeComponent& component) {
+    const auto it = entries.find(&component);
+    if (it == entries.end()) return;
+    Entry& entry = *it->second;
+    const std::vector<Entry*> overlaps = entry.overlaps;
+    for (Entry* other : overlaps) EndOverlap(entry, *other);
+    bullet.removeCollisionObject(&entry.object);
+    std::erase(volumes, &entry);
+    component.scene_ = nullptr;
+    entries.erase(it);
+  }
+};
+
+PhysicsScene::PhysicsScene(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+PhysicsScene::~PhysicsScene() {
+  Unlist(this);
+  for (auto& [component, entry] : impl_->entries) {
+    impl_->bullet.removeCollisionObject(&entry->object);
+    entry->component->scene_ = nullptr;
+  }
+  impl_->entries.clear();
+}
+
+btCollisionWorld& PhysicsScene::GetBulletWorld() const { return impl_->bullet; }
+size_t PhysicsScene::GetEntryCount() const { return impl_->entries.size(); }
+
+// --- Keeping the scene in step ----------------------------------------------------------------
+
+namespace {
+
+// Bullet's trees cannot hold a non-finite box: a shape placed there leaves the scene until it
+// is placed somewhere real again.
+bool IsPlacedFinitely(const ShapeComponent& component) {
+  return IsFinite(component.GetWorldLocation()) && IsFinite(component.GetWorldQuaternion()) &&
+         IsFinite(component.GetWorldScale());
+}
+
+}  // namespace
+
+void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOverlaps) {
+  if (!component.TakesPartInQueries() || !IsPlacedFinitely(component)) {
+    RemoveComponent(component);
+    return;
+  }
+  Impl& impl = *impl_;
+  Entry* entry = impl.EntryFor(component);
+  const CollisionShape shape = component.GetCollisionShape();
+  if (!entry) {
+    auto made = std::make_unique<Entry>();
+    entry = made.get();
+    entry->component = &component;
+    entry->actor = component.GetOwnerActor();
+    entry->componentRef.Set(&component);
+    entry->actorRef.Set(entry->actor);
+    entry->order = impl.nextOrder++;
+    entry->isVolume = entry->actor && entry->actor->IsA<PhysicsVolume>();
+    entry->object.setUserPointer(entry);
+    impl.entries.emplace(&component, std::move(made));
+    if (entry->isVolume) impl.volumes.push_back(entry);
+    component.scene_ = this;
+  } else if (!(entry->shape == shape)) {
+    impl.bullet.removeCollisionObject(&entry->object);
+    entry->bulletShape.reset();
+  }
+  entry->responses = component.GetResponses();
+  entry->objectType = component.GetObjectType();
+  if (!entry->bulletShape) {
+    entry->shape = shape;
+    entry->bulletShape = MakeBulletShape(shape);
+    entry->object.setCollisionShape(entry->bulletShape.get());
+    entry->object.setWorldTransform(ToBullet(component.GetWorldQuaternion(), component.GetWorldLocation()));
+    impl.bullet.addCollisionObject(&entry->object);
+    ++impl.addedSinceOptimize;
+  } else {
+    impl.Place(*entry);
+  }
+  if (reevaluateOverlaps) impl.UpdateOverlaps(*entry);
+  DispatchPendingEvents();
+}
+
+void PhysicsScene::RemoveComponent(ShapeComponent& component) {
+  impl_->Remove(component);
+  DispatchPendingEvents();
+}
+
+void PhysicsScene::OnComponentRegistered(PlacedComponent& component) {
+  if (auto* shape = CastObject<ShapeComponent>(&component)) RefreshComponent(*shape, true);
+}
+
+void PhysicsScene::OnComponentUnregistered(PlacedComponent& component) {
+  if (auto* shape = CastObject<ShapeComponent>(&component)) RemoveComponent(*shape);
+}
+
+void PhysicsScene::OnComponentShapeChanged(PlacedComponent& component) {
+  if (auto* shape = CastObject<ShapeComponent>(&component)) RefreshComponent(*shape, true);
+}
+
+void PhysicsScene::OnComponentMoved(PlacedComponent& component, bool teleport) {
+  (void)teleport;  // teleports and moves raise the same overlap changes
+  auto* shape = CastObject<ShapeComponent>(&component);
+  if (!shape) return;
+  Entry* entry = impl_->EntryFor(*shape);
+  if (!entry || !(entry->shape == shape->GetCollisionShape()) || !IsPlacedFinitely(*shape)) {
+    RefreshComponent(*shape, true);  // the scale changed the shape, or it may take part now
+    return;
+  }
+  impl_->Place(*entry);
+  impl_->UpdateOverlaps(*entry);
+  DispatchPendingEvents();
+}
+
+void PhysicsScene::GetOverlapsOf(const ShapeComponent& component, std::vector<ShapeComponent*>& out) const {
+  out.clear();
+  if (const Entry* entry = impl_->EntryFor(component))
+    for (const Entry* other : entry->overlaps) out.push_back(other->component);
+}
+
+void PhysicsScene::SetActorCollisionEnabled(Actor& actor, bool enabled) {
+  auto& off = impl_->collisionOffActors;
+  std::erase_if(off, [&actor](const WeakObjectRef& ref) { return ref.IsStale(true) || ref.GetEvenIfDestroying() == &actor; });
+  if (!enabled) off.emplace_back(&actor);
+  std::vector<ShapeComponent*> shapes;
+  actor.CollectComponentsOfClass(shapes);
+  for (ShapeComponent* shape : shapes)
+    if (shape->IsRegistered()) RefreshComponent(*shape, true);
+}
+
+bool PhysicsScene::IsActorCollisionEnabled(const Actor& actor) const {
+  for (const WeakObjectRef& ref : impl_->collisionOffActors)
+    if (ref.GetEvenIfDestroying() == &actor) return false;
+  return true;
+}
+
+PhysicsVolume* PhysicsScene::FindVolumeAt(const Vector3& point) const {
+  PhysicsVolume* best = nullptr;
+  for (const Entry* entry : impl_->volumes) {
+    auto* volume = static_cast<PhysicsVolume*>(entry->actor);
+    if (volume->IsPendingKill() || !volume->EncompassesPoint(point)) continue;
+    if (!best || volume->priority > best->priority) best = volume;
+  }
+  return best;
+}
+
+// --- Events -------------------------------------------------------------------------------------
+
+void PhysicsScene::QueueHitEvents(ShapeComponent& mover, const HitResult& hit, const Vector3& impulse) {
+  auto* other = hit.component.GetAs<ShapeComponent>();
+  if (mover.generateHitEvents) {
+    impl_->events.push_back({Impl::EventKind::Hit, WeakObjectRef(&mover), hit.actor, hit.component, hit, impulse});
+  }
+  if (other && other->generateHitEvents) {
+    HitResult turned = hit;
+    turned.normal = -hit.normal;
+    turned.impactNormal = -hit.impactNormal;
+    turned.actor.Set(mover.GetOwnerActor());
+    turned.component.Set(&mover);
+    impl_->events.push_back({Impl::EventKind::Hit, WeakObjectRef(other), WeakObjectRef(mover.GetOwnerActor()),
+                             WeakObjectRef(&mover), turned, -impulse});
+  }
+}
+
+void PhysicsScene::DispatchPendingEvents() {
+  Impl& impl = *impl_;
+  if (impl.dispatching) return;  // the outer dispatch takes the events raised by handlers
+  impl.dispatching = true;
+  for (size_t i = 0; i < impl.events.size(); ++i) {
+    const Impl::PendingEvent event = impl.events[i];  // handlers may add events
+    auto* self = event.self.GetAs<ShapeComponent>();
+    if (!self) continue;  // gone (or going) since the event was raised
+    // The other side of an end may be on its way out: that is often why the overlap ended.
+    const bool ending = event.kind == Impl::EventKind::End;
+    auto* otherActor = static_cast<Actor*>(ending ? event.otherActor.GetEvenIfDestroying() : event.otherActor.Get());
+    auto* otherComponent =
+        static_cast<ShapeComponent*>(ending ? event.otherComponent.GetEvenIfDestroying() : event.otherComponent.Get());
+    switch (event.kind) {
+      case Impl::EventKind::Begin:
+        if (otherComponent) self->onBeginOverlap.Broadcast(self, otherActor, otherComponent);
+        break;
+      case Impl::EventKind::End:
+        self->onEndOverlap.Broadcast(self, otherActor, otherComponent);
+        break;
+      case Impl::EventKind::Hit:
+        self->onHit.Broadcast(self, otherActor, otherComponent, event.impulse, event.hit);
+        break;
+    }
+  }
+  impl.events.clear();
+  impl.dispatching = false;
+}
+
+// --- Hit records --------------------------------------------------------------------------------
+
+namespace {
+
+HitResult NoHit(const Vector3& start, const Vector3& end) {
+  HitResult hit;
+  hit.traceStart = start;
+  hit.traceEnd = end;
+  hit.location = end;
+  hit.time = 1.0f;
+  hit.distance = (end - start).Length();
+  return hit;
+}
+
+void FillHit(HitResult& hit, const RawHit& raw, const Vector3& start, const Vector3& end, bool isRay,
+             const TraceQueryParams& params) {
+  hit = NoHit(start, end);
+  hit.blockingHit = raw.blocking;
+  hit.time = raw.fraction;
+  hit.location = Vector3::Lerp(start, end, raw.fraction);
+  hit.distance = (hit.location - start).Length();
+  hit.impactNormal = FromBullet(raw.normal).GetSafeNormal();
+  hit.normal = hit.impactNormal;
+  hit.impactPoint = isRay ? hit.location : FromBullet(raw.point);
+  hit.actor = raw.entry->actorRef;
+  hit.component = raw.entry->componentRef;
+  if (params.returnPhysicalMaterial)
+    hit.physicalMaterial.Set(raw.entry->component->GetPhysicalMaterial());
+}
+
+// Sorts raw hits by distance (scene order on ties) and keeps those up to the first blocking one.
+void OrderHits(std::vector<RawHit>& hits, bool stopAtBlock) {
+  std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    if (a.blocking != b.blocking) return !a.blocking;  // overlaps at the same spot first
+    return a.entry->order < b.entry->order;
+  });
+  if (!stopAtBlock) return;
+  for (size_t i = 0; i < hits.size(); ++i) {
+    if (hits[i].blocking) {
+      hits.resize(i + 1);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// --- Line traces --------------------------------------------------------------------------------
+
+namespace {
+
+bool RunRayTrace(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
+                 const Vector3& end, const QueryFilter& filter, const TraceQueryParams& params) {
+  if (singleOut) *singleOut = NoHit(start, end);
+  if (multiOut) multiOut->clear();
+  if (!IsUsableSegment(start, end)) return false;
+  impl.PrepareForQuery();
+  RayCallback callback(filter, multiOut != nullptr);
+  impl.bullet.rayTest(ToBullet(start), ToBullet(end), callback);
+  if (singleOut) {
+    if (!callback.best.entry) return false;
+    FillHit(*singleOut, callback.best, start, end, true, params);
+    return true;
+  }
+  OrderHits(callback.hits, true);
+  bool blocked = false;
+  for (const RawHit& raw : callback.hits) {
+    HitResult hit;
+    FillHit(hit, raw, start, end, true, params);
+    blocked = blocked || hit.blockingHit;
+    multiOut->push_back(hit);
+  }
+  return blocked;
+}
+
+}  // namespace
+
+bool PhysicsScene::LineTraceSingle(HitResult& hit, const Vector3& start, const Vector3& end, int channel,
+                                   const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::Channel, params);
+  filter.channel = channel;
+  return RunRayTrace(*impl_, nullptr, &hit, start, end, filter, params);
+}
+
+bool PhysicsScene::LineTraceMulti(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end, int channel,
+                                  const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::Channel, params);
+  filter.channel = channel;
+  return RunRayTrace(*impl_, &hits, nullptr, start, end, filter, params);
+}
+
+bool PhysicsScene::LineTraceSingleByObjectType(HitResult& hit, const Vector3& start, const Vector3& end,
+                                               const ObjectQueryParams& types, const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::ObjectType, params);
+  filter.types = &types;
+  return RunRayTrace(*impl_, nullptr, &hit, start, end, filter, params);
+}
+
+bool PhysicsScene::LineTraceMultiByObjectType(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end,
+                                              const ObjectQueryParams& types, const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::ObjectType, params);
+  filter.types = &types;
+  // Every shape of the types is a hit: the ray must not stop at the first one.
+  struct AllHits final : btCollisionWorld::RayResultCallback {
+    const QueryFilter& filter;
+    std::vector<RawHit> hits;
+    explicit AllHits(const QueryFilter& f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return filter.Respond(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject))) != CollisionResponse::Ignore;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorld) override {
+      const btCollisionObject* object = result.m_collisionObject;
+      hits.push_back({EntryOf(object), static_cast<float>(result.m_hitFraction),
+                      inWorld ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal,
+                      btVector3(0, 0, 0), true});
+      return m_closestHitFraction;
+    }
+  };
+  hits.clear();
+  if (!IsUsableSegment(start, end)) return false;
+  impl_->PrepareForQuery();
+  AllHits callback(filter);
+  impl_->bullet.rayTest(ToBullet(start), ToBullet(end), callback);
+  OrderHits(callback.hits, false);
+  for (const RawHit& raw : callback.hits) {
+    HitResult hit;
+    FillHit(hit, raw, start, end, true, params);
+    hits.push_back(hit);
+  }
+  return !hits.empty();
+}
+
+// --- Sweeps -------------------------------------------------------------------------------------
+
+namespace {
+
+// The shapes a test shape at the pose overlaps deeper than minimumDepth.
+std::vector<ContactCallback::Touch> TouchesAt(PhysicsScene::Impl& impl, const btConvexShape& shape,
+                                              const btTransform& pose, const QueryFilter& filter, float minimumDepth) {
+  btCollisionObject probe;
+  probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+  probe.setWorldTransform(pose);
+  ContactCallback callback(filter, &probe, minimumDepth);
+  impl.bullet.contactTest(&probe, callback);
+  std::sort(callback.touches.begin(), callback.touches.end(),
+            [](const auto& a, const auto& b) { return a.entry->order < b.entry->order; });
+  return callback.touches;
+}
+
+bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
+              const Vector3& end, const Quaternion& rotation, const CollisionShape& shape, const QueryFilter& filter,
+              const TraceQueryParams& params) {
+  if (singleOut) *singleOut = NoHit(start, end);
+  if (multiOut) multiOut->clear();
+  if (!IsUsableSegment(start, end) || !IsFinite(rotation) || !shape.IsUsable()) return false;
+  impl.PrepareForQuery();
+  const std::unique_ptr<btConvexShape> cast = MakeBulletShape(shape);
+  const btTransform from = ToBullet(rotation, start);
+  const btTransform to = ToBullet(rotation, end);
+
+  // Starting inside a blocking shape stops the sweep where it stands.
+  for (const ContactCallback::Touch& touch : TouchesAt(impl, *cast, from, filter, kStartPenetrationTolerance)) {
+    if (!touch.blocking) continue;
+    RawHit raw{touch.entry, 0.0f, touch.push, touch.point, true};
+    HitResult hit;
+    FillHit(hit, raw, start, end, false, params);
+    hit.startPenetrating = true;
+    hit.penetrationDepth = touch.depth;
+    if (singleOut) *singleOut = hit;
+    if (multiOut) multiOut->push_back(hit);
+    return true;
+  }
+
+  const btVector3 direction = ToBullet(end - start);
+  SweepCallback callback(filter, multiOut != nullptr, direction);
+  impl.bullet.convexSweepTest(cast.get(), from, to, callback);
+  if (singleOut) {
+    if (!callback.best.entry) return false;
+    FillHit(*singleOut, callback.best, start, end, false, params);
+    return true;
+  }
+  OrderHits(callback.hits, true);
+  bool blocked = false;
+  for (const RawHit& raw : callback.hits) {
+    HitResult hit;
+    FillHit(hit, raw, start, end, false, params);
+    blocked = blocked || hit.blockingHit;
+    multiOut->push_back(hit);
+  }
+  return blocked;
+}
+
+QueryFilter ComponentFilter(const ShapeComponent& component, const TraceQueryParams& params) {
+  QueryFilter filter(QueryKind::Component, params);
+  filter.self = &component;
+  filter.selfActor = component.GetOwnerActor();
+  return filter;
+}
+
+// Queries on behalf of a component need it alive and in this scene.
+bool CanQueryFor(const PhysicsScene& scene, const ShapeComponent& component) {
+  return IsObjectUsable(&component) && component.IsRegistered() &&
+         PhysicsScene::Find(component.GetWorld()) == &scene;
+}
+
+}  // namespace
+
+bool PhysicsScene::SweepSingle(HitResult& hit, const Vector3& start, const Vector3& end, const Quaternion& rotation,
+                               int channel, const CollisionShape& shape, const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::Channel, params);
+  filter.channel = channel;
+  return RunSweep(*impl_, nullptr, &hit, start, end, rotation, shape, filter, params);
+}
+
+bool PhysicsScene::SweepMulti(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end,
+                              const Quaternion& rotation, int channel, const CollisionShape& shape,
+                              const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::Channel, params);
+  filter.channel = channel;
+  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, shape, filter, params);
+}
+
+bool PhysicsScene::SweepMultiByObjectType(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end,
+                                          const Quaternion& rotation, const ObjectQueryParams& types,
+                                          const CollisionShape& shape, const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::ObjectType, params);
+  filter.types = &types;
+  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, shape, filter, params);
+}
+
+bool PhysicsScene::SweepComponentSingle(HitResult& hit, const ShapeComponent& component, const Vector3& start,
+                                        const Vector3& end, const Quaternion& rotation, const CollisionShape* shape,
+                                        const TraceQueryParams& params) const {
+  hit = NoHit(start, end);
+  if (!CanQueryFor(*this, component)) return false;
+  const QueryFilter filter = ComponentFilter(component, params);
+  const CollisionShape used = shape ? *shape : component.GetCollisionShape();
+  return RunSweep(*impl_, nullptr, &hit, start, end, rotation, used, filter, params);
+}
+
+bool PhysicsScene::SweepComponentMulti(std::vector<HitResult>& hits, const ShapeComponent& component,
+                                       const Vector3& start, const Vector3& end, const Quaternion& rotation,
+                                       const TraceQueryParams& params) const {
+  hits.clear();
+  if (!CanQueryFor(*this, component)) return false;
+  const QueryFilter filter = ComponentFilter(component, params);
+  return RunSweep(*impl_, &hits, nullptr, start, end, rotation, component.GetCollisionShape(), filter, params);
+}
+
+bool PhysicsScene::ComponentOverlapBlocking(const ShapeComponent& component, const Vector3& location,
+                                            const Quaternion& rotation, const CollisionShape* shape,
+                                            const TraceQueryParams& params) const {
+  if (!CanQueryFor(*this, component) || !IsFinite(location) || !IsFinite(rotation)) return false;
+  const CollisionShape used = shape ? *shape : component.GetCollisionShape();
+  if (!used.IsUsable()) return false;
+  const QueryFilter filter = ComponentFilter(component, params);
+  const std::unique_ptr<btConvexShape> probe = MakeBulletShape(used);
+  for (const ContactCallback::Touch& touch : TouchesAt(*impl_, *probe, ToBullet(rotation, location), filter,
+                                                       kStartPenetrationTolerance))
+    if (touch.blocking) return true;
+  return false;
+}
+
+bool PhysicsScene::SweepComponent(PlacedComponent& component, const Vector3& start, const Vector3& end,
+                                  const Quaternion& rotation, HitResult& hit) {
+  hit = NoHit(start, end);
+  auto* shape = CastObject<ShapeComponent>(&component);
+  if (!shape || !impl_->EntryFor(*shape)) return false;
+  if (!SweepComponentSingle(hit, *shape, start, end, rotation)) return false;
+  // Stop short of the surface (measured along its normal), so the next move starts free.
+  const Vector3 delta = end - start;
+  const float length = delta.Length();
+  if (!hit.startPenetrating && length > 0.0f) {
+    const float facing = std::fmax(std::fabs(Vector3::Dot(delta / length, hit.normal)), 0.1f);
+    const float backOff = std::fmin(kSweepBackOff / facing, hit.distance);
+    hit.distance -= backOff;
+    hit.time = hit.distance / length;
+    hit.location = start + delta * hit.time;
+  } else {
+    hit.location = start;
+  }
+  QueueHitEvents(*shape, hit);
+  return true;
+}
+
+// --- Overlaps -----------------------------------------------------------------------------------
+
+namespace {
+
+bool RunOverlap(PhysicsScene::Impl& impl, std::vector<OverlapResult>& out, const Vector3& location,
+                const Quaternion& rotation, const CollisionShape& shape, const QueryFilter& filter) {
+  out.clear();
+  if (!IsFinite(location) || !IsFinite(rotation) || !shape.IsUsable()) return false;
+  impl.PrepareForQuery();
+  const std::unique_ptr<btConvexShape> probe = MakeBulletShape(shape);
+  bool blocking = false;
+  for (const ContactCallback::Touch& touch : TouchesAt(impl, *probe, ToBullet(rotation, location), filter, 0.0f)) {
+    out.push_back({touch.entry->actorRef, touch.entry->componentRef, touch.blocking});
+    blocking = blocking || touch.blocking;
+  }
+  return blocking;
+}
+
+}  // namespace
+
+bool PhysicsScene::OverlapMulti(std::vector<OverlapResult>& overlaps, const Vector3& location,
+                                const Quaternion& rotation, int channel, const CollisionShape& shape,
+                                const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::Channel, params);
+  filter.channel = channel;
+  return RunOverlap(*impl_, overlaps, location, rotation, shape, filter);
+}
+
+bool PhysicsScene::OverlapBlocking(const Vector3& location, const Quaternion& rotation, int channel,
+                                   const CollisionShape& shape, const TraceQueryParams& params) const {
+  std::vector<OverlapResult> overlaps;
+  return OverlapMulti(overlaps, location, rotation, channel, shape, params);
+}
+
+bool PhysicsScene::OverlapMultiByObjectType(std::vector<OverlapResult>& overlaps, const Vector3& location,
+                                            const Quaternion& rotation, const ObjectQueryParams& types,
+                                            const CollisionShape& shape, const TraceQueryParams& params) const {
+  QueryFilter filter(QueryKind::ObjectType, params);
+  filter.types = &types;
+  RunOverlap(*impl_, overlaps, location, rotation, shape, filter);
+  return !overlaps.empty();
+}
+
+void PhysicsScene::CollectActorsInRadius(std::vector<Actor*>& out, const Vector3& centre, float radius, int channel,
+                                         const TraceQueryParams& params) const {
+  out.clear();
+  std::vector<OverlapResult> overlaps;
+  OverlapMulti(overlaps, centre, Quaternion::Identity(), channel, CollisionShape::MakeSphere(radius), params);
+  for (const OverlapResult& overlap : overlaps) {
+    auto* actor = overlap.actor.GetAs<Actor>();
+    if (actor && std::find(out.begin(), out.end(), actor) == out.end()) out.push_back(actor);
+  }
+}
+
+// --- Spawn placement ----------------------------------------------------------------------------
+
+bool PhysicsScene::FindSpawnPlacement(World& world, Actor& actor, Transform& placement, bool adjust) {
+  (void)world;
+  struct Part {
+    const ShapeComponent* component;
+    Transform relative;  // to the actor's transform
+    std::unique_ptr<btConvexShape> shape;
+  };
+  std::vector<Part> parts;
+  const Transform actorTransform = actor.GetTransform();
+  std::vector<ShapeComponent*> shapes;
+  actor.CollectComponentsOfClass(shapes);
+  for (const ShapeComponent* shape : shapes) {
+    const CollisionShape size = shape->GetCollisionShape();
+    if (!shape->collisionEnabled || !ModeTakesQueries(shape->GetCollisionMode()) || !size.IsUsable()) continue;
+    parts.push_back({shape, shape->GetWorldTransform().GetRelativeTransform(actorTransform), MakeBulletShape(size)});
+  }
+  if (parts.empty()) return true;
+
+  TraceQueryParams params;
+  impl_->PrepareForQuery();
+  // The way out of everything blocking the actor at the spot: zero when it is free.
+  auto pushAt = [&](const Transform& at, bool& blocked) {
+    Vector3 push;
+    blocked = false;
+    for (const Part& part : parts) {
+      QueryFilter filter = ComponentFilter(*part.component, params);
+      filter.selfActor = &actor;
+      const Transform pose = part.relative * at;
+      for (const auto& touch : TouchesAt(*impl_, *part.shape, ToBullet(pose.rotation, pose.translation), filter,
+                                         kStartPenetrationTolerance)) {
+        if (!touch.blocking) continue;
+        blocked = true;
+        push += FromBullet(touch.push).GetSafeNormal() * (touch.depth + kSweepBackOff);
+      }
+    }
+    return push;
+  };
+
+  bool blocked = false;
+  Vector3 push = pushAt(placement, blocked);
+  if (!blocked) return true;
+  if (!adjust) return false;
+
+  // First follow the contacts out, then try spots around, nearest first.
+  Transform candidate = placement;
+  for (int attempt = 0; attempt < 8 && blocked; ++attempt) {
+    candidate.translation += push;
+    if ((candidate.translation - placement.translation).Length() > kSpawnAdjustDistance) break;
+    push = pushAt(candidate, blocked);
+  }
+  if (!blocked && (candidate.translation - placement.translation).Length() <= kSpawnAdjustDistance) {
+    placement = candidate;
+    return true;
+  }
+  constexpr float kStep = 25.0f;
+  const Vector3 directions[] = {{0, 0, 1},  {1, 0, 0},   {-1, 0, 0}, {0, 1, 0},  {0, -1, 0},
+                                {1, 1, 0},  {1, -1, 0},  {-1, 1, 0}, {-1, -1, 0}};
+  for (float distance = kStep; distance <= kSpawnAdjustDistance; distance += kStep) {
+    for (const Vector3& direction : directions) {
+      candidate = placement;
+      candidate.translation += direction.GetSafeNormal() * distance;
+      pushAt(candidate, blocked);
+      if (!blocked) {
+        placement = candidate;
+        return true;
+      }
+    }
+  }
+  return false;
+}

@@ -1,0 +1,77 @@
+#include "runtime/render/MaterialVariant.h"
+
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonAssetFile.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_CLASS(MaterialVariant, d) { (void)d; }
+GW_DESCRIBE_CLASS(MutableMaterial, d) { (void)d; }
+
+namespace {
+
+bool ReadParameters(ObjectBase* object, const std::string& key, const nlohmann::json& value, std::string& error) {
+  auto* material = static_cast<MaterialVariant*>(object);
+  if ((key != "Scalars" && key != "Vectors") || !value.is_object()) {
+    error = "field '" + key + "': a material takes \"Scalars\" and \"Vectors\" objects";
+    return false;
+  }
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    const NameValue name(WideText::FromUtf8(it.key()));
+    if (key == "Scalars") {
+      if (!it->is_number()) return error = "scalar '" + it.key() + "' is not a number", false;
+      material->SetNamedScalar(name, it->get<float>());
+      continue;
+    }
+    if (!it->is_object()) return error = "vector '" + it.key() + "' is not an object of R, G, B, A", false;
+    LinearColour colour;
+    float* channels[] = {&colour.R, &colour.G, &colour.B, &colour.A};
+    const char* names[] = {"R", "G", "B", "A"};
+    for (int c = 0; c < 4; ++c) {
+      if (!it->contains(names[c])) continue;
+      if (!(*it)[names[c]].is_number()) return error = "vector '" + it.key() + "': " + names[c] + " is not a number", false;
+      *channels[c] = (*it)[names[c]].get<float>();
+    }
+    material->SetNamedVector(name, colour);
+  }
+  return true;
+}
+
+// Materials are data/materials/<Name>.json.
+const bool gMaterialKindRegistered = RegisterJsonAssetKind("materials", MaterialVariant::StaticClass(), &ReadParameters);
+
+}  // namespace
+
+MutableMaterial* MaterialVariant::CreateMutable(MaterialVariant* source, ObjectBase* owner) {
+  auto* instance = CreateObject<MutableMaterial>(owner);
+  if (instance) instance->source_.Set(source);
+  return instance;
+}
+
+float MaterialVariant::GetNamedScalar(NameValue name) const {
+  if (auto found = scalars_.find(name); found != scalars_.end()) return found->second;
+  const MaterialVariant* source = GetSource();
+  return source && source != this ? source->GetNamedScalar(name) : 0.0f;
+}
+
+LinearColour MaterialVariant::GetNamedVector(NameValue name) const {
+  if (auto found = vectors_.find(name); found != vectors_.end()) return found->second;
+  const MaterialVariant* source = GetSource();
+  return source && source != this ? source->GetNamedVector(name) : LinearColour{0, 0, 0, 0};
+}
+
+bool MaterialVariant::HasNamedVector(NameValue name) const {
+  if (vectors_.count(name)) return true;
+  const MaterialVariant* source = GetSource();
+  return source && source != this && source->HasNamedVector(name);
+}
+
+ObjectBase* MaterialVariant::GetNamedTexture(NameValue name) const {
+  if (auto found = textures_.find(name); found != textures_.end()) return found->second.Get();
+  const MaterialVariant* source = GetSource();
+  return source && source != this ? source->GetNamedTexture(name) : nullptr;
+}
+
+float GetMaterialScalar(const MaterialVariant* material, NameValue name) {
+  return material ? material->GetNamedScalar(name) : 0.0f;
+}

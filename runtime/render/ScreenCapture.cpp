@@ -1,0 +1,113 @@
+#include "runtime/render/ScreenCapture.h"
+
+#include <cairo.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/TextEncoding.h"
+#include "runtime/engine/ExitRequest.h"
+#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/log/Log.h"
+#include "runtime/platform/CommandLine.h"
+#include "runtime/platform/KnownSwitches.h"
+#include "runtime/ui/UiApplication.h"
+#include "runtime/ui/WidgetPainter.h"
+
+namespace {
+
+const SwitchDeclaration gCaptureSwitch{"capture", SwitchForm::Value};
+const SwitchDeclaration gCaptureFrameSwitch{"capture-frame", SwitchForm::Value};
+
+struct CaptureRequest {
+  std::string path;
+  uint64_t frame = 1;
+  bool pending = false;
+  bool written = false;
+};
+
+CaptureRequest& Request() {
+  static CaptureRequest request;
+  return request;
+}
+
+void Fail(const std::string& message) {
+  GW_LOG(LogRender, Error, "%s", message.c_str());
+  ReportRunFailure();
+}
+
+// A run that ends before the chosen frame wrote nothing: say so.
+void CheckCaptureAtExit() {
+  CaptureRequest& request = Request();
+  if (!request.pending) return;
+  request.pending = false;
+  Fail("-capture: the run ended before frame " + std::to_string(request.frame) + "; " + request.path + " was not written");
+}
+
+const RuntimeEventHandle gConfigureAtStart = AddRuntimeEventHandler(RuntimeEvent::EngineStarted, &ConfigureScreenCapture);
+const RuntimeEventHandle gCheckAtExit = AddRuntimeEventHandler(RuntimeEvent::PreExit, &CheckCaptureAtExit);
+
+}  // namespace
+
+cairo_surface_t* PaintScreenImage(int32_t playerIndex) {
+  UiApplication& app = UiApplication::Get();
+  const WidgetVector2 size = app.GetScreenSize();
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.X), static_cast<int>(size.Y));
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgba(cr, kCaptureBackground[0], kCaptureBackground[1], kCaptureBackground[2], kCaptureBackground[3]);
+  cairo_paint(cr);
+  if (WidgetScreen* screen = app.FindScreen(playerIndex)) PaintScreen(cr, *screen);
+  PaintDrawList(cr, app.GetOverlayDrawList(playerIndex));
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+bool CaptureScreenToPng(const std::string& pngPath, int32_t playerIndex, std::string& error) {
+  cairo_surface_t* surface = PaintScreenImage(playerIndex);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, pngPath.c_str());
+  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  error = "-capture: cannot write " + pngPath + " (" + cairo_status_to_string(status) + ")";
+  return false;
+}
+
+void ConfigureScreenCapture() {
+  CaptureRequest& request = Request();
+  request = CaptureRequest();
+  std::u16string value;
+  if (!GetSwitchValue(GetRuntimeCommandLine(), u"capture", value)) return;
+  request.path = Utf16ToUtf8(value);
+  if (request.path.empty()) {
+    Fail("-capture needs a file name: -capture=FILE.png");
+    return;
+  }
+  if (GetSwitchValue(GetRuntimeCommandLine(), u"capture-frame", value)) {
+    const std::string text = Utf16ToUtf8(value);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long frame = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || frame == 0) {
+      Fail("-capture-frame=" + text + " is not a frame number (1 or more); nothing is captured");
+      return;
+    }
+    request.frame = frame;
+  }
+  request.pending = true;
+}
+
+void RunScreenCaptureStep(uint64_t frameNumber) {
+  CaptureRequest& request = Request();
+  if (!request.pending || frameNumber != request.frame) return;
+  request.pending = false;
+  std::string error;
+  if (!CaptureScreenToPng(request.path, 0, error)) {
+    Fail(error);
+    return;
+  }
+  request.written = true;
+  GW_LOG(LogRender, Display, "Captured frame %llu to %s", static_cast<unsigned long long>(frameNumber), request.path.c_str());
+}
+
+bool WasScreenCaptured() { return Request().written; }

@@ -1,0 +1,192 @@
+#include "runtime/ui/FontAsset.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include <cmath>
+#include FT_FREETYPE_H
+
+#include "core/TextEncoding.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonAssetFile.h"
+#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/config/SettingsRegistry.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/platform/Paths.h"
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_CLASS(FontAsset, d) { d.Member("File", &FontAsset::File); }
+GW_DESCRIBE_STRUCT(FontRecord, d) {
+  d.Member("FontObject", &FontRecord::FontObject).Member("Size", &FontRecord::Size).Member("LookupByte", &FontRecord::LookupByte);
+}
+
+namespace {
+
+const SettingRegistration gDefaultFont(kDefaultFontSettingName, SettingKind::Text, u"/Data/fonts/DejaVuSans.DejaVuSans",
+                                       "object path of the font that texts without a font of their own use");
+
+FT_Library FreeTypeLibrary() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) made = nullptr;
+    return made;
+  }();
+  return library;
+}
+
+const cairo_user_data_key_t kFaceKey{};
+
+// Fonts are data/fonts/<Name>.json; check-data also opens the font file.
+const bool gFontKindRegistered = RegisterJsonAssetKind("fonts", FontAsset::StaticClass(), {}, [](ObjectBase* object, std::string& error) {
+  auto* font = static_cast<FontAsset*>(object);
+  if (font->EnsureLoaded()) return true;
+  error = "the font file " + font->File.ToUtf8() + " cannot be read as a font";
+  return false;
+});
+
+}  // namespace
+
+FontAsset::~FontAsset() {
+  for (auto& [size, font] : scaled_) cairo_scaled_font_destroy(font);
+  // The FT face goes with the Cairo face (its user data), which may outlive us in a surface.
+  if (face_) cairo_font_face_destroy(face_);
+  else if (ftFace_) FT_Done_Face(static_cast<FT_Face>(ftFace_));
+}
+
+bool FontAsset::EnsureLoaded() {
+  if (face_) return true;
+  if (triedLoad_) return false;
+  triedLoad_ = true;
+  std::filesystem::path path(File.ToUtf8());
+  if (path.is_relative()) path = GetDataDirectory() / path;
+  FT_Face face = nullptr;
+  if (!FreeTypeLibrary() || FT_New_Face(FreeTypeLibrary(), path.string().c_str(), 0, &face) != 0) {
+    GW_LOG(LogUi, Error, "font %s: cannot read %s; its texts draw nothing", Utf16ToUtf8(GetName().ToString()).c_str(),
+           path.string().c_str());
+    return false;
+  }
+  ftFace_ = face;
+  face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
+  cairo_font_face_set_user_data(face_, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+  return true;
+}
+
+cairo_scaled_font_t* FontAsset::GetScaledFont(float size) {
+  if (size <= 0 || !EnsureLoaded()) return nullptr;
+  if (auto found = scaled_.find(size); found != scaled_.end()) return found->second;
+  cairo_matrix_t fontMatrix, identity;
+  cairo_matrix_init_scale(&fontMatrix, size, size);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  // Unhinted metrics: sizes follow the font file only, never the raster.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_scaled_font_t* font = cairo_scaled_font_create(face_, &fontMatrix, &identity, options);
+  cairo_font_options_destroy(options);
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(font);
+    return nullptr;
+  }
+  scaled_[size] = font;
+  return font;
+}
+
+float FontAsset::GetLineHeight(float size) {
+  cairo_scaled_font_t* font = GetScaledFont(size);
+  if (!font) return 0;
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(font, &extents);
+  return static_cast<float>(extents.height);
+}
+
+float FontAsset::GetAscent(float size) {
+  cairo_scaled_font_t* font = GetScaledFont(size);
+  if (!font) return 0;
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(font, &extents);
+  return static_cast<float>(extents.ascent);
+}
+
+WidgetVector2 FontAsset::MeasureText(std::u16string_view text, float size) {
+  cairo_scaled_font_t* font = GetScaledFont(size);
+  if (!font || text.empty()) return {};
+  const float lineHeight = GetLineHeight(size);
+  float widest = 0;
+  int lines = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::string line = Utf16ToUtf8(text.substr(start, end - start));
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(font, line.c_str(), &extents);
+    if (extents.x_advance > widest) widest = static_cast<float>(extents.x_advance);
+    ++lines;
+    start = end + 1;
+  }
+  return {widest, lineHeight * static_cast<float>(lines)};
+}
+
+namespace {
+// The FreeType face of the scaled font, set to its size, while the lock lives.
+class LockedFace {
+ public:
+  explicit LockedFace(cairo_scaled_font_t* font) : font_(font), face_(font ? cairo_ft_scaled_font_lock_face(font) : nullptr) {}
+  ~LockedFace() {
+    if (face_) cairo_ft_scaled_font_unlock_face(font_);
+  }
+  FT_Face Get() const { return face_; }
+
+ private:
+  cairo_scaled_font_t* font_;
+  FT_Face face_;
+};
+int32_t Round26Dot6(FT_Pos value) { return static_cast<int32_t>((value + (value >= 0 ? 32 : -32)) / 64); }
+}  // namespace
+
+int32_t FontAsset::GetLineHeightPixels(int32_t size) {
+  return static_cast<int32_t>(std::lround(GetLineHeight(static_cast<float>(size))));
+}
+
+int32_t FontAsset::GetKerning(int32_t size, char32_t previous, char32_t next) {
+  LockedFace face(GetScaledFont(static_cast<float>(size)));
+  if (!face.Get() || !FT_HAS_KERNING(face.Get())) return 0;
+  FT_Vector kerning{};
+  if (FT_Get_Kerning(face.Get(), FT_Get_Char_Index(face.Get(), previous), FT_Get_Char_Index(face.Get(), next),
+                     FT_KERNING_UNFITTED, &kerning) != 0)
+    return 0;
+  return Round26Dot6(kerning.x);
+}
+
+GlyphMetrics FontAsset::GetGlyphMetrics(int32_t size, char32_t character, uint8_t lookupByte) {
+  (void)lookupByte;
+  LockedFace face(GetScaledFont(static_cast<float>(size)));
+  if (!face.Get() || FT_Load_Char(face.Get(), character, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
+  const int32_t advance = Round26Dot6(face.Get()->glyph->metrics.horiAdvance);
+  const int32_t bearing = Round26Dot6(face.Get()->glyph->metrics.horiBearingX);
+  return {static_cast<int16_t>(bearing), static_cast<int16_t>(advance - bearing)};
+}
+
+WidgetVector2 MeasureText(std::u16string_view text, const FontRecord& record) {
+  FontAsset* font = FontOrDefault(record.FontObject);
+  return font ? font->MeasureText(text, static_cast<float>(record.Size)) : WidgetVector2{};
+}
+
+FontAsset* GetDefaultFont() {
+  static WeakObjectRef cached;
+  static bool reported = false;
+  if (auto* font = cached.GetAs<FontAsset>()) return font;
+  const WideText path(gDefaultFont->GetText());
+  auto* font = CastObject<FontAsset>(LoadObjectByPath(path, FontAsset::StaticClass()));
+  if (!font || !font->EnsureLoaded()) {
+    if (!reported) GW_LOG(LogUi, Error, "the default font %s does not load; texts draw nothing", path.ToUtf8().c_str());
+    reported = true;
+    return nullptr;
+  }
+  cached = WeakObjectRef(font);
+  return font;
+}
+
+FontAsset* FontOrDefault(FontAsset* font) { return IsObjectUsable(font) ? font : GetDefaultFont(); }

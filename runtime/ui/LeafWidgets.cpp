@@ -1,0 +1,132 @@
+// The leaf widget kinds: text, image leaf and image, progress bar, the plain engine widget, and
+// the world-widget part.
+#include <algorithm>
+
+#include <cairo.h>
+
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/PlainEngineWidget.h"
+#include "runtime/ui/ProgressBarWidget.h"
+#include "runtime/ui/TextWidget.h"
+#include "runtime/ui/WidgetPainter.h"
+#include "runtime/ui/WidgetScreen.h"
+#include "runtime/ui/WorldWidgetPart.h"
+
+GW_DESCRIBE_CLASS(TextWidget, d) {
+  d.Member("Text", &TextWidget::Text).Member("Font", &TextWidget::Font).Member("FontSize", &TextWidget::FontSize);
+  d.Member("TextColour", &TextWidget::TextColour).Member("Justification", &TextWidget::Justification);
+  d.Member("FontLookupByte", &TextWidget::FontLookupByte);
+  d.Member("ShadowColour", &TextWidget::ShadowColour).Member("ShadowOffset", &TextWidget::ShadowOffset);
+}
+GW_DESCRIBE_CLASS(ImageLeafWidget, d) {
+  d.Member("Texture", &ImageLeafWidget::Texture).Member("ImageSize", &ImageLeafWidget::ImageSize);
+  d.Member("Tint", &ImageLeafWidget::Tint);
+}
+GW_DESCRIBE_CLASS(ImageWidget, d) { d.Member("Material", &ImageWidget::Material); }
+GW_DESCRIBE_CLASS(ProgressBarWidget, d) {
+  d.Member("Percent", &ProgressBarWidget::Percent).Member("FillColour", &ProgressBarWidget::FillColour);
+  d.Member("BackgroundColour", &ProgressBarWidget::BackgroundColour).Member("BarSize", &ProgressBarWidget::BarSize);
+}
+GW_DESCRIBE_CLASS(PlainEngineWidget, d) { d.Member("NativeDesiredSize", &PlainEngineWidget::NativeDesiredSize); }
+GW_DESCRIBE_CLASS(WorldWidgetPart, d) {
+  d.ClassMember<Widget>("WidgetClass", &WorldWidgetPart::WidgetClass).Member("DrawSize", &WorldWidgetPart::DrawSize);
+}
+
+WidgetVector2 TextWidget::ComputeDesiredSize() const {
+  FontAsset* font = FontOrDefault(Font);
+  return font ? font->MeasureText(Text.GetText().View(), FontSize) : WidgetVector2{};
+}
+
+void TextWidget::Paint(WidgetPaintContext& context) const {
+  if (Text.IsEmpty()) return;
+  FontAsset* font = FontOrDefault(Font);
+  if (!font) {
+    ReportPaintFaultOnce("text-font:" + std::to_string(GetObjectTableIndex()), "a text has no font that loads; it draws nothing");
+    return;
+  }
+  const WidgetGeometry& g = GetCachedGeometry();
+  const WidgetVector2 measured = font->MeasureText(Text.GetText().View(), FontSize);
+  WidgetVector2 at = g.Position;
+  if (Justification == 1) at.X += (g.Size.X - measured.X) * 0.5f;
+  if (Justification == 2) at.X += g.Size.X - measured.X;
+  if (ShadowColour.A > 0)
+    DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(),
+               {at.X + ShadowOffset.X * g.Scale, at.Y + ShadowOffset.Y * g.Scale}, ShadowColour.Times(context.Tint));
+  DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(), at, TextColour.Times(context.Tint));
+}
+
+void ImageLeafWidget::Paint(WidgetPaintContext& context) const {
+  const WidgetGeometry& g = GetCachedGeometry();
+  const LinearColour colour = Tint.Times(context.Tint);
+  if (!Texture) {
+    FillRectangle(context.Cairo, g.Position, g.Size, colour);  // a plain brush
+    return;
+  }
+  if (!IsObjectUsable(Texture) || Texture->IsMissing()) return;
+  cairo_surface_t* image = Texture->GetImageSurface();
+  if (!image) {
+    FillRectangle(context.Cairo, g.Position, g.Size, Texture->Colour.Times(colour));
+    return;
+  }
+  const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  if (w <= 0 || h <= 0 || g.Size.X <= 0 || g.Size.Y <= 0) return;
+  cairo_t* cr = context.Cairo;
+  cairo_save(cr);
+  cairo_translate(cr, g.Position.X, g.Position.Y);
+  cairo_scale(cr, g.Size.X / w, g.Size.Y / h);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_paint_with_alpha(cr, colour.A);
+  cairo_restore(cr);
+}
+
+MutableMaterial* ImageWidget::GetMutableMaterial() {
+  if (!Material) return nullptr;
+  if (auto* own = CastObject<MutableMaterial>(Material); own && own->GetOwner() == this) return own;
+  MutableMaterial* instance = MaterialVariant::CreateMutable(Material, this);
+  Material = instance;
+  return instance;
+}
+
+void ImageWidget::Paint(WidgetPaintContext& context) const {
+  static const NameValue kColour("Colour");
+  if (Material && Material->HasNamedVector(kColour)) {
+    WidgetPaintContext tinted = context;
+    tinted.Tint = context.Tint.Times(Material->GetNamedVector(kColour));
+    ImageLeafWidget::Paint(tinted);
+    return;
+  }
+  ImageLeafWidget::Paint(context);
+}
+
+void ProgressBarWidget::Paint(WidgetPaintContext& context) const {
+  const WidgetGeometry& g = GetCachedGeometry();
+  FillRectangle(context.Cairo, g.Position, g.Size, BackgroundColour.Times(context.Tint));
+  const float fraction = std::clamp(Percent, 0.0f, 1.0f);
+  FillRectangle(context.Cairo, g.Position, {g.Size.X * fraction, g.Size.Y}, FillColour.Times(context.Tint));
+}
+
+WorldWidgetPart::WorldWidgetPart() { componentTick.canEverTick = true; }
+
+void WorldWidgetPart::TickComponent(float deltaSeconds) {
+  Super::TickComponent(deltaSeconds);
+  TickWidget(deltaSeconds);
+}
+
+Widget* WorldWidgetPart::InitWidget() {
+  if (Widget* existing = GetWidget()) return existing;
+  if (!WidgetClass) return nullptr;
+  Widget* widget = CreateWidgetOfClass(WidgetClass, 0, this, nullptr);
+  widget_.Set(widget);
+  return widget;
+}
+
+void WorldWidgetPart::TickWidget(float deltaSeconds) {
+  Widget* widget = GetWidget();
+  if (!widget) return;
+  widget->Measure();
+  widget->Arrange(WidgetGeometry::Make({}, DrawSize, 1));
+  TickWidgetTree(widget, deltaSeconds);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// UiApplication: the widget application: one per process while the engine runs (made when the
+// engine starts, gone at the pre-exit). It holds each player's screen, overlays, keyboard focus and
+// pointer state, routes input to the widgets, and runs the toolkit's frame steps:
+//   UpdateInput            (frame, before the engine tick)  queued pointer and key events routed
+//   UpdateFrame(delta)     (frame, before the engine tick)  layout pass, then Tick of screen widgets
+//   ApplyReply(...)        (frame, after the engine tick)   the pending reply of each player
+//   PostTickUpdate(true)   (frame, after the engine tick)   layout again, then the overlay draw pass
+// None of them runs on idle frames. Game thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/InputReplyRecord.h"
+#include "runtime/object/WeakObjectRef.h"
+#include "runtime/ui/DrawSurface.h"
+#include "runtime/ui/WidgetInputEvent.h"
+#include "runtime/ui/WidgetScreen.h"
+
+class ObjectBase;
+class ScreenOverlayBase;
+class Widget;
+
+// What ApplyPendingReplies builds for a viewport's widget: valid when the widget exists.
+struct WidgetPathDescription {
+  bool Valid = false;
+  uint32_t Filter = 0;
+  SharedHolder<void> Widget;
+};
+
+class UiApplication {
+ public:
+  // The headless screen size (our choice; -res=WxH changes it).
+  static constexpr int32_t kDefaultScreenWidth = 1280;
+  static constexpr int32_t kDefaultScreenHeight = 720;
+
+  // The application when one exists, else null.
+  static UiApplication* Find();
+  // The application, made on first request.
+  static UiApplication& Get();
+  // Ends the application (screens, overlays and focus are forgotten; widgets live on).
+  static void Shutdown();
+
+  // Screens.
+  WidgetScreen& GetScreen(int32_t playerIndex);
+  WidgetScreen* FindScreen(int32_t playerIndex);
+  WidgetVector2 GetScreenSize() const { return screenSize_; }
+  void SetScreenSize(int32_t width, int32_t height);
+  // The player index of a player control object (0 until the input layer says otherwise).
+  void SetPlayerIndexResolver(std::function<int32_t(const ObjectBase*)> resolver) { resolver_ = std::move(resolver); }
+  int32_t ResolvePlayerIndex(const ObjectBase* playerControl) const;
+
+  // The view a player's screen shows (the overlay's surface projects through it).
+  void SetPlayerView(int32_t playerIndex, const ScreenProjection& view);
+  ScreenProjection GetPlayerView(int32_t playerIndex);
+
+  // Overlays: drawn after the widgets of their player's screen, in the order they were added.
+  void AddOverlay(int32_t playerIndex, ScreenOverlayBase* overlay);
+  void RemoveOverlay(ScreenOverlayBase* overlay);
+  // The draw list of the player's latest overlay draw pass.
+  const std::vector<DrawListEntry>& GetOverlayDrawList(int32_t playerIndex);
+
+  // The live user widgets made in the world of the context object (or everywhere when it has no
+  // world) that are of the class or derive from it.
+  std::vector<Widget*> CollectWidgetsOfClass(const ObjectBase* worldContext, const ClassRecord* cls);
+  void RegisterLiveWidget(Widget* widget);
+
+  // Input entry points (the input layer calls these; tests may too). Pointer events hit-test the
+  // player's screen: the innermost hit-testable widget under the point gets the event, and an
+  // unhandled reply bubbles to its parents. Key events go to the focused widget and bubble.
+  InputReplyRecord RoutePointerDown(const WidgetPointerEvent& event);
+  InputReplyRecord RoutePointerUp(const WidgetPointerEvent& event);
+  InputReplyRecord RoutePointerMove(const WidgetPointerEvent& event);
+  InputReplyRecord RoutePointerWheel(const WidgetPointerEvent& event);
+  InputReplyRecord RouteKeyDown(const WidgetKeyEvent& event);
+  InputReplyRecord RouteKeyUp(const WidgetKeyEvent& event);
+  // Queued forms, routed by UpdateInput on the next frame.
+  void QueuePointerEvent(int kind, const WidgetPointerEvent& event);  // 0 down, 1 up, 2 move, 3 wheel
+  void QueueKeyEvent(bool down, const WidgetKeyEvent& event);
+  // The innermost hit-testable widget at the point and its parents up to the screen (leaf first).
+  std::vector<Widget*> HitTest(int32_t playerIndex, WidgetVector2 point);
+
+  // Pointer capture per player: while a widget holds it, the player's pointer moves, releases
+  // and wheel events go to it (and bubble from it) wherever the pointer is. A handled reply with
+  // kReplyCapturePointer gives it to the widget that answered, one with kReplyReleasePointer
+  // releases it. The widget that loses it gets BaseCaptureLost.
+  void CapturePointer(int32_t playerIndex, Widget* widget);
+  void ReleasePointerCapture(int32_t playerIndex);
+  Widget* GetPointerCapture(int32_t playerIndex) const;
+  // The cursor at the point: the first answer other than the default, from the innermost widget up.
+  uint8_t QueryCursor(int32_t playerIndex, WidgetVector2 point);
+  // How far (pixels) the pointer travels with a button down before it counts as a drag.
+  static float GetDragTriggerDistance();
+
+  // Keyboard focus per player: the previous widget gets BaseFocusLost, the new one
+  // BaseFocusReceived. Null clears it.
+  void SetKeyboardFocus(int32_t playerIndex, Widget* widget);
+  Widget* GetKeyboardFocus(int32_t playerIndex) const;
+  // A synthetic key press straight to the widget (user 0, no modifiers, no repeat) with its cached
+  // geometry; no routing, and the reply is dropped.
+  void SendKeyPressToWidget(Widget* widget, NameValue key);
+  // The press that began on a widget ended (code 3: ended by the game).
+  void NotifyPressEnded(int32_t code);
+  int32_t GetLastPressEndCode() const { return lastPressEndCode_; }
+
+  // Feedback cues: fire and forget; headless they are only recorded (cue, context), in order.
+  void TriggerWidgetCue(ObjectBase* cue, ObjectBase* context);
+  struct TriggeredCue {
+    WeakObjectRef Cue;
+    WeakObjectRef Context;
+  };
+  const std::vector<TriggeredCue>& GetTriggeredCues() const { return cues_; }
+
+  // Frame steps (see above).
+  void UpdateInput();
+  void UpdateFrame(float deltaSeconds);
+  void PostTickUpdate(bool paint);
+  bool FillWidgetPath(const SharedHolder<void>& widget, uint32_t filter, WidgetPathDescription& path);
+  void ApplyReply(const InputReplyRecord& reply, const WidgetPathDescription& path, uint32_t userIndex);
+  uint64_t GetAppliedReplyCount() const { return appliedReplies_; }
+  uint64_t GetFrameUpdates() const { return frameUpdates_; }
+  // The toolkit's clock: the sum of the deltas UpdateFrame was given (native ticks read it).
+  double GetCurrentTime() const { return currentTime_; }
+
+ private:
+  UiApplication();
+  InputReplyRecord RoutePointer(int kind, const WidgetPointerEvent& event);
+  InputReplyRecord RouteKey(bool down, const WidgetKeyEvent& event);
+  void UpdateHover(int32_t playerIndex, const std::vector<Widget*>& path, const WidgetPointerEvent& event);
+
+  struct QueuedInput {
+    int Kind = 0;  // 0-3 pointer (down, up, move, wheel), 4 key down, 5 key up
+    WidgetPointerEvent Pointer;
+    WidgetKeyEvent Key;
+  };
+  struct PlayerState {
+    WeakObjectRef Focus;
+    WeakObjectRef Capture;
+    std::vector<WeakObjectRef> Hovered;
+    std::vector<WeakObjectRef> Overlays;
+    std::vector<DrawListEntry> OverlayDrawList;
+    ScreenProjection View;
+  };
+
+  WidgetVector2 screenSize_{kDefaultScreenWidth, kDefaultScreenHeight};
+  std::map<int32_t, std::unique_ptr<WidgetScreen>> screens_;
+  std::map<int32_t, PlayerState> players_;
+  std::vector<WeakObjectRef> liveWidgets_;
+  std::vector<QueuedInput> queued_;
+  std::function<int32_t(const ObjectBase*)> resolver_;
+  int32_t lastPressEndCode_ = 0;
+  std::vector<TriggeredCue> cues_;
+  uint64_t appliedReplies_ = 0;
+  uint64_t frameUpdates_ = 0;
+  double currentTime_ = 0;
+};
+
+// A handled reply (Handled = true); the default record answers unhandled.
+InputReplyRecord HandledReply();

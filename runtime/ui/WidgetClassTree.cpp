@@ -1,0 +1,217 @@
+#include "runtime/ui/WidgetClassTree.h"
+
+#include <map>
+#include <set>
+
+#include "core/TextEncoding.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "runtime/assets/JsonValueReader.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/ClassRecord.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/ClassReflection.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/Panel.h"
+#include "runtime/ui/UserWidget.h"
+
+namespace {
+
+std::map<const ClassRecord*, std::shared_ptr<const WidgetTreeNode>>& Trees() {
+  static std::map<const ClassRecord*, std::shared_ptr<const WidgetTreeNode>> trees;
+  return trees;
+}
+
+// Data classes whose "children" section has a fault: they make no widgets.
+std::set<const ClassRecord*>& BrokenClasses() {
+  static std::set<const ClassRecord*> broken;
+  return broken;
+}
+
+void CheckChildrenSection(const nlohmann::json& section, std::vector<std::string>& problems) {
+  WidgetTreeNode root;
+  std::string error;
+  if (!ParseWidgetTree(section, "", root, error)) problems.push_back(error + "; the class makes no widgets");
+}
+
+// Runs for each object of a data class with a "children" section (after its defaults): the tree
+// is read once per class and kept as the class's tree; CreateWidgetOfClass builds it.
+void ApplyChildrenSection(ObjectBase*, const nlohmann::json& section, const ClassRecord* dataClass) {
+  if (Trees().count(dataClass) || BrokenClasses().count(dataClass)) return;
+  auto tree = std::make_shared<WidgetTreeNode>();
+  std::string error;
+  if (ParseWidgetTree(section, "", *tree, error)) Trees()[dataClass] = std::move(tree);
+  else BrokenClasses().insert(dataClass);
+}
+
+const bool gChildrenSectionRegistered =
+    (RegisterDataClassSection("children", DataClassSectionHandler{&CheckChildrenSection, &ApplyChildrenSection}), true);
+
+// "<file>: " in front of a problem, when the file is known (the class loader adds it itself).
+std::string Prefix(const std::string& fileName) { return fileName.empty() ? std::string() : fileName + ": "; }
+
+// A child class given by name ("TextWidget") or by class path ("/Data/ui/Row.Row").
+ClassRecord* FindChildClass(const std::string& text) {
+  const WideText wide = WideText::FromUtf8(text);
+  if (!text.empty() && text[0] == '/') return LoadClassByPath(wide, Widget::StaticClass());
+  return LoadClassByName(wide.View(), Widget::StaticClass());
+}
+
+bool CheckMembers(const nlohmann::json& values, ClassRecord* cls, const std::string& where, std::string& error) {
+  if (values.is_null()) return true;
+  if (!values.is_object()) {
+    error = where + ": member values must be a JSON object";
+    return false;
+  }
+  ClassReflection* reflection = GetClassReflection(cls);
+  for (auto member = values.begin(); member != values.end(); ++member) {
+    if (!reflection || !reflection->FindMember(member.key().c_str())) {
+      error = where + ": class " + Utf16ToUtf8(cls->name.ToString()) + " has no member '" + member.key() + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParseNode(const nlohmann::json& value, const std::string& fileName, ClassRecord* parentSlotClass, WidgetTreeNode& node,
+               std::set<NameValue>& names, std::string& error) {
+  if (!value.is_object()) {
+    error = Prefix(fileName) + "a child must be a JSON object";
+    return false;
+  }
+  const auto name = value.find("name");
+  if (name == value.end() || !name->is_string() || name->get<std::string>().empty()) {
+    error = Prefix(fileName) + "a child needs a non-empty \"name\"";
+    return false;
+  }
+  const std::string where = Prefix(fileName) + "child '" + name->get<std::string>() + "'";
+  node.Name = NameValue(WideText::FromUtf8(name->get<std::string>()));
+  if (!names.insert(node.Name).second) {
+    error = where + ": the name is used twice in the tree";
+    return false;
+  }
+  const auto cls = value.find("class");
+  if (cls == value.end() || !cls->is_string()) {
+    error = where + ": needs a \"class\"";
+    return false;
+  }
+  node.Class = FindChildClass(cls->get<std::string>());
+  if (!node.Class || node.Class->IsAbstract()) {
+    error = where + ": unknown or abstract widget class '" + cls->get<std::string>() + "'";
+    return false;
+  }
+  for (auto field = value.begin(); field != value.end(); ++field) {
+    const std::string& key = field.key();
+    if (key != "name" && key != "class" && key != "slot" && key != "defaults" && key != "children") {
+      error = where + ": unknown field '" + key + "'";
+      return false;
+    }
+  }
+  if (value.contains("defaults")) node.Defaults = value["defaults"];
+  if (!CheckMembers(node.Defaults, node.Class, where, error)) return false;
+  if (value.contains("slot")) {
+    if (!parentSlotClass) {
+      error = where + ": the root has no slot";
+      return false;
+    }
+    node.Slot = value["slot"];
+    if (!CheckMembers(node.Slot, parentSlotClass, where + " (slot)", error)) return false;
+  }
+  if (value.contains("children")) {
+    const nlohmann::json& children = value["children"];
+    if (!ClassRecordChainTest(node.Class, Panel::StaticClass())) {
+      error = where + ": class " + cls->get<std::string>() + " is not a panel and holds no children";
+      return false;
+    }
+    if (!children.is_array()) {
+      error = where + ": \"children\" must be an array";
+      return false;
+    }
+    // The slot class of the panel kind: its default object answers it.
+    auto* panel = static_cast<Panel*>(GetClassDefaultObject(node.Class));
+    ClassRecord* slotClass = panel ? panel->GetSlotClass() : PanelSlot::StaticClass();
+    for (const nlohmann::json& child : children) {
+      WidgetTreeNode childNode;
+      if (!ParseNode(child, fileName, slotClass, childNode, names, error)) return false;
+      node.Children.push_back(std::move(childNode));
+    }
+  }
+  return true;
+}
+
+void ApplyValues(ObjectBase* object, const nlohmann::json& values, const char* what) {
+  if (!object || !values.is_object()) return;
+  ClassReflection* reflection = GetClassReflection(object->GetClass());
+  for (auto member = values.begin(); member != values.end(); ++member) {
+    std::string error;
+    if (!SetMemberFromJsonByName(reflection->AllMembers(), object, member.key(), member.value(), error))
+      GW_LOG(LogUi, Error, "widget '%s' %s: %s", Utf16ToUtf8(object->GetName().ToString()).c_str(), what, error.c_str());
+  }
+}
+
+// Trees of user widgets nested deeper than this are cut off: only a class that holds itself
+// through other classes gets there (our bound).
+constexpr int kMaxNestedTrees = 32;
+int gTreeDepth = 0;
+
+Widget* BuildNode(UserWidget* host, const WidgetTreeNode& node) {
+  return CreateWidgetUnder(node.Class, host, node.Name, host->GetWorldContext(), host->GetOwningPlayer(), [&](Widget* widget) {
+    ApplyValues(widget, node.Defaults, "defaults");
+    auto* panel = CastObject<Panel>(widget);
+    if (!panel) return;
+    for (const WidgetTreeNode& childNode : node.Children) {
+      Widget* child = BuildNode(host, childNode);
+      if (!child) continue;
+      if (PanelSlot* slot = panel->AddChild(child)) ApplyValues(slot, childNode.Slot, "slot");
+    }
+  });
+}
+
+}  // namespace
+
+bool ParseWidgetTree(const nlohmann::json& value, const std::string& fileName, WidgetTreeNode& root, std::string& error) {
+  const nlohmann::json* rootValue = &value;
+  if (value.is_array()) {
+    if (value.size() != 1) {
+      error = Prefix(fileName) + "\"children\" holds one root child";
+      return false;
+    }
+    rootValue = &value[0];
+  }
+  std::set<NameValue> names;
+  root = WidgetTreeNode();
+  return ParseNode(*rootValue, fileName, nullptr, root, names, error);
+}
+
+bool IsWidgetClassTreeBroken(const ClassRecord* cls) {
+  for (; cls; cls = cls->superClass)
+    if (BrokenClasses().count(cls)) return true;
+  return false;
+}
+
+void SetWidgetClassTree(ClassRecord* cls, std::shared_ptr<const WidgetTreeNode> tree) {
+  if (!cls) return;
+  if (tree) Trees()[cls] = std::move(tree);
+  else Trees().erase(cls);
+}
+
+const WidgetTreeNode* FindWidgetClassTree(const ClassRecord* cls) {
+  for (; cls; cls = cls->superClass) {
+    auto found = Trees().find(cls);
+    if (found != Trees().end()) return found->second.get();
+  }
+  return nullptr;
+}
+
+void BuildWidgetTree(UserWidget* host, const WidgetTreeNode& root) {
+  if (!host) return;
+  if (gTreeDepth >= kMaxNestedTrees) {
+    GW_LOG(LogUi, Error, "widget class %s: user widgets nested more than %d deep (a class holds itself); the tree stops here",
+           Utf16ToUtf8(host->GetClass()->name.ToString()).c_str(), kMaxNestedTrees);
+    return;
+  }
+  ++gTreeDepth;
+  Widget* widget = BuildNode(host, root);
+  --gTreeDepth;
+  if (widget) host->SetRootWidget(widget);
+}

@@ -1,0 +1,57 @@
+#include "runtime/ui/WidgetScreen.h"
+
+#include <algorithm>
+
+#include "runtime/object/Objects.h"
+#include "runtime/ui/UiApplication.h"
+#include "runtime/ui/Widget.h"
+
+void WidgetScreen::Add(Widget* widget, int32_t zOrder) {
+  Remove(widget);
+  Entry entry{WeakObjectRef(widget), widget, zOrder, nextSequence_++};
+  auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, [](const Entry& a, const Entry& b) {
+    return a.ZOrder != b.ZOrder ? a.ZOrder < b.ZOrder : a.Sequence < b.Sequence;
+  });
+  entries_.insert(at, entry);
+}
+
+bool WidgetScreen::Remove(Widget* widget) {
+  const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Raw == widget; });
+  if (at == entries_.end()) return false;
+  entries_.erase(at);
+  return true;
+}
+
+std::vector<Widget*> WidgetScreen::GetWidgetsInOrder() const {
+  std::vector<Widget*> widgets;
+  widgets.reserve(entries_.size());
+  for (const Entry& entry : entries_)
+    if (entry.Ref.Get()) widgets.push_back(entry.Raw);
+  return widgets;
+}
+
+void WidgetScreen::Layout(WidgetVector2 screenSize) {
+  for (Widget* widget : GetWidgetsInOrder()) {
+    widget->Measure();
+    // A widget on the screen fills it; its layout scale scales what it holds.
+    widget->Arrange(WidgetGeometry::Make({}, screenSize, widget->GetFloatA()));
+  }
+}
+
+void TickWidgetTree(Widget* widget, float deltaSeconds) {
+  if (!IsObjectUsable(widget) || !widget->TakesSpace()) return;
+  widget->Tick(widget->GetCachedGeometry(), deltaSeconds);
+  if (NativeWidget* native = widget->GetHostedNativeWidget()) {
+    UiApplication* app = UiApplication::Find();
+    native->Tick(widget->GetCachedGeometry(), app ? app->GetCurrentTime() : 0.0, deltaSeconds);
+  }
+  std::vector<Widget*> children;
+  CollectChildren(widget, children);
+  for (Widget* child : children)
+    if (IsStillChildOf(child, widget)) TickWidgetTree(child, deltaSeconds);
+}
+
+void WidgetScreen::TickWidgets(float deltaSeconds) {
+  for (Widget* widget : GetWidgetsInOrder())
+    if (widget->IsOnScreen()) TickWidgetTree(widget, deltaSeconds);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Character: the runtime's actor for walking things: a capsule root ("CollisionCapsule",
+// radius 42 and half height 96 before scale, profile "Character"), a skeletal mesh part
+// ("CharacterMesh", on the capsule, its origin at the capsule's bottom) and a kinematic movement
+// component ("CharacterMovement"), with a controller slot and an overridable view point.
+//
+// A subclass picks its own movement class by naming it before this constructor runs:
+//   MyCharacter() : Character(UseCharacterMotionComponent(MyMovement::StaticClass())) {}
+// (it must derive from CharacterMovementComponent; another class is ignored).
+//
+// The movement component reports to the character through the virtual notices below.
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectRef.h"
+#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/Actor.h"
+
+class RoundVolume;
+class PhysicsVolume;
+class SkeletalMeshComponent;
+
+class Character : public Actor {
+  GW_CLASS(Character, Actor)
+
+ public:
+  static constexpr float kCapsuleRadius = 42.0f;
+  static constexpr float kCapsuleHalfHeight = 96.0f;  // ours
+  static constexpr float kDefaultEyeHeight = 64.0f;   // ours: above the capsule's centre
+
+  static NameValue CapsuleComponentName();
+  static NameValue MeshComponentName();
+  static NameValue MovementComponentName();
+
+  // Proof that the construction record was told the movement class; see the header comment.
+  struct MovementClassChosen {};
+  static MovementClassChosen UseCharacterMotionComponent(ClassRecord* movementClass);
+
+  Character();
+  explicit Character(MovementClassChosen);
+
+  RoundVolume* GetCapsuleComponent() const { return capsule_; }
+  SkeletalMeshComponent* GetMesh() const { return mesh_; }
+  CharacterMovementComponent* GetCharacterMovement() const { return movement_; }
+
+  // --- Controller slot (the controller classes live above this layer)
+  ObjectBase* GetController() const { return controller_.Get(); }
+  void SetController(ObjectBase* controller) { controller_.Set(controller); }
+
+  // --- View point
+  float baseEyeHeight = kDefaultEyeHeight;
+  virtual void GetViewPointTransform(Vector3& location, Rotation& rotation) const;
+  virtual Rotation GetViewRotation() const { return controlRotation; }
+  Rotation controlRotation;  // the view's rotation while no controller sets it
+  // The capsule's bottom (the actor's location without a capsule).
+  virtual Vector3 GetFootLocation() const;
+
+  // --- Movement requests (handed to the movement component)
+  void AddMovementInput(const Vector3& worldDirection, float scale = 1.0f, bool force = false);
+  Vector3 GetPendingMovementInputVector() const;
+  Vector3 ConsumeMovementInputVector();
+  virtual bool CanJump() const;
+  void Jump();
+  void LaunchCharacter(const Vector3& launchVelocity, bool overrideXY, bool overrideZ);
+  bool CanCrouch() const;
+  void Crouch();
+  void UnCrouch();
+  bool IsCrouched() const;
+
+  // --- Notices from the movement component
+  virtual void OnMovementModeChanged(MovementMode previousMode, uint8_t previousCustomMode) {
+    (void)previousMode;
+    (void)previousCustomMode;
+  }
+  virtual void OnLanded(const HitResult& hit, float verticalSpeed) {
+    (void)hit;
+    (void)verticalSpeed;
+  }
+  virtual void OnMovementBlocked(const HitResult& hit) { (void)hit; }
+  virtual void OnPhysicsVolumeChanged(PhysicsVolume* volume) { (void)volume; }
+  // Below the kill height: the base destroys the character.
+  virtual void OnFellOutOfWorld();
+
+ private:
+  RoundVolume* capsule_ = nullptr;
+  SkeletalMeshComponent* mesh_ = nullptr;
+  CharacterMovementComponent* movement_ = nullptr;
+  WeakObjectRef controller_;
+};

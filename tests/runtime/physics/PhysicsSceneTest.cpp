@@ -1,0 +1,316 @@
+#include "runtime/physics/PhysicsScene.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "runtime/physics/CollisionProfile.h"
+#include "runtime/world/RoundVolume.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Two walls across the X axis: the near one's face at x = 190, the far one's at x = 390.
+class SceneQueries : public ::testing::Test {
+ protected:
+  SceneQueries() {
+    near = level.AddBox({200, 0, 0}, {10, 100, 100});
+    far = level.AddBox({400, 0, 0}, {10, 100, 100});
+  }
+  PhysicsTestLevel level;
+  TestBoxActor* near = nullptr;
+  TestBoxActor* far = nullptr;
+};
+
+TEST_F(SceneQueries, LineTraceStopsAtTheFirstBoxNotTheOneBehind) {
+  HitResult hit;
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility));
+  EXPECT_TRUE(hit.blockingHit);
+  EXPECT_EQ(hit.actor.Get(), near);
+  EXPECT_EQ(hit.component.Get(), near->box);
+  EXPECT_NEAR(hit.location.x, 190.0f, 0.01f);
+  EXPECT_NEAR(hit.time, 0.19f, 1e-4f);
+  EXPECT_NEAR(hit.distance, 190.0f, 0.01f);
+  EXPECT_TRUE(hit.impactNormal.Equals({-1, 0, 0}, 1e-3f));
+  EXPECT_EQ(hit.traceEnd, Vector3(1000, 0, 0));
+
+  // Ignoring the near box (by actor or by component) finds the far one.
+  TraceQueryParams byActor = TraceQueryParams::Construct(NameValue("Test"), near);
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility, byActor));
+  EXPECT_EQ(hit.actor.Get(), far);
+  TraceQueryParams byComponent;
+  byComponent.ExcludeComponent(near->box);
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility, byComponent));
+  EXPECT_EQ(hit.actor.Get(), far);
+}
+
+TEST_F(SceneQueries, NoHitLeavesTheLocationAtTheTraceEnd) {
+  HitResult hit;
+  EXPECT_FALSE(level.scene().LineTraceSingle(hit, {0, 500, 0}, {1000, 500, 0}, CollisionChannel_Visibility));
+  EXPECT_FALSE(hit.blockingHit);
+  EXPECT_EQ(hit.location, Vector3(1000, 500, 0));
+  EXPECT_EQ(hit.time, 1.0f);
+}
+
+TEST_F(SceneQueries, MultiTraceListsOverlapsByDistanceUpToTheFirstBlock) {
+  // Two overlapping panes before the near wall, one between the walls, one behind the far wall.
+  TestBoxActor* pane2 = level.AddBox({120, 0, 0}, {5, 100, 100}, "OverlapAll");
+  TestBoxActor* pane1 = level.AddBox({60, 0, 0}, {5, 100, 100}, "OverlapAll");
+  level.AddBox({300, 0, 0}, {5, 100, 100}, "OverlapAll");
+  std::vector<HitResult> hits;
+  ASSERT_TRUE(level.scene().LineTraceMulti(hits, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility));
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].actor.Get(), pane1);
+  EXPECT_FALSE(hits[0].blockingHit);
+  EXPECT_EQ(hits[1].actor.Get(), pane2);
+  EXPECT_EQ(hits[2].actor.Get(), near);
+  EXPECT_TRUE(hits[2].blockingHit);
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+  EXPECT_LT(hits[1].distance, hits[2].distance);
+
+  // Object-type traces list every shape of the types along the whole line.
+  ObjectQueryParams statics{CollisionChannel_StaticGeometry};
+  ASSERT_TRUE(level.scene().LineTraceMultiByObjectType(hits, {0, 0, 0}, {1000, 0, 0}, statics));
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].actor.Get(), near);
+  EXPECT_EQ(hits[1].actor.Get(), far);
+}
+
+TEST_F(SceneQueries, SweepsStopAtTheWallWithTheTimeOfImpact) {
+  struct Case {
+    const char* name;
+    CollisionShape shape;
+  };
+  const Case cases[] = {
+      {"sphere", CollisionShape::MakeSphere(10)},
+      {"box", CollisionShape::MakeBox({10, 10, 10})},
+      {"capsule", CollisionShape::MakeCapsule(10, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HitResult hit;
+    ASSERT_TRUE(level.scene().SweepSingle(hit, {0, 0, 0}, {1000, 0, 0}, Quaternion::Identity(),
+                                          CollisionChannel_Dynamic, c.shape));
+    EXPECT_EQ(hit.actor.Get(), near);
+    EXPECT_FALSE(hit.startPenetrating);
+    EXPECT_NEAR(hit.time, 0.18f, 1e-3f);  // the shape's front (10 ahead) reaches x = 190
+    EXPECT_NEAR(hit.location.x, 180.0f, 0.5f);
+    EXPECT_NEAR(hit.impactPoint.x, 190.0f, 0.5f);
+    EXPECT_TRUE(hit.impactNormal.Equals({-1, 0, 0}, 1e-2f));
+  }
+}
+
+TEST_F(SceneQueries, ASweepThatStartsInsideABlockIsFlagged) {
+  HitResult hit;
+  ASSERT_TRUE(level.scene().SweepSingle(hit, {195, 0, 0}, {195, 0, 500}, Quaternion::Identity(),
+                                        CollisionChannel_Dynamic, CollisionShape::MakeSphere(20)));
+  EXPECT_TRUE(hit.startPenetrating);
+  EXPECT_EQ(hit.time, 0.0f);
+  EXPECT_GT(hit.penetrationDepth, 0.0f);
+  EXPECT_EQ(hit.actor.Get(), near);
+
+  std::vector<HitResult> hits;
+  ASSERT_TRUE(level.scene().SweepMulti(hits, {195, 0, 0}, {195, 0, 500}, Quaternion::Identity(),
+                                       CollisionChannel_Dynamic, CollisionShape::MakeSphere(20)));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_TRUE(hits[0].startPenetrating);
+}
+
+TEST_F(SceneQueries, BrokenQueriesFindNothing) {
+  struct Case {
+    const char* name;
+    Vector3 start, end;
+    CollisionShape shape;
+  };
+  const CollisionShape sphere = CollisionShape::MakeSphere(10);
+  const Case cases[] = {
+      {"zero length", {0, 0, 0}, {0, 0, 0}, sphere},
+      {"nan end", {0, 0, 0}, {kNaN, 0, 0}, sphere},
+      {"infinite start", {-kInf, 0, 0}, {1000, 0, 0}, sphere},
+      {"zero radius", {0, 0, 0}, {1000, 0, 0}, CollisionShape::MakeSphere(0)},
+      {"negative box", {0, 0, 0}, {1000, 0, 0}, CollisionShape::MakeBox({10, -10, 10})},
+      {"nan capsule", {0, 0, 0}, {1000, 0, 0}, CollisionShape::MakeCapsule(kNaN, 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HitResult hit;
+    std::vector<HitResult> hits;
+    std::vector<OverlapResult> overlaps;
+    const bool usableShape = c.shape.IsUsable();
+    if (usableShape) {
+      EXPECT_FALSE(level.scene().LineTraceSingle(hit, c.start, c.end, CollisionChannel_Visibility));
+      EXPECT_FALSE(level.scene().LineTraceMulti(hits, c.start, c.end, CollisionChannel_Visibility));
+      EXPECT_TRUE(hits.empty());
+    } else {
+      EXPECT_FALSE(level.scene().OverlapMulti(overlaps, {200, 0, 0}, Quaternion::Identity(), 0, c.shape));
+      EXPECT_TRUE(overlaps.empty());
+    }
+    EXPECT_FALSE(level.scene().SweepSingle(hit, c.start, c.end, Quaternion::Identity(), 0, c.shape));
+    EXPECT_FALSE(hit.blockingHit);
+    EXPECT_FALSE(level.scene().SweepMulti(hits, c.start, c.end, Quaternion::Identity(), 0, c.shape));
+    EXPECT_TRUE(hits.empty());
+  }
+  // A non-finite rotation is refused too.
+  HitResult hit;
+  EXPECT_FALSE(level.scene().SweepSingle(hit, {0, 0, 0}, {1000, 0, 0}, Quaternion(kNaN, 0, 0, 1), 0, sphere));
+}
+
+TEST_F(SceneQueries, AShapeOfNoSizeTakesNoPartAndComesBackWhenSized) {
+  near->box->SetBoxExtent({0, 100, 100});
+  HitResult hit;
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility));
+  EXPECT_EQ(hit.actor.Get(), far);
+  near->box->SetBoxExtent({10, 100, 100});
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility));
+  EXPECT_EQ(hit.actor.Get(), near);
+}
+
+// A shape placed at a non-finite spot must not reach the broadphase: one such box in the tree
+// used to hide every other box from traces.
+TEST(SceneNonFinitePlacement, TheShapeLeavesTheSceneAndTheRestStaysFindable) {
+  PhysicsTestLevel level;
+  std::vector<TestBoxActor*> boxes;
+  for (int i = 0; i < 100; ++i) boxes.push_back(level.AddBox({i * 100.0f, 0, 0}, {10, 10, 10}));
+  auto traceDown = [&](int i, HitResult& hit) {
+    return level.scene().LineTraceSingle(hit, {i * 100.0f, 0, 500}, {i * 100.0f, 0, -500}, CollisionChannel_Default);
+  };
+  for (int i = 0; i < 100; i += 7) boxes[i]->SetLocation({i % 2 ? kNaN : kInf, 0, 0});
+  int missed = 0;
+  HitResult hit;
+  for (int i = 0; i < 100; ++i)
+    if (i % 7 != 0 && (!traceDown(i, hit) || hit.actor.Get() != boxes[i])) ++missed;
+  EXPECT_EQ(missed, 0);
+  EXPECT_FALSE(traceDown(7, hit));
+  boxes[7]->SetLocation({700, 0, 0});
+  ASSERT_TRUE(traceDown(7, hit));
+  EXPECT_EQ(hit.actor.Get(), boxes[7]);
+}
+
+TEST_F(SceneQueries, QueriesForADestroyedComponentFindNothing) {
+  auto* mover = level.AddSphere({0, 0, 0}, 10);
+  SphereComponent* sphere = mover->sphere;
+  HitResult hit;
+  ASSERT_TRUE(level.scene().SweepComponentSingle(hit, *sphere, {0, 0, 0}, {1000, 0, 0}, Quaternion::Identity()));
+  mover->Destroy();  // still readable until the end of the frame
+  EXPECT_FALSE(level.scene().SweepComponentSingle(hit, *sphere, {0, 0, 0}, {1000, 0, 0}, Quaternion::Identity()));
+  EXPECT_FALSE(hit.blockingHit);
+  std::vector<HitResult> hits;
+  EXPECT_FALSE(level.scene().SweepComponentMulti(hits, *sphere, {0, 0, 0}, {1000, 0, 0}, Quaternion::Identity()));
+  EXPECT_FALSE(level.scene().ComponentOverlapBlocking(*sphere, {200, 0, 0}, Quaternion::Identity()));
+  EXPECT_EQ(sphere->GetDistanceToPoint({0, 0, 0}), -1.0f);
+}
+
+TEST_F(SceneQueries, ResponsesDecideWhoBlocksWhichChannel) {
+  near->box->SetResponseToChannel(CollisionChannel_Visibility, CollisionResponse::Ignore);
+  HitResult hit;
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Visibility));
+  EXPECT_EQ(hit.actor.Get(), far);
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Camera));
+  EXPECT_EQ(hit.actor.Get(), near);
+
+  // The querier's own responses: ignoring static geometry sees through both walls.
+  TraceQueryParams params;
+  params.responses.Set(CollisionChannel_StaticGeometry, CollisionResponse::Ignore);
+  EXPECT_FALSE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Camera, params));
+
+  // Switched off, the box takes no part; switched on, it is back.
+  near->box->SetCollisionEnabled(false);
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Camera));
+  EXPECT_EQ(hit.actor.Get(), far);
+  near->box->SetCollisionEnabled(true);
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 0, 0}, {1000, 0, 0}, CollisionChannel_Camera));
+  EXPECT_EQ(hit.actor.Get(), near);
+}
+
+TEST(CollisionProfiles, LoadFromDataAndApplyByName) {
+  std::string error;
+  ASSERT_TRUE(LoadCollisionProfilesFromJson(
+      R"({"profiles": [{"name": "GlassTest", "mode": 1, "objectType": 2, "default": 2, "responses": {"4": 0, "33": 1}}]})",
+      &error))
+      << error;
+  const CollisionProfile* glass = FindCollisionProfile(NameValue("glasstest"));
+  ASSERT_NE(glass, nullptr);
+  EXPECT_EQ(glass->mode, CollisionMode::QueryOnly);
+  EXPECT_EQ(glass->responses.Get(4), CollisionResponse::Ignore);
+  EXPECT_EQ(glass->responses.Get(33), CollisionResponse::Overlap);
+  EXPECT_EQ(glass->responses.Get(0), CollisionResponse::Block);
+
+  const char* bad[] = {
+      "not json",
+      R"({"profiles": [{"mode": 1}]})",
+      R"({"profiles": [{"name": "X", "mode": 7}]})",
+      R"({"profiles": [{"name": "X", "responses": {"64": 1}}]})",
+      R"({"profiles": [{"name": "X", "responses": {"4x": 1}}]})",
+      R"({"profiles": [{"name": "GoodTest"}, {"name": "X", "default": 3}]})",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    error.clear();
+    EXPECT_FALSE(LoadCollisionProfilesFromJson(text, &error));
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(FindCollisionProfile(NameValue("GoodTest")), nullptr);  // a failed load registers nothing
+
+  PhysicsTestLevel level;
+  TestBoxActor* box = level.AddBox({0, 0, 0}, {10, 10, 10});
+  EXPECT_TRUE(box->box->SetCollisionProfileName(NameValue("GlassTest")));
+  EXPECT_EQ(box->box->GetCollisionMode(), CollisionMode::QueryOnly);
+  EXPECT_FALSE(box->box->SetCollisionProfileName(NameValue("NoSuchProfile")));
+  EXPECT_EQ(box->box->collisionProfile, NameValue("GlassTest"));
+
+  // A profile named by data before registration applies when the component registers.
+  auto* holder = level.Spawn<TestBoxActor>(Transform(Vector3(0, 500, 0)));
+  auto* late = holder->CreateComponent<BoxVolume>();
+  late->collisionProfile = NameValue("Trigger");
+  late->RegisterComponent();
+  EXPECT_EQ(late->GetCollisionMode(), CollisionMode::QueryOnly);
+  EXPECT_EQ(late->GetResponseToChannel(CollisionChannel_Visibility), CollisionResponse::Overlap);
+}
+
+TEST_F(SceneQueries, OverlapQueriesAndActorsInRadius) {
+  TestBoxActor* trigger = level.AddBox({300, 0, 0}, {20, 20, 20}, "Trigger");
+  std::vector<OverlapResult> overlaps;
+  // A sphere reaching both walls and the trigger between them.
+  EXPECT_TRUE(level.scene().OverlapMulti(overlaps, {300, 0, 0}, Quaternion::Identity(), CollisionChannel_Dynamic,
+                                         CollisionShape::MakeSphere(120)));
+  ASSERT_EQ(overlaps.size(), 3u);
+  EXPECT_EQ(overlaps[0].actor.Get(), near);  // in the order they entered the scene
+  EXPECT_TRUE(overlaps[0].blocking);
+  EXPECT_EQ(overlaps[2].actor.Get(), trigger);
+  EXPECT_FALSE(overlaps[2].blocking);
+
+  std::vector<Actor*> actors;
+  level.scene().CollectActorsInRadius(actors, {300, 0, 0}, 50, CollisionChannel_Dynamic);
+  ASSERT_EQ(actors.size(), 1u);
+  EXPECT_EQ(actors[0], trigger);
+  EXPECT_FALSE(level.scene().OverlapBlocking({300, 0, 0}, Quaternion::Identity(), CollisionChannel_Dynamic,
+                                             CollisionShape::MakeSphere(50)));
+}
+
+TEST(ShapeClosestPoint, DistanceIsZeroInsideAndMeasuredOutside) {
+  PhysicsTestLevel level;
+  TestBoxActor* box = level.AddBox({100, 0, 0}, {10, 20, 30});
+  box->SetRotation(Rotation(0, 90, 0));  // the 20 extent now lies along X
+  struct Case {
+    Vector3 point;
+    float distance;
+  };
+  const Case boxCases[] = {{{100, 0, 0}, 0}, {{125, 0, 0}, 5}, {{100, 0, 40}, 10}, {{100, 13, 0}, 3}};
+  for (const Case& c : boxCases) EXPECT_NEAR(box->box->GetDistanceToPoint(c.point), c.distance, 1e-3f);
+
+  auto* holder = level.Spawn<TestBoxActor>(Transform(Vector3(0, 0, 500)));
+  auto* capsule = holder->CreateComponent<RoundVolume>();
+  capsule->SetCapsuleSize(10, 30);
+  capsule->AttachTo(holder->box, AttachmentRules::KeepRelative());
+  capsule->RegisterComponent();
+  const Case capsuleCases[] = {{{0, 0, 500}, 0}, {{0, 0, 540}, 10}, {{15, 0, 510}, 5}, {{0, 0, 529}, 0}};
+  for (const Case& c : capsuleCases) EXPECT_NEAR(capsule->GetDistanceToPoint(c.point), c.distance, 1e-3f);
+  capsule->SetCapsuleSize(0, 0);
+  EXPECT_EQ(capsule->GetDistanceToPoint({0, 0, 0}), -1.0f);
+}
+
+}  // namespace
