@@ -10,6 +10,7 @@
 #include "runtime/config/SettingsSections.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
+#include "runtime/input/ScriptedInput.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/RuntimeEvents.h"
@@ -342,7 +343,8 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   UtilityCommandMode = commandSelected;
   ReportUnknownSwitches();
   // A run limit that cannot be read would leave a run that was meant to end by itself without end.
-  const bool limitsReadable = CheckTimingLimitSwitches(line);
+  // The same for a scripted input file that cannot be read: the run would not be the one asked for.
+  const bool limitsReadable = CheckTimingLimitSwitches(line) && LoadScriptedInputSwitch(line);
   if (LogHub* hub = GetLogHub()) hub->EndBuffering();
   if (!limitsReadable) {
     RequestExit(false);

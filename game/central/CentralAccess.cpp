@@ -31,7 +31,8 @@ ProgramContext* GetProgramSession() {
 }
 
 bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
-// The world has no local player controls yet: no control, and so no overlay.
+// The world's first local player control is a runtime PlayerControl; the game's LocalPlayerControl
+// class is not there yet, so no control passes the class test, and there is no overlay.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
 static PlayerScreenOverlay* GetControlScreenOverlay(LocalPlayerControl*) { return nullptr; }
 PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context) {
@@ -60,10 +61,11 @@ WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 
 int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
-  // The hub's local player is the platform's local user 0 while that user is signed in.
+  // The platform user of the hub's first local player, while that user is signed in.
   PlatformService* service = hub ? GetPlatformService() : nullptr;
   PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
-  return identity && identity->IsSignedIn(0) ? 0 : -1;
+  const int32_t user = hub ? GetPlatformUserOfLocalPlayer(hub, 0) : -1;
+  return identity && identity->IsSignedIn(user) ? user : -1;
 }
 
 ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }

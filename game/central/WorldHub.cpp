@@ -18,7 +18,9 @@
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/save/PlatformUserModule.h"
 #include "runtime/save/PlatformUserService.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
@@ -268,7 +270,14 @@ PlatformService* GetPlatformService() {
   return module ? module->GetService() : nullptr;
 }
 
-bool QueryPlatformServiceFor(ObjectBase*, int32_t localPlayerIndex) {
+int32_t GetPlatformUserOfLocalPlayer(const ObjectBase* context, int32_t localPlayerIndex) {
+  World* world = FindWorldOfContext(context);
+  if (!world) return localPlayerIndex;
+  LocalPlayer* player = world->GetLocalPlayer(localPlayerIndex);
+  return player ? player->platformUserIndex : -1;
+}
+
+bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex) {
   PlatformService* service = GetPlatformService();
   if (!service) {
     ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformServiceText);
@@ -279,8 +288,8 @@ bool QueryPlatformServiceFor(ObjectBase*, int32_t localPlayerIndex) {
     ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformIdentityText);
     return false;
   }
-  // The headless world's local player of an index is the platform's local user of that number.
-  identity->SignIn(localPlayerIndex, PlatformCredentials{});
+  // The sign-in request is made whatever the platform answers.
+  identity->SignIn(GetPlatformUserOfLocalPlayer(context, localPlayerIndex), PlatformCredentials{});
   return true;
 }
 
@@ -292,9 +301,9 @@ void WorldHub::LoadSaveAndLinkPlatform() {
   text.Append(service->GetName().ToText().View());
   ShowScreenMessage(ScreenMessageInfoColour, text);
   PlatformIdentityHolder identity = service->GetIdentity();
-  // The hub's local user is the platform's local user 0 (the headless world's one local player).
-  constexpr int32_t localUser = 0;
-  if (!identity || localUser >= identity->GetLocalUserCount()) return;
+  // The hub's local user: the platform user of its world's first local player.
+  const int32_t localUser = GetPlatformUserOfLocalPlayer(this, 0);
+  if (!identity || localUser < 0 || localUser >= identity->GetLocalUserCount()) return;
   if (PlatformUserIdHolder id = identity->GetUniqueUserId(localUser)) {
     if (PlatformStatsHolder stats = service->GetStats()) {
       stats->QueryUserStats(id, [self = WeakObjectRef(this)](const PlatformUserIdHolder& user, bool success) {

@@ -10,7 +10,10 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
+#include "runtime/input/PlayerInput.h"
+#include "runtime/input/ScriptedInput.h"
 #include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -77,6 +80,8 @@ void EngineObject::Start() {
     if (spawned < 0) GW_LOG(LogWorld, Error, "the default map %s cannot be loaded", Utf16ToUtf8(map).c_str());
     else GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(world->GetMapName()).c_str(), spawned);
   }
+  // Headless: one local player.
+  world->CreateLocalPlayer(0);
   // The world's hub starts on the level before the world's play begins, and plays once it has.
   StartGameWideObject(world, WideText(world->GetMapName()), WideText());
   world->BeginPlay();
@@ -112,6 +117,12 @@ void EngineObject::Exit() {
 void EngineObject::Tick(float deltaSeconds, bool idle) {
   (void)idle;  // idle frames tick the worlds as well; the frame loop already slept
   ++tickCount_;
+  // Scripted input reaches the first local player at the start of its frame, before the worlds tick.
+  if (ScriptedInputFeed* feed = GetScriptedInputFeed()) {
+    if (World* world = GetGameWorld())
+      if (PlayerControl* control = world->GetFirstLocalPlayerControl())
+        feed->ApplyFrame(tickCount_, *control->GetPlayerInput());
+  }
   // By index: a world's tick may add or remove contexts.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)
     if (World* world = worldContexts_[i].world.GetAs<World>()) world->Tick(deltaSeconds);

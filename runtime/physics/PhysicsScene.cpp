@@ -849,6 +849,14 @@ bool PhysicsScene::ComponentOverlapBlocking(const ShapeComponent& component, con
   return false;
 }
 
+bool PhysicsScene::TraceGround(const Vector3& start, const Vector3& end, const Actor* ignore, Vector3& hit) {
+  HitResult found;
+  if (!LineTraceSingle(found, start, end, CollisionChannel_Visibility, TraceQueryParams::Construct(NameValue(), ignore)))
+    return false;
+  hit = found.location;
+  return true;
+}
+
 bool PhysicsScene::SweepComponent(PlacedComponent& component, const Vector3& start, const Vector3& end,
                                   const Quaternion& rotation, HitResult& hit) {
   hit = NoHit(start, end);

@@ -122,6 +122,8 @@ class PhysicsScene final : public WorldCollisionInterface {
   bool FindSpawnPlacement(World& world, Actor& actor, Transform& placement, bool adjust) override;
   bool SweepComponent(PlacedComponent& component, const Vector3& start, const Vector3& end,
                       const Quaternion& rotation, HitResult& hit) override;
+  // The first blocking hit on the visibility channel.
+  bool TraceGround(const Vector3& start, const Vector3& end, const Actor* ignore, Vector3& hit) override;
   void OnComponentRegistered(PlacedComponent& component) override;
   void OnComponentUnregistered(PlacedComponent& component) override;
   void OnComponentMoved(PlacedComponent& component, bool teleport) override;

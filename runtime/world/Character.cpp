@@ -30,10 +30,6 @@ Character::Character(MovementClassChosen) {
   if (movement_) movement_->SetUpdatedComponent(capsule_);
 }
 
-void Character::GetViewPointTransform(Vector3& location, Rotation& rotation) const {
-  location = GetLocation() + Vector3(0.0f, 0.0f, baseEyeHeight);
-  rotation = GetViewRotation();
-}
 
 Vector3 Character::GetFootLocation() const {
   const Vector3 location = GetLocation();

@@ -2,7 +2,8 @@
 // Character: the runtime's actor for walking things: a capsule root ("CollisionCapsule",
 // radius 42 and half height 96 before scale, profile "Character"), a skeletal mesh part
 // ("CharacterMesh", on the capsule, its origin at the capsule's bottom) and a kinematic movement
-// component ("CharacterMovement"), with a controller slot and an overridable view point.
+// component ("CharacterMovement"). It is a Pawn: controllers possess it, and its view point
+// (Pawn::GetViewPointTransform) can be overridden.
 //
 // A subclass picks its own movement class by naming it before this constructor runs:
 //   MyCharacter() : Character(UseCharacterMotionComponent(MyMovement::StaticClass())) {}
@@ -13,19 +14,18 @@
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/physics/CharacterMovementComponent.h"
-#include "runtime/world/Actor.h"
+#include "runtime/world/Pawn.h"
 
 class RoundVolume;
 class PhysicsVolume;
 class SkeletalMeshComponent;
 
-class Character : public Actor {
-  GW_CLASS(Character, Actor)
+class Character : public Pawn {
+  GW_CLASS(Character, Pawn)
 
  public:
   static constexpr float kCapsuleRadius = 42.0f;
   static constexpr float kCapsuleHalfHeight = 96.0f;  // ours
-  static constexpr float kDefaultEyeHeight = 64.0f;   // ours: above the capsule's centre
 
   static NameValue CapsuleComponentName();
   static NameValue MeshComponentName();
@@ -42,15 +42,6 @@ class Character : public Actor {
   SkeletalMeshComponent* GetMesh() const { return mesh_; }
   CharacterMovementComponent* GetCharacterMovement() const { return movement_; }
 
-  // --- Controller slot (the controller classes live above this layer)
-  ObjectBase* GetController() const { return controller_.Get(); }
-  void SetController(ObjectBase* controller) { controller_.Set(controller); }
-
-  // --- View point
-  float baseEyeHeight = kDefaultEyeHeight;
-  virtual void GetViewPointTransform(Vector3& location, Rotation& rotation) const;
-  virtual Rotation GetViewRotation() const { return controlRotation; }
-  Rotation controlRotation;  // the view's rotation while no controller sets it
   // The capsule's bottom (the actor's location without a capsule).
   virtual Vector3 GetFootLocation() const;
 
@@ -84,5 +75,4 @@ class Character : public Actor {
   RoundVolume* capsule_ = nullptr;
   SkeletalMeshComponent* mesh_ = nullptr;
   CharacterMovementComponent* movement_ = nullptr;
-  WeakObjectRef controller_;
 };

@@ -258,6 +258,7 @@ void World::Tick(float deltaSeconds) {
 
   UpdateStreaming();
   ticking_ = true;
+  ProcessPlayerInput(deltaSeconds);
   for (size_t g = 0; g < static_cast<size_t>(TickGroup::Count); ++g)
     RunTickGroup(static_cast<TickGroup>(g), scaled, deltaSeconds);
   timers_.RunNextFrameCallbacks();

@@ -9,6 +9,7 @@
 //
 // One world frame (Tick), in this order:
 //   1. the clocks: unscaled time += delta; unless paused, time += delta * effective time scale;
+//      then the local players' input step (PlayerControl::ProcessPlayerInput), also while paused;
 //   2. the tick groups in order (TickFunction.h);
 //   3. next-frame timer calls (also while paused), then, unless paused, the timers;
 //   4. unless paused, the pending actions;
@@ -37,6 +38,8 @@
 class Actor;
 class EngineObject;
 class Level;
+class LocalPlayer;
+class PlayerControl;
 class StreamingLevel;
 class WorldCollisionInterface;
 struct StreamingCompletion;
@@ -176,7 +179,24 @@ class World : public ObjectBase {
   void SetRulesObject(ObjectBase* rules) { rulesObject_.Set(rules); }
   int32_t worldMode = 0;
 
+  // --- Local players (WorldPlayers.cpp). Each has a player control of playerControlClass (null:
+  // PlayerControl) spawned for it, and a new one after travel. Null for a controller index in use
+  // or below 0.
+  LocalPlayer* CreateLocalPlayer(int32_t controllerIndex = 0);
+  bool RemoveLocalPlayer(LocalPlayer* player);
+  int32_t GetLocalPlayerCount() const { return static_cast<int32_t>(localPlayers_.size()); }
+  // Null for an index outside 0 .. count - 1.
+  LocalPlayer* GetLocalPlayer(int32_t index) const;
+  LocalPlayer* GetLocalPlayerByControllerIndex(int32_t controllerIndex) const;
+  // Null before the first local player exists.
+  PlayerControl* GetFirstLocalPlayerControl() const;
+  ClassRecord* playerControlClass = nullptr;
+
  private:
+  void ProcessPlayerInput(float deltaSeconds);
+  PlayerControl* SpawnPlayerControl(LocalPlayer& player);
+  // Travel ends every actor, the player controls too: the local players get new ones.
+  void RestorePlayerControls();
   friend class Actor;
   // Everything of a destroy but the marking: end of play, ticks, components, lists, timers.
   void TearDownActor(Actor* actor);
@@ -191,6 +211,7 @@ class World : public ObjectBase {
 
   Level* persistentLevel_ = nullptr;
   std::vector<Level*> levels_;
+  std::vector<LocalPlayer*> localPlayers_;
   std::vector<StreamingLevel*> streamingLevels_;
   std::u16string mapName_;
   std::u16string pendingTravel_;

@@ -26,6 +26,17 @@ class WorldCollisionInterface {
   virtual bool SweepComponent(PlacedComponent& component, const Vector3& start, const Vector3& end,
                               const Quaternion& rotation, HitResult& hit) = 0;
 
+  // The ground below a point: true with the hit location when the segment from start to end
+  // (ignoring the actor) meets blocking geometry (the settling body points of a mesh use it).
+  // A layer that has no ground answers false.
+  virtual bool TraceGround(const Vector3& start, const Vector3& end, const Actor* ignore, Vector3& hit) {
+    (void)start;
+    (void)end;
+    (void)ignore;
+    (void)hit;
+    return false;
+  }
+
   // A component entered or left the world, or its world transform changed.
   virtual void OnComponentRegistered(PlacedComponent& component) { (void)component; }
   virtual void OnComponentUnregistered(PlacedComponent& component) { (void)component; }

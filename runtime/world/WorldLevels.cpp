@@ -159,6 +159,7 @@ bool World::ProcessPendingTravel() {
   timeScale_ = 1.0f;
   TidyLists();
   const int32_t spawned = LoadMap(objectPath);
+  RestorePlayerControls();
   GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(mapName_).c_str(), spawned);
   return spawned >= 0;
 }

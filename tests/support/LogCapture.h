@@ -36,6 +36,13 @@ class LogCapture : public LogSink {
     return count;
   }
   bool HasError(std::string_view text) const { return CountErrors(text) > 0; }
+  // How many lines at Warning (or worse) contain the text.
+  int CountWarnings(std::string_view text) const {
+    int count = 0;
+    for (const Line& line : lines_)
+      if (line.verbosity <= LogVerbosity::Warning && line.text.find(text) != std::string::npos) ++count;
+    return count;
+  }
   size_t Size() const { return lines_.size(); }
   void Clear() { lines_.clear(); }
 

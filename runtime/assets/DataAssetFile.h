@@ -1,0 +1,54 @@
+#pragma once
+// Small data assets (sounds, animations, meshes, media sources): one JSON object per file under
+// an object path (AssetRegistry.h), kept in memory once loaded. The asset class reads its own
+// members from the object in ReadFromJson(json, source) and answers false for values it cannot
+// take (the asset is then not made).
+//
+// Our bound: such a file is a few hundred bytes; 1 MiB refuses anything that is not one.
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "core/WideText.h"
+#include "runtime/object/Objects.h"
+#include "runtime/object/WeakObjectRef.h"
+
+inline constexpr std::size_t kMaxDataAssetBytes = 1u << 20;
+
+// The JSON object of the path's file; false (whyNot filled, with the file) when the path maps to no
+// file, the file cannot be read, or it does not hold a JSON object.
+bool ReadDataAssetObject(const WideText& path, nlohmann::json& out, std::string& whyNot);
+// Logs a data asset that could not be loaded (once per path).
+void ReportDataAssetFailure(const WideText& path, const std::string& whyNot);
+// The text after the last '.' or '/' of the path (the asset's name).
+NameValue DataAssetName(const WideText& path);
+
+// The asset of class T under the path, loaded on first request; null (reported once) when it
+// cannot be.
+template <class T>
+T* LoadDataAsset(const WideText& path) {
+  static std::unordered_map<std::u16string, WeakObjectRef>* cache = new std::unordered_map<std::u16string, WeakObjectRef>;
+  const std::u16string key(path.View());
+  if (auto found = cache->find(key); found != cache->end())
+    if (T* asset = found->second.template GetAs<T>()) return asset;
+  nlohmann::json json;
+  std::string whyNot;
+  if (!ReadDataAssetObject(path, json, whyNot)) {
+    ReportDataAssetFailure(path, whyNot);
+    return nullptr;
+  }
+  T* asset = CreateObject<T>(GetTemporaryPackage(), DataAssetName(path));
+  if (!asset->ReadFromJson(json, whyNot)) {
+    Destroy(asset);
+    ReportDataAssetFailure(path, whyNot);
+    return nullptr;
+  }
+  (*cache)[key].Set(asset);
+  return asset;
+}
+
+// Reads an optional number member: true when absent (value kept) or a finite number at or above
+// minimum; false with whyNot otherwise.
+bool ReadJsonNumber(const nlohmann::json& json, const char* member, float minimum, float& value, std::string& whyNot);

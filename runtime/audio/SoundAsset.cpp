@@ -1,0 +1,31 @@
+#include "runtime/audio/SoundAsset.h"
+
+#include <algorithm>
+
+#include "runtime/assets/DataAssetFile.h"
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_CLASS(SoundAsset, d) {
+  d.Member("Duration", &SoundAsset::duration).Member("Looping", &SoundAsset::looping).Member("Volume", &SoundAsset::volume);
+}
+
+SoundAsset* SoundAsset::Load(const WideText& path) { return LoadDataAsset<SoundAsset>(path); }
+
+bool SoundAsset::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
+  if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "Volume", 0.0f, volume, whyNot))
+    return false;
+  if (const auto found = json.find("Looping"); found != json.end()) {
+    if (!found->is_boolean()) {
+      whyNot = "Looping is not true or false";
+      return false;
+    }
+    looping = found->get<bool>();
+  }
+  return true;
+}
+
+float GetSoundDuration(const SoundAsset* sound, float pitch) {
+  if (!sound) return 0.0f;
+  // Our floor: a pitch under 0.01 counts as 0.01, so a length is always finite.
+  return sound->duration / std::max(pitch, 0.01f);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// One frame of a player's input through a stack of input components (InputComponent.h). The
+// stack is given highest priority first. Key events go in arrival order, each down the stack
+// until a consuming binding has handled it or a blocking component is passed; then every axis
+// binding gets its value (the sum of its keys' values times their scales, leaving out keys a
+// consuming axis binding higher up has taken) and its handler runs, every frame. While paused,
+// only bindings that run while paused fire; the others' axis values read 0.
+//
+// Handlers may change bindings and the stack: each component's bindings are walked by index and
+// bindings added during the frame wait for the next one. Bindings whose object is gone are
+// dropped at the end.
+#include <vector>
+
+class InputComponent;
+class InputMappingStore;
+class PlayerInput;
+
+void DispatchInputFrame(const std::vector<InputComponent*>& stack, PlayerInput& input, const InputMappingStore& mappings,
+                        bool paused);

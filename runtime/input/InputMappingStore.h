@@ -1,0 +1,64 @@
+#pragma once
+// The action and axis mappings: an action name stands for the keys mapped to it, an axis name
+// for (key, scale) pairs whose values add up. Read from data/config/input.ini on first use:
+//
+//   [ActionMappings]
+//   Jump=SpaceBar            one line per key; the same action may appear on many lines
+//   [AxisMappings]
+//   MoveForward=W,1.0        KEY,SCALE (the scale may be left out: 1.0)
+//
+// A key name that is not a key (InputKeys.h) is reported once, with the file and line, and the
+// line is left out; the rest of the file still counts. Mappings added in code come on top of
+// the file's (it is read first). Adding a mapping that is already there
+// changes nothing, so applying a list twice gives the same mappings.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/object/NameValue.h"
+
+struct AxisKeyMapping {
+  NameValue key;
+  float scale = 1.0f;
+};
+
+class InputMappingStore {
+ public:
+  // Reads data/config/input.ini (a missing file gives no mappings) the first time it is asked.
+  void EnsureLoaded();
+  // Replaces the mappings with those of the text; source names it in reports ("input.ini").
+  void LoadFromText(std::string_view text, const std::string& source);
+  // Leaves no mappings (and the file is not read after it).
+  void Clear();
+
+  // False (and nothing added) for a key that is not a key.
+  bool AddActionMapping(NameValue action, NameValue key);
+  bool AddAxisMapping(NameValue axis, NameValue key, float scale = 1.0f);
+  void RemoveActionMapping(NameValue action, NameValue key);
+  void RemoveAxisMapping(NameValue axis, NameValue key);
+
+  bool IsAction(NameValue name) const { return actions_.count(name) != 0; }
+  bool IsAxis(NameValue name) const { return axes_.count(name) != 0; }
+  // The keys of an action: its mapped keys, or the key itself when the name is a key.
+  void CollectActionKeys(NameValue action, std::vector<NameValue>& out) const;
+  // The keys of an axis: its mapped keys, or the key itself (scale 1) when the name is an axis key.
+  void CollectAxisKeys(NameValue axis, std::vector<AxisKeyMapping>& out) const;
+  // Every action name with a mapping, sorted by text.
+  std::vector<NameValue> ActionNames() const;
+  // The actions the key is mapped to (empty for none).
+  const std::vector<NameValue>& ActionsOfKey(NameValue key) const;
+
+ private:
+  std::unordered_map<NameValue, std::vector<NameValue>> actions_;
+  std::unordered_map<NameValue, std::vector<AxisKeyMapping>> axes_;
+  std::unordered_map<NameValue, std::vector<NameValue>> actionsOfKey_;
+  bool loaded_ = false;
+};
+
+// The process's mapping store (game thread).
+InputMappingStore& GetInputMappings();
+
+// Logs a warning about an input name that is not known, once for each (source, name) pair.
+void ReportUnknownInputName(const std::string& source, NameValue name, std::string_view what);

@@ -1,0 +1,92 @@
+#include "runtime/input/PlayerInput.h"
+
+#include "runtime/reflect/Describe.h"
+
+#include "runtime/input/InputKeys.h"
+
+GW_DESCRIBE_CLASS(PlayerInput, d) { (void)d; }
+
+bool PlayerInput::InputKey(NameValue key, InputEvent event, bool gamepad) {
+  const KeyRecord* record = InputKeys::Find(key);
+  if (!record || record->IsAxis()) return false;
+  waiting_.push_back({record->name, false, false, event, 0.0f, gamepad});
+  return true;
+}
+
+bool PlayerInput::InputAxis(NameValue key, float value, bool gamepad) {
+  const KeyRecord* record = InputKeys::Find(key);
+  if (!record || !record->IsAxis()) return false;
+  waiting_.push_back({record->name, true, record->resetsEachFrame, InputEvent::Pressed, value, gamepad});
+  return true;
+}
+
+void PlayerInput::BeginFrame() {
+  frameEvents_.clear();
+  for (auto& entry : keys_) {
+    KeyState& state = entry.second;
+    state.pressed = state.released = state.consumed = false;
+    if (state.resetsEachFrame) state.value = 0.0f;
+  }
+  for (const Waiting& input : waiting_) {
+    KeyState& state = keys_[input.key];
+    lastEventFromGamepad = input.gamepad;
+    if (input.isAxis) {
+      state.value = input.value;
+      state.resetsEachFrame = input.resetsEachFrame;
+      continue;
+    }
+    if (input.event == InputEvent::Pressed) {
+      // A repeat press of a key already down is not a new press.
+      if (state.held) continue;
+      state.held = state.pressed = true;
+      state.value = 1.0f;
+    } else {
+      if (!state.held) continue;
+      state.held = false;
+      state.released = true;
+      state.value = 0.0f;
+    }
+    frameEvents_.push_back({input.key, input.event});
+  }
+  waiting_.clear();
+}
+
+const PlayerInput::KeyState* PlayerInput::Find(NameValue key) const {
+  const auto found = keys_.find(key);
+  return found == keys_.end() ? nullptr : &found->second;
+}
+
+bool PlayerInput::IsPressed(NameValue key) const {
+  const KeyState* state = Find(key);
+  return state && state->pressed && !state->consumed;
+}
+
+bool PlayerInput::IsReleased(NameValue key) const {
+  const KeyState* state = Find(key);
+  return state && state->released && !state->consumed;
+}
+
+bool PlayerInput::IsHeld(NameValue key) const {
+  const KeyState* state = Find(key);
+  return state && state->held;
+}
+
+bool PlayerInput::IsConsumed(NameValue key) const {
+  const KeyState* state = Find(key);
+  return state && state->consumed;
+}
+
+void PlayerInput::ConsumeKey(NameValue key) {
+  if (InputKeys::IsKnown(key)) keys_[key].consumed = true;
+}
+
+float PlayerInput::GetKeyValue(NameValue key) const {
+  const KeyState* state = Find(key);
+  return state ? state->value : 0.0f;
+}
+
+void PlayerInput::FlushAll() {
+  keys_.clear();
+  waiting_.clear();
+  frameEvents_.clear();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// PlayerInput: the key state of one player. Key events and axis values arrive between frames
+// (from the platform, the scripted input feed or a test) and wait; at the start of the player's
+// input step (PlayerControl::ProcessPlayerInput, at the start of the world frame) BeginFrame
+// applies them: from then until the next frame's step a key that went down is "pressed" (one
+// frame only), a key that is down is "held", and ConsumeKey takes "pressed" away for the rest
+// of the frame.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/input/InputBindingFlags.h"
+#include "runtime/object/ObjectBase.h"
+
+struct KeyEventRecord {
+  NameValue key;
+  InputEvent event = InputEvent::Pressed;
+};
+
+class PlayerInput : public ObjectBase {
+  GW_CLASS(PlayerInput, ObjectBase)
+
+ public:
+  // Waiting input, applied at the next BeginFrame. A key event for an axis key or an axis value
+  // for a button is refused (false), as is a name that is not a key.
+  bool InputKey(NameValue key, InputEvent event, bool gamepad = false);
+  bool InputAxis(NameValue key, float value, bool gamepad = false);
+
+  // Starts a frame: clears the last frame's pressed, released and consumed marks and the
+  // per-frame axes, then applies the waiting input in arrival order.
+  void BeginFrame();
+  // The key events applied at the last BeginFrame, in order.
+  const std::vector<KeyEventRecord>& GetFrameEvents() const { return frameEvents_; }
+
+  // Went down this frame and not consumed.
+  bool IsPressed(NameValue key) const;
+  bool IsReleased(NameValue key) const;
+  bool IsHeld(NameValue key) const;
+  bool IsConsumed(NameValue key) const;
+  // The key is no longer pressed this frame, and bindings of lower priority do not see it.
+  void ConsumeKey(NameValue key);
+  // The raw value of an axis key (0 for one never moved).
+  float GetKeyValue(NameValue key) const;
+  bool lastEventFromGamepad = false;
+
+  void FlushAll();
+
+ private:
+  struct KeyState {
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+    bool consumed = false;
+    bool resetsEachFrame = false;
+    float value = 0.0f;
+  };
+  struct Waiting {
+    NameValue key;
+    bool isAxis = false;
+    bool resetsEachFrame = false;
+    InputEvent event = InputEvent::Pressed;
+    float value = 0.0f;
+    bool gamepad = false;
+  };
+  const KeyState* Find(NameValue key) const;
+
+  std::unordered_map<NameValue, KeyState> keys_;
+  std::vector<Waiting> waiting_;
+  std::vector<KeyEventRecord> frameEvents_;
+};

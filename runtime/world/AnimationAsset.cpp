@@ -1,0 +1,77 @@
+#include "runtime/world/AnimationAsset.h"
+
+#include <algorithm>
+
+#include "runtime/assets/DataAssetFile.h"
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_CLASS(AnimationAsset, d) {
+  d.Member("Duration", &AnimationAsset::duration)
+      .Member("BlendIn", &AnimationAsset::blendIn)
+      .Member("BlendOut", &AnimationAsset::blendOut)
+      .Member("Looping", &AnimationAsset::looping);
+}
+
+namespace {
+
+bool ReadMarks(const nlohmann::json& json, const char* member, float duration, std::vector<AnimationMark>& out,
+               std::string& whyNot) {
+  const auto found = json.find(member);
+  if (found == json.end()) return true;
+  if (!found->is_array()) {
+    whyNot = std::string(member) + " is not a list";
+    return false;
+  }
+  for (const nlohmann::json& entry : *found) {
+    const auto name = entry.is_object() ? entry.find("Name") : entry.end();
+    if (!entry.is_object() || name == entry.end() || !name->is_string()) {
+      whyNot = std::string(member) + ": an entry without a Name";
+      return false;
+    }
+    AnimationMark mark;
+    mark.name = NameValue(std::string_view(name->get<std::string>()));
+    if (!ReadJsonNumber(entry, "Time", 0.0f, mark.time, whyNot)) return false;
+    if (mark.time > duration) {
+      whyNot = std::string(member) + ": " + name->get<std::string>() + " lies after the end";
+      return false;
+    }
+    out.push_back(mark);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const AnimationMark& a, const AnimationMark& b) { return a.time < b.time; });
+  return true;
+}
+
+}  // namespace
+
+AnimationAsset* AnimationAsset::Load(const WideText& path) { return LoadDataAsset<AnimationAsset>(path); }
+
+bool AnimationAsset::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
+  if (!json.contains("Duration")) {
+    whyNot = "no Duration";
+    return false;
+  }
+  if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "BlendIn", 0.0f, blendIn, whyNot) ||
+      !ReadJsonNumber(json, "BlendOut", 0.0f, blendOut, whyNot))
+    return false;
+  if (const auto found = json.find("Looping"); found != json.end()) {
+    if (!found->is_boolean()) {
+      whyNot = "Looping is not true or false";
+      return false;
+    }
+    looping = found->get<bool>();
+  }
+  return ReadMarks(json, "Sections", duration, sections, whyNot) && ReadMarks(json, "Events", duration, events, whyNot);
+}
+
+float AnimationAsset::FindSection(NameValue name) const {
+  for (const AnimationMark& section : sections)
+    if (section.name == name) return section.time;
+  return -1.0f;
+}
+
+NameValue AnimationAsset::SectionAt(float time) const {
+  NameValue current;
+  for (const AnimationMark& section : sections)
+    if (section.time <= time) current = section.name;
+  return current;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Pawn: an actor a controller can take (Controller::Possess). The runtime character class
+// derives from it. Overrides of the two hooks call the base where their own steps need it: the
+// base of OnControllerAssigned records the controller and, for a player control, asks the pawn
+// to fill its input component (SetUpPlayerInput); the base of OnControllerRemoved takes that
+// component off the control and forgets the controller.
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Transform.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectRef.h"
+#include "runtime/world/Actor.h"
+
+class Controller;
+class InputComponent;
+
+class Pawn : public Actor {
+  GW_CLASS(Pawn, Actor)
+
+ public:
+  // Our choice: eyes 64 units above the actor's location.
+  static constexpr float kDefaultEyeHeight = 64.0f;
+
+  Controller* GetController() const;
+  bool IsControlled() const { return GetController() != nullptr; }
+  bool IsPlayerControlled() const;
+
+  // The controller's control rotation while controlled; the actor's own rotation otherwise.
+  virtual Rotation GetViewRotation() const;
+  // Where the view looks from: the eye point and the view rotation. Characters override it.
+  virtual Transform GetViewPointTransform() const;
+  Vector3 GetEyeLocation() const { return GetLocation() + Vector3(0.0f, 0.0f, eyeHeight); }
+  float eyeHeight = kDefaultEyeHeight;
+
+  // This frame's value of an axis in the input of the player controlling the pawn; 0 unbound or
+  // without a player.
+  float ReadInputAxis(NameValue axis) const;
+
+  // The component the pawn's own bindings live in while a player controls it (made on first need).
+  InputComponent* GetPawnInputComponent() const { return inputComponent_; }
+
+  // --- Hooks (the controller calls them around possession)
+  virtual void OnControllerAssigned(Controller* controller);
+  virtual void OnControllerRemoved();
+  // Fills the pawn's input component with its bindings (nothing in the base).
+  virtual void SetUpPlayerInput(InputComponent* input) { (void)input; }
+
+ protected:
+  void OnEndPlay(EndPlayReason reason) override;
+
+ private:
+  friend class Controller;
+  WeakObjectRef controller_;
+  InputComponent* inputComponent_ = nullptr;
+};

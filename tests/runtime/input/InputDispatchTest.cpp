@@ -1,0 +1,303 @@
+// Key state, mappings and dispatch through a stack of input components, without a world.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/input/InputComponent.h"
+#include "runtime/input/InputDispatch.h"
+#include "runtime/input/InputMappingStore.h"
+#include "runtime/input/PlayerInput.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+constexpr const char* kMappings =
+    "[ActionMappings]\n"
+    "Jump=SpaceBar\n"
+    "Jump=GamepadFaceBottom\n"
+    "Fire=LeftMouseButton\n"
+    "[AxisMappings]\n"
+    "MoveForward=W,1.0\n"
+    "MoveForward=S,-1.0\n"
+    "MoveForward=GamepadLeftY\n"
+    "Turn=MouseX,2.0\n";
+
+const NameValue kJump("Jump");
+const NameValue kSpace("SpaceBar");
+const NameValue kMoveForward("MoveForward");
+
+class InputStack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetInputMappings().LoadFromText(kMappings, "test.ini");
+    input_ = CreateObject<PlayerInput>(GetTemporaryPackage());
+  }
+  void TearDown() override {
+    for (ObjectBase* object : made_) Destroy(object);
+    Destroy(input_);
+    CollectDestroyedObjects();
+    GetInputMappings().Clear();
+  }
+
+  // A component of the stack; the stack is kept highest priority first by the caller's order.
+  InputComponent* Push(int32_t priority) {
+    auto* component = CreateObject<InputComponent>(GetTemporaryPackage());
+    component->priority = priority;
+    made_.push_back(component);
+    stack_.push_back(component);
+    return component;
+  }
+  void Frame(bool paused = false) {
+    input_->BeginFrame();
+    DispatchInputFrame(stack_, *input_, GetInputMappings(), paused);
+  }
+  void Press(NameValue key) { ASSERT_TRUE(input_->InputKey(key, InputEvent::Pressed)); }
+  void Release(NameValue key) { ASSERT_TRUE(input_->InputKey(key, InputEvent::Released)); }
+
+  PlayerInput* input_ = nullptr;
+  std::vector<InputComponent*> stack_;
+  std::vector<ObjectBase*> made_;
+};
+
+TEST_F(InputStack, PressedLastsOneFrameHeldLastsUntilReleaseAndConsumeClearsPressed) {
+  Press(kSpace);
+  EXPECT_FALSE(input_->IsPressed(kSpace)) << "waiting input counts from the next frame";
+  Frame();
+  EXPECT_TRUE(input_->IsPressed(kSpace));
+  EXPECT_TRUE(input_->IsHeld(kSpace));
+  input_->ConsumeKey(kSpace);
+  EXPECT_FALSE(input_->IsPressed(kSpace));
+  EXPECT_TRUE(input_->IsHeld(kSpace)) << "consuming does not lift the key";
+  Frame();
+  EXPECT_FALSE(input_->IsPressed(kSpace));
+  EXPECT_TRUE(input_->IsHeld(kSpace));
+  Release(kSpace);
+  Frame();
+  EXPECT_TRUE(input_->IsReleased(kSpace));
+  EXPECT_FALSE(input_->IsHeld(kSpace));
+  // A press and a release within one frame: pressed that frame, not held after.
+  Press(kSpace);
+  Release(kSpace);
+  Frame();
+  EXPECT_TRUE(input_->IsPressed(kSpace));
+  EXPECT_FALSE(input_->IsHeld(kSpace));
+}
+
+TEST_F(InputStack, ARepeatedPressWhileDownIsNotANewPress) {
+  Press(kSpace);
+  Frame();
+  Press(kSpace);
+  Frame();
+  EXPECT_FALSE(input_->IsPressed(kSpace));
+  EXPECT_TRUE(input_->GetFrameEvents().empty());
+}
+
+TEST_F(InputStack, KeyEventsAndAxisValuesOfTheWrongKindOrUnknownKeysAreRefused) {
+  EXPECT_FALSE(input_->InputKey(NameValue("NoSuchKey"), InputEvent::Pressed));
+  EXPECT_FALSE(input_->InputKey(NameValue("MouseX"), InputEvent::Pressed));
+  EXPECT_FALSE(input_->InputAxis(kSpace, 1.0f));
+  EXPECT_TRUE(input_->InputKey(NameValue("spacebar"), InputEvent::Pressed)) << "names compare without case";
+}
+
+TEST_F(InputStack, AConsumingBindingOfAHigherPriorityStopsTheLowerOnes) {
+  std::vector<std::string> calls;
+  InputComponent* high = Push(10);
+  InputComponent* low = Push(0);
+  high->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("high"); });
+  low->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("low"); });
+  Press(NameValue("GamepadFaceBottom"));
+  Frame();
+  EXPECT_EQ(calls, std::vector<std::string>{"high"});
+
+  // Without the consume bit the event goes on down.
+  high->ActionBindings()[0].flags &= ~InputBindingFlag::kConsumeInput;
+  calls.clear();
+  Press(kSpace);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"high", "low"}));
+
+  // A blocking component stops everything below it even without a consuming binding.
+  high->blockInput = true;
+  calls.clear();
+  Release(kSpace);
+  low->BindAction(kJump, InputEvent::Released, [&] { calls.push_back("low release"); });
+  Frame();
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(InputStack, PressAndReleaseBindingsFireOnTheirOwnEventAndAKeyNameBindsDirectly) {
+  std::vector<std::string> calls;
+  InputComponent* component = Push(0);
+  component->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("press"); });
+  component->BindAction(kJump, InputEvent::Released, [&] { calls.push_back("release"); });
+  component->BindAction(NameValue("E"), InputEvent::Pressed, [&] { calls.push_back("E"); });
+  Press(kSpace);
+  Press(NameValue("E"));
+  Frame();
+  Frame();
+  Release(kSpace);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"press", "E", "release"}));
+}
+
+TEST_F(InputStack, WhilePausedOnlyBindingsThatRunWhilePausedFire) {
+  int normal = 0, whilePaused = 0;
+  float axisWhilePaused = -1.0f;
+  InputComponent* component = Push(0);
+  InputActionBinding* a = component->BindAction(kJump, InputEvent::Pressed, [&] { ++normal; });
+  a->flags &= ~InputBindingFlag::kConsumeInput;
+  InputActionBinding* b = component->BindAction(kJump, InputEvent::Pressed, [&] { ++whilePaused; });
+  b->flags |= InputBindingFlag::kExecuteWhenPaused;
+  component->BindAxis(kMoveForward);
+  Press(kSpace);
+  Press(NameValue("W"));
+  Frame(true);
+  axisWhilePaused = component->GetAxisValue(kMoveForward);
+  EXPECT_EQ(normal, 0);
+  EXPECT_EQ(whilePaused, 1);
+  EXPECT_EQ(axisWhilePaused, 0.0f);
+}
+
+TEST_F(InputStack, AxisValuesSumTheirKeysEveryFrameAndReadZeroWhenUnbound) {
+  std::vector<float> seen;
+  InputComponent* component = Push(0);
+  component->BindAxis(kMoveForward, [&](float v) { seen.push_back(v); });
+  EXPECT_EQ(component->GetAxisValue(NameValue("Turn")), 0.0f);
+  Frame();
+  Press(NameValue("W"));
+  ASSERT_TRUE(input_->InputAxis(NameValue("GamepadLeftY"), 0.25f));
+  Frame();
+  Frame();  // held keys and sticks keep their value
+  Press(NameValue("S"));
+  Frame();
+  EXPECT_EQ(seen, (std::vector<float>{0.0f, 1.25f, 1.25f, 0.25f}));
+  EXPECT_EQ(component->GetAxisValue(kMoveForward), 0.25f);
+
+  // Mouse movement is per frame: its value is gone on the next frame.
+  component->BindAxis(NameValue("Turn"));
+  ASSERT_TRUE(input_->InputAxis(NameValue("MouseX"), 3.0f));
+  Frame();
+  EXPECT_EQ(component->GetAxisValue(NameValue("Turn")), 6.0f);
+  Frame();
+  EXPECT_EQ(component->GetAxisValue(NameValue("Turn")), 0.0f);
+}
+
+TEST_F(InputStack, AConsumingAxisBindingTakesItsKeysFromLowerComponents) {
+  InputComponent* high = Push(5);
+  InputComponent* low = Push(0);
+  high->BindAxis(kMoveForward);
+  low->BindAxis(kMoveForward);
+  low->BindAxis(NameValue("Turn"));
+  Press(NameValue("W"));
+  ASSERT_TRUE(input_->InputAxis(NameValue("MouseX"), 1.0f));
+  Frame();
+  EXPECT_EQ(high->GetAxisValue(kMoveForward), 1.0f);
+  EXPECT_EQ(low->GetAxisValue(kMoveForward), 0.0f);
+  EXPECT_EQ(low->GetAxisValue(NameValue("Turn")), 2.0f);
+}
+
+class BindingTarget : public ObjectBase {
+  GW_CLASS(BindingTarget, ObjectBase)
+
+ public:
+  void OnJump() { ++jumps; }
+  void OnMove(float value) { moves.push_back(value); }
+  int jumps = 0;
+  std::vector<float> moves;
+};
+
+}  // namespace
+
+GW_DESCRIBE_CLASS(BindingTarget, d) { d.Function("OnJump", &BindingTarget::OnJump).Function("OnMove", &BindingTarget::OnMove, {"Value"}); }
+
+namespace {
+
+TEST_F(InputStack, BindingsByFunctionNameCallTheObjectAndAreDroppedOnceItIsGone) {
+  auto* target = CreateObject<BindingTarget>(GetTemporaryPackage());
+  int lambdaCalls = 0;
+  auto* owner = CreateObject<BindingTarget>(GetTemporaryPackage());
+  InputComponent* component = Push(0);
+  ASSERT_NE(component->BindActionByFunctionName(kJump, InputEvent::Pressed, target, NameValue("OnJump")), nullptr);
+  ASSERT_NE(component->BindAxisByFunctionName(kMoveForward, target, NameValue("OnMove")), nullptr);
+  component->BindActionForObject(kJump, InputEvent::Released, owner, [&] { ++lambdaCalls; });
+  Press(kSpace);
+  Frame();
+  EXPECT_EQ(target->jumps, 1);
+  EXPECT_EQ(target->moves, std::vector<float>{0.0f});
+
+  Destroy(target);
+  Destroy(owner);
+  Release(kSpace);
+  Frame();  // marked for destruction: already skipped
+  EXPECT_EQ(lambdaCalls, 0);
+  EXPECT_TRUE(component->ActionBindings().empty());
+  EXPECT_TRUE(component->AxisBindings().empty());
+  CollectDestroyedObjects();
+  Press(kSpace);
+  Frame();  // freed: nothing left to call
+}
+
+TEST_F(InputStack, UnknownNamesInABindingOrTheMappingsAreReportedOnceAndIgnored) {
+  LogCapture log;
+  InputComponent* component = Push(0);
+  EXPECT_EQ(component->BindAction(NameValue("Jupm"), InputEvent::Pressed, [] {}), nullptr);
+  EXPECT_EQ(component->BindAction(NameValue("Jupm"), InputEvent::Released, [] {}), nullptr);
+  EXPECT_EQ(component->BindAxis(NameValue("MoveSideways")), nullptr);
+  EXPECT_EQ(component->BindAxis(kSpace), nullptr) << "a button is not an axis";
+  EXPECT_EQ(log.CountWarnings("\"Jupm\" is not known"), 1);
+  EXPECT_EQ(log.CountWarnings("\"MoveSideways\" is not known"), 1);
+  auto* target = CreateObject<BindingTarget>(GetTemporaryPackage());
+  made_.push_back(target);
+  EXPECT_EQ(component->BindActionByFunctionName(kJump, InputEvent::Pressed, target, NameValue("OnJupm")), nullptr);
+  EXPECT_EQ(component->BindAxisByFunctionName(kMoveForward, target, NameValue("OnJupm")), nullptr);
+  EXPECT_EQ(log.CountWarnings("function \"OnJupm\" is not known"), 1);
+  EXPECT_FALSE(component->HasBindings());
+
+  GetInputMappings().LoadFromText(
+      "[ActionMappings]\nJump=SpaceBar\nJump=SpaceBaz\nJump=SpaceBaz\n[AxisMappings]\nTurn=MouseX,fast\nTurn=MouseY\n",
+      "mapping.ini");
+  EXPECT_EQ(log.CountWarnings("mapping.ini:3: key \"SpaceBaz\" is not known"), 1);
+  EXPECT_EQ(log.CountWarnings("mapping.ini:6: scale \"fast\""), 1);
+  std::vector<NameValue> keys;
+  GetInputMappings().CollectActionKeys(kJump, keys);
+  EXPECT_EQ(keys, std::vector<NameValue>{kSpace});
+  std::vector<AxisKeyMapping> axisKeys;
+  GetInputMappings().CollectAxisKeys(NameValue("Turn"), axisKeys);
+  ASSERT_EQ(axisKeys.size(), 1u);
+  EXPECT_EQ(axisKeys[0].key, NameValue("MouseY"));
+}
+
+TEST_F(InputStack, AddingAMappingTwiceGivesTheSameMappings) {
+  InputMappingStore& store = GetInputMappings();
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_TRUE(store.AddActionMapping(kJump, NameValue("Enter")));
+    EXPECT_TRUE(store.AddAxisMapping(kMoveForward, NameValue("Up"), 0.5f));
+  }
+  std::vector<NameValue> keys;
+  store.CollectActionKeys(kJump, keys);
+  EXPECT_EQ(keys.size(), 3u);
+  EXPECT_EQ(store.ActionsOfKey(NameValue("Enter")), std::vector<NameValue>{kJump});
+  store.RemoveActionMapping(kJump, NameValue("Enter"));
+  EXPECT_TRUE(store.ActionsOfKey(NameValue("Enter")).empty());
+}
+
+TEST_F(InputStack, HandlersThatChangeBindingsDuringDispatchAreSafe) {
+  int later = 0;
+  InputComponent* component = Push(0);
+  InputActionBinding* first = component->BindAction(kJump, InputEvent::Pressed, [&] {
+    for (int i = 0; i < 64; ++i) component->BindAction(kJump, InputEvent::Pressed, [&] { ++later; });
+  });
+  first->flags = 0;
+  Press(kSpace);
+  Frame();
+  EXPECT_EQ(later, 0) << "bindings added during the frame wait for the next event";
+  Release(kSpace);
+  Press(kSpace);
+  Frame();
+  EXPECT_EQ(later, 64);
+}
+
+}  // namespace
