@@ -1,6 +1,8 @@
 #include "game/central/CentralAccess.h"
 
+#include "core/WideText.h"
 #include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
@@ -43,10 +45,28 @@ PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object) {
 }
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
+ProgressCatalog* GetProgressCatalog() {
+  WorldHub* hub = GetGlobalWorldHub();
+  return hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
+}
+
+// The saved level name is read by the gameplay library's accessor, which is not here yet.
+WideText GetHubSavedLevelName(WorldHub*) { return WideText(); }
+WideText GetHubCurrentLevelName(WorldHub* hub) {
+  return hub ? WideText(GetCurrentLevelName(hub, true)) : WideText();
+}
+
 GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
 ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
 CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
 KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
+
+bool GetStoredRecordBookText(WideText&) { return false; }
+void StoreRecordBookText(const WideText&) {}
+
+void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
+  if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);
+}
 
 void ShowConfiguredScreen(ScreenManager*) {}
 
