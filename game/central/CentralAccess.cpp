@@ -98,9 +98,18 @@ void CloseNoticeScreen(ScreenManager*) {}
 void OpenFixedNamedMenu(ScreenManager*) {}
 NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
 void ReleaseScreenManager(ScreenManager*) {}
-void LoadCatalogueGroups(ObjectBase*) {}
+void LoadCatalogueGroups(ObjectBase* catalogue) {
+  auto* progress = CastObject<ProgressCatalog>(catalogue);
+  if (!progress) return;
+  // Members the catalogue's class data left empty come from the shipped catalogue tables.
+  progress->FillFromDataFiles();
+  progress->LoadAllGroups();
+}
 
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options) {
   if (hub) OpenLevelByName(hub, levelName, absoluteTravel, options.View());
 }
-NameValue ResolveCatalogueLevelName(ObjectBase*, NameValue levelName) { return levelName; }
+NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) {
+  auto* progress = CastObject<ProgressCatalog>(catalogue);
+  return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;
+}

@@ -3,6 +3,7 @@
 #include "game/central/BoundCallbackObject.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
@@ -47,7 +48,10 @@ constexpr const char16_t* kOwnUserStatsText = u"Statistics of the hub's own user
 WorldHub* GlobalWorldHub() { return gGlobalWorldHub.GetAs<WorldHub>(); }
 WorldHub* GlobalWorldHubRef() { return gGlobalWorldHubRef.GetAs<WorldHub>(); }
 
-WorldHub::WorldHub() = default;
+// The catalogue class the hub makes unless its class data names another (our choice: the shipped one).
+constexpr const char16_t* kDefaultCatalogueClassPath = u"/Data/catalog/GameCatalog.GameCatalog";
+
+WorldHub::WorldHub() : CatalogueClass(WideText(kDefaultCatalogueClassPath)) {}
 
 WorldHub::~WorldHub() {
   // A hub freed without its shutdown still leaves the ticker, and its services in the temporary
@@ -65,7 +69,7 @@ ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassReco
 }
 
 void WorldHub::CreateProgressCatalog() {
-  ClassRecord* base = FindClassByName(u"ProgressCatalog");
+  ClassRecord* base = ProgressCatalog::StaticClass();
   ClassRecord* cls = ResolveLazyClassReference(CatalogueClass);
   if (Catalogue) Destroy(Catalogue);
   Catalogue = nullptr;
