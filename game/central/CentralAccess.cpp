@@ -1,29 +1,72 @@
 #include "game/central/CentralAccess.h"
 
 #include "core/WideText.h"
+#include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/engine/EngineObject.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
-// The world hub, its screen manager and its catalogue are not part of this program yet: no world
-// carries a hub, so every walk ends at its first link and answers null.
+// The screen manager, the player's control and the record book are not part of this program
+// yet: the walks that need them end there and answer null (or do nothing).
 
-WorldHub* GetWorldHub(ObjectBase*) { return nullptr; }
-WorldHub* GetRegisteredWorldHub() { return nullptr; }
+WorldHub* GetWorldHub(ObjectBase* context) {
+  World* world = FindWorldOfContext(context);
+  return world ? CastObject<WorldHub>(world->GetGameWideOwner()) : nullptr;
+}
+
+ObjectBase* GetOwnerIfEngineClass(ObjectBase* object) {
+  ObjectBase* owner = object ? object->GetOwner() : nullptr;
+  return ClassChainTest(owner, Level::StaticClass()) ? owner : nullptr;
+}
+WorldHub* GetRegisteredWorldHub() { return GlobalWorldHubRef(); }
+WorldHub* GetGlobalWorldHub() { return GlobalWorldHub(); }
+
+ProgramContext* GetProgramSession() {
+  EngineObject* engine = GetEngineObject();
+  return engine ? CastObject<ProgramContext>(engine->GetSessionObject()) : nullptr;
+}
+
+bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
+// The world's first local player control is a runtime PlayerControl; the game's LocalPlayerControl
+// class is not there yet, so no control passes the class test, and there is no overlay.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
+static PlayerScreenOverlay* GetControlScreenOverlay(LocalPlayerControl*) { return nullptr; }
+PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context) {
+  return context ? GetControlScreenOverlay(GetLocalPlayerControl(context)) : nullptr;
+}
+PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object) {
+  return GetControlScreenOverlay(GetLocalPlayerControl(object));
+}
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
-WorldHub* GetGlobalWorldHub() { return nullptr; }
-ProgressCatalog* GetProgressCatalog() { return nullptr; }
+ProgressCatalog* GetProgressCatalog() {
+  WorldHub* hub = GetGlobalWorldHub();
+  return hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
+}
 
+// The saved level name is read by the gameplay library's accessor, which is not here yet.
 WideText GetHubSavedLevelName(WorldHub*) { return WideText(); }
-WideText GetHubCurrentLevelName(WorldHub*) { return WideText(); }
+WideText GetHubCurrentLevelName(WorldHub* hub) {
+  return hub ? WideText(GetCurrentLevelName(hub, true)) : WideText();
+}
 
-GameStateManager* GetHubGameStateManager(WorldHub*) { return nullptr; }
-ScreenManager* GetHubScreenManager(WorldHub*) { return nullptr; }
-CompletionStats* GetHubCompletionStats(WorldHub*) { return nullptr; }
+GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
+ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
+CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
+KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
 
 bool GetStoredRecordBookText(WideText&) { return false; }
 void StoreRecordBookText(const WideText&) {}
 
-void SetHubMeterFraction(WorldHub*, NameValue, float) {}
+void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
+  if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);
+}
 
 void ShowConfiguredScreen(ScreenManager*) {}
 
@@ -32,8 +75,41 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_
   return GetWorldHub(context) != nullptr;
 }
 
-ObjectBase* HubObject(WorldHub*) { return nullptr; }
+ObjectBase* HubObject(WorldHub* hub) { return hub; }
+WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); }
 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 
-int32_t GetPlatformUserIndexOfHub(WorldHub*) { return -1; }
+int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
+  // The platform user of the hub's first local player, while that user is signed in.
+  PlatformService* service = hub ? GetPlatformService() : nullptr;
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  const int32_t user = hub ? GetPlatformUserOfLocalPlayer(hub, 0) : -1;
+  return identity && identity->IsSignedIn(user) ? user : -1;
+}
+
+ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }
+void BroadcastOptionChanged(LocalPlayerControl*, int32_t) {}
+void SwitchViewingComponent(LocalPlayerControl*, bool) {}
+ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
+void ApplyHubBindingPreset(WorldHub*, int32_t) {}
+
+void CloseNoticeScreen(ScreenManager*) {}
+void OpenFixedNamedMenu(ScreenManager*) {}
+NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
+void ReleaseScreenManager(ScreenManager*) {}
+void LoadCatalogueGroups(ObjectBase* catalogue) {
+  auto* progress = CastObject<ProgressCatalog>(catalogue);
+  if (!progress) return;
+  // Members the catalogue's class data left empty come from the shipped catalogue tables.
+  progress->FillFromDataFiles();
+  progress->LoadAllGroups();
+}
+
+void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options) {
+  if (hub) OpenLevelByName(hub, levelName, absoluteTravel, options.View());
+}
+NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) {
+  auto* progress = CastObject<ProgressCatalog>(catalogue);
+  return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;
+}

@@ -21,25 +21,38 @@ static const char16_t* const SavedMessage = u"Game saved";
 static const char16_t* const LoadedMessage = u"Save data loaded";
 static const char16_t* const NoSlotMessage = u"No save slot found.";
 
+namespace {
+WeakObjectRef& StandInManager() {
+  static WeakObjectRef manager;
+  return manager;
+}
+}  // namespace
+
 GameStateManager* GetGameStateManager(ObjectBase* context) {
   if (GameStateManager* manager = GetHubGameStateManager(GetWorldHub(context))) return manager;
-  return GetHubGameStateManager(GetRegisteredWorldHub());
+  if (GameStateManager* manager = GetHubGameStateManager(GetRegisteredWorldHub())) return manager;
+  return StandInManager().GetAs<GameStateManager>();
 }
+
+void SetStandInGameStateManager(GameStateManager* manager) { StandInManager().Set(manager); }
 
 GameSaveData* GetCurrentSaveData() {
   GameStateManager* manager = GetGameStateManager(nullptr);
   return manager ? manager->GetSaveData() : nullptr;
 }
 
+ObjectBase* GameStateManager::AttachService(WorldHub* hub) {
+  if (!hub) return Initialise(nullptr);
+  Owner = hub;
+  ResetSaveData();
+  AddSaveTextProvider();
+  return this;
+}
+
 GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
   Owner = hub;
   ResetSaveData();
-  // The save system keeps its providers for the process; a manager that is gone answers nothing.
-  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
-    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
-      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
-    });
-  }
+  AddSaveTextProvider();
   if (TickerHandle == 0) {
     TickerHandle = AddCoreTicker([self = WeakObjectRef(this)](float) {
       GameStateManager* manager = self.GetAs<GameStateManager>();
@@ -48,6 +61,15 @@ GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
     });
   }
   return this;
+}
+
+void GameStateManager::AddSaveTextProvider() {
+  // The save system keeps its providers for the process; a manager that is gone answers nothing.
+  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
+    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
+      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
+    });
+  }
 }
 
 void GameStateManager::RequestSave(bool) {
