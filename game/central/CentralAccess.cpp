@@ -3,9 +3,11 @@
 #include "core/WideText.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/world/Level.h"
@@ -50,8 +52,16 @@ ProgressCatalog* GetProgressCatalog() {
   return hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
 }
 
-// The saved level name is read by the gameplay library's accessor, which is not here yet.
-WideText GetHubSavedLevelName(WorldHub*) { return WideText(); }
+WideText GetHubSavedLevelName(WorldHub* hub) {
+  GameStateManager* manager = GetHubGameStateManager(hub);
+  const GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (!save) return WideText();
+  // During a run the run modes' records name the level; elsewhere the options do (their second
+  // text is the level-name text).
+  const World* world = FindWorldOfContext(hub);
+  const bool inRun = world && ClassChainTest(world->GetRulesObject(), RunRules::StaticClass());
+  return inRun ? save->KindTables.Text : save->Options.SecondOptionText;
+}
 WideText GetHubCurrentLevelName(WorldHub* hub) {
   return hub ? WideText(GetCurrentLevelName(hub, true)) : WideText();
 }
@@ -61,8 +71,19 @@ ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenM
 CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
 KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
 
-bool GetStoredRecordBookText(WideText&) { return false; }
-void StoreRecordBookText(const WideText&) {}
+bool GetStoredRecordBookText(WideText& out) {
+  ProgramContext* context = GetProgramSession();
+  if (!context) return false;
+  out = context->LastRecordList;
+  return true;
+}
+
+void StoreRecordBookText(const WideText& text) {
+  ProgramContext* context = GetProgramSession();
+  if (!context) return;
+  context->LastRecordList = text;
+  context->StoreUserOptions();
+}
 
 void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
   if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);

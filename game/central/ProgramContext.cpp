@@ -118,9 +118,9 @@ void ApplyEffectObjectToggle(ViewportObject* viewport, bool on) {
   ObjectBase* effect = GetHubEffectObject(hub);
   if (!effect) return;
   if (on) {
-    viewport->Effects.SetWeightedObject(effect, ProgramContext::K);
+    viewport->Effects.WeightedObjects.Set({effect}, ProgramContext::K);
   } else {
-    viewport->Effects.RemoveWeightedObject(effect);
+    viewport->Effects.WeightedObjects.Remove({effect});
   }
 }
 

@@ -105,6 +105,9 @@ class ProgramContext : public UserOptionsBase {
   static int32_t ComparePackedKey(NameValue name);
   void NotifyCountryCodeAfterBase(int32_t userIndex, bool reload, int32_t flags);
 
+  // The record book's current list as hex text (RecordBook::ListToText), kept here, not in the
+  // save data; empty until the book first stores it.
+  WideText LastRecordList;
   // Fired without parameters when the menus unpause the game on leaving.
   NamedBindingList ResumeHandlers;
   Setting* LevelSettingHandle = nullptr;

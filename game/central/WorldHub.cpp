@@ -344,26 +344,7 @@ void WorldHub::OnPlatformUserQueryDone(int32_t userNumber, bool success) {
 void ReportCompletionStats() {
   WorldHub* hub = GlobalWorldHub();
   if (!hub) return;
-  ReportCompletionRatios(hub->GetCompletionStats());
-}
-
-void ReportCompletionRatios(CompletionStats* stats) {
-  if (!stats) return;
-  KeyedMeterStore* store = stats->Owner ? stats->Owner->GetMeterStore() : nullptr;
-  if (!store) return;
-  // One meter per category and one overall (our choice of names); a category counts an entry as
-  // completed once it is no longer locked.
-  int32_t all = 0, done = 0;
-  for (int32_t category = 0; category < CompletionStats::CategoryCount; ++category) {
-    const DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(category);
-    int32_t completed = 0;
-    for (const CompletionEntry& entry : entries) completed += entry.Locked == 0;
-    all += entries.Num();
-    done += completed;
-    const float ratio = entries.Num() > 0 ? static_cast<float>(completed) / static_cast<float>(entries.Num()) : 0.0f;
-    store->SetFraction(NameValue(u"CompletionCategory", category + 1), ratio);
-  }
-  store->SetFraction(NameValue(u"CompletionOverall"), all > 0 ? static_cast<float>(done) / static_cast<float>(all) : 0.0f);
+  if (CompletionStats* stats = hub->GetCompletionStats()) stats->ReportCompletionRatios();
 }
 
 bool IsCurrentMapOneOfTwo(const ObjectBase* context) {

@@ -148,8 +148,6 @@ WorldHub* GlobalWorldHubRef();
 // Makes the global hub's completion statistics when missing and writes the completion ratios
 // into its meter store; nothing without a global hub.
 void ReportCompletionStats();
-// The per-category and overall completion ratios into the hub's meter store.
-void ReportCompletionRatios(CompletionStats* stats);
 
 // The platform service, found through its module by name; null while absent.
 PlatformService* GetPlatformService();

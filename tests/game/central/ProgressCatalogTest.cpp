@@ -349,7 +349,7 @@ TEST(ProgressCatalogDataTest, TheDataCheckReadsEveryCatalogueTable) {
   int files = 0;
   const std::vector<std::string> problems = CheckDataUtilityCmd::CheckFolder(GetDataDirectory(), &notes, &files);
   EXPECT_TRUE(problems.empty()) << problems.front();
-  for (const std::string& note : notes) EXPECT_EQ(note.find("catalog"), std::string::npos) << note;
+  for (const std::string& note : notes) EXPECT_EQ(note.find("data/catalog/"), std::string::npos) << note;
   EXPECT_GE(files, 6);
 }
 

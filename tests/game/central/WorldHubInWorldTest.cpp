@@ -10,6 +10,8 @@
 #include "game/central/CentralAccess.h"
 #include "game/library/SaveSlotBlob.h"
 #include "game/central/ProgramContext.h"
+#include "game/central/RunRules.h"
+#include "game/state/GameSaveData.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
@@ -132,6 +134,18 @@ TEST_F(WorldHubInWorldTest, NoConfiguredClassMakesNoHub) {
   EXPECT_EQ(StartGameWideObject(other, WideText(u"Start"), WideText()), nullptr);
   EXPECT_EQ(other->GetGameWideOwner(), nullptr);
   DestroyWorld(other);
+}
+
+TEST_F(WorldHubInWorldTest, TheSavedLevelNameComesFromTheRunRecordsOnlyDuringARun) {
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(GetHubSavedLevelName(nullptr), WideText());
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  save->Options.SecondOptionText = WideText(u"Start2");
+  save->KindTables.Text = WideText(u"Vault1");
+  EXPECT_EQ(GetHubSavedLevelName(hub), WideText(u"Start2"));
+  test.world().SetRulesObject(test.Spawn<RunRules>());
+  EXPECT_EQ(GetHubSavedLevelName(hub), WideText(u"Vault1"));
 }
 
 }  // namespace

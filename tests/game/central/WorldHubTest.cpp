@@ -6,6 +6,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/CoreTicker.h"
@@ -232,9 +233,17 @@ TEST_F(WorldHubTest, ReportCompletionStatsMakesTheStatisticsWhenMissing) {
   TravelRecordingHub* hub = MakeHub();
   Destroy(hub->Completion);
   hub->Completion = nullptr;
+  KeyedMeterStore* store = hub->GetMeterStore();
+  for (const char16_t* meter : CompletionStats::RatioMeterNames) {
+    store->RegisterMeter(NameValue(meter), 10.0f);
+    store->SetValue(NameValue(meter), 10.0f);
+  }
   ReportCompletionStats();
   ASSERT_NE(hub->Completion, nullptr);
   EXPECT_EQ(hub->Completion->Owner, hub);
+  // The statistics' five ratios reach the hub's meter store: empty categories give 0.
+  for (const char16_t* meter : CompletionStats::RatioMeterNames)
+    EXPECT_EQ(store->FindMeter(NameValue(meter))->Value, 0.0f) << WideText(meter).ToUtf8();
 }
 
 // The platform link at the runtime start and at every start of play.
@@ -294,12 +303,44 @@ TEST_F(WorldHubTest, ApplyOptionsReachesTheHubThroughTheViewport) {
   viewport->Hub.Set(hub);
   options->Toggle5 = true;
   options->ApplyToggle1();
-  const EffectSettingsBlock::WeightedObject* listed = viewport->Effects.FindWeightedObject(effect);
+  const ObjectValuePair* listed = viewport->Effects.WeightedObjects.Find(effect);
   ASSERT_NE(listed, nullptr);
-  EXPECT_EQ(listed->weight, ProgramContext::K);
+  EXPECT_EQ(listed->value, ProgramContext::K);
   options->Toggle5 = false;
   options->ApplyToggle1();
-  EXPECT_EQ(viewport->Effects.FindWeightedObject(effect), nullptr);
+  EXPECT_EQ(viewport->Effects.WeightedObjects.Find(effect), nullptr);
+}
+
+TEST_F(WorldHubTest, TheRecordBooksCurrentListIsKeptByTheProgramContext) {
+  auto makeBook = [] {
+    auto* book = CreateObject<RecordBook>();
+    for (uint8_t id : {1, 2}) {
+      RecordBookList list;
+      RecordBookRecord record;
+      record.Id = id;
+      list.Records.Add(record);
+      book->Lists.Add(list);
+    }
+    book->Fill();
+    return book;
+  };
+  RecordBook* first = makeBook();
+  EXPECT_TRUE(options->LastRecordList.IsEmpty());
+  first->GetList(1);
+  const int32_t stores = options->GetStoreCount();
+  first->StoreLastList();
+  EXPECT_FALSE(options->LastRecordList.IsEmpty());
+  EXPECT_EQ(options->GetStoreCount(), stores + 1) << "the context stores its settings";
+  RecordBook* second = makeBook();
+  ASSERT_EQ(second->Lists.Num(), 3);
+  EXPECT_EQ(second->Lists[2].Records[0].Id, 2) << "the stored list, not a copy of the first";
+  engine->SetSessionObject(nullptr);
+  WideText text(u"kept");
+  EXPECT_FALSE(GetStoredRecordBookText(text));
+  EXPECT_EQ(text, WideText(u"kept"));
+  StoreRecordBookText(WideText(u"00"));  // no context: nothing to store in
+  EXPECT_EQ(options->GetStoreCount(), stores + 1);
+  Destroy(first), Destroy(second);
 }
 
 }  // namespace
