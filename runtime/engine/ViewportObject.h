@@ -2,6 +2,8 @@
 // ViewportObject: the runtime's object of the game's viewport, kept by the engine object. It
 // holds the effect settings and the hub of the world it shows (set by the world's owner).
 #include "runtime/engine/EffectSettingsBlock.h"
+#include "runtime/input/InputBindingFlags.h"
+#include "runtime/input/InputKeys.h"
 #include "runtime/object/ObjectBase.h"
 
 class ViewportObject : public ObjectBase {
@@ -10,4 +12,14 @@ class ViewportObject : public ObjectBase {
  public:
   EffectSettingsBlock Effects;
   WeakObjectRef Hub;  // the game-wide object of the shown world
+  // The usable share of the screen's sides (left, top, right, bottom; 1 = all of it), kept up to
+  // date by the game's viewport class.
+  float SafeAreaFractions[4] = {1, 1, 1, 1};
+
+  // A key event offered to the viewport; answers whether it handled it (the base: never).
+  virtual bool OnKeyInput(ObjectBase* source, int32_t controllerIndex, const KeyRecord& key, InputEvent event,
+                          float amount, bool fromGamepad) {
+    (void)source, (void)controllerIndex, (void)key, (void)event, (void)amount, (void)fromGamepad;
+    return false;
+  }
 };

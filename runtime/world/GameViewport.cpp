@@ -17,6 +17,7 @@ constexpr int32_t kMaxSide = 16384;
 
 ViewportSize gSize;
 bool gRead = false;
+float gMargins[4] = {0, 0, 0, 0};
 
 }  // namespace
 
@@ -47,7 +48,32 @@ ViewportSize GetViewportSize() {
 
 bool SetViewportSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-  gRead = true;
+  GetViewportSize();  // a -res not read yet must not override this size later
+  const bool changed = gSize.width != width || gSize.height != height;
   gSize = {width, height};
+  if (changed) DisplayChangeEventList().Broadcast();
   return true;
+}
+
+DisplayMetrics QueryDisplayMetrics() {
+  const ViewportSize size = GetViewportSize();
+  DisplayMetrics metrics;
+  metrics.width = size.width;
+  metrics.height = size.height;
+  for (int i = 0; i < 4; ++i) metrics.margins[i] = gMargins[i];
+  return metrics;
+}
+
+bool SetDisplayMargins(float left, float top, float right, float bottom) {
+  const float margins[4] = {left, top, right, bottom};
+  for (float margin : margins)
+    if (!(margin >= 0)) return false;  // also refuses NaN
+  for (int i = 0; i < 4; ++i) gMargins[i] = margins[i];
+  DisplayChangeEventList().Broadcast();
+  return true;
+}
+
+EventList<>& DisplayChangeEventList() {
+  static EventList<> list;
+  return list;
 }
