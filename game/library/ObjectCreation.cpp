@@ -1,5 +1,6 @@
 #include "game/library/ObjectCreation.h"
 
+#include "game/central/ProgramContext.h"
 #include "game/library/ObjectPaths.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/input/InputComponent.h"
@@ -13,6 +14,10 @@ ObjectBase* CreateObjectOfClass(ObjectBase* outer, ClassRecord* cls, NameValue n
 
 ObjectBase* CreateObjectOfClassAlt(ClassRecord* cls, ObjectBase* outer, NameValue name, uint32_t flags) {
   return CreateObjectOfClass(outer, cls, name, flags);
+}
+
+ProgramContext* CreateProgramContext(ObjectBase* outer) {
+  return static_cast<ProgramContext*>(CreateObjectOfClass(outer, ProgramContext::StaticClass()));
 }
 
 InputComponent* CreateOutsideClassObject(ObjectBase* outer) {

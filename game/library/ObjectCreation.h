@@ -8,6 +8,7 @@
 
 class InputComponent;
 class ObjectBase;
+class ProgramContext;
 struct ClassRecord;
 
 // A new object of the class under the outer (the temporary package when null). Null for a null or
@@ -17,6 +18,8 @@ ObjectBase* CreateObjectOfClass(ObjectBase* outer, ClassRecord* cls, NameValue n
 // The same with the first two arguments swapped.
 ObjectBase* CreateObjectOfClassAlt(ClassRecord* cls, ObjectBase* outer, NameValue name = NameValue(),
                                    uint32_t flags = 0);
+// A new ProgramContext under the outer (null for an outer that is going away).
+ProgramContext* CreateProgramContext(ObjectBase* outer);
 // A new runtime input component under the outer (the input holder a state component keeps).
 InputComponent* CreateOutsideClassObject(ObjectBase* outer);
 

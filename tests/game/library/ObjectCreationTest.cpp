@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/library/RecordBook.h"
 #include "runtime/input/InputComponent.h"
@@ -21,7 +22,11 @@ TEST(ObjectCreationTest, ObjectsAreMadeUnderTheirOuterButNeverUnderOneGoingAway)
   InputComponent* holder = CreateOutsideClassObject(made);
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->GetOwner(), made);
+  ProgramContext* context = CreateProgramContext(made);
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->GetOwner(), made);
   Destroy(made);
+  EXPECT_EQ(CreateProgramContext(made), nullptr);
   EXPECT_EQ(CreateObjectOfClass(made, InputComponent::StaticClass()), nullptr);
   EXPECT_EQ(CreateOutsideClassObject(made), nullptr);
   CollectDestroyedObjects();
