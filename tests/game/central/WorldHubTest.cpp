@@ -6,6 +6,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/CoreTicker.h"
@@ -40,6 +41,16 @@ TEST_F(WorldHubTest, InitialiseMakesAndAttachesTheServices) {
   // Not until the screen manager and the player's control exist.
   EXPECT_EQ(hub->GetScreenManager(), nullptr);
   EXPECT_EQ(GetLocalPlayerControl(hub), nullptr);
+}
+
+TEST_F(WorldHubTest, TheRecordBookIsMadeOnceAndFilledWithItsCurrentList) {
+  TravelRecordingHub* hub = MakeHub();
+  RecordBook* book = hub->GetRecordBook();
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->GetOwner(), hub);
+  EXPECT_EQ(book->Lists.Num(), 1);  // the current list, a copy of list 0 (empty here)
+  EXPECT_EQ(hub->GetRecordBook(), book);
+  EXPECT_EQ(book->Lists.Num(), 1);  // filled once
 }
 
 TEST_F(WorldHubTest, ATravelQueuedWithoutDelayRunsOnTheSecondTick) {
