@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/characters/CustomMotionComponent.h"
 #include "runtime/physics/PhysicsVolume.h"
 #include "tests/game/characters/MotionTestCharacter.h"
 #include "tests/support/LogCapture.h"
@@ -9,6 +10,35 @@
 namespace {
 
 using SurfaceMode = MotionLevel;
+
+// Records what the motion update had done when its own motion ran.
+class RecordingCustomMotion : public CustomMotionComponent {
+  GW_CLASS(RecordingCustomMotion, CustomMotionComponent)
+
+ public:
+  std::vector<float> stepDelaysSeen;
+
+ protected:
+  void UpdateCustomMotion(float) override { stepDelaysSeen.push_back(StepDelay); }
+};
+
+class CustomMotionTestCharacter : public MotionTestCharacter {
+  GW_CLASS(CustomMotionTestCharacter, MotionTestCharacter)
+
+ public:
+  CustomMotionTestCharacter() : MotionTestCharacter(UseCharacterMotionComponent(RecordingCustomMotion::StaticClass())) {}
+};
+
+TEST_F(SurfaceMode, CustomMotionRunsAfterTheWholeMotionUpdate) {
+  auto* character = level.Spawn<CustomMotionTestCharacter>(Transform(Vector3(0, 0, 96.1f)));
+  level.BeginPlay();
+  auto* motion = CastObject<RecordingCustomMotion>(character->GetCharacterMovement());
+  ASSERT_NE(motion, nullptr);
+  level.Tick(0.25f, 2);
+  ASSERT_EQ(motion->stepDelaysSeen.size(), 2u);
+  EXPECT_FLOAT_EQ(motion->stepDelaysSeen[0], 0.75f);
+  EXPECT_FLOAT_EQ(motion->stepDelaysSeen[1], 0.5f);
+}
 
 TEST_F(SurfaceMode, MaxSpeedFollowsRunInputModeAndFactor) {
   MotionTestCharacter* character = AddCharacter({0, 0, 0});

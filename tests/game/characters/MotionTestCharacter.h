@@ -15,6 +15,7 @@ class MotionTestCharacter : public Character, public CharacterMotionQueries {
 
  public:
   MotionTestCharacter() : Character(UseCharacterMotionComponent(CharacterMotionComponent::StaticClass())) {}
+  explicit MotionTestCharacter(MovementClassChosen chosen) : Character(chosen) {}
 
   CharacterMotionComponent* Motion() const { return CastObject<CharacterMotionComponent>(GetCharacterMovement()); }
   // Gives the mesh the game's animation logic.
