@@ -9,6 +9,7 @@
 #include "runtime/math/MathConstants.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/AnimationAsset.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlayerControl.h"
@@ -208,4 +209,15 @@ bool CharacterAnimationLogic::IsKnownActorAhead() const {
 bool CharacterAnimationLogic::IsLockedByScript() {
   if (IsMarkedForDestruction(this)) return false;
   return AnimationLogicLockQueryA.Raise(this) || AnimationLogicLockQueryB.Raise(this);
+}
+
+bool CharacterAnimationLogic::IsRuntimeTrackPlaying(NameValue name) const {
+  for (const MontageInstance& play : GetMontages()) {
+    const auto* asset = play.asset.GetAs<AnimationAsset>();
+    if (!asset || play.weight == 0.0f || play.stopping || asset->GetOwner() != GetTemporaryPackage()) continue;
+    const auto sections = std::count_if(asset->sections.begin(), asset->sections.end(),
+                                        [name](const AnimationMark& mark) { return mark.name == name; });
+    if (sections == 1) return true;
+  }
+  return false;
 }

@@ -87,6 +87,9 @@ class CharacterAnimationLogic : public AnimationLogic {
   Rotation GetAimRotation() const;
   bool IsKnownActorAhead() const;
   bool IsLockedByScript();
+  // Whether a play of an animation made at run time (owned by the temporary package), with a
+  // weight and not being stopped, has exactly one section of the name.
+  bool IsRuntimeTrackPlaying(NameValue name) const;
 
   // The per-frame update (the runtime's hook) and its proximity test.
   void UpdateLogic(float deltaSeconds);

@@ -56,17 +56,25 @@ void PerObjectEntryList::Advance(float deltaSeconds) {
       entries[i].ended = 1;
       continue;
     }
-    PerObjectEntry& entry = entries[i];
-    entry.elapsed += deltaSeconds;
-    const float alpha = entry.duration > 0.0f ? std::min(entry.elapsed / entry.duration, 1.0f) : 1.0f;
-    const float shaped = ShapeProgress(entry.curveKind, alpha);
-    entry.currentValue = entry.startValue + (entry.targetValue - entry.startValue) * shaped;
-    if (entry.drivenFloat) *entry.drivenFloat = entry.currentValue;
-    if (Actor* placed = entry.placedObject.GetAs<Actor>())
-      placed->SetTransform(Transform::Blend(entry.startPlacement, entry.targetPlacement, shaped));
-    if (entry.valueCallback.IsBound()) {
-      const EntryCallable<float> callback = entry.valueCallback;
-      callback.ExecuteIfBound(entries[i].currentValue);
+    // Moving an object or calling back may add entries: nothing is kept by reference across it.
+    float value = 0.0f;
+    float alpha = 0.0f;
+    {
+      PerObjectEntry& entry = entries[i];
+      entry.elapsed += deltaSeconds;
+      alpha = entry.duration > 0.0f ? std::min(entry.elapsed / entry.duration, 1.0f) : 1.0f;
+      const float shaped = ShapeProgress(entry.curveKind, alpha);
+      value = entry.startValue + (entry.targetValue - entry.startValue) * shaped;
+      entry.currentValue = value;
+      if (entry.drivenFloat) *entry.drivenFloat = value;
+      if (Actor* placed = entry.placedObject.GetAs<Actor>()) {
+        const Transform placement = Transform::Blend(entry.startPlacement, entry.targetPlacement, shaped);
+        placed->SetTransform(placement);
+      }
+    }
+    if (entries[i].valueCallback.IsBound()) {
+      const EntryCallable<float> callback = entries[i].valueCallback;
+      callback.ExecuteIfBound(value);
     }
     if (alpha >= 1.0f && !entries[i].ended) {
       entries[i].ended = 1;

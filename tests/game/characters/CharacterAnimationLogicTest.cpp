@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/AnimationAsset.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/game/characters/MotionTestCharacter.h"
@@ -159,6 +161,22 @@ TEST_F(AnimationLogic, PointNamesNeedAMeshPointAndAreKeptOnce) {
   logic->SetPointNameActive(hand, false);
   EXPECT_EQ(logic->PointNames.Num(), 0);
   EXPECT_FALSE(logic->IsLockedByScript());  // no script answers
+}
+
+TEST_F(AnimationLogic, RuntimeTrackTestNeedsARunTimeAssetWithOneSectionOfTheName) {
+  const NameValue loop("Loop");
+  auto* made = CreateObject<AnimationAsset>(GetTemporaryPackage());
+  made->duration = 2.0f;
+  made->sections = {{loop, 0.0f}};
+  EXPECT_FALSE(logic->IsRuntimeTrackPlaying(loop));
+  ASSERT_GT(logic->PlayMontage(made), 0.0f);
+  EXPECT_TRUE(logic->IsRuntimeTrackPlaying(loop));
+  EXPECT_FALSE(logic->IsRuntimeTrackPlaying(NameValue("Other")));
+  made->sections.push_back({loop, 1.0f});  // two of the name: not one record
+  EXPECT_FALSE(logic->IsRuntimeTrackPlaying(loop));
+  made->sections.pop_back();
+  logic->StopMontage(0.5f, made);  // being stopped
+  EXPECT_FALSE(logic->IsRuntimeTrackPlaying(loop));
 }
 
 }  // namespace

@@ -14,7 +14,13 @@ class EntryTarget : public Actor {
 
  public:
   EntryTarget() { AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("Root"))); }
-  void TakeValue(float value) { values.push_back(value); }
+  void TakeValue(float value) {
+    values.push_back(value);
+    // Adds while the list advances (its storage may move under it).
+    for (int i = 0; i < addOnValue; ++i) SetObjectEntry(addTo, this, nullptr, 0, 1, 1, 0, 0);
+  }
+  PerObjectEntryList* addTo = nullptr;
+  int addOnValue = 0;
   void Finished() { ++finishedCount; }
   float level = -1.0f;
   std::vector<float> values;
@@ -137,6 +143,19 @@ TEST_F(EntryList, AdvancingDrivesValuesMovesObjectsAndFinishesOnce) {
   EXPECT_FLOAT_EQ(a->level, 10.0f);
   EXPECT_FLOAT_EQ(b->values.back(), 1.0f);
   EXPECT_EQ(list->entries.Num(), 0);  // finished entries are dropped
+}
+
+TEST_F(EntryList, ACallbackMayAddEntriesWhileTheListAdvances) {
+  b->addTo = list;
+  b->addOnValue = 30;
+  AddValueCallbackEntry(list, b, &EntryTarget::TakeValue, NameValue("T"), 0, 1, 1.0f, 0, 0);
+  SetObjectEntry(list, a, &a->level, 0.0f, 10.0f, 1.0f, 0, 0);
+  list->Advance(0.5f);
+  EXPECT_FLOAT_EQ(a->level, 5.0f);
+  EXPECT_EQ(list->entries.Num(), 32);
+  b->addOnValue = 0;
+  list->Advance(0.5f);  // the added entries start on this frame
+  EXPECT_EQ(b->values.size(), 2u);
 }
 
 TEST_F(EntryList, AnEntryWhoseTargetIsGoneEndsWithoutTouchingIt) {
