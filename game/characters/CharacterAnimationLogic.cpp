@@ -97,7 +97,7 @@ void CharacterAnimationLogic::UpdateLogic(float dt) {
     MoveSpeed = 0.0f;
   } else if (motion && motion->GetMovementMode() == MovementMode::Walking) {
     MoveSpeed = motion->velocity.Length2D();
-  } else if (motion && motion->SurfaceModeActive) {
+  } else if (GetMotionFlag(owner)) {
     MoveSpeed = motion->velocity.Length();
   } else if (dt > 0.0f) {  // a zero delta measures nothing (and would make the speed NaN for good)
     const float measured = planar.Length() / dt;
@@ -175,7 +175,7 @@ Rotation CharacterAnimationLogic::GetAimRotation() const {
   if (!OwnerCharacter) return Rotation(0.0f, 90.0f, 0.0f);
   const CharacterMotionComponent* motion = MotionOf(OwnerCharacter);
   if (!motion) return OwnerCharacter->GetViewRotation();
-  if (motion->SurfaceModeActive) return motion->SurfaceOrientation.ToRotation();
+  if (GetMotionFlag(OwnerCharacter)) return motion->SurfaceOrientation.ToRotation();
   if (!HasInteractionTarget && !HasFollowedActor) return OwnerCharacter->GetViewRotation();
   const Vector3 v = OwnerCharacter->GetViewRotation().GetForwardVector();
   const Vector3 s = Vector3::Cross(v, UpOf(OwnerCharacter) * kAimSideFactor);

@@ -46,6 +46,11 @@ TraceQueryParams IgnoringOwner(const Actor* owner) {
 
 }  // namespace
 
+bool GetMotionFlag(const Character* character) {
+  const auto* motion = character ? CastObject<CharacterMotionComponent>(character->GetCharacterMovement()) : nullptr;
+  return motion && motion->SurfaceModeActive;
+}
+
 NameValue CharacterMotionComponent::SurfaceTag() { return NameValue("MotionSurface"); }
 NameValue CharacterMotionComponent::CarrierTag() { return NameValue("MotionCarrier"); }
 

@@ -16,6 +16,7 @@
 #include "runtime/physics/CharacterMovementComponent.h"
 #include "runtime/world/TimerHandle.h"
 
+class Character;
 class Pawn;
 class RoundVolume;
 class SurfaceAnchorComponent;
@@ -155,3 +156,6 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   WeakObjectRef stickSurface_;
   bool stickSurfaceFound_ = false;
 };
+
+// Whether the character's motion part is a CharacterMotionComponent in the surface mode.
+bool GetMotionFlag(const Character* character);
