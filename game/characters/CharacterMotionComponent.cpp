@@ -189,7 +189,8 @@ void CharacterMotionComponent::EnterMode(Pawn& owner) {
   (void)owner;
   if (PlayerSurfaceMode) orientRotationToMovement = false;
   SetMovementMode(MovementMode::Custom);
-  if (MovedShape) MovedShape->SetSimulatePhysics(false);
+  // The capsule here never simulates a body, so its physics switch has nothing to turn off; the
+  // mode's own steps move it from now on.
   velocity *= kEnterVelocityScale;
 }
 
@@ -245,7 +246,6 @@ void CharacterMotionComponent::LeaveTurnStep(float progress) {
 }
 
 void CharacterMotionComponent::FinishLeaving() {
-  if (MovedShape) MovedShape->SetSimulatePhysics(false);
   SetMovementMode(MovementMode::Walking);
   if (CharacterMotionQueries* queries = Queries()) queries->OnSurfaceModeLeft();
 }
@@ -260,7 +260,6 @@ void CharacterMotionComponent::PlaceOnSurface(const Transform& placement) {
   owner->GetController()->SetControlRotation(placement.GetRotation());
   owner->SetLocation(placement.translation);
   CacheShape();
-  if (MovedShape) MovedShape->SetSimulatePhysics(false);
   velocity *= kEnterVelocityScale;
   RearmReady = false;
   const PlacedComponent* root = owner->GetRootComponent();
