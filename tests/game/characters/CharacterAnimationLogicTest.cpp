@@ -104,6 +104,23 @@ TEST_F(AnimationLogic, MeasuresSpeedDirectionAndTurn) {
   EXPECT_EQ(logic->MoveSpeed, 0.0f);
 }
 
+TEST_F(AnimationLogic, SpeedComesFromTheMotionPartWhenItKnowsIt) {
+  CharacterMotionComponent* motion = character->Motion();
+  logic->UpdateLogic(0.1f);
+  motion->velocity = {30, 40, 120};
+  motion->SetMovementMode(MovementMode::Walking);
+  logic->UpdateLogic(0.1f);
+  EXPECT_FLOAT_EQ(logic->MoveSpeed, 50.0f);  // walking: the horizontal speed
+  motion->SetMovementMode(MovementMode::Flying);
+  motion->SurfaceModeActive = true;
+  logic->UpdateLogic(0.1f);
+  EXPECT_FLOAT_EQ(logic->MoveSpeed, 130.0f);  // the surface mode: the full speed
+  motion->InDragVolume = true;
+  motion->velocity = Vector3::Zero();
+  logic->UpdateLogic(0.1f);
+  EXPECT_EQ(logic->MoveSpeed, 0.0f);  // held still
+}
+
 TEST_F(AnimationLogic, ProximityTestsEveryPeriodStrictlyInsideTheRadius) {
   LocalPlayer* local = level.world().CreateLocalPlayer(0);
   ASSERT_NE(local, nullptr);
