@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "runtime/math/MathConstants.h"
@@ -45,13 +46,7 @@ GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
 
 namespace {
 
-// Exactly-unit vectors stay as they are; too short ones become zero.
-Vector3 SafeNormal(const Vector3& v) {
-  const float square = v.LengthSquared();
-  if (square == 1.0f) return v;
-  if (square < CharacterAnimationLogic::kNormalTolerance) return Vector3::Zero();
-  return v * (1.0f / std::sqrt(square));
-}
+Vector3 SafeNormal(const Vector3& v) { return SafeUnitVector(v, CharacterAnimationLogic::kNormalTolerance); }
 
 // Halves toward positive infinity.
 float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
@@ -199,7 +194,7 @@ bool CharacterAnimationLogic::IsKnownActorAhead() const {
   if (!scene) return false;
   std::vector<HitResult> hits;
   scene->LineTraceMultiByObjectType(hits, start, end, ObjectQueryParams{CollisionChannel_Dynamic},
-                                    TraceQueryParams::Construct(NameValue(), OwnerCharacter));
+                                    CharacterQueryParams(OwnerCharacter));
   // The kinds known here: other pawns (the runtime's controllable actors).
   for (const HitResult& hit : hits)
     if (CastObject<Pawn>(hit.actor.Get())) return true;

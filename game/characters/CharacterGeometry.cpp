@@ -25,26 +25,29 @@ struct ScaledCapsule {
 ScaledCapsule ScaledCapsuleOf(const Character* character) {
   const RoundVolume* capsule = character ? character->GetCapsuleComponent() : nullptr;
   if (!capsule) return {};
-  const Vector3 scale = capsule->GetWorldScale();
-  const float k = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const float k = SmallestAbsoluteScale(*capsule);
   return {capsule->capsuleRadius * k, capsule->capsuleHalfHeight * k};
 }
 
-TraceQueryParams SweepParams(const Character* character) {
+}  // namespace
+
+Vector3 SafeUnitVector(const Vector3& v, float tolerance) {
+  const float square = v.LengthSquared();
+  if (square == 1.0f) return v;
+  if (square < tolerance) return Vector3::Zero();
+  return v * (1.0f / std::sqrt(square));
+}
+
+float SmallestAbsoluteScale(const PlacedComponent& component) {
+  const Vector3 s = component.GetWorldScale();
+  return std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+TraceQueryParams CharacterQueryParams(const Actor* character) {
   TraceQueryParams params = TraceQueryParams::Construct(NameValue(), character);
   params.responses = CollisionResponseSet::All(CollisionResponse::Block);
   return params;
 }
-
-// Exactly-unit vectors stay as they are; too short ones become zero.
-Vector3 UnitOrZero(const Vector3& v) {
-  const float square = v.LengthSquared();
-  if (square == 1.0f) return v;
-  if (square < 1e-8f) return Vector3::Zero();
-  return v * (1.0f / std::sqrt(square));
-}
-
-}  // namespace
 
 void RotateVectorAboutAxis(const Vector3& v, Vector3& out, float angleDegrees, const Vector3& a) {
   float theta = angleDegrees * (kPi / 180.0f);
@@ -78,9 +81,9 @@ bool FindClearPointNearTarget(const Character* character, Vector3& out, const Ve
 
   const ScaledCapsule size = ScaledCapsuleOf(character);
   const float x = distance - size.radius;
-  Vector3 dir = UnitOrZero(own - target);
+  Vector3 dir = SafeUnitVector(own - target);
 
-  TraceQueryParams params = SweepParams(character);
+  TraceQueryParams params = CharacterQueryParams(character);
   params.ExcludeActor(extra);
   params.ExcludeActor(chargeSlotObject);
   const CollisionShape shape =
@@ -120,6 +123,6 @@ HitResult& SweepScaledCapsule(const Character* character, HitResult& out, float 
   const Vector3 start = character->GetLocation();
   const CollisionShape shape = CollisionShape::MakeCapsule(size.radius * scale, size.halfHeight * scale);
   scene->SweepSingle(out, start, start + character->GetForwardVector(), character->GetQuaternion(),
-                     CollisionChannel_Dynamic, shape, SweepParams(character));
+                     CollisionChannel_Dynamic, shape, CharacterQueryParams(character));
   return out;
 }

@@ -4,10 +4,20 @@
 // and a sweep of the character's scaled capsule.
 #include "runtime/math/Vector2.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/physics/TraceQueryParams.h"
 #include "runtime/world/HitResult.h"
 
 class Actor;
 class Character;
+class PlacedComponent;
+
+// The characters' unit vector: a vector whose squared length is exactly 1 is kept as it is, one
+// whose squared length is below the tolerance becomes zero, any other is divided by its length.
+Vector3 SafeUnitVector(const Vector3& v, float tolerance = 1e-8f);
+// The smallest absolute axis of the component's world scale (what scales a capsule's sizes).
+float SmallestAbsoluteScale(const PlacedComponent& component);
+// The characters' world query set-up: the character excluded, every response Block.
+TraceQueryParams CharacterQueryParams(const Actor* character);
 
 namespace CharacterGeometry {
 // Ours: the tuning of FindClearPointNearTarget. 40 tries of 9 degrees make one full ring; each

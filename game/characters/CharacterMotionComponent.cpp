@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/TextEncoding.h"
+#include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/SurfaceAnchorComponent.h"
@@ -21,11 +22,6 @@
 
 namespace {
 
-float SmallestAbsScale(const PlacedComponent& component) {
-  const Vector3 s = component.GetWorldScale();
-  return std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
-
 // The shortest turn that takes the unit vector from onto the unit vector to.
 Quaternion TurnBetween(const Vector3& from, const Vector3& to) {
   const float dot = std::clamp(Vector3::Dot(from, to), -1.0f, 1.0f);
@@ -36,12 +32,6 @@ Quaternion TurnBetween(const Vector3& from, const Vector3& to) {
     axis = Vector3::Cross(from, std::fabs(from.x) < 0.9f ? Vector3::Forward() : Vector3::Right());
   }
   return Quaternion::FromAxisAngle(axis, std::acos(dot) * kRadiansToDegrees);
-}
-
-TraceQueryParams IgnoringOwner(const Actor* owner) {
-  TraceQueryParams params = TraceQueryParams::Construct(NameValue(), owner);
-  params.responses = CollisionResponseSet::All(CollisionResponse::Block);
-  return params;
 }
 
 }  // namespace
@@ -116,7 +106,7 @@ bool CharacterMotionComponent::ProbeAtOffset(const Vector3& offset) const {
   const Vector3 point = foot + offset;
   HitResult hit;
   return scene->LineTraceSingle(hit, point + Vector3(0, 0, maxStepHeight), point - Vector3(0, 0, maxStepHeight),
-                                CollisionChannel_Visibility, IgnoringOwner(GetOwnerActor())) &&
+                                CollisionChannel_Visibility, CharacterQueryParams(GetOwnerActor())) &&
          hit.blockingHit;
 }
 
@@ -163,13 +153,13 @@ void CharacterMotionComponent::RunSurfaceCheck() {
     }
     bool found = false;
     if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
-      const float k = SmallestAbsScale(*MovedShape);
+      const float k = SmallestAbsoluteScale(*MovedShape);
       const Vector3 centre = MovedShape->GetWorldLocation() - MovedShape->GetUpVector() * (MovedShape->capsuleRadius * k);
       const CollisionShape shape = CollisionShape::MakeCapsule(MovedShape->capsuleRadius * k * kSurfaceQueryRadiusScale,
                                                                MovedShape->capsuleHalfHeight * k * kSurfaceQueryHeightScale);
       std::vector<OverlapResult> overlaps;
       scene->OverlapMulti(overlaps, centre, MovedShape->GetWorldQuaternion(), CollisionChannel_Visibility, shape,
-                          IgnoringOwner(GetOwnerActor()));
+                          CharacterQueryParams(GetOwnerActor()));
       for (const OverlapResult& overlap : overlaps) {
         const auto* component = overlap.component.GetAs<ActorComponent>();
         if (component && component->HasTag(SurfaceTag())) {
@@ -291,7 +281,7 @@ void CharacterMotionComponent::StickStep(float dt) {
     return;
   }
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
-  const float k = SmallestAbsScale(*MovedShape);
+  const float k = SmallestAbsoluteScale(*MovedShape);
   const Vector3 up = MovedShape->GetUpVector();
 
   const bool search = StickFrameCounter % kStickSearchEvery == 0;
@@ -304,7 +294,7 @@ void CharacterMotionComponent::StickStep(float dt) {
     const CollisionShape sphere = CollisionShape::MakeSphere(k * MovedShape->capsuleHalfHeight * kStickSphereFactor);
     std::vector<HitResult> hits;
     scene->SweepMulti(hits, start, end, MovedShape->GetWorldQuaternion(), CollisionChannel_Visibility, sphere,
-                      IgnoringOwner(owner));
+                      CharacterQueryParams(owner));
     Vector3 sum;
     int count = 0;
     const PlacedComponent* surface = nullptr;
@@ -368,10 +358,10 @@ void CharacterMotionComponent::RollingStep(float dt) {
       RollingPosition = MovedShape->GetWorldLocation();
     RollingOrientation = MovedShape->GetWorldQuaternion();
 
-    const float k = SmallestAbsScale(*MovedShape);
+    const float k = SmallestAbsoluteScale(*MovedShape);
     const float R = MovedShape->capsuleRadius * k;
     const float r = MovedShape->capsuleHalfHeight * k * kRollFraction;
-    const TraceQueryParams params = IgnoringOwner(owner);
+    const TraceQueryParams params = CharacterQueryParams(owner);
     SurfaceNormal = -Vector3::Up();
     const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
     const Vector3 up = RollingOrientation.GetUpVector();
