@@ -62,3 +62,14 @@ GW_DESCRIBE_STRUCT(KeyedProgressEntry, d) {
       .Member("ActorStores", &KeyedProgressEntry::ActorStores)
       .Member("ValueList", &KeyedProgressEntry::ValueList);
 }
+
+int32_t& KeyedProgressDeathCounter(KeyedProgressEntry& entry, KeyedProgressDeath kind, uint8_t track) {
+  int32_t* const first[3] = {&entry.Counter6, &entry.Counter7, &entry.Counter8};
+  int32_t* const second[3] = {&entry.Counter9, &entry.Counter10, &entry.Counter11};
+  const auto index = static_cast<size_t>(kind) % 3;
+  return track == 0 ? *first[index] : *second[index];
+}
+
+void CountKeyedProgressDeath(KeyedProgressEntry& entry, KeyedProgressDeath kind, uint8_t track) {
+  ++KeyedProgressDeathCounter(entry, kind, track);
+}

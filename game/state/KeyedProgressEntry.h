@@ -41,3 +41,9 @@ bool FindInKeyedEntrySet(const KeyedProgressEntry& entry, NameValue outerKey, Na
 void ClearKeyedEntrySet(KeyedProgressEntry& entry, uint8_t track);
 void ClearKeyedEntryList(KeyedProgressEntry& entry);
 void AddUniqueToKeyedEntryList(KeyedProgressEntry& entry, NameValue value);
+
+// The six death counters of a level: ordinary, exempt and linkable characters of the first track
+// are counters 6, 7 and 8, those of the second track counters 9, 10 and 11.
+enum class KeyedProgressDeath : uint8_t { Ordinary = 0, Exempt = 1, Linkable = 2 };
+int32_t& KeyedProgressDeathCounter(KeyedProgressEntry& entry, KeyedProgressDeath kind, uint8_t track);
+void CountKeyedProgressDeath(KeyedProgressEntry& entry, KeyedProgressDeath kind, uint8_t track);

@@ -1,0 +1,780 @@
+#include "game/characters/GameCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
+#include "game/characters/CharacterDamageTypes.h"
+#include "game/library/SaveFlagTable.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/ai/AiControl.h"
+#include "runtime/ai/SensingComponent.h"
+#include "runtime/audio/AudioComponent.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/audio/SoundCalls.h"
+#include "runtime/object/Objects.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/AnimationAsset.h"
+#include "runtime/world/AnimationLogic.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/Controller.h"
+#include "runtime/world/GroundTrace.h"
+#include "runtime/world/LocalPlayer.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+using namespace CharacterTuning;
+
+GW_DESCRIBE_CLASS(TimedCharacterHandle, d) {
+  d.Member("Level", &TimedCharacterHandle::Level).Member("Active", &TimedCharacterHandle::Active);
+}
+GW_DESCRIBE_CLASS(ViewPointComponent, d) { d.Member("ViewAngle", &ViewPointComponent::ViewAngle); }
+
+GW_DESCRIBE_CLASS(GameCharacter, d) {
+  d.Member("IgnoreDamage", &GameCharacter::IgnoreDamage)
+      .Member("BodyFreezeOnRest", &GameCharacter::BodyFreezeOnRest)
+      .Member("ScriptFlagA", &GameCharacter::ScriptFlagA)
+      .Member("PlayerSideFlag", &GameCharacter::PlayerSideFlag)
+      .Member("IsDisabled", &GameCharacter::IsDisabled)
+      .Member("FallDamageType", &GameCharacter::FallDamageType)
+      .Member("CharacterKind", &GameCharacter::CharacterKind)
+      .Member("LoopSound", &GameCharacter::LoopSound)
+      .Member("HurtSound", &GameCharacter::HurtSound)
+      .Member("HurtSoundInVolume", &GameCharacter::HurtSoundInVolume)
+      .Member("DeathTimerEnabled", &GameCharacter::DeathTimerEnabled)
+      .Member("IsTargetable", &GameCharacter::IsTargetable)
+      .Member("WalkSpeed", &GameCharacter::WalkSpeed)
+      .Member("MaxHealth", &GameCharacter::MaxHealth)
+      .Member("MovementStatLimit", &GameCharacter::MovementStatLimit)
+      .Member("Health", &GameCharacter::Health)
+      .Member("DamageMultiplier", &GameCharacter::DamageMultiplier)
+      .Member("RegenerationThreshold", &GameCharacter::RegenerationThreshold)
+      .Member("DamageOverlayMaterial", &GameCharacter::DamageOverlayMaterial)
+      .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
+      .Member("BodyMesh", &GameCharacter::BodyMesh);
+  d.Event(GameCharacter::CharacterDied)
+      .Event(GameCharacter::MarkerCountdownExpired)
+      .Event(GameCharacter::FlagBitCleared)
+      .Event(GameCharacter::BodyPhysicsRequested);
+}
+
+namespace {
+
+// Our choice: the name of the material parameter the overlay level drives.
+const NameValue kOverlayLevelParameter("OverlayLevel");
+// Our choice: the input axis the run state reads.
+const NameValue kRunAxis("RunAxis");
+// Our choice: the 9-character label of the state component.
+constexpr const char* kStateLabel = "Character";
+
+TimerService* TimersOf(const ObjectBase* object) { return GetWorldTimerService(object); }
+
+PlayerControl* FirstPlayerControl(const World* world) {
+  if (!world) return nullptr;
+  const LocalPlayer* player = world->GetLocalPlayer(0);
+  return player ? player->GetPlayerControl() : nullptr;
+}
+
+// A unit vector the way the characters' code makes one: exactly unit stays, tiny becomes zero.
+Vector3 UnitOrZero(const Vector3& v) {
+  const float squared = v.LengthSquared();
+  if (squared == 1.0f) return v;
+  if (squared < OverlayEpsilon) return Vector3::Zero();
+  return v / std::sqrt(squared);
+}
+
+TraceQueryParams StandardQuery(const Actor* self) {
+  TraceQueryParams params = TraceQueryParams::Construct(NameValue(), self);
+  params.responses = CollisionResponseSet::All(CollisionResponse::Block);
+  return params;
+}
+
+// The standard downward query: the collision scene on the visibility channel when the world has
+// one, else the runtime's ground trace (a flat plane).
+bool TraceDown(const GameCharacter& self, const Vector3& start, const Vector3& end, Vector3& hitLocation,
+               HitResult* hitOut = nullptr) {
+  World* world = self.GetWorld();
+  if (!world) return false;
+  if (const PhysicsScene* scene = PhysicsScene::Find(world)) {
+    HitResult hit;
+    const bool blocked = scene->LineTraceSingle(hit, start, end, CollisionChannel_Visibility, StandardQuery(&self));
+    hitLocation = hit.location;
+    if (hitOut) *hitOut = hit;
+    return blocked && hit.blockingHit;
+  }
+  return TraceGround(*world, start, end, &self, hitLocation);
+}
+
+}  // namespace
+
+// --- ViewPointComponent, TimedCharacterHandle
+
+void ViewPointComponent::AddScreenMaterial(ObjectBase* material, float weight) {
+  for (WeightedMaterial& entry : ScreenMaterials)
+    if (entry.material == material) {
+      entry.weight = weight;
+      return;
+    }
+  ScreenMaterials.push_back({material, weight});
+}
+
+void ViewPointComponent::RemoveScreenMaterial(ObjectBase* material) {
+  std::erase_if(ScreenMaterials, [material](const WeightedMaterial& e) { return e.material == material; });
+}
+
+const ViewPointComponent::WeightedMaterial* ViewPointComponent::FindScreenMaterial(const ObjectBase* material) const {
+  for (const WeightedMaterial& entry : ScreenMaterials)
+    if (entry.material == material) return &entry;
+  return nullptr;
+}
+
+// --- Names
+
+NameValue GameCharacter::ViewPointSocketName() { return NameValue("ViewPoint"); }
+NameValue GameCharacter::StateSocketName() { return NameValue("StatePoint"); }
+NameValue GameCharacter::AttachedSocketName() { return NameValue("AttachPoint"); }
+NameValue GameCharacter::DeathProfileCheck() { return NameValue("DeadBody"); }
+NameValue GameCharacter::DeathProfileSet() { return NameValue("DeadBody"); }
+NameValue GameCharacter::RagdollProfile() { return NameValue("Ragdoll"); }
+NameValue GameCharacter::BodyPointName(int32_t index) {
+  static const NameValue names[8] = {NameValue("BodyPoint1"), NameValue("BodyPoint2"), NameValue("BodyPoint3"),
+                                     NameValue("BodyPoint4"), NameValue("BodyPoint5"), NameValue("BodyPoint6"),
+                                     NameValue("BodyPoint7"), NameValue("BodyPoint8")};
+  return index >= 1 && index <= 8 ? names[index - 1] : NameValue();
+}
+
+NameValue ExemptTag() { return NameValue("ExemptCharacter"); }
+NameValue MainPlayerTag() { return NameValue("MainPlayerCharacter"); }
+
+// --- Construction
+
+GameCharacter::GameCharacter() {
+  primaryTick.canEverTick = true;
+  if (RoundVolume* capsule = GetCapsuleComponent()) {
+    capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));
+    capsule->SetCollisionEnabled(true);
+  }
+  ViewComponent = CreateDefaultSubobject<ViewPointComponent>(NameValue("ViewComponent"));
+  ViewComponent->AttachInConstructor(GetCapsuleComponent());
+  ViewComponent->SetRelativeLocation(Vector3(0.0f, 0.0f, ViewHeight));
+  ViewComponent->ViewFlagWord &= ~(1u << 3);
+  HeldObjects = CreateDefaultSubobject<ActorComponent>(NameValue("HeldObjects"));
+  AuxComponentA = CreateDefaultSubobject<ActorComponent>(NameValue("AuxComponentA"));
+  SensingComponent = CreateDefaultSubobject<::SensingComponent>(NameValue("SensingComponent"));
+  SensingComponent->SightRange = 1500.0f;
+  SensingComponent->HearingRange = 500.0f;
+  RootOffsetComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("RootOffsetComponent"));
+  RootOffsetComponent->AttachInConstructor(GetRootComponent());
+  RootOffsetComponent->SetRelativeLocation(Vector3(0.0f, CatchPullDistance, 0.0f));
+  RootOffsetComponent->SetRelativeLocation(Vector3(RootOffsetB, 0.0f, 0.0f));
+  StateComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("StateComponent"));
+  StateComponent->AttachInConstructor(GetRootComponent());
+  StateComponent->componentTags.Add(NameValue(kStateLabel));  // the label, until the state component lands
+  SocketAttachedComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("SocketAttachedComponent"));
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (mesh && mesh->DoesSocketExist(AttachedSocketName()))
+    SocketAttachedComponent->AttachInConstructor(mesh, AttachedSocketName());
+  else
+    SocketAttachedComponent->AttachInConstructor(GetRootComponent());
+  AuxComponentB = CreateDefaultSubobject<ActorComponent>(NameValue("AuxComponentB"));
+  if (CharacterMovementComponent* motion = GetCharacterMovement()) {
+    motion->movementFlagsA |= 1u << 19;
+    motion->movementFlagsB |= 1u << 0;
+    motion->movementFlagsC |= 1u << 1;
+    motion->maxWalkSpeed = WalkSpeed;
+  }
+  DefaultWalkSpeed = WalkSpeed;
+}
+
+// --- Flag word
+
+void GameCharacter::SetCharacterFlagBit(uint32_t n) { CharacterFlagBits |= 1u << ((n - 1u) % 32u); }
+void GameCharacter::ClearCharacterFlagBit(uint32_t n) { CharacterFlagBits &= ~(1u << ((n - 1u) % 32u)); }
+bool GameCharacter::HasCharacterFlagBits(uint8_t mask) const { return (CharacterFlagBits & 0xFFu & mask) == mask; }
+
+void GameCharacter::ClearFlagBitNotify(int32_t n) {
+  FlagBitCleared.Raise(this, n);
+  ClearCharacterFlagBit(static_cast<uint32_t>(n));
+}
+
+void GameCharacter::ReapplyFlagBits() {
+  for (uint8_t mask : {uint8_t{1}, uint8_t{2}})
+    if (HasCharacterFlagBits(mask)) ApplyFlagBit(mask);
+}
+
+// --- Queries
+
+CharacterMovementComponent* GameCharacter::GetCachedMotionComponent() {
+  if (!CachedMotionComponent) CachedMotionComponent = GetCharacterMovement();
+  return CachedMotionComponent;
+}
+
+float GameCharacter::GetSpeedScaled() const { return SpeedScale * 1.0f; }
+
+Transform GameCharacter::GetViewPointTransform() const {
+  const SkeletalMeshComponent* mesh = GetMesh();
+  if (mesh && mesh->DoesSocketExist(ViewPointSocketName())) {
+    Transform socket = mesh->GetSocketTransform(ViewPointSocketName());
+    socket.scale = Vector3::One();
+    return socket;
+  }
+  if (ViewComponent) {
+    Transform view = ViewComponent->GetWorldTransform();
+    view.scale = Vector3::One();
+    return view;
+  }
+  return Transform(GetLocation());
+}
+
+Vector3 GameCharacter::GetViewPointLocation() const { return GetViewPointTransform().translation; }
+
+Vector3 GameCharacter::GetFootLocation() const { return Character::GetFootLocation(); }
+
+GameCharacter* GameCharacter::FindCharacterAhead(float radius, float length, bool includeUntargetable) {
+  Vector3 origin = GetLocation();
+  Vector3 direction = GetForwardVector();
+  if (IsLocallyControlled) {
+    origin = GetViewPointLocation();
+    direction = GetViewRotation().GetForwardVector();
+  }
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!scene) return nullptr;
+  const Vector3 start = origin + direction * radius;
+  // The scene's multi sweep ends at its first blocking hit; sweeping again past each character
+  // hit gives every character along the way, in sweep order. Anything else that blocks ends it.
+  constexpr int kMostCharactersAhead = 32;  // ours
+  std::vector<HitResult> hits;
+  TraceQueryParams params = TraceQueryParams::Construct(NameValue(), this);
+  for (int round = 0; round < kMostCharactersAhead; ++round) {
+    std::vector<HitResult> step;
+    scene->SweepMulti(step, start, start + direction * length, Quaternion(), CollisionChannel_Dynamic,
+                      CollisionShape::MakeSphere(radius), params);
+    if (step.empty() || !step.back().blockingHit) break;
+    hits.push_back(step.back());
+    Actor* blocker = CastObject<Actor>(step.back().actor.Get());
+    if (!CastObject<GameCharacter>(blocker)) break;
+    params.ExcludeActor(blocker);
+  }
+  GameCharacter* best = nullptr;
+  float bestScore = AheadMinimumDot;
+  for (const HitResult& hit : hits) {
+    if (!hit.blockingHit) continue;
+    auto* other = CastObject<GameCharacter>(hit.actor.Get());
+    if (!other || other == this || other->Health <= 0.0f || (!includeUntargetable && !other->IsTargetable)) continue;
+    const float score = Vector3::Dot(direction, UnitOrZero(other->GetLocation() - origin));
+    if (score > bestScore) {  // strictly: a tie keeps the earlier hit
+      best = other;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+bool GameCharacter::IsHeadInFlaggedVolume() const {
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  const PhysicsVolume* volume = motion ? motion->GetPhysicsVolume() : nullptr;
+  if (!volume || !(volume->volumeFlags & 1u) || !volume->GetVolumeBox()) return false;
+  const Vector3 point = (ViewComponent ? ViewComponent->GetWorldLocation() : GetLocation()) +
+                        Vector3::Up() * HeadVolumeOffset;
+  const Vector3 centre = volume->GetVolumeBox()->GetWorldLocation();
+  const Vector3 extent = volume->GetVolumeBox()->GetScaledBoxExtent();
+  return std::abs(point.x - centre.x) <= extent.x && std::abs(point.y - centre.y) <= extent.y &&
+         std::abs(point.z - centre.z) <= extent.z;
+}
+
+// --- Start of play and control
+
+void GameCharacter::OnConstruction(const Transform& transform) {
+  Character::OnConstruction(transform);
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (!BodyMesh.IsEmpty() && mesh && !mesh->GetMesh()) mesh->SetMesh(SkeletalMeshAsset::Load(BodyMesh));
+  // The socket-attached part follows the mesh's socket once the mesh has one.
+  if (mesh && SocketAttachedComponent && mesh->DoesSocketExist(AttachedSocketName()))
+    SocketAttachedComponent->AttachTo(mesh, AttachmentRules::SnapToTarget(), AttachedSocketName());
+}
+
+void GameCharacter::OnStartPlay() {
+  Health = MaxHealth;
+  Character::OnStartPlay();
+  OnPlayStartHook();
+  SavedRestorableValue = RestorableValue;
+  NotExemptAtStart = IsNotExemptCharacter(this);
+  UntargetedAtStart = false;  // no untargeted character class in this program yet
+  BaseViewAngle = ViewComponent ? ViewComponent->ViewAngle : 0.0f;
+  DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial, ViewComponent, 0.0f);
+  StartLocation = GetLocation();
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (mesh && mesh->HasAnimatedAsset()) {
+    const AttachmentRules keep = AttachmentRules::KeepWorld();
+    const bool hasSocket = mesh->DoesSocketExist(StateSocketName());
+    if (StateComponent) StateComponent->AttachTo(mesh, keep, hasSocket ? StateSocketName() : NameValue());
+    if (SocketAttachedComponent)
+      SocketAttachedComponent->AttachTo(mesh, keep, mesh->DoesSocketExist(AttachedSocketName()) ? AttachedSocketName()
+                                                                                               : NameValue());
+  }
+  if (RiddenObject && mesh)
+    if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, RiddenStartName);
+  if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial, this);
+  if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial, this);
+}
+
+void GameCharacter::OnEndPlay(EndPlayReason reason) {
+  StopCharacterTimers();
+  Character::OnEndPlay(reason);
+}
+
+void GameCharacter::StopCharacterTimers() {
+  if (TimerService* timers = TimersOf(this)) {
+    for (TimerHandle* handle : {&DeathTimer, &BodyCheckTimer, &LookAtTimer, &PendingActionTimer, &HeldStateTimer})
+      timers->StopTimer(*handle);
+    timers->ClearAllTimersForObject(this);
+  }
+}
+
+void GameCharacter::OnControllerAssigned(Controller* controller) {
+  const bool local = IsLocalPlayerControl(controller);
+  if (local) IgnoreDamage = false;
+  PendingActionCode = 0;
+  CharacterMovementComponent* motion = GetCharacterMovement();
+  if (motion && SavedMotionSpeed == UnsetMarker) SavedMotionSpeed = motion->maxWalkSpeed;
+  if (local) {
+    LastMovedTime = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
+    ++ControlCount;
+    if (motion) {
+      motion->movementFlagsB |= 1u << 1;
+      motion->movementFlagsA &= ~(1u << 19);
+    }
+    if (ViewComponent) ViewComponent->ViewFlagWord &= ~(1u << 3);
+    IsLocallyControlled = true;
+    if (CharacterMovementComponent* cached = GetCachedMotionComponent(); cached && !cached->IsActive())
+      cached->Activate();
+    if (motion) {
+      MotionFlagCopy = (motion->movementFlagsC >> 1) & 1u;
+      motion->movementFlagsC &= ~(1u << 1);
+      if (SavedMotionSpeed > UnsetMarker) motion->maxWalkSpeed = SavedMotionSpeed;
+      WalkSpeed = DefaultWalkSpeed;
+    }
+  } else {
+    if (motion) {
+      motion->movementFlagsB &= ~(1u << 1);
+      motion->movementFlagsA |= 1u << 19;
+    }
+    if (ViewComponent) ViewComponent->ViewFlagWord &= ~(1u << 3);
+    IsLocallyControlled = false;
+  }
+  Character::OnControllerAssigned(controller);
+  if (CastObject<AiControl>(controller)) AiController = controller;
+}
+
+void GameCharacter::OnControllerRemoved() {
+  const bool wasLocal = IsLocalPlayerControl(GetController());
+  if (wasLocal) IsLocallyControlled = false;
+  Character::OnControllerRemoved();
+  if (wasLocal) {
+    if (CharacterMovementComponent* motion = GetCharacterMovement())
+      motion->movementFlagsC = (motion->movementFlagsC & ~(1u << 1)) | (MotionFlagCopy ? 1u << 1 : 0u);
+  }
+  StopCurrentAction();
+  // The AI takes its character back when the player lets it go; not while the character ends.
+  if (wasLocal && Health > 0.0f && !IsPendingKill()) {
+    if (AiController && !AiController->IsPendingKill()) AiController->Possess(this);
+    else SpawnDefaultController();
+  }
+}
+
+// --- Per frame
+
+void GameCharacter::TickAlive(float dt) {
+  if (Health <= 0.0f) return;
+  if (ContactCooldown > 0.0f) ContactCooldown -= dt;
+  TickStep(dt);
+  if (Controller* controller = GetController()) {
+    const Rotation view = GetViewRotation();
+    controller->SetControlRotation(Rotation(view.pitch, view.yaw, GetRotation().roll));
+    OnViewUpdated(IsLocallyControlled);
+  }
+  if (MarkerCountdown >= 0.0f) {
+    MarkerCountdown -= dt;
+    if (MarkerCountdown < 0.0f) MarkerCountdownExpired.Raise(this);
+  }
+  if (Health < MaxHealth && AttachedObjects.empty() && !IsHeadInFlaggedVolume() &&
+      Health / MaxHealth > RegenerationThreshold)
+    Health = std::min(Health + MaxHealth * RegenerationRate * dt, MaxHealth);
+  if (DamageOverlay) {
+    const float target = std::clamp(OverlayBase - Health / MaxHealth, 0.0f, Unit) * OverlayScale;
+    SetClampedLevel(DamageOverlay, (target - DamageOverlay->Level) * OverlayFollowRate * dt + DamageOverlay->Level);
+  }
+  if (LoopSound) {
+    const float level = GetLoopSoundLevel();
+    if (!LoopSoundPlayer && level > LoopSoundThreshold && IsRuntimePlayerController(GetController()))
+      PlaySoundInSlot(LoopSoundPlayer, LoopSound, true, true);
+    if (LoopSoundPlayer) {
+      LoopSoundPlayer->SetLevel(level);
+      if (level < LoopSoundThreshold) {
+        LoopSoundPlayer->Stop();
+        LoopSoundPlayer->DestroyComponent();
+        LoopSoundPlayer = nullptr;
+      }
+    }
+  }
+  if (InteractionActive && CanInteractNow()) {
+    // The locally controlled character acts on the run state itself; others follow the axis.
+    if (IsLocallyControlled && !IsDisabled) InteractionInput(false);
+    else RunInputHeld = ReadInputAxis(kRunAxis) >= 0.0f;
+  } else {
+    RunInputHeld = false;
+  }
+  if (ViewComponent) {
+    const float angle = GetViewAngle();
+    ViewComponent->ViewAngle = angle < ViewAngleMin ? ViewAngleMin : std::min(angle, ViewAngleMax);
+  }
+  if (Controller* controller = GetController(); controller && LookAtTarget) {
+    const Vector3 from = ViewComponent ? ViewComponent->GetWorldLocation() : GetLocation();
+    const Rotation goal = Rotation::FromDirection(LookAtTarget->GetLocation() - from);
+    const Rotation current = controller->GetControlRotation();
+    const float step = std::clamp(LookAtSpeed * dt, 0.0f, 1.0f);
+    const Rotation delta = (goal - current).Normalized();
+    controller->SetControlRotation((current + delta * step).Normalized());
+  }
+  if (TickHookEnabled) TickHook(dt);
+  Character::Tick(dt);
+}
+
+float GameCharacter::GetViewAngle() const {
+  constexpr float kViewAngleOption = 0.5f;  // the program's float option 5 at its default
+  return kViewAngleOption * ViewAngleOptionScale - ViewAngleOptionOffset + BaseViewAngle + ViewAngleOffsetB +
+         ViewAngleOffsetA + ViewAngleOffsetC;
+}
+
+float GameCharacter::GetLoopSoundLevel() const { return DamageOverlay ? DamageOverlay->Level : 0.0f; }
+
+void GameCharacter::UpdateMovementStat(float dt) {
+  if (IsDisabled) return;
+  if (SocketAttachedComponent && SocketAttachedComponent->IsVisible() != IsAlive())
+    SocketAttachedComponent->SetVisibility(IsAlive(), true);
+  if (IsCaught || InRunLevel || MovementStatLimit <= UnsetMarker || IsHeld) return;
+  const float now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
+  if (MovementStatActive) {
+    if (!::IsPlayerControlled(this) || !IsNotExemptCharacter(this)) return;
+    if (const CharacterMovementComponent* motion = GetCharacterMovement()) {
+      if (motion->GetMovementMode() == MovementMode::Swimming) {
+        MovementStat = MovementStat > 0.0f ? MovementStat - dt : 0.0f;
+      } else {
+        const Vector3& v = motion->velocity;
+        if (v.x * v.x + v.y * v.y > MovingSpeedSquared) LastMovedTime = now;
+        const float idle = now - LastMovedTime;
+        const float rate = idle > StatIdleDelay ? std::min(idle, StatIdleRateCap) : Unit;
+        MovementStat += dt * rate;
+      }
+    }
+    MovementStatBonus = GetSaveFlag(this, 19) ? 75.0f : 0.0f;
+    if (GetMovementStatRemaining() > 0.0f) return;
+    EnterCaughtSequence();
+    return;
+  }
+  if (::IsPlayerControlled(this) || !IsNotExemptCharacter(this)) return;
+  MovementStat = std::max(MovementStat - dt, 0.0f);
+  if (MovementStat <= 0.0f) {
+    MovementStat = 0.0f;
+    MovementStatActive = true;
+  }
+}
+
+void GameCharacter::EnterCaughtSequence() {
+  CatchScaledValue *= CatchFactorA;
+  StopCurrentAction();
+  Tuning.TuningF1 *= CatchFactorF;
+  Tuning.TuningF2 *= CatchFactorF;
+  Tuning.TuningF3 *= CatchFactorF;
+  Tuning.TuningD1 = static_cast<float>(Tuning.TuningD1 * CatchFactorD);
+  Tuning.TuningD2 = static_cast<float>(Tuning.TuningD2 * CatchFactorD);
+  OnDefeated();
+  // The pull of the caught player needs the untargeted player character, which this program
+  // does not have yet: the sequence stops here as it does for any other player character.
+}
+
+float GameCharacter::GetMovementStatRemaining() const {
+  const float span = MovementStatBonus + MovementStatLimit;
+  // A zero span (limit 0, no bonus) leaves nothing to spend.
+  if (span == 0.0f) return 0.0f;
+  return std::clamp(Unit - (2.0f * static_cast<float>(ControlCount) + MovementStat) / span, 0.0f, Unit);
+}
+
+void GameCharacter::AdjustMovementStat(float amount, bool set) {
+  if (IsDisabled) return;
+  if (GetSaveFlag(this, 17)) amount *= 2.0f;
+  MovementStat = set ? amount : MovementStat - amount;
+}
+
+void GameCharacter::RequestBodyPhysics(bool flag, float value) {
+  BodyPhysicsOn = true;
+  BodyPhysicsRequested.Raise(this, flag, value);
+}
+
+TimedCharacterHandle* GameCharacter::CreateTimedCharacterHandle(MaterialVariant* material,
+                                                                ViewPointComponent* viewComponent, float level) {
+  ObjectBase* outer = viewComponent ? static_cast<ObjectBase*>(viewComponent->GetOwnerActor()) : this;
+  auto* handle = CreateObject<TimedCharacterHandle>(outer ? outer : this);
+  handle->Material = material ? MaterialVariant::CreateMutable(material, handle) : nullptr;
+  handle->Level = level;
+  handle->Active = false;
+  handle->ViewComponent = viewComponent;
+  return handle;
+}
+
+void GameCharacter::SetClampedLevel(TimedCharacterHandle* handle, float level) {
+  if (!handle) return;
+  handle->Level = level >= 0.0f ? std::min(level, Unit) : 0.0f;
+  if (!handle->Material) return;
+  if (!handle->Active && std::abs(handle->Level) > OverlayEpsilon) {
+    if (handle->ViewComponent) handle->ViewComponent->AddScreenMaterial(handle->Material, Unit);
+    handle->Active = true;
+  } else if (handle->Active && std::abs(handle->Level) <= OverlayEpsilon) {
+    if (handle->ViewComponent) handle->ViewComponent->RemoveScreenMaterial(handle->Material);
+    handle->Active = false;
+  }
+  handle->Material->SetNamedScalar(kOverlayLevelParameter, handle->Level);
+}
+
+void GameCharacter::PlaySoundInSlot(AudioComponent*& slot, SoundAsset* sound, bool fadeOld, bool onlyForLocalPlayer) {
+  if (onlyForLocalPlayer && !IsLocalPlayerControl(GetController())) return;
+  if (!sound) return;
+  if (slot) {
+    // The slot's old component is ours: it goes when it has stopped (at once when it has).
+    if (fadeOld && slot->IsPlaying()) slot->FadeOut(LoopSoundFadeTime, 1.0f);
+    if (slot->IsPlaying()) slot->autoDestroy = true;
+    else slot->DestroyComponent();
+  }
+  slot = SpawnSoundAttached(sound, GetRootComponent(), NameValue(), 1.0f, 1.0f, false);
+}
+
+// --- Damage
+
+float GameCharacter::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) {
+  return CharacterTakeDamage(amount, event, instigatorController, causer);
+}
+
+float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) {
+  // A non-finite amount would make Health NaN (and NaN never reads as dead): refused outright.
+  if (!std::isfinite(damage)) return 0.0f;
+  if (IgnoreDamage) return 0.0f;
+  if (Health <= 0.0f) return 0.0f;
+  if (SoleDamager && causer != SoleDamager) damage = 0.0f;
+  const ClassRecord* type = event.damageTypeClass;
+  if (IsNotExemptCharacter(this) && IsDamageTypeOf(type, ImmuneClassDamageType::StaticClass())) return 0.0f;
+  if (type == LethalDamageType::StaticClass()) damage = MaxHealth;
+  if (damage < MaxHealth) damage *= DamageMultiplier;
+  Health -= damage;
+  if (Health <= 0.0f) RunDeathSequence(causer, event);
+  if (HurtSound && damage > 0.0f && (!HurtSoundPlayer || !HurtSoundPlayer->IsPlaying()))
+    PlaySoundInSlot(HurtSoundPlayer, IsHeadInFlaggedVolume() && HurtSoundInVolume ? HurtSoundInVolume : HurtSound,
+                    true, false);
+  if (IsDamageTypeOf(type, FeedbackDamageType::StaticClass()) && DamageOverlay) SetClampedLevel(DamageOverlay, Unit);
+  PassHitToRuntime(damage, event, instigator, causer);
+  return damage;
+}
+
+void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
+  (void)event;
+  if (PlayerControl* playerControl = FirstPlayerControl(GetWorld())) {
+    (void)playerControl;
+    if (::IsPlayerControlled(this)) {
+      if (auto* killer = CastObject<GameCharacter>(causer); killer && killer->IsAlive() && IsNotExemptCharacter(killer)) {
+        killer->MovementStatActive = false;
+        if (!killer->IsDisabled) killer->MovementStat = GetSaveFlag(killer, 17) ? KillerStatValueFlag17 : KillerStatValue;
+      }
+      OnDeathStarted();
+      RecordPlayerFall();
+    }
+    if (StateComponent) {
+      StateComponent->DestroyComponent();
+      StateComponent = nullptr;
+    }
+  }
+  if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController()))
+    CountDeathInSaveData();
+  CharacterDied.Raise(this);
+  OnDeathFinished();
+  if (DeathTimerEnabled)
+    if (TimerService* timers = TimersOf(this))
+      timers->StartTimer(DeathTimer, TimerCallable::Weak(this, &GameCharacter::OnDeathTimer), DeathTimerRate, false,
+                         UnsetMarker);
+  if (CharacterMovementComponent* motion = GetCachedMotionComponent()) motion->Deactivate();
+  if (LoopSoundPlayer && LoopSoundPlayer->IsPlaying()) LoopSoundPlayer->FadeOut(LoopSoundFadeTime, 1.0f);
+  if (SocketAttachedComponent) {
+    SocketAttachedComponent->DestroyComponent();
+    SocketAttachedComponent = nullptr;
+  }
+  if (Controller* controller = GetController()) {
+    if (controller->IsPlayerControl()) {
+      OnDefeated();
+    } else {
+      controller->Release();
+      controller->SetLifeSpan(ControllerRetireTime);
+    }
+  }
+}
+
+void GameCharacter::RecordPlayerFall() {
+  // Where the player fell lives on the world hub, which this program does not have yet; the
+  // trace is kept so the hub only has to take its result.
+  Vector3 hit;
+  const Vector3 from = GetLocation();
+  (void)TraceDown(*this, from, from - Vector3::Up() * DeathTraceDistance, hit);
+}
+
+void GameCharacter::CountDeathInSaveData() {
+  GameStateManager* manager = GetGameStateManager(this);
+  GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  if (!data) return;
+  const std::u16string level = GetCurrentLevelName(this, true);
+  KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, WideText(level));
+  const uint8_t track = GetProgressTrack(data->TrackProgress) ? 1 : 0;
+  CountKeyedProgressDeath(entry, IsNotExemptCharacter(this) ? KeyedProgressDeath::Ordinary : KeyedProgressDeath::Exempt,
+                          track);
+}
+
+void GameCharacter::OnLanded(const HitResult& hit, float verticalSpeed) {
+  Character::OnLanded(hit, verticalSpeed);
+  if (IsDisabled || UntargetedAtStart) return;
+  const float speed = std::abs(verticalSpeed);
+  if (speed > FallSpeedThreshold && !FollowedActor) {
+    DamageEvent event;
+    event.damageTypeClass = FallDamageType;
+    const float damage = std::pow((speed - FallSpeedThreshold) * FallDamageScale, FallDamageExponent);
+    TakeDamage(damage, event, static_cast<Actor*>(GetController()), this);
+  }
+}
+
+void GameCharacter::SetDamageReductionFromSave(bool enabled) {
+  if (enabled && !IsDisabled) {
+    const float reduction = GetSaveFlag(this, 4) ? SaveReductionA : GetSaveFlag(this, 3) ? 0.5f : 0.0f;
+    DamageMultiplier = 1.0f - reduction;
+  } else {
+    DamageMultiplier = 1.0f;
+  }
+}
+
+// --- The body after death
+
+void GameCharacter::OnDeathTimer() {
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (mesh && mesh->collisionProfile != DeathProfileCheck()) mesh->SetCollisionProfileName(DeathProfileSet());
+}
+
+void GameCharacter::EnableMeshPhysicsOnDeath() {
+  if (TimerService* timers = TimersOf(this)) timers->StopTimer(BodyCheckTimer);
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (!mesh) return;
+  mesh->bodyFlagWord = (mesh->bodyFlagWord & ~(1u << 1)) | (1u << 2);
+  mesh->Activate();
+  SetTickEnabled(true);
+  mesh->SetComponentTickEnabled(true);
+  mesh->RefreshPhysicsState();
+  BodyPhysicsOn = true;
+  mesh->SetSimulatePhysics(true);
+  mesh->SetAllBodiesSimulate(true);
+  mesh->SetPhysicsNotifications(true);
+  mesh->SetCollisionProfileName(RagdollProfile());
+  mesh->WakeAllBodies();
+}
+
+void GameCharacter::CheckBodyRestingOnGround() {
+  SkeletalMeshComponent* mesh = GetMesh();
+  std::vector<NameValue> points;
+  for (int32_t i = 1; i <= 8; ++i) points.push_back(BodyPointName(i));
+  for (size_t i = points.size(); i-- > 0;)
+    if (!mesh || !mesh->DoesSocketExist(points[i])) points.erase(points.begin() + static_cast<ptrdiff_t>(i));
+  const float restHeight = IsPlayerMainActive(this) ? MainPlayerRestHeight : OtherRestHeight;
+  for (NameValue point : points) {
+    const Vector3 p = mesh->GetSocketTransform(point).translation;
+    Vector3 hit;
+    if (TraceDown(*this, p, p - Vector3::Up() * BodyTraceDistance, hit) && p.z - hit.z > restHeight) {
+      if (TimerService* timers = TimersOf(this)) {
+        timers->StopTimer(BodyCheckTimer);
+        timers->StartTimer(BodyCheckTimer, TimerCallable::Weak(this, &GameCharacter::CheckBodyRestingOnGround),
+                           BodyCheckInterval, false, UnsetMarker);
+      }
+      return;
+    }
+  }
+  CharacterMovementComponent* motion = GetCharacterMovement();
+  RoundVolume* capsule = GetCapsuleComponent();
+  if (BodyFreezeOnRest) {
+    if (capsule) capsule->SetComponentTickEnabled(false);
+    SetTickEnabled(false);
+    if (mesh) {
+      mesh->bodyFlagWord &= ~(1u << 2);
+      mesh->SetComponentTickEnabled(false);
+      mesh->SetAllBodiesSimulate(false);
+    }
+    if (motion) motion->SetComponentTickEnabled(false);
+    if (mesh) mesh->Deactivate();
+  }
+  BodyPhysicsOn = false;
+  MovementStatActive = false;
+  Health = 0.0f;
+  ScriptFlagK = false;
+  if (mesh) {
+    mesh->PutAllBodiesToSleep();
+    mesh->SetSimulatePhysics(false);
+    mesh->SetPhysicsBlend(0.0f, 2.0f);
+    mesh->SetPhysicsNotifications(false);
+    mesh->meshFlagWord &= ~(1u << 4);
+    mesh->SetRelativeLocation(Vector3::Zero());
+    mesh->SetRelativeRotation(Rotation());
+    mesh->RefreshBones();
+  }
+  if (motion) motion->velocity = Vector3::Zero();
+  if (mesh) {
+    mesh->SetPhysicsLinearVelocity(Vector3::Zero());
+    mesh->SetPhysicsAngularVelocity(Vector3::Zero());
+  }
+}
+
+void GameCharacter::ResetControlOnDeath() {
+  StopCurrentAction();
+  Controller* controller = GetController();
+  if (CastObject<AiControl>(controller)) {
+    if (CharacterMovementComponent* motion = GetCharacterMovement()) {
+      motion->StopActiveMovement();
+      motion->SetComponentTickEnabled(false);
+    }
+    controller->Release();
+    controller->Destroy(false, true);
+  }
+}
+
+// --- Class tests
+
+bool IsLocalPlayerControl(const ObjectBase* object) { return CastObject<PlayerControl>(object) != nullptr; }
+
+bool IsRuntimePlayerController(const ObjectBase* object) { return CastObject<PlayerControl>(object) != nullptr; }
+
+bool IsPlayerControlled(const ObjectBase* object) {
+  if (IsRuntimePlayerController(object)) return true;
+  const auto* pawn = CastObject<Pawn>(object);
+  return pawn && pawn->IsPlayerControlled();
+}
+
+bool IsNotExemptCharacter(const ObjectBase* object) {
+  if (!object) return true;
+  const auto* actor = CastObject<Actor>(object);
+  if (const auto* character = CastObject<GameCharacter>(object); character && character->HasTag(MainPlayerTag()))
+    return character->IsDisabled;
+  return !(actor && actor->HasTag(ExemptTag()));
+}
+
+bool IsPlayerMainActive(const ObjectBase* object) {
+  const auto* character = CastObject<GameCharacter>(object);
+  return character && character->HasTag(MainPlayerTag()) && !character->IsDisabled;
+}

@@ -1,0 +1,364 @@
+#pragma once
+// GameCharacter: the root class of every character of the game. On top of the runtime
+// character it keeps health with damage intake and death, a movement-driven stat, a view point
+// with a damage overlay, a state component with its label, a holding component, a 32-bit flag
+// word and a block of tuning values.
+//
+// Life: construction (components, defaults) -> OnStartPlay (health to MaxHealth, overlay, view
+// angle) -> per frame TickAlive while Health > 0 -> CharacterTakeDamage lowers Health; at 0 the
+// death sequence runs (kill counting, CharacterDied, the death timer, the controller lets go) ->
+// the body: EnableMeshPhysicsOnDeath, then CheckBodyRestingOnGround re-arms itself until every
+// body point is close enough to what lies below it, and the body freezes.
+//
+// Every timer the character starts is tied to it (a weak callable) and stopped when it ends
+// play, so no callback reaches a character that is gone.
+#include <cstdint>
+#include <vector>
+
+#include "core/WideText.h"
+#include "game/characters/CharacterTuningRecord.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/PlacedComponent.h"
+#include "runtime/world/TimerHandle.h"
+
+class AnimationAsset;
+class AudioComponent;
+class SensingComponent;
+class Controller;
+class MaterialVariant;
+class MutableMaterial;
+class SkeletalMeshAsset;
+class SoundAsset;
+class ViewPointComponent;
+
+// A level from 0 to 1 that drives a screen material of a view component: the material is listed
+// in the view component's screen materials while the level is above OverlayEpsilon.
+class TimedCharacterHandle : public ObjectBase {
+  GW_CLASS_FLAGS(TimedCharacterHandle, ObjectBase, 0x10000000u)
+ public:
+  float Level = 0.0f;
+  bool Active = false;
+  MutableMaterial* Material = nullptr;
+  ViewPointComponent* ViewComponent = nullptr;
+};
+
+// The view point: the character's eye, its view angle and the weighted screen materials laid
+// over its view.
+class ViewPointComponent : public PlacedComponent {
+  GW_CLASS(ViewPointComponent, PlacedComponent)
+ public:
+  float ViewAngle = 90.0f;
+  uint32_t ViewFlagWord = 0;
+  struct WeightedMaterial {
+    ObjectBase* material;
+    float weight;
+  };
+  std::vector<WeightedMaterial> ScreenMaterials;
+  // Replaces the weight of a material already listed.
+  void AddScreenMaterial(ObjectBase* material, float weight);
+  void RemoveScreenMaterial(ObjectBase* material);
+  const WeightedMaterial* FindScreenMaterial(const ObjectBase* material) const;
+};
+
+// The tuning values that no constructor stores (ours; one table, several serve two roles).
+namespace CharacterTuning {
+constexpr float Unit = 1.0f;
+constexpr float UnsetMarker = -1.0f;        // SavedMotionSpeed unset; also the timers' first-delay marker
+constexpr float ViewHeight = 64.0f;         // the view point above the capsule's centre
+constexpr float CapsuleHeightA = 96.0f;     // the capsule's first size is the larger of these two
+constexpr float CapsuleHeightB = 88.0f;
+constexpr float CapsuleRadius = 42.0f;
+constexpr float CatchPullDistance = 50.0f;  // also the root offset's first placement (0, A, 0)
+constexpr float RootOffsetB = 30.0f;        // the root offset's second placement (B, 0, 0)
+constexpr float AheadMinimumDot = 0.5f;
+constexpr float OverlayEpsilon = 1e-4f;
+constexpr float ViewAngleMin = 60.0f;
+constexpr float ViewAngleMax = 120.0f;
+constexpr float ViewAngleOptionScale = 20.0f;
+constexpr float ViewAngleOptionOffset = 10.0f;
+constexpr float MovingSpeedSquared = 1.0f;  // also BodyCheckInterval (seconds)
+constexpr float BodyCheckInterval = MovingSpeedSquared;
+constexpr float StatIdleDelay = 3.0f;       // also KillerStatValue
+constexpr float KillerStatValue = StatIdleDelay;
+constexpr float KillerStatValueFlag17 = 6.0f;
+constexpr float StatIdleRateCap = 2.0f;
+constexpr float RegenerationRate = 0.02f;   // of MaxHealth per second
+constexpr float OverlayBase = 0.5f;
+constexpr float OverlayScale = 1.0f;
+constexpr float OverlayFollowRate = 4.0f;
+constexpr float LoopSoundThreshold = 0.05f;
+constexpr float HeadVolumeOffset = 10.0f;
+constexpr float CatchFactorA = 0.5f;
+constexpr double CatchFactorD = 0.9;
+constexpr float CatchFactorF = 0.9f;
+constexpr float DeathTimerRate = 0.5f;      // also CatchPlacementTime
+constexpr float DeathTraceDistance = 500.0f;
+constexpr float LoopSoundFadeTime = 0.5f;
+constexpr float ControllerRetireTime = 2.0f;
+constexpr float FallSpeedThreshold = 1000.0f;
+constexpr float FallDamageScale = 0.1f;
+constexpr float FallDamageExponent = 2.0f;
+constexpr float SaveReductionA = 0.25f;     // under save flag 4 (flag 3 gives 0.5)
+constexpr float BodyTraceDistance = 1000.0f;
+constexpr float MainPlayerRestHeight = 70.0f;
+constexpr float OtherRestHeight = 120.0f;
+}  // namespace CharacterTuning
+
+class GameCharacter : public Character {
+  GW_CLASS_FLAGS(GameCharacter, Character, 0x10000000u)
+
+ public:
+  GameCharacter();
+
+  static inline const ScriptEvent<void()> CharacterDied{"CharacterDied"};
+  static inline const ScriptEvent<void()> MarkerCountdownExpired{"MarkerCountdownExpired"};
+  static inline const ScriptEvent<void(int32_t)> FlagBitCleared{"FlagBitCleared", {"Bit"}};
+  static inline const ScriptEvent<void(bool, float)> BodyPhysicsRequested{"BodyPhysicsRequested", {"Flag", "Value"}};
+
+  // Fixed names (ours).
+  static NameValue ViewPointSocketName();   // the mesh socket the view point is taken from
+  static NameValue StateSocketName();       // where the state component sits on the mesh
+  static NameValue AttachedSocketName();    // where the socket-attached part sits on the mesh
+  static NameValue DeathProfileCheck();
+  static NameValue DeathProfileSet();
+  static NameValue RagdollProfile();
+  static NameValue BodyPointName(int32_t index);  // 1..8
+
+  // --- Fields, in member order
+  ObjectBase* NavigationQueryFilter = nullptr;
+  bool IgnoreDamage = false;
+  float RestorableValue = 0.02f;
+  int32_t RestorableValueExtra = 0;
+  bool BodyFreezeOnRest = true;
+  bool MeterOnActionEnabled = true;
+  AnimationAsset* RiddenObject = nullptr;
+  NameValue RiddenStartName;
+  float RiddenPlayRate = 1.0f;
+  bool ScriptFlagA = false;
+  bool ScriptFlagB = false;
+  bool PlayerSideFlag = false;
+  bool IsDisabled = false;
+  bool NotExemptAtStart = false;
+  bool UntargetedAtStart = false;
+  ObjectBase* CarrierObject = nullptr;
+  CharacterTuningRecord Tuning;
+  ClassRecord* GaugeClass = nullptr;
+  float RepeatInterval = 0.0f;
+  float LastRepeatTime = 0.0f;
+  float LastMovedTime = 0.0f;
+  uint8_t HitGrade = 0;
+  float LastLinkTime = 0.0f;
+  bool ScriptFlagC = false;
+  ClassRecord* FallDamageType = nullptr;
+  PlacedComponent* StateComponent = nullptr;
+  ActorComponent* AuxComponentB = nullptr;
+  bool ScriptFlagD = false;
+  bool ScriptFlagE = false;
+  bool ScriptFlagF = true;
+  int32_t CharacterKind = 0;
+  std::vector<ClassRecord*> AcceptedClasses;
+  SoundAsset* LoopSound = nullptr;
+  SoundAsset* HurtSound = nullptr;
+  SoundAsset* HurtSoundInVolume = nullptr;
+  AudioComponent* LoopSoundPlayer = nullptr;
+  AudioComponent* HurtSoundPlayer = nullptr;
+  float ViewAngleOffsetA = 0.0f;
+  float ViewAngleOffsetB = 0.0f;
+  float ViewAngleOffsetC = 0.0f;
+  float TuningFloatA = 0.6f;
+  float TuningFloatB = 0.5f;
+  bool DeathTimerEnabled = true;
+  bool ScriptFlagG = false;
+  bool IsTargetable = false;
+  bool IsHeld = false;
+  float TurnRate = 45.0f;
+  bool ScriptFlagH = false;
+  float LookUpRate = 45.0f;
+  float SpeedScale = 1.0f;
+  bool ScriptFlagI = false;
+  float WalkSpeed = 510.0f;
+  bool ScriptFlagJ = false;
+  ActorComponent* HeldObjects = nullptr;
+  bool ScriptFlagK = false;
+  float MaxHealth = 1000.0f;
+  float CatchScaledValue = 0.5f;
+  float MovementStatLimit = -1.0f;
+  bool IsCaught = false;
+  bool ScriptFlagL = false;
+  float ContactCooldown = 0.0f;
+  Actor* FollowedActor = nullptr;
+  Actor* ZoneActor = nullptr;
+  ObjectBase* ScriptObjectRef = nullptr;
+  bool InteractionActive = false;
+  bool RunInputHeld = false;
+  bool AlternateMovement = false;
+  Controller* AiController = nullptr;
+  bool InRunLevel = false;
+  bool IsLocallyControlled = false;
+  uint32_t CharacterFlagBits = 0;
+  bool BodyPhysicsOn = false;
+  float TuningFloatC = 100.0f;
+  std::vector<Vector3> MarkPoints;
+  PlacedComponent* SocketAttachedComponent = nullptr;
+  float MarkerCountdown = -1.0f;
+  Vector3 StartLocation;
+  ViewPointComponent* ViewComponent = nullptr;
+  PlacedComponent* RootOffsetComponent = nullptr;
+  float Health = 1000.0f;
+  float DamageMultiplier = 1.0f;
+  bool ScriptFlagM = false;
+  float MovementStat = 0.0f;
+  int32_t ControlCount = 0;
+  float MovementStatBonus = 0.0f;
+  bool MovementStatActive = true;
+  ActorComponent* AuxComponentA = nullptr;
+  ::SensingComponent* SensingComponent = nullptr;
+  int32_t CharacterState = 0;
+  float OverlayCountdown = 0.0f;
+  float OverlayInterval = 1.0f;
+  bool OverlayActive = false;
+  float OverlayFade = 0.0f;
+  float OverlayTimeLeft = -1.0f;
+  bool GaugeSuppressed = false;
+  std::vector<ObjectBase*> AttachedObjects;
+  MaterialVariant* OverlayMaterial = nullptr;
+  MutableMaterial* OverlayMaterialInstance = nullptr;
+  MaterialVariant* WarpMaterial = nullptr;
+  MutableMaterial* WarpMaterialInstance = nullptr;
+  bool WarpActive = false;
+  float WarpProgress = 0.0f;
+  float WarpDuration = 0.0f;
+  Actor* WarpTarget = nullptr;
+  Vector3 WarpOffset;
+  Vector3 WarpStartLocation;
+  MaterialVariant* DamageOverlayMaterial = nullptr;
+  TimedCharacterHandle* DamageOverlay = nullptr;
+  Actor* GaugeActor = nullptr;
+  float RegenerationThreshold = 0.3f;
+  TimerHandle LookAtTimer;
+  TimerHandle BodyCheckTimer;
+  ObjectBase* LastMarkedBy = nullptr;
+  ObjectBase* SoleDamager = nullptr;
+  CharacterMovementComponent* CachedMotionComponent = nullptr;
+  ObjectBase* ProgramSession = nullptr;
+  float BaseViewAngle = 0.0f;
+  bool TickHookEnabled = true;
+  bool PoseLocked = false;
+  Actor* LookAtTarget = nullptr;
+  float LookAtSpeed = 3.0f;
+  bool InputGateA = true;
+  bool LookInputBlocked = false;
+  bool TurnInputBlocked = false;
+  bool InputGateD = false;
+  bool MotionFlagCopy = false;
+  bool ScriptFlagO = false;
+  TimerHandle DeathTimer;
+  uint8_t PendingActionCode = 0;
+  TimerHandle PendingActionTimer;
+  TimerHandle HeldStateTimer;
+  float SavedMotionSpeed = -1.0f;
+  float DefaultWalkSpeed = 510.0f;
+  float SavedRestorableValue = 0.0f;
+  // The object path of the mesh a character class file gives its kind (sockets, body points),
+  // loaded onto the mesh part when the character is placed.
+  WideText BodyMesh;
+
+  // --- Flag word: bit n counts from 1 and wraps modulo 32.
+  void SetCharacterFlagBit(uint32_t n);
+  void ClearCharacterFlagBit(uint32_t n);
+  // Every bit of the mask is set in the low byte (a zero mask: true).
+  bool HasCharacterFlagBits(uint8_t mask) const;
+  virtual void ClearFlagBitNotify(int32_t n);
+  virtual void ReapplyFlagBits();
+  virtual void ApplyFlagBit(uint32_t mask) { (void)mask; }
+
+  // --- Queries
+  virtual bool IsAlive() const { return Health > 0.0f; }
+  CharacterMovementComponent* GetCachedMotionComponent();
+  float GetSpeedScaled() const;
+  Transform GetViewPointTransform() const override;
+  Vector3 GetViewPointLocation() const;
+  Vector3 GetFootLocation() const override;
+  virtual float GetFreeLookLimit() const { return CharacterTuning::ViewAngleMin; }
+  // The live, (unless includeUntargetable) targetable character ahead that lies most nearly in
+  // the view direction (a dot above AheadMinimumDot); the earlier hit wins a tie.
+  virtual GameCharacter* FindCharacterAhead(float radius, float length, bool includeUntargetable);
+  bool IsHeadInFlaggedVolume() const;
+  void SetCharacterFloat96C(float value) { ContactCooldown = value; }
+
+  // --- Start of play, control, per frame
+  void OnControllerAssigned(Controller* controller) override;
+  void OnControllerRemoved() override;
+  void Tick(float deltaSeconds) final { TickAlive(deltaSeconds); }
+  virtual void TickAlive(float deltaSeconds);
+  void UpdateMovementStat(float deltaSeconds);
+  virtual float GetMovementStatRemaining() const;
+  void AdjustMovementStat(float amount, bool set);
+  virtual float GetViewAngle() const;
+  virtual float GetLoopSoundLevel() const;
+  void RequestBodyPhysics(bool flag, float value);
+  TimedCharacterHandle* CreateTimedCharacterHandle(MaterialVariant* material, ViewPointComponent* viewComponent,
+                                                   float level);
+  static void SetClampedLevel(TimedCharacterHandle* handle, float level);
+  virtual void PlaySoundInSlot(AudioComponent*& slot, SoundAsset* sound, bool fadeOld, bool onlyForLocalPlayer);
+
+  // --- Damage
+  float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
+  float CharacterTakeDamage(float damage, const DamageEvent& event, Actor* instigator, Actor* causer);
+  void OnLanded(const HitResult& hit, float verticalSpeed) override;
+  void SetDamageReductionFromSave(bool enabled);
+
+  // --- The body after death
+  void OnDeathTimer();
+  void EnableMeshPhysicsOnDeath();
+  void CheckBodyRestingOnGround();
+  virtual void ResetControlOnDeath();
+
+  // --- Hooks for subclasses and script (empty here)
+  virtual void InteractionInput(bool flag) { (void)flag; }
+  virtual void StopCurrentAction() {}
+  virtual bool CanInteractNow() const { return true; }
+  virtual void OnDeathStarted() {}
+  virtual void OnDeathFinished() {}
+  virtual void EnterCaughtState() {}
+  virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
+  virtual void OnPlayStartHook() {}
+  virtual void OnDefeated() {}
+  virtual void SetInteractionActive(bool value) { InteractionActive = value; }
+  virtual void TickHook(float deltaSeconds) { (void)deltaSeconds; }
+  virtual void TickStep(float deltaSeconds) { UpdateMovementStat(deltaSeconds); }
+  virtual void OnFlagBitCleared(int32_t bit, int32_t extra) { (void)bit, (void)extra; }
+
+ protected:
+  // The runtime character's own intake, last step of every hit that is not refused.
+  virtual float PassHitToRuntime(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) {
+    return Character::TakeDamage(damage, event, instigator, causer);
+  }
+  void OnConstruction(const Transform& transform) override;
+  void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
+
+ private:
+  void RunDeathSequence(Actor* causer, const DamageEvent& event);
+  void CountDeathInSaveData();
+  void RecordPlayerFall();
+  void EnterCaughtSequence();
+  void StopCharacterTimers();
+};
+
+// Class and state tests of the characters (the game's own control class derives from the
+// runtime's player control; every player control counts as the local player's until it lands).
+bool IsLocalPlayerControl(const ObjectBase* object);
+bool IsRuntimePlayerController(const ObjectBase* object);
+// A player control, or a pawn a player control holds.
+bool IsPlayerControlled(const ObjectBase* object);
+// True for null; false for a character that carries the exemption tag (ExemptTag).
+bool IsNotExemptCharacter(const ObjectBase* object);
+NameValue ExemptTag();
+// The player's main character that is not disabled: a GameCharacter with the main-player tag.
+bool IsPlayerMainActive(const ObjectBase* object);
+NameValue MainPlayerTag();

@@ -1,0 +1,541 @@
+#include "game/characters/GameCharacter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/characters/CharacterDamageTypes.h"
+#include "game/library/SaveFlagTable.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/ai/AiControl.h"
+#include "runtime/audio/AudioComponent.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/ai/SensingComponent.h"
+#include "runtime/object/Objects.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+// Counts the calls the tests look for.
+class ProbeCharacter : public GameCharacter {
+  GW_CLASS(ProbeCharacter, GameCharacter)
+ public:
+  void TickStep(float dt) override {
+    ++tickSteps;
+    GameCharacter::TickStep(dt);
+  }
+  void TickHook(float) override { ++tickHooks; }
+  int tickSteps = 0;
+  int tickHooks = 0;
+  int runtimeHits = 0;
+
+ protected:
+  float PassHitToRuntime(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) override {
+    ++runtimeHits;
+    return GameCharacter::PassHitToRuntime(damage, event, instigator, causer);
+  }
+};
+
+class DerivedLethalDamageType : public LethalDamageType {
+  GW_CLASS(DerivedLethalDamageType, LethalDamageType)
+};
+
+class GameCharacterTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetStandInGameStateManager(nullptr); }
+
+  ProbeCharacter* SpawnCharacter(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {
+    auto* character = level.Spawn<ProbeCharacter>(Transform(at));
+    if (!level.world().HasBegunPlay()) level.BeginPlay();
+    return character;
+  }
+
+  // Save data reachable from the characters, with the given save flags set.
+  GameSaveData& UseSaveData(std::initializer_list<uint8_t> flags = {}) {
+    manager = CreateObject<GameStateManager>();
+    manager->Initialise(nullptr);
+    SetStandInGameStateManager(manager);
+    for (uint8_t key : flags) AddSaveFlagValue(manager->GetSaveData()->Options.Flags, key, true);
+    return *manager->GetSaveData();
+  }
+
+  // A mesh with the sockets, at heights relative to the mesh part (its origin is the capsule's
+  // bottom).
+  static void GiveMesh(GameCharacter& character, std::initializer_list<std::pair<const char*, Vector3>> sockets) {
+    auto* asset = CreateObject<SkeletalMeshAsset>(&character);
+    for (const auto& [name, at] : sockets) asset->sockets.emplace_back(NameValue(name), Transform(at));
+    character.GetMesh()->SetMesh(asset);
+  }
+
+  PhysicsTestLevel level;
+  GameStateManager* manager = nullptr;
+};
+
+DamageEvent OfType(ClassRecord* type) {
+  DamageEvent event;
+  event.damageTypeClass = type;
+  return event;
+}
+
+TEST_F(GameCharacterTest, ConstructionGivesTheDefaultsAndTheNamedParts) {
+  ProbeCharacter* c = SpawnCharacter();
+  EXPECT_EQ(c->Health, 1000.0f);
+  EXPECT_EQ(c->MaxHealth, 1000.0f);
+  EXPECT_EQ(c->WalkSpeed, 510.0f);
+  EXPECT_EQ(c->DefaultWalkSpeed, 510.0f);
+  EXPECT_EQ(c->SavedMotionSpeed, -1.0f);
+  EXPECT_EQ(c->MovementStatLimit, -1.0f);
+  EXPECT_EQ(c->DamageMultiplier, 1.0f);
+  EXPECT_EQ(c->RegenerationThreshold, 0.3f);
+  EXPECT_EQ(c->MarkerCountdown, -1.0f);
+  EXPECT_EQ(c->TuningFloatC, 100.0f);
+  EXPECT_EQ(c->TurnRate, 45.0f);
+  EXPECT_EQ(c->LookAtSpeed, 3.0f);
+  EXPECT_TRUE(c->BodyFreezeOnRest && c->MovementStatActive && c->DeathTimerEnabled && c->ScriptFlagF);
+  EXPECT_EQ(c->GetCapsuleComponent()->capsuleRadius, 42.0f);
+  EXPECT_EQ(c->Tuning, CharacterTuningRecord{});
+  EXPECT_EQ(c->Tuning.TuningD1, 5.0f);
+  EXPECT_EQ(c->Tuning.TuningF3, 3.0f);
+  ASSERT_NE(c->SensingComponent, nullptr);
+  EXPECT_EQ(c->SensingComponent->SightRange, 1500.0f);
+  EXPECT_EQ(c->SensingComponent->HearingRange, 500.0f);
+  ASSERT_NE(c->ViewComponent, nullptr);
+  EXPECT_EQ(c->ViewComponent->GetAttachParent(), c->GetCapsuleComponent());
+  EXPECT_EQ(c->StateComponent->GetAttachParent(), c->GetRootComponent());
+  // Without the mesh socket the socket-attached part hangs on the root, the view point is the
+  // view component's.
+  EXPECT_EQ(c->SocketAttachedComponent->GetAttachParent(), c->GetRootComponent());
+  EXPECT_TRUE(c->GetViewPointLocation().Equals(c->ViewComponent->GetWorldLocation()));
+  ASSERT_NE(c->DamageOverlay, nullptr);
+  EXPECT_EQ(c->DamageOverlay->Level, 0.0f);
+}
+
+TEST_F(GameCharacterTest, FlagBitsCountFromOneModulo32AndTheTestReadsTheLowByte) {
+  ProbeCharacter* c = SpawnCharacter();
+  c->SetCharacterFlagBit(33);
+  EXPECT_EQ(c->CharacterFlagBits, 1u);
+  c->SetCharacterFlagBit(0);  // (0 - 1) mod 32 = bit 31, without signed overflow
+  EXPECT_EQ(c->CharacterFlagBits, 0x80000001u);
+  c->ClearCharacterFlagBit(1);
+  EXPECT_EQ(c->CharacterFlagBits, 0x80000000u);
+  EXPECT_TRUE(c->HasCharacterFlagBits(0));
+  c->CharacterFlagBits = 0xFFFFFF00u;
+  EXPECT_TRUE(c->HasCharacterFlagBits(0));
+  EXPECT_FALSE(c->HasCharacterFlagBits(1));
+  c->CharacterFlagBits = 0x06u;
+  EXPECT_TRUE(c->HasCharacterFlagBits(0x06));
+  EXPECT_FALSE(c->HasCharacterFlagBits(0x07));
+}
+
+TEST_F(GameCharacterTest, FindCharacterAheadTakesTheBestLiveTargetableAndKeepsTheEarlierOnATie) {
+  level.AddFloor(0.0f);
+  ProbeCharacter* seeker = SpawnCharacter(Vector3(0.0f, 0.0f, 100.0f));
+  ProbeCharacter* near = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  ProbeCharacter* far = SpawnCharacter(Vector3(600.0f, 0.0f, 100.0f));
+  ProbeCharacter* aside = SpawnCharacter(Vector3(400.0f, 400.0f, 100.0f));
+  level.Tick(1.0f / 60.0f);
+  near->IsTargetable = far->IsTargetable = aside->IsTargetable = true;
+  // near and far lie exactly ahead (the same score): the earlier hit stays.
+  EXPECT_EQ(seeker->FindCharacterAhead(50.0f, 1000.0f, false), near);
+  near->IsTargetable = false;
+  EXPECT_EQ(seeker->FindCharacterAhead(50.0f, 1000.0f, false), far);
+  EXPECT_EQ(seeker->FindCharacterAhead(50.0f, 1000.0f, true), near);
+  near->Health = 0.0f;
+  far->Health = 0.0f;
+  EXPECT_EQ(seeker->FindCharacterAhead(50.0f, 1000.0f, true), nullptr);
+}
+
+TEST_F(GameCharacterTest, ADeadCharacterGetsNoTickAtAll) {
+  ProbeCharacter* c = SpawnCharacter();
+  level.Tick(0.1f);
+  EXPECT_EQ(c->tickSteps, 1);
+  EXPECT_EQ(c->tickHooks, 1);
+  c->Health = 0.0f;
+  c->ContactCooldown = 1.0f;
+  level.Tick(0.1f, 3);
+  EXPECT_EQ(c->tickSteps, 1);
+  EXPECT_EQ(c->tickHooks, 1);
+  EXPECT_EQ(c->ContactCooldown, 1.0f);
+}
+
+TEST_F(GameCharacterTest, RegenerationRunsOnlyAboveTheThresholdAndWithNothingAttached) {
+  ProbeCharacter* c = SpawnCharacter();
+  level.Tick(0.5f);
+  struct Case {
+    float health;
+    bool attached;
+    float expected;  // after one second
+  } cases[] = {{500.0f, false, 520.0f}, {995.0f, false, 1000.0f}, {300.0f, false, 300.0f}, {500.0f, true, 500.0f}};
+  for (const Case& k : cases) {
+    c->Health = k.health;
+    c->AttachedObjects.clear();
+    if (k.attached) c->AttachedObjects.push_back(c);
+    c->TickAlive(1.0f);
+    EXPECT_NEAR(c->Health, k.expected, 1e-3f) << k.health << " attached " << k.attached;
+  }
+  c->AttachedObjects.clear();
+}
+
+TEST_F(GameCharacterTest, MovementStatRemainingFollowsTheFormulaAndItsClamps) {
+  ProbeCharacter* c = SpawnCharacter();
+  struct Case {
+    int32_t controls;
+    float stat, bonus, limit, expected;
+  } cases[] = {
+      {0, 0.0f, 0.0f, 75.0f, 1.0f},   {1, 5.5f, 0.0f, 75.0f, 0.9f},  {0, 30.0f, 75.0f, 75.0f, 0.8f},
+      {0, 100.0f, 0.0f, 75.0f, 0.0f}, {0, -10.0f, 0.0f, 75.0f, 1.0f}, {3, 0.0f, 0.0f, 0.0f, 0.0f},  // zero span
+  };
+  for (const Case& k : cases) {
+    c->ControlCount = k.controls;
+    c->MovementStat = k.stat;
+    c->MovementStatBonus = k.bonus;
+    c->MovementStatLimit = k.limit;
+    EXPECT_NEAR(c->GetMovementStatRemaining(), k.expected, 1e-6f) << k.controls << " " << k.stat << " " << k.limit;
+  }
+}
+
+TEST_F(GameCharacterTest, MovementStatGrowsFasterTheLongerAPlayerCharacterStandsStill) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* control = level.Spawn<PlayerControl>();
+  ASSERT_TRUE(control->Possess(c));
+  c->MovementStatLimit = 1000.0f;
+  c->GetCharacterMovement()->velocity = Vector3::Zero();
+  level.Tick(0.1f);
+  const float early = c->MovementStat;
+  EXPECT_NEAR(early, 0.1f, 1e-4f);  // rate 1 until StatIdleDelay
+  level.Tick(0.5f, 8);              // idle past the delay: the rate becomes the cap
+  const float before = c->MovementStat;
+  level.Tick(0.5f);
+  EXPECT_NEAR(c->MovementStat - before, 0.5f * CharacterTuning::StatIdleRateCap, 1e-3f);
+  c->AdjustMovementStat(4.0f, true);
+  EXPECT_EQ(c->MovementStat, 4.0f);
+  UseSaveData({17});
+  c->AdjustMovementStat(1.0f, false);  // doubled under flag 17
+  EXPECT_EQ(c->MovementStat, 2.0f);
+}
+
+TEST_F(GameCharacterTest, ControlByAPlayerCountsAndRestoresWalkSpeedAndTheSavedMotionSpeed) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* control = level.Spawn<PlayerControl>();
+  c->GetCharacterMovement()->maxWalkSpeed = 333.0f;
+  c->IgnoreDamage = true;
+  ASSERT_TRUE(control->Possess(c));
+  EXPECT_EQ(c->SavedMotionSpeed, 333.0f);
+  EXPECT_EQ(c->ControlCount, 1);
+  EXPECT_TRUE(c->IsLocallyControlled);
+  EXPECT_FALSE(c->IgnoreDamage);
+  control->Release();
+  EXPECT_FALSE(c->IsLocallyControlled);
+  c->WalkSpeed = 100.0f;
+  c->GetCharacterMovement()->maxWalkSpeed = 1.0f;
+  ASSERT_TRUE(control->Possess(c));
+  EXPECT_EQ(c->ControlCount, 2);
+  EXPECT_EQ(c->WalkSpeed, 510.0f);
+  EXPECT_EQ(c->GetCharacterMovement()->maxWalkSpeed, 333.0f);
+}
+
+TEST_F(GameCharacterTest, TheAiControlTakesItsCharacterBackWhenThePlayerLetsALiveOneGo) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* ai = level.Spawn<AiControl>();
+  auto* player = level.Spawn<PlayerControl>();
+  ASSERT_TRUE(ai->Possess(c));
+  EXPECT_EQ(c->AiController, ai);
+  ASSERT_TRUE(player->Possess(c));
+  player->Release();
+  EXPECT_EQ(c->GetController(), ai);
+  ASSERT_TRUE(player->Possess(c));
+  c->Health = 0.0f;
+  player->Release();
+  EXPECT_EQ(c->GetController(), nullptr);
+}
+
+TEST_F(GameCharacterTest, DeathLetsTheAiControlGoAndTheControlResetDestroysIt) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* ai = level.Spawn<AiControl>();
+  ASSERT_TRUE(ai->Possess(c));
+  c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(c->GetController(), nullptr);
+  EXPECT_NEAR(ai->GetLifeSpan(), CharacterTuning::ControllerRetireTime, 1e-3f);
+
+  ProbeCharacter* other = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  auto* second = level.Spawn<AiControl>();
+  ASSERT_TRUE(second->Possess(other));
+  other->ResetControlOnDeath();
+  EXPECT_TRUE(second->IsPendingKill());
+  EXPECT_EQ(other->GetController(), nullptr);
+}
+
+TEST_F(GameCharacterTest, ClampedLevelStoresZeroForNegativesAndListsTheMaterialWhileAboveEpsilon) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* source = CreateObject<MaterialVariant>(c);
+  TimedCharacterHandle* handle = c->CreateTimedCharacterHandle(source, c->ViewComponent, 0.0f);
+  ASSERT_NE(handle->Material, nullptr);
+  GameCharacter::SetClampedLevel(handle, 2.0f);
+  EXPECT_EQ(handle->Level, 1.0f);
+  EXPECT_TRUE(handle->Active);
+  ASSERT_NE(c->ViewComponent->FindScreenMaterial(handle->Material), nullptr);
+  EXPECT_EQ(GetMaterialScalar(handle->Material, NameValue("OverlayLevel")), 1.0f);
+  GameCharacter::SetClampedLevel(handle, -0.5f);
+  EXPECT_EQ(handle->Level, 0.0f);
+  EXPECT_FALSE(handle->Active);
+  EXPECT_EQ(c->ViewComponent->FindScreenMaterial(handle->Material), nullptr);
+  TimedCharacterHandle* bare = c->CreateTimedCharacterHandle(nullptr, c->ViewComponent, 0.0f);
+  GameCharacter::SetClampedLevel(bare, 0.7f);
+  EXPECT_EQ(bare->Level, 0.7f);
+  EXPECT_FALSE(bare->Active);
+}
+
+TEST_F(GameCharacterTest, RefusedHitsReturnZeroChangeNothingAndSkipTheRuntimeIntake) {
+  ProbeCharacter* c = SpawnCharacter();
+  struct Case {
+    const char* name;
+    float damage;
+    ClassRecord* type;
+    bool ignore;
+    float health;
+  } cases[] = {
+      {"ignoring damage", 100.0f, nullptr, true, 1000.0f},
+      {"already dead", 100.0f, nullptr, false, 0.0f},
+      {"immune type", 100.0f, ImmuneClassDamageType::StaticClass(), false, 1000.0f},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), nullptr, false, 1000.0f},
+      {"infinite", std::numeric_limits<float>::infinity(), nullptr, false, 1000.0f},
+      {"minus infinite", -std::numeric_limits<float>::infinity(), nullptr, false, 1000.0f},
+  };
+  for (const Case& k : cases) {
+    c->IgnoreDamage = k.ignore;
+    c->Health = k.health;
+    c->runtimeHits = 0;
+    EXPECT_EQ(c->CharacterTakeDamage(k.damage, OfType(k.type), nullptr, nullptr), 0.0f) << k.name;
+    EXPECT_EQ(c->Health, k.health) << k.name;
+    EXPECT_EQ(c->runtimeHits, 0) << k.name;
+  }
+}
+
+TEST_F(GameCharacterTest, ScalingSparesLethalTypeAndHitsOfMaxHealthButNotDerivedTypes) {
+  ProbeCharacter* c = SpawnCharacter();
+  struct Case {
+    float damage;
+    ClassRecord* type;
+    float applied;
+  } cases[] = {
+      {999.0f, nullptr, 499.5f},
+      {1000.0f, nullptr, 1000.0f},
+      {5000.0f, nullptr, 5000.0f},
+      {1.0f, LethalDamageType::StaticClass(), 1000.0f},
+      {100.0f, DerivedLethalDamageType::StaticClass(), 50.0f},
+  };
+  for (const Case& k : cases) {
+    c->Health = 100000.0f;  // stays alive: only the applied amount is compared
+    c->MaxHealth = 1000.0f;
+    c->DamageMultiplier = 0.5f;
+    EXPECT_EQ(c->CharacterTakeDamage(k.damage, OfType(k.type), nullptr, nullptr), k.applied) << k.damage;
+    EXPECT_EQ(c->Health, 100000.0f - k.applied);
+  }
+}
+
+TEST_F(GameCharacterTest, ASoleDamagerTurnsOtherHitsToZeroExceptTheLethalType) {
+  ProbeCharacter* c = SpawnCharacter();
+  ProbeCharacter* holder = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  ProbeCharacter* other = SpawnCharacter(Vector3(600.0f, 0.0f, 100.0f));
+  c->SoleDamager = holder;
+  EXPECT_EQ(c->CharacterTakeDamage(200.0f, {}, nullptr, other), 0.0f);
+  EXPECT_EQ(c->Health, 1000.0f);
+  EXPECT_EQ(c->CharacterTakeDamage(200.0f, {}, nullptr, holder), 200.0f);
+  EXPECT_EQ(c->CharacterTakeDamage(1.0f, OfType(LethalDamageType::StaticClass()), nullptr, other), 1000.0f);
+  EXPECT_LE(c->Health, 0.0f);
+}
+
+TEST_F(GameCharacterTest, AHitPlaysTheHurtSoundOnlyWhenNoneIsPlaying) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* sound = CreateObject<SoundAsset>(c);
+  sound->duration = 1.0f;
+  c->HurtSound = sound;
+  c->CharacterTakeDamage(0.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(c->HurtSoundPlayer, nullptr);  // nothing dealt, nothing heard
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  AudioComponent* first = c->HurtSoundPlayer;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsPlaying());
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(c->HurtSoundPlayer, first);
+  level.Tick(0.6f, 2);
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  EXPECT_NE(c->HurtSoundPlayer, first);
+  EXPECT_TRUE(c->HurtSoundPlayer->IsPlaying());
+}
+
+TEST_F(GameCharacterTest, FallDamageGrowsWithTheSpeedAboveTheThreshold) {
+  ProbeCharacter* c = SpawnCharacter();
+  struct Case {
+    float speed;
+    bool followed;
+    float health;
+  } cases[] = {{-900.0f, false, 1000.0f}, {-1200.0f, false, 600.0f}, {1200.0f, false, 600.0f}, {-1200.0f, true, 1000.0f}};
+  for (const Case& k : cases) {
+    c->Health = 1000.0f;
+    c->FollowedActor = k.followed ? c : nullptr;
+    c->OnLanded(HitResult{}, k.speed);  // ((1200 - 1000) x 0.1)^2 = 400
+    EXPECT_NEAR(c->Health, k.health, 1e-3f) << k.speed << " followed " << k.followed;
+  }
+  c->FollowedActor = nullptr;
+}
+
+TEST_F(GameCharacterTest, DamageReductionComesFromTheSaveFlags) {
+  ProbeCharacter* c = SpawnCharacter();
+  c->SetDamageReductionFromSave(true);
+  EXPECT_EQ(c->DamageMultiplier, 1.0f);  // no save data at all
+  struct Case {
+    std::initializer_list<uint8_t> flags;
+    bool enabled, disabled;
+    float multiplier;
+  } cases[] = {{{}, true, false, 1.0f},
+               {{3}, true, false, 0.5f},
+               {{3, 4}, true, false, 1.0f - CharacterTuning::SaveReductionA},
+               {{3}, false, false, 1.0f},
+               {{3}, true, true, 1.0f}};
+  for (const Case& k : cases) {
+    UseSaveData(k.flags);
+    c->IsDisabled = k.disabled;
+    c->DamageMultiplier = 0.1f;
+    c->SetDamageReductionFromSave(k.enabled);
+    EXPECT_EQ(c->DamageMultiplier, k.multiplier);
+  }
+}
+
+TEST_F(GameCharacterTest, AKillByThePlayerIsCountedInTheLevelsSaveData) {
+  GameSaveData& data = UseSaveData();
+  ProbeCharacter* c = SpawnCharacter();
+  ProbeCharacter* exempt = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  exempt->tags.Add(ExemptTag());
+  auto* player = level.Spawn<PlayerControl>();
+  EXPECT_EQ(c->CharacterTakeDamage(2000.0f, {}, player, player), 2000.0f);
+  EXPECT_EQ(exempt->CharacterTakeDamage(2000.0f, {}, player, player), 2000.0f);
+  ProbeCharacter* unseen = SpawnCharacter(Vector3(600.0f, 0.0f, 100.0f));
+  unseen->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);  // no player involved: not counted
+  KeyedProgressEntry& entry = FindOrAddKeyedProgress(data, WideText(GetCurrentLevelName(c, true)));
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 1);
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Exempt, 0), 1);
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 1), 0);
+}
+
+TEST_F(GameCharacterTest, DeathTimerChangesTheProfileAndACharacterDestroyedMeanwhileGetsNoCallback) {
+  ProbeCharacter* c = SpawnCharacter();
+  c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  EXPECT_TRUE(level.world().GetTimerService().TimerExists(c->DeathTimer));
+  EXPECT_FALSE(c->GetCharacterMovement()->IsActive());
+  level.Tick(CharacterTuning::DeathTimerRate + 0.1f);
+  EXPECT_EQ(c->GetMesh()->collisionProfile, GameCharacter::DeathProfileSet());
+
+  level.AddFloor(0.0f);
+  ProbeCharacter* doomed = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  GiveMesh(*doomed, {{"BodyPoint1", Vector3(0.0f, 0.0f, 500.0f)}});
+  doomed->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  doomed->CheckBodyRestingOnGround();  // re-arms: the point is high above the ground
+  ASSERT_TRUE(level.world().GetTimerService().TimerExists(doomed->BodyCheckTimer));
+  const int32_t before = level.world().GetTimerService().GetTimerCount();
+  doomed->Destroy();
+  level.Tick(0.1f);
+  EXPECT_EQ(level.world().GetTimerService().GetTimerCount(), before - 2);
+  level.Tick(2.0f, 3);  // under AddressSanitizer a callback into the freed character would show
+}
+
+class BodyRestTest : public GameCharacterTest {
+ protected:
+  void SetUp() override { level.AddFloor(0.0f); }
+  // A dead character standing on the floor (mesh origin at height 0) with the sockets given.
+  ProbeCharacter* DeadWith(std::initializer_list<std::pair<const char*, Vector3>> sockets, bool mainPlayer = false) {
+    ProbeCharacter* c = SpawnCharacter(Vector3(0.0f, 0.0f, CharacterTuning::CapsuleHeightA + 1.0f));
+    if (mainPlayer) c->tags.Add(MainPlayerTag());
+    GiveMesh(*c, sockets);
+    c->Health = 0.0f;
+    return c;
+  }
+  bool Rearmed(const GameCharacter* c) { return level.world().GetTimerService().TimerExists(c->BodyCheckTimer); }
+};
+
+TEST_F(BodyRestTest, RestHeightIs70ForTheActiveMainPlayerAnd120Otherwise) {
+  struct Case {
+    float pointHeight;
+    bool mainPlayer;
+    bool rests;
+  } cases[] = {{100.0f, false, true}, {100.0f, true, false}, {60.0f, true, true}, {130.0f, false, false}};
+  for (const Case& k : cases) {
+    ProbeCharacter* c = DeadWith({{"BodyPoint3", Vector3(0.0f, 0.0f, k.pointHeight)}}, k.mainPlayer);
+    c->CheckBodyRestingOnGround();
+    EXPECT_EQ(!Rearmed(c), k.rests) << k.pointHeight << " main " << k.mainPlayer;
+    c->Destroy();
+    level.Tick(0.01f);
+  }
+}
+
+TEST_F(BodyRestTest, APointOverAGapNeverBlocksAndNoPointsRestAtOnce) {
+  ProbeCharacter* gap = DeadWith({{"BodyPoint1", Vector3(5000.0f, 0.0f, 300.0f)}, {"Unrelated", Vector3(0, 0, 900)}});
+  gap->CheckBodyRestingOnGround();
+  EXPECT_FALSE(Rearmed(gap));
+  ProbeCharacter* none = DeadWith({});
+  none->BodyPhysicsOn = true;
+  none->GetCharacterMovement()->velocity = Vector3(5.0f, 0.0f, 0.0f);
+  none->CheckBodyRestingOnGround();
+  EXPECT_FALSE(Rearmed(none));
+  EXPECT_EQ(none->Health, 0.0f);
+  EXPECT_FALSE(none->BodyPhysicsOn);
+  EXPECT_FALSE(none->MovementStatActive);
+  EXPECT_EQ(none->GetCharacterMovement()->velocity, Vector3::Zero());
+  EXPECT_FALSE(none->IsTickEnabled());  // frozen: BodyFreezeOnRest
+}
+
+TEST_F(BodyRestTest, PhysicsOnAndRestRunTheMeshOperationsInTheirFixedOrder) {
+  using Ops = std::vector<std::string>;
+  const Ops physicsOn = {"Activate", "RefreshPhysicsState", "SetSimulatePhysics(true)", "SetAllBodiesSimulate(true)",
+                         "SetPhysicsNotifications(true)", "SetCollisionProfileName(Ragdoll)", "WakeAllBodies"};
+  const Ops restTail = {"PutAllBodiesToSleep",          "SetSimulatePhysics(false)",
+                        "SetPhysicsBlend(0, 2)",        "SetPhysicsNotifications(false)",
+                        "RefreshBones",                 "SetPhysicsLinearVelocity(0, 0, 0)",
+                        "SetPhysicsAngularVelocity(0, 0, 0)"};
+  for (bool freeze : {true, false}) {
+    ProbeCharacter* c = DeadWith({{"BodyPoint2", Vector3(0.0f, 0.0f, 40.0f)}});
+    c->BodyFreezeOnRest = freeze;
+    c->GetMesh()->Deactivate();
+    const size_t start = c->GetMesh()->GetBodyOperations().size();
+    c->EnableMeshPhysicsOnDeath();
+    const Ops& all = c->GetMesh()->GetBodyOperations();
+    EXPECT_EQ(Ops(all.begin() + static_cast<ptrdiff_t>(start), all.end()), physicsOn);
+    const size_t restStart = all.size();
+    c->CheckBodyRestingOnGround();
+    Ops expected = freeze ? Ops{"SetAllBodiesSimulate(false)", "Deactivate"} : Ops{};
+    expected.insert(expected.end(), restTail.begin(), restTail.end());
+    EXPECT_EQ(Ops(all.begin() + static_cast<ptrdiff_t>(restStart), all.end()), expected) << "freeze " << freeze;
+    EXPECT_EQ(c->IsTickEnabled(), !freeze);
+    EXPECT_EQ(c->GetMesh()->GetRelativeLocation(), Vector3::Zero());
+    c->Destroy();
+    level.Tick(0.01f);
+  }
+}
+
+TEST_F(BodyRestTest, TheFallenBodySettlesAndFreezes) {
+  ProbeCharacter* c = DeadWith({{"BodyPoint1", Vector3(0.0f, 0.0f, 150.0f)}, {"BodyPoint8", Vector3(0.0f, 0.0f, 60.0f)}});
+  c->EnableMeshPhysicsOnDeath();
+  const std::vector<std::string> firstOps(c->GetMesh()->GetBodyOperations().begin(),
+                                          c->GetMesh()->GetBodyOperations().end());
+  EXPECT_TRUE(c->BodyPhysicsOn);
+  EXPECT_TRUE(c->GetMesh()->IsSimulatingPhysics());
+  ASSERT_FALSE(firstOps.empty());
+  EXPECT_EQ(firstOps.back(), "WakeAllBodies");
+  c->CheckBodyRestingOnGround();
+  EXPECT_TRUE(Rearmed(c));
+  level.Tick(0.1f, 30);  // the points fall onto the floor; the check re-arms until then
+  EXPECT_FALSE(Rearmed(c));
+  EXPECT_FALSE(c->BodyPhysicsOn);
+  EXPECT_FALSE(c->GetMesh()->IsSimulatingPhysics());
+}
+
+}  // namespace

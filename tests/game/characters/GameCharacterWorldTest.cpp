@@ -1,0 +1,68 @@
+// A character of the shipped character class in the shipped start level, from standing to its
+// removal as a body.
+#include <gtest/gtest.h>
+
+#include "game/characters/GameCharacter.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "runtime/object/Objects.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
+  TestWorld test(u"Start");
+  ASSERT_GT(test.loadedActors, 0);
+  auto* manager = CreateObject<GameStateManager>();
+  manager->Initialise(nullptr);
+  SetStandInGameStateManager(manager);
+  std::vector<std::string> problems;
+  ClassRecord* kind = LoadDataClass(u"/Data/characters/WalkingCharacter.WalkingCharacter", &problems);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+  ASSERT_NE(kind, nullptr);
+  test.BeginPlay();
+  auto* c = CastObject<GameCharacter>(test.world().CreateActorAt(kind, Vector3(300.0f, 0.0f, 250.0f), Rotation()));
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(c->GetMesh()->DoesSocketExist(GameCharacter::BodyPointName(8)));
+  WeakObjectRef ref(c);
+
+  test.Tick(1.0f / 60.0f, 120);
+  EXPECT_TRUE(c->GetCharacterMovement()->IsMovingOnGround());
+  EXPECT_NEAR(c->GetFootLocation().z, 0.0f, 3.0f);  // the shipped floor's top
+  EXPECT_EQ(c->Health, 1000.0f);
+
+  auto* player = test.Spawn<PlayerControl>();
+  int hits = 0;
+  while (c->Health > 0.0f && hits < 10) {
+    EXPECT_EQ(ApplyDamageToActor(c, 300.0f, player, player), 300.0f);
+    ++hits;
+    test.Tick(1.0f / 60.0f);
+  }
+  EXPECT_EQ(hits, 4);
+  KeyedProgressEntry& entry =
+      FindOrAddKeyedProgress(*manager->GetSaveData(), WideText(GetCurrentLevelName(c, true)));
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 1);
+
+  test.Tick(1.0f / 60.0f, 60);  // the death timer
+  EXPECT_EQ(c->GetMesh()->collisionProfile, GameCharacter::DeathProfileSet());
+  c->EnableMeshPhysicsOnDeath();
+  c->CheckBodyRestingOnGround();
+  TimerService& timers = test.world().GetTimerService();
+  EXPECT_TRUE(timers.TimerExists(c->BodyCheckTimer));  // the head is still high above the floor
+  for (int frame = 0; frame < 600 && timers.TimerExists(c->BodyCheckTimer); ++frame) test.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(timers.TimerExists(c->BodyCheckTimer));
+  EXPECT_FALSE(c->BodyPhysicsOn);
+  EXPECT_EQ(c->Health, 0.0f);
+
+  c->Destroy();
+  test.Tick(1.0f / 60.0f);
+  EXPECT_EQ(ref.Get(), nullptr);
+  SetStandInGameStateManager(nullptr);
+}
+
+}  // namespace
