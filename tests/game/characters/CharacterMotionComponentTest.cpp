@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/CustomMotionComponent.h"
+#include "game/characters/GameCharacter.h"
 #include "runtime/physics/PhysicsVolume.h"
 #include "tests/game/characters/MotionTestCharacter.h"
 #include "tests/support/LogCapture.h"
@@ -28,6 +29,20 @@ class CustomMotionTestCharacter : public MotionTestCharacter {
  public:
   CustomMotionTestCharacter() : MotionTestCharacter(UseCharacterMotionComponent(RecordingCustomMotion::StaticClass())) {}
 };
+
+TEST_F(SurfaceMode, TheGameCharacterMovesThroughTheMotionComponent) {
+  auto* character = level.Spawn<GameCharacter>(Transform(Vector3(0, 0, 96.1f)));
+  level.BeginPlay();
+  auto* motion = CastObject<CharacterMotionComponent>(character->GetCharacterMovement());
+  ASSERT_NE(motion, nullptr);
+  character->RunInputHeld = true;
+  motion->SetMovementMode(MovementMode::Swimming);
+  EXPECT_FLOAT_EQ(motion->GetMaxSpeed(), motion->maxSwimSpeed * 2.0f);
+  character->RunInputHeld = false;
+  motion->MotionSpeedFactor = 0.5f;
+  EXPECT_FLOAT_EQ(motion->GetMaxSpeed(), motion->maxSwimSpeed * 0.5f);
+  EXPECT_FALSE(GetMotionFlag(character));
+}
 
 TEST_F(SurfaceMode, CustomMotionRunsAfterTheWholeMotionUpdate) {
   auto* character = level.Spawn<CustomMotionTestCharacter>(Transform(Vector3(0, 0, 96.1f)));
