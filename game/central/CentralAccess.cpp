@@ -1,16 +1,51 @@
 #include "game/central/CentralAccess.h"
 
-// The world hub, its screen manager and its catalogue are not part of this program yet: no world
-// carries a hub, so every walk ends at its first link and answers null.
+#include "game/central/ProgramContext.h"
+#include "game/central/WorldHub.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/engine/EngineObject.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
-WorldHub* GetWorldHub(ObjectBase*) { return nullptr; }
-WorldHub* GetRegisteredWorldHub() { return nullptr; }
+// The screen manager, the player's control and the record book are not part of this program
+// yet: the walks that need them end there and answer null (or do nothing).
+
+WorldHub* GetWorldHub(ObjectBase* context) {
+  World* world = FindWorldOfContext(context);
+  return world ? CastObject<WorldHub>(world->GetGameWideOwner()) : nullptr;
+}
+
+ObjectBase* GetOwnerIfEngineClass(ObjectBase* object) {
+  ObjectBase* owner = object ? object->GetOwner() : nullptr;
+  return ClassChainTest(owner, Level::StaticClass()) ? owner : nullptr;
+}
+WorldHub* GetRegisteredWorldHub() { return GlobalWorldHubRef(); }
+WorldHub* GetGlobalWorldHub() { return GlobalWorldHub(); }
+
+ProgramContext* GetProgramSession() {
+  EngineObject* engine = GetEngineObject();
+  return engine ? CastObject<ProgramContext>(engine->GetSessionObject()) : nullptr;
+}
+
+bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
+// The world has no local player controls yet: no control, and so no overlay.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
+static PlayerScreenOverlay* GetControlScreenOverlay(LocalPlayerControl*) { return nullptr; }
+PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context) {
+  return context ? GetControlScreenOverlay(GetLocalPlayerControl(context)) : nullptr;
+}
+PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object) {
+  return GetControlScreenOverlay(GetLocalPlayerControl(object));
+}
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
-GameStateManager* GetHubGameStateManager(WorldHub*) { return nullptr; }
-ScreenManager* GetHubScreenManager(WorldHub*) { return nullptr; }
-CompletionStats* GetHubCompletionStats(WorldHub*) { return nullptr; }
+GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
+ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
+CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
+KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
 
 void ShowConfiguredScreen(ScreenManager*) {}
 
@@ -19,8 +54,31 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_
   return GetWorldHub(context) != nullptr;
 }
 
-ObjectBase* HubObject(WorldHub*) { return nullptr; }
+ObjectBase* HubObject(WorldHub* hub) { return hub; }
+WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); }
 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 
-int32_t GetPlatformUserIndexOfHub(WorldHub*) { return -1; }
+int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
+  // The hub's local player is the platform's local user 0 while that user is signed in.
+  PlatformService* service = hub ? GetPlatformService() : nullptr;
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  return identity && identity->IsSignedIn(0) ? 0 : -1;
+}
+
+ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }
+void BroadcastOptionChanged(LocalPlayerControl*, int32_t) {}
+void SwitchViewingComponent(LocalPlayerControl*, bool) {}
+ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
+void ApplyHubBindingPreset(WorldHub*, int32_t) {}
+
+void CloseNoticeScreen(ScreenManager*) {}
+void OpenFixedNamedMenu(ScreenManager*) {}
+NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
+void ReleaseScreenManager(ScreenManager*) {}
+void LoadCatalogueGroups(ObjectBase*) {}
+
+void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options) {
+  if (hub) OpenLevelByName(hub, levelName, absoluteTravel, options.View());
+}
+NameValue ResolveCatalogueLevelName(ObjectBase*, NameValue levelName) { return levelName; }

@@ -14,6 +14,7 @@
 #include "runtime/save/BuildVersionRecord.h"
 #include "runtime/save/ByteArrayReaderArchive.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
+#include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
 
 CriticalSection& GetSaveSlotLock() {
@@ -39,9 +40,10 @@ const char* DescribeSaveSlotLoadError(SaveSlotLoadError error) {
 }
 
 int32_t GetSaveUserIndex(ObjectBase* owner) {
-  // The user is the one the platform's identity service reports for the owner's world's player.
-  if (!owner || !owner->GetWorld()) return -1;
-  return GetPlatformUserIndexOfHub(GetWorldHub(owner));
+  // The user is the one the platform's identity service reports for the owner's world's player;
+  // without a hub (the tools, code outside worlds) the platform's first signed-in local user.
+  if (WorldHub* hub = owner ? GetWorldHub(owner) : nullptr) return GetPlatformUserIndexOfHub(hub);
+  return GetFirstSignedInPlatformUser();
 }
 
 bool SaveObjectToSlot(ObjectBase* owner, GameSaveData* object, const WideText& slotName, int32_t /*userIndex*/,

@@ -61,7 +61,8 @@ struct SaveSlotHeader {
 GameSaveData* LoadObjectFromSlotForUser(const WideText& slotName, int32_t platformUser, int32_t expectedFormat,
                                         SaveSlotLoadError* error, SaveSlotHeader* header);
 
-// The platform user under whom the slot is read and written; -1 when it cannot be determined.
+// The platform user under whom the slot is read and written: the owner's hub's platform user, or
+// without a hub the platform's first signed-in local user (0 by default); -1 when there is none.
 int32_t GetSaveUserIndex(ObjectBase* owner);
 
 // Copies the slot's bytes aside to <slot>.<user>.sav.bak (replacing an older copy, synced to disk);

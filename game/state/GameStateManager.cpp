@@ -31,15 +31,18 @@ GameSaveData* GetCurrentSaveData() {
   return manager ? manager->GetSaveData() : nullptr;
 }
 
+ObjectBase* GameStateManager::AttachService(WorldHub* hub) {
+  if (!hub) return Initialise(nullptr);
+  Owner = hub;
+  ResetSaveData();
+  AddSaveTextProvider();
+  return this;
+}
+
 GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
   Owner = hub;
   ResetSaveData();
-  // The save system keeps its providers for the process; a manager that is gone answers nothing.
-  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
-    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
-      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
-    });
-  }
+  AddSaveTextProvider();
   if (TickerHandle == 0) {
     TickerHandle = AddCoreTicker([self = WeakObjectRef(this)](float) {
       GameStateManager* manager = self.GetAs<GameStateManager>();
@@ -48,6 +51,15 @@ GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
     });
   }
   return this;
+}
+
+void GameStateManager::AddSaveTextProvider() {
+  // The save system keeps its providers for the process; a manager that is gone answers nothing.
+  if (PlatformSaveSystem* system = SaveSystemHolder::Get()) {
+    system->AddTextProvider([self = WeakObjectRef(this)](uint16_t kind, WideText& text) {
+      if (GameStateManager* manager = self.GetAs<GameStateManager>()) manager->ProvideSaveText(nullptr, kind, text);
+    });
+  }
 }
 
 void GameStateManager::RequestSave(bool) {

@@ -3,6 +3,7 @@
 // save slot. A save request writes at once when the last save is more than the minimum interval
 // old, and otherwise marks a save pending, which the per-frame tick carries out as soon as the
 // interval has passed; a burst of requests inside the interval costs one deferred write.
+#include "game/central/HubServiceInterface.h"
 #include "game/state/GameSaveData.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
@@ -14,7 +15,7 @@
 
 class WorldHub;
 
-class GameStateManager : public ObjectBase {
+class GameStateManager : public ObjectBase, public HubServiceInterface {
   GW_CLASS(GameStateManager, ObjectBase)
 
  public:
@@ -23,9 +24,15 @@ class GameStateManager : public ObjectBase {
   // The minimum time between two slot writes, in seconds of the process clock.
   static constexpr double MinimumSaveInterval = 1.0;
 
-  // The set-up the hub runs once: owner, fresh save data, the save system's text provider and
-  // the per-frame tick (the runtime's core ticker) that flushes a pending save.
+  // The set-up of a manager without a hub: fresh save data, the save system's text provider and
+  // its own per-frame tick (the runtime's core ticker) that flushes a pending save.
   GameStateManager* Initialise(WorldHub* hub);
+
+  // The manager interface: attached to a hub, the manager is set up as above but is ticked by
+  // the hub's per-frame callback instead of its own; detached, it has no owner.
+  ObjectBase* AttachService(WorldHub* hub) override;
+  void TickService(float) override { TickPendingSave(); }
+  void DetachService() override { Owner = nullptr; }
 
   GameSaveData* GetSaveData() const { return SaveData; }
   WorldHub* GetOwner() const { return Owner; }
@@ -67,6 +74,7 @@ class GameStateManager : public ObjectBase {
   GameSaveData* SaveData = nullptr;
 
  private:
+  void AddSaveTextProvider();
   // Drops the current save data when it is still the object the manager made or adopted.
   void DropSaveData();
 

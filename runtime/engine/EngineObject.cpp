@@ -2,6 +2,9 @@
 
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
+#include "runtime/engine/ParameterDevice.h"
+#include "runtime/engine/UserOptionsBase.h"
+#include "runtime/engine/ViewportObject.h"
 #include "runtime/engine/WorkerTickRule.h"
 #include "core/TextEncoding.h"
 #include "runtime/log/Log.h"
@@ -9,21 +12,52 @@
 #include "runtime/platform/CommandLine.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/input/ScriptedInput.h"
+#include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 #include <atomic>
 
+namespace {
+inline constexpr const char* kEngineConfigFile = "engine";
+inline constexpr const char* kEngineConfigSection = "Engine";
+inline constexpr const char* kSessionClassKey = "SessionClass";
+const ConfigDeclaration gSessionClassKey(kEngineConfigFile, kEngineConfigSection, kSessionClassKey,
+                                         ConfigValueKind::Text);
+}  // namespace
+
 EngineObject::EngineObject() {
   workerTickRule_ = CreateDefaultSubobject<WorkerTickRule>(NameValue("WorkerTickRule"));
+  parameterDevice_ = new ParameterDevice;
 }
+
+EngineObject::~EngineObject() { delete parameterDevice_; }
 
 void EngineObject::Init(FrameLoopTiming* loop) {
   if (loop) ApplyTimingLimitSwitches(*loop, GetRuntimeCommandLine());
   ResetDeltaClock();
+  CreateSessionObject();
   initialised_ = true;
 }
+
+void EngineObject::CreateSessionObject() {
+  if (GetSessionObject() || HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) return;
+  ConfigStore* store = GetConfigStore();
+  const std::u16string className =
+      store ? store->GetText(kEngineConfigSection, kSessionClassKey, kEngineConfigFile).value_or(u"") : u"";
+  if (className.empty()) return;
+  ClassRecord* cls = FindClassByName(className);
+  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, UserOptionsBase::StaticClass())) {
+    GW_LOG(LogEngine, Error, "no session class \"%s\" (engine.ini [Engine] SessionClass)",
+           Utf16ToUtf8(className).c_str());
+    return;
+  }
+  SetSessionObject(CreateObject(cls, this));
+}
+
+ViewportObject* EngineObject::GetViewportObject() const { return viewportObject_.GetAs<ViewportObject>(); }
+void EngineObject::SetViewportObject(ViewportObject* viewport) { viewportObject_.Set(viewport); }
 
 namespace {
 // [Engine] DefaultMap in engine.ini: the level the game world starts on (a name or an object path).
@@ -48,14 +82,21 @@ void EngineObject::Start() {
   }
   // Headless: one local player.
   world->CreateLocalPlayer(0);
+  // The world's hub starts on the level before the world's play begins, and plays once it has.
+  StartGameWideObject(world, WideText(world->GetMapName()), WideText());
   world->BeginPlay();
+  StartPlayOfGameWideObject(world);
 }
 
 void EngineObject::PreExit() {
   if (preExited_) return;
   preExited_ = true;
-  for (const WorldContext& context : worldContexts_)
-    if (World* world = context.world.GetAs<World>()) world->EndPlay(EndPlayReason::Quit);
+  for (const WorldContext& context : worldContexts_) {
+    if (World* world = context.world.GetAs<World>()) {
+      world->EndPlay(EndPlayReason::Quit);
+      ShutDownGameWideObject(world);
+    }
+  }
 }
 
 World* EngineObject::GetWorldFromContext(const ObjectBase* context, int32_t mode) const {
@@ -95,6 +136,7 @@ void EngineObject::UpdateTime() { UpdateDeltaSeconds(); }
 namespace {
 std::atomic<EngineObject*> gEngine{nullptr};
 std::atomic<int> gIdleBlockers{0};
+std::atomic<bool> gScreenMessagesEnabled{true};
 }  // namespace
 
 EngineObject* GetEngineObject() { return gEngine.load(std::memory_order_acquire); }
@@ -103,3 +145,6 @@ void SetEngineObject(EngineObject* engine) { gEngine.store(engine, std::memory_o
 IdleBlocker::IdleBlocker() { gIdleBlockers.fetch_add(1, std::memory_order_relaxed); }
 IdleBlocker::~IdleBlocker() { gIdleBlockers.fetch_sub(1, std::memory_order_relaxed); }
 bool IsIdleBlocked() { return gIdleBlockers.load(std::memory_order_relaxed) > 0; }
+
+bool AreScreenMessagesEnabled() { return gScreenMessagesEnabled.load(std::memory_order_relaxed); }
+void SetScreenMessagesEnabled(bool enabled) { gScreenMessagesEnabled.store(enabled, std::memory_order_relaxed); }

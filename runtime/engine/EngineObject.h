@@ -9,17 +9,21 @@
 #include <string>
 
 #include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/engine/WorldContext.h"
 #include "runtime/object/ObjectBase.h"
 
 class WorkerTickRule;
+class ViewportObject;
+struct ParameterDevice;
 
 class EngineObject : public ObjectBase {
   GW_CLASS(EngineObject, ObjectBase)
 
  public:
   EngineObject();
+  ~EngineObject() override;
 
   // Sets the frame limits from the switches (-frames, -seconds) into the loop, whose timing has
   // just been reset.
@@ -36,6 +40,26 @@ class EngineObject : public ObjectBase {
   virtual void PreTick(double deltaSeconds) { (void)deltaSeconds; }
   virtual void PostTick() {}
 
+  // The on-screen message operation: key -1 adds a new line, display time in seconds, colour,
+  // text, newest on top, text scale (two floats). This program draws no messages: it does nothing.
+  virtual void AddOnScreenMessage(int32_t key, float seconds, uint32_t colour, const WideText& text, bool newestOnTop,
+                                  const float* textScale) {
+    (void)key, (void)seconds, (void)colour, (void)text, (void)newestOnTop, (void)textScale;
+  }
+
+  // The program-wide session object, kept across worlds: made by Init from the class named in
+  // data/config/engine.ini ([Engine] SessionClass) when it derives from UserOptionsBase; null
+  // without one.
+  ObjectBase* GetSessionObject() const { return sessionObject_.Get(); }
+  void SetSessionObject(ObjectBase* session) { sessionObject_.Set(session); }
+  // The viewport object of the game's viewport; null until one is set.
+  ViewportObject* GetViewportObject() const;
+  void SetViewportObject(ViewportObject* viewport);
+  // The device of named float parameters (one per engine).
+  ParameterDevice* GetParameterDevice() const { return parameterDevice_; }
+  // The engine's float setting (a display value mirrored by the user options).
+  float GetFloatSetting() const { return floatSetting_; }
+  void SetFloatSetting(float value) { floatSetting_ = value; }
   // The world of a context object (any object; see WorldQueries.h), or null, quietly. The mode
   // is the callers' and changes nothing here.
   World* GetWorldFromContext(const ObjectBase* context, int32_t mode = 1) const;
@@ -55,7 +79,13 @@ class EngineObject : public ObjectBase {
   uint64_t GetTickCount() const { return tickCount_; }
 
  private:
+  void CreateSessionObject();
+
   WorkerTickRule* workerTickRule_ = nullptr;
+  WeakObjectRef sessionObject_;
+  WeakObjectRef viewportObject_;
+  ParameterDevice* parameterDevice_ = nullptr;
+  float floatSetting_ = 1.0f;
   DynamicArray<WorldContext> worldContexts_;
   bool initialised_ = false;
   bool started_ = false;
@@ -77,3 +107,8 @@ class IdleBlocker {
   IdleBlocker& operator=(const IdleBlocker&) = delete;
 };
 bool IsIdleBlocked();
+
+// The platform's gate of on-screen messages: while it answers false, messages are not handed on.
+// Open by default; tests close it.
+bool AreScreenMessagesEnabled();
+void SetScreenMessagesEnabled(bool enabled);

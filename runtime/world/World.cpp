@@ -6,6 +6,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/WorldCollisionInterface.h"
@@ -282,6 +283,7 @@ World* CreateWorldInEngine(EngineObject* engine, NameValue name) {
 void DestroyWorld(World* world) {
   if (!world || IsMarkedForDestruction(world)) return;
   world->EndPlay(EndPlayReason::Quit);
+  ShutDownGameWideObject(world);
   world->ForEachActor([world](Actor* actor) { world->RemoveActor(actor); });
   world->GetTimerService().ClearAllTimers();
   world->GetPendingActions().Clear();

@@ -16,6 +16,7 @@
 #include "runtime/save/BuildVersionRecord.h"
 #include "runtime/reflect/TaggedSerializer.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
+#include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/library/SaveSlotTestFolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
@@ -50,6 +51,22 @@ TEST_F(SaveSlotBlobTest, AFullyPopulatedSaveDataComesBackMemberForMember) {
   GameSaveData* back = LoadObjectFromSlot(nullptr, u"Fresh", 0, CurrentSaveFormatValue);
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->SameContentAs(fresh));
+}
+
+TEST_F(SaveSlotBlobTest, SlotsBelongToThePlatformsSignedInUser) {
+  GameSaveData& data = NewSaveData();
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, &data, u"UserSlot", 0, data.FormatValue));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "UserSlot.0.sav"));
+  // Without the platform's user service there is no user: the slot is the user -1 one.
+  SetPlatformUserServicePresent(false);
+  EXPECT_EQ(GetSaveUserIndex(nullptr), -1);
+  EXPECT_EQ(LoadObjectFromSlot(nullptr, u"UserSlot", 0, CurrentSaveFormatValue), nullptr);
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, &data, u"UserSlot", 0, data.FormatValue));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "UserSlot.-1.sav"));
+  SetPlatformUserServicePresent(true, {.userSignedIn = false});
+  EXPECT_EQ(GetSaveUserIndex(nullptr), -1);
+  SetPlatformUserServicePresent(true);
+  EXPECT_NE(LoadObjectFromSlot(nullptr, u"UserSlot", 0, CurrentSaveFormatValue), nullptr);
 }
 
 TEST_F(SaveSlotBlobTest, TheStoredBytesBeginWithTheMagicAndTheFormatValue) {

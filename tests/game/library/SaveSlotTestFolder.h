@@ -12,6 +12,7 @@
 #include "game/library/SaveSlotBlob.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
+#include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
 #include "tests/support/TempDir.h"
@@ -26,11 +27,12 @@ class SaveSlotTestFolder : public SaveObjectsTest {
   }
   void TearDown() override {
     SetSaveDirectory(previous_);
+    SetPlatformUserServicePresent(true);
     CollectDestroyedObjects();
     SaveObjectsTest::TearDown();
   }
 
-  // The file of a slot for the user the slot functions use without a world (-1).
+  // The file of a slot for the user the slot functions use without a world (the platform user).
   std::filesystem::path SlotFile(const WideText& slot) const {
     return folder_ / (slot.ToUtf8() + "." + std::to_string(GetSaveUserIndex(nullptr)) + ".sav");
   }

@@ -1,0 +1,384 @@
+#include "game/central/WorldHub.h"
+
+#include "game/central/BoundCallbackObject.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/ProgramContext.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/central/SmallScriptObject.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/config/ConfigSchema.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/engine/EngineObject.h"
+#include "runtime/engine/RuntimeOptionServices.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/modules/ModuleRegistry.h"
+#include "runtime/save/PlatformUserModule.h"
+#include "runtime/save/PlatformUserService.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+const ConfigDeclaration gDefaultsAppliedKey(WorldHub::ConfigFile, WorldHub::FirstRunSection,
+                                            WorldHub::DefaultsAppliedKey, ConfigValueKind::Bool);
+const ConfigDeclaration gPresetChosenKey(WorldHub::ConfigFile, WorldHub::FirstRunSection, WorldHub::PresetChosenKey,
+                                         ConfigValueKind::Bool);
+
+// The two process-wide hubs, held weakly: a hub that was freed never answers.
+WeakObjectRef gGlobalWorldHub;     // the hub that last made its catalogue
+WeakObjectRef gGlobalWorldHubRef;  // the hub that last initialised
+
+// The diagnostic texts (our choice; they show nothing).
+constexpr const char16_t* kNoRecordBookEntryText = u"The record book has no binding list of index ";
+constexpr const char16_t* kNoPlatformServiceText = u"No platform service: the user is not signed in";
+constexpr const char16_t* kNoPlatformIdentityText = u"The platform service has no identity";
+constexpr const char16_t* kPlatformLinkText = u"Linking the platform user: ";
+constexpr const char16_t* kUserQueryFailedText = u"The platform user query failed";
+constexpr const char16_t* kOwnUserStatsText = u"Statistics of the hub's own user received";
+
+}  // namespace
+
+WorldHub* GlobalWorldHub() { return gGlobalWorldHub.GetAs<WorldHub>(); }
+WorldHub* GlobalWorldHubRef() { return gGlobalWorldHubRef.GetAs<WorldHub>(); }
+
+WorldHub::WorldHub() = default;
+
+WorldHub::~WorldHub() {
+  // A hub freed without its shutdown still leaves the ticker, and its services in the temporary
+  // package go with it (the globals are weak and stop answering by themselves).
+  if (TickerHandle != 0) RemoveCoreTicker(TickerHandle);
+  for (ObjectBase* service : {static_cast<ObjectBase*>(StateManager), static_cast<ObjectBase*>(MeterStore),
+                              static_cast<ObjectBase*>(SmallScript), static_cast<ObjectBase*>(PlatformCallback)})
+    Destroy(service);
+}
+
+ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase) {
+  if (old) Destroy(old);
+  ClassRecord* use = (cls && ClassDerivesFrom(cls, requiredBase)) ? cls : requiredBase;
+  return CreateObject(use, this);
+}
+
+void WorldHub::CreateProgressCatalog() {
+  ClassRecord* base = FindClassByName(u"ProgressCatalog");
+  ClassRecord* cls = ResolveLazyClassReference(CatalogueClass);
+  if (Catalogue) Destroy(Catalogue);
+  Catalogue = nullptr;
+  ClassRecord* use = (cls && ClassDerivesFrom(cls, base)) ? cls : base;
+  Catalogue = use ? CreateObject(use, this) : nullptr;
+  gGlobalWorldHub.Set(this);
+  LoadCatalogueGroups(Catalogue);
+  CreateCompletionStats();
+}
+
+ObjectBase* WorldHub::GetProgressCatalogObject() {
+  if (!Catalogue) CreateProgressCatalog();
+  return Catalogue;
+}
+
+CompletionStats* WorldHub::CreateCompletionStats() {
+  Completion = CastObject<CompletionStats>(
+      ReplaceMember(Completion, CompletionStatsClass, CompletionStats::StaticClass()));
+  if (Completion) Completion->Owner = this;
+  return Completion;
+}
+
+CompletionStats* WorldHub::GetCompletionStats() { return Completion ? Completion : CreateCompletionStats(); }
+
+ScreenManager* WorldHub::GetScreenManager() {
+  // Made from the screen manager class once that class exists; until then there is none.
+  return ScreenManagerObject;
+}
+
+void WorldHub::Initialize(const WideText& mapName, const WideText& options, WideText& error) {
+  GameWideObjectBase::Initialize(mapName, options, error);
+  gGlobalWorldHubRef.Set(this);
+  if (TickerHandle == 0) {
+    TickerHandle = AddCoreTicker([self = WeakObjectRef(this)](float deltaSeconds) {
+      WorldHub* hub = self.GetAs<WorldHub>();
+      return hub ? hub->TickPendingTravel(deltaSeconds) : false;
+    });
+  }
+  if (!Catalogue) CreateProgressCatalog();
+  auto attach = [this](ClassRecord* cls) -> ObjectBase* {
+    ObjectBase* made = CreateObject(cls, GetTemporaryPackage());
+    auto* service = dynamic_cast<HubServiceInterface*>(made);
+    return service ? service->AttachService(this) : made;
+  };
+  StateManager = CastObject<GameStateManager>(attach(GameStateManager::StaticClass()));
+  MeterStore = CastObject<KeyedMeterStore>(attach(WorldMeterStore::StaticClass()));
+  if (MeterStore) MeterStore->Setup();
+  SmallScript = CastObject<SmallScriptObject>(attach(SmallScriptObject::StaticClass()));
+  Context = GetProgramSession();
+  if (Context) ApplyRecordBookEntry(Context->Option3);
+  ReadFirstRunKeys();
+}
+
+void WorldHub::ReadFirstRunKeys() {
+  ConfigStore* store = GetConfigStore();
+  if (!store) return;
+  bool changed = false;
+  const std::optional<bool> a = store->GetBool(FirstRunSection, DefaultsAppliedKey, ConfigFile);
+  if (!a) {
+    store->SetBool(FirstRunSection, DefaultsAppliedKey, true, ConfigFile);
+    changed = true;
+  }
+  const std::optional<bool> b = store->GetBool(FirstRunSection, PresetChosenKey, ConfigFile);
+  if (!b) store->SetBool(FirstRunSection, PresetChosenKey, true, ConfigFile);
+  // One write of the user's file, however many keys went missing.
+  if (!b || changed) store->FlushFile(ConfigFile);
+  // Without the session object there are no options to set (the runtime makes it at start-up).
+  if (!Context) return;
+  if (!b.value_or(false)) Context->SetOption13(0);
+  if (!a.value_or(false)) {
+    GameQueries::SetModeA(Context, 0);
+    Context->ApplyDefaultOptions(true, true);
+  }
+}
+
+bool WorldHub::OnRuntimeStart() {
+  const bool result = GameWideObjectBase::OnRuntimeStart();
+  QueryPlatformServiceFor(this, 0);
+  LoadSaveAndLinkPlatform();
+  return result;
+}
+
+void WorldHub::StartPlay() {
+  GameWideObjectBase::StartPlay();
+  CreateProgressCatalog();
+  LoadSaveAndLinkPlatform();
+  if (IsCurrentMapOneOfTwo(this)) {
+    if (SmallScript && SmallScript->CloseNotice()) OpenFixedNamedMenu(GetScreenManager());
+    return;
+  }
+  ScreenManager* manager = GetScreenManager();
+  CloseNoticeScreen(manager);
+  // The level to travel to is the screen manager's; without a manager there is none to go to.
+  if (manager) TravelToLevel(this, GetConfiguredLevelName(manager), true, WideText(), true);
+}
+
+void WorldHub::Shutdown() {
+  if (TickerHandle != 0) {
+    RemoveCoreTicker(TickerHandle);
+    TickerHandle = 0;
+  }
+  Pointer = nullptr;
+  Context = nullptr;
+  if (ScreenManagerObject) {
+    ReleaseScreenManager(ScreenManagerObject);
+    ScreenManagerObject = nullptr;
+  }
+  if (StateManager) {
+    StateManager->DetachService();
+    Destroy(StateManager);
+    StateManager = nullptr;
+  }
+  // The meter store and the small script object live in the temporary package: they go with the
+  // hub rather than outlive it there.
+  if (MeterStore) {
+    MeterStore->DetachService();
+    Destroy(MeterStore);
+    MeterStore = nullptr;
+  }
+  if (SmallScript) {
+    SmallScript->DetachService();
+    Destroy(SmallScript);
+    SmallScript = nullptr;
+  }
+  PendingTravels.Empty();
+  GameWideObjectBase::Shutdown();
+  // A hub that is shutting down is no global hub any more.
+  if (gGlobalWorldHub.Get() == this) gGlobalWorldHub.Reset();
+  if (gGlobalWorldHubRef.Get() == this) gGlobalWorldHubRef.Reset();
+}
+
+// The hub timer's first call comes after one interval (our choice of the fixed first delay).
+constexpr float kHubTimerFirstDelay = -1.0f;
+
+void WorldHub::StartHubTimer() {
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->StartTimer(HubTimerHandle, TimerCallable::Weak(this, &WorldHub::OnHubTimer), HubTimerInterval, false,
+                       kHubTimerFirstDelay);
+}
+
+void WorldHub::SetTimerPaused(bool paused) {
+  TimerService* timers = GetWorldTimerService(this);
+  if (!timers) return;
+  if (paused) {
+    if (timers->LookupTimer(HubTimerHandle)) timers->PauseTimer(HubTimerHandle);
+  } else {
+    timers->ResumeTimerAt(timers->FindTimerIndex(HubTimerHandle));
+  }
+}
+
+void WorldHub::StopTimer() {
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(HubTimerHandle);
+  HubTimerHandle.Invalidate();
+}
+
+float WorldHub::GetHubTimerRemaining() const {
+  const TimerService* timers = GetWorldTimerService(this);
+  return timers && timers->LookupTimer(HubTimerHandle) ? timers->GetTimerRemaining(HubTimerHandle) : -1.0f;
+}
+
+void WorldHub::OnHubTimer() { StartPlay(); }
+
+void WorldHub::QueueLevelTravel(NameValue levelName, uint8_t absoluteTravel, WideText options, float delaySeconds) {
+  PendingTravels.Add(PendingLevelTravel{absoluteTravel, delaySeconds, levelName, std::move(options)});
+}
+
+bool WorldHub::TickPendingTravel(float deltaSeconds) {
+  for (int32_t i = PendingTravels.Num() - 1; i >= 0; --i) {
+    if (i >= PendingTravels.Num()) continue;  // a travel emptied the list
+    PendingLevelTravel& record = PendingTravels[i];
+    if (record.DelaySeconds >= 0.0f) {
+      record.DelaySeconds -= deltaSeconds;
+      continue;
+    }
+    // The record leaves the list before the travel, which may queue further travels.
+    const PendingLevelTravel travel = record;
+    PendingTravels.RemoveAt(i);
+    OpenLevelByName(travel.LevelName, travel.AbsoluteTravel != 0, travel.Options);
+  }
+  if (StateManager) StateManager->TickService(deltaSeconds);
+  return true;
+}
+
+void WorldHub::OpenLevelByName(NameValue levelName, bool absoluteTravel, const WideText& options) {
+  OpenHubWorldLevel(this, levelName, absoluteTravel, options);
+}
+
+void WorldHub::ApplyRecordBookEntry(int32_t index) {
+  // The record book's lists come with the book's class; a hub without one has no list to apply.
+  if (!RecordBook || index < 0) {
+    WideText text(kNoRecordBookEntryText);
+    text.Append(WideText::FromUtf8(std::to_string(index)).View());
+    ShowScreenMessage(ScreenMessageWarningColour, text);
+    return;
+  }
+  ApplyHubBindingPreset(this, index);
+}
+
+PlatformService* GetPlatformService() {
+  static const NameValue moduleName(kPlatformUserModuleName);
+  auto* module = dynamic_cast<PlatformUserModule*>(&ModuleRegistry::Instance().FindOrLoadChecked(moduleName));
+  return module ? module->GetService() : nullptr;
+}
+
+bool QueryPlatformServiceFor(ObjectBase*, int32_t localPlayerIndex) {
+  PlatformService* service = GetPlatformService();
+  if (!service) {
+    ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformServiceText);
+    return false;
+  }
+  PlatformIdentityHolder identity = service->GetIdentity();
+  if (!identity) {
+    ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformIdentityText);
+    return false;
+  }
+  // The headless world's local player of an index is the platform's local user of that number.
+  identity->SignIn(localPlayerIndex, PlatformCredentials{});
+  return true;
+}
+
+void WorldHub::LoadSaveAndLinkPlatform() {
+  if (StateManager) StateManager->LoadSave();
+  PlatformService* service = GetPlatformService();
+  if (!service) return;
+  WideText text(kPlatformLinkText);
+  text.Append(service->GetName().ToText().View());
+  ShowScreenMessage(ScreenMessageInfoColour, text);
+  PlatformIdentityHolder identity = service->GetIdentity();
+  // The hub's local user is the platform's local user 0 (the headless world's one local player).
+  constexpr int32_t localUser = 0;
+  if (!identity || localUser >= identity->GetLocalUserCount()) return;
+  if (PlatformUserIdHolder id = identity->GetUniqueUserId(localUser)) {
+    if (PlatformStatsHolder stats = service->GetStats()) {
+      stats->QueryUserStats(id, [self = WeakObjectRef(this)](const PlatformUserIdHolder& user, bool success) {
+        if (WorldHub* hub = self.GetAs<WorldHub>()) hub->OnPlatformUserQueryDone(user ? user->userNumber : -1, success);
+      });
+    }
+  }
+  // An earlier link object is replaced, and marked for destruction like every replaced member.
+  if (PlatformCallback) Destroy(PlatformCallback);
+  PlatformCallback = CreateObject<BoundCallbackObject>(GetTemporaryPackage());
+  if (PlatformCallback) PlatformCallback->PlatformResultSource = localUser;
+}
+
+void WorldHub::OnPlatformUserQueryDone(int32_t userNumber, bool success) {
+  if (!success) return ShowScreenMessage(ScreenMessageWarningColour, kUserQueryFailedText);
+  PlatformService* service = GetPlatformService();
+  if (!service) return ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformServiceText);
+  if (userNumber == (PlatformCallback ? PlatformCallback->PlatformResultSource : 0)) {
+    ShowScreenMessage(ScreenMessageInfoColour, kOwnUserStatsText);
+    return;
+  }
+  PlatformIdentityHolder identity = service->GetIdentity();
+  PlatformStatsHolder stats = service->GetStats();
+  PlatformUserIdHolder id = identity ? identity->GetUniqueUserId(userNumber) : PlatformUserIdHolder();
+  if (!stats || !id) return;
+  for (const PlatformStatEntry& entry : stats->ReadUserStats(*id)) {
+    WideText line(entry.name);
+    line.Append(u" = ");
+    line.Append(WideText::FromUtf8(std::to_string(entry.value)).View());
+    ShowScreenMessage(ScreenMessageInfoColour, line);
+  }
+}
+
+void ReportCompletionStats() {
+  WorldHub* hub = GlobalWorldHub();
+  if (!hub) return;
+  ReportCompletionRatios(hub->GetCompletionStats());
+}
+
+void ReportCompletionRatios(CompletionStats* stats) {
+  if (!stats) return;
+  KeyedMeterStore* store = stats->Owner ? stats->Owner->GetMeterStore() : nullptr;
+  if (!store) return;
+  // One meter per category and one overall (our choice of names); a category counts an entry as
+  // completed once it is no longer locked.
+  int32_t all = 0, done = 0;
+  for (int32_t category = 0; category < CompletionStats::CategoryCount; ++category) {
+    const DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(category);
+    int32_t completed = 0;
+    for (const CompletionEntry& entry : entries) completed += entry.Locked == 0;
+    all += entries.Num();
+    done += completed;
+    const float ratio = entries.Num() > 0 ? static_cast<float>(completed) / static_cast<float>(entries.Num()) : 0.0f;
+    store->SetFraction(NameValue(u"CompletionCategory", category + 1), ratio);
+  }
+  store->SetFraction(NameValue(u"CompletionOverall"), all > 0 ? static_cast<float>(done) / static_cast<float>(all) : 0.0f);
+}
+
+bool IsCurrentMapOneOfTwo(const ObjectBase* context) {
+  const std::u16string map = GetCurrentLevelName(context, true);
+  for (const char16_t* name : FrontEndMapNames)
+    if (CompareWideTextNoCase(map.c_str(), name) == 0) return true;
+  return false;
+}
+
+void TravelToLevel(ObjectBase* context, NameValue levelName, bool absoluteTravel, WideText options, bool) {
+  WorldHub* hub = AsWorldHub(context);
+  if (!hub) hub = GetWorldHub(context);
+  if (!hub) return;
+  hub->LastTravelTarget = levelName;
+  hub->PendingLevelName = ResolveCatalogueLevelName(hub->Catalogue, levelName);
+  hub->QueueLevelTravel(levelName, absoluteTravel ? 1 : 0, std::move(options), 0.0f);
+}
+
+GW_DESCRIBE_CLASS(WorldHub, d) {
+  d.Member("HubTimerInterval", &WorldHub::HubTimerInterval)
+      .Member("ScreenManagerClass", &WorldHub::ScreenManagerClass)
+      .Member("RecordBookClass", &WorldHub::RecordBookClass)
+      .Member("CompletionStatsClass", &WorldHub::CompletionStatsClass)
+      .Member("CatalogueClass", &WorldHub::CatalogueClass)
+      .Member("LevelScriptFlag", &WorldHub::LevelScriptFlag)
+      .Member("LastTravelTarget", &WorldHub::LastTravelTarget)
+      .Member("PendingLevelName", &WorldHub::PendingLevelName);
+  d.Function("ReportCompletionStats", &ReportCompletionStats)
+      .Function("StartHubTimer", &WorldHub::StartHubTimer)
+      .Function("GetHubTimerRemaining", &WorldHub::GetHubTimerRemaining);
+}

@@ -1,0 +1,168 @@
+#pragma once
+// WorldHub: the game's game-wide object of a world. It makes and owns the game's central service
+// objects (game state manager, meter store, small script object, catalogue, completion
+// statistics; the screen manager and the record book come from their classes when set), keeps
+// the program-wide ProgramContext at hand, registers itself in two process-wide places for code
+// without a world, ticks pending level travels and the game state manager every frame (core
+// ticker), and at the start of play opens the first menu or travels to the configured level.
+//
+// The two process-wide hubs (the hub that last made its catalogue, the hub that last
+// initialised) are weak: a hub that is gone, or shut down, is never answered. Members it replaces
+// are marked for destruction, never destroyed directly. Game thread only.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/EventList.h"
+#include "core/WideText.h"
+#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/engine/CoreTicker.h"
+#include "game/screens/NameKeyedMap.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/save/PlatformUserService.h"
+#include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/TimerHandle.h"
+
+class BoundCallbackObject;
+class CompletionStats;
+class GameStateManager;
+class KeyedMeterStore;
+class ProgramContext;
+class ScreenManager;
+class SmallScriptObject;
+struct ClassRecord;
+
+// One level change waiting for its delay.
+struct PendingLevelTravel {
+  uint8_t AbsoluteTravel = 0;
+  float DelaySeconds = 0.0f;
+  NameValue LevelName;
+  WideText Options;
+};
+
+class WorldHub : public GameWideObjectBase {
+  GW_CLASS(WorldHub, GameWideObjectBase)
+
+ public:
+  // The hub's configuration file and its two first-run keys (our choice). Each key is written
+  // where it is read, so a run that wrote them is a run after which they count as set.
+  static constexpr const char* ConfigFile = "game";
+  static constexpr const char* FirstRunSection = "FirstRun";
+  static constexpr const char* DefaultsAppliedKey = "DefaultsApplied";  // boolean A
+  static constexpr const char* PresetChosenKey = "PresetChosen";        // boolean B
+
+  WorldHub();
+  ~WorldHub() override;
+
+  void Initialize(const WideText& mapName, const WideText& options, WideText& error) override;
+  bool OnRuntimeStart() override;
+  void StartPlay() override;
+  void Shutdown() override;
+
+  // Members made on request.
+  ObjectBase* GetProgressCatalogObject();
+  void CreateProgressCatalog();
+  CompletionStats* GetCompletionStats();
+  CompletionStats* CreateCompletionStats();
+  ScreenManager* GetScreenManager();
+  ObjectBase* GetRecordBook() const { return RecordBook; }
+  SmallScriptObject* GetSmallScriptObject() const { return SmallScript; }
+  BoundCallbackObject* GetPlatformCallbackObject() const { return PlatformCallback; }
+  GameStateManager* GetGameStateManager() const { return StateManager; }
+  KeyedMeterStore* GetMeterStore() const { return MeterStore; }
+  ProgramContext* GetProgramContext() const { return Context; }
+
+  // Appends a level change that runs once its delay has passed (see TickPendingTravel).
+  void QueueLevelTravel(NameValue levelName, uint8_t absoluteTravel, WideText options, float delaySeconds);
+  const DynamicArray<PendingLevelTravel>& GetPendingTravels() const { return PendingTravels; }
+  // The per-frame callback: walks the pending travels from the last to the first (a record with
+  // a delay of 0 or more loses the delta; a negative one travels and leaves the list), then ticks
+  // the game state manager. A delay of 0 therefore travels on the second tick after queueing.
+  bool TickPendingTravel(float deltaSeconds);
+
+  // The hub timer on the world's timer service: one call after HubTimerInterval seconds of world
+  // time, which runs the start of play again; a running timer is restarted.
+  void StartHubTimer();
+  void SetTimerPaused(bool paused);
+  void StopTimer();
+  // Seconds left of the hub timer; -1 when it is not running.
+  float GetHubTimerRemaining() const;
+  void OnHubTimer();
+
+  // The platform link (run at the runtime start and at every start of play): loads the save and
+  // links the local user to the platform service.
+  void LoadSaveAndLinkPlatform();
+  void OnPlatformUserQueryDone(int32_t userNumber, bool success);
+
+  // The binding preset of that index in the record book; a diagnostic and no change without a
+  // book or with an index outside its lists.
+  void ApplyRecordBookEntry(int32_t index);
+
+  // Opens the level: the world's travel entry point. Virtual so that a test can watch travels.
+  virtual void OpenLevelByName(NameValue levelName, bool absoluteTravel, const WideText& options);
+
+  // Members (the Describe block names the reflected ones).
+  bool InputDeviceFlag = false;
+  bool SecondFlag = false;
+  float HubTimerInterval = 1200.0f;
+  TimerHandle HubTimerHandle;
+  uint8_t ByteValue = 0;
+  EventList<bool> InputDeviceChanged;
+  int32_t ThreeValueDefault[3] = {0, 0, 0};
+  void* Pointer = nullptr;
+  ClassRecord* ScreenManagerClass = nullptr;
+  ClassRecord* RecordBookClass = nullptr;
+  ClassRecord* CompletionStatsClass = nullptr;
+  CoreTickerHandle TickerHandle = 0;
+  ProgramContext* Context = nullptr;
+  GameStateManager* StateManager = nullptr;
+  KeyedMeterStore* MeterStore = nullptr;
+  SmallScriptObject* SmallScript = nullptr;
+  ScreenManager* ScreenManagerObject = nullptr;
+  ObjectBase* Catalogue = nullptr;
+  LazyClassReference CatalogueClass;
+  ObjectBase* RecordBook = nullptr;
+  CompletionStats* Completion = nullptr;
+  bool LevelScriptFlag = false;
+  NameValue LastTravelTarget;
+  BoundCallbackObject* PlatformCallback = nullptr;
+  DynamicArray<PendingLevelTravel> PendingTravels;
+  NameValue PendingLevelName;
+  // The hub's effect object (listed in the viewport's effect settings when Toggle5 is on).
+  WeakObjectRef EffectObject;
+  // The one platform statistics write in flight, and the values this hub queued.
+  PlatformStatsWriteHolder StatsWriteInFlight;
+  NameKeyedMap<float> QueuedStatValues;
+
+ private:
+  void ReadFirstRunKeys();
+  // Replaces a member with a new object of the class (or the required base when the class is
+  // unset or unrelated); the old one is marked for destruction.
+  ObjectBase* ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase);
+};
+
+// The hub that last made its catalogue, and the hub that last initialised; null once gone
+// (GetGlobalWorldHub and GetRegisteredWorldHub of CentralAccess.h answer them).
+WorldHub* GlobalWorldHub();
+WorldHub* GlobalWorldHubRef();
+
+// Makes the global hub's completion statistics when missing and writes the completion ratios
+// into its meter store; nothing without a global hub.
+void ReportCompletionStats();
+// The per-category and overall completion ratios into the hub's meter store.
+void ReportCompletionRatios(CompletionStats* stats);
+
+// The platform service, found through its module by name; null while absent.
+PlatformService* GetPlatformService();
+
+// Signs the local player of that index in with the platform service; false without a service or
+// an identity interface.
+bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex);
+
+// Whether the current level of the context's world is one of the two front-end maps (ignoring
+// case); false without a world.
+bool IsCurrentMapOneOfTwo(const ObjectBase* context);
+// The front-end maps (our choice of names).
+inline constexpr const char16_t* FrontEndMapNames[2] = {u"FrontEnd", u"MainMenu"};
+
+// Starts the change to the named level: the hub remembers it and queues it without delay.
+void TravelToLevel(ObjectBase* context, NameValue levelName, bool absoluteTravel, WideText options, bool finalFlag);

@@ -1,0 +1,208 @@
+#include "game/screens/KeyedMeterStore.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
+#include "game/central/PlatformStats.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/save/PlatformUserService.h"
+
+namespace {
+
+// Our choice of the status lines' labels and of the meter text's separator.
+constexpr const char16_t* kMeterSeparator = u" /";
+constexpr const char16_t* kMeterLineLabel = u"Meter ";
+constexpr const char16_t* kAddLineLabel = u"Meter add ";
+constexpr const char16_t* kCompletedLineLabel = u"Meter completed: ";
+
+WideText FloatText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return WideText::FromUtf8(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+WideText Concat(std::initializer_list<std::u16string_view> parts) {
+  WideText text;
+  for (std::u16string_view part : parts) text.Append(part);
+  return text;
+}
+
+}  // namespace
+
+WideText FormatMeterText(const MeterValue& meter) {
+  return Concat({FloatText(meter.Value).View(), kMeterSeparator, FloatText(meter.Maximum).View()});
+}
+
+KeyedMeterStore* GetKeyedMeterStore(ObjectBase* context) { return GetHubMeterStore(GetWorldHub(context)); }
+
+ObjectBase* KeyedMeterStore::AttachService(WorldHub* hub) {
+  OwnerRef.Set(HubObject(hub));
+  return this;
+}
+
+WorldHub* KeyedMeterStore::GetOwner() const { return AsWorldHub(OwnerRef.Get()); }
+
+GameStateManager* KeyedMeterStore::GetStateManager() const { return GetHubGameStateManager(GetOwner()); }
+
+GameSaveData* KeyedMeterStore::GetSaveData() const {
+  GameStateManager* manager = GetStateManager();
+  return manager ? manager->GetSaveData() : nullptr;
+}
+
+float KeyedMeterStore::Clamp(const MeterValue& meter, float v) {
+  if (!(v >= 0.0f)) return 0.0f;  // negative and NaN
+  return std::fmin(meter.Maximum, v);
+}
+
+void KeyedMeterStore::ShowMeterLine(NameValue name, const MeterValue& meter) const {
+  ShowScreenMessage(ScreenMessageInfoColour,
+                    Concat({kMeterLineLabel, name.ToText().View(), u" ", FormatMeterText(meter).View()}));
+}
+
+void KeyedMeterStore::RegisterMeter(NameValue name, float maximum) {
+  MeterValue& meter = Meters.FindOrAdd(name);
+  meter.Maximum = maximum;
+  meter.Value = Clamp(meter, meter.Value);
+}
+
+float KeyedMeterStore::GetValue(NameValue name) const {
+  const MeterValue* meter = Meters.Find(name);
+  return meter ? meter->Value : 0.0f;
+}
+
+uint32_t KeyedMeterStore::CountFull() const {
+  uint32_t full = 0;
+  // A comparison with NaN is false, so such a meter counts as full.
+  Meters.ForEach([&](const auto& element) { full += !(element.value.Maximum > element.value.Value); });
+  return full;
+}
+
+void KeyedMeterStore::SetFraction(NameValue name, float fraction) {
+  MeterValue* meter = Meters.Find(name);
+  if (!meter) return;
+  meter->Value = Clamp(*meter, meter->Maximum * fraction);
+  OnMeterChanged(name, fraction);
+  ShowMeterLine(name, *meter);
+  if (meter->Value >= meter->Maximum) ReportMeterCompleted(name);
+}
+
+void KeyedMeterStore::SetValue(NameValue name, float value) {
+  MeterValue* meter = Meters.Find(name);
+  if (!meter) return;
+  const bool wasFull = meter->Value >= meter->Maximum;
+  meter->Value = Clamp(*meter, value);
+  OnMeterChanged(name, meter->Value / meter->Maximum);
+  ShowMeterLine(name, *meter);
+  if (meter->Value >= meter->Maximum) {
+    ReportMeterCompleted(name);
+    // A meter that becomes full for the first time requests no save; one already full does.
+    if (wasFull) {
+      if (GameStateManager* manager = GetStateManager()) manager->RequestSave(false);
+    }
+  }
+}
+
+void KeyedMeterStore::Fill(NameValue name) {
+  MeterValue* meter = Meters.Find(name);
+  if (!meter) return;
+  meter->Value = Clamp(*meter, meter->Maximum);
+  OnMeterChanged(name, 1.0f);
+  ReportMeterCompleted(name);
+}
+
+void KeyedMeterStore::Add(NameValue name, float amount) {
+  MeterValue* meter = Meters.Find(name);
+  if (!meter || IsSavedMeterComplete(name)) return;
+  ShowScreenMessage(ScreenMessageInfoColour,
+                    Concat({kAddLineLabel, FloatText(amount).View(), u" to ", FloatText(meter->Value).View()}));
+  meter->Value = Clamp(*meter, meter->Value + amount);
+  OnMeterChanged(name, meter->Value / meter->Maximum);
+  ShowMeterLine(name, *meter);
+  if (meter->Value >= meter->Maximum) {
+    ReportMeterCompleted(name);
+    if (GameStateManager* manager = GetStateManager()) manager->RequestSave(false);
+  }
+}
+
+bool KeyedMeterStore::IsSavedMeterComplete(NameValue name) const {
+  const GameSaveData* data = GetSaveData();
+  if (!data) return false;
+  const float* saved = data->MeterValues.Find(name);
+  return saved && *saved >= 1.0f;
+}
+
+void KeyedMeterStore::ReportMeterCompleted(NameValue name) {
+  ShowScreenMessage(ScreenMessageInfoColour, Concat({kCompletedLineLabel, name.ToText().View()}));
+  if (WorldHub* hub = GetOwner()) PlatformStats::QueueValue(hub, name.ToText(), 1.0f);
+}
+
+void KeyedMeterStore::SetSavedFraction(NameValue name, float fraction) {
+  if (GameSaveData* data = GetSaveData()) data->MeterValues.Add(name, fraction);
+}
+
+void KeyedMeterStore::RaiseSavedFraction(NameValue name, float x) {
+  if (!(x > 0.0f)) return;
+  GameSaveData* data = GetSaveData();
+  MeterValue* meter = Meters.Find(name);
+  if (!data || !meter) return;
+  const float* saved = data->MeterValues.Find(name);
+  if (saved && x < *saved) {
+    meter->Value = Clamp(*meter, meter->Maximum * *saved);
+    return;
+  }
+  if (meter->Value / meter->Maximum >= x) return;
+  if (!saved || x > *saved) data->MeterValues.Add(name, x);
+  meter->Value = Clamp(*meter, meter->Maximum * x);
+}
+
+void KeyedMeterStore::RestoreFromSavedFractions() {
+  GameSaveData* data = GetSaveData();
+  if (!data) return;
+  // The walk removes entries from the saved map, so it walks a copy.
+  const NameFloatMap saved = data->MeterValues;
+  saved.ForEach([&](const auto& element) {
+    MeterValue* meter = Meters.Find(element.key);
+    if (!meter) {
+      data->MeterValues.Remove(element.key);
+    } else if (element.value > meter->Value / meter->Maximum) {
+      meter->Value = Clamp(*meter, meter->Maximum * element.value);
+    }
+  });
+}
+
+void KeyedMeterStore::RepublishCompletedMeters() {
+  const GameSaveData* data = GetSaveData();
+  if (!data) return;
+  const NameFloatMap saved = data->MeterValues;
+  saved.ForEach([&](const auto& element) {
+    if (IsSavedMeterComplete(element.key)) ReportMeterCompleted(element.key);
+  });
+}
+
+void KeyedMeterStore::ResetAllMeters() {
+  GameStateManager* manager = GetStateManager();
+  GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  if (!data) return;
+  data->MeterValues.Empty();
+  manager->RequestSave(true);
+  // The live meters drop only while the platform has a signed-in user with statistics.
+  PlatformService* service = GetPlatformUserService();
+  if (!service) return;
+  PlatformIdentityHolder identity = service->GetIdentity();
+  if (!identity || !identity->IsSignedIn(0)) return;
+  if (!service->GetStats()) return;
+  Meters.ForEach([](auto& element) { element.value.Value = std::fmin(0.0f, element.value.Maximum); });
+}
+
+GW_DESCRIBE_CLASS(KeyedMeterStore, d) {
+  d.Function("GetValue", &KeyedMeterStore::GetValue, {"Name"})
+      .Function("SetFraction", &KeyedMeterStore::SetFraction, {"Name", "Fraction"})
+      .Function("SetValue", &KeyedMeterStore::SetValue, {"Name", "Value"})
+      .Function("Fill", &KeyedMeterStore::Fill, {"Name"})
+      .Function("Add", &KeyedMeterStore::Add, {"Name", "Amount"});
+}

@@ -1,0 +1,79 @@
+#pragma once
+// KeyedMeterStore: the world's named progress meters {value, maximum}, and the best fractions
+// reached so far, which the save data keeps per meter name (1.0 or more = completed in the save).
+// Every change of a live meter clamps its value into 0..maximum and tells OnMeterChanged; a
+// meter that reaches its maximum is reported to the platform statistics (name, 1.0). The hub
+// makes the store (WorldMeterStore) and attaches it; the store holds its hub weakly and reaches
+// the save data through the hub's game state manager. Operations on a name without a live meter
+// do nothing (GetValue answers 0). Game thread only.
+#include "core/WideText.h"
+#include "game/central/HubServiceInterface.h"
+#include "game/screens/MeterValue.h"
+#include "game/screens/NameKeyedMap.h"
+#include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectRef.h"
+
+#include <cstdint>
+
+class GameSaveData;
+class GameStateManager;
+
+class KeyedMeterStore : public ObjectBase, public HubServiceInterface {
+  GW_CLASS(KeyedMeterStore, ObjectBase)
+
+ public:
+  // Registers a live meter (value 0) or changes the maximum of one (its value clamped to it).
+  void RegisterMeter(NameValue name, float maximum);
+  const MeterValue* FindMeter(NameValue name) const { return Meters.Find(name); }
+
+  float GetValue(NameValue name) const;
+  uint32_t CountFull() const;
+  void SetFraction(NameValue name, float fraction);
+  void SetValue(NameValue name, float value);
+  void Fill(NameValue name);
+  void Add(NameValue name, float amount);
+
+  bool IsSavedMeterComplete(NameValue name) const;
+  void ReportMeterCompleted(NameValue name);
+  void SetSavedFraction(NameValue name, float fraction);
+  void RaiseSavedFraction(NameValue name, float fraction);
+  void RestoreFromSavedFractions();
+  void RepublishCompletedMeters();
+  void ResetAllMeters();
+
+  // Told after every change of a live meter by the four setters.
+  virtual void OnMeterChanged(NameValue name, float fraction) { (void)name, (void)fraction; }
+  // The set-up the hub runs once after attaching, and the update the player control runs at the
+  // start of play: the meters are registered by the screens, so both do nothing here.
+  virtual void Setup() {}
+  virtual void Update() {}
+
+  // The manager interface: the store has no per-frame work and nothing to let go of.
+  void TickService(float) override {}
+  void DetachService() override { OwnerRef.Reset(); }
+  ObjectBase* AttachService(WorldHub* hub) override;
+
+  WorldHub* GetOwner() const;
+
+  NameKeyedMap<MeterValue> Meters;
+
+ private:
+  GameStateManager* GetStateManager() const;
+  GameSaveData* GetSaveData() const;
+  // The clamp rule: min(maximum, v) for v >= 0, else 0 (NaN gives 0).
+  static float Clamp(const MeterValue& meter, float v);
+  void ShowMeterLine(NameValue name, const MeterValue& meter) const;
+
+  WeakObjectRef OwnerRef;
+};
+
+// The class the hub makes: its own place to override OnMeterChanged.
+class WorldMeterStore : public KeyedMeterStore {
+  GW_CLASS(WorldMeterStore, KeyedMeterStore)
+};
+
+// The value, a two-character separator (our choice: " /"), then the maximum.
+WideText FormatMeterText(const MeterValue& meter);
+
+// The store of the hub of the object's world; null without a hub.
+KeyedMeterStore* GetKeyedMeterStore(ObjectBase* context);

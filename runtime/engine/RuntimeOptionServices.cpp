@@ -1,0 +1,46 @@
+#include "runtime/engine/RuntimeOptionServices.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "runtime/engine/CoreTicker.h"
+
+namespace {
+struct OptionServices {
+  WideText countryCode;
+  bool globalSwitch = true;
+  int32_t modeA = 0;
+  std::deque<std::function<void()>> commands;
+};
+OptionServices& Services() {
+  static auto* services = new OptionServices;
+  return *services;
+}
+}  // namespace
+
+void SetRuntimeCountryCode(const WideText& code) { Services().countryCode = code; }
+WideText GetRuntimeCountryCode() { return Services().countryCode; }
+void SetRuntimeGlobalSwitch(bool on) { Services().globalSwitch = on; }
+bool GetRuntimeGlobalSwitch() { return Services().globalSwitch; }
+
+void GameQueries::SetModeA(ObjectBase*, int32_t mode) { Services().modeA = std::clamp(mode, 0, 2); }
+int32_t GameQueries::GetModeA(ObjectBase*) { return Services().modeA; }
+
+void SubmitServiceCommand(std::function<void()> command) {
+  static const bool pumped = [] {
+    AddCoreTicker([](float) {
+      RunServiceCommands();
+      return true;
+    });
+    return true;
+  }();
+  (void)pumped;
+  Services().commands.push_back(std::move(command));
+}
+
+int32_t RunServiceCommands() {
+  std::deque<std::function<void()>> ready;
+  ready.swap(Services().commands);
+  for (auto& command : ready) command();
+  return static_cast<int32_t>(ready.size());
+}

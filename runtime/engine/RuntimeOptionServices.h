@@ -1,0 +1,28 @@
+#pragma once
+// The small runtime services the user options push values into. Each stores what it is given
+// and answers it back; nothing else in the runtime reads them. Game thread only.
+#include <cstdint>
+#include <functional>
+
+#include "core/WideText.h"
+
+class ObjectBase;
+
+// The country-code service: the player's country code.
+void SetRuntimeCountryCode(const WideText& code);
+WideText GetRuntimeCountryCode();
+
+// The runtime's global switch (one bool).
+void SetRuntimeGlobalSwitch(bool on);
+bool GetRuntimeGlobalSwitch();
+
+namespace GameQueries {
+// The three-valued mode switch (0..2; other values are clamped).
+void SetModeA(ObjectBase* context, int32_t mode);
+int32_t GetModeA(ObjectBase* context);
+}  // namespace GameQueries
+
+// Service commands: queued records run later, where the runtime runs its service commands
+// (RunServiceCommands, each frame from the core ticker). The caller does not wait.
+void SubmitServiceCommand(std::function<void()> command);
+int32_t RunServiceCommands();

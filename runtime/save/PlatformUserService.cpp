@@ -1,0 +1,171 @@
+#include "runtime/save/PlatformUserService.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/engine/CoreTicker.h"
+#include "runtime/modules/ModuleRegistry.h"
+#include "runtime/save/PlatformUserModule.h"
+
+namespace {
+
+// Our choice of the service's name and of the local user's name when the system gives none.
+constexpr const char* kPlatformServiceName = "LocalPlatform";
+constexpr const char16_t* kFallbackUserName = u"Player";
+
+const ModuleRegistration gPlatformUserModule(kPlatformUserModuleName, ModuleLoader::Engine, kModuleLoadOnRequest,
+                                             [] { return std::make_unique<PlatformUserModule>(); });
+
+WideText SystemUserName() {
+  if (const char* user = std::getenv("USER"); user && *user) return WideText::FromUtf8(user);
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name)
+    return WideText::FromUtf8(entry->pw_name);
+  return WideText(kFallbackUserName);
+}
+
+struct ServiceSlot {
+  bool present = true;
+  std::unique_ptr<PlatformService> service;
+};
+
+ServiceSlot& Slot() {
+  static ServiceSlot* slot = new ServiceSlot;  // kept for the process: holders may outlive main
+  return *slot;
+}
+
+std::deque<std::function<void()>>& Completions() {
+  static auto* queue = new std::deque<std::function<void()>>;
+  return *queue;
+}
+
+}  // namespace
+
+bool PlatformIdentity::IsSignedIn(int32_t userNumber) const {
+  return userNumber >= 0 && userNumber < GetLocalUserCount() && users_[static_cast<size_t>(userNumber)].signedIn;
+}
+
+WideText PlatformIdentity::GetUserName(int32_t userNumber) const {
+  if (userNumber < 0 || userNumber >= GetLocalUserCount()) return {};
+  return users_[static_cast<size_t>(userNumber)].name;
+}
+
+bool PlatformIdentity::SignIn(int32_t userNumber, const PlatformCredentials&) {
+  if (userNumber < 0 || userNumber >= GetLocalUserCount()) return false;
+  ++signInRequests_;
+  users_[static_cast<size_t>(userNumber)].signedIn = true;
+  return true;
+}
+
+PlatformUserIdHolder PlatformIdentity::GetUniqueUserId(int32_t userNumber) const {
+  if (!IsSignedIn(userNumber) || !users_[static_cast<size_t>(userNumber)].hasId) return {};
+  return MakeShared<PlatformUserId>(PlatformUserId{"local-" + std::to_string(userNumber), userNumber});
+}
+
+int32_t PlatformIdentity::FirstSignedInUser() const {
+  for (int32_t i = 0; i < GetLocalUserCount(); ++i)
+    if (IsSignedIn(i)) return i;
+  return -1;
+}
+
+void PlatformIdentity::QueryUser(const PlatformUserIdHolder& id, int32_t, std::function<void(int32_t)> completion) {
+  const bool known = id && IsSignedIn(id->userNumber);
+  QueuePlatformCompletion([completion = std::move(completion), known] {
+    if (completion) completion(known ? 0 : 1);
+  });
+}
+
+void PlatformStatsInterface::QueryUserStats(const PlatformUserIdHolder& id,
+                                            std::function<void(const PlatformUserIdHolder&, bool)> completion) {
+  ++queries_;
+  QueuePlatformCompletion([completion = std::move(completion), id] {
+    if (completion) completion(id, static_cast<bool>(id));
+  });
+}
+
+std::vector<PlatformStatEntry> PlatformStatsInterface::ReadUserStats(const PlatformUserId& id) const {
+  for (const Stored& s : *stored_)
+    if (s.user == id.text) return s.entries;
+  return {};
+}
+
+void PlatformStatsInterface::Write(const PlatformUserIdHolder& id, PlatformStatsWriteHolder request,
+                                   std::function<void(bool)> completion) {
+  ++writes_;
+  if (!request) {
+    QueuePlatformCompletion([completion = std::move(completion)] {
+      if (completion) completion(false);
+    });
+    return;
+  }
+  request->State = 1;
+  const std::string user = id ? id->text : std::string();
+  // The values land when the write completes; the service keeps the request alive until then.
+  QueuePlatformCompletion([stored = stored_, user, request = std::move(request), completion = std::move(completion)] {
+    Stored* target = nullptr;
+    for (Stored& s : *stored)
+      if (s.user == user) target = &s;
+    if (!target) target = &stored->emplace_back(Stored{user, {}});
+    for (const auto& [name, value] : request->GetValues()) {
+      const WideText text = name.ToText();
+      PlatformStatEntry* entry = nullptr;
+      for (PlatformStatEntry& e : target->entries)
+        if (e.name == text) entry = &e;
+      if (!entry) entry = &target->entries.emplace_back(PlatformStatEntry{text, 0.0f});
+      entry->value = value;
+    }
+    request->State = 2;
+    if (completion) completion(!user.empty());
+  });
+}
+
+PlatformService::PlatformService(const PlatformServiceSetup& setup) : name_(kPlatformServiceName) {
+  if (setup.identity) {
+    identity_ = MakeShared<PlatformIdentity, SharedHolderKind::ThreadSafe>();
+    identity_->users_.push_back({SystemUserName(), setup.userSignedIn, setup.userHasId});
+  }
+  if (setup.stats) stats_ = MakeShared<PlatformStatsInterface, SharedHolderKind::ThreadSafe>();
+}
+
+PlatformService* GetPlatformUserService() {
+  ServiceSlot& slot = Slot();
+  if (!slot.present) return nullptr;
+  if (!slot.service) slot.service = std::make_unique<PlatformService>();
+  return slot.service.get();
+}
+
+void SetPlatformUserServicePresent(bool present, const PlatformServiceSetup& setup) {
+  ServiceSlot& slot = Slot();
+  slot.present = present;
+  // Queued completions may still point into the old service's interfaces, which their holders
+  // keep alive; the service object itself is only a door to them.
+  slot.service = present ? std::make_unique<PlatformService>(setup) : nullptr;
+}
+
+int32_t GetFirstSignedInPlatformUser() {
+  PlatformService* service = GetPlatformUserService();
+  if (!service) return -1;
+  PlatformIdentityHolder identity = service->GetIdentity();
+  return identity ? identity->FirstSignedInUser() : -1;
+}
+
+void QueuePlatformCompletion(std::function<void()> completion) {
+  static const bool pumped = [] {
+    AddCoreTicker([](float) {
+      DeliverPlatformCompletions();
+      return true;
+    });
+    return true;
+  }();
+  (void)pumped;
+  Completions().push_back(std::move(completion));
+}
+
+int32_t DeliverPlatformCompletions() {
+  std::deque<std::function<void()>> ready;
+  ready.swap(Completions());
+  for (auto& completion : ready) completion();
+  return static_cast<int32_t>(ready.size());
+}

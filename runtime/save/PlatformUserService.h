@@ -1,0 +1,143 @@
+#pragma once
+// PlatformUserService: the platform's online user and statistics service as the game reaches it.
+// The service (PlatformService) gives its identity interface (local users, sign-in, user ids,
+// user queries) and its statistics interface (named float values per user: queries, reads and
+// writes), each as a thread-safe SharedHolder that may be empty.
+//
+// Present by default with one local user, number 0, signed in, with a user id and named after the
+// system user. Absence is a path every caller handles: tests switch the whole service off, or
+// one of its parts (PlatformServiceSetup). Completions of queries and writes are queued and run
+// on the game thread by DeliverPlatformCompletions (the runtime's core ticker runs it each
+// frame), never inside the call that started them. Game thread only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SharedHolder.h"
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
+
+// A platform user id: shared (fast holder) by whoever asks for it.
+struct PlatformUserId {
+  std::string text;        // the platform's id text
+  int32_t userNumber = -1; // the local user it belongs to
+};
+using PlatformUserIdHolder = SharedHolder<PlatformUserId>;
+
+// The sign-in record; the game passes three empty texts.
+struct PlatformCredentials {
+  WideText type;
+  WideText id;
+  WideText token;
+};
+
+struct PlatformStatEntry {
+  WideText name;
+  float value = 0.0f;
+};
+
+// A statistics write: the values to write and the state the service keeps (0 before the write
+// starts, 1 while it is in progress, 2 once it is done).
+class PlatformStatsWrite {
+ public:
+  virtual ~PlatformStatsWrite() = default;
+  virtual void SetNamedValue(NameValue name, float value) = 0;
+  // The values to write, in the order they were set.
+  virtual std::vector<std::pair<NameValue, float>> GetValues() const = 0;
+  int32_t State = 0;
+};
+using PlatformStatsWriteHolder = SharedHolder<PlatformStatsWrite, SharedHolderKind::ThreadSafe>;
+
+class PlatformIdentity {
+ public:
+  int32_t GetLocalUserCount() const { return static_cast<int32_t>(users_.size()); }
+  bool IsSignedIn(int32_t userNumber) const;
+  // The user's display name; empty for an unknown number.
+  WideText GetUserName(int32_t userNumber) const;
+  // Asks the platform to sign the local user in; true when the request was made (an existing
+  // local user; the sign-in takes effect at once).
+  bool SignIn(int32_t userNumber, const PlatformCredentials& credentials);
+  // The user's id; empty when the user is unknown, signed out or has no id.
+  PlatformUserIdHolder GetUniqueUserId(int32_t userNumber) const;
+  // The local user number of the first signed-in user, or -1.
+  int32_t FirstSignedInUser() const;
+  // A user query: the completion runs later with code 0 (success) or 1 (no such user).
+  void QueryUser(const PlatformUserIdHolder& id, int32_t kind, std::function<void(int32_t code)> completion);
+  int32_t GetSignInRequestCount() const { return signInRequests_; }
+
+ private:
+  friend class PlatformService;
+  struct LocalUser {
+    WideText name;
+    bool signedIn = false;
+    bool hasId = false;
+  };
+  std::vector<LocalUser> users_;
+  int32_t signInRequests_ = 0;
+};
+
+class PlatformStatsInterface {
+ public:
+  // Starts a query of the user's statistics; the completion runs later with the id and success.
+  void QueryUserStats(const PlatformUserIdHolder& id,
+                      std::function<void(const PlatformUserIdHolder& id, bool success)> completion);
+  // The user's stored values, in the order they were first written.
+  std::vector<PlatformStatEntry> ReadUserStats(const PlatformUserId& id) const;
+  // Writes the request's values for the user: state 1 until the completion runs, then 2.
+  void Write(const PlatformUserIdHolder& id, PlatformStatsWriteHolder request, std::function<void(bool)> completion);
+  int32_t GetQueryCount() const { return queries_; }
+  int32_t GetWriteCount() const { return writes_; }
+
+ private:
+  struct Stored {
+    std::string user;
+    std::vector<PlatformStatEntry> entries;
+  };
+  // Shared with queued write completions, which may run after the interface is released.
+  std::shared_ptr<std::vector<Stored>> stored_ = std::make_shared<std::vector<Stored>>();
+  int32_t queries_ = 0;
+  int32_t writes_ = 0;
+};
+
+using PlatformIdentityHolder = SharedHolder<PlatformIdentity, SharedHolderKind::ThreadSafe>;
+using PlatformStatsHolder = SharedHolder<PlatformStatsInterface, SharedHolderKind::ThreadSafe>;
+
+// Which parts a service has (tests walk the absent paths with it).
+struct PlatformServiceSetup {
+  bool identity = true;     // the identity interface exists
+  bool stats = true;        // the statistics interface exists
+  bool userSignedIn = true; // local user 0 is signed in
+  bool userHasId = true;    // local user 0 has a platform id
+};
+
+class PlatformService {
+ public:
+  explicit PlatformService(const PlatformServiceSetup& setup = {});
+  NameValue GetName() const { return name_; }
+  PlatformIdentityHolder GetIdentity() const { return identity_; }
+  PlatformStatsHolder GetStats() const { return stats_; }
+
+ private:
+  NameValue name_;
+  PlatformIdentityHolder identity_;
+  PlatformStatsHolder stats_;
+};
+
+// The process's service; null while absent.
+PlatformService* GetPlatformUserService();
+// Absent, or present with a new service of that setup (earlier holders stay valid).
+void SetPlatformUserServicePresent(bool present, const PlatformServiceSetup& setup = {});
+// The name of the module whose service operation answers GetPlatformUserService (our choice).
+inline constexpr const char* kPlatformUserModuleName = "PlatformUserServices";
+
+// The local user number that saves are made for: the service's first signed-in user; -1 without
+// a service, an identity interface or a signed-in user.
+int32_t GetFirstSignedInPlatformUser();
+
+// Queues a completion for the game thread; DeliverPlatformCompletions runs the queued ones in
+// order (those queued while it runs wait for the next call) and answers how many ran.
+void QueuePlatformCompletion(std::function<void()> completion);
+int32_t DeliverPlatformCompletions();

@@ -1,0 +1,118 @@
+// The hub as the runtime runs it: made for a world from the configured class, reached from the
+// world's objects, its timer on the world's timers, shut down with the world.
+#include "game/central/WorldHub.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/central/CentralAccess.h"
+#include "game/central/ProgramContext.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+class WorldHubInWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(config / "data");
+    std::ofstream(config / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
+    SetConfigStore(std::make_unique<ConfigStore>(config / "data", config / "user"));
+    test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
+    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Start"), WideText()));
+  }
+  void TearDown() override { DeleteConfigStore(); }
+
+  TempDir config{"gw-hubworld"};
+  TestWorld test;
+  TravelRecordingHub* hub = nullptr;
+};
+
+TEST_F(WorldHubInWorldTest, TheWorldsObjectsReachTheirHubAndItsServices) {
+  ASSERT_NE(hub, nullptr);
+  EXPECT_TRUE(hub->IsInitialized());
+  EXPECT_EQ(hub->GetWorld(), &test.world());
+  EXPECT_EQ(test.world().GetGameWideOwner(), hub);
+  Actor* actor = test.Spawn<Actor>();
+  EXPECT_EQ(GetWorldHub(actor), hub);
+  EXPECT_EQ(GetKeyedMeterStore(actor), hub->GetMeterStore());
+  EXPECT_EQ(GetOwnerIfEngineClass(actor), test.world().GetPersistentLevel());
+  EXPECT_EQ(GetOwnerIfEngineClass(hub), nullptr);
+  EXPECT_TRUE(IsWorldHub(hub));
+  EXPECT_FALSE(IsWorldHub(actor));
+  // The player's control and overlay are not there yet.
+  EXPECT_EQ(GetLocalPlayerControl(actor), nullptr);
+  EXPECT_EQ(GetPlayerScreenOverlay(actor), nullptr);
+  EXPECT_EQ(GetPlayerScreenOverlay(nullptr), nullptr);
+  EXPECT_EQ(GetPlayerScreenOverlayOf(actor), nullptr);
+  EXPECT_EQ(GetScreenManager(actor), nullptr);
+  EXPECT_EQ(GetProgramSession(), test.engine().GetSessionObject());
+  // Outside any world: no hub.
+  EXPECT_EQ(GetWorldHub(hub->GetGameStateManager()), nullptr);
+  EXPECT_EQ(GetWorldHub(nullptr), nullptr);
+
+  test.BeginPlay();
+  StartPlayOfGameWideObject(&test.world());
+  EXPECT_TRUE(hub->HasStartedPlay());
+  DestroyWorld(&test.world());
+  EXPECT_TRUE(hub->IsShutDown());
+  EXPECT_EQ(GetRegisteredWorldHub(), nullptr);
+}
+
+TEST_F(WorldHubInWorldTest, TheHubTimerRunsTheStartOfPlayAgainAfterItsInterval) {
+  ASSERT_NE(hub, nullptr);
+  test.BeginPlay();
+  hub->StartHubTimer();
+  EXPECT_FLOAT_EQ(hub->GetHubTimerRemaining(), 1200.0f);
+  CompletionStats* before = hub->Completion;
+  test.Tick(100.0f, 11);
+  EXPECT_EQ(hub->Completion, before);
+  hub->SetTimerPaused(true);
+  const float left = hub->GetHubTimerRemaining();
+  EXPECT_FLOAT_EQ(left, 100.0f);
+  test.Tick(100.0f, 5);
+  EXPECT_FLOAT_EQ(hub->GetHubTimerRemaining(), left);
+  hub->SetTimerPaused(false);
+  test.Tick(100.0f, 1);
+  test.Tick(1.0f, 1);
+  EXPECT_NE(hub->Completion, before);  // the start of play ran: new completion statistics
+  EXPECT_EQ(hub->GetHubTimerRemaining(), -1.0f);  // no looping
+
+  hub->StartHubTimer();
+  hub->StopTimer();
+  EXPECT_FALSE(hub->HubTimerHandle.IsValid());
+  EXPECT_EQ(hub->GetHubTimerRemaining(), -1.0f);
+}
+
+TEST_F(WorldHubInWorldTest, ATravelOfTheHubIsTheWorldsTravelAtTheEndOfTheFrame) {
+  ASSERT_NE(hub, nullptr);
+  test.BeginPlay();
+  hub->WorldHub::OpenLevelByName(NameValue("Start"), true, WideText(u"?game=1"));
+  EXPECT_TRUE(test.world().HasPendingTravel());
+  EXPECT_EQ(test.world().GetTravelOptions(), u"?game=1");
+  test.Tick(0.1f);
+  EXPECT_FALSE(test.world().HasPendingTravel());
+  EXPECT_EQ(test.world().GetMapName(), u"Start");
+  EXPECT_EQ(GetCurrentLevelName(hub), u"Start");
+  EXPECT_FALSE(IsCurrentMapOneOfTwo(hub));
+  EXPECT_EQ(test.world().GetGameWideOwner(), hub);  // the hub stays with its world
+}
+
+TEST_F(WorldHubInWorldTest, NoConfiguredClassMakesNoHub) {
+  DeleteConfigStore();
+  SetConfigStore(std::make_unique<ConfigStore>(config / "none", config / "user"));
+  World* other = CreateWorldInEngine(&test.engine(), NameValue("Other"));
+  EXPECT_EQ(StartGameWideObject(other, WideText(u"Start"), WideText()), nullptr);
+  EXPECT_EQ(other->GetGameWideOwner(), nullptr);
+  DestroyWorld(other);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "game/central/WorldHub.h"
+
+#include <gtest/gtest.h>
+
+#include "game/central/BoundCallbackObject.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/SmallScriptObject.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/engine/CoreTicker.h"
+#include "runtime/engine/RuntimeOptionServices.h"
+#include "game/library/SaveSlotBlob.h"
+#include "runtime/engine/ViewportObject.h"
+#include "runtime/object/ClassRecord.h"
+#include "runtime/object/ObjectTable.h"
+#include "tests/game/central/HubTestFixture.h"
+
+namespace {
+
+class WorldHubTest : public HubTestFixture {};
+
+TEST_F(WorldHubTest, InitialiseMakesAndAttachesTheServices) {
+  TravelRecordingHub* hub = MakeHub();
+  EXPECT_EQ(GetRegisteredWorldHub(), hub);
+  EXPECT_EQ(GetRegisteredWorldHub(), hub);
+  ASSERT_NE(hub->GetGameStateManager(), nullptr);
+  EXPECT_EQ(hub->GetGameStateManager()->GetOwner(), hub);
+  EXPECT_NE(hub->GetGameStateManager()->GetSaveData(), nullptr);
+  ASSERT_NE(hub->GetMeterStore(), nullptr);
+  EXPECT_TRUE(hub->GetMeterStore()->IsA<WorldMeterStore>());
+  EXPECT_EQ(hub->GetMeterStore()->GetOwner(), hub);
+  ASSERT_NE(hub->GetSmallScriptObject(), nullptr);
+  EXPECT_EQ(hub->GetSmallScriptObject()->GetOwner(), hub);
+  EXPECT_EQ(hub->GetProgramContext(), options);
+  ASSERT_NE(hub->Completion, nullptr);
+  EXPECT_EQ(hub->Completion->Owner, hub);
+  EXPECT_EQ(hub->HubTimerInterval, 1200.0f);
+  EXPECT_NE(hub->TickerHandle, 0u);
+  // Not until the screen manager and the player's control exist.
+  EXPECT_EQ(hub->GetScreenManager(), nullptr);
+  EXPECT_EQ(GetLocalPlayerControl(hub), nullptr);
+}
+
+TEST_F(WorldHubTest, ATravelQueuedWithoutDelayRunsOnTheSecondTick) {
+  TravelRecordingHub* hub = MakeHub();
+  hub->QueueLevelTravel(NameValue("Arena"), 1, u"opt", 0.0f);
+  hub->TickPendingTravel(0.1f);
+  EXPECT_TRUE(hub->travels.empty());
+  EXPECT_EQ(hub->GetPendingTravels().Num(), 1);
+  hub->TickPendingTravel(0.1f);
+  ASSERT_EQ(hub->travels.size(), 1u);
+  EXPECT_EQ(hub->travels[0].level, NameValue("Arena"));
+  EXPECT_TRUE(hub->travels[0].absolute);
+  EXPECT_EQ(hub->travels[0].options, u"opt");
+  EXPECT_EQ(hub->GetPendingTravels().Num(), 0);
+
+  // A delay of d runs on the tick after the one whose summed deltas pass d.
+  hub->QueueLevelTravel(NameValue("Later"), 0, u"", 0.25f);
+  for (int tick = 1; tick <= 3; ++tick) {
+    hub->TickPendingTravel(0.1f);
+    EXPECT_EQ(hub->travels.size(), 1u) << tick;  // 0.15, 0.05, -0.05 left
+  }
+  hub->TickPendingTravel(0.1f);
+  EXPECT_EQ(hub->travels.size(), 2u);
+}
+
+TEST_F(WorldHubTest, SameDelayTravelsOfOneFrameRunInOneTickLaterQueuedFirst) {
+  TravelRecordingHub* hub = MakeHub();
+  hub->QueueLevelTravel(NameValue("First"), 0, u"", 0.5f);
+  hub->QueueLevelTravel(NameValue("Second"), 0, u"", 0.5f);
+  hub->TickPendingTravel(0.3f);
+  hub->TickPendingTravel(0.3f);
+  EXPECT_TRUE(hub->travels.empty());
+  hub->TickPendingTravel(0.3f);
+  ASSERT_EQ(hub->travels.size(), 2u);
+  EXPECT_EQ(hub->travels[0].level, NameValue("Second"));
+  EXPECT_EQ(hub->travels[1].level, NameValue("First"));
+}
+
+TEST_F(WorldHubTest, TheCoreTickerRunsTheTravelsAndTheStateManagersPendingSave) {
+  TravelRecordingHub* hub = MakeHub();
+  TravelToLevel(hub, NameValue("Arena"), true, WideText(), true);
+  EXPECT_EQ(hub->LastTravelTarget, NameValue("Arena"));
+  EXPECT_EQ(hub->PendingLevelName, NameValue("Arena"));
+  TickCoreTickers(0.1f);
+  TickCoreTickers(0.1f);
+  EXPECT_EQ(hub->travels.size(), 1u);
+  // Shut down, the hub leaves the ticker: later travels wait for nothing.
+  hub->Shutdown();
+  hub->QueueLevelTravel(NameValue("Never"), 0, u"", 0.0f);
+  TickCoreTickers(0.1f);
+  TickCoreTickers(0.1f);
+  EXPECT_EQ(hub->travels.size(), 1u);
+}
+
+TEST_F(WorldHubTest, StartPlayReplacesTheCompletionStatisticsAndLoadsTheSave) {
+  TravelRecordingHub* hub = MakeHub();
+  CompletionStats* first = hub->Completion;
+  GameSaveData* dataBefore = hub->GetGameStateManager()->GetSaveData();
+  hub->StartPlay();
+  ASSERT_NE(hub->Completion, nullptr);
+  EXPECT_NE(hub->Completion, first);
+  EXPECT_TRUE(IsMarkedForDestruction(first));
+  EXPECT_EQ(ObjectTable::Get().GetFlags(first) & ObjectTable::kPendingKillFlag, ObjectTable::kPendingKillFlag);
+  EXPECT_EQ(GetGlobalWorldHub(), hub);
+  // The save was loaded again: fresh save data replaced the one made at initialisation.
+  EXPECT_NE(hub->GetGameStateManager()->GetSaveData(), dataBefore);
+  // Without a screen manager there is no configured level to travel to.
+  TickCoreTickers(0.1f);
+  TickCoreTickers(0.1f);
+  EXPECT_TRUE(hub->travels.empty());
+}
+
+TEST_F(WorldHubTest, StartPlayAlwaysReplacesTheCatalogue) {
+  // The hub makes its catalogue from the class named ProgressCatalog; where that class is not
+  // linked into this test program, a class of that name is made at run time.
+  if (!FindClassByName(u"ProgressCatalog")) MakeDataDefinedClass(ObjectBase::StaticClass(), NameValue("ProgressCatalog"));
+  TravelRecordingHub* first = MakeHub();
+  ObjectBase* initial = first->GetProgressCatalogObject();
+  ASSERT_NE(initial, nullptr);
+  EXPECT_EQ(initial->GetOwner(), first);
+  EXPECT_EQ(first->GetProgressCatalogObject(), initial);  // made once on request
+  TravelRecordingHub* second = MakeHub();
+  EXPECT_EQ(GetGlobalWorldHub(), second);  // the hub that last made its catalogue
+  first->StartPlay();
+  EXPECT_EQ(GetGlobalWorldHub(), first);
+  ObjectBase* replaced = first->GetProgressCatalogObject();
+  EXPECT_NE(replaced, initial);
+  EXPECT_EQ(ObjectTable::Get().GetFlags(initial) & ObjectTable::kPendingKillFlag, ObjectTable::kPendingKillFlag);
+  EXPECT_FALSE(IsMarkedForDestruction(replaced));
+}
+
+TEST_F(WorldHubTest, FirstRunWritesBothKeysToTheUsersFolderAndAppliesTheDefaults) {
+  options->Option13 = 4;
+  options->MirroredEngineFloat = 1.0f;
+  options->Option2 = 3;
+  GameQueries::SetModeA(nullptr, 2);
+  MakeHub();
+  const std::string written = ReadFile(root / "user" / "game.ini");
+  EXPECT_NE(written.find("[FirstRun]"), std::string::npos) << written;
+  EXPECT_NE(written.find("DefaultsApplied=True"), std::string::npos) << written;
+  EXPECT_NE(written.find("PresetChosen=True"), std::string::npos) << written;
+  EXPECT_FALSE(std::filesystem::exists(root / "data" / "config" / "game.ini"));
+  EXPECT_EQ(options->Option13, 0);
+  EXPECT_EQ(options->MirroredEngineFloat, 2.5f);
+  EXPECT_EQ(options->Option2, 0);
+  EXPECT_EQ(GameQueries::GetModeA(nullptr), 0);
+  EXPECT_EQ(options->GetDefaultsCount(), 1);
+
+  // The next hub finds both keys set: nothing is applied again.
+  options->Option13 = 4;
+  options->Option2 = 3;
+  MakeHub();
+  EXPECT_EQ(options->Option13, 4);
+  EXPECT_EQ(options->Option2, 3);
+  EXPECT_EQ(options->GetDefaultsCount(), 1);
+}
+
+TEST_F(WorldHubTest, KeysSetFalseInTheDataStillApplyButWriteNothing) {
+  WriteDataConfig("[FirstRun]\nDefaultsApplied=False\nPresetChosen=True\n");
+  options->Option13 = 4;
+  MakeHub();
+  EXPECT_EQ(options->Option13, 4);  // B is true
+  EXPECT_EQ(options->GetDefaultsCount(), 1);  // A is false
+  EXPECT_FALSE(std::filesystem::exists(root / "user" / "game.ini"));
+}
+
+TEST_F(WorldHubTest, BothKeysSetTrueWriteAndApplyNothing) {
+  std::filesystem::create_directories(root / "user");
+  const std::string user = "; kept as it is\n[FirstRun]\nDefaultsApplied=True\nPresetChosen=True\n";
+  std::FILE* file = std::fopen((root / "user" / "game.ini").c_str(), "w");
+  std::fputs(user.c_str(), file);
+  std::fclose(file);
+  const auto written = std::filesystem::last_write_time(root / "user" / "game.ini");
+  options->Option13 = 4;
+  MakeHub();
+  EXPECT_EQ(options->Option13, 4);
+  EXPECT_EQ(options->GetDefaultsCount(), 0);
+  EXPECT_EQ(ReadFile(root / "user" / "game.ini"), user);
+  EXPECT_EQ(std::filesystem::last_write_time(root / "user" / "game.ini"), written);
+}
+
+TEST_F(WorldHubTest, WithoutASessionObjectTheHubStillStarts) {
+  engine->SetSessionObject(nullptr);
+  TravelRecordingHub* hub = MakeHub();
+  EXPECT_EQ(hub->GetProgramContext(), nullptr);
+  EXPECT_NE(hub->GetGameStateManager(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(root / "user" / "game.ini"));
+}
+
+TEST_F(WorldHubTest, GlobalHubsNeverAnswerAHubThatIsGone) {
+  TravelRecordingHub* first = MakeHub();
+  TravelRecordingHub* second = MakeHub();
+  EXPECT_EQ(GetRegisteredWorldHub(), second);
+  EXPECT_EQ(GetGlobalWorldHub(), second);
+  // The first hub dies with a travel pending and without its shutdown.
+  first->QueueLevelTravel(NameValue("Pending"), 0, u"", 0.0f);
+  const WeakObjectRef firstManager(first->GetGameStateManager());
+  Destroy(first);
+  CollectDestroyedObjects();
+  EXPECT_FALSE(firstManager.IsValid(true));  // its services went with it
+  TickCoreTickers(0.1f);
+  TickCoreTickers(0.1f);
+  EXPECT_EQ(GetGlobalWorldHub(), second);
+  // The second one shuts down and goes: no global hub is left pointing at it.
+  second->Shutdown();
+  EXPECT_EQ(GetGlobalWorldHub(), nullptr);
+  EXPECT_EQ(GetRegisteredWorldHub(), nullptr);
+  Destroy(second);
+  CollectDestroyedObjects();
+  EXPECT_EQ(GetGlobalWorldHub(), nullptr);
+  EXPECT_EQ(GetCurrentSaveData(), nullptr);
+  ReportCompletionStats();  // nothing without a hub
+}
+
+TEST_F(WorldHubTest, ShutdownDetachesAndMarksTheServices) {
+  TravelRecordingHub* hub = MakeHub();
+  GameStateManager* manager = hub->GetGameStateManager();
+  KeyedMeterStore* store = hub->GetMeterStore();
+  hub->Shutdown();
+  EXPECT_EQ(hub->GetGameStateManager(), nullptr);
+  EXPECT_EQ(hub->GetProgramContext(), nullptr);
+  EXPECT_TRUE(IsMarkedForDestruction(manager));
+  EXPECT_TRUE(IsMarkedForDestruction(store));
+  EXPECT_EQ(hub->TickerHandle, 0u);
+}
+
+TEST_F(WorldHubTest, ReportCompletionStatsMakesTheStatisticsWhenMissing) {
+  TravelRecordingHub* hub = MakeHub();
+  Destroy(hub->Completion);
+  hub->Completion = nullptr;
+  ReportCompletionStats();
+  ASSERT_NE(hub->Completion, nullptr);
+  EXPECT_EQ(hub->Completion->Owner, hub);
+}
+
+// The platform link at the runtime start and at every start of play.
+TEST_F(WorldHubTest, PlatformLinkWithASignedInUserQueriesAndKeepsALinkObject) {
+  TravelRecordingHub* hub = MakeHub(u"Start", true);
+  PlatformStatsHolder stats = GetPlatformUserService()->GetStats();
+  EXPECT_EQ(GetPlatformUserService()->GetIdentity()->GetSignInRequestCount(), 1);
+  ASSERT_NE(hub->GetPlatformCallbackObject(), nullptr);
+  EXPECT_EQ(hub->GetPlatformCallbackObject()->PlatformResultSource, 0);
+  EXPECT_EQ(stats->GetQueryCount(), 1);
+  EXPECT_EQ(GetPlatformUserIndexOfHub(hub), 0);
+  EXPECT_EQ(GetSaveUserIndex(hub), 0);
+  DeliverPlatformCompletions();
+
+  BoundCallbackObject* first = hub->GetPlatformCallbackObject();
+  hub->StartPlay();
+  EXPECT_NE(hub->GetPlatformCallbackObject(), first);
+  EXPECT_TRUE(IsMarkedForDestruction(first));
+  EXPECT_EQ(stats->GetQueryCount(), 2);
+  // The completion of a query whose hub is gone does nothing.
+  hub->Shutdown();
+  Destroy(hub);
+  CollectDestroyedObjects();
+  EXPECT_EQ(DeliverPlatformCompletions(), 1);
+}
+
+TEST_F(WorldHubTest, PlatformLinkWithoutServiceIdentityOrIdTakesItsPaths) {
+  // No service: the save still loads, no link object.
+  SetPlatformUserServicePresent(false);
+  TravelRecordingHub* hub = MakeHub(u"Start", true);
+  EXPECT_FALSE(QueryPlatformServiceFor(hub, 0));
+  EXPECT_NE(hub->GetGameStateManager()->GetSaveData(), nullptr);
+  EXPECT_EQ(hub->GetPlatformCallbackObject(), nullptr);
+  EXPECT_EQ(GetPlatformUserIndexOfHub(hub), -1);
+
+  // An empty identity: no sign-in, no query, no link object.
+  SetPlatformUserServicePresent(true, {.identity = false});
+  EXPECT_FALSE(QueryPlatformServiceFor(hub, 0));
+  hub->StartPlay();
+  EXPECT_EQ(hub->GetPlatformCallbackObject(), nullptr);
+  EXPECT_EQ(GetPlatformUserService()->GetStats()->GetQueryCount(), 0);
+
+  // A user without a platform id: a link object but no statistics query.
+  SetPlatformUserServicePresent(true, {.userHasId = false});
+  EXPECT_TRUE(QueryPlatformServiceFor(hub, 0));
+  hub->StartPlay();
+  EXPECT_NE(hub->GetPlatformCallbackObject(), nullptr);
+  EXPECT_EQ(GetPlatformUserService()->GetStats()->GetQueryCount(), 0);
+}
+
+TEST_F(WorldHubTest, ApplyOptionsReachesTheHubThroughTheViewport) {
+  TravelRecordingHub* hub = MakeHub();
+  auto* effect = CreateObject<ObjectBase>(hub);
+  hub->EffectObject.Set(effect);
+  auto* viewport = CreateObject<ViewportObject>(engine);
+  engine->SetViewportObject(viewport);
+  viewport->Hub.Set(hub);
+  options->Toggle5 = true;
+  options->ApplyToggle1();
+  const EffectSettingsBlock::WeightedObject* listed = viewport->Effects.FindWeightedObject(effect);
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->weight, ProgramContext::K);
+  options->Toggle5 = false;
+  options->ApplyToggle1();
+  EXPECT_EQ(viewport->Effects.FindWeightedObject(effect), nullptr);
+}
+
+}  // namespace
