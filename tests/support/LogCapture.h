@@ -43,6 +43,13 @@ class LogCapture : public LogSink {
       if (line.verbosity <= LogVerbosity::Warning && line.text.find(text) != std::string::npos) ++count;
     return count;
   }
+  // How many lines at exactly that verbosity contain the text.
+  int Count(LogVerbosity verbosity, std::string_view text = {}) const {
+    int count = 0;
+    for (const Line& line : lines_)
+      if (line.verbosity == verbosity && line.text.find(text) != std::string::npos) ++count;
+    return count;
+  }
   size_t Size() const { return lines_.size(); }
   void Clear() { lines_.clear(); }
 

@@ -1,0 +1,14 @@
+#include "game/central/RulesBase.h"
+
+#include "game/central/PlainRules.h"
+#include "runtime/reflect/Describe.h"
+
+RulesBase::RulesBase() {
+  // The overlay class comes with the player's screen overlay; until a world names one, players
+  // get none.
+  ScreenOverlayClass = nullptr;
+}
+
+GW_DESCRIBE_CLASS(RulesBase, d) { d.Member("ScreenOverlayClass", &RulesBase::ScreenOverlayClass); }
+
+GW_DESCRIBE_CLASS(PlainRules, d) { d.Member("CharacterClass", &PlainRules::CharacterClass); }

@@ -1,0 +1,10 @@
+#pragma once
+// The rules data's own check, for the data checker: the rules table loads with rows Row1 to Row4
+// in playable form (a level of at least two pieces, a score divisor other than 0), every piece
+// name of a row names a row of the level-piece table, the piece table has the three kinds, and
+// the level files every laid-out level can ask for are shipped (the start, the gate, the four
+// exits, a plain variant of each kind). Appends one line per problem; true when there was none.
+#include <string>
+#include <vector>
+
+bool CheckRulesData(std::vector<std::string>& problems);

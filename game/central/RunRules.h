@@ -1,0 +1,146 @@
+#pragma once
+// RunRules: the rules object of play. It keeps the current row index (1 to 4; 0 in the hub) into
+// the rules table, whose rows set a run's counters, limits, values and chances, the run's state
+// and totals, and the level's cell grid, on which it lays out each level of a run.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "game/central/RewardRecord.h"
+#include "game/central/RulesBase.h"
+#include "game/central/RulesTableRow.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
+
+class DataTable;
+class LevelCellGrid;
+
+// Our choices of the rules data: where the rules table lives and the name of its row-index
+// enumeration; and the fixed factor of RowSwitchCount.
+inline constexpr char16_t kRulesTablePath[] = u"/Data/tables/RulesTable.RulesTable";
+inline constexpr char kRulesRowIndexEnumName[] = "RulesRowIndex";
+inline constexpr double kRowSwitchFactor = 0.1;
+
+class RunRules : public RulesBase {
+  GW_CLASS(RunRules, RulesBase)
+
+ public:
+  RunRules();
+
+  ClassRecord* RunStatusWidgetClass = nullptr;
+  ClassRecord* TimedWidgetClass = nullptr;
+  ClassRecord* EffectListClass = nullptr;
+  ClassRecord* SpawnPoolsClass = nullptr;
+  DataTable* PieceTables[4] = {};  // the piece table of row index 1 to 4
+  DataTable* RulesTable = nullptr;
+  ObjectBase* SpawnPools = nullptr;
+  LevelCellGrid* Grid = nullptr;
+  WideText LastEventText;
+  int32_t RestartValue = 0;
+  uint8_t RestartUsesCounter = 0;
+  uint8_t RestartRowIndex = 0;
+  Vector3 RestartPlace;
+  Rotation RestartRotation;
+  Vector3 RestartViewPlace;
+  ObjectBase* RestartPortal = nullptr;
+  ObjectBase* NextLevelTrigger = nullptr;
+  ObjectBase* EffectList = nullptr;
+  ObjectBase* LevelCounterDisplay = nullptr;
+  ObjectBase* UsedPortal = nullptr;
+  ObjectBase* HeldItem = nullptr;
+  ObjectBase* PreviousHeldItem = nullptr;
+  ObjectBase* PortalExtra = nullptr;
+  uint8_t RowIndex = 0;
+  DynamicArray<RewardRecord> ArchivedRewards;
+  DynamicArray<RewardRecord> RunRewards;
+  float TimeBudget = 0.0f;
+  float ScoreMultiplier = 1.0f;
+  uint8_t ExtraCounted = 0;
+  uint8_t CounterAdjusted = 0;
+  float CounterBackup = 0.0f;
+  uint8_t TickTimerActive = 0;
+  uint64_t TickTimer = 0;
+  uint8_t InHub = 0;
+  uint8_t RunActive = 0;
+  uint8_t ShowResults = 0;
+  uint8_t ExtraOffered = 0;
+  int32_t SwitchedTotal = 0;
+  int32_t LevelsPlayedA = 0;
+  int32_t PiecesTotal = 0;
+  int32_t LevelsPlayedB = 0;
+  int32_t SpawnsTotal = 0;
+  int32_t RewardTotal = 0;
+  int32_t TickCount = 0;
+  int32_t SwitchedCount = -1;
+  int32_t PlacedSpawns = -1;
+  int32_t LevelEventCountA = 0;
+  int32_t ExtraEventCount = 0;
+  int32_t LevelEventCountB = 0;
+  int32_t SpawnedOptionals = 0;
+  DataTable* CurrentPieceTable = nullptr;
+  ObjectBase* DeathPlace = nullptr;
+  ObjectBase* ReturnPortal = nullptr;
+  ObjectBase* StartTrigger = nullptr;
+  DynamicArray<ObjectBase*> SwitchCandidates;
+  DynamicArray<ObjectBase*> SpawnPoints;
+  DynamicArray<ObjectBase*> OptionalSpawnPoints;
+  DynamicArray<ObjectBase*> CounterParts;
+  DynamicArray<ObjectBase*> StartPlaces;
+  DynamicArray<ObjectBase*> Portals;
+  ObjectBase* NoticeObject = nullptr;
+  ObjectBase* RunStatusWidget = nullptr;
+  ObjectBase* TimedWidget = nullptr;
+  uint8_t ShowTimedWidget = 1;
+  uint8_t ForceExtra = 0;
+  uint8_t PlaceSpawns = 1;
+  int32_t CounterDisplayIndex = -1;
+  uint8_t ClearViewLists = 0;
+  DynamicArray<ObjectBase*> ViewLists[3];
+
+  // The row of the index, or null (no table, or no row of that name). Loads the table on first
+  // use, and again on every call while it does not load.
+  RulesTableRow* FindRow(uint8_t rowIndex);
+  uint8_t CurrentIndex() const { return RowIndex; }
+  RulesTableRow* CurrentRow() { return FindRow(RowIndex); }
+  bool CurrentRowFlag();
+  // The current row's level counter: FlaggedLevelIndex on a Flagged row, else LevelIndex; 0
+  // without a row.
+  int32_t CurrentRowCounter();
+  void SelectRow(uint8_t rowIndex);
+  bool MarkRowSeen(uint8_t rowIndex);
+  bool IsModeUnlocked(uint8_t rowIndex);
+  bool IsRowAllowanceEmpty();
+  int32_t RowUnlockCost(uint8_t rowIndex);
+  RulesTableRow* ClearRowFlag(uint8_t rowIndex);
+  RulesTableRow* SetRowFlag(uint8_t rowIndex);
+  // The number of pieces of a level.
+  int32_t RowLimitValue();
+  int32_t RowRoundedValue();
+  int32_t RowSwitchCount();
+  float StepScale();
+  void AdjustCounter(int32_t delta);
+  void RestoreCounter();
+  bool ShouldOfferExtra();
+  ObjectBase* GetItemHolder() const;
+  ObjectBase* GetStartTrigger() const { return StartTrigger; }
+  ObjectBase* GetReturnPortal() const { return ReturnPortal; }
+  int32_t GetLevelEventCountA() const { return LevelEventCountA; }
+  int32_t GetPlacedSpawns() const { return PlacedSpawns; }
+  int32_t GetSpawnedOptionals() const { return SpawnedOptionals; }
+  int32_t GetSwitchedCount() const { return SwitchedCount; }
+  void GetLevelStartPosition(Vector3& out) const;
+
+  // Prepares the level (height, the random extra) and runs the layout walk on the grid.
+  void LayOutLevel();
+  // The laid-out level's pieces are all in: the level is populated (tagged actors, spawns).
+  virtual void PopulateLevel() {}
+
+ private:
+  // The counter field of the current row, or null without a row.
+  int32_t* CurrentCounterField();
+};
+
+// Whether the station is in its controlled mode, and leaving it: the station's own operations
+// once stations exist; a world without them has none in that mode.
+bool IsStationInControlledMode(ObjectBase* station);
+void LeaveStationControlledMode(ObjectBase* station);

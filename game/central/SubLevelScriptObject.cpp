@@ -1,0 +1,276 @@
+#include "game/central/SubLevelScriptObject.h"
+
+#include <algorithm>
+
+#include "game/central/RunRules.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/StreamingLevel.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
+
+namespace {
+
+bool ContainsNoCase(const WideText& text, const char16_t* needle) {
+  return FindWideTextNoCase(text.CStr(), needle) != nullptr;
+}
+
+// The world's streaming records of sub-levels by name.
+struct SubLevelRecord {
+  bool exists = false;
+  bool loaded = false;
+  bool pending = false;
+  bool visible = false;
+};
+SubLevelRecord FindSubLevel(World* world, NameValue name) {
+  const StreamingLevel* level = world ? world->FindStreamingLevel(name) : nullptr;
+  if (!level) return {};
+  return {true, level->IsLoaded(), level->IsPending(), level->IsVisible()};
+}
+void ShowSubLevel(World* world, NameValue name) {
+  if (StreamingLevel* level = world ? world->FindStreamingLevel(name) : nullptr) level->flags |= kStreamingFlagShow;
+}
+// Streams the sub-level in (not shown, not blocking); its record is made for a level file of that
+// name when the world has none yet. The completion calls OnLevelStreamed on the target.
+void RequestSubLevel(World* world, NameValue name, int32_t index, SubLevelScriptObject* completionTarget) {
+  if (!world) return;
+  StreamingLevel* level = world->FindStreamingLevel(name);
+  if (!level) level = world->AddStreamingLevel(name, name.ToString());
+  if (!level) return;
+  StreamingCompletion completion;
+  completion.target.Set(completionTarget);
+  completion.functionName = NameValue("OnLevelStreamed");
+  completion.link = index;
+  completion.id = index;
+  world->StreamInLevel(level, false, false, completion);
+}
+
+}  // namespace
+
+WideText GetOwningLevelShortName(const Actor& actor) {
+  const Level* level = actor.GetLevel();
+  World* world = actor.GetWorld();
+  if (!level || !world) return WideText();
+  if (level->IsPersistentLevel()) return WideText(world->GetMapName());
+  for (const StreamingLevel* streaming : world->GetStreamingLevels())
+    if (streaming->GetLoadedLevel() == level) return streaming->levelName.ToText();
+  return level->GetName().ToText();
+}
+
+float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start) {
+  if (total <= 0) return std::clamp(start, 0.0f, 1.0f);
+  const float fraction = static_cast<float>(ready) / static_cast<float>(total) * range + start;
+  return std::clamp(fraction, 0.0f, 1.0f);
+}
+
+SubLevelScriptObject::SubLevelScriptObject() {
+  // The streaming step runs only while the main level streams (switched on at its start).
+  primaryTick.canEverTick = true;
+  primaryTick.enabled = false;
+  VariantRecord.LevelName = NameValue(SubLevelText::NoVariant);
+}
+
+bool SubLevelScriptObject::IsMainLevel() const {
+  const Level* level = GetLevel();
+  return level && level->IsPersistentLevel();
+}
+
+void SubLevelScriptObject::OnStartPlay() {
+  Super::OnStartPlay();
+  PendingLevelNames.Empty();
+  const WideText shortName = GetOwningLevelShortName(*this);
+  if (ContainsNoCase(shortName, SubLevelText::NoFlow)) return;
+  World* world = GetWorld();
+  if (IsMainLevel()) {
+    LoadingFractionRange = 1.0f - LoadingFractionStart;
+    SetTickEnabled(true);
+  }
+  if (ContainsNoCase(shortName, SubLevelText::Transition)) {
+    // A transition level: the game pauses and travel goes on to the level asked for last.
+    if (world) world->SetPaused(true);
+    return;
+  }
+  if (world && CastObject<RunRules>(world->GetRulesObject())) {
+    world->GetTimerService().StartTimer(LevelTimerHandle, TimerCallable::Weak(this, &SubLevelScriptObject::OnLevelTimer),
+                                        kLevelTimerDelay, false, -1.0f);
+    return;
+  }
+  if (!RunsLevelFlow) return;
+  if (IsMainLevel()) {
+    // The main-level flow streams the current variant's sub-levels; the variant comes from the
+    // progress catalogue (the empty variant streams nothing).
+    PendingStreamCount = 0;
+    if (!ContainsNoCase(VariantRecord.LevelName.ToText(), shortName.CStr())) return;
+    StreamVariant(VariantRecord);
+  } else {
+    RunSubLevelFlow(shortName);
+  }
+}
+
+bool SubLevelScriptObject::ShouldShowLoadingPopup(const SubLevelVariant& variant) const {
+  if (!LoadingImage) return false;
+  if (!UseVariantCheck || variant.Value != 0) return !UseVariantCheck;
+  // The last case asks the hub where travel was headed; without a hub there is no popup.
+  return false;
+}
+
+void SubLevelScriptObject::OnLevelTimer() {
+  // The level's tasks and portals are started by the classes that own them.
+  if (!GetWorld() || IsMarkedForDestruction(this)) return;
+}
+
+void SubLevelScriptObject::StreamVariant(const SubLevelVariant& variant) {
+  VariantRecord = variant;
+  if (ShouldShowLoadingPopup(variant)) {
+    if (World* world = GetWorld())
+      world->GetTimerService().StartTimer(PopupTimerHandle, TimerCallable::Weak(this, &SubLevelScriptObject::ShowLoadingPopup),
+                                          kLoadingPopupDelay, false, -1.0f);
+  } else {
+    LoadingImage = nullptr;
+    if (!variant.SubLevels.IsEmpty()) {
+      if (World* world = GetWorld()) world->SetTimeScale(0.0f);
+    }
+  }
+  PendingStreamCount = variant.SubLevels.Num();
+  PendingLevelNames = variant.SubLevels;
+  StreamingActive = 1;
+  SetTickEnabled(true);
+  World* world = GetWorld();
+  const bool popupWaiting = world && world->GetTimerService().TimerExists(PopupTimerHandle);
+  if (!popupWaiting) StreamInVariantLevels();
+}
+
+void SubLevelScriptObject::ShowLoadingPopup() {
+  // The popup widget itself comes from the screen manager's result class.
+  StreamCountdown = kStreamCountdownFrames;
+}
+
+void SubLevelScriptObject::StreamInVariantLevels() {
+  if (PendingStreamCount < 1) {
+    OnLevelStreamed();
+    return;
+  }
+  for (int32_t j = 0; j < VariantRecord.SubLevels.Num(); ++j)
+    RequestSubLevel(GetWorld(), VariantRecord.SubLevels[j], j, this);
+}
+
+void SubLevelScriptObject::OnLevelStreamed() { --PendingStreamCount; }
+
+void SubLevelScriptObject::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (StreamCountdown > 0 && --StreamCountdown == 0) StreamInVariantLevels();
+  World* world = GetWorld();
+  if (!StreamingActive || !world) return;
+  // The check runs on the unscaled clock, so it goes on while the world's time stands still.
+  const float now = static_cast<float>(world->GetUnscaledTimeSeconds());
+  if (!(now > NextCheckTime)) return;
+  NextCheckTime = now + kStreamingCheckInterval;
+
+  int32_t ready = 0;
+  for (NameValue name : PendingLevelNames) {
+    const SubLevelRecord record = FindSubLevel(world, name);
+    if (record.exists && record.loaded && !record.pending) ++ready;
+  }
+  const int32_t total = PendingLevelNames.Num();
+  if (total > 0) LoadingFraction = ComputeStreamingFraction(ready, total, LoadingFractionRange, LoadingFractionStart);
+  if (ready < total) return;
+  bool allVisible = true;
+  for (NameValue name : PendingLevelNames) {
+    ShowSubLevel(world, name);
+    allVisible = allVisible && FindSubLevel(world, name).visible;
+  }
+  if (!allVisible) return;
+  FinishStreaming();
+}
+
+void SubLevelScriptObject::FinishStreaming() {
+  World* world = GetWorld();
+  if (GameSaveData* save = GetCurrentSaveData()) {
+    if (const TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) RaiseTrackItemEvent.Raise(this, item->Number);
+  }
+  if (!LoadingImage && world) world->SetTimeScale(1.0f);
+  PendingLevelNames.Empty();
+  StreamingActive = 0;
+  SetTickEnabled(false);
+}
+
+void SubLevelScriptObject::RunSubLevelFlow(const WideText& shortName) {
+  SubLevelScriptObject* main = FindMainLevelScript();
+  if (!main) return;
+  for (int32_t i = main->PendingLevelNames.Num() - 1; i >= 0; --i) {
+    if (main->PendingLevelNames[i].ToText() == shortName) main->PendingLevelNames.RemoveAt(i);
+  }
+  if (GameSaveData* save = GetCurrentSaveData()) {
+    if (const TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) RaiseTrackItemEvent.Raise(this, item->Number);
+  }
+}
+
+SubLevelScriptObject* SubLevelScriptObject::FindMainLevelScript() {
+  if (MainLevelScriptCache && IsObjectUsable(MainLevelScriptCache)) return MainLevelScriptCache;
+  World* world = GetWorld();
+  if (!world) return nullptr;
+  for (Level* level : world->GetLevels()) {
+    if (!level || !level->IsPersistentLevel()) continue;
+    if (auto* script = CastObject<SubLevelScriptObject>(level->GetScriptActor())) {
+      MainLevelScriptCache = script;
+      return script;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+SubLevelScriptObject* SubLevelScriptObject::GetOwnLevelScript() const {
+  const Level* level = GetLevel();
+  return level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
+}
+
+DynamicArray<Actor*> SubLevelScriptObject::CollectOwnLevelActorsOfClass(ClassRecord* cls) const {
+  DynamicArray<Actor*> actors;
+  if (const Level* level = GetLevel()) {
+    for (Actor* actor : level->GetActorEntries())
+      if (actor && IsObjectUsable(actor) && (!cls || actor->IsA(cls))) actors.Add(actor);
+  }
+  return actors;
+}
+
+void SubLevelScriptObject::AddTrackedObject(Actor* object) {
+  if (object) TrackedObjects.Add(object);
+}
+
+void SubLevelScriptObject::OnPlayerEvent(ObjectBase* object) { RaiseObjectEvent.Raise(this, object); }
+
+void SubLevelScriptObject::OnEndPlay(EndPlayReason reason) {
+  // The tracked actors go with the level, the last added first; gone ones are only dropped.
+  while (!TrackedObjects.IsEmpty()) {
+    Actor* tracked = TrackedObjects.Last();
+    TrackedObjects.SetNum(TrackedObjects.Num() - 1);
+    if (tracked && IsObjectUsable(tracked)) tracked->Destroy(false, true);
+  }
+  TrackedObjects.Empty();
+  Super::OnEndPlay(reason);
+}
+
+GW_DESCRIBE_STRUCT(SubLevelVariant, d) {
+  d.Member("LevelName", &SubLevelVariant::LevelName)
+      .Member("Value", &SubLevelVariant::Value)
+      .Member("SubLevels", &SubLevelVariant::SubLevels);
+}
+
+GW_DESCRIBE_CLASS(SubLevelScriptObject, d) {
+  d.Member("HubLevelFlag", &SubLevelScriptObject::HubLevelFlag)
+      .Member("RunsLevelFlow", &SubLevelScriptObject::RunsLevelFlow)
+      .Member("LevelTaskValue", &SubLevelScriptObject::LevelTaskValue)
+      .Member("UseVariantCheck", &SubLevelScriptObject::UseVariantCheck)
+      .Member("VariantRecord", &SubLevelScriptObject::VariantRecord);
+  d.Function("OnLevelStreamed", &SubLevelScriptObject::OnLevelStreamed)
+      .Function("OnPlayerEvent", &SubLevelScriptObject::OnPlayerEvent, {"Object"})
+      .Function("AddTrackedObject", &SubLevelScriptObject::AddTrackedObject, {"Object"})
+      .Function("GetOwnLevelScript", &SubLevelScriptObject::GetOwnLevelScript)
+      .Function("FindMainLevelScript", &SubLevelScriptObject::FindMainLevelScript);
+  d.Event(SubLevelScriptObject::RaiseObjectEvent).Event(SubLevelScriptObject::RaiseTrackItemEvent);
+  d.Event(SubLevelScriptObject::RaiseActorEvent);
+}

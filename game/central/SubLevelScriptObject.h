@@ -1,0 +1,115 @@
+#pragma once
+// SubLevelScriptObject: the script object of a level (the main level and every sub-level and
+// level piece streamed into it), placed in the level's file. At the start of play it picks its
+// level's flow by the level's short name: a transition level pauses and travels on; in the main
+// level it streams in the sub-levels of the current progress variant, drives the loading
+// fraction while they load and raises its events once all are loaded and visible; a sub-level
+// takes its own name off the main level's list of pending sub-levels. It also destroys the actors
+// it tracks at the end of play.
+//
+// The hub, the progress catalogue, the screen manager and the local player control feed parts
+// of these flows; a step whose object is missing does nothing.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/math/Transform.h"
+#include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/TimerHandle.h"
+
+// The copy of a progress variant that a main level streams from: the level the variant belongs
+// to, its number, and the sub-levels it lists.
+struct SubLevelVariant {
+  NameValue LevelName;
+  int32_t Value = -1;
+  DynamicArray<NameValue> SubLevels;
+
+  bool operator==(const SubLevelVariant&) const = default;
+};
+
+// Our choices of the level-name texts the flows test (case ignored) and the flow's timings.
+namespace SubLevelText {
+inline constexpr char16_t NoFlow[] = u"_Cinematic";     // such a level runs only the base start of play
+inline constexpr char16_t Transition[] = u"Transition"; // a level that travels on at once
+inline constexpr char16_t TransitionNotice[] = u"Loading";
+inline constexpr char16_t MenuLevel[] = u"Menu";
+inline constexpr char16_t NoVariant[] = u"NoVariant";   // the level name of the empty variant
+}  // namespace SubLevelText
+inline constexpr float kStreamingCheckInterval = 0.25f;  // seconds of the unscaled clock between checks
+inline constexpr float kLoadingPopupDelay = 0.1f;
+inline constexpr float kLevelTimerDelay = 0.5f;
+inline constexpr int32_t kStreamCountdownFrames = 2;  // frames between the popup and the stream requests
+
+class SubLevelScriptObject : public Actor {
+  GW_CLASS(SubLevelScriptObject, Actor)
+
+ public:
+  SubLevelScriptObject();
+
+  uint8_t ReservedByte = 0;
+  uint8_t HubLevelFlag = 0;
+  uint8_t RunsLevelFlow = 1;
+  float LevelTaskValue = -1.0f;
+  Transform LevelTransform;      // the transform the level was placed with (a level piece's)
+  DynamicArray<ObjectBase*> ReservedList;
+  ObjectBase* LoadingImage = nullptr;
+  uint8_t UseVariantCheck = 1;
+  ObjectBase* ReservedReference = nullptr;
+  TimerHandle LevelTimerHandle;
+  int32_t PendingStreamCount = 0;
+  int32_t StreamCountdown = 0;
+  SubLevelScriptObject* MainLevelScriptCache = nullptr;
+  ObjectBase* LoadingPopup = nullptr;
+  SubLevelVariant VariantRecord;
+  TimerHandle PopupTimerHandle;
+  DynamicArray<Actor*> TrackedObjects;
+  uint8_t StreamingActive = 0;
+  float NextCheckTime = 0.0f;
+  float LoadingFractionRange = 0.0f;
+  float LoadingFractionStart = 0.0f;
+  DynamicArray<NameValue> PendingLevelNames;
+  // The instance name a level piece's script object is given when its piece is placed.
+  WideText InstanceName;
+  // The loading fraction last handed on (to the screen manager's loading display).
+  float LoadingFraction = 0.0f;
+
+  static inline const ScriptEvent<void(ObjectBase*)> RaiseObjectEvent{"RaiseObjectEvent", {"Object"}};
+  static inline const ScriptEvent<void(int32_t)> RaiseTrackItemEvent{"RaiseTrackItemEvent", {"Value"}};
+  static inline const ScriptEvent<void(Actor*)> RaiseActorEvent{"RaiseActorEvent", {"Actor"}};
+
+  void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
+  // The per-frame streaming step: the countdown to the stream requests and the readiness check.
+  void Tick(float deltaSeconds) override;
+
+  // The script object of the world's main level (cached once found).
+  SubLevelScriptObject* FindMainLevelScript();
+  // The script object of this object's own level.
+  SubLevelScriptObject* GetOwnLevelScript() const;
+  // The actors of this object's level of the class (all of them for a null class).
+  DynamicArray<Actor*> CollectOwnLevelActorsOfClass(ClassRecord* cls) const;
+  void AddTrackedObject(Actor* object);
+  // The completion of each stream request.
+  void OnLevelStreamed();
+  void OnPlayerEvent(ObjectBase* object);
+
+  // The main level's streaming of a variant's sub-levels (the variant comes from the progress
+  // catalogue): the loading popup when one is wanted, else the requests at once.
+  void StreamVariant(const SubLevelVariant& variant);
+  bool ShouldShowLoadingPopup(const SubLevelVariant& variant) const;
+  void OnLevelTimer();
+  void StreamInVariantLevels();
+  void ShowLoadingPopup();
+
+ private:
+  bool IsMainLevel() const;
+  void RunSubLevelFlow(const WideText& shortName);
+  void FinishStreaming();
+};
+
+// The short name of the object's own level (empty without one).
+WideText GetOwningLevelShortName(const Actor& actor);
+// The loading fraction while sub-levels stream in: ready / total of the range left after the
+// fraction shown at the start, clamped to 0..1; the start fraction when nothing is listed.
+float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start);

@@ -1,0 +1,154 @@
+// gridwalk tool=layout: the same seed gives the same layouts, the output's form, the rows it
+// refuses, a 40-piece row that cannot be finished, bad piece names in data, and the picture.
+#include "GridwalkProcess.h"
+#include "LaunchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct LayoutToolTest : testing::Test {
+  TempDir folder;
+  struct Result {
+    int code;
+    std::string out;
+    std::string err;
+  };
+  Result Run(const std::vector<std::string>& arguments) {
+    GridwalkProcess process(arguments, folder.Path());
+    const int code = process.Wait();
+    return {code, process.Out(), process.Err()};
+  }
+  // A copy of the shipped data whose rules table is changed by edit; answers the -data-dir switch.
+  std::string DataWith(void (*edit)(nlohmann::json& rulesRows)) {
+    const std::filesystem::path data = folder.Path() / "data";
+    std::filesystem::copy(std::filesystem::path(GW_SOURCE_DIR) / "data", data,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path table = data / "tables" / "RulesTable.json";
+    nlohmann::json rows = nlohmann::json::parse(ReadFile(table));
+    edit(rows);
+    std::ofstream(table, std::ios::trunc) << rows.dump(1);
+    return "-data-dir=" + data.string();
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(LayoutToolTest, SameSeedSameLayoutsInTheDocumentedForm) {
+  const Result first = Run({"tool=layout", "-row=1", "-count=3"});
+  const Result second = Run({"tool=layout", "-row=1", "-count=3"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+
+  const std::regex header(R"(layout (\d+) height (\d+) extra ([01]) pieces (\d+))");
+  const std::regex piece(R"([A-Za-z]+ \d+ -?\d+\.\d -?\d+\.\d -?\d+\.\d)");
+  const std::vector<std::string> lines = Lines(first.out);
+  std::vector<std::string> heights;
+  size_t at = 0;
+  for (int k = 1; k <= 3; ++k) {
+    std::smatch match;
+    ASSERT_LT(at, lines.size());
+    ASSERT_TRUE(std::regex_match(lines[at], match, header)) << lines[at];
+    EXPECT_EQ(match[1], std::to_string(k));
+    heights.push_back(match[2]);
+    const int pieces = std::stoi(match[4]);
+    EXPECT_GE(pieces, 2);
+    ++at;
+    EXPECT_EQ(lines[at].rfind("C 3030 30000.0 30000.0 ", 0), 0u) << "the start piece on the centre cell";
+    for (int i = 0; i < pieces; ++i, ++at) {
+      ASSERT_LT(at, lines.size());
+      EXPECT_TRUE(std::regex_match(lines[at], piece)) << lines[at];
+    }
+  }
+  EXPECT_EQ(heights, (std::vector<std::string>{"40000", "50000", "40000"}));
+
+  const Result other = Run({"tool=layout", "-row=1", "-count=3", "-seed=9"});
+  EXPECT_NE(other.out, first.out) << "the seed changes the layout";
+}
+
+TEST_F(LayoutToolTest, RowsOutsideOneToFourAndBadNumbersAreErrors) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"tool=layout", "-row=0"},
+                                             {"tool=layout", "-row=5"},
+                                             {"tool=layout", "-row=x"},
+                                             {"tool=layout"},
+                                             {"tool=layout", "-row=1", "-count=0"},
+                                             {"tool=layout", "-row=1", "-seed=-1"}}) {
+    const Result result = Run(arguments);
+    EXPECT_EQ(result.code, 1) << arguments.back();
+    EXPECT_EQ(result.out.find("layout 1"), std::string::npos);
+    EXPECT_NE(result.err.find("layout:"), std::string::npos) << arguments.back();
+  }
+}
+
+TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
+  // Forty 3 x 3 blocks keep each other away from every cell the walk can reach.
+  const std::string data = DataWith([](nlohmann::json& rows) {
+    rows[0]["LimitBase"] = 40;
+    rows[0]["PieceNames"] = std::vector<std::string>(40, "H");
+    rows[1]["LimitBase"] = 40;
+  });
+  for (const char* row : {"-row=1", "-row=2"}) {
+    for (const char* seed : {"-seed=0", "-seed=1", "-seed=2"}) {
+      GridwalkProcess process({"tool=layout", row, seed, data}, folder.Path());
+      const int code = process.Wait(10);
+      ASSERT_EQ(code, 0) << row << " " << seed << " (-1000: still running, killed)";
+      EXPECT_NE(process.Out().find("layout 1 height"), std::string::npos);
+    }
+  }
+  const Result stuck = Run({"tool=layout", "-row=1", data});
+  EXPECT_NE(stuck.out.find("warning: layout of rules row 1 ended after"), std::string::npos) << stuck.out;
+}
+
+TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {
+  const std::string data = DataWith([](nlohmann::json& rows) {
+    rows[2]["PieceNames"] = {"Tower", "B"};
+  });
+  const Result result = Run({"tool=layout", "-row=3", data});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.out.find("rules row Row3: piece 'Tower'"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
+}
+
+TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {
+  const Result shipped = Run({"tool=check-data"});
+  EXPECT_EQ(shipped.code, 0) << shipped.out;
+  const std::string data = DataWith([](nlohmann::json& rows) { rows[1]["ScoreDivisor"] = "ten"; });
+  const std::filesystem::path piece = folder.Path() / "data" / "pieces" / "Cell.json";
+  std::ofstream(piece, std::ios::trunc) << R"({"actors": [{"class": "NoSuchActor", "name": "Floor"}]})";
+  const Result broken = Run({"tool=check-data", data});
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_NE(broken.out.find("RulesTable.json: row 1 'Row2'"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("pieces/Cell.json: actor 0 'Floor'"), std::string::npos) << broken.out;
+}
+
+TEST_F(LayoutToolTest, PictureOfTheLastLayout) {
+  const std::filesystem::path picture = folder.Path() / "grid.png";
+  const Result result = Run({"tool=layout", "-row=4", "-count=2", "-picture=" + picture.string()});
+  ASSERT_EQ(result.code, 0) << result.err;
+  const std::string png = ReadFile(picture);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto word = [&](size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(word(16), 720u);
+  EXPECT_EQ(word(20), 720u);
+
+  const Result refused = Run({"tool=layout", "-row=1", "-picture=" + (folder.Path() / "no" / "x.png").string()});
+  EXPECT_EQ(refused.code, 1);
+}
+
+}  // namespace
