@@ -1,6 +1,7 @@
 #include "game/central/CentralAccess.h"
 
 #include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
@@ -46,6 +47,20 @@ GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetG
 ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
 CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
 KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
+
+ProgressCatalog* GetProgressCatalog() {
+  WorldHub* hub = GetGlobalWorldHub();
+  return hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
+}
+
+// The hub's save data and level names are not kept yet: both answer empty.
+WideText GetHubSavedLevelName(WorldHub*) { return WideText(); }
+WideText GetHubCurrentLevelName(WorldHub*) { return WideText(); }
+
+bool GetStoredRecordBookText(WideText&) { return false; }
+void StoreRecordBookText(const WideText&) {}
+
+void SetHubMeterFraction(WorldHub*, NameValue, float) {}
 
 void ShowConfiguredScreen(ScreenManager*) {}
 

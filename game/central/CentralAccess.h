@@ -15,6 +15,7 @@ class GameStateManager;
 class KeyedMeterStore;
 class ProgramContext;
 class PlayerScreenOverlay;
+class ProgressCatalog;
 
 // The hub of the context's world, when it is a WorldHub.
 WorldHub* GetWorldHub(ObjectBase* context);
@@ -37,11 +38,27 @@ PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object);
 // The local player's screen manager through the context's world and its hub.
 ScreenManager* GetScreenManager(ObjectBase* context);
 
+// The global hub's progress catalogue, made by the hub when it has none yet; null without a hub.
+ProgressCatalog* GetProgressCatalog();
+
 // Members of the hub the save code uses; each answers null for a null hub.
 GameStateManager* GetHubGameStateManager(WorldHub* hub);
 ScreenManager* GetHubScreenManager(WorldHub* hub);
 CompletionStats* GetHubCompletionStats(WorldHub* hub);
 KeyedMeterStore* GetHubMeterStore(WorldHub* hub);
+
+// The level name stored in the hub's save data, and the current level name of the hub's world
+// (prefix stripped); empty for a null hub.
+WideText GetHubSavedLevelName(WorldHub* hub);
+WideText GetHubCurrentLevelName(WorldHub* hub);
+
+// The record-book text kept by the program context (false and no change without a context), and
+// the store of a new one followed by the context's store of its settings (nothing without one).
+bool GetStoredRecordBookText(WideText& out);
+void StoreRecordBookText(const WideText& text);
+
+// Sets a meter of the hub's keyed meter store to a fraction; nothing for a null hub.
+void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction);
 
 // Shows the screen configured in the screen manager; nothing for a null manager.
 void ShowConfiguredScreen(ScreenManager* manager);

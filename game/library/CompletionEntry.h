@@ -2,11 +2,14 @@
 // CompletionEntry: one entry of a completion category; collected when a level record names it.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "runtime/assets/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>
 
 struct CompletionEntry {
+  // What the entry stands for (a picture or an object of a level), found again by its path.
+  LazyObjectReference Reference;
   WideText Title;
   int32_t Number = 0;
   uint8_t Locked = 0; // 0 once collected (or never locked); counted as completed when 0
@@ -17,5 +20,9 @@ struct CompletionEntry {
   uint8_t Available = 0;
   uint8_t New = 0;
 
-  bool operator==(const CompletionEntry&) const = default;
+  friend bool operator==(const CompletionEntry& a, const CompletionEntry& b) {
+    return a.Reference.path == b.Reference.path && a.Title == b.Title && a.Number == b.Number && a.Locked == b.Locked &&
+           a.Texts == b.Texts && a.Name == b.Name && a.Description == b.Description && a.UnlockName == b.UnlockName &&
+           a.Available == b.Available && a.New == b.New;
+  }
 };

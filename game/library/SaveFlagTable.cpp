@@ -10,6 +10,10 @@ int32_t AddSaveFlagValue(SaveFlagTable& table, uint8_t key, bool flag, bool* was
   return table.Add(key, flag, wasPresent);
 }
 
+int32_t AddKeyedFlagValue(KeyedFlagValueTable& table, uint8_t key, int32_t value, bool* wasPresent) {
+  return table.Add(key, value, wasPresent);
+}
+
 bool GetSaveFlag(ObjectBase* context, uint8_t key) {
   GameStateManager* manager = GetGameStateManager(context);
   GameSaveData* data = manager ? manager->GetSaveData() : nullptr;

@@ -8,11 +8,16 @@
 class ObjectBase;
 
 using SaveFlagTable = KeyedMap<uint8_t, bool, ByteKeyTraits>;
+// The table of byte keys with int values; the same rules as the flag table.
+using KeyedFlagValueTable = KeyedMap<uint8_t, int32_t, ByteKeyTraits>;
 
 // Adds the key with flag false (an existing key is reset to false); answers the element index.
 int32_t AddSaveFlagEntry(SaveFlagTable& table, uint8_t key, bool* wasPresent = nullptr);
 // Adds the key with the given flag (an existing key takes it); answers the element index.
 int32_t AddSaveFlagValue(SaveFlagTable& table, uint8_t key, bool flag, bool* wasPresent = nullptr);
+
+// Adds the key with the value (an existing key takes it); answers the element index.
+int32_t AddKeyedFlagValue(KeyedFlagValueTable& table, uint8_t key, int32_t value, bool* wasPresent = nullptr);
 
 // The flag of the context's current save data; false without manager, save data or key.
 bool GetSaveFlag(ObjectBase* context, uint8_t key);

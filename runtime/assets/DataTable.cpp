@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/assets/JsonAssetFile.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/assets/ObjectPathValue.h"
@@ -124,3 +125,16 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
   ChangeObjectSearchSerial();
   return table;
 }
+
+namespace {
+
+// Tables whose row struct is registered load by path like any other asset (lazy references,
+// object members of class data).
+ObjectBase* LoadRegisteredDataTable(const WideText& objectPath, const std::filesystem::path&) {
+  const StructDescriptor* rowStruct = FindDataTableRowStruct(objectPath.View());
+  return rowStruct ? LoadDataTable(objectPath, rowStruct) : nullptr;
+}
+
+const bool gRegisteredTableLoader = (RegisterAssetLoader(&LoadRegisteredDataTable), true);
+
+}  // namespace

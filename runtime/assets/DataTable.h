@@ -33,7 +33,8 @@ class DataTable : public ObjectBase {
   void FreeRow(void* row);
 };
 
-// Loads (or finds, when loaded before) the table of the object path "/Data/<folder>/<Name>.<Name>"
+// A table whose row struct is registered (DataTableRowStructs.h) also loads by path through the
+// asset registry. Loads (or finds, when loaded before) the table of the object path "/Data/<folder>/<Name>.<Name>"
 // with rows of rowStruct. Each problem is one line in errors ("<file>: row <n> '<name>': <what>")
 // and in the log. Null when the file is missing or is not a JSON array, or when a table loaded
 // before under the path has another row type.

@@ -33,6 +33,12 @@ ObjectBase* ResolveLazyObjectReference(LazyObjectReference& reference) {
   return reference.weak.Get();
 }
 
+ObjectBase* ResolveLazyObjectReferenceWithoutLoad(LazyObjectReference& reference) {
+  if (ObjectBase* object = reference.weak.Get()) return object;
+  SearchByPath(reference);
+  return reference.weak.Get();
+}
+
 ClassRecord* ResolveLazyClassReference(LazyObjectReference& reference) {
   if (reference.path.IsEmpty()) return nullptr;
   if (ClassRecord* known = FindClassByName(reference.path.GetShortName().View())) return known;

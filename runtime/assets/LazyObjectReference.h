@@ -28,6 +28,10 @@ static_assert(sizeof(LazyObjectReference) == 32);
 // neither found nor loaded.
 ObjectBase* ResolveLazyObjectReference(LazyObjectReference& reference);
 
+// The first two steps of the resolution only: the weak part, then the search by path (when the
+// serial moved); never loads.
+ObjectBase* ResolveLazyObjectReferenceWithoutLoad(LazyObjectReference& reference);
+
 // The class a lazy class reference names: a class known by the path's short name, else the
 // class the path loads (a data-defined class). Null when neither gives a class.
 ClassRecord* ResolveLazyClassReference(LazyObjectReference& reference);

@@ -1,0 +1,12 @@
+#pragma once
+// Case-insensitive text tests that the central objects share.
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
+
+// Does the list hold the text, ignoring letter case (an empty text matches an empty entry).
+bool ListHasText(const DynamicArray<WideText>& list, const WideText& text);
+
+// Does the name equal the text, ignoring letter case: the text's trailing number (by the name
+// rules) must be the name's, and the base texts must match.
+bool WideTextEqualsNameW(NameValue name, const char16_t* text);
