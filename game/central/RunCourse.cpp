@@ -3,6 +3,7 @@
 #include "core/WideText.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/RunEffects.h"
+#include "game/central/RunResults.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
@@ -230,6 +231,7 @@ bool EndRun(RunRules* rules, ObjectBase*) {
   RulesTableRow* row = rules->CurrentRow();
   const bool results = rules->ShowResults && active;
   if (results && row) AppendRewardRecords(rules->ArchivedRewards, row->RowRewards);
+  if (results) ShowRunResults(rules);
   if (list) list->Clear();
   rules->SwitchedTotal = rules->LevelsPlayedA = rules->PiecesTotal = rules->LevelsPlayedB = 0;
   rules->SpawnsTotal = rules->RewardTotal = rules->TickCount = rules->ExtraEventCount = 0;
