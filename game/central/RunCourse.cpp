@@ -5,6 +5,7 @@
 #include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunTick.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -53,16 +54,6 @@ uint8_t RowOfPortalName(const WideText& text) {
 
 void EmptyViewLists(RunRules* rules) {
   for (DynamicArray<ObjectBase*>& list : rules->ViewLists) list.Empty();
-}
-
-void StopTickTimer(RunRules* rules) {
-  if (!rules->TickTimerActive) return;
-  rules->TickTimerActive = 0;
-  if (TimerService* timers = GetWorldTimerService(rules)) {
-    TimerHandle handle{rules->TickTimer};
-    timers->StopTimer(handle);
-  }
-  rules->TickTimer = 0;
 }
 
 void RequestSave(RunRules* rules) {

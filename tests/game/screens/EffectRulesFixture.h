@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/central/HeldItemInfo.h"
+#include "game/central/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/TimedEffect.h"
@@ -23,6 +24,10 @@ class TestHeldItem : public ObjectBase, public HeldItemInfo {
   int32_t GetHeldValue() const override { return Value; }
   int32_t GetHeldCount() const override { return ItemCount; }
   float GetUsedChargeFraction() const override { return Used; }
+  NamedBindingList Event;
+  int32_t ToggledOff = 0;
+  NamedBindingList* GetHolderEvent() override { return &Event; }
+  void RaiseToggleEvent(bool on) override { ToggledOff += on ? 0 : 1; }
 };
 
 struct EffectRulesFixture {
