@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/central/DecimalText.h"
 #include "game/central/KeyedText.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
@@ -35,19 +36,14 @@ constexpr char16_t kEffectsSumLabel[] = u"Effect reward total";
 constexpr char16_t kScoreSeparator[] = u" ";
 constexpr char16_t kPairSeparator[] = u"/";
 
-std::u16string Decimal(int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 WideText Keyed(const char16_t* text) { return MakeKeyedText(WideText(text)).GetText(); }
 
 void AddPair(RunResults& results, const char16_t* label, const std::u16string& value) {
   results.Pairs.Add(RunResultLine{Keyed(label), WideText(value)});
 }
-void AddPair(RunResults& results, const char16_t* label, int32_t value) { AddPair(results, label, Decimal(value)); }
+void AddPair(RunResults& results, const char16_t* label, int32_t value) { AddPair(results, label, DecimalText(value)); }
 void AddPair(RunResults& results, const char16_t* label, int32_t a, int32_t b) {
-  AddPair(results, label, Decimal(a) + kPairSeparator + Decimal(b));
+  AddPair(results, label, DecimalText(a) + kPairSeparator + DecimalText(b));
 }
 
 void RaiseTo(int32_t& field, int32_t value) { field = std::max(field, value); }
@@ -64,7 +60,7 @@ RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables) {
   tables.Total += score;
   results.ScoreLine = Keyed(kResultScoreLabel);
   results.ScoreLine += kScoreSeparator;
-  results.ScoreLine += Decimal(score);
+  results.ScoreLine += DecimalText(score);
 
   const int32_t runRewards = rules->RunRewards.Num();
   const int32_t rowRewards = row ? row->RowRewards.Num() : 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/DecimalText.h"
 #include "game/central/KeyedText.h"
 #include "game/central/RewardRecord.h"
 #include "game/central/RunEffects.h"
@@ -11,11 +12,6 @@
 #include "game/screens/TimedEffectList.h"
 
 namespace {
-
-std::u16string Decimal(int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 // trunc(StepScale x product), the product formed in 32 bits first.
 int32_t Scaled(RunRules* rules, int32_t a, int32_t b) {
@@ -42,12 +38,12 @@ void AddRowReward(RunRules* rules, RewardRecord& record) {
     rules->RewardTotal += row->AllowanceReward;
     AppendText(record, MakeKeyedText(WideText(kAllowanceRewardText)).GetText().View());
     AppendText(record, kRewardValueSeparator);
-    AppendText(record, Decimal(row->AllowanceReward));
+    AppendText(record, DecimalText(row->AllowanceReward));
   } else {
     record.Value = row ? static_cast<int32_t>(rules->StepScale() * static_cast<float>(row->RunRewardValue)) : 0;
     AppendText(record, MakeKeyedText(WideText(kRunRewardText)).GetText().View());
     AppendText(record, kRewardValueSeparator);
-    AppendText(record, Decimal(record.Value));
+    AppendText(record, DecimalText(record.Value));
   }
   if (row) AppendCopy(row->AllowanceRewards, record);
   AppendCopy(rules->RunRewards, record);
@@ -61,7 +57,7 @@ void ShowRowRewardText(RunRules* rules, RewardRecord& record) {
   RulesTableRow* row = rules->CurrentRow();
   record.Value = row ? static_cast<int32_t>(rules->StepScale() * static_cast<float>(row->RowRewardValue)) : 0;
   AppendText(record, kRowRewardText);
-  AppendText(record, Decimal(record.Value));
+  AppendText(record, DecimalText(record.Value));
   if (row) AppendCopy(row->RowRewards, record);
   if (!row || !row->Flagged) RefreshEffects(rules);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/central/DecimalText.h"
+#include "game/central/RandomPick.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/central/ShowScreenMessage.h"
@@ -12,21 +14,6 @@
 #include "runtime/platform/Random.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
-
-namespace {
-
-// A random member of n: the generator's range mapped onto 0..1, never past the last.
-int32_t PickIndex(int32_t n) {
-  const float r = static_cast<float>(PlatformRand()) * (1.0f / static_cast<float>(kPlatformRandMax));
-  return std::min(static_cast<int32_t>(r * static_cast<float>(n)), n - 1);
-}
-
-std::u16string Decimal(int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-}  // namespace
 
 void TimedEffectList::OnConstructed() { Owner = CastObject<RunRules>(GetOwner()); }
 
@@ -57,14 +44,14 @@ void TimedEffectList::Restart() {
   // without a key goal still offers its goals.
   while (Active.Num() < wanted && !candidates.IsEmpty()) {
     if (Active.IsEmpty() && !firstChoices.IsEmpty()) {
-      TimedEffect* first = firstChoices[PickIndex(firstChoices.Num())];
+      TimedEffect* first = firstChoices[RandomIndexBelow(firstChoices.Num())];
       first->Activate();
       Active.Add(first);
     } else if (Active.Num() == 1 && Owner && Owner->ShouldOfferExtra() && !extras.IsEmpty()) {
-      TimedEffect* extra = extras[PickIndex(extras.Num())];
+      TimedEffect* extra = extras[RandomIndexBelow(extras.Num())];
       Active.Add(extra);
     } else {
-      const int32_t at = PickIndex(candidates.Num());
+      const int32_t at = RandomIndexBelow(candidates.Num());
       if (!Active.Contains(candidates[at])) Active.Add(candidates[at]);
       candidates.RemoveAt(at);
     }
@@ -181,8 +168,8 @@ WideText TimedEffectList::DescribeActive() const {
   for (const TimedEffect* effect : Active) {
     if (!lines.empty()) lines += u'\n';
     lines += effect->Label.View();
-    lines += u" : " + Decimal(effect->Count) + u" /" + Decimal(effect->Target) + u" seconds: " +
-             Decimal(effect->SecondsLeft);
+    lines += u" : " + DecimalText(effect->Count) + u" /" + DecimalText(effect->Target) + u" seconds: " +
+             DecimalText(effect->SecondsLeft);
   }
   return WideText(lines);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/central/DecimalText.h"
 #include "game/central/KeyedText.h"
 #include "runtime/object/Objects.h"
 
@@ -41,8 +42,7 @@ void TimedEffect::SetReward(int32_t reward) {
 void TimedEffect::Describe(const char16_t* literal, int32_t count) {
   std::u16string text(MakeKeyedText(WideText(literal)).GetText().View());
   const std::u16string argument = u"{Count}";
-  std::string digits = std::to_string(count);
-  const std::u16string number(digits.begin(), digits.end());
+  const std::u16string number = DecimalText(count);
   for (size_t at = text.find(argument); at != std::u16string::npos; at = text.find(argument, at + number.size()))
     text.replace(at, argument.size(), number);
   Label = WideText(text);
