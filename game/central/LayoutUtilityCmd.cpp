@@ -1,9 +1,6 @@
 #include "game/central/LayoutUtilityCmd.h"
 
-#include <cairo-ft.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +13,9 @@
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
 #include "runtime/platform/Random.h"
+#include "runtime/ui/DrawSurface.h"
+#include "runtime/ui/FontAsset.h"
+#include "runtime/ui/WidgetPainter.h"
 
 namespace {
 
@@ -108,103 +108,60 @@ int LayoutUtilityCmd::Run(std::u16string_view parameters) {
 
 namespace {
 
-constexpr double kPicturePixelsPerCell = 12.0;  // 60 cells make a 720-pixel square
-constexpr char kPictureFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kPicturePixelsPerCell = 12.0f;  // 60 cells make a 720-pixel square
+constexpr float kPictureFontSize = 9.0f;
 
-// The picture's font face, made from the font file itself (no font configuration); the FreeType
-// face goes when Cairo lets go of the font face. Null when the file cannot be read.
-cairo_font_face_t* MakePictureFont() {
-  static FT_Library library = [] {
-    FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-  }();
-  FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, kPictureFontFile, 0, &face) != 0) return nullptr;
-  cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
-  static const cairo_user_data_key_t kFaceKey{};
-  if (cairo_font_face_set_user_data(font, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
-      CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(font);
-    FT_Done_Face(face);
-    return nullptr;
-  }
-  return font;
-}
-
-void KindColour(char16_t kind, double& r, double& g, double& b) {
+LinearColour KindColour(char16_t kind) {
   switch (kind) {
-    case u'O': r = 0.95, g = 0.80, b = 0.20; return;  // the start cell
-    case u'C': r = 0.45, g = 0.70, b = 0.95; return;
-    case u'B': r = 0.45, g = 0.85, b = 0.50; return;
-    case u'H': r = 0.90, g = 0.50, b = 0.45; return;
-    default: r = 0.70, g = 0.70, b = 0.70; return;
+    case u'O': return {0.95f, 0.80f, 0.20f, 1.0f};  // the start cell
+    case u'C': return {0.45f, 0.70f, 0.95f, 1.0f};
+    case u'B': return {0.45f, 0.85f, 0.50f, 1.0f};
+    case u'H': return {0.90f, 0.50f, 0.45f, 1.0f};
+    default: return {0.70f, 0.70f, 0.70f, 1.0f};
   }
 }
 
 }  // namespace
 
 bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
-  const double cell = kPicturePixelsPerCell;
+  const float cell = kPicturePixelsPerCell;
   const int width = static_cast<int>(grid.Columns * cell), height = static_cast<int>(grid.Rows * cell);
   if (width <= 0 || height <= 0) return false;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(image);
+  FillRectangle(cr, {0, 0}, {static_cast<float>(width), static_cast<float>(height)}, {1, 1, 1, 1});
   // Rows grow upwards, as the world's y does.
-  auto top = [&](int32_t row) { return height - (row + 1) * cell; };
+  auto top = [&](int32_t row) { return static_cast<float>(height) - static_cast<float>(row + 1) * cell; };
   for (const LevelCell& c : grid.Cells) {
-    if (c.IsFree()) continue;
-    double r, g, b;
-    KindColour(c.Label.CStr()[0], r, g, b);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_rectangle(cr, c.Column * cell, top(c.Row), cell, cell);
-    cairo_fill(cr);
+    if (!c.IsFree()) FillRectangle(cr, {c.Column * cell, top(c.Row)}, {cell, cell}, KindColour(c.Label.CStr()[0]));
   }
-  cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-  cairo_set_line_width(cr, 1.0);
-  for (int32_t i = 0; i <= grid.Columns; ++i) {
-    cairo_move_to(cr, i * cell + 0.5, 0);
-    cairo_line_to(cr, i * cell + 0.5, height);
-  }
-  for (int32_t i = 0; i <= grid.Rows; ++i) {
-    cairo_move_to(cr, 0, i * cell + 0.5);
-    cairo_line_to(cr, width, i * cell + 0.5);
-  }
-  cairo_stroke(cr);
+  DrawSurface lines(width, height);
+  lines.SetColour({0.85f, 0.85f, 0.85f, 1.0f});
+  for (int32_t i = 0; i <= grid.Columns; ++i) lines.DrawLine({i * cell, 0}, {i * cell, static_cast<float>(height)}, 1);
+  for (int32_t i = 0; i <= grid.Rows; ++i) lines.DrawLine({0, i * cell}, {static_cast<float>(width), i * cell}, 1);
   // Each piece's outline: its cells' edges toward cells of another label.
-  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-  cairo_set_line_width(cr, 1.5);
+  lines.SetColour({0.15f, 0.15f, 0.15f, 1.0f});
   for (const LevelCell& c : grid.Cells) {
     if (c.IsFree()) continue;
     auto differs = [&](int32_t column, int32_t row) {
       const LevelCell* next = const_cast<LevelCellGrid&>(grid).CellAt(column, row);
       return !next || !(next->Label == c.Label);
     };
-    const double x = c.Column * cell, y = top(c.Row);
-    if (differs(c.Column - 1, c.Row)) { cairo_move_to(cr, x, y); cairo_line_to(cr, x, y + cell); }
-    if (differs(c.Column + 1, c.Row)) { cairo_move_to(cr, x + cell, y); cairo_line_to(cr, x + cell, y + cell); }
-    if (differs(c.Column, c.Row + 1)) { cairo_move_to(cr, x, y); cairo_line_to(cr, x + cell, y); }
-    if (differs(c.Column, c.Row - 1)) { cairo_move_to(cr, x, y + cell); cairo_line_to(cr, x + cell, y + cell); }
+    const float x = c.Column * cell, y = top(c.Row);
+    if (differs(c.Column - 1, c.Row)) lines.DrawLine({x, y}, {x, y + cell}, 1.5f);
+    if (differs(c.Column + 1, c.Row)) lines.DrawLine({x + cell, y}, {x + cell, y + cell}, 1.5f);
+    if (differs(c.Column, c.Row + 1)) lines.DrawLine({x, y}, {x + cell, y}, 1.5f);
+    if (differs(c.Column, c.Row - 1)) lines.DrawLine({x, y + cell}, {x + cell, y + cell}, 1.5f);
   }
-  cairo_stroke(cr);
-  // Each placement's name at its position, in the font file itself (no font configuration).
-  cairo_font_face_t* font = MakePictureFont();
-  if (font) {
-    cairo_set_font_face(cr, font);
-    cairo_set_font_size(cr, 9.0);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
-      const std::string text = request.PieceName.ToUtf8();
-      const double x = (request.Position.x - grid.Origin.x) / grid.CellSize * cell;
-      const double y = height - (request.Position.y - grid.Origin.y) / grid.CellSize * cell;
-      cairo_move_to(cr, x + 2, y - 2);
-      cairo_show_text(cr, text.c_str());
-    }
+  PaintDrawList(cr, lines.GetDrawList());
+  // Each placement's name at its position.
+  for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
+    const float x = (request.Position.x - grid.Origin.x) / grid.CellSize * cell;
+    const float y = static_cast<float>(height) - (request.Position.y - grid.Origin.y) / grid.CellSize * cell;
+    DrawTextAt(cr, GetDefaultFont(), kPictureFontSize, request.PieceName.View(), {x + 2, y - cell}, {0, 0, 0, 1});
   }
   cairo_destroy(cr);
-  if (font) cairo_font_face_destroy(font);
-  const bool written = cairo_surface_write_to_png(surface, file) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
+  const bool written = cairo_surface_write_to_png(image, file) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(image);
   return written;
 }

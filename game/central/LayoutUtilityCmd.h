@@ -21,6 +21,7 @@ class LayoutUtilityCmd : public UtilityCommand {
   int Run(std::u16string_view parameters) override;
 };
 
-// Draws the grid's cells (each labelled cell coloured by its piece kind) and the label of each
-// placement into a PNG file; false when the file cannot be written.
+// Draws the grid's cells (each labelled cell coloured by its piece kind, each piece outlined) and
+// the name of each placement into a PNG file with the widget toolkit's painter; false when the
+// file cannot be written.
 bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file);

@@ -4,6 +4,7 @@
 
 #include "runtime/object/ObjectBase.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/world/World.h"
 
 namespace {
@@ -55,6 +56,11 @@ WideText GetOwningLevelShortName(const ObjectBase* object) {
   const auto* level = static_cast<const Level*>(owner);
   World* world = level->GetWorld();
   if (level->IsPersistentLevel() && world && !world->GetMapName(false).empty()) return ShortLevelNameOf(world->GetMapName(false));
+  // A streamed level (or sub-level instance) goes by the level file it was loaded from.
+  if (!level->IsPersistentLevel() && world) {
+    for (const StreamingLevel* streaming : world->GetStreamingLevels())
+      if (streaming->GetLoadedLevel() == level) return ShortLevelNameOf(streaming->levelName.ToString());
+  }
   return ShortLevelNameOf(owner->GetName().ToString());
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/central/CentralAccess.h"
+#include "game/central/LevelNameText.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -50,16 +53,6 @@ void RequestSubLevel(World* world, NameValue name, int32_t index, SubLevelScript
 
 }  // namespace
 
-WideText GetOwningLevelShortName(const Actor& actor) {
-  const Level* level = actor.GetLevel();
-  World* world = actor.GetWorld();
-  if (!level || !world) return WideText();
-  if (level->IsPersistentLevel()) return WideText(world->GetMapName());
-  for (const StreamingLevel* streaming : world->GetStreamingLevels())
-    if (streaming->GetLoadedLevel() == level) return streaming->levelName.ToText();
-  return level->GetName().ToText();
-}
-
 float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start) {
   if (total <= 0) return std::clamp(start, 0.0f, 1.0f);
   const float fraction = static_cast<float>(ready) / static_cast<float>(total) * range + start;
@@ -70,7 +63,8 @@ SubLevelScriptObject::SubLevelScriptObject() {
   // The streaming step runs only while the main level streams (switched on at its start).
   primaryTick.canEverTick = true;
   primaryTick.enabled = false;
-  VariantRecord.LevelName = NameValue(SubLevelText::NoVariant);
+  VariantRecord.Key = NameValue(SubLevelText::NoVariant);
+  VariantRecord.Number = -1;
 }
 
 bool SubLevelScriptObject::IsMainLevel() const {
@@ -81,7 +75,7 @@ bool SubLevelScriptObject::IsMainLevel() const {
 void SubLevelScriptObject::OnStartPlay() {
   Super::OnStartPlay();
   PendingLevelNames.Empty();
-  const WideText shortName = GetOwningLevelShortName(*this);
+  const WideText shortName = GetOwningLevelShortName(this);
   if (ContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {
@@ -100,19 +94,19 @@ void SubLevelScriptObject::OnStartPlay() {
   }
   if (!RunsLevelFlow) return;
   if (IsMainLevel()) {
-    // The main-level flow streams the current variant's sub-levels; the variant comes from the
-    // progress catalogue (the empty variant streams nothing).
+    // The main-level flow streams the current variant's sub-levels.
     PendingStreamCount = 0;
-    if (!ContainsNoCase(VariantRecord.LevelName.ToText(), shortName.CStr())) return;
+    if (ProgressCatalog* catalog = GetProgressCatalog()) catalog->CurrentVariant(VariantRecord);
+    if (!ContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
     StreamVariant(VariantRecord);
   } else {
     RunSubLevelFlow(shortName);
   }
 }
 
-bool SubLevelScriptObject::ShouldShowLoadingPopup(const SubLevelVariant& variant) const {
+bool SubLevelScriptObject::ShouldShowLoadingPopup(const ::VariantRecord& variant) const {
   if (!LoadingImage) return false;
-  if (!UseVariantCheck || variant.Value != 0) return !UseVariantCheck;
+  if (!UseVariantCheck || variant.Number != 0) return !UseVariantCheck;
   // The last case asks the hub where travel was headed; without a hub there is no popup.
   return false;
 }
@@ -122,7 +116,7 @@ void SubLevelScriptObject::OnLevelTimer() {
   if (!GetWorld() || IsMarkedForDestruction(this)) return;
 }
 
-void SubLevelScriptObject::StreamVariant(const SubLevelVariant& variant) {
+void SubLevelScriptObject::StreamVariant(const ::VariantRecord& variant) {
   VariantRecord = variant;
   if (ShouldShowLoadingPopup(variant)) {
     if (World* world = GetWorld())
@@ -130,12 +124,12 @@ void SubLevelScriptObject::StreamVariant(const SubLevelVariant& variant) {
                                           kLoadingPopupDelay, false, -1.0f);
   } else {
     LoadingImage = nullptr;
-    if (!variant.SubLevels.IsEmpty()) {
+    if (!variant.LevelNames.IsEmpty()) {
       if (World* world = GetWorld()) world->SetTimeScale(0.0f);
     }
   }
-  PendingStreamCount = variant.SubLevels.Num();
-  PendingLevelNames = variant.SubLevels;
+  PendingStreamCount = variant.LevelNames.Num();
+  PendingLevelNames = variant.LevelNames;
   StreamingActive = 1;
   SetTickEnabled(true);
   World* world = GetWorld();
@@ -153,8 +147,8 @@ void SubLevelScriptObject::StreamInVariantLevels() {
     OnLevelStreamed();
     return;
   }
-  for (int32_t j = 0; j < VariantRecord.SubLevels.Num(); ++j)
-    RequestSubLevel(GetWorld(), VariantRecord.SubLevels[j], j, this);
+  for (int32_t j = 0; j < VariantRecord.LevelNames.Num(); ++j)
+    RequestSubLevel(GetWorld(), VariantRecord.LevelNames[j], j, this);
 }
 
 void SubLevelScriptObject::OnLevelStreamed() { --PendingStreamCount; }
@@ -252,12 +246,6 @@ void SubLevelScriptObject::OnEndPlay(EndPlayReason reason) {
   }
   TrackedObjects.Empty();
   Super::OnEndPlay(reason);
-}
-
-GW_DESCRIBE_STRUCT(SubLevelVariant, d) {
-  d.Member("LevelName", &SubLevelVariant::LevelName)
-      .Member("Value", &SubLevelVariant::Value)
-      .Member("SubLevels", &SubLevelVariant::SubLevels);
 }
 
 GW_DESCRIBE_CLASS(SubLevelScriptObject, d) {

@@ -13,20 +13,12 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "game/central/VariantRecord.h"
 #include "runtime/math/Transform.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/TimerHandle.h"
 
-// The copy of a progress variant that a main level streams from: the level the variant belongs
-// to, its number, and the sub-levels it lists.
-struct SubLevelVariant {
-  NameValue LevelName;
-  int32_t Value = -1;
-  DynamicArray<NameValue> SubLevels;
-
-  bool operator==(const SubLevelVariant&) const = default;
-};
 
 // Our choices of the level-name texts the flows test (case ignored) and the flow's timings.
 namespace SubLevelText {
@@ -61,7 +53,8 @@ class SubLevelScriptObject : public Actor {
   int32_t StreamCountdown = 0;
   SubLevelScriptObject* MainLevelScriptCache = nullptr;
   ObjectBase* LoadingPopup = nullptr;
-  SubLevelVariant VariantRecord;
+  // The copy of the current progress variant: its level (Key), number and sub-levels (LevelNames).
+  ::VariantRecord VariantRecord;
   TimerHandle PopupTimerHandle;
   DynamicArray<Actor*> TrackedObjects;
   uint8_t StreamingActive = 0;
@@ -94,10 +87,10 @@ class SubLevelScriptObject : public Actor {
   void OnLevelStreamed();
   void OnPlayerEvent(ObjectBase* object);
 
-  // The main level's streaming of a variant's sub-levels (the variant comes from the progress
-  // catalogue): the loading popup when one is wanted, else the requests at once.
-  void StreamVariant(const SubLevelVariant& variant);
-  bool ShouldShowLoadingPopup(const SubLevelVariant& variant) const;
+  // The main level's streaming of a variant's sub-levels: the loading popup when one is wanted,
+  // else the requests at once.
+  void StreamVariant(const ::VariantRecord& variant);
+  bool ShouldShowLoadingPopup(const ::VariantRecord& variant) const;
   void OnLevelTimer();
   void StreamInVariantLevels();
   void ShowLoadingPopup();
@@ -108,8 +101,6 @@ class SubLevelScriptObject : public Actor {
   void FinishStreaming();
 };
 
-// The short name of the object's own level (empty without one).
-WideText GetOwningLevelShortName(const Actor& actor);
 // The loading fraction while sub-levels stream in: ready / total of the range left after the
 // fraction shown at the start, clamped to 0..1; the start fraction when nothing is listed.
 float ComputeStreamingFraction(int32_t ready, int32_t total, float range, float start);

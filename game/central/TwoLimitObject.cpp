@@ -2,6 +2,8 @@
 
 #include "game/central/LocationReportComponent.h"
 #include "game/central/NamedBindingList.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/physics/TraceQueryParams.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
@@ -10,12 +12,16 @@ namespace {
 
 Vector3 RootLocationOf(const Actor& actor) { return actor.GetRootComponent() ? actor.GetLocation() : Vector3::Zero(); }
 
-// The world's line trace on a channel, ignoring two actors. The collision layer offers no traces
-// yet, so every line is clear until it does.
+// The world's line trace on a channel, ignoring two actors: clear when nothing blocks it. A world
+// without a collision scene has nothing to block the line.
 bool TraceLineIsClear(World* world, const Vector3& from, const Vector3& to, int32_t channel, const Actor* ignoreA,
                       const Actor* ignoreB) {
-  (void)world, (void)from, (void)to, (void)channel, (void)ignoreA, (void)ignoreB;
-  return true;
+  const PhysicsScene* scene = PhysicsScene::Find(world);
+  if (!scene) return true;
+  TraceQueryParams params = TraceQueryParams::Construct(NameValue(), ignoreA);
+  params.ExcludeActor(ignoreB);
+  HitResult hit;
+  return !scene->LineTraceSingle(hit, from, to, channel, params);
 }
 
 }  // namespace

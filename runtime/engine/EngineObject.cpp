@@ -74,6 +74,7 @@ void EngineObject::Start() {
   if (!worldContexts_.IsEmpty()) return;
   World* world = CreateWorldInEngine(this, NameValue("GameWorld"));
   if (!world) return;
+  world->CreateLocalPlayer(0);  // a headless run has its one player
   const std::u16string map = GetDefaultMapName();
   if (!map.empty()) {
     const int32_t spawned = world->LoadMap(map);

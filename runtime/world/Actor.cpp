@@ -230,6 +230,10 @@ void Actor::CollectAttachedActors(std::vector<Actor*>& out) const {
     if (auto* placed = CastObject<PlacedComponent>(component)) placed->CollectAttachedActors(out);
 }
 
+bool Actor::ContainsComponentPoint(const PlacedComponent* component) const {
+  return component && GetComponentsBoundingBox(true).IsInside(component->GetWorldLocation());
+}
+
 float Actor::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) {
   (void)event;
   (void)instigatorController;

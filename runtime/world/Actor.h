@@ -42,6 +42,8 @@ class Actor : public ObjectBase {
   Actor();
   ~Actor() override;
 
+  // Null in the constructor (the world is set right after construction): work that needs the
+  // world belongs in OnConstruction or OnStartPlay.
   World* GetWorld() const override { return world_; }
   Level* GetLevel() const { return level_; }
 
@@ -140,6 +142,10 @@ class Actor : public ObjectBase {
   // Actors whose roots hang directly on one of this actor's components.
   void CollectAttachedActors(std::vector<Actor*>& out) const;
 
+  // Whether the component's location counts as inside this actor: inside the box of its colliding
+  // parts (false for null). Area actors override it with their own shape.
+  virtual bool ContainsComponentPoint(const PlacedComponent* component) const;
+
   // --- Damage: the intake every hit goes through. Overrides decide and call the base last; the
   // base answers the amount applied: 0 for a refusal (canBeDamaged off, pending kill, amount not
   // above 0), else the amount.
@@ -161,6 +167,11 @@ class Actor : public ObjectBase {
  protected:
   // The placement hook: the actor is placed and its components are registered.
   virtual void OnConstruction(const Transform& transform) { (void)transform; }
+  // Set-up in the world (after the components registered, before OnConstruction) and tear-down
+  // (when it is destroyed, after its end of play): where an actor registers with world services
+  // (WorldAreaService) and leaves them. The base does nothing.
+  virtual void SetUpInWorld() {}
+  virtual void TearDownInWorld() {}
   virtual void OnStartPlay();
   virtual void OnEndPlay(EndPlayReason reason);
   // An actor marked by the object layer's Destroy (directly, or with its level) leaves the world

@@ -31,26 +31,6 @@ bool ReadTriple(const json& value, float out[3]) {
   return true;
 }
 
-// The transform fields of an entry; a bad field is reported and left at its default.
-Transform ReadEntryTransform(const json& entry, const std::string& where, std::vector<std::string>& problems) {
-  Vector3 location, scale = Vector3::One();
-  Rotation rotation;
-  float v[3];
-  if (auto it = entry.find("location"); it != entry.end()) {
-    if (ReadTriple(*it, v)) location = {v[0], v[1], v[2]};
-    else problems.push_back(where + ": field 'location': expects [x, y, z]");
-  }
-  if (auto it = entry.find("rotation"); it != entry.end()) {
-    if (ReadTriple(*it, v)) rotation = {v[0], v[1], v[2]};
-    else problems.push_back(where + ": field 'rotation': expects [pitch, yaw, roll] in degrees");
-  }
-  if (auto it = entry.find("scale"); it != entry.end()) {
-    if (ReadTriple(*it, v)) scale = {v[0], v[1], v[2]};
-    else problems.push_back(where + ": field 'scale': expects [x, y, z]");
-  }
-  return Transform(rotation, location, scale);
-}
-
 void ApplyTags(DynamicArray<NameValue>& tags, const json& entry, const std::string& where,
                std::vector<std::string>& problems) {
   auto it = entry.find("tags");
@@ -139,6 +119,25 @@ const bool gComponentsSection = [] {
 }();
 
 }  // namespace
+
+Transform ReadEntryTransform(const json& entry, const std::string& where, std::vector<std::string>& problems) {
+  Vector3 location, scale = Vector3::One();
+  Rotation rotation;
+  float v[3];
+  if (auto it = entry.find("location"); it != entry.end()) {
+    if (ReadTriple(*it, v)) location = {v[0], v[1], v[2]};
+    else problems.push_back(where + ": field 'location': expects [x, y, z]");
+  }
+  if (auto it = entry.find("rotation"); it != entry.end()) {
+    if (ReadTriple(*it, v)) rotation = {v[0], v[1], v[2]};
+    else problems.push_back(where + ": field 'rotation': expects [pitch, yaw, roll] in degrees");
+  }
+  if (auto it = entry.find("scale"); it != entry.end()) {
+    if (ReadTriple(*it, v)) scale = {v[0], v[1], v[2]};
+    else problems.push_back(where + ": field 'scale': expects [x, y, z]");
+  }
+  return Transform(rotation, location, scale);
+}
 
 bool ResolveLevelName(std::u16string_view nameOrPath, std::u16string& objectPath, std::filesystem::path& file,
                       std::u16string& shortName) {

@@ -57,6 +57,10 @@ nlohmann::json ReadLevelFile(const std::filesystem::path& file, std::vector<std:
 int SpawnLevelActors(World& world, Level& level, const nlohmann::json& levelFile, const std::string& fileLabel,
                      const Transform& offset, std::vector<std::string>& problems);
 
+// The "location", "rotation" and "scale" fields of an entry; a bad field is reported and left at
+// its default.
+Transform ReadEntryTransform(const nlohmann::json& entry, const std::string& where, std::vector<std::string>& problems);
+
 // Applies component entries to an actor (before its components register). where prefixes every
 // problem ("<file>: actor 0 'Floor'").
 void ApplyComponentEntries(Actor& actor, const nlohmann::json& entries, const std::string& where,

@@ -77,6 +77,7 @@ void PlacedComponent::UpdateWorldTransform(bool teleport) {
   worldRotationStale_ = true;
   if (IsRegistered())
     if (WorldCollisionInterface* collision = CollisionOf(*this)) collision->OnComponentMoved(*this, teleport);
+  OnWorldTransformChanged();
   for (PlacedComponent* child : attachChildren_) child->UpdateWorldTransform(teleport);
 }
 

@@ -106,6 +106,9 @@ class PlacedComponent : public ActorComponent {
   void UpdateWorldTransform(bool teleport = false);
 
  protected:
+  // After each change of the world transform (the children follow after).
+  virtual void OnWorldTransformChanged() {}
+
   void OnRegister() override;
   void OnUnregister() override;
   // The children stay where they are in the world; the component leaves its parent.

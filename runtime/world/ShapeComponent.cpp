@@ -43,6 +43,12 @@ void ShapeComponent::NotifySettingsChanged(bool reevaluateOverlaps) {
 void ShapeComponent::NotifyShapeChanged() {
   World* world = GetWorld();
   if (IsRegistered() && world && world->GetCollisionInterface()) world->GetCollisionInterface()->OnComponentShapeChanged(*this);
+  onShapeChanged.Broadcast();
+}
+
+void ShapeComponent::OnWorldTransformChanged() {
+  Super::OnWorldTransformChanged();
+  onShapeChanged.Broadcast();
 }
 
 void ShapeComponent::SetCollisionMode(CollisionMode mode) {

@@ -5,7 +5,8 @@
 // (WorldCollisionInterface::OnComponentShapeChanged). While registered in a world a shape stands
 // in that world's PhysicsScene, kept in step with its world transform, and takes part in traces,
 // sweeps and overlaps by its mode, object type and responses (CollisionChannel.h), set directly
-// or from a profile by name.
+// or from a profile by name. onShapeChanged (no arguments) is raised after every change of size
+// or of the world transform (area actors follow their root with it).
 //
 // Events, raised by the scene after the change that caused them has been made (a handler may
 // destroy the actors involved, itself included):
@@ -121,9 +122,12 @@ class ShapeComponent : public PlacedComponent {
 
   void TickComponent(float deltaSeconds) override;
 
+  EventList<> onShapeChanged;
+
  protected:
   // Subclasses call it when the shape's size changed.
   void NotifyShapeChanged();
+  void OnWorldTransformChanged() override;
 
   void OnRegister() override;
   void OnUnregister() override;

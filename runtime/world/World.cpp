@@ -8,6 +8,7 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/WorldCollisionInterface.h"
 
@@ -89,6 +90,7 @@ Actor* World::CreateActorWithTransform(ClassRecord* cls, const Transform& transf
   level->actors_.push_back(actor);
 
   actor->RegisterAllComponents();
+  actor->SetUpInWorld();
   actor->OnConstruction(actor->GetTransform());
   if (begunPlay_ && loadingDepth_ == 0) actor->DispatchStartPlay();
   if (actor->IsPendingKill()) return nullptr;  // it destroyed itself on the way
@@ -119,6 +121,7 @@ void World::TearDownActor(Actor* actor) {
   actor->DetachFromActor(DetachmentRules::KeepWorld());
 
   actor->DispatchEndPlay(EndPlayReason::Destroyed);
+  actor->TearDownInWorld();
   actor->StopAllTicking();
   actor->UnregisterAllComponents();
   timers_.ClearAllTimersForObject(actor);
@@ -266,8 +269,13 @@ void World::Tick(float deltaSeconds) {
     timers_.Tick(scaled);
     pendingActions_.Tick(scaled);
   }
+  areaService_.RunQueuedCommands();
   ticking_ = false;
   TidyLists();
+}
+
+WorldAreaService* GetWorldAreaService(const World* world) {
+  return world ? &const_cast<World*>(world)->GetAreaService() : nullptr;
 }
 
 World* CreateWorldInEngine(EngineObject* engine, NameValue name) {

@@ -1,8 +1,10 @@
 #pragma once
 // World: the stand-in for the engine world: one per world context of the engine, owned by the
-// engine, ticked inside EngineObject::Tick. It holds a persistent level (and, later, streamed
-// levels), the actors of its levels in spawn order, their tick registry, the world clocks with
-// pause and time scale, the timer service and the pending actions.
+// engine, ticked inside EngineObject::Tick. It holds a persistent level loaded from a level file
+// (LevelFile.h), streamed levels and sub-level instances (StreamingLevel.h), the actors of its
+// levels in spawn order, their tick registry, the world clocks with pause and time scale, the
+// timer service, the pending actions and the local players. Context calls that take any object
+// (pause, time scale, enumeration, travel, level name) are in WorldQueries.h.
 //
 // Play: BeginPlay starts play of every actor once (in spawn order); an actor spawned after that
 // starts play inside its spawn. EndPlay (and DestroyWorld) ends play of every actor.
@@ -12,7 +14,7 @@
 //      then the local players' input step (PlayerControl::ProcessPlayerInput), also while paused;
 //   2. the tick groups in order (TickFunction.h);
 //   3. next-frame timer calls (also while paused), then, unless paused, the timers;
-//   4. unless paused, the pending actions;
+//   4. unless paused, the pending actions; then the area service's queued commands;
 //   5. entries of actors destroyed this frame leave the lists (the objects are freed by the
 //      end-of-frame collection of the frame loop, after the engine tick).
 // Actors spawned during the frame appear in enumerations at once and tick from the next frame.
@@ -33,6 +35,7 @@
 #include "runtime/world/EndPlayReason.h"
 #include "runtime/world/TickFunction.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/world/WorldAreaService.h"
 #include "runtime/world/WorldPendingActions.h"
 
 class Actor;
@@ -122,6 +125,11 @@ class World : public ObjectBase {
   // False for null. A loaded level completes on the next world frame.
   bool StreamInLevel(StreamingLevel* level, bool makeVisibleAfterLoad, bool blockOnLoad,
                      const StreamingCompletion& completion);
+  // The same for the streaming level of that name (FindStreamingLevel); false when there is none.
+  bool StreamInLevel(NameValue levelName, bool makeVisibleAfterLoad, bool blockOnLoad,
+                     const StreamingCompletion& completion) {
+    return StreamInLevel(FindStreamingLevel(levelName), makeVisibleAfterLoad, blockOnLoad, completion);
+  }
   // Ends play (RemovedFromWorld) of the level's actors and drops them; the record stays.
   bool StreamOutLevel(StreamingLevel* level);
   // Loads the level file as a new instance at the transform, at once (its actors start play when
@@ -163,6 +171,7 @@ class World : public ObjectBase {
   void SetTimerServiceOverride(TimerService* service) { timerOverride_ = service; }
   TimerService* GetTimerServiceOverride() const { return timerOverride_; }
   WorldPendingActions& GetPendingActions() { return pendingActions_; }
+  WorldAreaService& GetAreaService() { return areaService_; }
 
   // --- Tick registry (actors and components call these)
   void RegisterTickFunction(TickFunction& tick);
@@ -177,7 +186,11 @@ class World : public ObjectBase {
   void SetGameWideOwner(ObjectBase* owner) { gameWideOwner_.Set(owner); }
   ObjectBase* GetRulesObject() const { return rulesObject_.Get(); }
   void SetRulesObject(ObjectBase* rules) { rulesObject_.Set(rules); }
-  int32_t worldMode = 0;
+  int32_t worldMode = 0;  // 3: the special mode; non-zero: the map is shown (read by the game)
+  void SetStateFlagA(bool value) { stateFlagA_ = value; }
+  bool GetStateFlagA() const { return stateFlagA_; }
+  ObjectBase* GetObjectA() const { return objectA_.Get(); }
+  void SetObjectA(ObjectBase* object) { objectA_.Set(object); }
 
   // --- Local players (WorldPlayers.cpp). Each has a player control of playerControlClass (null:
   // PlayerControl) spawned for it, and a new one after travel. Null for a controller index in use
@@ -235,9 +248,12 @@ class World : public ObjectBase {
   TimerService timers_;
   TimerService* timerOverride_ = nullptr;
   WorldPendingActions pendingActions_;
+  WorldAreaService areaService_;
   WorldCollisionInterface* collision_ = nullptr;
   WeakObjectRef gameWideOwner_;
   WeakObjectRef rulesObject_;
+  WeakObjectRef objectA_;
+  bool stateFlagA_ = false;
 
   double timeSeconds_ = 0.0;
   double deltaSeconds_ = 0.0;

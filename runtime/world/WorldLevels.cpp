@@ -77,9 +77,7 @@ Level* World::LoadLevelObject(const std::u16string& objectPath, NameValue levelO
           problems.push_back(where + ": field 'name': a streaming level needs a name and a level");
           continue;
         }
-        Transform placement;
-        if (auto location = entry.find("location"); location != entry.end() && location->is_array() && location->size() == 3)
-          placement.translation = {(*location)[0].get<float>(), (*location)[1].get<float>(), (*location)[2].get<float>()};
+        const Transform placement = ReadEntryTransform(entry, where, problems);
         if (!AddStreamingLevel(NameValue(Utf8ToUtf16(name->get<std::string>())), Utf8ToUtf16(path->get<std::string>()),
                                placement))
           problems.push_back(where + ": field 'name': names a streaming level twice");

@@ -1,11 +1,18 @@
 #include "runtime/world/WorldQueries.h"
 
 #include "runtime/world/Actor.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 
 World* FindWorldOfContext(const ObjectBase* context) {
   for (const ObjectBase* object = context; object; object = object->GetOwner())
     if (World* world = object->GetWorld()) return world;
+  return nullptr;
+}
+
+Level* FindLevelOfObject(const ObjectBase* object) {
+  for (const ObjectBase* o = object; o; o = o->GetOwner())
+    if (auto* level = CastObject<Level>(const_cast<ObjectBase*>(o))) return level;
   return nullptr;
 }
 

@@ -9,12 +9,16 @@
 #include "runtime/object/NameValue.h"
 
 class Actor;
+class Level;
 class ObjectBase;
 class TimerService;
 class World;
 struct ClassRecord;
 
 World* FindWorldOfContext(const ObjectBase* context);
+// The level an object belongs to: the first level up its owner chain (an actor's level, a
+// component's actor's level); null outside any level.
+Level* FindLevelOfObject(const ObjectBase* object);
 // The world's timer service override (World::SetTimerServiceOverride) when set, else its own.
 TimerService* GetWorldTimerService(const ObjectBase* context);
 

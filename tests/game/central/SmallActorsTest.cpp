@@ -6,6 +6,7 @@
 #include "game/central/TwoLimitObject.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
+#include "tests/support/PhysicsTestLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -75,6 +76,16 @@ TEST(SmallActorsTest, TheTwoLimits) {
   EXPECT_FALSE(alert.HasClearLine(nullptr, actor));
   EXPECT_FALSE(alert.HasClearLine(actor, nullptr));
   EXPECT_TRUE(alert.HasClearLine(actor, actor));
+}
+
+TEST(SmallActorsTest, AWallBetweenTheTwoActorsBlocksTheClearLine) {
+  PhysicsTestLevel level;
+  auto* source = level.Spawn<ReportingActor>(Transform(Vector3(0, 0, 0)));
+  auto* target = level.Spawn<ReportingActor>(Transform(Vector3(600, 0, 0)));
+  const TwoLimitObject& alert = *source->alert;
+  EXPECT_TRUE(alert.HasClearLine(target, source));
+  level.AddBox({300, 0, 0}, {10, 200, 200});
+  EXPECT_FALSE(alert.HasClearLine(target, source));
 }
 
 struct TwoFloats {

@@ -3,6 +3,7 @@
 // actors at the end of play.
 #include <gtest/gtest.h>
 
+#include "game/central/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "tests/support/TestWorld.h"
 
@@ -36,7 +37,7 @@ struct SubLevelFixture : testing::Test {
 };
 
 TEST_F(SubLevelFixture, AnEmptyVariantCompletesAtTheFirstCheck) {
-  script->StreamVariant(SubLevelVariant{});
+  script->StreamVariant(VariantRecord{});
   EXPECT_EQ(script->PendingStreamCount, -1) << "no stream to wait for: the completion ran once";
   EXPECT_TRUE(script->StreamingActive);
   test.Tick(0.05f);
@@ -48,8 +49,8 @@ TEST_F(SubLevelFixture, ThePopupCountsTwoFramesBeforeTheStreamsAreRequested) {
   ObjectBase* image = CreateObject<ObjectBase>();
   script->LoadingImage = image;
   script->UseVariantCheck = 0;  // the popup path
-  SubLevelVariant variant;
-  variant.SubLevels.Add(NameValue("Cellar"));
+  VariantRecord variant;
+  variant.LevelNames.Add(NameValue("Cellar"));
   ASSERT_TRUE(script->ShouldShowLoadingPopup(variant));
   script->StreamVariant(variant);
   EXPECT_EQ(test.world().GetTimeScale(), 1.0f) << "the popup path keeps the world running";
@@ -61,7 +62,7 @@ TEST_F(SubLevelFixture, ThePopupCountsTwoFramesBeforeTheStreamsAreRequested) {
   EXPECT_EQ(script->StreamCountdown, 0);
   EXPECT_TRUE(script->StreamingActive) << "the sub-level is not in yet";
   script->UseVariantCheck = 1;
-  variant.Value = 0;
+  variant.Number = 0;
   EXPECT_FALSE(script->ShouldShowLoadingPopup(variant)) << "the variant check without a hub shows none";
   script->LoadingImage = nullptr;
   script->UseVariantCheck = 0;
@@ -70,10 +71,10 @@ TEST_F(SubLevelFixture, ThePopupCountsTwoFramesBeforeTheStreamsAreRequested) {
 }
 
 TEST_F(SubLevelFixture, ReadinessIsCheckedOncePerIntervalOfTheUnscaledClockWhileTimeStandsStill) {
-  SubLevelVariant variant;
-  variant.LevelName = NameValue("Main");
-  variant.SubLevels.Add(NameValue("Cellar"));
-  variant.SubLevels.Add(NameValue("Attic"));
+  VariantRecord variant;
+  variant.Key = NameValue("Main");
+  variant.LevelNames.Add(NameValue("Cellar"));
+  variant.LevelNames.Add(NameValue("Attic"));
   script->StreamVariant(variant);
   EXPECT_EQ(test.world().GetTimeScale(), 0.0f) << "the world waits for its sub-levels";
   EXPECT_EQ(script->PendingStreamCount, 2);
@@ -125,14 +126,14 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
   test.BeginPlay();
   auto* main = CastObject<SubLevelScriptObject>(test.world().GetPersistentLevel()->GetScriptActor());
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(GetOwningLevelShortName(*main), WideText(u"Main"));
+  EXPECT_EQ(GetOwningLevelShortName(main), WideText(u"Main"));
   EXPECT_EQ(main->FindMainLevelScript(), main);
   EXPECT_FALSE(main->StreamingActive) << "the empty variant names another level: nothing streams";
 
-  SubLevelVariant variant;
-  variant.LevelName = NameValue("Main");
-  variant.SubLevels.Add(NameValue("Cellar"));
-  variant.SubLevels.Add(NameValue("Attic"));
+  VariantRecord variant;
+  variant.Key = NameValue("Main");
+  variant.LevelNames.Add(NameValue("Cellar"));
+  variant.LevelNames.Add(NameValue("Attic"));
   main->StreamVariant(variant);
   EXPECT_EQ(main->PendingStreamCount, 2);
   EXPECT_EQ(test.world().GetTimeScale(), 0.0f);
@@ -147,7 +148,7 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
     EXPECT_TRUE(level->IsLoaded());
     auto* script = CastObject<SubLevelScriptObject>(level->GetLoadedLevel()->GetScriptActor());
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(GetOwningLevelShortName(*script), WideText(name));
+    EXPECT_EQ(GetOwningLevelShortName(script), WideText(name));
     EXPECT_EQ(script->FindMainLevelScript(), main);
     EXPECT_EQ(script->GetOwnLevelScript(), script);
   }

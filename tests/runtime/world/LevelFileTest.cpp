@@ -200,6 +200,8 @@ TEST_F(LevelFileTest, StreamingCompletesAfterFramesAndShowsOnTheFrameAfter) {
   EXPECT_TRUE(rats[0]->HasBegunPlay());
   EXPECT_TRUE(rats[0]->GetLocation().Equals({0, 0, -100}));
   EXPECT_EQ(rats[0]->GetLevel(), cellar->GetLoadedLevel());
+  EXPECT_EQ(FindLevelOfObject(rats[0]->GetRootComponent()), cellar->GetLoadedLevel());
+  EXPECT_EQ(FindLevelOfObject(&world), nullptr);
   test.Tick(0.1f, 3);
   EXPECT_EQ(waiter->done, 1);  // once
   EXPECT_TRUE(world.StreamOutLevel(cellar));
@@ -217,6 +219,7 @@ TEST_F(LevelFileTest, StreamingCompletesAfterFramesAndShowsOnTheFrameAfter) {
   world.StreamInLevel(cellar, false, true, completion);
   EXPECT_TRUE(cellar->IsLoaded());
   EXPECT_FALSE(world.StreamInLevel(nullptr, false, false, completion));
+  EXPECT_FALSE(world.StreamInLevel(NameValue("NoSuchStreamingLevel"), false, false, completion));
   test.Tick(0.1f);
 }
 
