@@ -1,5 +1,6 @@
 #include "game/central/CentralAccess.h"
 
+#include "core/WideText.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
@@ -32,7 +33,8 @@ ProgramContext* GetProgramSession() {
 }
 
 bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
-// The world has no local player controls yet: no control, and so no overlay.
+// The world's first local player control is a runtime PlayerControl; the game's LocalPlayerControl
+// class is not there yet, so no control passes the class test, and there is no overlay.
 LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
 static PlayerScreenOverlay* GetControlScreenOverlay(LocalPlayerControl*) { return nullptr; }
 PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context) {
@@ -43,24 +45,28 @@ PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object) {
 }
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
-GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
-ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
-CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
-KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
-
 ProgressCatalog* GetProgressCatalog() {
   WorldHub* hub = GetGlobalWorldHub();
   return hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
 }
 
-// The hub's save data and level names are not kept yet: both answer empty.
+// The saved level name is read by the gameplay library's accessor, which is not here yet.
 WideText GetHubSavedLevelName(WorldHub*) { return WideText(); }
-WideText GetHubCurrentLevelName(WorldHub*) { return WideText(); }
+WideText GetHubCurrentLevelName(WorldHub* hub) {
+  return hub ? WideText(GetCurrentLevelName(hub, true)) : WideText();
+}
+
+GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
+ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
+CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
+KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
 
 bool GetStoredRecordBookText(WideText&) { return false; }
 void StoreRecordBookText(const WideText&) {}
 
-void SetHubMeterFraction(WorldHub*, NameValue, float) {}
+void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
+  if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);
+}
 
 void ShowConfiguredScreen(ScreenManager*) {}
 
@@ -75,10 +81,11 @@ WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); 
 void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
 
 int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
-  // The hub's local player is the platform's local user 0 while that user is signed in.
+  // The platform user of the hub's first local player, while that user is signed in.
   PlatformService* service = hub ? GetPlatformService() : nullptr;
   PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
-  return identity && identity->IsSignedIn(0) ? 0 : -1;
+  const int32_t user = hub ? GetPlatformUserOfLocalPlayer(hub, 0) : -1;
+  return identity && identity->IsSignedIn(user) ? user : -1;
 }
 
 ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }
@@ -91,9 +98,18 @@ void CloseNoticeScreen(ScreenManager*) {}
 void OpenFixedNamedMenu(ScreenManager*) {}
 NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
 void ReleaseScreenManager(ScreenManager*) {}
-void LoadCatalogueGroups(ObjectBase*) {}
+void LoadCatalogueGroups(ObjectBase* catalogue) {
+  auto* progress = CastObject<ProgressCatalog>(catalogue);
+  if (!progress) return;
+  // Members the catalogue's class data left empty come from the shipped catalogue tables.
+  progress->FillFromDataFiles();
+  progress->LoadAllGroups();
+}
 
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options) {
   if (hub) OpenLevelByName(hub, levelName, absoluteTravel, options.View());
 }
-NameValue ResolveCatalogueLevelName(ObjectBase*, NameValue levelName) { return levelName; }
+NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) {
+  auto* progress = CastObject<ProgressCatalog>(catalogue);
+  return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;
+}

@@ -21,8 +21,6 @@ class ProgressCatalog;
 WorldHub* GetWorldHub(ObjectBase* context);
 // The hub held by the process-wide reference to the hub that last initialised.
 WorldHub* GetRegisteredWorldHub();
-// The hub that last made its progress catalogue; null until a hub made one, and once it is gone.
-WorldHub* GetGlobalWorldHub();
 // The engine's session object when it is the ProgramContext; else null.
 ProgramContext* GetProgramSession();
 // The object's owner when it is of the runtime's level class (the owner of a world's actors).
@@ -38,6 +36,8 @@ PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object);
 // The local player's screen manager through the context's world and its hub.
 ScreenManager* GetScreenManager(ObjectBase* context);
 
+// The hub that last made its progress catalogue; null until a hub made one, and once it is gone.
+WorldHub* GetGlobalWorldHub();
 // The global hub's progress catalogue, made by the hub when it has none yet; null without a hub.
 ProgressCatalog* GetProgressCatalog();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/PackedKey.h"
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
@@ -30,8 +31,6 @@ constexpr std::u16string_view kCountrySearch = u"-";
 constexpr std::u16string_view kCountryReplacement = u"_";
 constexpr char16_t kCountryDelimiter = u'_';
 constexpr std::u16string_view kCountryStatusPrefix = u"Country code: ";
-// The four names ComparePackedKey knows (our choice).
-constexpr const char* kPackedKeyNames[4] = {"Bronze", "Silver", "Gold", "Platinum"};
 
 // The override bits of the effect settings, per toggle: (word index, mask).
 constexpr uint32_t kToggle1Bits = 1u << 24;                  // word 2
@@ -326,13 +325,7 @@ void ProgramContext::QueryCountryCode() {
   SetRuntimeCountryCode(CountryCode);
 }
 
-int32_t ProgramContext::ComparePackedKey(NameValue name) {
-  static const NameValue names[4] = {NameValue(kPackedKeyNames[0]), NameValue(kPackedKeyNames[1]),
-                                     NameValue(kPackedKeyNames[2]), NameValue(kPackedKeyNames[3])};
-  for (int32_t i = 0; i < 4; ++i)
-    if (name == names[i]) return i;
-  return 0;
-}
+int32_t ProgramContext::ComparePackedKey(NameValue name) { return ::ComparePackedKey(name); }
 
 void ProgramContext::NotifyCountryCodeAfterBase(int32_t userIndex, bool reload, int32_t flags) {
   UserOptionsBase::LoadUserOptions(userIndex, reload, flags);

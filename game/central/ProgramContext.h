@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/WideText.h"
+#include "game/central/NamedBindingList.h"
 #include "runtime/engine/UserOptionsBase.h"
 
 class Setting;
@@ -104,6 +105,8 @@ class ProgramContext : public UserOptionsBase {
   static int32_t ComparePackedKey(NameValue name);
   void NotifyCountryCodeAfterBase(int32_t userIndex, bool reload, int32_t flags);
 
+  // Fired without parameters when the menus unpause the game on leaving.
+  NamedBindingList ResumeHandlers;
   Setting* LevelSettingHandle = nullptr;
   bool Toggle0 = true, Toggle1 = true, Toggle2 = true, Toggle3 = true, Toggle4 = true, Toggle5 = false;
   float FloatOption1 = 1.0f;

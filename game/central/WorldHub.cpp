@@ -3,6 +3,7 @@
 #include "game/central/BoundCallbackObject.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
@@ -18,7 +19,9 @@
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/save/PlatformUserModule.h"
 #include "runtime/save/PlatformUserService.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
@@ -45,7 +48,10 @@ constexpr const char16_t* kOwnUserStatsText = u"Statistics of the hub's own user
 WorldHub* GlobalWorldHub() { return gGlobalWorldHub.GetAs<WorldHub>(); }
 WorldHub* GlobalWorldHubRef() { return gGlobalWorldHubRef.GetAs<WorldHub>(); }
 
-WorldHub::WorldHub() = default;
+// The catalogue class the hub makes unless its class data names another (our choice: the shipped one).
+constexpr const char16_t* kDefaultCatalogueClassPath = u"/Data/catalog/GameCatalog.GameCatalog";
+
+WorldHub::WorldHub() : CatalogueClass(WideText(kDefaultCatalogueClassPath)) {}
 
 WorldHub::~WorldHub() {
   // A hub freed without its shutdown still leaves the ticker, and its services in the temporary
@@ -63,7 +69,7 @@ ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassReco
 }
 
 void WorldHub::CreateProgressCatalog() {
-  ClassRecord* base = FindClassByName(u"ProgressCatalog");
+  ClassRecord* base = ProgressCatalog::StaticClass();
   ClassRecord* cls = ResolveLazyClassReference(CatalogueClass);
   if (Catalogue) Destroy(Catalogue);
   Catalogue = nullptr;
@@ -268,7 +274,14 @@ PlatformService* GetPlatformService() {
   return module ? module->GetService() : nullptr;
 }
 
-bool QueryPlatformServiceFor(ObjectBase*, int32_t localPlayerIndex) {
+int32_t GetPlatformUserOfLocalPlayer(const ObjectBase* context, int32_t localPlayerIndex) {
+  World* world = FindWorldOfContext(context);
+  if (!world) return localPlayerIndex;
+  LocalPlayer* player = world->GetLocalPlayer(localPlayerIndex);
+  return player ? player->platformUserIndex : -1;
+}
+
+bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex) {
   PlatformService* service = GetPlatformService();
   if (!service) {
     ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformServiceText);
@@ -279,8 +292,8 @@ bool QueryPlatformServiceFor(ObjectBase*, int32_t localPlayerIndex) {
     ShowScreenMessage(ScreenMessageWarningColour, kNoPlatformIdentityText);
     return false;
   }
-  // The headless world's local player of an index is the platform's local user of that number.
-  identity->SignIn(localPlayerIndex, PlatformCredentials{});
+  // The sign-in request is made whatever the platform answers.
+  identity->SignIn(GetPlatformUserOfLocalPlayer(context, localPlayerIndex), PlatformCredentials{});
   return true;
 }
 
@@ -292,9 +305,9 @@ void WorldHub::LoadSaveAndLinkPlatform() {
   text.Append(service->GetName().ToText().View());
   ShowScreenMessage(ScreenMessageInfoColour, text);
   PlatformIdentityHolder identity = service->GetIdentity();
-  // The hub's local user is the platform's local user 0 (the headless world's one local player).
-  constexpr int32_t localUser = 0;
-  if (!identity || localUser >= identity->GetLocalUserCount()) return;
+  // The hub's local user: the platform user of its world's first local player.
+  const int32_t localUser = GetPlatformUserOfLocalPlayer(this, 0);
+  if (!identity || localUser < 0 || localUser >= identity->GetLocalUserCount()) return;
   if (PlatformUserIdHolder id = identity->GetUniqueUserId(localUser)) {
     if (PlatformStatsHolder stats = service->GetStats()) {
       stats->QueryUserStats(id, [self = WeakObjectRef(this)](const PlatformUserIdHolder& user, bool success) {

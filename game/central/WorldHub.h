@@ -154,6 +154,10 @@ void ReportCompletionRatios(CompletionStats* stats);
 // The platform service, found through its module by name; null while absent.
 PlatformService* GetPlatformService();
 
+// The platform user number of the context's world's local player of that index; -1 when the
+// world has no such player; outside a world, the index itself.
+int32_t GetPlatformUserOfLocalPlayer(const ObjectBase* context, int32_t localPlayerIndex);
+
 // Signs the local player of that index in with the platform service; false without a service or
 // an identity interface.
 bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/central/PackedKey.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ParameterDevice.h"
@@ -244,8 +245,7 @@ TEST_F(ProgramContextTest, CountryCodeComesFromTheLocaleOrTheFixedCode) {
     options->QueryCountryCode();
     EXPECT_EQ(options->CountryCode, DefaultCountryCode);
   }
-  EXPECT_EQ(ProgramContext::ComparePackedKey(NameValue("Gold")), 2);
-  EXPECT_EQ(ProgramContext::ComparePackedKey(NameValue("Platinum")), 3);
+  EXPECT_EQ(ProgramContext::ComparePackedKey(NameValue(PackedKeyNames[2])), 2);
   EXPECT_EQ(ProgramContext::ComparePackedKey(NameValue("Unknown")), 0);
 }
 

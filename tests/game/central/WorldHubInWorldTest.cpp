@@ -6,13 +6,16 @@
 
 #include <fstream>
 
+#include "game/central/BoundCallbackObject.h"
 #include "game/central/CentralAccess.h"
+#include "game/library/SaveSlotBlob.h"
 #include "game/central/ProgramContext.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/central/HubTestFixture.h"
 #include "tests/support/TempDir.h"
@@ -104,6 +107,22 @@ TEST_F(WorldHubInWorldTest, ATravelOfTheHubIsTheWorldsTravelAtTheEndOfTheFrame) 
   EXPECT_EQ(GetCurrentLevelName(hub), u"Start");
   EXPECT_FALSE(IsCurrentMapOneOfTwo(hub));
   EXPECT_EQ(test.world().GetGameWideOwner(), hub);  // the hub stays with its world
+}
+
+TEST_F(WorldHubInWorldTest, TheHubsPlatformUserIsItsWorldsFirstLocalPlayers) {
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(GetPlatformUserIndexOfHub(hub), -1);  // no local player in this world yet
+  EXPECT_EQ(GetSaveUserIndex(hub), -1);
+  LocalPlayer* player = test.world().CreateLocalPlayer(0);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(GetPlatformUserIndexOfHub(hub), 0);
+  EXPECT_EQ(GetSaveUserIndex(hub), 0);
+  EXPECT_TRUE(QueryPlatformServiceFor(hub, 0));
+  hub->LoadSaveAndLinkPlatform();
+  ASSERT_NE(hub->GetPlatformCallbackObject(), nullptr);
+  EXPECT_EQ(hub->GetPlatformCallbackObject()->PlatformResultSource, 0);
+  player->platformUserIndex = 3;  // a user the platform does not know
+  EXPECT_EQ(GetPlatformUserIndexOfHub(hub), -1);
 }
 
 TEST_F(WorldHubInWorldTest, NoConfiguredClassMakesNoHub) {

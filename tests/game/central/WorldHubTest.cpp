@@ -12,7 +12,7 @@
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "game/library/SaveSlotBlob.h"
 #include "runtime/engine/ViewportObject.h"
-#include "runtime/object/ClassRecord.h"
+#include "game/central/ProgressCatalog.h"
 #include "runtime/object/ObjectTable.h"
 #include "tests/game/central/HubTestFixture.h"
 
@@ -113,16 +113,18 @@ TEST_F(WorldHubTest, StartPlayReplacesTheCompletionStatisticsAndLoadsTheSave) {
 }
 
 TEST_F(WorldHubTest, StartPlayAlwaysReplacesTheCatalogue) {
-  // The hub makes its catalogue from the class named ProgressCatalog; where that class is not
-  // linked into this test program, a class of that name is made at run time.
-  if (!FindClassByName(u"ProgressCatalog")) MakeDataDefinedClass(ObjectBase::StaticClass(), NameValue("ProgressCatalog"));
   TravelRecordingHub* first = MakeHub();
   ObjectBase* initial = first->GetProgressCatalogObject();
   ASSERT_NE(initial, nullptr);
+  // The shipped catalogue class, loaded with its groups.
+  ASSERT_TRUE(initial->IsA<ProgressCatalog>());
+  EXPECT_EQ(initial->GetClass()->name, NameValue("GameCatalog"));
+  EXPECT_GT(static_cast<ProgressCatalog*>(initial)->Groups.Num(), 0);
   EXPECT_EQ(initial->GetOwner(), first);
   EXPECT_EQ(first->GetProgressCatalogObject(), initial);  // made once on request
   TravelRecordingHub* second = MakeHub();
   EXPECT_EQ(GetGlobalWorldHub(), second);  // the hub that last made its catalogue
+  EXPECT_EQ(GetProgressCatalog(), second->GetProgressCatalogObject());
   first->StartPlay();
   EXPECT_EQ(GetGlobalWorldHub(), first);
   ObjectBase* replaced = first->GetProgressCatalogObject();
