@@ -56,11 +56,34 @@ void EmptyViewLists(RunRules* rules) {
   for (DynamicArray<ObjectBase*>& list : rules->ViewLists) list.Empty();
 }
 
+// A row as a run finds it: the allowance at its start, no counts, no rewards, unflagged.
+void ResetRow(RulesTableRow& row) {
+  row.Allowance = row.AllowanceStart;
+  row.EventCountB = row.EventCountA = 0;
+  row.LevelIndex = row.FlaggedLevelIndex = 0;
+  row.KeywordEventCount = 0;
+  row.Flagged = 0;
+  EmptyRewardRecords(row.RowRewards, 0);
+  EmptyRewardRecords(row.AllowanceRewards, 0);
+}
+
 void RequestSave(RunRules* rules) {
   if (GameStateManager* manager = GetGameStateManager(rules)) manager->RequestSave(true);
 }
 
 }  // namespace
+
+void StartRunPlay(RunRules* rules) {
+  if (!rules) return;
+  rules->InHub = 1;
+  if (!rules->EffectList) rules->EffectList = CreateTimedEffectList(rules);
+  for (uint8_t index = 1; index <= 4; ++index) {
+    if (RulesTableRow* row = rules->FindRow(index)) ResetRow(*row);
+  }
+  rules->SelectRow(1);
+  for (uint8_t index = 1; index <= 4; ++index)
+    if (RulesTableRow* row = rules->FindRow(index)) row->LevelIndex = SavedBestLevel(rules, index);
+}
 
 bool CanChangeRun(RunRules* rules) {
   if (!rules || LayoutPending(rules)) return false;
@@ -228,15 +251,7 @@ bool EndRun(RunRules* rules, ObjectBase*) {
   rules->SpawnsTotal = rules->RewardTotal = rules->TickCount = rules->ExtraEventCount = 0;
   rules->LevelEventCountB = 0;
   EmptyRewardRecords(rules->RunRewards, 0);
-  if (active && row) {
-    row->Allowance = row->AllowanceStart;
-    row->EventCountB = row->EventCountA = 0;
-    row->LevelIndex = row->FlaggedLevelIndex = 0;
-    row->KeywordEventCount = 0;
-    row->Flagged = 0;
-    EmptyRewardRecords(row->RowRewards, 0);
-    EmptyRewardRecords(row->AllowanceRewards, 0);
-  }
+  if (active && row) ResetRow(*row);
   rules->LevelEventCountA = 0;
   if (active) rules->RowIndex = 0;
   rules->InHub = 1;

@@ -28,6 +28,10 @@ inline constexpr float kRespawnDelaySeconds = 2.0f;
 // such change yet in this frame.
 bool CanChangeRun(RunRules* rules);
 
+// The start of play in the hub: the effect list made, rows 1 to 4 reset to their allowance
+// start, row 1 selected, and each row's level counter taken from the mode's saved best level.
+void StartRunPlay(RunRules* rules);
+
 // Answers whether the run changed.
 bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName);
 void RestartAtCounter(RunRules* rules, int32_t value);

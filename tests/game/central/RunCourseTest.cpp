@@ -30,6 +30,22 @@ struct RunFixture : EffectRulesFixture {
   }
 };
 
+TEST(RunCourseTest, StartOfPlayResetsTheRowsAndMakesTheEffectList) {
+  RunFixture f;
+  Destroy(f.rules->EffectList);
+  f.rules->EffectList = nullptr;
+  f.row->Allowance = 0;
+  f.row->Flagged = 1;
+  f.row->EventCountA = 4;
+  StartRunPlay(f.rules);
+  EXPECT_TRUE(f.rules->InHub);
+  EXPECT_EQ(f.rules->RowIndex, 1);
+  EXPECT_EQ(f.row->Allowance, 5);
+  EXPECT_FALSE(f.row->Flagged);
+  EXPECT_EQ(f.row->EventCountA, 0);
+  EXPECT_NE(CastObject<TimedEffectList>(f.rules->EffectList), nullptr);
+}
+
 TEST(RunCourseTest, ReturnKeywordOnlyMovesTheReturnStationEvenWithTheNextLevelKeyword) {
   RunFixture f;
   EXPECT_TRUE(OnPortalUsed(f.rules, f.portal, NameValue("Leave_NextLevel_Cave")));
@@ -74,6 +90,9 @@ TEST(RunCourseTest, NextLevelRequestsChangeTheRunOnce) {
   f.rules->SelectRow(1);
   f.rules->Grid->LayoutBusy = 1;
   EXPECT_FALSE(RequestNextLevel(f.rules, f.portal)) << "a layout is pending";
+  EXPECT_FALSE(OnPortalUsed(f.rules, f.portal, NameValue("Cave_NextLevel")));
+  EXPECT_FALSE(OnPortalUsed(f.rules, f.portal, NameValue("Tower"))) << "no new mode during a layout";
+  EXPECT_EQ(f.rules->RowIndex, 1);
   EXPECT_EQ(f.row->LevelIndex, 0);
   f.rules->Grid->LayoutBusy = 0;
   EXPECT_TRUE(RequestNextLevel(f.rules, f.portal));
