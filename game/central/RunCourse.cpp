@@ -85,6 +85,11 @@ void StartRunPlay(RunRules* rules) {
     if (RulesTableRow* row = rules->FindRow(index)) row->LevelIndex = SavedBestLevel(rules, index);
 }
 
+void RunRules::OnStartPlay() {
+  RulesBase::OnStartPlay();
+  StartRunPlay(this);
+}
+
 bool CanChangeRun(RunRules* rules) {
   if (!rules || LayoutPending(rules)) return false;
   return !rules->GetWorld() || rules->RunChangeFrame != FrameOf(rules);

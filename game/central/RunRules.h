@@ -140,6 +140,9 @@ class RunRules : public RulesBase {
 
   // Prepares the level (height, the random extra) and runs the layout walk on the grid.
   void LayOutLevel();
+  // Play begins in the hub (StartRunPlay).
+  void OnStartPlay() override;
+
   // The laid-out level's pieces are all in: the level is populated (tagged actors, spawns).
   virtual void PopulateLevel() {}
 

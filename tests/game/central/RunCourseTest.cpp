@@ -46,6 +46,16 @@ TEST(RunCourseTest, StartOfPlayResetsTheRowsAndMakesTheEffectList) {
   EXPECT_NE(CastObject<TimedEffectList>(f.rules->EffectList), nullptr);
 }
 
+TEST(RunCourseTest, TheWorldsStartOfPlayBeginsInTheHub) {
+  RunFixture f;
+  f.row->Flagged = 1;
+  f.rules->InHub = 0;
+  f.world.BeginPlay();
+  EXPECT_TRUE(f.rules->InHub);
+  EXPECT_EQ(f.rules->RowIndex, 1);
+  EXPECT_FALSE(f.row->Flagged);
+}
+
 TEST(RunCourseTest, ReturnKeywordOnlyMovesTheReturnStationEvenWithTheNextLevelKeyword) {
   RunFixture f;
   EXPECT_TRUE(OnPortalUsed(f.rules, f.portal, NameValue("Leave_NextLevel_Cave")));
