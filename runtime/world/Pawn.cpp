@@ -6,7 +6,27 @@
 #include "runtime/world/Controller.h"
 #include "runtime/world/PlayerControl.h"
 
-GW_DESCRIBE_CLASS(Pawn, d) { d.Member("EyeHeight", &Pawn::eyeHeight); }
+GW_DESCRIBE_CLASS(Pawn, d) {
+  d.Member("EyeHeight", &Pawn::eyeHeight)
+      .Member("AutoPossessAi", &Pawn::autoPossessAi)
+      .Member("AiControllerClass", &Pawn::aiControllerClass);
+}
+
+namespace {
+Pawn::DefaultControllerMaker gDefaultControllerMaker = nullptr;
+}  // namespace
+
+void Pawn::SetDefaultControllerMaker(DefaultControllerMaker maker) { gDefaultControllerMaker = maker; }
+
+Controller* Pawn::SpawnDefaultController() {
+  if (GetController() || IsPendingKill() || !gDefaultControllerMaker) return nullptr;
+  return gDefaultControllerMaker(*this);
+}
+
+void Pawn::OnStartPlay() {
+  Actor::OnStartPlay();
+  if (autoPossessAi != 0 && !GetController()) SpawnDefaultController();
+}
 
 Controller* Pawn::GetController() const { return controller_.GetAs<Controller>(); }
 

@@ -38,6 +38,19 @@ class Pawn : public Actor {
   // The component the pawn's own bindings live in while a player controls it (made on first need).
   InputComponent* GetPawnInputComponent() const { return inputComponent_; }
 
+  // --- Default controller (auto-possession)
+  // Whether a default controller takes the pawn when it starts play with none: 0 never; 1
+  // (placed in a level), 2 (spawned) and 3 (both) all do, as the runtime does not tell placed
+  // pawns from spawned ones.
+  uint8_t autoPossessAi = 0;
+  // The class the default controller is made of (null: the runtime's AI controller).
+  ClassRecord* aiControllerClass = nullptr;
+  // Makes a default controller beside the pawn and lets it possess the pawn; null when the pawn
+  // is controlled or being destroyed, or no maker is installed. The AI layer installs the maker.
+  Controller* SpawnDefaultController();
+  using DefaultControllerMaker = Controller* (*)(Pawn& pawn);
+  static void SetDefaultControllerMaker(DefaultControllerMaker maker);
+
   // --- Hooks (the controller calls them around possession)
   virtual void OnControllerAssigned(Controller* controller);
   virtual void OnControllerRemoved();
@@ -45,6 +58,7 @@ class Pawn : public Actor {
   virtual void SetUpPlayerInput(InputComponent* input) { (void)input; }
 
  protected:
+  void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
 
  private:

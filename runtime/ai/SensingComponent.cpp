@@ -1,0 +1,145 @@
+#include "runtime/ai/SensingComponent.h"
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/math/MathConstants.h"
+#include "runtime/navigation/NavigationMath.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/physics/TraceQueryParams.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ProcessEvent.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/Pawn.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+GW_DESCRIBE_CLASS(SensingComponent, d) {
+  GW_MEMBER(d, SightRange);
+  GW_MEMBER(d, HearingRange);
+  GW_MEMBER(d, PeripheralVisionAngle);
+  GW_MEMBER(d, SensingInterval);
+  GW_MEMBER(d, OptionBits);
+  GW_MEMBER(d, SensedClass);
+  GW_MEMBER(d, HeardList);
+  GW_MEMBER(d, SeenList);
+}
+
+namespace {
+
+// The sight line of the collision world: a line trace on the sight (visibility) channel that
+// ignores the viewer; the first blocking hit must be the target itself. Without a collision
+// world nothing blocks.
+bool CollisionWorldSightLine(const World& world, const Vector3& start, const Vector3& end, const Actor* viewer,
+                             const Actor* target) {
+  const PhysicsScene* scene = PhysicsScene::Find(&world);
+  if (!scene) return true;
+  HitResult hit;
+  if (!scene->LineTraceSingle(hit, start, end, CollisionChannel_Visibility, TraceQueryParams::Construct(NameValue(), viewer)))
+    return true;
+  return target && hit.actor.Get() == target;
+}
+
+SensingComponent::SightLineTest gSightLineTest = &CollisionWorldSightLine;
+
+
+// Raises a name-bound list: each binding's function by name with the arguments. The bindings are
+// copied first, so a handler may bind or unbind without disturbing the walk.
+template <class... Args>
+void RaiseList(const ScriptMulticastDelegate& list, Args... args) {
+  const DynamicArray<ScriptDelegate> bindings = list.bindings;
+  for (int32_t i = bindings.Num() - 1; i >= 0; --i) {
+    if (ObjectBase* object = bindings[i].object.Get()) CallFunctionByName<void>(object, bindings[i].functionName, args...);
+  }
+}
+
+}  // namespace
+
+SensingComponent::SensingComponent() { componentTick.canEverTick = true; }
+
+void SensingComponent::SetSightLineTest(SightLineTest test) { gSightLineTest = test ? test : &CollisionWorldSightLine; }
+
+void SensingComponent::SetSensingUpdatesEnabled(bool enabled) {
+  OptionBits = enabled ? (OptionBits | kSensingOn) : (OptionBits & ~kSensingOn);
+  sinceScan_ = 0.0f;
+}
+
+Vector3 SensingComponent::GetSensorLocation() const {
+  const Actor* owner = GetOwnerActor();
+  return owner ? owner->GetLocation() : Vector3::Zero();
+}
+
+bool SensingComponent::IsCandidate(const Actor* other) const {
+  const Actor* owner = GetOwnerActor();
+  if (!other || !owner || other == owner || other->IsPendingKill() || other->IsHidden()) return false;
+  if (SensedClass && !other->IsA(SensedClass)) return false;
+  if (OptionBits & kOnlyPlayers) {
+    const auto* pawn = CastObject<Pawn>(other);
+    if (!pawn || !pawn->IsPlayerControlled()) return false;
+  }
+  return true;
+}
+
+bool SensingComponent::CouldSeeActor(const Actor* other) const {
+  const Actor* owner = GetOwnerActor();
+  if (!owner || !other) return false;
+  const Vector3 toOther = other->GetLocation() - GetSensorLocation();
+  const float distance = toOther.Length();
+  if (distance > SightRange) return false;
+  if (distance <= 0.0f) return true;
+  const float cosine = Vector3::Dot(owner->GetForwardVector(), toOther * (1.0f / distance));
+  return cosine >= std::cos(PeripheralVisionAngle * kDegreesToRadians);
+}
+
+bool SensingComponent::HasLineOfSightTo(const Actor* other) const {
+  const World* world = GetWorld();
+  if (!world || !other) return false;
+  return gSightLineTest(*world, GetSensorLocation(), other->GetLocation(), GetOwnerActor(), other);
+}
+
+bool SensingComponent::CanHearNoiseAt(const Vector3& point, float loudness) const {
+  if (!(OptionBits & kSensingOn) || !(OptionBits & kHears)) return false;
+  return Vector3::Distance(GetSensorLocation(), point) <= HearingRange * loudness;
+}
+
+void SensingComponent::ScanForSeenActors() {
+  World* world = GetWorld();
+  if (!world || !(OptionBits & kSensingOn) || !(OptionBits & kSees)) return;
+  std::vector<WeakObjectRef> seen;
+  world->ForEachActor([&](Actor* other) {
+    if (IsCandidate(other) && CouldSeeActor(other) && HasLineOfSightTo(other)) seen.emplace_back(other);
+  });
+  // Raised after the walk: a handler may spawn or destroy actors.
+  for (const WeakObjectRef& ref : seen) {
+    if (IsBeingDestroyed()) return;
+    if (Actor* other = ref.GetAs<Actor>()) RaiseList(SeenList, other);
+  }
+}
+
+void SensingComponent::TickComponent(float deltaSeconds) {
+  Super::TickComponent(deltaSeconds);
+  if (!(OptionBits & kSensingOn)) return;
+  sinceScan_ += deltaSeconds;
+  if (sinceScan_ + 1e-6f < SensingInterval) return;
+  sinceScan_ = 0.0f;
+  ScanForSeenActors();
+}
+
+void ReportNoiseEvent(const ObjectBase* context, float loudness, const Vector3& location, Actor* instigator) {
+  World* world = FindWorldOfContext(context);
+  if (!world || !std::isfinite(loudness) || loudness < 0.0f || !IsFiniteVector(location)) return;
+  std::vector<WeakObjectRef> hearers;
+  world->ForEachActor([&](Actor* actor) {
+    if (actor == instigator) return;
+    std::vector<SensingComponent*> sensing;
+    actor->CollectComponentsOfClass(sensing);
+    for (SensingComponent* component : sensing)
+      if (component->IsRegistered() && component->CanHearNoiseAt(location, loudness)) hearers.emplace_back(component);
+  });
+  const WeakObjectRef instigatorRef(instigator);
+  for (const WeakObjectRef& ref : hearers) {
+    auto* component = ref.GetAs<SensingComponent>();
+    if (!component || component->IsBeingDestroyed()) continue;
+    RaiseList(component->HeardList, instigatorRef.GetAs<Actor>(), location, loudness);
+  }
+}
