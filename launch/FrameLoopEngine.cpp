@@ -4,6 +4,7 @@
 #include "core/TaskBlock.h"
 #include "launch/FrameLoop.h"
 #include "launch/LaunchState.h"
+#include "launch/StartupProgress.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/config/SettingsRegistry.h"
@@ -11,8 +12,10 @@
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/RuntimeEvents.h"
+#include "runtime/engine/StartupProgressScope.h"
 #include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
+#include "runtime/log/MessageCollector.h"
 #include "runtime/object/Objects.h"
 #include "core/TextEncoding.h"
 #include "runtime/platform/Threading.h"
@@ -66,14 +69,20 @@ EngineObject* CreateConfiguredEngine(const char* checkFile, int checkLine) {
 }
 
 int FrameLoop::StartEngine() {
+  // 2. Ended on every way out (15).
+  StartupProgressScope progress(kEngineProgressTotal, DisplayText(), true, GetMessageCollector());
+  progress.Show();
+  progress.Step(kEngineProgressStep, DisplayText());
   // 3-5. The engine object from the configured class.
   EngineObject* engine = CreateConfiguredEngine(__FILE__, __LINE__);
   // 7-8.
   ResetTiming();
+  progress.Step(kEngineProgressStep, DisplayText());
   engine->Init(this);
-  // 9.
+  // 9-10.
   BroadcastRuntimeEvent(RuntimeEvent::EngineInitialised);
   BroadcastRuntimeEvent(RuntimeEvent::EngineInitialisedLate);
+  progress.Step(kEngineProgressStep, DisplayText());
   // 11. The start module, with the task system and outside the utility-command mode. A start
   //     without it goes on (the module registry normally has it).
   if (IsThreadingSupported() && !UtilityCommandMode) {

@@ -6,6 +6,7 @@
 #include "launch/LaunchState.h"
 #include "launch/LaunchSwitches.h"
 #include "launch/LogTimeSetting.h"
+#include "launch/StartupProgress.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/config/SettingsSections.h"
 #include "runtime/engine/EngineObject.h"
@@ -15,6 +16,7 @@
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/RuntimeEvents.h"
 #include "runtime/engine/RuntimeSharedObjects.h"
+#include "runtime/engine/StartupProgressScope.h"
 #include "runtime/engine/UtilityCommand.h"
 #include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
@@ -350,7 +352,9 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
     RequestExit(false);
     return 1;
   }
-  // 18. The shared runtime object's start-up handler, early modules and loading phase 1.
+  // 18. The shared runtime object's start-up handler, early modules and loading phase 1, in a
+  //     progress scope that ends when pre-initialisation returns.
+  StartupProgressScope progress(kPrepareProgressTotal, DisplayText(), true, GetMessageCollector());
   AddSharedObjectStartupHandler();
   if (!LoadEarlyModules(*this)) return 1;
   if (!loadPhaseModules(ModuleLoader::Engine, 1) || !loadPhaseModules(ModuleLoader::Project, 1)) return 1;

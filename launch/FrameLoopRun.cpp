@@ -134,6 +134,7 @@ void ApplyPendingReplies(FrameLoop&) {
       app->ApplyReply(copy, path, component->UserIndex);
       component->ResetPendingReply();
     }
+    DestroyPathElements(path);
   }
 }
 

@@ -4,11 +4,14 @@
 #include "launch/ConsoleLogSink.h"
 #include "launch/LaunchState.h"
 #include "launch/LaunchSwitches.h"
+#include "launch/StartupProgress.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/RuntimeEvents.h"
+#include "runtime/engine/StartupProgressScope.h"
 #include "runtime/log/Log.h"
 #include "runtime/log/LogHub.h"
+#include "runtime/log/MessageCollector.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/PerformanceCounter.h"
 #include "runtime/platform/SingleInstanceLock.h"
@@ -78,6 +81,17 @@ bool IsTokenInProgramPath(const std::u16string& commandLine, std::u16string_view
   return found && found < args;
 }
 
+int StartEngineWithProgress(FrameLoop& loop) {
+  StartupProgressScope progress(kMainProgressTotal, DisplayText(WideText(kMainProgressTitle)), true,
+                                GetMessageCollector());
+  progress.Show();
+  progress.Step(kMainProgressPreparedStep, DisplayText());
+  progress.Step(kMainProgressEngineStep, DisplayText());
+  const int result = loop.StartEngine();
+  progress.End();
+  return result;
+}
+
 int MainBody(const std::u16string& commandLine) {
   // 1.
   BroadcastRuntimeEvent(RuntimeEvent::StartUp);
@@ -91,7 +105,7 @@ int MainBody(const std::u16string& commandLine) {
   GW_LOG(LogLaunch, Display, "Seeds: %u %u", FirstSeed, SecondSeed);
   // 5.
   if (result == 0 && !IsExitRequested()) {
-    result = loop.StartEngine();
+    result = StartEngineWithProgress(loop);
     QueryPerformanceCounter();
     while (!IsExitRequested()) loop.RunFrame();
   }

@@ -13,6 +13,9 @@ int ProcessEntry(int argc, const char* const* argv);
 bool CheckSingleInstance(const std::u16string& commandLine);
 int RunMainBody(const std::u16string& commandLine);
 int MainBody(const std::u16string& commandLine);
+// The main body's engine start: FrameLoop::StartEngine inside the start-up's progress scope,
+// which is shown and stepped first and ended after it (also when the start throws).
+int StartEngineWithProgress(FrameLoop& loop);
 void CloseSingleInstanceMutex();
 // Whether token occurs (without case) inside the program's own path, before the arguments.
 bool IsTokenInProgramPath(const std::u16string& commandLine, std::u16string_view token);

@@ -6,5 +6,6 @@ class PlainRules : public RulesBase {
   GW_CLASS(PlainRules, RulesBase)
 
  public:
-  ObjectBase* CharacterClass = nullptr;
+  // The character class for options without the bare-class text while the progress track holds.
+  ClassRecord* AltCharacterClass = nullptr;
 };

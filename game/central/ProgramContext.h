@@ -9,6 +9,7 @@
 
 #include "core/WideText.h"
 #include "game/central/NamedBindingList.h"
+#include "game/library/RecordBookRecord.h"
 #include "runtime/engine/UserOptionsBase.h"
 
 class Setting;
@@ -110,6 +111,8 @@ class ProgramContext : public UserOptionsBase {
   WideText LastRecordList;
   // Fired without parameters when the menus unpause the game on leaving.
   NamedBindingList ResumeHandlers;
+  // The record book's last record list, moved in when the book stores its last list.
+  DynamicArray<RecordBookRecord> LastRecordList;
   Setting* LevelSettingHandle = nullptr;
   bool Toggle0 = true, Toggle1 = true, Toggle2 = true, Toggle3 = true, Toggle4 = true, Toggle5 = false;
   float FloatOption1 = 1.0f;

@@ -1,6 +1,9 @@
 #pragma once
 // RulesBase: the game's base of the world's rules object. PlainRules is the variant without run
 // logic, RunRules the rules object of play. A world keeps its rules object in its rules slot.
+#include "core/SharedHolder.h"
+#include "game/central/HoldRecord.h"
+#include "game/central/NamedBindingList.h"
 #include "runtime/world/Actor.h"
 
 class RulesBase : public Actor {
@@ -18,4 +21,15 @@ class RulesBase : public Actor {
   ObjectBase* CharacterClassSource = nullptr;
   ObjectBase* SpawnSpot = nullptr;
   ObjectBase* BroadcastTarget = nullptr;
+
+  // The player's character classes, the flag handlers and the running hold.
+  ClassRecord* CharacterClass = nullptr;
+  ClassRecord* SecondCharacterClass = nullptr;
+  NamedBindingList FlagEvent;
+  SharedHolder<HoldRecord> Hold;
+  // The class the runtime spawns for a player without one (set by the option step).
+  ClassRecord* DefaultCharacterClass = nullptr;
+
+  // The running hold advances every frame.
+  void Tick(float deltaSeconds) override;
 };

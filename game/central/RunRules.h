@@ -11,6 +11,7 @@
 #include "game/central/RulesTableRow.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/world/TimerHandle.h"
 
 class DataTable;
 class LevelCellGrid;
@@ -96,6 +97,13 @@ class RunRules : public RulesBase {
   int32_t CounterDisplayIndex = -1;
   uint8_t ClearViewLists = 0;
   DynamicArray<ObjectBase*> ViewLists[3];
+  // The course of a run: the frame of the last portal use or next-level request that changed the
+  // run and that of the last death (a second one in that frame is ignored), the class to respawn
+  // and the pending respawn.
+  uint64_t RunChangeFrame = ~uint64_t(0);
+  uint64_t DeathFrame = ~uint64_t(0);
+  ClassRecord* RespawnClass = nullptr;
+  TimerHandle RespawnTimer;
 
   // The row of the index, or null (no table, or no row of that name). Loads the table on first
   // use, and again on every call while it does not load.
@@ -132,6 +140,9 @@ class RunRules : public RulesBase {
 
   // Prepares the level (height, the random extra) and runs the layout walk on the grid.
   void LayOutLevel();
+  // Play begins in the hub (StartRunPlay).
+  void OnStartPlay() override;
+
   // The laid-out level's pieces are all in: the level is populated (tagged actors, spawns).
   virtual void PopulateLevel() {}
 

@@ -1,5 +1,6 @@
 #include "game/central/TextTests.h"
 
+#include <string>
 #include <string_view>
 
 bool ListHasText(const DynamicArray<WideText>& list, const WideText& text) {
@@ -25,4 +26,13 @@ bool WideTextEqualsNameW(NameValue name, const char16_t* text) {
     if (FoldWideTextUnit(stored[i]) != FoldWideTextUnit(base[i])) return false;
   }
   return true;
+}
+
+bool WideTextEqualsName(NameValue name, const char* narrowText) {
+  std::u16string wide;
+  for (const char* at = narrowText ? narrowText : ""; *at != '\0'; ++at) {
+    const auto unit = static_cast<unsigned char>(*at);
+    wide.push_back(unit >= 0x80 ? u'?' : static_cast<char16_t>(unit));
+  }
+  return WideTextEqualsNameW(name, wide.c_str());
 }

@@ -10,3 +10,6 @@ bool ListHasText(const DynamicArray<WideText>& list, const WideText& text);
 // Does the name equal the text, ignoring letter case: the text's trailing number (by the name
 // rules) must be the name's, and the base texts must match.
 bool WideTextEqualsNameW(NameValue name, const char16_t* text);
+
+// The same for a narrow 7-bit text (bytes of 0x80 and above stand for '?').
+bool WideTextEqualsName(NameValue name, const char* narrowText);

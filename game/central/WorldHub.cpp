@@ -7,6 +7,7 @@
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigSchema.h"
@@ -90,6 +91,14 @@ CompletionStats* WorldHub::CreateCompletionStats() {
       ReplaceMember(Completion, CompletionStatsClass, CompletionStats::StaticClass()));
   if (Completion) Completion->Owner = this;
   return Completion;
+}
+
+RecordBook* WorldHub::GetRecordBook() {
+  if (!RecordBookObject) {
+    RecordBookObject = CastObject<RecordBook>(ReplaceMember(nullptr, RecordBookClass, RecordBook::StaticClass()));
+    if (RecordBookObject) RecordBookObject->Fill();
+  }
+  return RecordBookObject;
 }
 
 CompletionStats* WorldHub::GetCompletionStats() { return Completion ? Completion : CreateCompletionStats(); }
@@ -259,7 +268,7 @@ void WorldHub::OpenLevelByName(NameValue levelName, bool absoluteTravel, const W
 
 void WorldHub::ApplyRecordBookEntry(int32_t index) {
   // The record book's lists come with the book's class; a hub without one has no list to apply.
-  if (!RecordBook || index < 0) {
+  if (!GetRecordBook() || index < 0) {
     WideText text(kNoRecordBookEntryText);
     text.Append(WideText::FromUtf8(std::to_string(index)).View());
     ShowScreenMessage(ScreenMessageWarningColour, text);

@@ -27,6 +27,7 @@ class CompletionStats;
 class GameStateManager;
 class KeyedMeterStore;
 class ProgramContext;
+class RecordBook;
 class ScreenManager;
 class SmallScriptObject;
 struct ClassRecord;
@@ -64,7 +65,8 @@ class WorldHub : public GameWideObjectBase {
   CompletionStats* GetCompletionStats();
   CompletionStats* CreateCompletionStats();
   ScreenManager* GetScreenManager();
-  ObjectBase* GetRecordBook() const { return RecordBook; }
+  // Made on first request from RecordBookClass (a RecordBook when unset) and filled once.
+  RecordBook* GetRecordBook();
   SmallScriptObject* GetSmallScriptObject() const { return SmallScript; }
   BoundCallbackObject* GetPlatformCallbackObject() const { return PlatformCallback; }
   GameStateManager* GetGameStateManager() const { return StateManager; }
@@ -120,7 +122,7 @@ class WorldHub : public GameWideObjectBase {
   ScreenManager* ScreenManagerObject = nullptr;
   ObjectBase* Catalogue = nullptr;
   LazyClassReference CatalogueClass;
-  ObjectBase* RecordBook = nullptr;
+  RecordBook* RecordBookObject = nullptr;
   CompletionStats* Completion = nullptr;
   bool LevelScriptFlag = false;
   NameValue LastTravelTarget;

@@ -1,5 +1,7 @@
 #include "game/characters/GameCharacter.h"
 
+#include "game/characters/CharacterMotionComponent.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -157,7 +159,7 @@ NameValue MainPlayerTag() { return NameValue("MainPlayerCharacter"); }
 
 // --- Construction
 
-GameCharacter::GameCharacter() {
+GameCharacter::GameCharacter() : Character(UseCharacterMotionComponent(CharacterMotionComponent::StaticClass())) {
   primaryTick.canEverTick = true;
   if (RoundVolume* capsule = GetCapsuleComponent()) {
     capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));

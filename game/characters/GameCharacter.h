@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/WideText.h"
+#include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/CharacterTuningRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
@@ -108,7 +109,7 @@ constexpr float MainPlayerRestHeight = 70.0f;
 constexpr float OtherRestHeight = 120.0f;
 }  // namespace CharacterTuning
 
-class GameCharacter : public Character {
+class GameCharacter : public Character, public CharacterMotionQueries {
   GW_CLASS_FLAGS(GameCharacter, Character, 0x10000000u)
 
  public:
@@ -275,6 +276,14 @@ class GameCharacter : public Character {
   virtual void ClearFlagBitNotify(int32_t n);
   virtual void ReapplyFlagBits();
   virtual void ApplyFlagBit(uint32_t mask) { (void)mask; }
+
+  // --- What the motion part and the animation logic read of the character
+  bool IsRunInputHeld() const override { return RunInputHeld; }
+  float GetWalkSpeed() const override { return WalkSpeed; }
+  bool IsDisabledForMotion() const override { return IsDisabled; }
+  float GetHealthForMotion() const override { return Health; }
+  bool IsLocallyControlledCharacter() const override { return IsLocallyControlled; }
+  PlacedComponent* GetViewComponentForMotion() const override { return ViewComponent; }
 
   // --- Queries
   virtual bool IsAlive() const { return Health > 0.0f; }

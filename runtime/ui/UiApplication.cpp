@@ -350,9 +350,10 @@ void UiApplication::PostTickUpdate(bool paint) {
 }
 
 bool UiApplication::FillWidgetPath(const SharedHolder<void>& widget, uint32_t filter, WidgetPathDescription& path) {
+  DestroyPathElements(path);
   path.Valid = static_cast<bool>(widget);
   path.Filter = filter;
-  path.Widget = widget;
+  if (path.Valid) path.Add({WidgetGeometry::Make({0, 0}, screenSize_, 1), widget});
   return path.Valid;
 }
 

@@ -17,18 +17,12 @@
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/DrawSurface.h"
 #include "runtime/ui/WidgetInputEvent.h"
+#include "runtime/ui/WidgetPathDescription.h"
 #include "runtime/ui/WidgetScreen.h"
 
 class ObjectBase;
 class ScreenOverlayBase;
 class Widget;
-
-// What ApplyPendingReplies builds for a viewport's widget: valid when the widget exists.
-struct WidgetPathDescription {
-  bool Valid = false;
-  uint32_t Filter = 0;
-  SharedHolder<void> Widget;
-};
 
 class UiApplication {
  public:
@@ -117,6 +111,8 @@ class UiApplication {
   void UpdateInput();
   void UpdateFrame(float deltaSeconds);
   void PostTickUpdate(bool paint);
+  // The path to a viewport's widget: valid with one element (the widget over the whole screen)
+  // when the widget exists. Whatever the path held before is released first.
   bool FillWidgetPath(const SharedHolder<void>& widget, uint32_t filter, WidgetPathDescription& path);
   void ApplyReply(const InputReplyRecord& reply, const WidgetPathDescription& path, uint32_t userIndex);
   uint64_t GetAppliedReplyCount() const { return appliedReplies_; }

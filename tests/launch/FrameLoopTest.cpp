@@ -3,13 +3,17 @@
 #include "LaunchTestSupport.h"
 #include "launch/FrameMarkers.h"
 #include "launch/LaunchState.h"
+#include "launch/ProcessEntry.h"
+#include "launch/StartupProgress.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/ProcessState.h"
+#include "runtime/engine/StartupProgressScope.h"
 #include "runtime/engine/WorkerTickRule.h"
+#include "runtime/log/MessageCollector.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/PerformanceCounter.h"
@@ -242,6 +246,7 @@ TEST_F(FrameLoopTest, WidgetApplicationStepsRunOnNonIdleFramesAndApplyThePlayers
   EXPECT_EQ(app->GetFrameUpdates(), updates + 1);
   EXPECT_EQ(widget->deltas, (std::vector<float>{0.125f}));
   EXPECT_EQ(app->GetAppliedReplyCount(), applied + 1);
+  EXPECT_EQ(viewport.widget.GetController()->GetStrongCount(), 1) << "the frame released its path";
   EXPECT_FALSE(replies->PendingReply.Handled) << "reset to the default reply";
   EXPECT_EQ(replies->PendingReply.ModeBytes[1], 7);
 
@@ -350,6 +355,44 @@ TEST_F(FrameLoopTest, PhaseFiveFailingInLoaderOneStopsTheStart) {
   EXPECT_EQ(loop.StartEngine(), 1);
   EXPECT_EQ(phaseCalls.size(), 2u);
   EXPECT_EQ(FrameLoopTestEngine::starts, 0);
+}
+
+namespace {
+
+// Records the progress scope events while it lives: one letter each (O opened, S shown, T step,
+// E ended), and the work each scope had done when it ended.
+struct ProgressScopeRecorder {
+  std::string events;
+  std::vector<float> endedWork;
+  std::vector<const MessageCollector*> contexts;
+  ProgressScopeRecorder() {
+    SetProgressScopeListener([this](ProgressScopeEvent event, const ProgressScopeRecord& record) {
+      events += "OSTE"[static_cast<int>(event)];
+      if (event == ProgressScopeEvent::Opened) contexts.push_back(record.Context);
+      if (event == ProgressScopeEvent::Ended) endedWork.push_back(record.CompletedWork);
+    });
+  }
+  ~ProgressScopeRecorder() { SetProgressScopeListener({}); }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, TheEngineStartRunsInsideTheMainProgressScopeAndEndsBothScopesEvenWhenItFails) {
+  SetRuntimeCommandLine(u"");
+  const MessageCollector* collector = CreateMessageCollector();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    ResetExitRequest();
+    SetEngineObject(nullptr);
+    if (fails) failingPhases = {{ModuleLoader::Engine, kLastLoadingPhase}};
+    ProgressScopeRecorder recorder;
+    EXPECT_EQ(StartEngineWithProgress(loop), fails ? 1 : 0);
+    // The main scope, shown and stepped twice; inside it the engine's, shown and stepped three
+    // times; the engine's ends first.
+    EXPECT_EQ(recorder.events, "OSTTOSTTTEE");
+    EXPECT_EQ(recorder.endedWork, (std::vector<float>{kEngineProgressTotal, kMainProgressTotal}));
+    EXPECT_EQ(recorder.contexts, (std::vector<const MessageCollector*>{collector, collector}));
+  }
 }
 
 TEST_F(FrameLoopTest, StartModuleAndStartObjectOnlyWithThreading) {

@@ -7,6 +7,7 @@
 #include "core/WideText.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/engine/StartupProgressScope.h"
 #include "runtime/engine/UtilityCommand.h"
 #include "runtime/log/Log.h"
 
@@ -182,6 +183,30 @@ TEST_F(ProcessEntryTest, OnlyClassesDerivedFromTheCommandBaseAreCommands) {
 TEST_F(ProcessEntryTest, AFirstWordNamingACommandStopsWithAHint) {
   WriteEngineConfig("GameEngine");
   EXPECT_EXIT(Run({"Word", "-frames=1"}), testing::ExitedWithCode(1), testing::HasSubstr("run it as tool=Word"));
+}
+
+TEST_F(ProcessEntryTest, TheStartUpEndsEveryProgressScopeItOpens) {
+  WriteEngineConfig("ThrowingTestEngine");
+  struct Case {
+    const char* argument;
+    const char* events;  // O opened, S shown, T step, E ended
+    int exitCode;
+  };
+  // Pre-initialisation's scope; then the main body's around the engine start's.
+  const Case cases[] = {{"-unattended", "OEOSTTOSTTTEE", 1}, {"tool=Word", "OE", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          // Each end prints the events so far, so the last line holds the whole start-up.
+          SetProgressScopeListener([events = std::string()](ProgressScopeEvent event, const ProgressScopeRecord&) mutable {
+            events += "OSTE"[static_cast<int>(event)];
+            if (event == ProgressScopeEvent::Ended) std::fprintf(stderr, "progress scopes: %s\n", events.c_str());
+          });
+          Run({c.argument});
+        },
+        testing::ExitedWithCode(c.exitCode), testing::HasSubstr(std::string("progress scopes: ") + c.events + "\n"))
+        << c.argument;
+  }
 }
 
 TEST(ProgramPathTokenTest, OnlyATokenInsideTheProgramsOwnPathCounts) {

@@ -43,6 +43,16 @@ TEST_F(WorldHubTest, InitialiseMakesAndAttachesTheServices) {
   EXPECT_EQ(GetLocalPlayerControl(hub), nullptr);
 }
 
+TEST_F(WorldHubTest, TheRecordBookIsMadeOnceAndFilledWithItsCurrentList) {
+  TravelRecordingHub* hub = MakeHub();
+  RecordBook* book = hub->GetRecordBook();
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->GetOwner(), hub);
+  EXPECT_EQ(book->Lists.Num(), 1);  // the current list, a copy of list 0 (empty here)
+  EXPECT_EQ(hub->GetRecordBook(), book);
+  EXPECT_EQ(book->Lists.Num(), 1);  // filled once
+}
+
 TEST_F(WorldHubTest, ATravelQueuedWithoutDelayRunsOnTheSecondTick) {
   TravelRecordingHub* hub = MakeHub();
   hub->QueueLevelTravel(NameValue("Arena"), 1, u"opt", 0.0f);

@@ -1,0 +1,267 @@
+#include "game/central/RunCourse.h"
+
+#include "core/WideText.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/RunEffects.h"
+#include "game/central/RunResults.h"
+#include "game/central/RunRules.h"
+#include "game/central/RunTick.h"
+#include "game/screens/TimedEffectList.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/LevelCellGrid.h"
+#include "game/state/SaveKindTables.h"
+#include "runtime/object/Objects.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+bool Has(const WideText& text, const char16_t* word) { return FindWideTextNoCase(text.CStr(), word) != nullptr; }
+
+uint64_t FrameOf(RunRules* rules) {
+  World* world = rules->GetWorld();
+  return world ? world->GetFrameNumber() : 0;
+}
+
+// Without a world there are no frames: every change counts as a frame of its own.
+void MarkRunChanged(RunRules* rules) {
+  if (rules->GetWorld()) rules->RunChangeFrame = FrameOf(rules);
+}
+
+bool LayoutPending(RunRules* rules) { return rules->Grid && rules->Grid->LayoutBusy; }
+
+int32_t SavedBestLevel(RunRules* rules, uint8_t row) {
+  GameStateManager* manager = GetGameStateManager(rules);
+  GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  SaveKindEntry* entry = data ? FindKindEntry(*data->GetKindTables(), row) : nullptr;
+  return entry ? entry->BestLevel : 0;
+}
+
+void PlaceActor(ObjectBase* object, const Vector3& place) {
+  if (auto* actor = CastObject<Actor>(object)) actor->SetLocation(place);
+}
+
+uint8_t RowOfPortalName(const WideText& text) {
+  if (Has(text, kRowOneWord)) return 1;
+  if (Has(text, kRowThreeWord)) return 3;
+  if (Has(text, kRowTwoWord)) return 2;
+  if (Has(text, kRowFourWord)) return 4;
+  return 0;
+}
+
+void EmptyViewLists(RunRules* rules) {
+  for (DynamicArray<ObjectBase*>& list : rules->ViewLists) list.Empty();
+}
+
+// A row as a run finds it: the allowance at its start, no counts, no rewards, unflagged.
+void ResetRow(RulesTableRow& row) {
+  row.Allowance = row.AllowanceStart;
+  row.EventCountB = row.EventCountA = 0;
+  row.LevelIndex = row.FlaggedLevelIndex = 0;
+  row.KeywordEventCount = 0;
+  row.Flagged = 0;
+  EmptyRewardRecords(row.RowRewards, 0);
+  EmptyRewardRecords(row.AllowanceRewards, 0);
+}
+
+void RequestSave(RunRules* rules) {
+  if (GameStateManager* manager = GetGameStateManager(rules)) manager->RequestSave(true);
+}
+
+}  // namespace
+
+void StartRunPlay(RunRules* rules) {
+  if (!rules) return;
+  rules->InHub = 1;
+  if (!rules->EffectList) rules->EffectList = CreateTimedEffectList(rules);
+  for (uint8_t index = 1; index <= 4; ++index) {
+    if (RulesTableRow* row = rules->FindRow(index)) ResetRow(*row);
+  }
+  rules->SelectRow(1);
+  for (uint8_t index = 1; index <= 4; ++index)
+    if (RulesTableRow* row = rules->FindRow(index)) row->LevelIndex = SavedBestLevel(rules, index);
+}
+
+void RunRules::OnStartPlay() {
+  RulesBase::OnStartPlay();
+  StartRunPlay(this);
+}
+
+bool CanChangeRun(RunRules* rules) {
+  if (!rules || LayoutPending(rules)) return false;
+  return !rules->GetWorld() || rules->RunChangeFrame != FrameOf(rules);
+}
+
+bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
+  if (!CanChangeRun(rules) || !portal) return false;
+  MarkRunChanged(rules);
+  rules->UsedPortal = portal;
+  const WideText text(portalName.ToString());
+  const bool returnWord = Has(text, kReturnPortalWord);
+  const bool nextLevelWord = Has(text, kNextLevelPortalWord);
+  auto* portalActor = CastObject<Actor>(portal);
+  rules->RestartValue = 0;
+  rules->RestartUsesCounter = 0;
+  rules->RestartRowIndex = 0;
+  rules->RestartPlace = portalActor ? portalActor->GetLocation() : Vector3{};
+  rules->RestartRotation = portalActor ? portalActor->GetRotation() : Rotation{};
+  rules->RestartViewPlace = rules->RestartPlace;
+  rules->RestartPortal = portal;
+  if (returnWord) {
+    // The return keyword comes first: the return station moves to the portal, nothing else.
+    PlaceActor(rules->ReturnPortal, rules->RestartPlace);
+    return true;
+  }
+  if (!nextLevelWord) {
+    const uint8_t row = RowOfPortalName(text);
+    // A portal of no mode has no row to start: the mode choice is ignored (our choice).
+    if (row == 0 || !rules->FindRow(row)) return true;
+    rules->RestartUsesCounter = Has(text, kPracticePortalWord) ? 1 : 0;
+    rules->RestartRowIndex = row;
+    rules->FindRow(row)->LevelIndex = SavedBestLevel(rules, row);
+    RestartAtCounter(rules, 0);
+    return true;
+  }
+  // The next-level request of this portal's frame is the portal use itself.
+  rules->RunChangeFrame = ~uint64_t(0);
+  const bool changed = RequestNextLevel(rules, GetOwnerIfEngineClass(portal));
+  MarkRunChanged(rules);
+  return changed;
+}
+
+void RestartAtCounter(RunRules* rules, int32_t value) {
+  if (!rules) return;
+  rules->RestartValue = value;
+  if (RulesTableRow* row = rules->FindRow(rules->RestartRowIndex)) {
+    if (rules->RestartUsesCounter) {
+      row->LevelIndex = value;
+      row->Flagged = 0;
+    } else {
+      row->Allowance = value;
+      row->Flagged = 1;
+    }
+  }
+  rules->SelectRow(rules->RestartRowIndex);
+  if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
+  rules->LayOutLevel();
+  PlaceActor(rules->StartTrigger, rules->RestartPlace);
+}
+
+bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
+  if (!CanChangeRun(rules) || IsStationInControlledMode(rules->StartTrigger)) return false;
+  MarkRunChanged(rules);
+  rules->NextLevelTrigger = trigger;
+  rules->AdjustCounter(1);
+  rules->LayOutLevel();
+  if (!rules->CurrentRowFlag())
+    if (TimedEffectList* list = GetEffectList(rules)) list->ExpireAll(true);
+  return true;
+}
+
+void OnStartTriggered(RunRules* rules, ObjectBase* character) {
+  if (!rules || !character) return;
+  RulesTableRow* row = rules->CurrentRow();
+  rules->PreviousHeldItem = nullptr;
+  if (IsStationInControlledMode(rules->StartTrigger)) LeaveStationControlledMode(rules->StartTrigger);
+  if (IsStationInControlledMode(rules->ReturnPortal)) LeaveStationControlledMode(rules->ReturnPortal);
+  EmptyViewLists(rules);
+  rules->TimeBudget = row ? row->TimeBudget : 0.0f;
+  rules->CounterAdjusted = 0;
+  if (rules->Grid) rules->Grid->ResetSpawnedPools(false, true);
+  const bool flagged = row && row->Flagged;
+  if (!flagged) {
+    if (TimedEffectList* list = GetEffectList(rules)) {
+      list->Restart();
+      list->StartTimer();
+    }
+    ++rules->LevelsPlayedB;
+    ++rules->LevelsPlayedA;
+  }
+  rules->SwitchedTotal += rules->SwitchedCount;
+  rules->LevelEventCountA = 0;
+  rules->PiecesTotal += rules->RowLimitValue();
+  rules->SpawnsTotal += rules->PlacedSpawns;
+  if (row) row->AllowanceRewards.Empty();
+  const bool wasActive = rules->RunActive;
+  rules->LevelEventCountB = 1;
+  rules->ScoreMultiplier = 1.0f;
+  rules->ShowResults = 1;
+  rules->InHub = 0;
+  rules->RunActive = 1;
+  if (flagged && row->Allowance <= 0 && !wasActive) {
+    // The first level of a flagged run fills its allowance.
+    row->Allowance = row->AllowanceStart;
+    row->FlaggedLevelIndex = 0;
+  }
+  if (flagged) ClearCounterDisplay(rules, false);
+  RequestSave(rules);
+}
+
+bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {
+  if (!rules || !character) return false;
+  TimerService* timers = GetWorldTimerService(rules);
+  // One death per run: a second one while the respawn waits, or in the same frame, changes
+  // nothing. A pending layout does not hold a death back: ending the run releases it.
+  if (timers && timers->TimerExists(rules->RespawnTimer)) return false;
+  if (rules->GetWorld()) {
+    if (rules->DeathFrame == FrameOf(rules)) return false;
+    rules->DeathFrame = FrameOf(rules);
+  }
+  StopTickTimer(rules);
+  rules->RespawnClass = character->GetClass();
+  rules->ShowResults = rules->RunActive;
+  if (const RulesTableRow* row = rules->CurrentRow()) rules->ScoreMultiplier = row->EndMultiplier;
+  if (rules->RunActive && timers) {
+    timers->StartTimer(rules->RespawnTimer, TimerCallable(rules, [rules] { RespawnAfterDeath(rules); }), kRespawnDelaySeconds,
+                       false);
+  } else {
+    RespawnAfterDeath(rules);
+  }
+  return true;
+}
+
+void RespawnAfterDeath(RunRules* rules) {
+  if (!rules) return;
+  if (TimerService* timers = GetWorldTimerService(rules)) timers->StopTimer(rules->RespawnTimer);
+  ObjectBase* character = nullptr;
+  World* world = rules->GetWorld();
+  if (world && rules->RespawnClass && ClassDerivesFrom(rules->RespawnClass, Actor::StaticClass()))
+    character = world->CreateActorAt(rules->RespawnClass, Vector3{5000.0f, 5000.0f, 5000.0f}, Rotation{});
+  EndRun(rules, character);
+}
+
+bool EndRun(RunRules* rules, ObjectBase*) {
+  if (!rules) return false;
+  rules->PreviousHeldItem = nullptr;
+  StopTickTimer(rules);
+  EmptyViewLists(rules);
+  if (rules->CounterAdjusted) rules->RestoreCounter();
+  const bool active = rules->RunActive;
+  if (active) {
+    if (IsStationInControlledMode(rules->StartTrigger)) LeaveStationControlledMode(rules->StartTrigger);
+    if (IsStationInControlledMode(rules->ReturnPortal)) LeaveStationControlledMode(rules->ReturnPortal);
+    if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
+  }
+  TimedEffectList* list = GetEffectList(rules);
+  if (list) list->ExpireAll(false);
+  RulesTableRow* row = rules->CurrentRow();
+  const bool results = rules->ShowResults && active;
+  if (results && row) AppendRewardRecords(rules->ArchivedRewards, row->RowRewards);
+  if (results) ShowRunResults(rules);
+  if (list) list->Clear();
+  rules->SwitchedTotal = rules->LevelsPlayedA = rules->PiecesTotal = rules->LevelsPlayedB = 0;
+  rules->SpawnsTotal = rules->RewardTotal = rules->TickCount = rules->ExtraEventCount = 0;
+  rules->LevelEventCountB = 0;
+  EmptyRewardRecords(rules->RunRewards, 0);
+  if (active && row) ResetRow(*row);
+  rules->LevelEventCountA = 0;
+  if (active) rules->RowIndex = 0;
+  rules->InHub = 1;
+  rules->RunActive = 0;
+  RequestSave(rules);
+  rules->ExtraCounted = 0;
+  return results;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The results of a run that ends with results: the score is banked in the save data, the
+// results screen gets one line per value, and the run's counts are folded into the saved record
+// of the mode (flagged runs in the second table, unflagged ones in the first).
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+
+class RunRules;
+struct SaveKindTables;
+
+struct RunResultLine {
+  WideText Label;
+  WideText Value;
+};
+
+// What the results screen shows: the score line, the title and the line pairs.
+struct RunResults {
+  WideText ScoreLine;
+  WideText Title;
+  DynamicArray<RunResultLine> Pairs;
+};
+
+// Banks the score, folds the run into the kind tables and answers the screen's lines. Without a
+// kind entry for the row the record stays as it is (the score is still banked).
+RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables);
+// The same on the save data of the rules' hub; the lines only without save data.
+RunResults ShowRunResults(RunRules* rules);

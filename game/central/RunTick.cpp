@@ -1,0 +1,117 @@
+#include "game/central/RunTick.h"
+
+#include "game/central/CharacterStateInfo.h"
+#include "game/central/HeldItemInfo.h"
+#include "game/central/NamedBindingList.h"
+#include "game/central/RunEffects.h"
+#include "game/central/RunRules.h"
+#include "game/screens/TimedEffectList.h"
+#include "runtime/world/Pawn.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+// The handler name the holder's event is bound by (our choice of the qualified name).
+static constexpr char16_t kHolderHandlerName[] = u"RunRules::OnHolderEvent";
+
+bool IsGameCharacterDisabled(ObjectBase* character) {
+  auto* state = dynamic_cast<CharacterStateInfo*>(character);
+  return state && state->IsCharacterDisabled();
+}
+
+bool IsPlayerCharacterDisabled(RunRules* rules) {
+  World* world = rules ? rules->GetWorld() : nullptr;
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  return control && IsGameCharacterDisabled(control->GetControlledCharacter());
+}
+
+static bool FlaggedWithoutAllowance(RunRules* rules) {
+  const RulesTableRow* row = rules->CurrentRow();
+  return row && row->Flagged && row->Allowance <= 0;
+}
+
+void StartTickTimer(RunRules* rules) {
+  if (!rules || rules->TickTimerActive || FlaggedWithoutAllowance(rules)) return;
+  TimerService* timers = GetWorldTimerService(rules);
+  if (!timers) return;
+  rules->TickTimerActive = 1;
+  TimerHandle handle;
+  timers->StartTimer(handle, TimerCallable(rules, [rules] { OnTimeBudgetTick(rules); }), 1.0f, true, -1.0f);
+  rules->TickTimer = handle.id;
+}
+
+void StopTickTimer(RunRules* rules) {
+  if (!rules || !rules->TickTimerActive) return;
+  rules->TickTimerActive = 0;
+  if (TimerService* timers = GetWorldTimerService(rules)) {
+    TimerHandle handle{rules->TickTimer};
+    timers->StopTimer(handle);
+  }
+  rules->TickTimer = 0;
+}
+
+void OnTimeBudgetTick(RunRules* rules) {
+  if (!rules) return;
+  ++rules->TickCount;
+  RulesTableRow* row = rules->CurrentRow();
+  if (row && row->Flagged) {
+    if (row->Allowance <= 0) {
+      // The allowance ran out: the tick ends and the return portal waits where the player is.
+      StopTickTimer(rules);
+      return;
+    }
+    row->Allowance -= 1;
+  }
+  if (!IsPlayerCharacterDisabled(rules)) return;
+  // The drain is one second per tick whatever the tick's real interval.
+  rules->TimeBudget -= 1.0f;
+  if (rules->TimeBudget <= 0.0f) {
+    if (HeldItemInfo* holder = AsHeldItem(rules->GetItemHolder())) {
+      holder->SetComponentFlag(false);
+      holder->RaiseToggleEvent(false);
+    }
+    StopTickTimer(rules);
+  }
+}
+
+void OnPlaceEntered(RunRules* rules, const WideText& placeName, ObjectBase*) {
+  if (!rules) return;
+  const char16_t* name = placeName.CStr();
+  HeldItemInfo* holder = AsHeldItem(rules->GetItemHolder());
+  const bool unflagged = !rules->CurrentRowFlag();
+  if (FindWideTextNoCase(name, kSafePlaceWord)) {
+    StopTickTimer(rules);
+    if (holder && unflagged && rules->TimeBudget > 0.0f) holder->RaiseToggleEvent(true);
+    return;
+  }
+  if (FindWideTextNoCase(name, kPlaceWordB) || FindWideTextNoCase(name, kPlaceWordC) ||
+      FindWideTextNoCase(name, kPlaceWordD))
+    return;
+  StartTickTimer(rules);
+  if (holder && unflagged && rules->TimeBudget > 0.0f) holder->RaiseToggleEvent(false);
+}
+
+bool AttachItem(RunRules* rules, ObjectBase* holder) {
+  if (!rules) return false;
+  HeldItemInfo* info = AsHeldItem(holder);
+  if (holder && rules->CurrentRowFlag()) {
+    if (info) {
+      info->SetComponentFlag(false);
+      info->RaiseToggleEvent(false);
+    }
+    return false;
+  }
+  if (holder == rules->HeldItem) return false;
+  rules->PreviousHeldItem = rules->HeldItem;
+  rules->HeldItem = holder;
+  if (info) {
+    if (NamedBindingList* event = info->GetHolderEvent()) AddUniqueDynamicBinding(*event, rules, HandlerNameOf(kHolderHandlerName));
+    info->RaiseToggleEvent(false);
+  }
+  return true;
+}
+
+void OnHolderEvent(RunRules* rules) {
+  if (rules && !rules->TickTimerActive) RefreshEffects(rules);
+}

@@ -1,0 +1,218 @@
+#include "game/characters/CharacterAnimationLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/characters/CharacterGeometry.h"
+#include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/CharacterMotionQueries.h"
+#include "runtime/math/MathConstants.h"
+#include "runtime/object/Objects.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/AnimationAsset.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/World.h"
+
+GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
+  d.Member("HoldLevel", &CharacterAnimationLogic::HoldLevel)
+      .Member("ExtraLevel", &CharacterAnimationLogic::ExtraLevel)
+      .Member("MeterFraction", &CharacterAnimationLogic::MeterFraction)
+      .Member("PlayerNearRadius", &CharacterAnimationLogic::PlayerNearRadius)
+      .Member("PlayerProximityEnabled", &CharacterAnimationLogic::PlayerProximityEnabled)
+      .Member("GaugeValue", &CharacterAnimationLogic::GaugeValue)
+      .Member("HasInteractionTarget", &CharacterAnimationLogic::HasInteractionTarget)
+      .Member("HasFollowedActor", &CharacterAnimationLogic::HasFollowedActor)
+      .Member("ProgressLevel", &CharacterAnimationLogic::ProgressLevel)
+      .Member("PlayerNear", &CharacterAnimationLogic::PlayerNear)
+      .Member("MoveSpeed", &CharacterAnimationLogic::MoveSpeed)
+      .Member("TurnAmount", &CharacterAnimationLogic::TurnAmount);
+  d.Event(CharacterAnimationLogic::AnimationLogicLockQueryA)
+      .Event(CharacterAnimationLogic::AnimationLogicLockQueryB)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicResetEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicArrivalEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicCueEvent)
+      .Event(CharacterAnimationLogic::RaisePlayerNearEvent)
+      .Event(CharacterAnimationLogic::RaisePlayerLeftEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicIntEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicStepEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicNamedEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicNamedValueEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicPairEvent);
+}
+
+namespace {
+
+Vector3 SafeNormal(const Vector3& v) { return SafeUnitVector(v, CharacterAnimationLogic::kNormalTolerance); }
+
+// Halves toward positive infinity.
+float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
+
+Vector3 ForwardOf(const Actor* a) { return a && a->GetRootComponent() ? a->GetForwardVector() : Vector3::Forward(); }
+Vector3 RightOf(const Actor* a) { return a && a->GetRootComponent() ? a->GetRightVector() : Vector3::Right(); }
+Vector3 UpOf(const Actor* a) { return a && a->GetRootComponent() ? a->GetUpVector() : Vector3::Up(); }
+
+CharacterMotionComponent* MotionOf(const Character* character) {
+  return character ? CastObject<CharacterMotionComponent>(character->GetCharacterMovement()) : nullptr;
+}
+
+}  // namespace
+
+CharacterAnimationLogic::CharacterAnimationLogic() { PoseSlots.AddDefaulted(2); }
+
+CharacterMotionQueries* CharacterAnimationLogic::OwnerQueries() const {
+  return dynamic_cast<CharacterMotionQueries*>(OwnerCharacter);
+}
+
+CharacterAnimationLogic* GetAnimationLogic(const Character* character) {
+  const SkeletalMeshComponent* mesh = character ? character->GetMesh() : nullptr;
+  return mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+}
+
+void CharacterAnimationLogic::UpdateLogic(float dt) {
+  if (!OwnerCharacter) {
+    auto* owner = CastObject<Character>(GetOwningActor());
+    OwnerCharacter = dynamic_cast<CharacterMotionQueries*>(owner) ? owner : nullptr;
+    return;
+  }
+  Character* owner = OwnerCharacter;
+  const Vector3 location = owner->GetLocation();
+  const Vector3 delta = location - LastLocation;
+  const Vector3 up = UpOf(owner);
+  const Vector3 planar = delta - up * Vector3::Dot(delta, up);
+  MoveDirection = SafeNormal(delta);
+
+  const CharacterMotionQueries* queries = OwnerQueries();
+  const CharacterMotionComponent* motion = MotionOf(owner);
+  const bool heldStill = motion && motion->InDragVolume && motion->velocity == Vector3::Zero();
+  if ((queries && queries->IsMovementSuppressed()) || heldStill) {
+    MoveSpeed = 0.0f;
+  } else if (motion && motion->GetMovementMode() == MovementMode::Walking) {
+    MoveSpeed = motion->velocity.Length2D();
+  } else if (GetMotionFlag(owner)) {
+    MoveSpeed = motion->velocity.Length();
+  } else if (dt > 0.0f) {  // a zero delta measures nothing (and would make the speed NaN for good)
+    const float measured = planar.Length() / dt;
+    if (std::fabs(measured - MoveSpeed) > kSpeedChangeThreshold)
+      MoveSpeed = RoundHalfUp(MoveSpeed + (measured - MoveSpeed) * dt);
+  }
+
+  const Vector3 right = RightOf(owner);
+  const Vector3 up2 = UpOf(owner);
+  const Vector3 lastForward = SafeNormal(LastForward - up2 * Vector3::Dot(LastForward, up2));
+  TurnAmount = Vector3::Dot(right, lastForward);
+
+  LastLocation = location;
+  LastForward = ForwardOf(owner);
+  UpdatePlayerProximity(dt);
+}
+
+void CharacterAnimationLogic::UpdatePlayerProximity(float dt) {
+  const CharacterMotionQueries* queries = OwnerQueries();
+  if (!PlayerProximityEnabled || (queries && queries->IsLocallyControlledCharacter())) return;
+  auto* control = PlayerControl.GetAs<::PlayerControl>();
+  if (!control) {
+    if (World* world = OwnerCharacter ? OwnerCharacter->GetWorld() : nullptr)
+      PlayerControl.Set(world->GetFirstLocalPlayerControl());
+    return;
+  }
+  Pawn* player = control->GetPawn();
+  if (!player) return;
+  if (ProximityTimer <= 0.0f) {
+    ProximityTimer = kProximityPeriod;
+    auto* playerCharacter = CastObject<Character>(player);
+    const auto* playerQueries = dynamic_cast<const CharacterMotionQueries*>(player);
+    const Actor* self = GetOwningActor();
+    const Vector3 here = self ? self->GetLocation() : Vector3::Zero();
+    const bool near = Vector3::DistanceSquared(here, player->GetLocation()) < PlayerNearRadius * PlayerNearRadius &&
+                      playerQueries && playerCharacter && playerQueries->GetHealthForMotion() > 0.0f;
+    Character* reported = playerQueries ? playerCharacter : nullptr;
+    if (!PlayerNear && near) {
+      PlayerNear = true;
+      RaisePlayerNearEvent.Raise(this, reported);
+    } else if (PlayerNear && !near) {
+      PlayerNear = false;
+      RaisePlayerLeftEvent.Raise(this, reported);
+    }
+  }
+  ProximityTimer -= dt;
+}
+
+void CharacterAnimationLogic::SetPointNameActive(NameValue name, bool on) {
+  if (!on) {
+    for (int32_t i = PointNames.Num() - 1; i >= 0; --i)
+      if (PointNames[i] == name) PointNames.RemoveAt(i);
+    return;
+  }
+  if (HasPointName(name)) return;
+  auto* owner = CastObject<Character>(GetOwningActor());
+  if (!owner || !dynamic_cast<CharacterMotionQueries*>(owner)) return;
+  const SkeletalMeshComponent* mesh = owner->GetMesh();
+  if (mesh && mesh->DoesSocketExist(name)) PointNames.Add(name);
+}
+
+float CharacterAnimationLogic::GetMoveDirectionAngle() const {
+  const Vector3 f = ForwardOf(OwnerCharacter);
+  const Vector3 r = RightOf(OwnerCharacter);
+  const Vector3 u = UpOf(OwnerCharacter);
+  if (MoveDirection == Vector3::Zero()) return 0.0f;
+  const Vector3 d = SafeNormal(MoveDirection - u * Vector3::Dot(MoveDirection, u));
+  float a = std::acos(std::clamp(Vector3::Dot(f, d), -1.0f, 1.0f)) * kRadiansToDegrees;
+  const float b = std::acos(std::clamp(Vector3::Dot(r, d), -1.0f, 1.0f)) * kRadiansToDegrees;
+  if (b > kRightAngle) a = -a;
+  return RoundHalfUp(a);
+}
+
+Rotation CharacterAnimationLogic::GetAimRotation() const {
+  if (!OwnerCharacter) return Rotation(0.0f, 90.0f, 0.0f);
+  const CharacterMotionComponent* motion = MotionOf(OwnerCharacter);
+  if (!motion) return OwnerCharacter->GetViewRotation();
+  if (GetMotionFlag(OwnerCharacter)) return motion->SurfaceOrientation.ToRotation();
+  if (!HasInteractionTarget && !HasFollowedActor) return OwnerCharacter->GetViewRotation();
+  const Vector3 v = OwnerCharacter->GetViewRotation().GetForwardVector();
+  const Vector3 s = Vector3::Cross(v, UpOf(OwnerCharacter) * kAimSideFactor);
+  // The frame whose first axis is v and whose second is s: v gives pitch and yaw, s the roll.
+  Rotation frame = Rotation::FromDirection(v);
+  const Vector3 right0 = frame.GetRightVector();
+  const Vector3 up0 = frame.GetUpVector();
+  if (s.LengthSquared() > kNormalTolerance)
+    frame.roll = std::atan2(Vector3::Dot(s, -up0), Vector3::Dot(s, right0)) * kRadiansToDegrees;
+  return frame;
+}
+
+bool CharacterAnimationLogic::IsKnownActorAhead() const {
+  if (!OwnerCharacter) return false;
+  const CharacterMotionQueries* queries = OwnerQueries();
+  const PlacedComponent* view = queries ? queries->GetViewComponentForMotion() : nullptr;
+  const Vector3 start = view ? view->GetWorldLocation() : OwnerCharacter->GetLocation();
+  const Quaternion facing = view ? view->GetWorldQuaternion() : OwnerCharacter->GetQuaternion();
+  const Vector3 end = start + facing.RotateVector(Vector3::Forward()) * kAheadReach;
+  const PhysicsScene* scene = PhysicsScene::Find(OwnerCharacter->GetWorld());
+  if (!scene) return false;
+  std::vector<HitResult> hits;
+  scene->LineTraceMultiByObjectType(hits, start, end, ObjectQueryParams{CollisionChannel_Dynamic},
+                                    CharacterQueryParams(OwnerCharacter));
+  // The kinds known here: other pawns (the runtime's controllable actors).
+  for (const HitResult& hit : hits)
+    if (CastObject<Pawn>(hit.actor.Get())) return true;
+  return false;
+}
+
+bool CharacterAnimationLogic::IsLockedByScript() {
+  if (IsMarkedForDestruction(this)) return false;
+  return AnimationLogicLockQueryA.Raise(this) || AnimationLogicLockQueryB.Raise(this);
+}
+
+bool CharacterAnimationLogic::IsRuntimeTrackPlaying(NameValue name) const {
+  for (const MontageInstance& play : GetMontages()) {
+    const auto* asset = play.asset.GetAs<AnimationAsset>();
+    if (!asset || play.weight == 0.0f || play.stopping || asset->GetOwner() != GetTemporaryPackage()) continue;
+    const auto sections = std::count_if(asset->sections.begin(), asset->sections.end(),
+                                        [name](const AnimationMark& mark) { return mark.name == name; });
+    if (sections == 1) return true;
+  }
+  return false;
+}

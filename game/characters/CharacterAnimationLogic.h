@@ -1,0 +1,106 @@
+#pragma once
+// CharacterAnimationLogic: the animation logic of the game's characters. Every frame it measures
+// its character's movement (speed, direction, turn) for the animation to read and watches, when
+// asked to, whether the local player's character is near. The mesh makes it; GetAnimationLogic
+// is the one way to reach it from a character. Its mode is the runtime logic's mode (mode 6 is
+// raised, never kept).
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Transform.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectRef.h"
+#include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/AnimationLogic.h"
+
+class Actor;
+class Character;
+class CharacterMotionQueries;
+
+class CharacterAnimationLogic : public AnimationLogic {
+  GW_CLASS_FLAGS(CharacterAnimationLogic, AnimationLogic, 0x10000008u)
+
+ public:
+  // --- Tuning (ours)
+  static constexpr float kSpeedChangeThreshold = 1.0f;   // units per second
+  static constexpr float kNormalTolerance = 1e-8f;       // squared length below which a delta is none
+  static constexpr float kRightAngle = 90.0f;
+  static constexpr float kAimSideFactor = -1.0f;         // makes the aim frame's second axis point right
+  static constexpr float kAheadReach = 300.0f;
+  static constexpr float kProximityPeriod = 0.8f;
+
+  // --- Script events
+  static inline const ScriptEvent<bool()> AnimationLogicLockQueryA{"AnimationLogicLockQueryA"};
+  static inline const ScriptEvent<bool()> AnimationLogicLockQueryB{"AnimationLogicLockQueryB"};
+  static inline const ScriptEvent<void()> RaiseAnimationLogicResetEvent{"RaiseAnimationLogicResetEvent"};
+  static inline const ScriptEvent<void()> RaiseAnimationLogicArrivalEvent{"RaiseAnimationLogicArrivalEvent"};
+  static inline const ScriptEvent<void(int32_t)> RaiseAnimationLogicCueEvent{"RaiseAnimationLogicCueEvent", {"Cue"}};
+  static inline const ScriptEvent<void(Character*)> RaisePlayerNearEvent{"RaisePlayerNearEvent", {"Player"}};
+  static inline const ScriptEvent<void(Character*)> RaisePlayerLeftEvent{"RaisePlayerLeftEvent", {"Player"}};
+  static inline const ScriptEvent<void(int32_t)> RaiseAnimationLogicIntEvent{"RaiseAnimationLogicIntEvent", {"State"}};
+  static inline const ScriptEvent<void(int32_t, bool)> RaiseAnimationLogicStepEvent{"RaiseAnimationLogicStepEvent",
+                                                                                    {"Step", "Flag"}};
+  static inline const ScriptEvent<void(NameValue, ObjectBase*)> RaiseAnimationLogicNamedEvent{
+      "RaiseAnimationLogicNamedEvent", {"Name", "Object"}};
+  static inline const ScriptEvent<void(NameValue, ObjectBase*, float)> RaiseAnimationLogicNamedValueEvent{
+      "RaiseAnimationLogicNamedValueEvent", {"Name", "Object", "Value"}};
+  static inline const ScriptEvent<void(ObjectBase*, ObjectBase*)> RaiseAnimationLogicPairEvent{
+      "RaiseAnimationLogicPairEvent", {"First", "Second"}};
+
+  CharacterAnimationLogic();
+
+  // --- Fields
+  Transform ReferenceTransform;
+  float HoldLevel = 0.0f;
+  float ExtraLevel = 0.0f;
+  float MeterFraction = 0.5f;
+  float PlayerNearRadius = 400.0f;
+  bool PlayerProximityEnabled = false;
+  float GaugeValue = 0.0f;
+  DynamicArray<NameValue> PointNames;
+  bool HasInteractionTarget = false;
+  bool HasFollowedActor = false;
+  float ProgressLevel = 0.0f;
+  Character* OwnerCharacter = nullptr;  // the mesh's owner, which outlives the logic
+  WeakObjectRef PlayerControl;
+  struct PoseSlot {
+    uint8_t bytes[32] = {};
+  };
+  DynamicArray<PoseSlot> PoseSlots;
+  bool PlayerNear = false;
+  float MoveSpeed = 0.0f;
+  Vector3 LastLocation;
+  Vector3 LastForward;
+  Vector3 MoveDirection;
+  float TurnAmount = 0.0f;
+  float ProximityTimer = 0.0f;
+
+  // --- Script-callable
+  bool HasPointName(NameValue name) const { return PointNames.Contains(name); }
+  void SetPointNameActive(NameValue name, bool on);
+  float GetMoveSpeed() const { return MoveSpeed; }
+  float GetTurnAmount() const { return TurnAmount; }
+  float GetScaledTurnAmount() const { return TurnAmount * kRightAngle; }
+  float GetMoveDirectionAngle() const;
+  Rotation GetAimRotation() const;
+  bool IsKnownActorAhead() const;
+  bool IsLockedByScript();
+  // Whether a play of an animation made at run time (owned by the temporary package), with a
+  // weight and not being stopped, has exactly one section of the name.
+  bool IsRuntimeTrackPlaying(NameValue name) const;
+
+  // The per-frame update (the runtime's hook) and its proximity test.
+  void UpdateLogic(float deltaSeconds);
+  void UpdatePlayerProximity(float deltaSeconds);
+
+ protected:
+  void UpdateAnimation(float deltaSeconds) override { UpdateLogic(deltaSeconds); }
+
+ private:
+  CharacterMotionQueries* OwnerQueries() const;
+};
+
+// The character's animation logic when it is a CharacterAnimationLogic; null otherwise.
+CharacterAnimationLogic* GetAnimationLogic(const Character* character);

@@ -1,0 +1,32 @@
+#pragma once
+// The hold-to-activate hurt loop of a player character: while active, the character's first view
+// angle offset is driven toward kHurtLoopViewAngle through the local player's entry list, and
+// back to 0 when it ends. The character keeps the state; the caller raises the script event and
+// tells its holder when the answer says the loop started or stopped.
+#include <cstdint>
+
+class ObjectBase;
+class PerObjectEntryList;
+
+// Ours: the view angle the hurt loop turns to, in degrees.
+inline constexpr float kHurtLoopViewAngle = 12.0f;
+inline constexpr float kHurtLoopSeconds = 1.0f;
+
+struct HurtLoopState {
+  uint8_t hurtLoopActive = 0;
+  float viewAngleOffsetA = 0.0f;
+};
+
+// What the gates of the character allow (each blocks a start).
+struct HurtLoopGates {
+  bool holdingBreath = false;
+  bool holderBlocked = false;
+  bool poseLocked = false;
+};
+
+enum class HurtLoopChange : uint8_t { None, Started, Stopped };
+
+// value > 0 starts the loop (once, while the gates are clear), exactly 0 stops it, a negative
+// value changes nothing.
+HurtLoopChange SetHurtLoopActive(PerObjectEntryList* list, ObjectBase* character, HurtLoopState& state,
+                                 const HurtLoopGates& gates, float value);

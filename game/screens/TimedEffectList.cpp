@@ -1,0 +1,191 @@
+#include "game/screens/TimedEffectList.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/central/DecimalText.h"
+#include "game/central/RandomPick.h"
+#include "game/central/RunEffects.h"
+#include "game/central/RunRules.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/state/TimedEffect.h"
+#include "game/state/TimedEffectGoals.h"
+#include "runtime/object/Objects.h"
+#include "runtime/platform/Random.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
+
+void TimedEffectList::OnConstructed() { Owner = CastObject<RunRules>(GetOwner()); }
+
+void TimedEffectList::StopTimer() {
+  if (TimerService* timers = Owner ? GetWorldTimerService(Owner) : nullptr) timers->StopTimer(Timer);
+  Timer = TimerHandle();
+}
+
+void TimedEffectList::Restart() {
+  StopTimer();
+  ExpireAll(false);
+  KeyEffectDone = 0;
+  DynamicArray<TimedEffect*> candidates = CollectCandidates((Owner ? Owner->CurrentRowCounter() : 0) + 1);
+  const int32_t wanted = std::min(kTimedEffectsWanted, candidates.Num());
+  DynamicArray<TimedEffect*> firstChoices;
+  DynamicArray<TimedEffect*> extras;
+  for (int32_t i = candidates.Num() - 1; i >= 0; --i) {
+    TimedEffect* candidate = candidates[i];
+    if (candidate->IsFirstChoice()) {
+      firstChoices.Add(candidate);
+      candidates.RemoveAt(i);
+    } else if (ClassChainTest(candidate, CharacterCountingEffect::StaticClass())) {
+      extras.Add(candidate);
+      candidates.RemoveAt(i);
+    }
+  }
+  // Without a first choice the list starts from the other candidates (our choice), so a level
+  // without a key goal still offers its goals.
+  while (Active.Num() < wanted && !candidates.IsEmpty()) {
+    if (Active.IsEmpty() && !firstChoices.IsEmpty()) {
+      TimedEffect* first = firstChoices[RandomIndexBelow(firstChoices.Num())];
+      first->Activate();
+      Active.Add(first);
+    } else if (Active.Num() == 1 && Owner && Owner->ShouldOfferExtra() && !extras.IsEmpty()) {
+      TimedEffect* extra = extras[RandomIndexBelow(extras.Num())];
+      Active.Add(extra);
+    } else {
+      const int32_t at = RandomIndexBelow(candidates.Num());
+      if (!Active.Contains(candidates[at])) Active.Add(candidates[at]);
+      candidates.RemoveAt(at);
+    }
+  }
+  // The candidates left out are dropped here.
+  for (DynamicArray<TimedEffect*>* group : {&candidates, &firstChoices, &extras})
+    for (TimedEffect* effect : *group)
+      if (!Active.Contains(effect)) Destroy(effect);
+}
+
+void TimedEffectList::StartTimer() {
+  StopTimer();
+  TimerService* timers = Owner ? GetWorldTimerService(Owner) : nullptr;
+  if (!timers) return;
+  timers->StartTimer(Timer, TimerCallable::Weak(this, &TimedEffectList::OnTimer), 1.0f, true, -1.0f);
+}
+
+void TimedEffectList::Tick() {
+  for (int32_t i = Active.Num() - 1; i >= 0; --i) {
+    TimedEffect* effect = Active[i];
+    effect->Update();
+    if (effect->GetProgress() >= 1.0f) {
+      if (effect->Untimed) KeyEffectDone = 1;
+      Active.RemoveAt(i);
+      Finished.Add(effect);
+      PlayWithNameListA(Owner, effect);
+    }
+  }
+  DescribeActive();
+}
+
+void TimedEffectList::CountForClass(const ClassRecord* effectClass) {
+  for (TimedEffect* effect : Active)
+    if (ClassChainTest(effect, effectClass)) ++effect->Count;
+  Tick();
+}
+
+void TimedEffectList::CountCharacterEffects() { CountForClass(CharacterCountingEffect::StaticClass()); }
+void TimedEffectList::CountEventEffects() { CountForClass(EventCountingEffect::StaticClass()); }
+
+void TimedEffectList::OnTimer() {
+  for (int32_t i = Active.Num() - 1; i >= 0; --i) {
+    TimedEffect* effect = Active[i];
+    if ((KeyEffectDone || !effect->WaitsForKey) && !effect->Untimed && !effect->Paused) --effect->SecondsLeft;
+    if (!effect->Untimed && effect->SecondsLeft <= 0) {
+      PlayWithNameListB(Owner, effect);
+      Pooled.Add(effect);
+      Active.RemoveAt(i);
+    }
+  }
+  DescribeActive();
+  if (Active.IsEmpty()) StopTimer();
+}
+
+void TimedEffectList::ExpireOne(TimedEffect* effect, bool notify) {
+  const int32_t at = Active.Find(effect);
+  if (at < 0) return;
+  Active.RemoveAt(at);
+  Pooled.Add(effect);
+  if (notify) PlayWithNameListB(Owner, effect);
+}
+
+void TimedEffectList::ExpireAll(bool notify) {
+  while (!Active.IsEmpty()) ExpireOne(Active.Last(), notify);
+}
+
+void TimedEffectList::Forget(DynamicArray<TimedEffect*>& effects) {
+  // Nothing else holds them: the list drops them with its arrays.
+  for (TimedEffect* effect : effects) Destroy(effect);
+  effects.Empty();
+}
+
+void TimedEffectList::Clear() {
+  Forget(Finished);
+  Forget(Active);
+  Forget(Pooled);
+}
+
+DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
+  DynamicArray<TimedEffect*> result;
+  for (TimedEffect* source : Templates) {
+    if (!source) continue;
+    TimedEffect* copy = CreateTimedEffect(source->GetClass(), Owner, level);
+    if (!copy) continue;
+    // The template's tuning comes along; SetLevel has already run on the class defaults, so the
+    // copy is levelled again with the template's values.
+    copy->BaseValue = source->BaseValue;
+    copy->ValueFactor = source->ValueFactor;
+    copy->CapFactor = source->CapFactor;
+    copy->Paused = source->Paused;
+    CreateTimedEffect(copy, Owner, level);
+    if (copy->IsAvailable()) result.Add(copy);
+    else Destroy(copy);
+  }
+  return result;
+}
+
+TimedEffect* TimedEffectList::FindActiveOfClass(const ClassRecord* effectClass) const {
+  if (!effectClass || !ClassDerivesFrom(effectClass, TimedEffect::StaticClass())) return nullptr;
+  for (int32_t i = Active.Num() - 1; i >= 0; --i)
+    if (ClassChainTest(Active[i], effectClass)) return Active[i];
+  return nullptr;
+}
+
+int32_t TimedEffectList::SumFinished() const {
+  uint32_t sum = 0;  // wraps like the 32-bit sum it is
+  for (const TimedEffect* effect : Finished) sum += static_cast<uint32_t>(effect->GetValue());
+  return static_cast<int32_t>(sum);
+}
+
+WideText TimedEffectList::DescribeActive() const {
+  // The separators of a line (our choice): label " : " count " /" target " seconds: " seconds.
+  std::u16string lines;
+  for (const TimedEffect* effect : Active) {
+    if (!lines.empty()) lines += u'\n';
+    lines += effect->Label.View();
+    lines += u" : " + DecimalText(effect->Count) + u" /" + DecimalText(effect->Target) + u" seconds: " +
+             DecimalText(effect->SecondsLeft);
+  }
+  return WideText(lines);
+}
+
+void TimedEffectList::DescribeTemplates() const {
+  for (const TimedEffect* source : Templates) {
+    if (!source) continue;
+    WideText line(source->GetName().ToString());
+    line += source->IsAvailable() ? std::u16string_view(u" available") : std::u16string_view(u" not available");
+    ShowScreenMessage(0xFFFFFFFFu, line);
+  }
+}
+
+TimedEffectList* CreateTimedEffectList(RunRules* rules) {
+  if (!rules) return nullptr;
+  ClassRecord* listClass = rules->EffectListClass;
+  if (!listClass || !ClassDerivesFrom(listClass, TimedEffectList::StaticClass())) return nullptr;
+  return static_cast<TimedEffectList*>(CreateObject(listClass, rules, NameValue(kTimedEffectListName)));
+}

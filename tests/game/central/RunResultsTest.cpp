@@ -1,0 +1,63 @@
+// Run results: the banked score, the mode's saved record and the results screen's lines.
+#include <gtest/gtest.h>
+
+#include "game/central/RunResults.h"
+#include "game/state/SaveKindTables.h"
+#include "tests/game/screens/EffectRulesFixture.h"
+
+namespace {
+
+TEST(RunResultsTest, BankedScoreGrowsByEveryScoreAndTheBestLevelOnlyRises) {
+  EffectRulesFixture f;
+  SaveKindTables tables;
+  f.row->StepFactor = 1.0f;
+  f.row->EventAValue = 1;
+  f.row->ScoreDivisor = 10;
+  const int32_t startBank = tables.Total;
+  struct Run {
+    int32_t level, eventsA;
+  } runs[] = {{4, 7}, {1, 0}, {2, -9}};  // then a shorter run with 0, one with a negative score
+  int32_t banked = startBank;
+  for (const Run& run : runs) {
+    f.row->LevelIndex = run.level;
+    f.row->EventCountA = run.eventsA;
+    const int32_t score = static_cast<int32_t>(static_cast<float>(run.level + 1) * run.eventsA);
+    ShowRunResults(f.rules, tables);
+    banked += score;
+    EXPECT_EQ(tables.Total, banked) << "level " << run.level;
+  }
+  const SaveKindEntry* entry = FindKindEntry(tables, 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->BestLevel, 5) << "counter 4 + 1, kept through shorter runs";
+  EXPECT_EQ(entry->MaxLevel, 4);
+  EXPECT_EQ(entry->BestScore, 35);
+  EXPECT_EQ(entry->TotalScore, 35 + 0 - 27);
+  EXPECT_EQ(entry->TotalLevelsOrExtras, 4 + 1 + 2);
+  EXPECT_EQ(FindKindEntrySecond(tables, 1)->TotalScore, 0) << "unflagged runs use the first table";
+}
+
+TEST(RunResultsTest, FlaggedAndUnflaggedRowsShowTheirLines) {
+  EffectRulesFixture f;
+  SaveKindTables tables;
+  f.row->ScoreDivisor = 4;
+  f.row->StepFactor = 1.0f;
+  f.row->EventAValue = -1;
+  f.row->EventCountA = 7;  // score -7: the banked share is -7 / 4 = -1
+  RunResults plain = ShowRunResults(f.rules, tables);
+  EXPECT_EQ(plain.Pairs.Num() + 1, 13) << "the title and the pairs after the score line";
+  EXPECT_EQ(plain.Pairs[plain.Pairs.Num() - 2].Value.ToUtf8(), "-1");
+  EXPECT_EQ(plain.Pairs.Last().Value.ToUtf8(), "-7");
+  EXPECT_EQ(plain.ScoreLine.ToUtf8(), "Score of this run, all counted -7");
+
+  f.row->Flagged = 1;
+  f.row->ExtraEventValue = 3;
+  f.rules->ExtraEventCount = 2;
+  f.row->ScoreDivisor = 0;  // the data check reports it; the share is the undivided score
+  RunResults flagged = ShowRunResults(f.rules, tables);
+  EXPECT_EQ(flagged.Pairs.Num() + 1, 8);
+  EXPECT_EQ(flagged.Pairs[flagged.Pairs.Num() - 2].Value.ToUtf8(), "6");
+  EXPECT_EQ(FindKindEntrySecond(tables, 1)->TotalLevelsOrExtras, 2) << "flagged runs fold the extra events";
+  EXPECT_EQ(FindKindEntrySecond(tables, 1)->TotalScore, 6);
+}
+
+}  // namespace
