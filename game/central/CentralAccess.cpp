@@ -74,14 +74,14 @@ KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterSto
 bool GetStoredRecordBookText(WideText& out) {
   ProgramContext* context = GetProgramSession();
   if (!context) return false;
-  out = context->LastRecordList;
+  out = context->LastRecordText;
   return true;
 }
 
 void StoreRecordBookText(const WideText& text) {
   ProgramContext* context = GetProgramSession();
   if (!context) return;
-  context->LastRecordList = text;
+  context->LastRecordText = text;
   context->StoreUserOptions();
 }
 

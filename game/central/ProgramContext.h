@@ -108,7 +108,7 @@ class ProgramContext : public UserOptionsBase {
 
   // The record book's current list as hex text (RecordBook::ListToText), kept here, not in the
   // save data; empty until the book first stores it.
-  WideText LastRecordList;
+  WideText LastRecordText;
   // Fired without parameters when the menus unpause the game on leaving.
   NamedBindingList ResumeHandlers;
   // The record book's last record list, moved in when the book stores its last list.

@@ -335,11 +335,11 @@ TEST_F(WorldHubTest, TheRecordBooksCurrentListIsKeptByTheProgramContext) {
     return book;
   };
   RecordBook* first = makeBook();
-  EXPECT_TRUE(options->LastRecordList.IsEmpty());
+  EXPECT_TRUE(options->LastRecordText.IsEmpty());
   first->GetList(1);
   const int32_t stores = options->GetStoreCount();
   first->StoreLastList();
-  EXPECT_FALSE(options->LastRecordList.IsEmpty());
+  EXPECT_FALSE(options->LastRecordText.IsEmpty());
   EXPECT_EQ(options->GetStoreCount(), stores + 1) << "the context stores its settings";
   RecordBook* second = makeBook();
   ASSERT_EQ(second->Lists.Num(), 3);
