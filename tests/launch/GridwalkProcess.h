@@ -137,3 +137,19 @@ class GridwalkProcess {
   std::string out_;
   std::string err_;
 };
+
+// What a finished run left: its exit code, its two outputs and its peak memory.
+struct GridwalkResult {
+  int code;
+  std::string out;
+  std::string err;
+  long peakKilobytes;
+};
+
+// Runs the program in root until it ends (killed after timeoutSeconds).
+inline GridwalkResult RunGridwalk(const std::vector<std::string>& arguments, const std::filesystem::path& root,
+                                  double timeoutSeconds = 10) {
+  GridwalkProcess process(arguments, root);
+  const int code = process.Wait(timeoutSeconds);
+  return {code, process.Out(), process.Err(), process.PeakKilobytes()};
+}

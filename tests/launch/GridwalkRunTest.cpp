@@ -27,15 +27,9 @@ int CountLines(const std::string& text, const std::string& part) {
 
 struct GridwalkRunTest : testing::Test {
   TempDir folder;
-  struct Result {
-    int code;
-    std::string out;
-    std::string err;
-  };
+  using Result = GridwalkResult;
   Result Run(const std::vector<std::string>& arguments, const std::filesystem::path& root) {
-    GridwalkProcess process(arguments, root);
-    const int code = process.Wait();
-    return {code, process.Out(), process.Err()};
+    return RunGridwalk(arguments, root);
   }
   Result Run(const std::vector<std::string>& arguments) { return Run(arguments, folder.Path()); }
 };

@@ -29,17 +29,8 @@ constexpr off_t kHugeFileBytes = off_t{1900} * 1000 * 1000;
 
 struct HostileFilesTest : testing::Test {
   TempDir folder;
-  struct Result {
-    int code;
-    std::string out;
-    std::string err;
-    long peakKilobytes;
-  };
-  Result Run(const std::vector<std::string>& arguments) {
-    GridwalkProcess process(arguments, folder.Path());
-    const int code = process.Wait(kBoundSeconds);
-    return {code, process.Out(), process.Err(), process.PeakKilobytes()};
-  }
+  using Result = GridwalkResult;
+  Result Run(const std::vector<std::string>& arguments) { return RunGridwalk(arguments, folder.Path(), kBoundSeconds); }
   std::filesystem::path Saves() const { return folder.Path() / "saves"; }
   std::filesystem::path SlotFile(const std::string& slot) const {
     return Saves() / (slot + "." + std::to_string(GetSaveUserIndex(nullptr)) + ".sav");

@@ -23,16 +23,10 @@ class HubRunTest : public ::testing::Test {
     saves = folder / "saves";
     std::filesystem::create_directories(saves);
   }
-  struct Result {
-    int code;
-    std::string out;
-    std::string err;
-  };
+  using Result = GridwalkResult;
   Result Run(std::vector<std::string> arguments) {
     arguments.push_back("-save-dir=" + saves.string());
-    GridwalkProcess process(arguments, folder / "run");
-    const int code = process.Wait(30);
-    return {code, process.Out(), process.Err()};
+    return RunGridwalk(arguments, folder / "run", 30);
   }
   std::vector<std::string> GameRun() const { return {"-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=30"}; }
   // A slot of the player written by the library, for the platform's user 0.

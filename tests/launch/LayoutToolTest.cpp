@@ -16,16 +16,8 @@ namespace {
 
 struct LayoutToolTest : testing::Test {
   TempDir folder;
-  struct Result {
-    int code;
-    std::string out;
-    std::string err;
-  };
-  Result Run(const std::vector<std::string>& arguments) {
-    GridwalkProcess process(arguments, folder.Path());
-    const int code = process.Wait();
-    return {code, process.Out(), process.Err()};
-  }
+  using Result = GridwalkResult;
+  Result Run(const std::vector<std::string>& arguments) { return RunGridwalk(arguments, folder.Path()); }
   // A copy of the shipped data whose rules table is changed by edit; answers the -data-dir switch.
   std::string DataWith(void (*edit)(nlohmann::json& rulesRows)) {
     const std::filesystem::path data = folder.Path() / "data";

@@ -12,16 +12,8 @@ namespace {
 
 struct WorldRunTest : testing::Test {
   TempDir folder;
-  struct Result {
-    int code;
-    std::string out;
-    std::string err;
-  };
-  Result Run(const std::vector<std::string>& arguments) {
-    GridwalkProcess process(arguments, folder.Path());
-    const int code = process.Wait();
-    return {code, process.Out(), process.Err()};
-  }
+  using Result = GridwalkResult;
+  Result Run(const std::vector<std::string>& arguments) { return RunGridwalk(arguments, folder.Path()); }
   static std::filesystem::path ShippedData() { return std::filesystem::path(GW_SOURCE_DIR) / "data"; }
 };
 
