@@ -165,6 +165,47 @@ void NpcControllerBase::SetTargetCooldown(float seconds) {
   TargetCooldown = seconds;
 }
 
+void NpcControllerBase::StartVisit(ObjectBase* point, float radius, float waitSeconds) {
+  AiMemory* memory = GetAiMemory();
+  if (!memory) return;
+  memory->SetObjectValue(VisitPointKey(), point);
+  memory->SetFloatValue(VisitRadiusKey(), radius);
+  WaitTimeLeft = waitSeconds;
+  HeadingToPoint = true;
+  Waiting = false;
+}
+
+void NpcControllerBase::SetWaitTime(float seconds) {
+  WaitTimeLeft = seconds;
+  if (seconds <= 0.0f) {
+    Waiting = true;
+    WaitingAtPoint = false;
+  }
+}
+
+void NpcControllerBase::TickVisit(float deltaSeconds) {
+  AiMemory* memory = GetAiMemory();
+  if (!logicActive_ || !memory) return;
+  if (HeadingToPoint && !Waiting) {
+    const Actor* point = CastObject<Actor>(memory->GetObjectValue(VisitPointKey()));
+    const float radius = memory->GetFloatValue(VisitRadiusKey());
+    const Pawn* pawn = GetPawn();
+    if (pawn && point && (point->GetLocation() - pawn->GetLocation()).Length() < radius) {
+      HeadingToPoint = false;
+      if (WaitTimeLeft > 0.0f) WaitingAtPoint = Waiting = true;
+    }
+  }
+  if (Waiting && !HeadingToPoint) {
+    WaitTimeLeft -= deltaSeconds;
+    if (WaitTimeLeft < 0.0f) {
+      memory->SetObjectValue(VisitPointKey(), nullptr);
+      memory->SetFloatValue(VisitRadiusKey(), 0.0f);
+      WaitTimeLeft = 0.0f;
+      HeadingToPoint = Waiting = WaitingAtPoint = false;
+    }
+  }
+}
+
 void NpcControllerBase::OnPossess(Pawn* pawn) {
   Super::OnPossess(pawn);
   if (LogicAsset) RunLogicAsset(LogicAsset);
@@ -179,6 +220,7 @@ void NpcControllerBase::Tick(float deltaSeconds) {
     if (suspensionTime_ <= 0.0f && IsLiveCharacter(ControlledCharacter())) SetComponentActive(true);
   }
   if (logicActive_) TargetCooldown = std::max(0.0f, TargetCooldown - deltaSeconds);
+  TickVisit(deltaSeconds);
   // A target set but no longer resolvable was destroyed: drop it like a dead one.
   if (!target_.IsEmpty() && !IsLiveCharacter(GetTarget())) {
     ForgetTarget(true);

@@ -104,6 +104,9 @@ class NpcControllerBase : public AiControl {
   bool EnsureTargetMarker();
   void SetComponentActive(bool active);
   void SetTargetCooldown(float seconds);
+  // Visits: the logic sends the controller to a point (an actor) and it waits there for a time.
+  void StartVisit(ObjectBase* point, float radius, float waitSeconds);
+  void SetWaitTime(float seconds);
 
   void Tick(float deltaSeconds) override;
 
@@ -115,6 +118,7 @@ class NpcControllerBase : public AiControl {
  private:
   GameCharacter* ControlledCharacter() const;
   void MoveMarkerTo(const Vector3& location);
+  void TickVisit(float deltaSeconds);
 
   WeakObjectRef target_;
   WeakObjectRef marker_;

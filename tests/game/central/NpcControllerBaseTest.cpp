@@ -148,4 +148,24 @@ TEST_F(NpcControllerBaseTest, ADeadOrDestroyedTargetIsDroppedOnTheNextFrameWithA
   }
 }
 
+TEST_F(NpcControllerBaseTest, AVisitWaitsAtThePointThenClearsItsKeys) {
+  Actor* point = test.SpawnAt<GameCharacter>({500, 0, 100});
+  AiMemory* memory = controller->GetAiMemory();
+  controller->StartVisit(point, 100.0f, 0.1f);
+  test.Tick(kStep);
+  EXPECT_TRUE(controller->HeadingToPoint);  // still far from the point
+  EXPECT_FALSE(controller->Waiting);
+  memory->SetFloatValue(NpcControllerBase::VisitRadiusKey(), 1000.0f);
+  test.Tick(kStep);
+  EXPECT_FALSE(controller->HeadingToPoint);
+  EXPECT_TRUE(controller->Waiting);
+  EXPECT_TRUE(controller->WaitingAtPoint);
+  test.Tick(kStep, 10);
+  EXPECT_FALSE(controller->Waiting);
+  EXPECT_FALSE(controller->WaitingAtPoint);
+  EXPECT_EQ(controller->WaitTimeLeft, 0.0f);
+  EXPECT_EQ(memory->GetObjectValue(NpcControllerBase::VisitPointKey()), nullptr);
+  EXPECT_EQ(memory->GetFloatValue(NpcControllerBase::VisitRadiusKey()), 0.0f);
+}
+
 }  // namespace
