@@ -1,0 +1,238 @@
+#include "game/central/NpcControllerBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/central/SimpleRootActor.h"
+#include "game/characters/GameCharacter.h"
+#include "runtime/ai/AiMemory.h"
+#include "runtime/ai/LogicComponent.h"
+#include "runtime/ai/SensingComponent.h"
+#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/World.h"
+
+NameValue NpcControllerBase::TargetKey() { return NameValue("Target"); }
+NameValue NpcControllerBase::TargetLocationKey() { return NameValue("TargetLocation"); }
+NameValue NpcControllerBase::MarkerKey() { return NameValue("Marker"); }
+NameValue NpcControllerBase::NearestCharacterKey() { return NameValue("NearestCharacter"); }
+NameValue NpcControllerBase::NoticedCharacterKey() { return NameValue("NoticedCharacter"); }
+NameValue NpcControllerBase::VisitPointKey() { return NameValue("VisitPoint"); }
+NameValue NpcControllerBase::VisitRadiusKey() { return NameValue("VisitRadius"); }
+NameValue NpcControllerBase::AlertHoldKey() { return NameValue("AlertHold"); }
+
+namespace {
+// A character counts as gone when destroyed, dead or disabled.
+bool IsLiveCharacter(const GameCharacter* character) {
+  return character && !character->IsPendingKill() && character->Health > 0.0f && !character->IsDisabled;
+}
+
+bool HasFlagBit(const GameCharacter& character, uint32_t bit) {
+  return (character.CharacterFlagBits & (1u << ((bit - 1) % 32))) != 0;
+}
+
+float SquaredSpeed(const GameCharacter& character) {
+  const CharacterMovementComponent* movement = character.GetCharacterMovement();
+  return movement ? movement->velocity.LengthSquared() : 0.0f;
+}
+}  // namespace
+
+NpcControllerBase::NpcControllerBase() = default;
+
+void NpcControllerBase::SetSuspensionTime(float seconds) {
+  suspensionTime_ = (std::isfinite(seconds) && seconds >= 0.0f) ? seconds : NpcTuning::NoSuspension;
+}
+
+GameCharacter* NpcControllerBase::GetTarget() const { return CastObject<GameCharacter>(target_.Get()); }
+
+Actor* NpcControllerBase::GetMarker() const { return CastObject<Actor>(marker_.Get()); }
+
+GameCharacter* NpcControllerBase::ControlledCharacter() const { return CastObject<GameCharacter>(GetPawn()); }
+
+bool NpcControllerBase::IsWithinSightRange(const Actor* other) const {
+  const GameCharacter* self = ControlledCharacter();
+  if (!self || !self->SensingComponent || !other) return true;
+  const ::SensingComponent& sensing = *self->SensingComponent;
+  return (other->GetLocation() - sensing.GetSensorLocation()).Length() <= sensing.SightRange * SightScale;
+}
+
+void NpcControllerBase::ReactToCharacter(ObjectBase* object) {
+  GameCharacter* other = CastObject<GameCharacter>(object);
+  GameCharacter* self = ControlledCharacter();
+  if (!other || !self || !IsWithinSightRange(other) || other->IsHidden()) return;
+  const float d2 = (other->GetLocation() - self->GetLocation()).LengthSquared();
+  const float s2 = SquaredSpeed(*other);
+  if (other != GetTarget() && !HasFlagBit(*other, NpcTuning::CrouchedHiddenFlagBit) &&
+      HasFlagBit(*other, NpcTuning::StealthFlagBit)) {
+    const bool noticed = d2 <= FlaggedSightRange * FlaggedSightRange &&
+                         s2 >= NpcTuning::MinimumNoticedSpeed * NpcTuning::MinimumNoticedSpeed;
+    if (!noticed) return;
+  }
+  if (!TryAcquireTarget(other, false)) return;
+  MoveMarkerTo(other->GetLocation());
+}
+
+void NpcControllerBase::ReactToCharacterAtPoint(ObjectBase* object, const Vector3& location, float volume) {
+  (void)volume;
+  GameCharacter* other = CastObject<GameCharacter>(object);
+  GameCharacter* self = ControlledCharacter();
+  if (!other || !self || VetoCharacter(other) || other->IsHidden()) return;
+  if ((location - self->GetLocation()).Length() < HearingReactRange) {
+    TryAcquireTarget(other, false);
+    return;
+  }
+  MoveMarkerTo(location);
+  Investigate(GetMarker(), NpcTuning::InvestigateA, NpcTuning::InvestigateB);
+  alertness_ = std::min(alertness_ + NpcTuning::NoiseIncrement, NpcTuning::AlertnessCap);
+}
+
+bool NpcControllerBase::TryAcquireTarget(ObjectBase* object, bool forced) {
+  (void)forced;
+  GameCharacter* other = CastObject<GameCharacter>(object);
+  if (!other) return false;
+  if (TargetCooldown > 0.0f) return false;
+  if (VetoCharacter(other) || other->IsDisabled) return false;
+  World* world = GetWorld();
+  const float now = world ? world->GetTimeSeconds() : 0.0f;
+  target_.Set(other);
+  LastTargetLocation = other->GetLocation();
+  TargetSeenTime = now;
+  SetAlertMode(true);
+  if (AiMemory* memory = GetAiMemory()) {
+    memory->SetObjectValue(TargetKey(), other);
+    memory->SetValueB(TargetLocationKey(), LastTargetLocation);
+  }
+  return true;
+}
+
+void NpcControllerBase::ForgetTarget(bool resetAlertness) {
+  SetAlertMode(false);
+  target_ = WeakObjectRef();
+  if (resetAlertness) alertness_ = 0.0f;
+  if (AiMemory* memory = GetAiMemory()) {
+    memory->SetObjectValue(TargetKey(), nullptr);
+    memory->ClearValue(TargetLocationKey());
+  }
+}
+
+void NpcControllerBase::SetAlertMode(bool on) {
+  if (alertMode_ == on) return;
+  alertMode_ = on;
+  ++alertChanges_;
+  OnAlertModeChanged(on);
+}
+
+bool NpcControllerBase::EnsureTargetMarker() {
+  AiMemory* memory = GetAiMemory();
+  World* world = GetWorld();
+  if (!memory) return false;
+  if (!GetMarker() && world) {
+    ActorSpawnParameters params;
+    params.owner = this;
+    params.collisionHandling = SpawnCollisionHandling::AdjustIfPossibleButAlwaysSpawn;
+    marker_.Set(world->CreateActorAt(SimpleRootActor::StaticClass(), Vector3(), Rotation(), params));
+  }
+  memory->SetObjectValue(MarkerKey(), GetMarker());
+  return GetMarker() != nullptr;
+}
+
+void NpcControllerBase::MoveMarkerTo(const Vector3& location) {
+  if (!GetMarker() && !EnsureTargetMarker()) return;
+  GetMarker()->SetLocation(location);
+}
+
+void NpcControllerBase::TrackPerceivedTarget(ObjectBase* object, const Vector3& location) {
+  GameCharacter* self = ControlledCharacter();
+  Actor* actor = CastObject<Actor>(object);
+  if (!actor || actor != GetTarget() || !self || !self->SensingComponent) return;
+  if (!self->SensingComponent->CouldSeeActor(actor) || !self->SensingComponent->HasLineOfSightTo(actor)) return;
+  MoveMarkerTo(location);
+}
+
+void NpcControllerBase::SetComponentActive(bool active) {
+  if (LogicComponent* logic = GetLogic()) {
+    if (active) {
+      logic->Resume();
+    } else {
+      logic->Stop(0);
+      StopMovement();
+    }
+  }
+  logicActive_ = active;
+}
+
+void NpcControllerBase::SetTargetCooldown(float seconds) {
+  ForgetTarget(false);
+  TargetCooldown = seconds;
+}
+
+void NpcControllerBase::StartVisit(ObjectBase* point, float radius, float waitSeconds) {
+  AiMemory* memory = GetAiMemory();
+  if (!memory) return;
+  memory->SetObjectValue(VisitPointKey(), point);
+  memory->SetFloatValue(VisitRadiusKey(), radius);
+  WaitTimeLeft = waitSeconds;
+  HeadingToPoint = true;
+  Waiting = false;
+}
+
+void NpcControllerBase::SetWaitTime(float seconds) {
+  WaitTimeLeft = seconds;
+  if (seconds <= 0.0f) {
+    Waiting = true;
+    WaitingAtPoint = false;
+  }
+}
+
+void NpcControllerBase::TickVisit(float deltaSeconds) {
+  AiMemory* memory = GetAiMemory();
+  if (!logicActive_ || !memory) return;
+  if (HeadingToPoint && !Waiting) {
+    const Actor* point = CastObject<Actor>(memory->GetObjectValue(VisitPointKey()));
+    const float radius = memory->GetFloatValue(VisitRadiusKey());
+    const Pawn* pawn = GetPawn();
+    if (pawn && point && (point->GetLocation() - pawn->GetLocation()).Length() < radius) {
+      HeadingToPoint = false;
+      if (WaitTimeLeft > 0.0f) WaitingAtPoint = Waiting = true;
+    }
+  }
+  if (Waiting && !HeadingToPoint) {
+    WaitTimeLeft -= deltaSeconds;
+    if (WaitTimeLeft < 0.0f) {
+      memory->SetObjectValue(VisitPointKey(), nullptr);
+      memory->SetFloatValue(VisitRadiusKey(), 0.0f);
+      WaitTimeLeft = 0.0f;
+      HeadingToPoint = Waiting = WaitingAtPoint = false;
+    }
+  }
+}
+
+void NpcControllerBase::OnPossess(Pawn* pawn) {
+  Super::OnPossess(pawn);
+  if (LogicAsset) RunLogicAsset(LogicAsset);
+  EnsureTargetMarker();
+}
+
+void NpcControllerBase::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (suspensionTime_ > 0.0f) {
+    if (logicActive_) SetComponentActive(false);
+    suspensionTime_ -= deltaSeconds;
+    if (suspensionTime_ <= 0.0f && IsLiveCharacter(ControlledCharacter())) SetComponentActive(true);
+  }
+  if (logicActive_) TargetCooldown = std::max(0.0f, TargetCooldown - deltaSeconds);
+  TickVisit(deltaSeconds);
+  // A target set but no longer resolvable was destroyed: drop it like a dead one.
+  if (!target_.IsEmpty() && !IsLiveCharacter(GetTarget())) {
+    ForgetTarget(true);
+  } else if (logicActive_ && alertness_ >= NpcTuning::AlertThreshold) {
+    SetAlertMode(true);
+  }
+  if (alertness_ > 0.0f) {
+    alertness_ = std::max(0.0f, alertness_ - deltaSeconds * NpcTuning::DecayRate);
+    AiMemory* memory = GetAiMemory();
+    if (alertness_ <= NpcTuning::CalmThreshold && alertMode_ && memory &&
+        !memory->GetObjectValue(AlertHoldKey()))
+      SetAlertMode(false);
+  }
+  if (GameCharacter* target = GetTarget()) TrackPerceivedTarget(target, target->GetLocation());
+}
