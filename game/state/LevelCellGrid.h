@@ -34,7 +34,7 @@ inline constexpr char16_t NextToLastPiece[] = u"C";
 inline constexpr char16_t LastPiece[] = u"C";
 inline constexpr char16_t CentredKind[] = u"C";    // recorded at its cell's centre, not its corner
 inline constexpr char16_t AssetFolderPrefix[] = u"/Data/";  // + a piece's folder: where its level files are
-inline constexpr char16_t PieceTablePath[] = u"/Data/tables/LevelPieces.LevelPieces";
+inline constexpr char16_t PieceTablePath[] = u"/Data/tables/LevelTiles.LevelTiles";
 // Level-file name markers (the first two characters of a name, case ignored): drafts are
 // skipped; C, B and H sort the files to the three kinds; names with ExtraMarker (anywhere) are
 // the extra last pieces.

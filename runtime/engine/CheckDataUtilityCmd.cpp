@@ -35,8 +35,8 @@ std::vector<std::string> CheckFile(const std::filesystem::path& dataFolder, cons
   const std::string where = file.string();
   const std::u16string objectPath = ObjectPathOf(dataFolder, file);
   const std::string folder = std::filesystem::relative(file, dataFolder).begin()->string();
-  // Level pieces (data/pieces) are level files too, streamed in as sub-level instances.
-  if (folder == "levels" || folder == "pieces") return CheckLevelFile(file);
+  // Level pieces (data/tiles) are level files too, streamed in as sub-level instances.
+  if (folder == "levels" || folder == "tiles") return CheckLevelFile(file);
   if (folder == "curves") return CheckFloatCurveFile(file);
   if (IsJsonAssetFolder(folder)) return CheckJsonAssetFile(file, folder);
   std::string problem;

@@ -1,7 +1,7 @@
 #pragma once
 // tool=check-data: loads every JSON file under the data folder by its kind and prints each
 // problem (file, entry and field) on standard output:
-//   - levels/*.json and pieces/*.json: level files (LevelFile.h);
+//   - levels/*.json and tiles/*.json: level files (LevelFile.h);
 //   - curves/*.json: float curves (FloatCurve.h);
 //   - the folders of JSON asset kinds (fonts, textures, materials: JsonAssetFile.h);
 //   - a JSON object with a "parent": a data-defined class (DataClassLoader.h);

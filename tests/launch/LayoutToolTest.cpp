@@ -117,12 +117,12 @@ TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {
   const Result shipped = Run({"tool=check-data"});
   EXPECT_EQ(shipped.code, 0) << shipped.out;
   const std::string data = DataWith([](nlohmann::json& rows) { rows[1]["ScoreDivisor"] = "ten"; });
-  const std::filesystem::path piece = folder.Path() / "data" / "pieces" / "Cell.json";
+  const std::filesystem::path piece = folder.Path() / "data" / "tiles" / "Cell.json";
   std::ofstream(piece, std::ios::trunc) << R"({"actors": [{"class": "NoSuchActor", "name": "Floor"}]})";
   const Result broken = Run({"tool=check-data", data});
   EXPECT_EQ(broken.code, 1);
   EXPECT_NE(broken.out.find("RulesTable.json: row 1 'Row2'"), std::string::npos) << broken.out;
-  EXPECT_NE(broken.out.find("pieces/Cell.json: actor 0 'Floor'"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("tiles/Cell.json: actor 0 'Floor'"), std::string::npos) << broken.out;
 }
 
 TEST_F(LayoutToolTest, PictureOfTheLastLayout) {

@@ -26,7 +26,7 @@ struct RulesFixtureTables {
       auto* piece = static_cast<LevelPieceRecord*>(pieceTable->AddRow(NameValue(kind)));
       const float extent = kind[0] == u'C' ? 1000.0f : (kind[0] == u'B' ? 2000.0f : 3000.0f);
       piece->FootprintX = piece->FootprintY = extent;
-      piece->Folder = u"pieces";
+      piece->Folder = u"tiles";
       piece->BaseText = u"Exit";
       piece->SecondToLastName = u"Gate";
       piece->FirstPieceName = u"Start";

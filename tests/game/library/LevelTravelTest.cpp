@@ -8,13 +8,13 @@
 namespace {
 
 TEST(LevelTravelTest, FolderPathsFromDataAreCheckedBeforeTheFileSystem) {
-  EXPECT_TRUE(IsLevelInFolderRegistered(WideText(u"/Data/pieces/"), NameValue(u"Cell")));
-  EXPECT_FALSE(IsLevelInFolderRegistered(WideText(u"/Data/pieces/"), NameValue(u"NoSuchPiece")));
+  EXPECT_TRUE(IsLevelInFolderRegistered(WideText(u"/Data/tiles/"), NameValue(u"Cell")));
+  EXPECT_FALSE(IsLevelInFolderRegistered(WideText(u"/Data/tiles/"), NameValue(u"NoSuchPiece")));
   LogCapture log;
-  for (const char16_t* folder : {u"/Data/../", u"/etc/", u"/Data/pieces/../../", u"../data/pieces/", u"C:/Data/pieces/"})
+  for (const char16_t* folder : {u"/Data/../", u"/etc/", u"/Data/tiles/../../", u"../data/tiles/", u"C:/Data/tiles/"})
     EXPECT_FALSE(IsLevelInFolderRegistered(WideText(folder), NameValue(u"Cell")));
   EXPECT_EQ(log.Count(LogVerbosity::Warning, "refused"), 5);
-  EXPECT_FALSE(IsLevelInFolderRegistered(WideText(u"/Data/pieces/"), NameValue()));
+  EXPECT_FALSE(IsLevelInFolderRegistered(WideText(u"/Data/tiles/"), NameValue()));
 }
 
 }  // namespace

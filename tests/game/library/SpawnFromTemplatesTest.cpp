@@ -12,9 +12,9 @@ TEST(SpawnFromTemplatesTest, CopiesOfALevelGetUniqueNamesAndTheirPlaceAndStreamI
   test.BeginPlay();
   World& world = test.world();
   auto* a = CastObject<StreamingLevel>(
-      SpawnFromTemplates(&world, WideText(u"pieces"), WideText(u"Cell"), 3, Vector3(1000, 2000, 40000), Rotation()));
+      SpawnFromTemplates(&world, WideText(u"tiles"), WideText(u"Cell"), 3, Vector3(1000, 2000, 40000), Rotation()));
   auto* b = CastObject<StreamingLevel>(
-      SpawnFromTemplates(&world, WideText(u"pieces"), WideText(u"Cell"), 4, Vector3(5000, 2000, 40000), Rotation(0, 90, 0)));
+      SpawnFromTemplates(&world, WideText(u"tiles"), WideText(u"Cell"), 4, Vector3(5000, 2000, 40000), Rotation(0, 90, 0)));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->GetUniqueName(), NameValue(u"Cell_Serial_3"));
@@ -33,11 +33,11 @@ TEST(SpawnFromTemplatesTest, NoWorldABadPathOrAMissingLevelMakesNothing) {
   TestWorld test;
   World& world = test.world();
   const size_t before = world.GetStreamingLevels().size();
-  EXPECT_EQ(SpawnFromTemplates(nullptr, WideText(u"pieces"), WideText(u"Cell"), 1, Vector3(), Rotation()), nullptr);
+  EXPECT_EQ(SpawnFromTemplates(nullptr, WideText(u"tiles"), WideText(u"Cell"), 1, Vector3(), Rotation()), nullptr);
   ObjectBase* outside = CreateObject<ObjectBase>();
-  EXPECT_EQ(SpawnFromTemplates(outside, WideText(u"pieces"), WideText(u"Cell"), 1, Vector3(), Rotation()), nullptr);
+  EXPECT_EQ(SpawnFromTemplates(outside, WideText(u"tiles"), WideText(u"Cell"), 1, Vector3(), Rotation()), nullptr);
   Destroy(outside);
-  for (auto [folder, level] : {std::pair{u"pieces", u"NoSuchPiece"}, {u"..", u"Cell"}, {u"pieces", u"../levels/Start"},
+  for (auto [folder, level] : {std::pair{u"tiles", u"NoSuchPiece"}, {u"..", u"Cell"}, {u"tiles", u"../levels/Start"},
                                {u"", u"Cell"}, {u"/etc", u"passwd"}}) {
     EXPECT_EQ(SpawnFromTemplates(&world, WideText(folder), WideText(level), 1, Vector3(), Rotation()), nullptr);
   }

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the level-piece files data/pieces/*.json: single cells, 2 x 2 and 3 x 3 blocks with
+"""Writes the level-piece files data/tiles/*.json: single cells, 2 x 2 and 3 x 3 blocks with
 their open-side variants, the start, gate and exit pieces. Each piece is centred on its origin
 (the layout places every piece at its centre); its floor's top is at height 0. A variant's name
 lists, after its kind, the sides on which it has a wall: the layout only picks a variant whose
 walls all face sides where the piece borders nothing.
 
-Run from the source tree: scripts/make_level_pieces.py
+Run from the source tree: scripts/make_level_tiles.py
 """
 import json
 import os
@@ -14,7 +14,7 @@ CELL = 1000.0
 FLOOR_THICKNESS = 100.0
 WALL_HEIGHT = 400.0
 WALL_THICKNESS = 50.0
-OUT = os.path.join(os.path.dirname(__file__), "..", "data", "pieces")
+OUT = os.path.join(os.path.dirname(__file__), "..", "data", "tiles")
 
 
 def box(name, extent, profile="BlockAll"):

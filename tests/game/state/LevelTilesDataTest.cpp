@@ -19,7 +19,7 @@ bool Shipped(const WideText& folder, const WideText& name) {
   return ComposeLevelPath(folder, name, path) && LevelFileExists(path);
 }
 
-TEST(LevelPiecesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
+TEST(LevelTilesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
   LogCapture log;
   for (uint8_t rowIndex = 1; rowIndex <= 4; ++rowIndex) {
     for (uint32_t seed = 0; seed < 25; ++seed) {
@@ -63,17 +63,17 @@ TEST(LevelPiecesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
   EXPECT_EQ(log.Count(LogVerbosity::Warning), 0);
 }
 
-TEST(LevelPiecesDataTest, EveryKindHasAPlainVariantAndEveryExitSideSet) {
-  const std::vector<std::u16string> names = ListAssetNamesInFolder(u"/Data/pieces");
+TEST(LevelTilesDataTest, EveryKindHasAPlainVariantAndEveryExitSideSet) {
+  const std::vector<std::u16string> names = ListAssetNamesInFolder(u"/Data/tiles");
   auto has = [&](const std::u16string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
   for (const char16_t* name : {u"Cell", u"Block", u"Hall", u"Start", u"Gate", u"Exit_Bot_Rgt_Top",
                                u"Exit_Lft_Rgt_Top", u"Exit_Lft_Bot_Top", u"Exit_Lft_Bot_Rgt"})
     EXPECT_TRUE(has(name)) << std::string(name, name + std::char_traits<char16_t>::length(name));
-  EXPECT_TRUE(ListAssetNamesInFolder(u"/Data/../pieces").empty()) << "a folder path may not climb out";
+  EXPECT_TRUE(ListAssetNamesInFolder(u"/Data/../tiles").empty()) << "a folder path may not climb out";
   EXPECT_TRUE(ListAssetNamesInFolder(u"/etc").empty());
 }
 
-TEST(LevelPiecesDataTest, AMissingLevelFileIsAnErrorNamingTheRowAndTheRestGoOn) {
+TEST(LevelTilesDataTest, AMissingLevelFileIsAnErrorNamingTheRowAndTheRestGoOn) {
   RulesFixtureTables t;
   RulesTableRow& row = t.Row(3);
   row.LimitBase = 6;
@@ -90,11 +90,11 @@ TEST(LevelPiecesDataTest, AMissingLevelFileIsAnErrorNamingTheRowAndTheRestGoOn) 
 
   WideText path;
   EXPECT_FALSE(ComposeLevelPath(WideText(u".."), WideText(u"Cell"), path));
-  EXPECT_FALSE(ComposeLevelPath(WideText(u"pieces"), WideText(u"../../etc/passwd"), path));
+  EXPECT_FALSE(ComposeLevelPath(WideText(u"tiles"), WideText(u"../../etc/passwd"), path));
   EXPECT_FALSE(ComposeLevelPath(WideText(u"/abs"), WideText(u"Cell"), path));
   EXPECT_FALSE(ComposeLevelPath(WideText(u""), WideText(u"Cell"), path));
-  ASSERT_TRUE(ComposeLevelPath(WideText(u"pieces"), WideText(u"Cell"), path));
-  EXPECT_EQ(path, WideText(u"/Data/pieces/Cell"));
+  ASSERT_TRUE(ComposeLevelPath(WideText(u"tiles"), WideText(u"Cell"), path));
+  EXPECT_EQ(path, WideText(u"/Data/tiles/Cell"));
 }
 
 }  // namespace
