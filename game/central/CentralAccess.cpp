@@ -7,9 +7,11 @@
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
@@ -89,7 +91,9 @@ void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
   if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);
 }
 
-void ShowConfiguredScreen(ScreenManager*) {}
+void ShowConfiguredScreen(ScreenManager* manager) {
+  if (manager) manager->ShowConfiguredScreen();
+}
 
 bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_t& position) {
   position = 0;
@@ -115,10 +119,22 @@ void SwitchViewingComponent(LocalPlayerControl*, bool) {}
 ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
 void ApplyHubBindingPreset(WorldHub*, int32_t) {}
 
-void CloseNoticeScreen(ScreenManager*) {}
+void CloseNoticeScreen(ScreenManager* manager) {
+  if (manager) manager->CloseNoticeScreen();
+}
 void OpenFixedNamedMenu(ScreenManager*) {}
-NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
-void ReleaseScreenManager(ScreenManager*) {}
+NameValue GetConfiguredLevelName(ScreenManager* manager) { return manager ? manager->FixedName : NameValue(); }
+void ReleaseScreenManager(ScreenManager* manager) {
+  if (!manager) return;
+  manager->DetachService();
+  Destroy(manager);
+}
+
+// The local player control and its overlay come with their own classes; until then there is no
+// control that passes the class test, and these find nothing to change.
+void SetPlayerScreenOverlayShown(ObjectBase* context, bool) { (void)GetPlayerScreenOverlay(context); }
+void SetLocalControlMenuBit(ObjectBase* context, bool) { (void)GetLocalPlayerControl(context); }
+bool LocalControlRefusesPause(ObjectBase*) { return false; }
 void LoadCatalogueGroups(ObjectBase* catalogue) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   if (!progress) return;
