@@ -149,11 +149,24 @@ void ReleaseScreenManager(ScreenManager* manager) {
   Destroy(manager);
 }
 
-// The local player control and its overlay come with their own classes; until then there is no
-// control that passes the class test, and these find nothing to change.
-void SetPlayerScreenOverlayShown(ObjectBase* context, bool) { (void)GetPlayerScreenOverlay(context); }
-void SetLocalControlMenuBit(ObjectBase* context, bool) { (void)GetLocalPlayerControl(context); }
-bool LocalControlRefusesPause(ObjectBase*) { return false; }
+void SetPlayerScreenOverlayShown(ObjectBase* context, bool shown) {
+  LocalPlayerControl* control = GetLocalPlayerControl(context);
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(control);
+  if (!overlay) return;
+  if (shown) {
+    overlay->Show(control);
+  } else {
+    overlay->Hide(control);
+  }
+}
+void SetLocalControlMenuBit(ObjectBase* context, bool set) {
+  if (LocalPlayerControl* control = GetLocalPlayerControl(context))
+    control->controlModeWord = set ? (control->controlModeWord | 1) : (control->controlModeWord & ~1);
+}
+bool LocalControlRefusesPause(ObjectBase* context) {
+  const LocalPlayerControl* control = GetLocalPlayerControl(context);
+  return control && control->PauseRefused != 0;
+}
 void LoadCatalogueGroups(ObjectBase* catalogue) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   if (!progress) return;

@@ -113,8 +113,7 @@ ObjectBase* ScreenManager::GetFirstPlayerControl() const {
 bool ScreenManager::CanPauseForMenu() const {
   if (IsGamePaused(Owner) || LiveWidget(PauseMenu) || LiveWidget(SideScreen)) return false;
   if (std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale) return false;
-  // The control's pause-refusing flag is the local player control's; the runtime control has none.
-  return GetLocalPlayerControl(Owner) == nullptr || !LocalControlRefusesPause(Owner);
+  return !LocalControlRefusesPause(Owner);
 }
 
 ClassRecord* ScreenManager::ClassIfDerived(ClassRecord* cls, ClassRecord* base) {

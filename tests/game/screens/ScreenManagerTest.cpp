@@ -35,6 +35,7 @@ TEST_F(ScreenManagerTest, TheHubMakesOneManagerOnFirstRequestAndOwnsIt) {
   EXPECT_EQ(hub->GetScreenManager(), manager);
   EXPECT_EQ(manager->GetOwner(), hub);
   EXPECT_EQ(manager->Owner, hub);
+  EXPECT_EQ(control->CachedScreenManager, manager);
   EXPECT_EQ(GetScreenManager(test.Spawn<Actor>()), manager);
   EXPECT_EQ(GetConfiguredLevelName(manager), NameValue(ScreenManager::FixedNameText));
   EXPECT_EQ(manager->Continuation.Link, -1);
@@ -63,7 +64,7 @@ TEST_F(ScreenManagerTest, TheConfiguredClassIsUsedOnlyWhenItIsAScreenManager) {
 
 TEST_F(ScreenManagerTest, ShutdownReleasesTheManagerAndAShutHubMakesNoNewOne) {
   const WeakObjectRef ref(manager);
-  hub->Shutdown();
+  ShutDownGameWideObject(&test.world());
   EXPECT_EQ(manager->Owner, nullptr);
   EXPECT_FALSE(ref.IsValid());
   EXPECT_EQ(hub->ScreenManagerObject, nullptr);
@@ -149,13 +150,21 @@ TEST_F(ScreenManagerTest, PausingForAMenuIsRefusedByEveryBlockingState) {
   EXPECT_FALSE(manager->CanPauseForMenu()) << "side screen";
   Destroy(widget);
   EXPECT_TRUE(manager->CanPauseForMenu()) << "a destroyed side screen no longer counts";
+  control->PauseRefused = 1;
+  EXPECT_FALSE(manager->CanPauseForMenu()) << "the control refuses";
 }
 
-TEST_F(ScreenManagerTest, UiInputModePausesAndUnpausesAndMenuModeIsTheHubs) {
+TEST_F(ScreenManagerTest, UiInputModeShowsTheOverlayAndPausesAndMenuModeIsTheHubs) {
+  ASSERT_NE(Overlay(), nullptr);
   manager->SetUiInputMode(true, true);
   EXPECT_TRUE(IsGamePaused(hub));
-  manager->SetUiInputMode(false, false);
+  EXPECT_TRUE(Overlay()->IsShown());
+  manager->SetUiInputMode(false, true);
   EXPECT_FALSE(IsGamePaused(hub));
+  EXPECT_TRUE(Overlay()->IsShown());
+  manager->SetUiInputMode(true, false);
+  EXPECT_TRUE(IsGamePaused(hub));
+  EXPECT_FALSE(Overlay()->IsShown());
   EXPECT_FALSE(manager->IsOwnerInMenuMode());
   hub->LevelScriptFlag = true;
   EXPECT_TRUE(manager->IsOwnerInMenuMode());
@@ -230,8 +239,9 @@ TEST_F(ScreenManagerTest, TheConfiguredScreenGoesOnScreenEveryTimeAndIsNotKept) 
 }
 
 TEST_F(ScreenManagerTest, ClosingTheNoticeScreenRemovesItAndReturnsInputToTheGame) {
-  auto* control = test.world().GetFirstLocalPlayerControl();
-  control->SetInputMode(InputModeRecord::UIOnly());
+  manager->SwitchInputToMenus();
+  EXPECT_FALSE(control->GetInputMode().ReachesGame());
+  EXPECT_EQ(control->controlModeWord & 1, 1);
   auto* notice = CastObject<NoticeScreenWidget>(manager->MakeWidgetForFirstPlayer(NoticeScreenWidget::StaticClass()));
   ASSERT_NE(notice, nullptr);
   notice->AddToScreen(0);
@@ -240,6 +250,7 @@ TEST_F(ScreenManagerTest, ClosingTheNoticeScreenRemovesItAndReturnsInputToTheGam
   EXPECT_FALSE(notice->IsOnScreen());
   EXPECT_EQ(manager->NoticeScreen, nullptr);
   EXPECT_TRUE(control->GetInputMode().ReachesGame());
+  EXPECT_EQ(control->controlModeWord & 1, 0);
   CloseNoticeScreen(nullptr);
 }
 
