@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/GlobalNoticeList.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
@@ -24,6 +25,7 @@
 #include "runtime/audio/AudioComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/PhysicsVolume.h"
@@ -329,6 +331,7 @@ void GameCharacter::OnStartPlay() {
     if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, RiddenStartName);
   if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial, this);
   if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial, this);
+  AddWeakMember(GetGlobalNoticeList(), this, &GameCharacter::OnGlobalNotice);
   RemoveIfRecordedByPlayer();
 }
 
@@ -477,10 +480,13 @@ void GameCharacter::UpdateMovementStat(float dt) {
   const float now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
   if (MovementStatActive) {
     if (!::IsPlayerControlled(this) || !IsNotExemptCharacter(this)) return;
-    if (const CharacterMovementComponent* motion = GetCharacterMovement()) {
+    const auto* control = CastObject<LocalPlayerControl>(GetController());
+    if (control && control->DebugHoldMovementStat) {
+      MovementStat = 0.0f;
+    } else if (const CharacterMovementComponent* motion = GetCharacterMovement()) {
       if (motion->GetMovementMode() == MovementMode::Swimming) {
         MovementStat = MovementStat > 0.0f ? MovementStat - dt : 0.0f;
-      } else {
+      } else if (LocalPlayerControl::IsFollowingOwnCharacter(control)) {
         const Vector3& v = motion->velocity;
         if (v.x * v.x + v.y * v.y > MovingSpeedSquared) LastMovedTime = now;
         const float idle = now - LastMovedTime;

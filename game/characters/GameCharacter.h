@@ -339,6 +339,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}
+  // A notice of the global notice list (GlobalNoticeList.h).
+  virtual void OnGlobalNotice() {}
   // At the end of start of play: a character with ScriptFlagA or PlayerSideFlag whose name the
   // local player's control has recorded destroys itself.
   virtual void RemoveIfRecordedByPlayer();
