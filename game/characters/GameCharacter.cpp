@@ -593,7 +593,12 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (type == LethalDamageType::StaticClass()) damage = MaxHealth;
   if (damage < MaxHealth) damage *= DamageMultiplier;
   Health -= damage;
-  if (Health <= 0.0f) RunDeathSequence(causer, event);
+  if (Health <= 0.0f) {
+    RunDeathSequence(causer, event);
+    if (control && IsDamageTypeOf(type, LethalDamageType::StaticClass()))
+      if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(control->GetPawn()))
+        untargeted->SetOrAddMarkerBudget(0.0f, false);
+  }
   if (HurtSound && damage > 0.0f && (!HurtSoundPlayer || !HurtSoundPlayer->IsPlaying()))
     PlaySoundInSlot(HurtSoundPlayer, IsHeadInFlaggedVolume() && HurtSoundInVolume ? HurtSoundInVolume : HurtSound,
                     true, false);
@@ -608,6 +613,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
 
 void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   (void)event;
+  auto* rules = CastObject<RunRules>(GetWorld() ? GetWorld()->GetRulesObject() : nullptr);
   if (LocalPlayerControl* playerControl = GetLocalPlayerControl(this)) {
     playerControl->NoteCharacterDied(this);
     if (::IsPlayerControlled(this)) {
@@ -624,7 +630,7 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
     }
   }
   if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
-    if (auto* rules = CastObject<RunRules>(GetWorld() ? GetWorld()->GetRulesObject() : nullptr)) {
+    if (rules) {
       // A run counts its own events; the save data is left alone.
       if (IsNotExemptCharacter(this)) CountRowEventA(rules);
     } else {
@@ -645,7 +651,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   }
   if (Controller* controller = GetController()) {
     if (controller->IsPlayerControl()) {
-      OnDefeated();
+      // A run reacts to the removed character itself (not in this program yet): no defeat then.
+      if (!rules) OnDefeated();
     } else {
       controller->Release();
       controller->SetLifeSpan(ControllerRetireTime);

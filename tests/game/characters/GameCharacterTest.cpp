@@ -465,6 +465,23 @@ TEST_F(GameCharacterTest, AKillByThePlayerIsCountedInTheLevelsSaveData) {
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 1), 0);
 }
 
+TEST_F(GameCharacterTest, TheUntargetedCharacterTakesNoDamageAndALethalHitSpendsItsMarkers) {
+  auto* c = SpawnCharacter<UntargetedPlayerCharacter>();
+  EXPECT_EQ(ApplyDamageToActor(c, 5000.0f, nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->Health, 1000.0f);
+  EXPECT_EQ(c->MarkerBudget, 100.0f);
+  DamageEvent derived = OfType(DerivedLethalDamageType::StaticClass());
+  c->MarkersEnabled = 0;
+  EXPECT_EQ(c->TakeDamage(10.0f, derived, nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->MarkerBudget, 100.0f);
+  c->MarkersEnabled = 1;
+  EXPECT_EQ(c->TakeDamage(10.0f, derived, nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->MarkerBudget, 0.0f);
+  EXPECT_EQ(c->Health, 1000.0f);
+  c->SetOrAddMarkerBudget(30.0f, true);
+  EXPECT_EQ(c->MarkerBudget, 30.0f);
+}
+
 TEST_F(GameCharacterTest, GlobalNoticesReachEveryCharacterInPlayAndNoneThatIsGone) {
   ProbeCharacter* kept = SpawnCharacter();
   ProbeCharacter* gone = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
