@@ -1,6 +1,7 @@
 #include "game/central/LocalPlayerControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/central/CentralAccess.h"
 #include "game/central/NamedBindingListReflection.h"
@@ -17,7 +18,11 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/LazyObjectReference.h"
+#include "runtime/config/SettingsRegistry.h"
+#include "runtime/input/InputComponent.h"
+#include "runtime/render/RenderTarget.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/UserWidget.h"
@@ -65,7 +70,6 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("Busy", &LocalPlayerControl::Busy)
       .Member("HideStatus", &LocalPlayerControl::HideStatus)
       .Member("ReachValue", &LocalPlayerControl::ReachValue)
-      .Member("Mode", &LocalPlayerControl::Mode)
       .Member("LevelIsRememberedLevel", &LocalPlayerControl::LevelIsRememberedLevel)
       .Member("LevelIsMarkedA", &LocalPlayerControl::LevelIsMarkedA);
   d.Event(LocalPlayerControl::NotifyScriptTwoInts).Event(LocalPlayerControl::MenuModeEvent);
@@ -96,6 +100,12 @@ template <class... T>
 void Fire(NamedBindingList& list, T... values) {
   Block<T...> block{values...};
   BroadcastNamedBindings(list, &block);
+}
+
+// The class a catalogue entry names, when it is a widget class (the widgets' base class).
+ClassRecord* ResolveWidgetClass(LazyObjectReference& reference) {
+  ClassRecord* cls = ResolveLazyClassReference(reference);
+  return cls && ClassDerivesFrom(cls, UserWidget::StaticClass()) ? cls : nullptr;
 }
 
 SaveOptionsRecord* OptionsOf(const LocalPlayerControl& control) {
@@ -138,9 +148,13 @@ void LocalPlayerControl::OnStartPlay() {
   bool markB = false;
   RefreshLevelFlags(&markB);
   CachedScreenManager = GetHubScreenManager(hub);
-  if (!markB && !LevelIsMarkedA && !LevelIsRememberedLevel && !RulesAreRunRules && GetSavedCounter() <= 0 &&
-      OptionsOf(*this))
-    AdjustSavedCounter(1, false);
+  if (!markB && !LevelIsMarkedA && !LevelIsRememberedLevel && !RulesAreRunRules) {
+    if (GetSavedCounter() <= 0) AdjustSavedCounter(1, false);
+    // The catalogue's widget classes are resolved now: the runtime loads synchronously, so the
+    // preload completes at once.
+    ProgressCatalog* catalogue = GetProgressCatalog();
+    if (catalogue && catalogue->WidgetClassMap.Num() > 0) OnWidgetClassesLoaded();
+  }
   // Bit 5 of the control-mode word follows the session's Option4.
   if (ProgramContext* session = GetProgramSession())
     controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
@@ -163,10 +177,27 @@ void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
 }
 
 void LocalPlayerControl::OnPossess(Pawn* pawn) {
+  // The character faces the way its root does before the base takes it.
+  if (PlacedComponent* root = pawn ? pawn->GetRootComponent() : nullptr) pawn->SetRotation(root->GetWorldRotation());
   PlayerControl::OnPossess(pawn);
+  AttachFirstSubObject(pawn);
   // No main-player character class exists yet: no character counts as the main one.
   MainPlayerCharacter = nullptr;
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
+}
+
+void LocalPlayerControl::OnRelease(Pawn* pawn) {
+  PlayerControl::OnRelease(pawn);
+  AttachFirstSubObject(nullptr);
+}
+
+void LocalPlayerControl::AttachFirstSubObject(Actor* character) {
+  if (!FirstSubObject) return;
+  auto* game = CastObject<GameCharacter>(character);
+  PlacedComponent* parent = game && game->SocketAttachedComponent ? game->SocketAttachedComponent
+                            : character                           ? character->GetRootComponent()
+                                                                  : GetRootComponent();
+  if (parent) FirstSubObject->AttachTo(parent, AttachmentRules::KeepWorld());
 }
 
 // --- Characters
@@ -198,9 +229,26 @@ bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
 
 // --- Modes and switches
 
-void LocalPlayerControl::SetMode(int32_t value) {
-  Mode = value;
+void LocalPlayerControl::SetMode(uint8_t value) {
+  HelperMode = value;
   controlModeWord = (controlModeWord & ~1) | (value & 1);
+}
+
+void LocalPlayerControl::SetShownCatalogRow(int32_t index) {
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(this);
+  if (index < 0) {
+    controlModeWord &= ~1;
+    HelperMode = 0;
+    if (overlay) overlay->PictureTexture = nullptr;
+    return;
+  }
+  controlModeWord |= 1;
+  HelperMode = 1;
+  if (!overlay) return;
+  overlay->ShowPicture = true;
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  const CatalogLevelRow* row = catalogue ? catalogue->FindRowInTable(index) : nullptr;
+  overlay->PictureTexture = row ? row->Object : nullptr;
 }
 
 void LocalPlayerControl::SetResultWidget(Widget* widget) {
@@ -242,13 +290,9 @@ ClassRecord* LocalPlayerControl::FindWidgetClassByName(LocalPlayerControl* contr
     ShowScreenMessage(ScreenMessageWarningColour, WideText(std::u16string(kUnknownWidgetClassText) + name.ToString()));
     return nullptr;
   }
-  auto resolve = [entry]() -> ClassRecord* {
-    ClassRecord* cls = ResolveLazyClassReference(*entry);
-    return cls && ClassDerivesFrom(cls, UserWidget::StaticClass()) ? cls : nullptr;
-  };
-  if (!control) return resolve();
+  if (!control) return ResolveWidgetClass(*entry);
   if (ClassRecord** known = control->WidgetClassMap.Find(name)) return *known;
-  ClassRecord* cls = resolve();
+  ClassRecord* cls = ResolveWidgetClass(*entry);
   control->WidgetClassMap.Add(name, cls);
   return cls;
 }
@@ -261,6 +305,122 @@ void LocalPlayerControl::HandleKeyedEvent(NameValue key) {
   }
   // Headless: playing an asset is keeping it as the one played last.
   LastKeyedAsset = *asset;
+}
+
+void LocalPlayerControl::HandleKeyedEventOnFirstControl(ObjectBase* object, NameValue key) {
+  World* world = object ? object->GetWorld() : nullptr;
+  if (auto* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr)
+    control->HandleKeyedEvent(key);
+}
+
+void LocalPlayerControl::OnWidgetClassesLoaded() {
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  if (!catalogue) return;
+  for (auto& entry : catalogue->WidgetClassMap) {
+    ClassRecord* cls = ResolveWidgetClass(entry.value);
+    if (!cls) continue;
+    if (ClassRecord** known = WidgetClassMap.Find(entry.key)) *known = cls;
+    else WidgetClassMap.Add(entry.key, cls);
+  }
+}
+
+void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth,
+                                          int32_t& outHeight) {
+  const float scale =
+      std::isnan(percent) || percent < 0.0f ? 1.0f : std::clamp(percent * 0.01f, kMinRenderScale, kMaxRenderScale);
+  if (width <= 0 || height <= 0) {
+    width = 1280;
+    height = 720;
+  }
+  auto side = [scale](int32_t size) { return (static_cast<int32_t>(static_cast<float>(size) * scale) + 3) & ~3; };
+  outWidth = side(width);
+  outHeight = side(height);
+}
+
+RenderTarget* LocalPlayerControl::GetScaledRenderTarget() {
+  if (ScaledRenderTarget) return ScaledRenderTarget;
+  static Setting* const setting = SettingsRegistry::Get().Find("Render.ScreenPercentage");
+  // Without the setting the target has the screen's own size.
+  const float percent = setting ? setting->GetFloat() : 100.0f;
+  int32_t width = 0, height = 0;
+  ScreenSize(width, height);
+  ScaledTargetSize(width, height, percent, width, height);
+  auto* target = CreateObject<RenderTarget>(this);
+  target->CreationFlags = 0;
+  target->FormatWord = 0;
+  target->ClearColour = LinearColour{0.0f, 0.0f, 0.0f, 0.0f};
+  target->InitSizeFormat(width, height, 2, true);
+  target->Refresh(true);
+  ScaledRenderTarget = target;
+  return target;
+}
+
+// --- Selection
+
+bool LocalPlayerControl::ActivateSelected(Actor* object) {
+  if (!object && !IsFollowingOwnCharacter()) return false;
+  ObjectBase* previous = SelectedObject;
+  if (object) SetSelectedObject(object);
+  const bool free = IsFreeMode();
+  bool activated = false;
+  if ((SelectedObject || RulesAreRunRules) && (free || GetSavedCounter() > 0)) {
+    if (!RulesAreRunRules) {
+      // The selection's follow step belongs to the selectable actors, which are not part of this
+      // program yet; activating it is spending the counter.
+      if (!free && !object) AdjustSavedCounter(-1, true);
+      activated = true;
+    }
+    // Under run rules the rules object would lay a guide path; without one nothing is activated.
+  }
+  if (object && previous) SelectedObject = previous;
+  return activated;
+}
+
+// --- Input and frame
+
+namespace {
+// Our choices of the action and axis names of the control's own bindings.
+constexpr char kUnpauseAction[] = "Unpause";
+constexpr char kTuningHoldAction[] = "TuningHold";
+constexpr char kMirroredFloatAxis[] = "MirroredFloatAxis";
+}  // namespace
+
+void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
+  PlayerControl::SetUpInputBase(input);
+  if (!input) return;
+  auto bind = [&](const char* action, InputEvent event, void (LocalPlayerControl::*handler)(), bool whenPaused) {
+    InputActionBinding* binding = input->BindActionForObject(NameValue(action), event, this, [this, handler] { (this->*handler)(); });
+    if (binding && whenPaused) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
+  };
+  bind(kUnpauseAction, InputEvent::Pressed, &LocalPlayerControl::OnUnpausePressed, true);
+  bind(kTuningHoldAction, InputEvent::Pressed, &LocalPlayerControl::OnTuningHoldPressed, true);
+  bind(kTuningHoldAction, InputEvent::Released, &LocalPlayerControl::OnTuningHoldReleased, true);
+  if (InputAxisBinding* axis = input->BindAxisForObject(NameValue(kMirroredFloatAxis), this,
+                                                        [this](float value) { OnMirroredFloatAxis(value); }))
+    axis->flags |= InputBindingFlag::kExecuteWhenPaused;
+}
+
+void LocalPlayerControl::OnUnpausePressed() {
+  if (IsGamePaused(this)) SetGamePaused(this, false);
+}
+
+void LocalPlayerControl::OnMirroredFloatAxis(float value) {
+  const World* world = GetWorld();
+  ProgramContext* session = GetProgramSession();
+  if (value == 0.0f || std::isnan(value) || !world || !session) return;
+  const float slider = session->GetMirroredEngineFloat(false);
+  const float moved = std::clamp(value * static_cast<float>(world->GetDeltaSeconds()) + slider, 0.0f, ProgramContext::K);
+  session->SetMirroredEngineFloat(moved, false);
+}
+
+void LocalPlayerControl::Tick(float deltaSeconds) {
+  PlayerControl::Tick(deltaSeconds);
+  if (LevelIsRememberedLevel || RulesAreRunRules || LevelIsMarkedA || IsInExcludedState()) return;
+  GameStateManager* manager = GetHubGameStateManager(GetWorldHub(this));
+  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (!save) return;
+  KeyedProgressEntry& entry = FindOrAddKeyedProgress(*save, WideText(GetCurrentLevelName(this, true)));
+  (save->TrackProgress.ActiveTrack ? entry.Counter12 : entry.Counter5) += deltaSeconds;
 }
 
 // --- Broadcasts

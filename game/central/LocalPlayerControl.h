@@ -23,6 +23,7 @@ class GameCharacter;
 class PerObjectEntryList;
 class PlacedComponent;
 class PlayerScreenOverlay;
+class RenderTarget;
 class ScreenManager;
 class Widget;
 struct ClassRecord;
@@ -52,7 +53,7 @@ class LocalPlayerControl : public PlayerControl {
   bool RulesAreRunRules = false;
   ObjectBase* SelectedObject = nullptr;
   ScreenManager* CachedScreenManager = nullptr;
-  ObjectBase* ScaledRenderTarget = nullptr;
+  RenderTarget* ScaledRenderTarget = nullptr;
   ObjectBase* ValueTweenList = nullptr;
   ObjectBase* EffectParameters = nullptr;
   DynamicArray<Actor*> NearestActors;  // at most four
@@ -99,7 +100,6 @@ class LocalPlayerControl : public PlayerControl {
   uint8_t Busy = 0;
   uint8_t HideStatus = 0;  // read by the status display
   float ReachValue = 0.0f;
-  int32_t Mode = 0;
   bool LevelIsRememberedLevel = false;
   bool LevelIsMarkedA = false;
 
@@ -120,8 +120,11 @@ class LocalPlayerControl : public PlayerControl {
   static WideText CharacterNameText(const ObjectBase* object);
 
   // --- Modes and switches
-  // Stores the mode and copies its low bit into bit 0 of the control-mode word.
-  void SetMode(int32_t value);
+  // HelperMode = value; bit 0 of the control-mode word = bit 0 of value.
+  void SetMode(uint8_t value);
+  // index >= 0: helper mode on, the overlay shows the picture of that catalogue row; below 0:
+  // helper mode off and the overlay's picture cleared (its ShowPicture stays).
+  void SetShownCatalogRow(int32_t index);
   void SetResultWidget(Widget* widget);
   // The saved counter of the save data: delta added, kept in 0 .. 5. In free mode (Option12 on,
   // outside run rules) a negative delta is ignored. Nothing without save data.
@@ -139,6 +142,19 @@ class LocalPlayerControl : public PlayerControl {
   static ClassRecord* FindWidgetClassByName(LocalPlayerControl* control, NameValue name);
   // Plays the asset registered under the key (KeyedEventMap); nothing but a status text without.
   void HandleKeyedEvent(NameValue key);
+  // HandleKeyedEvent on the first local player control of the object's world, when it is one.
+  static void HandleKeyedEventOnFirstControl(ObjectBase* object, NameValue key);
+  // Every widget class of the progress catalogue's map that resolves to a widget class, added to
+  // WidgetClassMap (the end of the start-of-play preload).
+  void OnWidgetClassesLoaded();
+  // A render target of the screen's size times the screen-percentage setting, made once and kept.
+  RenderTarget* GetScaledRenderTarget();
+  // The size of that target: (w, h) (1280 x 720 when either is not positive) times the scale,
+  // each truncated and rounded up to a multiple of 4. The scale is percent / 100 within
+  // [kMinRenderScale, kMaxRenderScale]; a negative or non-number percentage gives 1.
+  static void ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth, int32_t& outHeight);
+  static constexpr float kMinRenderScale = 0.1f;
+  static constexpr float kMaxRenderScale = 2.0f;
   // The asset last played by key (kept for the callers that test it); null before.
   ObjectBase* LastKeyedAsset = nullptr;
 
@@ -162,6 +178,30 @@ class LocalPlayerControl : public PlayerControl {
   // Whether this control counts as the active player's (IsControlledByActivePlayer).
   virtual bool IsActivePlayerControl() const { return true; }
 
+  // --- Selection
+  // The selection: activating it spends one unit of the saved counter unless in free mode. With
+  // an object, that object is activated and the previous selection restored afterwards. False
+  // when nothing was activated (also with no object while the view does not follow the character).
+  bool ActivateSelected(Actor* object);
+  void SetSelectedObject(Actor* object) { SelectedObject = object; }
+
+  // --- Input handlers (bound at the input set-up)
+  void OnUnpausePressed();
+  // Moves the session's mirrored engine float by the axis value times the frame time (0 .. K).
+  void OnMirroredFloatAxis(float value);
+  void OnTuningHoldPressed() { TuningHold = 1; }
+  void OnTuningHoldReleased() { TuningHold = 0; }
+  uint8_t TuningHold = 0;
+  void SetUpInputBase(InputComponent* input) override;
+
+  // The per-frame step (also while paused, with the base's view update first): the play time of
+  // the current level counts in the save data on an ordinary level.
+  void Tick(float deltaSeconds) override;
+
+  // Puts the first sub-object on the character's attachment component (the control's root
+  // without a character).
+  void AttachFirstSubObject(Actor* character);
+
   // The slot that holds the control's per-object entry list (made on first use).
   PerObjectEntryList* GetEntryList();
 
@@ -170,6 +210,7 @@ class LocalPlayerControl : public PlayerControl {
  protected:
   void OnStartPlay() override;
   void OnPossess(Pawn* pawn) override;
+  void OnRelease(Pawn* pawn) override;
 
  private:
   PerObjectEntryList* entryList_ = nullptr;

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/central/CentralAccess.h"
 #include "game/central/NamedBindingListReflection.h"
 #include "game/central/PlayerScreenOverlay.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/render/RenderTarget.h"
+#include "runtime/ui/UserWidget.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/WorldQueries.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
@@ -185,24 +192,161 @@ TEST_F(LocalPlayerControlTest, TheSavedCounterStaysWithinZeroToFive) {
   }
 }
 
-TEST_F(LocalPlayerControlTest, ModeAndWidgetClassLookups) {
+TEST_F(LocalPlayerControlTest, HelperModeFollowsSetModeAndTheShownRow) {
   ASSERT_NE(control, nullptr);
   control->controlModeWord = 0x20;
   control->SetMode(3);
   EXPECT_EQ(control->controlModeWord, 0x21);
   control->SetMode(2);
   EXPECT_EQ(control->controlModeWord, 0x20);
-  EXPECT_EQ(control->Mode, 2);
-  // A name the catalogue does not know gives no class, and nothing is remembered for it.
-  EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(control, NameValue("NoSuchWidget")), nullptr);
-  EXPECT_EQ(control->WidgetClassMap.Num(), 0);
-  EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(nullptr, NameValue("NoSuchWidget")), nullptr);
-  // Without a registered class the overlay makes no main widget.
+  EXPECT_EQ(control->HelperMode, 2);
   world.BeginPlay();
   PlayerScreenOverlay* overlay = GetOverlayOfControl(control);
   ASSERT_NE(overlay, nullptr);
+  control->SetShownCatalogRow(0);
+  EXPECT_EQ(control->HelperMode, 1);
+  EXPECT_EQ(control->controlModeWord & 1, 1);
+  EXPECT_TRUE(overlay->ShowPicture);
+  overlay->PictureTexture = listener;
+  control->SetShownCatalogRow(-1);  // the picture goes, the switch stays
+  EXPECT_EQ(control->HelperMode, 0);
+  EXPECT_EQ(control->controlModeWord & 1, 0);
+  EXPECT_EQ(overlay->PictureTexture, nullptr);
+  EXPECT_TRUE(overlay->ShowPicture);
+}
+
+TEST_F(LocalPlayerControlTest, WidgetClassesComeFromTheCatalogueOncePerName) {
+  ASSERT_NE(control, nullptr);
+  // Without a catalogue entry: no class, nothing remembered.
+  EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(control, NameValue("NoSuchWidget")), nullptr);
+  EXPECT_EQ(control->WidgetClassMap.Num(), 0);
+  EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(nullptr, NameValue("NoSuchWidget")), nullptr);
+
+  world.hub->CreateProgressCatalog();
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  ASSERT_NE(catalogue, nullptr);
+  catalogue->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"UserWidget")));
+  catalogue->WidgetClassMap.Add(NameValue("NotAWidget"), LazyClassReference(WideText(u"World")));
+  world.test.BeginPlay();  // an ordinary level: the catalogue's widget classes are taken at the start
+  ClassRecord** main = control->WidgetClassMap.Find(NameValue(kMainWidgetClassName));
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(*main, UserWidget::StaticClass());
+  EXPECT_EQ(control->WidgetClassMap.Find(NameValue("NotAWidget")), nullptr);
+  // Asked by name, a class of another kind is remembered as none.
+  EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(control, NameValue("NotAWidget")), nullptr);
+  EXPECT_NE(control->WidgetClassMap.Find(NameValue("NotAWidget")), nullptr);
+
+  // The overlay makes the main widget only when asked to create it, and then keeps it.
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(control);
+  ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->GetMainWidget(false), nullptr);
-  EXPECT_EQ(overlay->GetMainWidget(true), nullptr);
+  Widget* widget = overlay->GetMainWidget(true);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(overlay->GetMainWidget(true), widget);
+  EXPECT_EQ(control->MainWidget, widget);
+  overlay->RemoveMainWidget();
+  EXPECT_EQ(control->MainWidget, nullptr);
+}
+
+TEST_F(LocalPlayerControlTest, RunRulesSkipTheOrdinaryLevelSetUp) {
+  ASSERT_NE(control, nullptr);
+  world.test.world().SetRulesObject(world.test.Spawn<RunRules>());
+  world.hub->CreateProgressCatalog();
+  GetProgressCatalog()->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"UserWidget")));
+  Save()->Options.SavedCounter = 0;
+  world.test.BeginPlay();
+  EXPECT_TRUE(control->RulesAreRunRules);
+  EXPECT_EQ(control->WidgetClassMap.Num(), 0);
+  EXPECT_EQ(Save()->Options.SavedCounter, 0);
+}
+
+TEST_F(LocalPlayerControlTest, AnOrdinaryLevelRefillsAnEmptyCounterAndCountsPlayTime) {
+  ASSERT_NE(control, nullptr);
+  Save()->Options.SavedCounter = 0;
+  world.test.BeginPlay();
+  EXPECT_EQ(Save()->Options.SavedCounter, 1);
+  const WideText level(GetCurrentLevelName(control, true));
+  const float before = FindOrAddKeyedProgress(*Save(), level).Counter5;
+  world.test.Tick(0.25f, 4);
+  EXPECT_NEAR(FindOrAddKeyedProgress(*Save(), level).Counter5 - before, 1.0f, 1e-4f);
+  EXPECT_EQ(FindOrAddKeyedProgress(*Save(), level).Counter12, 0.0f);
+}
+
+TEST(LocalPlayerControlRenderTargetTest, TheTargetSizeFollowsTheScreenAndTheScale) {
+  struct Case {
+    int32_t width, height;
+    float percent;
+    int32_t expectedWidth, expectedHeight;
+  };
+  const Case cases[] = {
+      {1280, 720, 100.0f, 1280, 720},
+      {1280, 720, 33.0f, 424, 240},    // 422.4 -> 424, 237.6 -> 240
+      {0, 0, 100.0f, 1280, 720},       // no screen size: 1280 x 720
+      {-4, 720, 100.0f, 1280, 720},
+      {1280, 720, -1.0f, 1280, 720},   // a negative setting: scale 1
+      {1280, 720, NAN, 1280, 720},
+      {1280, 720, 1000.0f, 2560, 1440},  // clamped to the largest scale
+  };
+  for (const Case& c : cases) {
+    int32_t w = 0, h = 0;
+    LocalPlayerControl::ScaledTargetSize(c.width, c.height, c.percent, w, h);
+    EXPECT_EQ(w, c.expectedWidth) << c.width << " " << c.percent;
+    EXPECT_EQ(h, c.expectedHeight) << c.height << " " << c.percent;
+  }
+}
+
+TEST_F(LocalPlayerControlTest, TheRenderTargetIsMadeOnce) {
+  ASSERT_NE(control, nullptr);
+  RenderTarget* target = control->GetScaledRenderTarget();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(control->GetScaledRenderTarget(), target);
+  EXPECT_EQ(target->Width % 4, 0);
+  EXPECT_EQ(target->Height % 4, 0);
+  EXPECT_GT(target->Width, 0);
+}
+
+TEST_F(LocalPlayerControlTest, ActivatingTheSelectionSpendsTheCounter) {
+  ASSERT_NE(control, nullptr);
+  Actor* first = world.test.Spawn<Actor>();
+  Actor* other = world.test.Spawn<Actor>();
+  Save()->Options.SavedCounter = 2;
+  EXPECT_FALSE(control->ActivateSelected(nullptr));  // nothing selected
+  control->SetSelectedObject(first);
+  EXPECT_TRUE(control->ActivateSelected(nullptr));
+  EXPECT_EQ(Save()->Options.SavedCounter, 1);
+  // A given object is activated in place of the selection, without spending, and the selection
+  // comes back afterwards.
+  EXPECT_TRUE(control->ActivateSelected(other));
+  EXPECT_EQ(control->SelectedObject, first);
+  EXPECT_EQ(Save()->Options.SavedCounter, 1);
+  Save()->Options.SavedCounter = 0;
+  EXPECT_FALSE(control->ActivateSelected(nullptr));  // no counter left
+  world.session->SetOption12(1);                     // free mode
+  EXPECT_TRUE(control->ActivateSelected(nullptr));
+  EXPECT_EQ(Save()->Options.SavedCounter, 0);
+  // While the view follows something else, only a given object can be activated.
+  control->GetViewingObject()->SetViewTarget(other);
+  EXPECT_FALSE(control->ActivateSelected(nullptr));
+  EXPECT_TRUE(control->ActivateSelected(other));
+  control->SkipViewTest = 1;
+  EXPECT_TRUE(control->ActivateSelected(nullptr));
+}
+
+TEST_F(LocalPlayerControlTest, InputHandlersUnpauseAndMoveTheMirroredFloatWithinItsRange) {
+  ASSERT_NE(control, nullptr);
+  world.BeginPlay();
+  control->OnUnpausePressed();  // not paused: nothing
+  EXPECT_FALSE(IsGamePaused(control));
+  SetGamePaused(control, true);
+  control->OnUnpausePressed();
+  EXPECT_FALSE(IsGamePaused(control));
+  world.test.Tick(0.1f);  // a frame time for the axis
+  control->OnMirroredFloatAxis(1.0e6f);
+  EXPECT_FLOAT_EQ(world.session->GetMirroredEngineFloat(false), ProgramContext::K);
+  control->OnMirroredFloatAxis(-1.0e6f);
+  EXPECT_FLOAT_EQ(world.session->GetMirroredEngineFloat(false), 0.0f);
+  control->OnMirroredFloatAxis(0.0f);
+  EXPECT_FLOAT_EQ(world.session->GetMirroredEngineFloat(false), 0.0f);
   EXPECT_TRUE(LocalPlayerControl::IsFollowingOwnCharacter(nullptr));
 }
 
