@@ -15,6 +15,8 @@
 #include "game/central/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/library/SaveFlagTable.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -72,6 +74,7 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("ReachValue", &LocalPlayerControl::ReachValue)
       .Member("LevelIsRememberedLevel", &LocalPlayerControl::LevelIsRememberedLevel)
       .Member("LevelIsMarkedA", &LocalPlayerControl::LevelIsMarkedA);
+  d.Function("ApplyOption4", &LocalPlayerControl::ApplyOption4);
   d.Event(LocalPlayerControl::NotifyScriptTwoInts).Event(LocalPlayerControl::MenuModeEvent);
 }
 
@@ -155,9 +158,21 @@ void LocalPlayerControl::OnStartPlay() {
     ProgressCatalog* catalogue = GetProgressCatalog();
     if (catalogue && catalogue->WidgetClassMap.Num() > 0) OnWidgetClassesLoaded();
   }
-  // Bit 5 of the control-mode word follows the session's Option4.
+  ApplyOption4();
   if (ProgramContext* session = GetProgramSession())
-    controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
+    AddUniqueDynamicBinding(session->ResumeHandlers, this, HandlerNameOf(u"LocalPlayerControl::ApplyOption4"));
+  KeyedMeterStore* meters = GetHubMeterStore(hub);
+  if (meters && !LevelIsMarkedA) {
+    meters->Update();
+    meters->SetValue(NameValue(kMeterCountKey), static_cast<float>(meters->Meters.Num()));
+  }
+  // The tuning component runs only on an ordinary level outside the second progress track.
+  GameStateManager* manager = GetHubGameStateManager(hub);
+  const GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  const bool secondTrack = save && save->TrackProgress.ActiveTrack != 0;
+  if (TuningComponent)
+    TuningComponent->SetActive(!(RulesAreRunRules || secondTrack || LevelIsMarkedA || LevelIsRememberedLevel));
+  if (meters) meters->SetValue(NameValue(kSaveFlagCountKey), static_cast<float>(CountSetSaveFlags(this)));
 
   // The overlay: of the class the rules object names, a PlayerScreenOverlay when it names none.
   if (!GetScreenOverlay()) {
@@ -171,7 +186,15 @@ void LocalPlayerControl::OnStartPlay() {
   }
 }
 
+void LocalPlayerControl::ApplyOption4() {
+  const ProgramContext* session = GetProgramSession();
+  if (!session) return;
+  controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
+}
+
 void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
+  // The session keeps its options (the record book's last list among them) as play ends.
+  if (ProgramContext* session = GetProgramSession()) session->StoreUserOptions();
   ResultWidget = nullptr;  // only the pointer: the widget stays where it is
   PlayerControl::OnEndPlay(reason);
 }
@@ -355,6 +378,24 @@ RenderTarget* LocalPlayerControl::GetScaledRenderTarget() {
   return target;
 }
 
+// --- Items and entries
+
+bool LocalPlayerControl::AnyItemAccepts(uint8_t key) {
+  if (!IsFollowingOwnCharacter()) return false;
+  bool accepted = false;
+  // Every item hears the key, also after one accepted it. A copy: an item may change the list.
+  const DynamicArray<ObjectBase*> items = AcceptingItems;
+  for (ObjectBase* item : items)
+    if (IsObjectUsable(item) && UpdateKeyedSelection.Raise(item, key)) accepted = true;
+  return accepted;
+}
+
+ObjectBase* LocalPlayerControl::FirstReadyEntry() const {
+  for (ObjectBase* entry : ReadyEntryList)
+    if (IsObjectUsable(entry) && GetComponentStateByte.Raise(entry) != 0) return entry;
+  return nullptr;
+}
+
 // --- Selection
 
 bool LocalPlayerControl::ActivateSelected(Actor* object) {
@@ -398,6 +439,15 @@ void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
   if (InputAxisBinding* axis = input->BindAxisForObject(NameValue(kMirroredFloatAxis), this,
                                                         [this](float value) { OnMirroredFloatAxis(value); }))
     axis->flags |= InputBindingFlag::kExecuteWhenPaused;
+}
+
+bool LocalPlayerControl::InputKey(NameValue key, InputEvent event, float amount, bool gamepad) {
+  WorldHub* hub = GetWorldHub(this);
+  if (hub && hub->InputDeviceFlag != gamepad) {
+    hub->InputDeviceFlag = gamepad;
+    hub->InputDeviceChanged.Broadcast(gamepad);
+  }
+  return PlayerControl::InputKey(key, event, amount, gamepad);
 }
 
 void LocalPlayerControl::OnUnpausePressed() {

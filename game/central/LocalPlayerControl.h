@@ -28,6 +28,11 @@ class ScreenManager;
 class Widget;
 struct ClassRecord;
 
+// Our choices of the meters the control sets at the start of play: the count of the meter
+// store's meters, and the count of save flags set.
+inline constexpr char kMeterCountKey[] = "ControlMeterCount";
+inline constexpr char kSaveFlagCountKey[] = "ControlSaveFlagCount";
+
 // Our choices of the fixed texts the control tests level names with and shows (case ignored).
 namespace LocalControlText {
 inline constexpr char16_t LevelMarkA[] = u"_FrontMenu";   // a front-end level: no player set-up
@@ -178,6 +183,17 @@ class LocalPlayerControl : public PlayerControl {
   // Whether this control counts as the active player's (IsControlledByActivePlayer).
   virtual bool IsActivePlayerControl() const { return true; }
 
+  // --- Items and entries
+  // Every object of AcceptingItems is asked whether it accepts the key (its script function
+  // UpdateKeyedSelection), all of them; true when one did. False while the view does not follow
+  // the controlled character.
+  bool AnyItemAccepts(uint8_t key);
+  // The first usable object of ReadyEntryList whose state byte (its script function
+  // GetComponentStateByte) is set; null when none is.
+  ObjectBase* FirstReadyEntry() const;
+  static inline const ScriptEvent<bool(uint8_t)> UpdateKeyedSelection{"UpdateKeyedSelection", {"Key"}};
+  static inline const ScriptEvent<uint8_t()> GetComponentStateByte{"GetComponentStateByte"};
+
   // --- Selection
   // The selection: activating it spends one unit of the saved counter unless in free mode. With
   // an object, that object is activated and the previous selection restored afterwards. False
@@ -193,6 +209,11 @@ class LocalPlayerControl : public PlayerControl {
   void OnTuningHoldReleased() { TuningHold = 0; }
   uint8_t TuningHold = 0;
   void SetUpInputBase(InputComponent* input) override;
+  // The hub's input-device flag follows the device of the latest key event; its listeners hear
+  // only the changes. Then the runtime's own key step.
+  bool InputKey(NameValue key, InputEvent event, float amount = 1.0f, bool gamepad = false) override;
+  // Bit 5 of the control-mode word follows the session's Option4 (again whenever the game resumes).
+  void ApplyOption4();
 
   // The per-frame step (also while paused, with the base's view update first): the play time of
   // the current level counts in the save data on an ordinary level.

@@ -13,6 +13,8 @@
 #include "game/central/RunRules.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/library/SaveFlagTable.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -36,10 +38,28 @@ class ControlListener : public ObjectBase {
   void OnState(uint8_t state) { calls.push_back("OnState:" + std::to_string(state)); }
 };
 
+// An item that answers the control's queries by name.
+class KeyedItem : public ObjectBase {
+  GW_CLASS(KeyedItem, ObjectBase)
+ public:
+  bool accepts = false;
+  uint8_t state = 0;
+  std::vector<int> keys;
+  bool UpdateKeyedSelection(uint8_t key) {
+    keys.push_back(key);
+    return accepts;
+  }
+  uint8_t GetComponentStateByte() { return state; }
+};
+
 }  // namespace
 
 GW_DESCRIBE_CLASS(ControlListener, d) {
   d.Function("OnObject", &ControlListener::OnObject, {"Object"}).Function("OnState", &ControlListener::OnState, {"State"});
+}
+GW_DESCRIBE_CLASS(KeyedItem, d) {
+  d.Function("UpdateKeyedSelection", &KeyedItem::UpdateKeyedSelection, {"Key"})
+      .Function("GetComponentStateByte", &KeyedItem::GetComponentStateByte);
 }
 
 namespace {
@@ -256,6 +276,7 @@ TEST_F(LocalPlayerControlTest, RunRulesSkipTheOrdinaryLevelSetUp) {
   Save()->Options.SavedCounter = 0;
   world.test.BeginPlay();
   EXPECT_TRUE(control->RulesAreRunRules);
+  EXPECT_FALSE(control->TuningComponent->IsActive());
   EXPECT_EQ(control->WidgetClassMap.Num(), 0);
   EXPECT_EQ(Save()->Options.SavedCounter, 0);
 }
@@ -348,6 +369,71 @@ TEST_F(LocalPlayerControlTest, InputHandlersUnpauseAndMoveTheMirroredFloatWithin
   control->OnMirroredFloatAxis(0.0f);
   EXPECT_FLOAT_EQ(world.session->GetMirroredEngineFloat(false), 0.0f);
   EXPECT_TRUE(LocalPlayerControl::IsFollowingOwnCharacter(nullptr));
+}
+
+TEST_F(LocalPlayerControlTest, EveryItemIsAskedAndTheFirstReadyEntryIsFound) {
+  ASSERT_NE(control, nullptr);
+  auto* yes = CreateObject<KeyedItem>(control);
+  auto* no = CreateObject<KeyedItem>(control);
+  yes->accepts = true;
+  control->AcceptingItems.Add(yes);
+  control->AcceptingItems.Add(no);
+  control->AcceptingItems.Add(listener);  // answers nothing: counts as no
+  EXPECT_TRUE(control->AnyItemAccepts(7));
+  EXPECT_EQ(yes->keys, std::vector<int>{7});
+  EXPECT_EQ(no->keys, std::vector<int>{7});  // asked after a yes too
+  // While the view follows something else, nobody is asked.
+  control->GetViewingObject()->SetViewTarget(world.test.Spawn<Actor>());
+  EXPECT_FALSE(control->AnyItemAccepts(8));
+  EXPECT_EQ(yes->keys.size(), 1u);
+
+  EXPECT_EQ(control->FirstReadyEntry(), nullptr);
+  control->ReadyEntryList.Add(nullptr);
+  control->ReadyEntryList.Add(no);
+  control->ReadyEntryList.Add(yes);
+  EXPECT_EQ(control->FirstReadyEntry(), nullptr);
+  yes->state = 1;
+  EXPECT_EQ(control->FirstReadyEntry(), yes);
+  no->state = 2;
+  EXPECT_EQ(control->FirstReadyEntry(), no);
+}
+
+std::vector<bool> gDeviceChanges;
+void RecordDeviceChange(bool gamepad) { gDeviceChanges.push_back(gamepad); }
+
+TEST_F(LocalPlayerControlTest, TheHubHearsOnlyChangesOfTheInputDevice) {
+  ASSERT_NE(control, nullptr);
+  gDeviceChanges.clear();
+  world.hub->InputDeviceChanged.AddFunction(&RecordDeviceChange);
+  const NameValue key("SpaceBar");
+  control->InputKey(key, InputEvent::Pressed, 1.0f, true);
+  control->InputKey(key, InputEvent::Released, 1.0f, true);
+  control->InputKey(key, InputEvent::Pressed, 1.0f, false);
+  EXPECT_EQ(gDeviceChanges, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(world.hub->InputDeviceFlag);
+}
+
+TEST_F(LocalPlayerControlTest, StartAndEndOfPlayReachTheSessionAndTheMeters) {
+  ASSERT_NE(control, nullptr);
+  KeyedMeterStore* meters = world.hub->GetMeterStore();
+  ASSERT_NE(meters, nullptr);
+  meters->RegisterMeter(NameValue(kMeterCountKey), 100.0f);
+  meters->RegisterMeter(NameValue(kSaveFlagCountKey), 100.0f);
+  world.session->SetOption4(true);
+  world.test.BeginPlay();
+  EXPECT_EQ(meters->GetValue(NameValue(kMeterCountKey)), 2.0f);
+  EXPECT_EQ(meters->GetValue(NameValue(kSaveFlagCountKey)), static_cast<float>(CountSetSaveFlags(control)));
+  EXPECT_TRUE(control->TuningComponent->IsActive());
+  // Option4 drives bit 5 now and again whenever the game resumes.
+  EXPECT_EQ(control->controlModeWord & 0x20, 0x20);
+  world.session->SetOption4(false);
+  BroadcastNamedBindings(world.session->ResumeHandlers, nullptr);
+  EXPECT_EQ(control->controlModeWord & 0x20, 0);
+  // The end of play has the session store its options.
+  const int32_t stores = world.session->GetStoreCount();
+  control->SetResultWidget(nullptr);  // no widget: only stores null
+  world.test.world().EndPlay(EndPlayReason::Quit);
+  EXPECT_EQ(world.session->GetStoreCount(), stores + 1);
 }
 
 }  // namespace
