@@ -20,6 +20,8 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/TrackItem.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/config/SettingsRegistry.h"
@@ -76,6 +78,7 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("LevelIsMarkedA", &LocalPlayerControl::LevelIsMarkedA);
   d.Function("ApplyOption4", &LocalPlayerControl::ApplyOption4);
   d.Event(LocalPlayerControl::NotifyScriptTwoInts).Event(LocalPlayerControl::MenuModeEvent);
+  d.Event(LocalPlayerControl::RaiseResultWidgetEvent);
 }
 
 namespace {
@@ -119,6 +122,8 @@ SaveOptionsRecord* OptionsOf(const LocalPlayerControl& control) {
 }  // namespace
 
 LocalPlayerControl::LocalPlayerControl() {
+  // The runtime's control has no placed root; the game's places its sub-objects under one.
+  if (!GetRootComponent()) AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("ControlRoot")));
   FirstSubObject = CreateDefaultSubobject<PlacedComponent>(NameValue("FirstSubObject"));
   FirstSubObject->AttachInConstructor(GetRootComponent());
   TuningComponent = CreateDefaultSubobject<ActorComponent>(NameValue("TuningComponent"));
@@ -202,6 +207,11 @@ void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
 void LocalPlayerControl::OnPossess(Pawn* pawn) {
   // The character faces the way its root does before the base takes it.
   if (PlacedComponent* root = pawn ? pawn->GetRootComponent() : nullptr) pawn->SetRotation(root->GetWorldRotation());
+  // A player-side character is recorded once by name outside run rules (then the flag is spent).
+  if (auto* game = CastObject<GameCharacter>(pawn); game && game->PlayerSideFlag && !RulesAreRunRules) {
+    RecordName(game);
+    game->PlayerSideFlag = false;
+  }
   PlayerControl::OnPossess(pawn);
   AttachFirstSubObject(pawn);
   // No main-player character class exists yet: no character counts as the main one.
@@ -235,8 +245,11 @@ WideText LocalPlayerControl::CharacterNameText(const ObjectBase* object) {
 void LocalPlayerControl::RecordDeadCharacter(GameCharacter* character) {
   if (!character) return;
   DeadCharacters.Add(character);
-  if (RulesAreRunRules || !character->ScriptFlagA) return;
-  WideText text = CharacterNameText(character);
+  if (!RulesAreRunRules && character->ScriptFlagA) RecordName(character);
+}
+
+void LocalPlayerControl::RecordName(const ObjectBase* object) {
+  WideText text = CharacterNameText(object);
   if (!ListHasText(MetCharacterNames, text)) MetCharacterNames.Add(std::move(text));
 }
 
@@ -244,6 +257,29 @@ void LocalPlayerControl::NoteCharacterDied(Actor* character) {
   Fire<ObjectBase*>(CharacterDiedHandlers, character);
   RecordDeadCharacter(CastObject<GameCharacter>(character));
   // The platform user query of the death key has no service to answer it here.
+}
+
+void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Run finished"));
+  const NameValue level(GetCurrentLevelName(this, true));
+  WorldHub* hub = GetWorldHub(this);
+  if (hub && !hub->GetProgressCatalogObject()) hub->CreateProgressCatalog();
+  const auto* catalogue = hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
+  bool found = false;
+  if (catalogue)
+    for (const VariantRecord& record : catalogue->VariantRecords)
+      if (record.Key == level) {
+        found = true;
+        break;
+      }
+  const ProgramContext* session = GetProgramSession();
+  GameStateManager* manager = GetHubGameStateManager(hub);
+  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (found && session && session->GetOption13() > 0 && save)
+    if (TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) --item->Number;
+  Fire<ObjectBase*>(RunFinishedHandlers, character);
+  // Any other level is played again from its start.
+  if (!found) TravelToLevel(this, level, false, WideText(), true);
 }
 
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {

@@ -124,6 +124,11 @@ class LocalPlayerControl : public PlayerControl {
   // (the name alone outside a level).
   static WideText CharacterNameText(const ObjectBase* object);
 
+  // A character finished its run: the listeners hear of it; on a catalogue level the current track
+  // item's counter is spent (with Option13 on), on any other level the player travels to the
+  // current level again.
+  void HandleCharacterFinished(Actor* character);
+
   // --- Modes and switches
   // HelperMode = value; bit 0 of the control-mode word = bit 0 of value.
   void SetMode(uint8_t value);
@@ -174,6 +179,7 @@ class LocalPlayerControl : public PlayerControl {
   // Script events raised by name on the control.
   static inline const ScriptEvent<void(int32_t, int32_t)> NotifyScriptTwoInts{"NotifyScriptTwoInts", {"A", "B"}};
   static inline const ScriptEvent<void(uint8_t)> MenuModeEvent{"MenuModeEvent", {"Flag"}};
+  static inline const ScriptEvent<void(ObjectBase*)> RaiseResultWidgetEvent{"RaiseResultWidgetEvent", {"Widget"}};
 
   // --- Hooks (virtual: a derived control reacts)
   // The charge meter ran out.
@@ -236,6 +242,8 @@ class LocalPlayerControl : public PlayerControl {
  private:
   PerObjectEntryList* entryList_ = nullptr;
   void RefreshLevelFlags(bool* markB);
+  // Appends the object's name text to MetCharacterNames unless it is there (case ignored).
+  void RecordName(const ObjectBase* object);
 };
 
 // The control's screen overlay when it is a PlayerScreenOverlay; null for a null control.

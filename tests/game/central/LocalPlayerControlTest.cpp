@@ -18,6 +18,9 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "game/state/TrackItem.h"
+#include "game/state/TwoTrackProgressRecord.h"
+#include "game/central/VariantRecord.h"
 #include "runtime/render/RenderTarget.h"
 #include "runtime/ui/UserWidget.h"
 #include "runtime/world/ViewingObject.h"
@@ -97,6 +100,7 @@ TEST_F(LocalPlayerControlTest, AFreshControlHasItsDefaults) {
   EXPECT_EQ(view.Flags & 3u, 2u);
   // Both sub-objects exist from construction; the first hangs under the control's root.
   ASSERT_NE(control->FirstSubObject, nullptr);
+  ASSERT_NE(control->GetRootComponent(), nullptr);
   EXPECT_EQ(control->FirstSubObject->GetAttachParent(), control->GetRootComponent());
   EXPECT_NE(control->TuningComponent, nullptr);
 }
@@ -434,6 +438,50 @@ TEST_F(LocalPlayerControlTest, StartAndEndOfPlayReachTheSessionAndTheMeters) {
   control->SetResultWidget(nullptr);  // no widget: only stores null
   world.test.world().EndPlay(EndPlayReason::Quit);
   EXPECT_EQ(world.session->GetStoreCount(), stores + 1);
+}
+
+TEST_F(LocalPlayerControlTest, AFinishedRunSpendsTheTrackItemOnACatalogueLevelAndElseReplays) {
+  ASSERT_NE(control, nullptr);
+  AddUniqueDynamicBinding(control->RunFinishedHandlers, listener, NameValue("OnObject"));
+  GameCharacter* runner = SpawnCharacter("Runner");
+  TwoTrackProgressRecord& track = Save()->TrackProgress;
+  track.ItemArrays[0].Add(TrackItem{NameValue("Item"), 3});
+  world.session->SetOption13(1);
+  const NameValue level(GetCurrentLevelName(control, true));
+
+  control->HandleCharacterFinished(runner);  // not a catalogue level: played again, nothing spent
+  EXPECT_EQ(world.hub->LastTravelTarget, level);
+  EXPECT_EQ(track.ItemArrays[0][0].Number, 3);
+  EXPECT_EQ(listener->calls, std::vector<std::string>{"OnObject:Runner"});
+
+  world.hub->LastTravelTarget = NameValue();
+  VariantRecord record;
+  record.Key = level;
+  CastObject<ProgressCatalog>(world.hub->GetProgressCatalogObject())->VariantRecords.Add(record);
+  control->HandleCharacterFinished(runner);
+  EXPECT_EQ(track.ItemArrays[0][0].Number, 2);
+  EXPECT_TRUE(world.hub->LastTravelTarget.IsNone());
+  world.session->SetOption13(0);  // without Option13 nothing is spent
+  control->HandleCharacterFinished(runner);
+  EXPECT_EQ(track.ItemArrays[0][0].Number, 2);
+  EXPECT_EQ(listener->calls.size(), 3u);
+}
+
+TEST_F(LocalPlayerControlTest, APlayerSideCharacterIsRecordedWhenTakenAndItsFlagSpent) {
+  ASSERT_NE(control, nullptr);
+  GameCharacter* ally = SpawnCharacter("Ally");
+  ally->PlayerSideFlag = true;
+  ASSERT_TRUE(control->Possess(ally));
+  EXPECT_FALSE(ally->PlayerSideFlag);
+  EXPECT_TRUE(control->HasMetCharacter(ally));
+  control->Release();
+  ally->PlayerSideFlag = true;
+  ASSERT_TRUE(control->Possess(ally));
+  EXPECT_EQ(control->MetCharacterNames.Num(), 1);
+  // The first sub-object follows the character it takes, and the control's root without one.
+  EXPECT_EQ(control->FirstSubObject->GetAttachParent(), ally->SocketAttachedComponent);
+  control->Release();
+  EXPECT_EQ(control->FirstSubObject->GetAttachParent(), control->GetRootComponent());
 }
 
 }  // namespace
