@@ -185,8 +185,11 @@ void LocalPlayerControl::OnStartPlay() {
     ClassRecord* cls = rules && rules->ScreenOverlayClass ? rules->ScreenOverlayClass : PlayerScreenOverlay::StaticClass();
     if (ClassDerivesFrom(cls, PlayerScreenOverlay::StaticClass()) && !cls->IsAbstract()) {
       auto* overlay = CastObject<PlayerScreenOverlay>(CreateObject(cls, this));
-      if (overlay) overlay->SetOwningControl(this);
       SetScreenOverlay(overlay);
+      if (overlay) {
+        overlay->SetOwningControl(this);
+        overlay->OnStartPlay();
+      }
     }
   }
 }

@@ -260,28 +260,33 @@ TEST_F(LocalPlayerControlTest, WidgetClassesComeFromTheCatalogueOncePerName) {
   EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(control, NameValue("NotAWidget")), nullptr);
   EXPECT_NE(control->WidgetClassMap.Find(NameValue("NotAWidget")), nullptr);
 
-  // The overlay makes the main widget only when asked to create it, and then keeps it.
+  // The overlay put the main widget on the screen at its start; it makes a new one only when
+  // asked to create it.
   PlayerScreenOverlay* overlay = GetOverlayOfControl(control);
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(overlay->GetMainWidget(false), nullptr);
-  Widget* widget = overlay->GetMainWidget(true);
+  Widget* widget = overlay->GetMainWidget(false);
   ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(overlay->GetMainWidget(true), widget);
   EXPECT_EQ(control->MainWidget, widget);
+  EXPECT_TRUE(widget->IsOnScreen());
   overlay->RemoveMainWidget();
   EXPECT_EQ(control->MainWidget, nullptr);
+  EXPECT_FALSE(widget->IsOnScreen());
+  EXPECT_EQ(overlay->GetMainWidget(false), nullptr);
+  Widget* second = overlay->GetMainWidget(true);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(overlay->GetMainWidget(true), second);
 }
 
 TEST_F(LocalPlayerControlTest, RunRulesSkipTheOrdinaryLevelSetUp) {
   ASSERT_NE(control, nullptr);
   world.test.world().SetRulesObject(world.test.Spawn<RunRules>());
   world.hub->CreateProgressCatalog();
-  GetProgressCatalog()->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"UserWidget")));
+  GetProgressCatalog()->WidgetClassMap.Add(NameValue("OtherWidget"), LazyClassReference(WideText(u"UserWidget")));
   Save()->Options.SavedCounter = 0;
   world.test.BeginPlay();
   EXPECT_TRUE(control->RulesAreRunRules);
   EXPECT_FALSE(control->TuningComponent->IsActive());
-  EXPECT_EQ(control->WidgetClassMap.Num(), 0);
+  EXPECT_EQ(control->WidgetClassMap.Find(NameValue("OtherWidget")), nullptr);  // not preloaded
   EXPECT_EQ(Save()->Options.SavedCounter, 0);
 }
 
