@@ -118,19 +118,20 @@ void PlayerScreenOverlay::BindMenuInput() {
   action(OverlayInputNames::PauseMenu, &PlayerScreenOverlay::TogglePauseMenu);
 }
 
-void PlayerScreenOverlay::Show(PlayerControl* control) {
+void PlayerScreenOverlay::Show(ObjectBase* playerControl) {
+  auto* control = CastObject<PlayerControl>(playerControl);
   if (!control) return;
-  if (!input_) input_ = control->CreateComponent<InputComponent>(NameValue("OverlayInput"));
-  if (input_) {
-    input_->RegisterComponent();
-    control->PushInputComponent(input_);
+  ScreenOverlayBase::Show(control);
+  if (!input_) {
+    input_ = control->CreateComponent<InputComponent>(NameValue("OverlayInput"));
+    if (input_) input_->RegisterComponent();
   }
-  shown_ = true;
+  if (input_) control->PushInputComponent(input_);
 }
 
-void PlayerScreenOverlay::Hide(PlayerControl* control) {
-  if (control && input_) control->PopInputComponent(input_);
-  shown_ = false;
+void PlayerScreenOverlay::Hide(ObjectBase* playerControl) {
+  ScreenOverlayBase::Hide(playerControl);
+  if (auto* control = CastObject<PlayerControl>(playerControl); control && input_) control->PopInputComponent(input_);
 }
 
 void PlayerScreenOverlay::CallShowOrHide(bool show) { show ? Show(GetOwningControl()) : Hide(GetOwningControl()); }

@@ -88,11 +88,10 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void OnStartPlay();
   // Switch the overlay's input on (its input component on the control's stack, made when missing)
   // and off.
-  void Show(PlayerControl* control);
-  void Hide(PlayerControl* control);
+  void Show(ObjectBase* playerControl) override;
+  void Hide(ObjectBase* playerControl) override;
   void CallShowOrHide(bool show);
   InputComponent* GetInputComponent() const { return input_; }
-  bool IsShown() const { return shown_; }
 
   // The menu input handlers; each does nothing without a screen manager.
   void OnEscape();
@@ -132,5 +131,4 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void BindMenuInput();
   WeakObjectRef owningControl_;
   InputComponent* input_ = nullptr;
-  bool shown_ = false;
 };
