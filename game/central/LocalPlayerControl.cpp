@@ -17,6 +17,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -504,6 +505,8 @@ void LocalPlayerControl::OnMirroredFloatAxis(float value) {
 
 void LocalPlayerControl::Tick(float deltaSeconds) {
   PlayerControl::Tick(deltaSeconds);
+  if (!CachedScreenManager) return;
+  CachedScreenManager->Tick(deltaSeconds);
   if (LevelIsRememberedLevel || RulesAreRunRules || LevelIsMarkedA || IsInExcludedState()) return;
   GameStateManager* manager = GetHubGameStateManager(GetWorldHub(this));
   GameSaveData* save = manager ? manager->GetSaveData() : nullptr;

@@ -221,8 +221,9 @@ class LocalPlayerControl : public PlayerControl {
   // Bit 5 of the control-mode word follows the session's Option4 (again whenever the game resumes).
   void ApplyOption4();
 
-  // The per-frame step (also while paused, with the base's view update first): the play time of
-  // the current level counts in the save data on an ordinary level.
+  // The per-frame step (also while paused, with the base's view update first): the screen
+  // manager's frame step, then, on an ordinary level, the play time of the current level counts
+  // in the save data. Without a screen manager the step ends after the base's.
   void Tick(float deltaSeconds) override;
 
   // Puts the first sub-object on the character's attachment component (the control's root

@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WorldHub.h"
+#include "game/screens/ScreenManager.h"
 #include "runtime/input/InputComponent.h"
 #include "runtime/input/InputMode.h"
 #include "runtime/object/Objects.h"
@@ -197,6 +198,12 @@ void PlayerScreenOverlay::ResetViewingComponent() {
   PlayerControl* control = GetOwningControl();
   if (ViewingObject* view = control ? control->GetViewingObject() : nullptr)
     view->StartFade(kOverlayTextScale, 0.0f, kOverlayTextScale, kResetColour, false, false);
+}
+
+bool PlayerScreenOverlay::IsPauseLayerWanted() const {
+  if (HubLevelFlag) return false;
+  if (IsGamePaused(this)) return true;
+  return OverlayScreens && OverlayScreens->PopupPaused != 0;
 }
 
 void PlayerScreenOverlay::MarkEntryDone(const ObjectBase* owner) {

@@ -120,6 +120,10 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // Asks the owning control's viewing object to return to its defaults over a timed transition.
   void ResetViewingComponent();
 
+  // The pause layer is drawn outside the hub's level while the game is paused or the screen
+  // manager's popups hold it paused.
+  bool IsPauseLayerWanted() const;
+
   // Sets done on every entry the object owns; assigns the text to every entry the object owns.
   void MarkEntryDone(const ObjectBase* owner);
   void SetEntryText(const ObjectBase* owner, DisplayText text);

@@ -8,7 +8,9 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgressCatalog.h"
 #include "runtime/input/InputComponent.h"
+#include "game/screens/ScreenManager.h"
 #include "runtime/ui/UserWidget.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/game/central/LocalControlWorld.h"
 
 namespace {
@@ -117,6 +119,21 @@ TEST_F(OverlayStartTest, EntriesOfAnotherOwnerAreLeftAlone) {
   EXPECT_FALSE(overlay->TimedTextEntries[1].Done);
   overlay->AddTextEntry(owner, DisplayText(WideText(u"x")), {}, {}, 1.0f);
   EXPECT_EQ(overlay->TimedTextEntries.Num(), 2);
+}
+
+TEST_F(OverlayStartTest, ThePauseLayerFollowsThePauseAndThePopups) {
+  ASSERT_NE(world.control, nullptr);
+  PlayerScreenOverlay* overlay = Start();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(overlay->OverlayScreens, nullptr);
+  EXPECT_FALSE(overlay->IsPauseLayerWanted());
+  overlay->OverlayScreens->PopupPaused = 1;
+  EXPECT_TRUE(overlay->IsPauseLayerWanted());
+  overlay->OverlayScreens->PopupPaused = 0;
+  SetGamePaused(world.control, true);
+  EXPECT_TRUE(overlay->IsPauseLayerWanted());
+  overlay->HubLevelFlag = true;  // never in the hub's level
+  EXPECT_FALSE(overlay->IsPauseLayerWanted());
 }
 
 }  // namespace
