@@ -10,6 +10,7 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RulesBase.h"
+#include "game/central/RulesBaseServices.h"
 #include "game/central/RunRules.h"
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/TextTests.h"
@@ -35,6 +36,8 @@
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
+
+#include <vector>
 
 GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
   d.Member("OperatedActor", &LocalPlayerControl::OperatedActor)
@@ -284,6 +287,58 @@ void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
   Fire<ObjectBase*>(RunFinishedHandlers, character);
   // Any other level is played again from its start.
   if (!found) TravelToLevel(this, level, false, WideText(), true);
+}
+
+void LocalPlayerControl::HandleNpcController(Actor* character) {
+  SetResultWidget(nullptr);
+  HandleCharacterFinished(character);
+}
+
+void LocalPlayerControl::AddToCharacterList(GameCharacter* character) {
+  if (!character || CharacterList.Contains(character)) return;
+  CharacterList.Add(character);
+  Fire<ObjectBase*>(CharacterListHandlers, character);
+}
+
+void LocalPlayerControl::RemoveFromCharacterList(GameCharacter* character) {
+  const int32_t index = character ? CharacterList.Find(character) : -1;
+  if (index < 0) return;
+  CharacterList.RemoveAt(index);
+  Fire<ObjectBase*>(CharacterListHandlers, character);
+}
+
+Actor* LocalPlayerControl::FindRespawnPoint(const Vector3& point, float radius) const {
+  std::vector<Actor*> candidates;
+  CollectWorldActorsWithTag(this, NameValue(kRespawnPointTag), candidates);
+  Actor* best = nullptr;
+  float bestDistance = radius;
+  for (Actor* candidate : candidates) {
+    const float distance = Vector3::Distance(point, candidate->GetLocation());
+    if (distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Pawn* LocalPlayerControl::RespawnCharacter() {
+  World* world = GetWorld();
+  auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
+  if (!rules) return nullptr;
+  Actor* start = GetStartSpot();
+  Actor* spawned = SpawnCharacterAtStart(rules, this, start, false);
+  if (!spawned) {
+    Actor* spot = RulesAreRunRules ? start
+                  : start          ? FindRespawnPoint(start->GetLocation(), kRespawnRadius)
+                                   : nullptr;
+    if (spot) spawned = SpawnCharacterAtStart(rules, this, spot, RulesAreRunRules);
+    // The last resort: the start spot, whatever collides there.
+    if (!spawned) spawned = SpawnCharacterAtStart(rules, this, start, true);
+  }
+  auto* pawn = CastObject<Pawn>(spawned);
+  if (pawn) Possess(pawn);
+  return pawn;
 }
 
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {

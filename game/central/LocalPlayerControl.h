@@ -15,6 +15,7 @@
 #include "core/WideText.h"
 #include "game/central/NamedBindingList.h"
 #include "game/central/ViewDescription.h"
+#include "runtime/math/Vector3.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/PlayerControl.h"
 
@@ -129,6 +130,26 @@ class LocalPlayerControl : public PlayerControl {
   // current level again.
   void HandleCharacterFinished(Actor* character);
 
+  // A character that finished its run hands itself over: the result widget is cleared, then the
+  // run-finished flow above.
+  void HandleNpcController(Actor* character);
+  // The control's character list: adding or removing a character tells CharacterListHandlers
+  // (with the character); a character already in the list is not added again.
+  void AddToCharacterList(GameCharacter* character);
+  void RemoveFromCharacterList(GameCharacter* character);
+
+  // --- Respawn
+  // A new character for the player from the rules object (a RulesBase; null otherwise): at the
+  // start spot, else at the nearest respawn point (the start spot under run rules), else at the
+  // start spot whatever collides there; the control takes it.
+  Pawn* RespawnCharacter();
+  // The actor tagged kRespawnPointTag nearest to the point and closer than the radius (the first
+  // one on ties); null when none is.
+  Actor* FindRespawnPoint(const Vector3& point, float radius) const;
+  // Our choices: the tag of respawn points and how far from the start spot one may lie.
+  static constexpr char kRespawnPointTag[] = "RespawnPoint";
+  static constexpr float kRespawnRadius = 5000.0f;
+
   // --- Modes and switches
   // HelperMode = value; bit 0 of the control-mode word = bit 0 of value.
   void SetMode(uint8_t value);
@@ -188,6 +209,8 @@ class LocalPlayerControl : public PlayerControl {
   virtual void OnReachedByAi() {}
   // Whether this control counts as the active player's (IsControlledByActivePlayer).
   virtual bool IsActivePlayerControl() const { return true; }
+  // The per-frame step a character asks of its control (a derived control adds its own).
+  virtual void TickCharacterState() {}
 
   // --- Items and entries
   // Every object of AcceptingItems is asked whether it accepts the key (its script function

@@ -10,7 +10,9 @@
 #include "game/central/NamedBindingListReflection.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/central/RulesBase.h"
 #include "game/central/RunRules.h"
+#include "game/central/SimpleRootActor.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/library/SaveFlagTable.h"
@@ -487,6 +489,48 @@ TEST_F(LocalPlayerControlTest, APlayerSideCharacterIsRecordedWhenTakenAndItsFlag
   EXPECT_EQ(control->FirstSubObject->GetAttachParent(), ally->SocketAttachedComponent);
   control->Release();
   EXPECT_EQ(control->FirstSubObject->GetAttachParent(), control->GetRootComponent());
+}
+
+TEST_F(LocalPlayerControlTest, ARespawnComesFromTheRulesAtTheStartSpot) {
+  ASSERT_NE(control, nullptr);
+  auto* spot = world.test.SpawnAt<SimpleRootActor>(Vector3(300.0f, 0.0f, 500.0f));
+  control->SetStartSpot(spot);
+  EXPECT_EQ(control->RespawnCharacter(), nullptr);  // no rules object
+  auto* rules = world.test.Spawn<RulesBase>();
+  rules->CharacterClass = GameCharacter::StaticClass();
+  world.test.world().SetRulesObject(rules);
+  Pawn* pawn = control->RespawnCharacter();
+  ASSERT_NE(pawn, nullptr);
+  EXPECT_EQ(control->GetControlledCharacter(), pawn);
+  EXPECT_NE(CastObject<GameCharacter>(pawn), nullptr);
+  EXPECT_LT(Vector3::Distance(pawn->GetLocation(), spot->GetLocation()), 200.0f);
+}
+
+TEST_F(LocalPlayerControlTest, TheNearestRespawnPointWithinTheRadiusIsFound) {
+  ASSERT_NE(control, nullptr);
+  auto tagged = [&](float x) {
+    auto* point = world.test.SpawnAt<SimpleRootActor>(Vector3(x, 0.0f, 0.0f));
+    point->tags.Add(NameValue(LocalPlayerControl::kRespawnPointTag));
+    return point;
+  };
+  Actor* far = tagged(300.0f);
+  Actor* near = tagged(100.0f);
+  world.test.SpawnAt<SimpleRootActor>(Vector3(10.0f, 0.0f, 0.0f));  // untagged: never a respawn point
+  EXPECT_EQ(control->FindRespawnPoint(Vector3::Zero(), 1000.0f), near);
+  EXPECT_EQ(control->FindRespawnPoint(Vector3(400.0f, 0.0f, 0.0f), 1000.0f), far);
+  EXPECT_EQ(control->FindRespawnPoint(Vector3::Zero(), 100.0f), nullptr);  // strictly inside
+}
+
+TEST_F(LocalPlayerControlTest, TheCharacterListTellsItsListenersOfEachChange) {
+  ASSERT_NE(control, nullptr);
+  AddUniqueDynamicBinding(control->CharacterListHandlers, listener, NameValue("OnObject"));
+  GameCharacter* a = SpawnCharacter("Alpha");
+  control->AddToCharacterList(a);
+  control->AddToCharacterList(a);  // once
+  control->RemoveFromCharacterList(a);
+  control->RemoveFromCharacterList(a);  // not there: nothing
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"OnObject:Alpha", "OnObject:Alpha"}));
+  EXPECT_EQ(control->CharacterList.Num(), 0);
 }
 
 }  // namespace
