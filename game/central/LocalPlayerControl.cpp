@@ -307,6 +307,22 @@ void LocalPlayerControl::RemoveFromCharacterList(GameCharacter* character) {
   Fire<ObjectBase*>(CharacterListHandlers, character);
 }
 
+bool LocalPlayerControl::IsAnyWatchedKeyDown() const {
+  // Our choice of the fourteen keys: six of the keyboard and mouse, eight of the gamepad.
+  static const NameValue* const keys = [] {
+    static NameValue names[14];
+    const char* texts[14] = {"LeftMouseButton",     "RightMouseButton",   "SpaceBar",          "Enter",
+                             "Escape",              "Tab",                "GamepadFaceBottom", "GamepadFaceRight",
+                             "GamepadFaceLeft",     "GamepadFaceTop",     "GamepadLeftShoulder",
+                             "GamepadRightShoulder", "GamepadSpecialLeft", "GamepadSpecialRight"};
+    for (int i = 0; i < 14; ++i) names[i] = NameValue(texts[i]);
+    return names;
+  }();
+  for (int i = 0; i < 14; ++i)
+    if (TestKeyStateHeld(keys[i])) return true;
+  return false;
+}
+
 Actor* LocalPlayerControl::FindRespawnPoint(const Vector3& point, float radius) const {
   std::vector<Actor*> candidates;
   CollectWorldActorsWithTag(this, NameValue(kRespawnPointTag), candidates);

@@ -138,6 +138,10 @@ class LocalPlayerControl : public PlayerControl {
   void AddToCharacterList(GameCharacter* character);
   void RemoveFromCharacterList(GameCharacter* character);
 
+  // Whether one of the watched keys (the confirm, back and menu keys of the keyboard, the mouse
+  // and the gamepad) is held.
+  bool IsAnyWatchedKeyDown() const;
+
   // --- Respawn
   // A new character for the player from the rules object (a RulesBase; null otherwise): at the
   // start spot, else at the nearest respawn point (the start spot under run rules), else at the

@@ -533,4 +533,19 @@ TEST_F(LocalPlayerControlTest, TheCharacterListTellsItsListenersOfEachChange) {
   EXPECT_EQ(control->CharacterList.Num(), 0);
 }
 
+TEST_F(LocalPlayerControlTest, OnlyTheWatchedKeysCount) {
+  ASSERT_NE(control, nullptr);
+  world.test.BeginPlay();
+  EXPECT_FALSE(control->IsAnyWatchedKeyDown());
+  control->InputKey(NameValue("A"), InputEvent::Pressed);
+  world.test.Tick(0.1f);
+  EXPECT_FALSE(control->IsAnyWatchedKeyDown());
+  control->InputKey(NameValue("GamepadFaceBottom"), InputEvent::Pressed, 1.0f, true);
+  world.test.Tick(0.1f);
+  EXPECT_TRUE(control->IsAnyWatchedKeyDown());
+  control->InputKey(NameValue("GamepadFaceBottom"), InputEvent::Released, 1.0f, true);
+  world.test.Tick(0.1f);
+  EXPECT_FALSE(control->IsAnyWatchedKeyDown());
+}
+
 }  // namespace
