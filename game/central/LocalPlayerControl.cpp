@@ -65,7 +65,6 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("PlayerEventHandlers", &LocalPlayerControl::PlayerEventHandlers)
       .Member("ObjectPairHandlers", &LocalPlayerControl::ObjectPairHandlers)
       .Member("ReleasedObjectHandlers", &LocalPlayerControl::ReleasedObjectHandlers)
-      .Member("ValueHandlers", &LocalPlayerControl::ValueHandlers)
       .Member("TraceDistance", &LocalPlayerControl::TraceDistance)
       .Member("ReadyEntryList", &LocalPlayerControl::ReadyEntryList)
       .Member("CharacterList", &LocalPlayerControl::CharacterList)

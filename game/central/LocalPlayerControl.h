@@ -71,7 +71,7 @@ class LocalPlayerControl : public PlayerControl {
   EightByteKeyMap<NameValue, ObjectBase*> KeyedEventMap;
   uint8_t SpecialModeFlag = 0;
   Widget* MainWidget = nullptr;
-  NamedBindingList HelperValueHandlers;
+  NamedBindingList HelperValueHandlers;  // the value list: fired with the helper's value
   uint8_t HelperMode = 0;
   uint8_t SkipViewTest = 0;
   uint8_t SuppressValueEvent = 0;
@@ -88,11 +88,10 @@ class LocalPlayerControl : public PlayerControl {
   NamedBindingList PlayerEventHandlers;       // (object)
   NamedBindingList ObjectPairHandlers;        // (object, object)
   NamedBindingList ReleasedObjectHandlers;    // (character, released object)
-  NamedBindingList ValueHandlers;             // (float value): the helper's value list
   float TraceDistance = 1400.0f;
   PlacedComponent* FirstSubObject = nullptr;
+  // The nearby state components: they add and remove themselves.
   DynamicArray<ObjectBase*> ReadyEntryList;
-  DynamicArray<Actor*> NearbyStateComponents;  // the components add and remove themselves
   DynamicArray<GameCharacter*> CharacterList;
   NamedBindingList CharacterListHandlers;     // fired when CharacterList changes
   NamedBindingList ActionRecordHandlers;
