@@ -625,6 +625,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       RecordPlayerFall();
     }
     if (StateComponent) {
+      DynamicArray<ObjectBase*>& nearby = playerControl->ReadyEntryList;
+      if (const int32_t at = nearby.Find(StateComponent); at >= 0) nearby.RemoveAt(at);
       StateComponent->DestroyComponent();
       StateComponent = nullptr;
     }

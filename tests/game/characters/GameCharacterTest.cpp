@@ -648,8 +648,10 @@ TEST_F(ControlledByTheLocalPlayerTest, TheControlNotesEveryDeathAndTheHubWhereTh
 
   ProbeCharacter* c = SpawnCharacter();
   control->Possess(c);
+  control->ReadyEntryList.Add(c->StateComponent);
   c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
   EXPECT_EQ(control->DeadCharacters.Num(), 2);
+  EXPECT_EQ(control->ReadyEntryList.Num(), 0);
   EXPECT_EQ(hub->LastDeathSurfaceName, floor->GetName());
   EXPECT_NEAR(hub->LastDeathLocation.z, 0.0f, 0.01f);
   EXPECT_EQ(c->StateComponent, nullptr);
