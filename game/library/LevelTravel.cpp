@@ -3,8 +3,91 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/central/CentralAccess.h"
+#include "game/central/PackedKey.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/log/Log.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+bool ContainsNoCase(const WideText& text, const char16_t* needle) {
+  return needle && needle[0] && FindWideTextNoCase(text.CStr(), needle) != nullptr;
+}
+
+// The save data of the context's state manager; null without a manager or data.
+GameSaveData* SaveDataOf(ObjectBase* context) {
+  GameStateManager* manager = GetGameStateManager(context);
+  return manager ? manager->GetSaveData() : nullptr;
+}
+
+// Road A: the running level (or the fixed one) opens again at once.
+void ReopenLevel(ObjectBase* context, bool flag, const WideText& options) {
+  WideText level(GetCurrentLevelName(context, true));
+  WorldHub* registered = GetRegisteredWorldHub();
+  if (registered && registered->ReopenFlag) {
+    level = WideText(kReopenFixedLevel);
+    if (GameSaveData* save = SaveDataOf(context)) SetProgressCounter(save->TrackProgress, 1);
+  }
+  OpenLevelByName(context, level.View(), flag, options.View());
+}
+
+// Road C, steps 7.1: the meter of the level left, for the active track.
+void FillLeftLevelMeter(ObjectBase* context, NameValue left, GameSaveData* save) {
+  const int32_t key = ComparePackedKey(left);
+  if (key < 0 || key > 3) return;
+  const bool firstTrack = !save || GetProgressTrack(save->TrackProgress) == 0;
+  if (KeyedMeterStore* meters = GetKeyedMeterStore(context)) meters->Fill(NameValue(kTravelMeterNames[key][firstTrack ? 0 : 1]));
+}
+
+}  // namespace
+
+void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText options, bool) {
+  ProgressCatalog* catalog = GetProgressCatalog();
+  if (catalog && catalog->ReopenNames.Contains(level)) {
+    ReopenLevel(context, flag, options);
+    return;
+  }
+
+  // Road B.
+  if (level == NameValue(kTimerStopLevel)) {
+    if (WorldHub* registered = GetRegisteredWorldHub()) registered->StopTimer();
+  }
+  SetGamePaused(context, false);
+  WorldHub* hub = GetWorldHub(context);
+  if (!hub) return;
+  if (!CanTravelToLevel(level)) return;
+
+  // Road C: the change is prepared and queued on the hub.
+  const WideText levelText = level.ToText();
+  const WideText current(GetCurrentLevelName(context, true));
+  const NameValue left(current);
+  hub->LeftLevelName = left;
+  const bool fixedLevel = false;
+  const bool menuLevel = ContainsNoCase(current, kMenuLevelText);
+  const bool tracked = catalog && catalog->FindIdPair(level) && catalog->FindIdPair(left);
+  GameSaveData* save = SaveDataOf(context);
+  if (!(levelText == current) && !menuLevel && !fixedLevel && tracked) FillLeftLevelMeter(context, left, save);
+  if (save) save->KindTables.Text = WideText();
+  hub->LastTravelTarget = level;
+  hub->TravelTargetValue = catalog ? catalog->FindByNameKey(level, NameValue()) : level;
+  const NameValue next = fixedLevel ? level : (catalog ? catalog->FindByNameKey(NameValue(kTransitionLevelKey), NameValue())
+                                                        : NameValue(kTransitionLevelKey));
+  hub->QueueLevelTravel(next, flag ? 1 : 0, std::move(options), kPendingTravelDelay);
+}
+
+bool CanTravelToLevel(NameValue level) {
+  if (level == NameValue(kAlwaysTravelLevel)) return true;
+  const ProgressCatalog* catalog = GetProgressCatalog();
+  const NameValue* folder = catalog ? catalog->LevelFolderMap.Find(level) : nullptr;
+  if (!folder) return true;
+  return IsLevelInFolderRegistered(folder->IsNone() ? WideText() : folder->ToText(), level);
+}
 
 bool IsLevelInFolderRegistered(const WideText& folderText, NameValue level) {
   const WideText name = level.ToText();

@@ -114,6 +114,7 @@ class World : public ObjectBase {
   // one. A level that cannot be read leaves the world as it is (an error is logged).
   void RequestTravel(std::u16string_view nameOrPath, std::u16string_view options = {});
   bool HasPendingTravel() const { return !pendingTravel_.empty(); }
+  const std::u16string& GetPendingTravelTarget() const { return pendingTravel_; }
   const std::u16string& GetTravelOptions() const { return travelOptions_; }
   bool ProcessPendingTravel();
 

@@ -91,9 +91,7 @@ TEST_F(WorldHubTest, SameDelayTravelsOfOneFrameRunInOneTickLaterQueuedFirst) {
 
 TEST_F(WorldHubTest, TheCoreTickerRunsTheTravelsAndTheStateManagersPendingSave) {
   TravelRecordingHub* hub = MakeHub();
-  TravelToLevel(hub, NameValue("Arena"), true, WideText(), true);
-  EXPECT_EQ(hub->LastTravelTarget, NameValue("Arena"));
-  EXPECT_EQ(hub->PendingLevelName, NameValue("Arena"));
+  hub->QueueLevelTravel(NameValue("Arena"), 1, WideText(), 0.0f);
   TickCoreTickers(0.1f);
   TickCoreTickers(0.1f);
   EXPECT_EQ(hub->travels.size(), 1u);

@@ -1,13 +1,137 @@
-// Level paths built from the catalogue's folder texts: plain data paths only, checked before the
-// file system sees them.
+// Level travel: the three roads of TravelToLevel in a world with its hub, and the validation of
+// levels that the catalogue maps to a folder (paths from data checked before the file system).
+#include "game/library/LevelTravel.h"
+
 #include <gtest/gtest.h>
 
-#include "game/library/LevelTravel.h"
+#include <fstream>
+
+#include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/game/central/HubTestFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
-TEST(LevelTravelTest, FolderPathsFromDataAreCheckedBeforeTheFileSystem) {
+// The shipped start level in a world whose hub records the travels it carries out.
+class LevelTravelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(config / "data");
+    std::ofstream(config / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
+    SetConfigStore(std::make_unique<ConfigStore>(config / "data", config / "user"));
+    test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
+    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Start"), WideText()));
+    ASSERT_NE(hub, nullptr);
+    catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
+    ASSERT_NE(catalog, nullptr);
+    context = test.Spawn<Actor>();
+  }
+  void TearDown() override { DeleteConfigStore(); }
+  void Travel(const char16_t* level, bool flag = true, const char16_t* options = u"opt") {
+    TravelToLevel(context, NameValue(level), flag, WideText(options), false);
+  }
+  GameSaveData& Save() { return *hub->GetGameStateManager()->GetSaveData(); }
+  KeyedMeterStore& Meters() { return *hub->GetMeterStore(); }
+  // Every travel meter, registered empty.
+  void RegisterTravelMeters() {
+    for (const auto& pair : kTravelMeterNames)
+      for (const char16_t* name : pair) Meters().RegisterMeter(NameValue(name), 1.0f);
+  }
+  int FullTravelMeters() {
+    int full = 0;
+    for (const auto& pair : kTravelMeterNames)
+      for (const char16_t* name : pair) full += Meters().GetValue(NameValue(name)) >= 1.0f;
+    return full;
+  }
+
+  TempDir config{"gw-travel"};
+  TestWorld test{u"Start"};
+  TravelRecordingHub* hub = nullptr;
+  ProgressCatalog* catalog = nullptr;
+  Actor* context = nullptr;
+};
+
+TEST_F(LevelTravelTest, AReopenNameReopensTheRunningLevelAtOnceOrTheFixedOneWhileTheFlagIsSet) {
+  catalog->ReopenNames.Add(NameValue(u"Again"));
+  catalog->LevelFolderMap.Add(NameValue(u"Again"), NameValue(u"/Data/nowhere/"));  // never consulted
+  Travel(u"Again");
+  EXPECT_EQ(test.world().GetPendingTravelTarget(), u"Start");
+  EXPECT_EQ(test.world().GetTravelOptions(), u"opt");
+  EXPECT_TRUE(hub->GetPendingTravels().IsEmpty()) << "no transition through the hub";
+  hub->ReopenFlag = 1;
+  Travel(u"Again");
+  EXPECT_EQ(test.world().GetPendingTravelTarget(), std::u16string(kReopenFixedLevel));
+  EXPECT_EQ(GetProgressCounter(Save().TrackProgress), 1) << "the progress counter starts again";
+}
+
+TEST_F(LevelTravelTest, WithoutAHubOnlyTheUnpauseHappensAndARefusedLevelQueuesNothing) {
+  TestWorld bare;
+  Actor* loose = bare.Spawn<Actor>();
+  SetGamePaused(loose, true);
+  TravelToLevel(loose, NameValue(u"Arena"), true, WideText(), false);
+  EXPECT_FALSE(IsGamePaused(loose));
+  EXPECT_FALSE(bare.world().HasPendingTravel());
+
+  catalog->LevelFolderMap.Add(NameValue(u"Missing"), NameValue(u"/Data/levels/"));
+  LogCapture log;
+  Travel(u"Missing");
+  EXPECT_TRUE(hub->GetPendingTravels().IsEmpty());
+  EXPECT_TRUE(hub->LeftLevelName.IsNone()) << "nothing of the change was prepared";
+}
+
+TEST_F(LevelTravelTest, ThePreparedChangeQueuesTheTransitionAndRecordsWhatItLeaves) {
+  Save().KindTables.Text = u"last run";
+  Travel(u"Arena", true, u"opt");
+  ASSERT_EQ(hub->GetPendingTravels().Num(), 1);
+  const PendingLevelTravel& pending = hub->GetPendingTravels()[0];
+  EXPECT_EQ(pending.AbsoluteTravel, 1);
+  EXPECT_FLOAT_EQ(pending.DelaySeconds, 0.5f);
+  EXPECT_EQ(pending.LevelName, NameValue(kTransitionLevelKey));
+  EXPECT_EQ(pending.Options, WideText(u"opt"));
+  EXPECT_EQ(hub->LeftLevelName, NameValue(u"Start"));
+  EXPECT_EQ(hub->TravelTargetValue, NameValue(u"Arena"));
+  EXPECT_TRUE(Save().KindTables.Text.IsEmpty());
+  EXPECT_FALSE(test.world().HasPendingTravel()) << "the hub carries the change out";
+}
+
+TEST_F(LevelTravelTest, OnlyAChangeBetweenTwoTrackedLevelsFillsTheMeterOfTheLevelLeft) {
+  // The running level is "Start": no packed key, so the first pair; track 0, its first name.
+  RegisterTravelMeters();
+  Travel(u"Arena");
+  EXPECT_EQ(FullTravelMeters(), 0) << "neither level is tracked";
+  catalog->TrackedLevelNames.Add(NameValue(u"Start"));
+  Travel(u"Arena");
+  EXPECT_EQ(FullTravelMeters(), 0) << "the requested level is not tracked";
+  Travel(u"Start");
+  EXPECT_EQ(FullTravelMeters(), 0) << "the level that is already running";
+  catalog->TrackedLevelNames.Add(NameValue(u"Arena"));
+  Travel(u"Arena");
+  EXPECT_EQ(FullTravelMeters(), 1);
+  EXPECT_GE(Meters().GetValue(NameValue(kTravelMeterNames[0][0])), 1.0f);
+}
+
+TEST_F(LevelTravelTest, ALevelIsValidatedOnlyWhenTheCatalogueGivesItAFolder) {
+  EXPECT_TRUE(CanTravelToLevel(NameValue(u"Anything"))) << "an empty folder map";
+  catalog->LevelFolderMap.Add(NameValue(u"Cell"), NameValue(u"/Data/tiles/"));
+  catalog->LevelFolderMap.Add(NameValue(u"NoSuchPiece"), NameValue(u"/Data/tiles/"));
+  catalog->LevelFolderMap.Add(NameValue(u"Hub"), NameValue(u"/Data/tiles/"));
+  EXPECT_TRUE(CanTravelToLevel(NameValue(u"Anything"))) << "not in the map";
+  EXPECT_TRUE(CanTravelToLevel(NameValue(u"Cell")));
+  EXPECT_FALSE(CanTravelToLevel(NameValue(u"NoSuchPiece")));
+  EXPECT_TRUE(CanTravelToLevel(NameValue(u"Hub"))) << "the hub level always passes";
+}
+
+TEST(LevelFolderPathTest, FolderPathsFromDataAreCheckedBeforeTheFileSystem) {
   EXPECT_TRUE(IsLevelInFolderRegistered(WideText(u"/Data/tiles/"), NameValue(u"Cell")));
   EXPECT_FALSE(IsLevelInFolderRegistered(WideText(u"/Data/tiles/"), NameValue(u"NoSuchPiece")));
   LogCapture log;
