@@ -97,6 +97,10 @@ class PlayerControl : public Controller {
   virtual WideText RunCommand(const WideText& command, ObjectBase* output);
   const std::vector<WideText>& GetRunCommands() const { return runCommands_; }
 
+  // The player's screen overlay (the game makes it and sets it; null until then).
+  ObjectBase* GetScreenOverlay() const { return screenOverlay_.Get(); }
+  void SetScreenOverlay(ObjectBase* overlay) { screenOverlay_.Set(overlay); }
+
   // --- Kept for the game (store only)
   int32_t controlModeWord = 0;
   uint8_t lookBlockingByte = 0;
@@ -133,4 +137,5 @@ class PlayerControl : public Controller {
   InputModeRecord inputMode_;
   WeakObjectRef localPlayer_;
   WeakObjectRef startSpot_;
+  WeakObjectRef screenOverlay_;
 };
