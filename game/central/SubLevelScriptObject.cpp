@@ -4,8 +4,11 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/LevelNameText.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
+#include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -14,6 +17,7 @@
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 namespace {
 
@@ -79,14 +83,18 @@ void SubLevelScriptObject::OnStartPlay() {
   if (ContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {
+    if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->MenuBlocked = 0;
     LoadingFractionRange = 1.0f - LoadingFractionStart;
     SetTickEnabled(true);
   }
   if (ContainsNoCase(shortName, SubLevelText::Transition)) {
     // A transition level: the game pauses and travel goes on to the level asked for last.
     if (world) world->SetPaused(true);
+    TravelToPendingLevel();
     return;
   }
+  if (LocalPlayerControl* control = GetLocalPlayerControl(this))
+    AddUniqueDynamicBinding(control->PlayerEventHandlers, this, HandlerNameOf(u"SubLevelScriptObject::OnPlayerEvent"));
   if (world && CastObject<RunRules>(world->GetRulesObject())) {
     world->GetTimerService().StartTimer(LevelTimerHandle, TimerCallable::Weak(this, &SubLevelScriptObject::OnLevelTimer),
                                         kLevelTimerDelay, false, -1.0f);
@@ -109,6 +117,13 @@ bool SubLevelScriptObject::ShouldShowLoadingPopup(const ::VariantRecord& variant
   if (!UseVariantCheck || variant.Number != 0) return !UseVariantCheck;
   // The last case asks the hub where travel was headed; without a hub there is no popup.
   return false;
+}
+
+void SubLevelScriptObject::TravelToPendingLevel() {
+  WorldHub* hub = GetWorldHub(this);
+  if (!hub) hub = GetRegisteredWorldHub();
+  if (!hub || hub->TravelTargetValue.IsNone()) return;
+  OpenLevelByName(this, hub->TravelTargetValue.ToText().View(), false);
 }
 
 void SubLevelScriptObject::OnLevelTimer() {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
 #include "game/central/PackedKey.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
@@ -12,6 +13,9 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/log/Log.h"
+#include "runtime/reflect/ProcessEvent.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
@@ -61,6 +65,12 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   SetGamePaused(context, false);
   WorldHub* hub = GetWorldHub(context);
   if (!hub) return;
+  // A request without a level would send the player to the transition level with nowhere to
+  // go on to.
+  if (level.IsNone()) {
+    GW_LOG(LogLevels, Warning, "travel without a level name refused");
+    return;
+  }
   if (!CanTravelToLevel(level)) return;
 
   // Road C: the change is prepared and queued on the hub.
@@ -71,14 +81,27 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   const bool fixedLevel = false;
   const bool menuLevel = ContainsNoCase(current, kMenuLevelText);
   const bool tracked = catalog && catalog->FindIdPair(level) && catalog->FindIdPair(left);
+  const bool noFade = ContainsNoCase(levelText, kNoFadeLevelText);
+  LocalPlayerControl* control = GetLocalPlayerControl(context);
+  if (!fixedLevel && !menuLevel && !noFade && control) {
+    const ViewColour colour{kTravelFadeColour[0], kTravelFadeColour[1], kTravelFadeColour[2], kTravelFadeColour[3]};
+    control->GetViewingObject()->StartFade(0.0f, 1.0f, 0.0f, colour, true, true);
+  }
   GameSaveData* save = SaveDataOf(context);
   if (!(levelText == current) && !menuLevel && !fixedLevel && tracked) FillLeftLevelMeter(context, left, save);
   if (save) save->KindTables.Text = WideText();
+  if (control) {
+    static const NameValue eventName(kTravelLevelEventName);
+    if (FindFunctionByName(control, eventName)) CallFunctionByName(control, eventName, level);
+  }
   hub->LastTravelTarget = level;
   hub->TravelTargetValue = catalog ? catalog->FindByNameKey(level, NameValue()) : level;
   const NameValue next = fixedLevel ? level : (catalog ? catalog->FindByNameKey(NameValue(kTransitionLevelKey), NameValue())
                                                         : NameValue(kTransitionLevelKey));
   hub->QueueLevelTravel(next, flag ? 1 : 0, std::move(options), kPendingTravelDelay);
+  World* world = FindWorldOfContext(context);
+  if (auto* first = CastObject<LocalPlayerControl>(world ? world->GetFirstLocalPlayerControl() : nullptr))
+    first->controlModeWord &= ~1;
 }
 
 bool CanTravelToLevel(NameValue level) {

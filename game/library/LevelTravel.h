@@ -35,8 +35,12 @@ inline constexpr char16_t kMenuLevelText[] = u"_FrontMenu_";
 inline constexpr char16_t kNoFadeLevelText[] = u"_NoFade_";
 // the value the re-created side screen starts with when the level changes;
 inline constexpr float kSideScreenChangeValue = 1.0f;
-// the delay of the queued travel, in seconds.
+// the delay of the queued travel, in seconds;
 inline constexpr float kPendingTravelDelay = 0.5f;
+// the colour the camera fades to (opaque black);
+inline constexpr float kTravelFadeColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+// the script event of the local player control told the requested level (one level name).
+inline constexpr char kTravelLevelEventName[] = "OnTravelToLevel";
 // The meters filled when a change leaves a tracked level: one pair per packed key of the level
 // left (ComparePackedKey), the first for progress track 0 and the second for the other.
 inline constexpr const char16_t* kTravelMeterNames[4][2] = {

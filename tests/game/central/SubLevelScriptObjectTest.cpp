@@ -5,6 +5,12 @@
 
 #include "game/central/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
+#include "game/central/WorldHub.h"
+#include "runtime/world/World.h"
+#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -152,6 +158,42 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
     EXPECT_EQ(script->FindMainLevelScript(), main);
     EXPECT_EQ(script->GetOwnLevelScript(), script);
   }
+}
+
+// A world of the game with its hub and player control on a level of the data folder.
+struct SubLevelPlayerWorld {
+  explicit SubLevelPlayerWorld(const char16_t* level) {
+    const char* scripted = R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})";
+    data.Write("levels/Main.json", scripted);
+    data.Write("levels/Transition.json", scripted);
+    world.test.world().LoadMap(level);
+  }
+  ScopedDataFolder data;
+  LocalControlWorld world;
+};
+
+TEST(SubLevelPlayerTest, TheMainLevelListensToThePlayersEventsAndLetsTheMenuOpen) {
+  SubLevelPlayerWorld main(u"Main");
+  LocalPlayerControl* control = main.world.control;
+  ASSERT_NE(control, nullptr);
+  control->MenuBlocked = 1;
+  main.world.BeginPlay();
+  auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(control->MenuBlocked, 0);
+  ASSERT_EQ(control->PlayerEventHandlers.Num(), 1);
+  EXPECT_EQ(control->PlayerEventHandlers.Entries()[0].object.Get(), script);
+  EXPECT_EQ(control->PlayerEventHandlers.Entries()[0].functionName, NameValue("OnPlayerEvent"));
+}
+
+TEST(SubLevelPlayerTest, ATransitionLevelPausesAndTravelsOnToTheLevelAskedForLast) {
+  SubLevelPlayerWorld transition(u"Transition");
+  transition.world.hub->TravelTargetValue = NameValue(u"Main");
+  transition.world.BeginPlay();
+  World& world = transition.world.test.world();
+  EXPECT_TRUE(world.IsPaused());
+  EXPECT_EQ(world.GetPendingTravelTarget(), u"Main");
+  EXPECT_EQ(transition.world.control->PlayerEventHandlers.Num(), 0) << "a transition level listens to nothing";
 }
 
 }  // namespace

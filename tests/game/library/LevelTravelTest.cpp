@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "game/central/LocalPlayerControl.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/screens/KeyedMeterStore.h"
@@ -13,6 +14,7 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/central/HubTestFixture.h"
@@ -85,6 +87,8 @@ TEST_F(LevelTravelTest, WithoutAHubOnlyTheUnpauseHappensAndARefusedLevelQueuesNo
   catalog->LevelFolderMap.Add(NameValue(u"Missing"), NameValue(u"/Data/levels/"));
   LogCapture log;
   Travel(u"Missing");
+  TravelToLevel(context, NameValue(), true, WideText(), false);
+  EXPECT_EQ(log.Count(LogVerbosity::Warning, "without a level name"), 1);
   EXPECT_TRUE(hub->GetPendingTravels().IsEmpty());
   EXPECT_TRUE(hub->LeftLevelName.IsNone()) << "nothing of the change was prepared";
 }
@@ -102,6 +106,24 @@ TEST_F(LevelTravelTest, ThePreparedChangeQueuesTheTransitionAndRecordsWhatItLeav
   EXPECT_EQ(hub->TravelTargetValue, NameValue(u"Arena"));
   EXPECT_TRUE(Save().KindTables.Text.IsEmpty());
   EXPECT_FALSE(test.world().HasPendingTravel()) << "the hub carries the change out";
+}
+
+TEST_F(LevelTravelTest, TheCameraFadesUnlessTheLevelIsMarkedAndThePlayersFlagIsCleared) {
+  test.world().playerControlClass = LocalPlayerControl::StaticClass();
+  test.world().CreateLocalPlayer(0);
+  auto* control = CastObject<LocalPlayerControl>(test.world().GetFirstLocalPlayerControl());
+  ASSERT_NE(control, nullptr);
+  control->controlModeWord = 3;
+  Travel(u"Arena");
+  const ViewFade& fade = control->GetViewingObject()->GetFade();
+  EXPECT_TRUE(fade.active || control->GetViewingObject()->GetFadeAmount() == 1.0f);
+  EXPECT_EQ(fade.to, 1.0f);
+  EXPECT_TRUE(fade.holdWhenFinished);
+  EXPECT_EQ(control->controlModeWord, 2);
+  control->GetViewingObject()->StartFade(0.0f, 0.0f, 0.0f, ViewColour{});
+  Travel(u"Arena_NoFade_");
+  EXPECT_EQ(control->GetViewingObject()->GetFade().to, 0.0f) << "a marked level is reached without a fade";
+  EXPECT_EQ(hub->GetPendingTravels().Num(), 2);
 }
 
 TEST_F(LevelTravelTest, OnlyAChangeBetweenTwoTrackedLevelsFillsTheMeterOfTheLevelLeft) {
