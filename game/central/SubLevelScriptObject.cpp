@@ -9,6 +9,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -84,6 +85,8 @@ void SubLevelScriptObject::OnStartPlay() {
   World* world = GetWorld();
   if (IsMainLevel()) {
     if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->MenuBlocked = 0;
+    // The loading display goes on from where it stands.
+    if (ScreenManager* manager = GetScreenManager(this)) LoadingFractionStart = manager->Fraction;
     LoadingFractionRange = 1.0f - LoadingFractionStart;
     SetTickEnabled(true);
   }
@@ -184,7 +187,10 @@ void SubLevelScriptObject::Tick(float deltaSeconds) {
     if (record.exists && record.loaded && !record.pending) ++ready;
   }
   const int32_t total = PendingLevelNames.Num();
-  if (total > 0) LoadingFraction = ComputeStreamingFraction(ready, total, LoadingFractionRange, LoadingFractionStart);
+  if (total > 0) {
+    LoadingFraction = ComputeStreamingFraction(ready, total, LoadingFractionRange, LoadingFractionStart);
+    if (ScreenManager* manager = GetScreenManager(this)) manager->SetFraction(LoadingFraction);
+  }
   if (ready < total) return;
   bool allVisible = true;
   for (NameValue name : PendingLevelNames) {

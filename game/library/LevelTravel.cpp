@@ -8,7 +8,9 @@
 #include "game/central/PackedKey.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
+#include "game/framework/GameWidgetBase.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -63,7 +65,9 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
     if (WorldHub* registered = GetRegisteredWorldHub()) registered->StopTimer();
   }
   SetGamePaused(context, false);
-  WorldHub* hub = GetWorldHub(context);
+  // A hub is its own world's hub (also before it is placed in a world).
+  WorldHub* hub = AsWorldHub(context);
+  if (!hub) hub = GetWorldHub(context);
   if (!hub) return;
   // A request without a level would send the player to the transition level with nowhere to
   // go on to.
@@ -78,8 +82,11 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   const WideText current(GetCurrentLevelName(context, true));
   const NameValue left(current);
   hub->LeftLevelName = left;
-  const bool fixedLevel = false;
-  const bool menuLevel = ContainsNoCase(current, kMenuLevelText);
+  ScreenManager* manager = hub->GetScreenManager();
+  if (manager) manager->SetFraction(0.0f);
+  const bool fixedLevel = manager && level == manager->FixedName;
+  const bool menuLevel = (manager && ContainsNoCase(current, manager->FixedName.ToText().CStr())) ||
+                         ContainsNoCase(current, kMenuLevelText);
   const bool tracked = catalog && catalog->FindIdPair(level) && catalog->FindIdPair(left);
   const bool noFade = ContainsNoCase(levelText, kNoFadeLevelText);
   LocalPlayerControl* control = GetLocalPlayerControl(context);
@@ -90,6 +97,10 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   GameSaveData* save = SaveDataOf(context);
   if (!(levelText == current) && !menuLevel && !fixedLevel && tracked) FillLeftLevelMeter(context, left, save);
   if (save) save->KindTables.Text = WideText();
+  if (manager) {
+    if (GameWidgetBase* popup = LiveWidget(manager->ListPopup)) popup->RemoveWidgetFromParent();
+    manager->ListPopup = nullptr;
+  }
   if (control) {
     static const NameValue eventName(kTravelLevelEventName);
     if (FindFunctionByName(control, eventName)) CallFunctionByName(control, eventName, level);

@@ -10,6 +10,7 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigStore.h"
@@ -19,12 +20,14 @@
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/central/HubTestFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-// The shipped start level in a world whose hub records the travels it carries out.
+// The level "Cellar" in a world whose hub records the travels it carries out. The hub and its
+// catalogue are made from the shipped data before the test's data folder takes its place.
 class LevelTravelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,10 +35,15 @@ class LevelTravelTest : public ::testing::Test {
     std::ofstream(config / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
     SetConfigStore(std::make_unique<ConfigStore>(config / "data", config / "user"));
     test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
-    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Start"), WideText()));
+    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Cellar"), WideText()));
     ASSERT_NE(hub, nullptr);
     catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
     ASSERT_NE(catalog, nullptr);
+    ASSERT_NE(hub->GetScreenManager(), nullptr);
+    data = std::make_unique<ScopedDataFolder>();
+    data->Write("levels/Cellar.json", R"({"actors": []})");
+    data->Write("tiles/Cell.json", R"({"actors": []})");
+    ASSERT_GE(test.world().LoadMap(u"Cellar"), 0);
     context = test.Spawn<Actor>();
   }
   void TearDown() override { DeleteConfigStore(); }
@@ -57,7 +65,8 @@ class LevelTravelTest : public ::testing::Test {
   }
 
   TempDir config{"gw-travel"};
-  TestWorld test{u"Start"};
+  TestWorld test;
+  std::unique_ptr<ScopedDataFolder> data;
   TravelRecordingHub* hub = nullptr;
   ProgressCatalog* catalog = nullptr;
   Actor* context = nullptr;
@@ -67,7 +76,7 @@ TEST_F(LevelTravelTest, AReopenNameReopensTheRunningLevelAtOnceOrTheFixedOneWhil
   catalog->ReopenNames.Add(NameValue(u"Again"));
   catalog->LevelFolderMap.Add(NameValue(u"Again"), NameValue(u"/Data/nowhere/"));  // never consulted
   Travel(u"Again");
-  EXPECT_EQ(test.world().GetPendingTravelTarget(), u"Start");
+  EXPECT_EQ(test.world().GetPendingTravelTarget(), u"Cellar");
   EXPECT_EQ(test.world().GetTravelOptions(), u"opt");
   EXPECT_TRUE(hub->GetPendingTravels().IsEmpty()) << "no transition through the hub";
   hub->ReopenFlag = 1;
@@ -102,7 +111,7 @@ TEST_F(LevelTravelTest, ThePreparedChangeQueuesTheTransitionAndRecordsWhatItLeav
   EXPECT_FLOAT_EQ(pending.DelaySeconds, 0.5f);
   EXPECT_EQ(pending.LevelName, NameValue(kTransitionLevelKey));
   EXPECT_EQ(pending.Options, WideText(u"opt"));
-  EXPECT_EQ(hub->LeftLevelName, NameValue(u"Start"));
+  EXPECT_EQ(hub->LeftLevelName, NameValue(u"Cellar"));
   EXPECT_EQ(hub->TravelTargetValue, NameValue(u"Arena"));
   EXPECT_TRUE(Save().KindTables.Text.IsEmpty());
   EXPECT_FALSE(test.world().HasPendingTravel()) << "the hub carries the change out";
@@ -120,26 +129,38 @@ TEST_F(LevelTravelTest, TheCameraFadesUnlessTheLevelIsMarkedAndThePlayersFlagIsC
   EXPECT_EQ(fade.to, 1.0f);
   EXPECT_TRUE(fade.holdWhenFinished);
   EXPECT_EQ(control->controlModeWord, 2);
-  control->GetViewingObject()->StartFade(0.0f, 0.0f, 0.0f, ViewColour{});
-  Travel(u"Arena_NoFade_");
-  EXPECT_EQ(control->GetViewingObject()->GetFade().to, 0.0f) << "a marked level is reached without a fade";
-  EXPECT_EQ(hub->GetPendingTravels().Num(), 2);
+  for (const char16_t* level : {u"Arena_NoFade_", ScreenManager::FixedNameText}) {
+    control->GetViewingObject()->StartFade(0.0f, 0.0f, 0.0f, ViewColour{});
+    Travel(level);
+    EXPECT_EQ(control->GetViewingObject()->GetFade().to, 0.0f) << "no fade to a marked level or the fixed one";
+  }
+  ASSERT_EQ(hub->GetPendingTravels().Num(), 3);
+  EXPECT_EQ(hub->GetPendingTravels()[2].LevelName, NameValue(ScreenManager::FixedNameText))
+      << "the fixed level is travelled to without the transition";
 }
 
 TEST_F(LevelTravelTest, OnlyAChangeBetweenTwoTrackedLevelsFillsTheMeterOfTheLevelLeft) {
-  // The running level is "Start": no packed key, so the first pair; track 0, its first name.
+  // The running level is "Cellar": no packed key, so the first pair; track 0, its first name.
   RegisterTravelMeters();
   Travel(u"Arena");
   EXPECT_EQ(FullTravelMeters(), 0) << "neither level is tracked";
-  catalog->TrackedLevelNames.Add(NameValue(u"Start"));
+  catalog->TrackedLevelNames.Add(NameValue(u"Cellar"));
   Travel(u"Arena");
   EXPECT_EQ(FullTravelMeters(), 0) << "the requested level is not tracked";
-  Travel(u"Start");
+  Travel(u"Cellar");
   EXPECT_EQ(FullTravelMeters(), 0) << "the level that is already running";
   catalog->TrackedLevelNames.Add(NameValue(u"Arena"));
   Travel(u"Arena");
   EXPECT_EQ(FullTravelMeters(), 1);
   EXPECT_GE(Meters().GetValue(NameValue(kTravelMeterNames[0][0])), 1.0f);
+
+  Meters().SetValue(NameValue(kTravelMeterNames[0][0]), 0.0f);
+  data->Write("levels/Cellar_FrontMenu_.json", R"({"actors": []})");
+  ASSERT_GE(test.world().LoadMap(u"Cellar_FrontMenu_"), 0);
+  ASSERT_EQ(GetCurrentLevelName(context, true), u"Cellar_FrontMenu_");
+  catalog->TrackedLevelNames.Add(NameValue(u"Cellar_FrontMenu_"));
+  Travel(u"Arena");
+  EXPECT_EQ(FullTravelMeters(), 0) << "a menu level is left without progress";
 }
 
 TEST_F(LevelTravelTest, ALevelIsValidatedOnlyWhenTheCatalogueGivesItAFolder) {
