@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/TextTests.h"
 #include "game/central/LevelNameText.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/NamedBindingList.h"
@@ -21,10 +22,6 @@
 #include "runtime/world/WorldQueries.h"
 
 namespace {
-
-bool ContainsNoCase(const WideText& text, const char16_t* needle) {
-  return FindWideTextNoCase(text.CStr(), needle) != nullptr;
-}
 
 // The world's streaming records of sub-levels by name.
 struct SubLevelRecord {
@@ -81,7 +78,7 @@ void SubLevelScriptObject::OnStartPlay() {
   Super::OnStartPlay();
   PendingLevelNames.Empty();
   const WideText shortName = GetOwningLevelShortName(this);
-  if (ContainsNoCase(shortName, SubLevelText::NoFlow)) return;
+  if (TextContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {
     if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->MenuBlocked = 0;
@@ -90,7 +87,7 @@ void SubLevelScriptObject::OnStartPlay() {
     LoadingFractionRange = 1.0f - LoadingFractionStart;
     SetTickEnabled(true);
   }
-  if (ContainsNoCase(shortName, SubLevelText::Transition)) {
+  if (TextContainsNoCase(shortName, SubLevelText::Transition)) {
     // A transition level: the game pauses and travel goes on to the level asked for last.
     if (world) world->SetPaused(true);
     TravelToPendingLevel();
@@ -108,7 +105,7 @@ void SubLevelScriptObject::OnStartPlay() {
     // The main-level flow streams the current variant's sub-levels.
     PendingStreamCount = 0;
     if (ProgressCatalog* catalog = GetProgressCatalog()) catalog->CurrentVariant(VariantRecord);
-    if (!ContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
+    if (!TextContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
     StreamVariant(VariantRecord);
   } else {
     RunSubLevelFlow(shortName);

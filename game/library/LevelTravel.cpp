@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/TextTests.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PackedKey.h"
 #include "game/central/ProgressCatalog.h"
@@ -21,10 +22,6 @@
 #include "runtime/world/WorldQueries.h"
 
 namespace {
-
-bool ContainsNoCase(const WideText& text, const char16_t* needle) {
-  return needle && needle[0] && FindWideTextNoCase(text.CStr(), needle) != nullptr;
-}
 
 // The save data of the context's state manager; null without a manager or data.
 GameSaveData* SaveDataOf(ObjectBase* context) {
@@ -85,10 +82,10 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   ScreenManager* manager = hub->GetScreenManager();
   if (manager) manager->SetFraction(0.0f);
   const bool fixedLevel = manager && level == manager->FixedName;
-  const bool menuLevel = (manager && ContainsNoCase(current, manager->FixedName.ToText().CStr())) ||
-                         ContainsNoCase(current, kMenuLevelText);
+  const bool menuLevel = (manager && TextContainsNoCase(current, manager->FixedName.ToText().CStr())) ||
+                         TextContainsNoCase(current, kMenuLevelText);
   const bool tracked = catalog && catalog->FindIdPair(level) && catalog->FindIdPair(left);
-  const bool noFade = ContainsNoCase(levelText, kNoFadeLevelText);
+  const bool noFade = TextContainsNoCase(levelText, kNoFadeLevelText);
   LocalPlayerControl* control = GetLocalPlayerControl(context);
   if (!fixedLevel && !menuLevel && !noFade && control) {
     const ViewColour colour{kTravelFadeColour[0], kTravelFadeColour[1], kTravelFadeColour[2], kTravelFadeColour[3]};
