@@ -5,10 +5,38 @@
 #include <cmath>
 #include <limits>
 
+#include "game/central/FindNearestPairActorTask.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PerObjectEntryList.h"
+#include "game/library/FlaggedPairActor.h"
 #include "runtime/ai/AiMemory.h"
+#include "runtime/ai/LogicComponent.h"
+#include "runtime/ai/PathFollowingComponent.h"
+#include "runtime/navigation/WorldNavigation.h"
 #include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/LocalPlayer.h"
+#include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
+
+// A character that counts the controllers that noticed it.
+class NoticedCharacter : public GameCharacter {
+  GW_CLASS(NoticedCharacter, GameCharacter)
+
+ public:
+  void OnNoticedByController(Controller* controller) override { noticedBy.push_back(controller); }
+  std::vector<Controller*> noticedBy;
+};
+GW_DESCRIBE_CLASS(NoticedCharacter, d) { (void)d; }
+
+// An object with a side, for attitude questions.
+class SidedActor : public Actor, public AffiliationAgent {
+  GW_CLASS(SidedActor, Actor)
+
+ public:
+  uint8_t side = 0;
+  uint8_t GetAffiliation() const override { return side; }
+};
+GW_DESCRIBE_CLASS(SidedActor, d) { (void)d; }
 
 namespace {
 
@@ -166,6 +194,144 @@ TEST_F(NpcControllerBaseTest, AVisitWaitsAtThePointThenClearsItsKeys) {
   EXPECT_EQ(controller->WaitTimeLeft, 0.0f);
   EXPECT_EQ(memory->GetObjectValue(NpcControllerBase::VisitPointKey()), nullptr);
   EXPECT_EQ(memory->GetFloatValue(NpcControllerBase::VisitRadiusKey()), 0.0f);
+}
+
+TEST_F(NpcControllerBaseTest, NotifiedCharactersHearOfEveryTargetTestEvenABlockedOne) {
+  auto* other = test.SpawnAt<NoticedCharacter>({100, 0, 100});
+  controller->TargetCooldown = 1.0f;
+  EXPECT_FALSE(controller->TryAcquireTarget(other, false));
+  EXPECT_TRUE(other->noticedBy.empty());  // off by default
+  controller->NotifySeenCharacters = true;
+  EXPECT_FALSE(controller->TryAcquireTarget(other, false));
+  ASSERT_EQ(other->noticedBy.size(), 1u);
+  EXPECT_EQ(other->noticedBy[0], controller);
+}
+
+TEST_F(NpcControllerBaseTest, RemembersTheSeenCharacterUnlessTheNearestOneIsCloser) {
+  AiMemory* memory = controller->GetAiMemory();
+  GameCharacter* nearest = Other({300, 0, 100});
+  struct Case {
+    Vector3 at;
+    bool dead;
+    bool nearestSet;
+    bool remembered;
+  } cases[] = {
+      {{500, 0, 100}, false, false, true},   // nothing nearest yet
+      {{500, 0, 100}, false, true, false},   // farther than the nearest
+      {{300, 0, 100}, false, true, false},   // as far as the nearest
+      {{-200, 0, 100}, false, true, true},   // closer, on the other side
+      {{100, 0, 100}, true, false, false},   // dead
+  };
+  for (const Case& c : cases) {
+    memory->ClearAllValues();
+    if (c.nearestSet) memory->SetObjectValue(NpcControllerBase::NearestCharacterKey(), nearest);
+    GameCharacter* other = Other(c.at);
+    if (c.dead) other->Health = 0.0f;
+    controller->RememberNearestCharacter(other);
+    EXPECT_EQ(memory->GetObjectValue(NpcControllerBase::NoticedCharacterKey()), c.remembered ? other : nullptr)
+        << c.at.x;
+  }
+}
+
+TEST_F(NpcControllerBaseTest, DeactivatingStopsLogicAndMovementActivatingResumes) {
+  LogicComponent* logic = controller->GetLogic();
+  ASSERT_NE(logic, nullptr);
+  ASSERT_TRUE(controller->RunLogicAsset(nullptr));
+  controller->RequestMoveTo({500, 0, 100}, 10.0f, false, false, false);
+  ASSERT_NE(controller->GetMoveStatus(), 0);
+  controller->DeactivateLogic();
+  EXPECT_FALSE(logic->IsRunning());
+  EXPECT_FALSE(controller->IsLogicActive());
+  EXPECT_EQ(controller->GetMoveStatus(), 0);
+  controller->ActivateLogic();
+  EXPECT_TRUE(logic->IsRunning());
+  EXPECT_TRUE(controller->IsLogicActive());
+}
+
+TEST_F(NpcControllerBaseTest, AttitudeIsFriendlyUnlessTheHookSaysOtherwiseForTwoSides) {
+  auto* sided = test.Spawn<SidedActor>();
+  sided->side = 3;
+  controller->Affiliation = 1;
+  EXPECT_TRUE(controller->GetAttitudeTowards(sided));  // no hook
+  static uint8_t seenSelf, seenOther;
+  SetAttitudeHook([](uint8_t self, uint8_t other) {
+    seenSelf = self;
+    seenOther = other;
+    return false;
+  });
+  EXPECT_TRUE(controller->GetAttitudeTowards(nullptr));
+  EXPECT_TRUE(controller->GetAttitudeTowards(npc));  // no side
+  EXPECT_FALSE(controller->GetAttitudeTowards(sided));
+  EXPECT_EQ(seenSelf, 1);
+  EXPECT_EQ(seenOther, 3);
+  SetAttitudeHook(nullptr);
+}
+
+TEST_F(NpcControllerBaseTest, TheMarkerGivesItsLocationAndGoesWithTheController) {
+  Actor* marker = controller->GetMarker();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(controller->GetAiMemory()->GetObjectValue(NpcControllerBase::MarkerKey()), marker);
+  marker->SetLocation({10, 20, 30});
+  EXPECT_EQ(controller->GetMarkerLocation(), Vector3(10, 20, 30));
+  EXPECT_EQ(test.Spawn<NpcControllerBase>()->GetMarkerLocation(), Vector3());  // none made before possession
+  controller->Destroy();
+  EXPECT_TRUE(marker->IsPendingKill());
+}
+
+TEST_F(NpcControllerBaseTest, PastSixtySixCountsEachCallDropsAnObjectEntryAheadOfTheCharacter) {
+  test.world().CreateLocalPlayer(0);
+  PerObjectEntryList* list = GetPerObjectEntryList(controller);
+  ASSERT_NE(list, nullptr);
+  npc->SetRotation(Rotation(0, 90, 0));  // facing +y
+  for (int i = 0; i < 66; ++i) controller->CountAndDrop(true);
+  EXPECT_EQ(list->entries.Num(), 0);
+  controller->CountAndDrop(false);  // resets
+  EXPECT_EQ(controller->DropCounter, 0);
+  for (int i = 0; i < 67; ++i) controller->CountAndDrop(true);
+  ASSERT_EQ(list->CountLiveEntries(), 1);
+  const PerObjectEntry& entry = list->entries[list->entries.Num() - 1];
+  EXPECT_EQ(entry.placedObject.Get(), npc);
+  EXPECT_EQ(entry.duration, 1.0f);
+  EXPECT_EQ(entry.curveKind, 2);
+  EXPECT_EQ(entry.optionA, 0);
+  const Vector3 expected = npc->GetLocation() + Vector3(0, NpcTuning::DropForwardOffset, NpcTuning::DropUpOffset);
+  EXPECT_TRUE(entry.targetPlacement.GetLocation().Equals(expected, 1e-2f)) << entry.targetPlacement.GetLocation().y;
+}
+
+TEST_F(NpcControllerBaseTest, ACharacterOffTheNavigationIsSentBackToIt) {
+  ASSERT_NE(GetWorldNavigation(controller), nullptr);
+  EXPECT_TRUE(controller->IsOnNavigation());
+  controller->ConfigureCharacterMovement(true);
+  EXPECT_EQ(controller->GetMoveStatus(), 0);  // on it already
+  npc->SetLocation({2100, 0, 100});  // just past the floor's edge, still walking
+  EXPECT_FALSE(controller->IsOnNavigation());
+  controller->ConfigureCharacterMovement(false);
+  EXPECT_NE(controller->GetMoveStatus(), 0);
+  controller->StopMoving();
+  npc->GetCharacterMovement()->SetMovementMode(MovementMode::Falling);
+  controller->ConfigureCharacterMovement(true);  // never while falling
+  EXPECT_EQ(controller->GetMoveStatus(), 0);
+}
+
+// The pair task: the nearest pair actor to the player whose line to the pawn is blocked.
+TEST_F(NpcControllerBaseTest, ThePairTaskKeepsTheNearestBlockedPairActorWithinTheRadius) {
+  LocalPlayer* local = test.world().CreateLocalPlayer(0);
+  GameCharacter* player = Other({0, 1000, 100});
+  local->GetPlayerControl()->Possess(player);
+  test.AddBox({0, 300, 100}, {100, 20, 100});  // a wall between the npc and the player's side
+  auto pair = [&](const Vector3& at) { return test.SpawnAt<FlaggedPairActor>(at); };
+  FindNearestPairActorTask* task = CreateObject<FindNearestPairActorTask>(controller);
+  AiMemory* memory = controller->GetAiMemory();
+  EXPECT_EQ(controller->GetLogic()->ExecuteTask(task), LogicTask::kFailed);  // no pair actor
+  pair({350, 1000, 100});  // nearest the player, but its line passes the wall's end
+  pair({0, 500, 100});     // blocked, farther
+  pair({0, 600, 100});     // blocked: the one kept
+  ASSERT_EQ(controller->GetLogic()->ExecuteTask(task), LogicTask::kSucceeded);
+  EXPECT_EQ(memory->GetVectorValue(NpcControllerBase::PairPointKey()), Vector3(0, 600, 100));
+  controller->PairSearchRadius = 400.0f;  // exactly 400 away: not strictly inside
+  memory->ClearAllValues();
+  EXPECT_EQ(controller->GetLogic()->ExecuteTask(task), LogicTask::kFailed);
+  EXPECT_FALSE(memory->HasValue(NpcControllerBase::PairPointKey()));
 }
 
 }  // namespace
