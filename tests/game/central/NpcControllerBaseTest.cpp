@@ -16,6 +16,7 @@
 #include "runtime/physics/CharacterMovementComponent.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
+#include "tests/game/central/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 // A character that counts the controllers that noticed it.
@@ -279,7 +280,7 @@ TEST_F(NpcControllerBaseTest, TheMarkerGivesItsLocationAndGoesWithTheController)
 }
 
 TEST_F(NpcControllerBaseTest, PastSixtySixCountsEachCallDropsAnObjectEntryAheadOfTheCharacter) {
-  test.world().CreateLocalPlayer(0);
+  LocalPlayerOf(test);
   PerObjectEntryList* list = GetPerObjectEntryList(controller);
   ASSERT_NE(list, nullptr);
   npc->SetRotation(Rotation(0, 90, 0));  // facing +y
@@ -315,7 +316,7 @@ TEST_F(NpcControllerBaseTest, ACharacterOffTheNavigationIsSentBackToIt) {
 
 // The pair task: the nearest pair actor to the player whose line to the pawn is blocked.
 TEST_F(NpcControllerBaseTest, ThePairTaskKeepsTheNearestBlockedPairActorWithinTheRadius) {
-  LocalPlayer* local = test.world().CreateLocalPlayer(0);
+  LocalPlayer* local = LocalPlayerOf(test);
   GameCharacter* player = Other({0, 1000, 100});
   local->GetPlayerControl()->Possess(player);
   test.AddBox({0, 300, 100}, {100, 20, 100});  // a wall between the npc and the player's side

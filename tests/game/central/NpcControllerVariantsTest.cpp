@@ -7,6 +7,7 @@
 #include "runtime/ai/AiMemory.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
+#include "tests/game/central/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(NpcControllerVariantsTest, ThePlayerOnlyVariantIgnoresOtherNoisesButRemem
   EXPECT_EQ(memory->GetObjectValue(NpcControllerBase::NoticedCharacterKey()), npc);
 
   GameCharacter* player = test.SpawnAt<GameCharacter>({200, 0, 100});
-  ASSERT_TRUE(test.world().CreateLocalPlayer(0)->GetPlayerControl()->Possess(player));
+  ASSERT_TRUE(LocalPlayerOf(test)->GetPlayerControl()->Possess(player));
   controller->ReactToCharacterAtPoint(player, player->GetLocation(), 1.0f);
   EXPECT_EQ(controller->GetTarget(), player);
   controller->ForgetTarget(true);

@@ -7,6 +7,7 @@
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
+#include "tests/game/central/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 // A controller that counts the volume reports it gets.
@@ -67,7 +68,7 @@ TEST_F(VolumeNpcNotifierTest, IgnoresUnlistedAndPlayerControlledCharacters) {
   // A watched character the player's control took over from its NPC controller.
   VolumeCountingController* formerController = nullptr;
   GameCharacter* player = Npc(formerController);
-  ASSERT_TRUE(test.world().CreateLocalPlayer(0)->GetPlayerControl()->Possess(player));
+  ASSERT_TRUE(LocalPlayerOf(test)->GetPlayerControl()->Possess(player));
   ASSERT_EQ(formerController->GetPawn(), nullptr);
   volume->WatchedCharacters.Add(player);
   WalkIn(unlisted);
