@@ -36,13 +36,15 @@ int32_t FindNearestPairActorTask::Execute(LogicComponent& owner, uint8_t* nodeMe
   const Actor* best = nullptr;
   float bestSquared = radiusSquared;
   std::vector<HitResult> hits;
+  // The line ends inside the pawn: its own capsule is not what stands between.
+  const TraceQueryParams params = TraceQueryParams::Construct(NameValue(), pawn);
   WorldObjectWalker walker;
-  for (walker.BeginOfClass<FlaggedPairActor>(world, FlaggedPairActor::StaticClass()).Advance(); walker.current;
+  for (walker.BeginOfClass<FlaggedPairActor>(world, FlaggedPairActor::StaticClass()); walker.current;
        walker.Advance()) {
     const auto* pair = CastObject<Actor>(walker.current);
     if (!pair) continue;
     hits.clear();
-    if (!scene->LineTraceMulti(hits, pair->GetLocation(), end, TraceChannel)) continue;
+    if (!scene->LineTraceMulti(hits, pair->GetLocation(), end, TraceChannel, params)) continue;
     const float squared = (pair->GetLocation() - origin).LengthSquared();
     if (squared < bestSquared) {
       best = pair;

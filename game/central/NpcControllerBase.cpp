@@ -331,7 +331,11 @@ void NpcControllerBase::Tick(float deltaSeconds) {
   if (suspensionTime_ > 0.0f) {
     if (logicActive_) SetComponentActive(false);
     suspensionTime_ -= deltaSeconds;
-    if (suspensionTime_ <= 0.0f && IsLiveCharacter(ControlledCharacter())) SetComponentActive(true);
+    GameCharacter* self = ControlledCharacter();
+    if (suspensionTime_ <= 0.0f && IsLiveCharacter(self)) {
+      SetComponentActive(true);
+      if (self->NotifyOnLogicResumed) self->OnLogicResumed(0.0f);
+    }
   }
   if (logicActive_) TargetCooldown = std::max(0.0f, TargetCooldown - deltaSeconds);
   TickVisit(deltaSeconds);

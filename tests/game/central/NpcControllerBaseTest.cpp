@@ -19,13 +19,15 @@
 #include "tests/game/central/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
-// A character that counts the controllers that noticed it.
+// A character that records the controllers that noticed it and the resume notices.
 class NoticedCharacter : public GameCharacter {
   GW_CLASS(NoticedCharacter, GameCharacter)
 
  public:
   void OnNoticedByController(Controller* controller) override { noticedBy.push_back(controller); }
+  void OnLogicResumed(float value) override { resumedWith.push_back(value); }
   std::vector<Controller*> noticedBy;
+  std::vector<float> resumedWith;
 };
 GW_DESCRIBE_CLASS(NoticedCharacter, d) { (void)d; }
 
@@ -84,6 +86,24 @@ TEST_F(NpcControllerBaseTest, ANegativeOrNonFiniteSuspensionMeansNone) {
   EXPECT_FALSE(controller->IsLogicActive());
   test.Tick(kStep, 10);
   EXPECT_TRUE(controller->IsLogicActive());
+}
+
+TEST_F(NpcControllerBaseTest, TheLogicResumesAfterASuspensionOnlyForALiveCharacter) {
+  for (bool alive : {true, false}) {
+    auto* character = test.SpawnAt<NoticedCharacter>({300, 300, 100});
+    character->NotifyOnLogicResumed = true;
+    auto* other = test.Spawn<NpcControllerBase>();
+    ASSERT_TRUE(other->Possess(character));
+    ASSERT_TRUE(other->RunLogicAsset(nullptr));
+    other->SetSuspensionTime(0.05f);
+    test.Tick(kStep);
+    EXPECT_FALSE(other->GetLogic()->IsRunning()) << alive;
+    if (!alive) character->Health = 0.0f;
+    test.Tick(kStep, 5);
+    EXPECT_EQ(other->IsLogicActive(), alive);
+    EXPECT_EQ(other->GetLogic()->IsRunning(), alive);
+    EXPECT_EQ(character->resumedWith, alive ? std::vector<float>{0.0f} : std::vector<float>{}) << alive;
+  }
 }
 
 TEST_F(NpcControllerBaseTest, ARepeatedAlertModeRaisesNothing) {
@@ -324,12 +344,12 @@ TEST_F(NpcControllerBaseTest, ThePairTaskKeepsTheNearestBlockedPairActorWithinTh
   FindNearestPairActorTask* task = CreateObject<FindNearestPairActorTask>(controller);
   AiMemory* memory = controller->GetAiMemory();
   EXPECT_EQ(controller->GetLogic()->ExecuteTask(task), LogicTask::kFailed);  // no pair actor
-  pair({350, 1000, 100});  // nearest the player, but its line passes the wall's end
-  pair({0, 500, 100});     // blocked, farther
-  pair({0, 600, 100});     // blocked: the one kept
+  pair({-50, 350, 100});   // blocked, farther from the player
+  pair({500, 1000, 100});  // nearest the player, but its line passes the wall's end
+  pair({0, 400, 100});     // blocked: the one kept
   ASSERT_EQ(controller->GetLogic()->ExecuteTask(task), LogicTask::kSucceeded);
-  EXPECT_EQ(memory->GetVectorValue(NpcControllerBase::PairPointKey()), Vector3(0, 600, 100));
-  controller->PairSearchRadius = 400.0f;  // exactly 400 away: not strictly inside
+  EXPECT_EQ(memory->GetVectorValue(NpcControllerBase::PairPointKey()), Vector3(0, 400, 100));
+  controller->PairSearchRadius = 600.0f;  // exactly 600 away: not strictly inside
   memory->ClearAllValues();
   EXPECT_EQ(controller->GetLogic()->ExecuteTask(task), LogicTask::kFailed);
   EXPECT_FALSE(memory->HasValue(NpcControllerBase::PairPointKey()));
