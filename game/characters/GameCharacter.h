@@ -343,6 +343,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnFlagBitCleared(int32_t bit, int32_t extra) { (void)bit, (void)extra; }
   // An NPC controller that tells the characters it tests as targets noticed this one.
   virtual void OnNoticedByController(Controller* controller) { (void)controller; }
+  // The walk speed, of the character and of its motion component (nothing without one).
+  void SetWalkSpeed(float value);
   // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.
   bool NotifyOnLogicResumed = false;
   virtual void OnLogicResumed(float value) { (void)value; }
