@@ -8,6 +8,7 @@
 #include "game/central/SimpleRootActor.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterBase.h"
 #include "game/library/ObjectEntryAtTransform.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
@@ -110,6 +111,8 @@ bool NpcControllerBase::TryAcquireTarget(ObjectBase* object, bool forced) {
   if (!other) return false;
   if (NotifySeenCharacters) other->OnNoticedByController(this);
   if (TargetCooldown > 0.0f) return false;
+  PlayerCharacterBase* self = CastObject<PlayerCharacterBase>(GetPawn());
+  if (self && (self->Frozen || self->IsDisabled || self->Health <= 0.0f)) return false;
   if (VetoCharacter(other) || other->IsDisabled) return false;
   World* world = GetWorld();
   const float now = world ? world->GetTimeSeconds() : 0.0f;
@@ -121,6 +124,7 @@ bool NpcControllerBase::TryAcquireTarget(ObjectBase* object, bool forced) {
     memory->SetObjectValue(TargetKey(), other);
     memory->SetValueB(TargetLocationKey(), LastTargetLocation);
   }
+  if (self) PlayerCharacterBase::TargetAcquired.Raise(self, other);
   return true;
 }
 
@@ -138,6 +142,10 @@ void NpcControllerBase::SetAlertMode(bool on) {
   if (alertMode_ == on) return;
   alertMode_ = on;
   ++alertChanges_;
+  if (auto* self = CastObject<PlayerCharacterBase>(GetPawn())) {
+    if (!KeepSpeeds) self->SetWalkSpeed(on ? self->AlertSpeed : self->CalmSpeed);
+    (on ? PlayerCharacterBase::AlertBegins : PlayerCharacterBase::AlertEnds).Raise(self);
+  }
   OnAlertModeChanged(on);
 }
 

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "game/central/FindNearestPairActorTask.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterBase.h"
 #include "game/library/FlaggedPairActor.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/game/central/NpcTestLevel.h"
@@ -106,13 +109,59 @@ TEST_F(NpcControllerBaseTest, TheLogicResumesAfterASuspensionOnlyForALiveCharact
   }
 }
 
+// A controller driving a player-side character: speeds and script events follow the alert mode.
 TEST_F(NpcControllerBaseTest, ARepeatedAlertModeRaisesNothing) {
-  controller->SetAlertMode(true);
-  controller->SetAlertMode(true);
-  EXPECT_EQ(controller->GetAlertChangeCount(), 1);
-  controller->SetAlertMode(false);
-  controller->SetAlertMode(false);
-  EXPECT_EQ(controller->GetAlertChangeCount(), 2);
+  auto* driven = test.SpawnAt<PlayerCharacterBase>({300, 300, 100});
+  auto* other = test.Spawn<NpcControllerBase>();
+  ASSERT_TRUE(other->Possess(driven));
+  ScriptEventLog& events = GetScriptEventLog(driven);
+  events.Clear();
+  const NameValue begins = PlayerCharacterBase::AlertBegins.Name(), ends = PlayerCharacterBase::AlertEnds.Name();
+  other->SetAlertMode(true);
+  other->SetAlertMode(true);
+  EXPECT_EQ(events.Count(begins, driven), 1);
+  EXPECT_EQ(driven->WalkSpeed, driven->AlertSpeed);
+  EXPECT_EQ(driven->GetCharacterMovement()->maxWalkSpeed, driven->AlertSpeed);
+  other->SetAlertMode(false);
+  other->SetAlertMode(false);
+  EXPECT_EQ(events.Count(ends, driven), 1);
+  EXPECT_EQ(driven->WalkSpeed, driven->CalmSpeed);
+  EXPECT_EQ(other->GetAlertChangeCount(), 2);
+
+  other->KeepSpeeds = true;
+  driven->SetWalkSpeed(123.0f);
+  other->SetAlertMode(true);
+  EXPECT_EQ(driven->WalkSpeed, 123.0f);
+  EXPECT_EQ(events.Count(begins, driven), 2);
+}
+
+TEST_F(NpcControllerBaseTest, APlayerSideCharacterTakesTargetsOnlyWhenFreeAndAliveAndSaysSo) {
+  auto* driven = test.SpawnAt<PlayerCharacterBase>({300, 300, 100});
+  auto* other = test.Spawn<NpcControllerBase>();
+  ASSERT_TRUE(other->Possess(driven));
+  GameCharacter* target = Other({400, 300, 100});
+  ScriptEventLog& events = GetScriptEventLog(driven);
+  events.Clear();
+  const NameValue acquired = PlayerCharacterBase::TargetAcquired.Name();
+  struct Case {
+    bool frozen, disabled, dead;
+  } refused[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  for (const Case& c : refused) {
+    driven->Frozen = c.frozen;
+    driven->IsDisabled = c.disabled;
+    driven->Health = c.dead ? 0.0f : 100.0f;
+    EXPECT_FALSE(other->TryAcquireTarget(target, false)) << c.frozen << c.disabled << c.dead;
+  }
+  EXPECT_EQ(events.Count(acquired), 0);
+  driven->Frozen = driven->IsDisabled = false;
+  driven->Health = 100.0f;
+  ASSERT_TRUE(other->TryAcquireTarget(target, false));
+  ASSERT_EQ(events.Count(acquired, driven), 1);
+  const ScriptEventRecord& record = events.Entries().back();
+  ASSERT_EQ(record.parameters.size(), sizeof(GameCharacter*));
+  GameCharacter* passed = nullptr;
+  std::memcpy(&passed, record.parameters.data(), sizeof passed);
+  EXPECT_EQ(passed, target);
 }
 
 TEST_F(NpcControllerBaseTest, ACooldownAboveZeroBlocksEveryTarget) {
