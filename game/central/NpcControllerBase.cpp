@@ -14,7 +14,7 @@
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/log/LogHub.h"
-#include "runtime/navigation/WorldNavigation.h"
+#include "runtime/navigation/NavigationData.h"
 #include "runtime/physics/CharacterMovementComponent.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
@@ -261,14 +261,19 @@ void NpcControllerBase::DeactivateLogic() {
   logicActive_ = false;
 }
 
-bool NpcControllerBase::IsOnNavigation() const {
+const NavigationData* NpcControllerBase::AgentNavigation() const {
   const Pawn* pawn = GetPawn();
-  const WorldNavigation* navigation = pawn ? GetWorldNavigation(this) : nullptr;
+  const PathFollowingComponent* follower = GetPathFollowing();
+  return pawn && follower ? follower->FindNavigationData(*pawn) : nullptr;
+}
+
+bool NpcControllerBase::IsOnNavigation() const {
+  const NavigationData* navigation = AgentNavigation();
   if (!navigation) return false;
   Vector3 found;
   const Vector3 extent(NavigationData::kDefaultExtentHorizontal, NavigationData::kDefaultExtentHorizontal,
                        NavigationData::kDefaultExtentVertical);
-  return navigation->ProjectPoint(navigation->GetDefaultData(), pawn->GetLocation(), extent, found);
+  return navigation->ProjectPoint(GetPawn()->GetLocation(), extent, found);
 }
 
 void NpcControllerBase::ConfigureCharacterMovement(bool forced) {
@@ -278,11 +283,10 @@ void NpcControllerBase::ConfigureCharacterMovement(bool forced) {
   const MovementMode mode = motion->GetMovementMode();
   if (mode != MovementMode::Walking && !(forced && mode != MovementMode::Falling)) return;
   if (IsOnNavigation()) return;
-  const WorldNavigation* navigation = GetWorldNavigation(this);
-  if (!navigation) return;
+  const NavigationData* navigation = AgentNavigation();
   Vector3 found;
   const Vector3 extent(1000.0f, 1000.0f, NpcTuning::NavigationExtentHeight);
-  if (!navigation->ProjectPoint(navigation->GetDefaultData(), self->GetLocation(), extent, found)) return;
+  if (!navigation || !navigation->ProjectPoint(self->GetLocation(), extent, found)) return;
   RequestMoveTo(found, NpcTuning::NavigationAcceptanceRadius, false, false, true, true, true, false);
 }
 

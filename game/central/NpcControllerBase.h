@@ -17,6 +17,7 @@
 
 class Actor;
 class GameCharacter;
+class NavigationData;
 
 namespace NpcTuning {
 // The figures the controller runs on (ours unless noted).
@@ -184,6 +185,8 @@ class NpcControllerBase : public AiControl, public AffiliationAgent {
 
  private:
   GameCharacter* ControlledCharacter() const;
+  // The navigation the controlled pawn moves on; null without a pawn or navigation.
+  const NavigationData* AgentNavigation() const;
   void MoveMarkerTo(const Vector3& location);
   void SetMemoryObject(NameValue key, ObjectBase* object);
   void TickVisit(float deltaSeconds);
