@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
 #include "runtime/navigation/WorldNavigation.h"
@@ -26,6 +27,7 @@ void BM_CreaturesSensePathAndMove600Steps(benchmark::State& state) {
     level->AddFloor(0.0f);
     for (int i = 0; i < 16; ++i)  // pillars for the paths to go around
       level->AddBox(Vector3(-1500.0f + (i % 4) * 1000.0f, -1500.0f + (i / 4) * 1000.0f, 100.0f), Vector3(80, 80, 100));
+    level->world().playerControlClass = LocalPlayerControl::StaticClass();
     PlayerControl* control = level->world().CreateLocalPlayer(0)->GetPlayerControl();
     level->BeginPlay();
     control->Possess(level->SpawnAt<GameCharacter>(Vector3(0.0f, 0.0f, 100.0f)));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiController.h"
 #include "runtime/ai/SensingComponent.h"
@@ -29,6 +32,7 @@ GW_DESCRIBE_CLASS(AiControlledCharacter, d) {
   d.Function("ForwardSensedCharacterAtPoint", &AiControlledCharacter::ForwardSensedCharacterAtPoint,
              {"Actor", "Point", "Value"});
   d.Function("ForwardSensedCharacter", &AiControlledCharacter::ForwardSensedCharacter, {"Actor"});
+  d.Function("OnCharacterDied", &AiControlledCharacter::OnCharacterDied, {"Character"});
 }
 
 namespace {
@@ -189,6 +193,12 @@ void AiControlledCharacter::ForwardSensedCharacter(Actor* actor) {
   controller->ReactToCharacter(actor);
 }
 
+void AiControlledCharacter::OnCharacterDied(ObjectBase* character) {
+  if (!::IsPlayerControlled(character)) return;
+  RestorableValue = SavedRestorableValue;
+  RestorableValueExtra = 0;
+}
+
 void AiControlledCharacter::OnControllerAssigned(Controller* controller) {
   GameCharacter::OnControllerAssigned(controller);
   if (auto* ai = CastObject<CharacterAiController>(controller))
@@ -210,6 +220,8 @@ void AiControlledCharacter::OnStartPlay() {
                                TraceQueryParams::Construct(NameValue(), this)))
       HomePoint = hit.location + Vector3::Up() * HomeLift;
   }
+  if (LocalPlayerControl* control = GetLocalPlayerControl(this))
+    AddUniqueDynamicBinding(control->CharacterDiedHandlers, this, HandlerNameOf(u"AiControlledCharacter::OnCharacterDied"));
   // The controller was taken during the base start of play, before the patrol points were known.
   if (auto* ai = CastObject<CharacterAiController>(GetController())) ai->ApplyCharacterSettings();
 }

@@ -72,6 +72,9 @@ class AiControlledCharacter : public GameCharacter {
   // --- Sensing forwarders (bound by name to the sensing component's lists)
   void ForwardSensedCharacterAtPoint(Actor* actor, Vector3 point, float value);
   void ForwardSensedCharacter(Actor* actor);
+  // Bound to the local player control's died-character list: the player's death restores the
+  // restorable value.
+  void OnCharacterDied(ObjectBase* character);
 
   void OnControllerAssigned(Controller* controller) override;
 

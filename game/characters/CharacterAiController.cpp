@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/AiWandering.h"
@@ -29,6 +31,7 @@ GW_DESCRIBE_CLASS(CharacterAiController, d) {
       .Member("AttackWindowOpen", &CharacterAiController::AttackWindowOpen)
       .Member("UsePathfinding", &CharacterAiController::UsePathfinding)
       .Member("AttackRange", &CharacterAiController::AttackRange);
+  d.Function("OnPlayerCharacterStateChanged", &CharacterAiController::OnPlayerCharacterStateChanged, {"State"});
 }
 
 NameValue CharacterAiController::CanAttackKey() { return NameValue("CanAttack"); }
@@ -215,12 +218,15 @@ void CharacterAiController::ApplyCharacterSettings() {
 void CharacterAiController::OnStartPlay() {
   Super::OnStartPlay();
   ActionCooldown = StartCooldown;
+  World* world = GetWorld();
+  if (auto* control = CastObject<LocalPlayerControl>(world ? world->GetFirstLocalPlayerControl() : nullptr))
+    AddUniqueDynamicBinding(control->CharacterStateHandlers, this,
+                            HandlerNameOf(u"CharacterAiController::OnPlayerCharacterStateChanged"));
   ApplyCharacterSettings();
-  if (WorldRulesIsRunRules(this))
-    if (World* world = GetWorld())
-      world->GetTimerService().StartTimer(FallCheckTimer,
-                                          TimerCallable::Weak(this, &CharacterAiController::CheckFellOutOfWorld),
-                                          BaseInterval, true, FallCheckFirstDelay);
+  if (WorldRulesIsRunRules(this) && world)
+    world->GetTimerService().StartTimer(FallCheckTimer,
+                                        TimerCallable::Weak(this, &CharacterAiController::CheckFellOutOfWorld),
+                                        BaseInterval, true, FallCheckFirstDelay);
 }
 
 void CharacterAiController::OnPossess(Pawn* pawn) {
@@ -290,4 +296,18 @@ void CharacterAiController::CheckFellOutOfWorld() {
   const Actor* spot = spots[static_cast<size_t>(index)];
   const PlacedComponent* root = spot->GetRootComponent();
   creature->SetTransform(root ? root->GetWorldTransform() : Transform::Identity());
+}
+
+void CharacterAiController::OnPlayerCharacterStateChanged(uint8_t state) {
+  if (DistanceToTarget() >= CatchDistance || !HasLineOfSightToTarget()) {
+    if (CanActOnTarget() && state != 0) IsPursuing = false;
+    PlayerHidden = state != 0;
+  } else {
+    PlayerHidden = false;
+  }
+}
+
+void CharacterAiController::OnLeapHitCharacter(GameCharacter* character) {
+  if (!character || !IsNotExemptCharacter(character) || character->IsDisabled) return;
+  if (auto* control = CastObject<LocalPlayerControl>(character->GetController())) control->OnReachedByAi();
 }

@@ -86,6 +86,11 @@ class CharacterAiController : public NpcControllerBase {
   void SetAiMemoryVector(NameValue key, const Vector3& value);
   void MoveToPointCommanded(const Vector3& point);
   void CheckFellOutOfWorld();
+  // The local player's character announced a state (its control's character-state list): a
+  // non-zero state far away or out of sight hides the player until it is seen near again.
+  void OnPlayerCharacterStateChanged(uint8_t state);
+  // A leap landed on the character: the player's control hears of it.
+  void OnLeapHitCharacter(GameCharacter* character);
 
   // --- Sight, leash, wandering and movement (AiWandering.cpp)
   bool HasLineOfSightToTarget();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiDecisionDriver.h"
@@ -25,16 +26,17 @@ struct CharacterAiControllerTest : testing::Test {
     PlatformSrand(7);
     SeedRuntimeRandom(7);
     test.AddFloor();
+    test.world().playerControlClass = LocalPlayerControl::StaticClass();
+    test.world().CreateLocalPlayer(0);
     test.BeginPlay();
     creature = test.SpawnAt<AiControlledCharacter>({0, 0, 100});
     controller = CastObject<CharacterAiController>(creature->GetController());
     ASSERT_NE(controller, nullptr);
   }
-  // A character held by the world's first local player control.
+  // A character held by the local player's control.
   GameCharacter* PlayerCharacter(const Vector3& at) {
-    LocalPlayer* player = test.world().CreateLocalPlayer(0);
     auto* character = test.SpawnAt<GameCharacter>(at, Rotation(0, 180, 0));
-    player->GetPlayerControl()->Possess(character);
+    test.world().GetFirstLocalPlayerControl()->Possess(character);
     return character;
   }
   void Tick(float seconds) { test.Tick(kStep, static_cast<int>(std::lround(seconds / kStep))); }
@@ -82,6 +84,24 @@ TEST_F(CharacterAiControllerTest, ATargetNeedsAPlayerSensedRecently) {
   controller->TimeSinceSensedPlayer = 50.0f;
   controller->ReactToCharacter(test.SpawnAt<GameCharacter>({-300, 0, 100}));
   EXPECT_EQ(controller->TimeSinceSensedPlayer, 50.0f);
+}
+
+TEST_F(CharacterAiControllerTest, APlayerHiddenFarAwayIsFoundAgainWhenSeenNear) {
+  GameCharacter* player = PlayerCharacter({900, 0, 100});
+  auto* control = CastObject<LocalPlayerControl>(player->GetController());
+  ASSERT_NE(control, nullptr);
+  controller->ReactToCharacter(player);
+  control->BroadcastCharacterState(1);  // announced through the control's list
+  EXPECT_TRUE(controller->PlayerHidden);
+  EXPECT_FALSE(controller->CanActOnTarget());
+  control->BroadcastCharacterState(0);
+  EXPECT_FALSE(controller->PlayerHidden);
+  control->BroadcastCharacterState(1);
+  player->SetLocation({130, 0, 100});
+  Tick(0.2f);
+  EXPECT_TRUE(controller->PlayerHidden) << "the cached sight answer still says unseen";
+  Tick(0.5f);
+  EXPECT_FALSE(controller->PlayerHidden);
 }
 
 TEST_F(CharacterAiControllerTest, ALandedAttackKillsThroughTheDamageIntakeAndStartsTheCooldown) {

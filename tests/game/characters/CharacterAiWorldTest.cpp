@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
 #include "game/state/GameStateManager.h"
@@ -35,6 +36,7 @@ struct CharacterAiWorldTest : testing::Test {
     creatureClass = LoadDataClass(u"/Data/characters/Creature.Creature", &problems);
     for (const std::string& p : problems) ADD_FAILURE() << p;
     ASSERT_NE(creatureClass, nullptr);
+    test.world().playerControlClass = LocalPlayerControl::StaticClass();
     control = test.world().CreateLocalPlayer(0)->GetPlayerControl();
     test.BeginPlay();
   }
