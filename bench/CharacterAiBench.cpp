@@ -8,6 +8,7 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/LocalPlayer.h"
@@ -31,9 +32,11 @@ void BM_CreaturesSensePathAndMove600Steps(benchmark::State& state) {
     PlayerControl* control = level->world().CreateLocalPlayer(0)->GetPlayerControl();
     level->BeginPlay();
     control->Possess(level->SpawnAt<GameCharacter>(Vector3(0.0f, 0.0f, 100.0f)));
-    for (int i = 0; i < kCreatures; ++i)
-      level->SpawnAt<AiControlledCharacter>(
+    for (int i = 0; i < kCreatures; ++i) {
+      auto* creature = level->SpawnAt<AiControlledCharacter>(
           Vector3(-1800.0f + (i % 10) * 360.0f + 50.0f, -1800.0f + (i / 10) * 360.0f + 50.0f, 100.0f));
+      creature->SensingComponent->OptionBits |= SensingComponent::kOnlyPlayers;  // as the shipped class
+    }
     GetWorldNavigation(&level->world());  // the navigation build is not what is measured
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) level->Tick(1.0f / 60.0f);
