@@ -222,9 +222,32 @@ TEST_F(CharacterAiControllerTest, ATargetDestroyedWhileTrackedIsDroppedOnTheNext
   EXPECT_FALSE(controller->IsPursuing);
 }
 
+TEST_F(CharacterAiControllerTest, WithoutAPathACreatureThatRequiresOneStops) {
+  controller->GetLogic()->Stop();
+  test.AddBox({900, 0, 150}, {200, 200, 150});  // the goal lies inside it: no path
+  Tick(0.1f);
+  for (bool requiresPath : {true, false}) {
+    creature->RequiresPath = requiresPath;
+    controller->NextPathRefreshTime = 0.0f;
+    creature->ConsumeMovementInputVector();
+    controller->MoveTo({900, 0, 100});
+    EXPECT_TRUE(controller->PathWaypoints.empty());
+    EXPECT_EQ(creature->GetPendingMovementInputVector().IsNearlyZero(), requiresPath) << requiresPath;
+  }
+  EXPECT_GT(creature->GetPendingMovementInputVector().x, 0.9f) << "straight toward the point";
+}
+
 TEST_F(CharacterAiControllerTest, PatrolVisitsTheNearestPointFirstAndStopsWhenItMayAct) {
   Actor* a = test.SpawnAt<TestBoxActor>({-900, 0, 100});
   Actor* b = test.SpawnAt<TestBoxActor>({300, 0, 100});
+  for (Actor* point : {a, b}) point->tags.Add(NameValue("Route"));
+  ActorSpawnParameters tagged;
+  tagged.prepare = [](Actor& actor) { static_cast<AiControlledCharacter&>(actor).PatrolTag = NameValue("Route"); };
+  auto* patroller = test.SpawnAt<AiControlledCharacter>({0, 600, 100}, Rotation(), tagged);
+  ASSERT_NE(patroller, nullptr);
+  ASSERT_EQ(patroller->PatrolPoints.size(), 2u) << "filled from the tag at start of play";
+  EXPECT_TRUE(CastObject<CharacterAiController>(patroller->GetController())->RoamAroundSelf);
+
   creature->PatrolPoints = {a, b};
   EXPECT_TRUE(controller->FollowPatrolRoute());
   EXPECT_EQ(controller->PatrolIndex, 1);
