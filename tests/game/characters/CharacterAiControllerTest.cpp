@@ -84,6 +84,14 @@ TEST_F(CharacterAiControllerTest, ATargetNeedsAPlayerSensedRecently) {
   controller->TimeSinceSensedPlayer = 50.0f;
   controller->ReactToCharacter(test.SpawnAt<GameCharacter>({-300, 0, 100}));
   EXPECT_EQ(controller->TimeSinceSensedPlayer, 50.0f);
+  // Heard: only a player within the leash counts.
+  creature->Anchor = test.SpawnAt<TestBoxActor>({-1500, 0, 100});
+  creature->LeashRadius = 1000.0f;
+  controller->ReactToCharacterAtPoint(player, player->GetLocation(), 1.0f);
+  EXPECT_EQ(controller->TimeSinceSensedPlayer, 50.0f) << "outside the leash";
+  creature->LeashRadius = 2000.0f;
+  controller->ReactToCharacterAtPoint(player, player->GetLocation(), 1.0f);
+  EXPECT_EQ(controller->TimeSinceSensedPlayer, 0.0f);
 }
 
 TEST_F(CharacterAiControllerTest, APlayerHiddenFarAwayIsFoundAgainWhenSeenNear) {
