@@ -65,10 +65,7 @@ Quaternion FrameFromAxes(const Vector3& forward, const Vector3& up) {
 }
 
 TraceQueryParams IgnoringSelf(const AiControlledCharacter& creature) {
-  TraceQueryParams params;
-  params.ExcludeActor(&creature);
-  if (const Controller* controller = creature.GetController()) params.ExcludeActor(controller);
-  return params;
+  return AiQueryParams(&creature, creature.GetController());
 }
 
 bool ForwardsFrom(const Actor* actor) {

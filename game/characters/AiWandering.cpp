@@ -39,6 +39,17 @@ Vector3 AiRandomDirectionInCone(const Vector3& axis, float coneRadians) {
   return AiUnitVector(a * cosAngle + (u * std::cos(around) + w * std::sin(around)) * sinAngle);
 }
 
+Vector3 AiLocationOf(const Actor* actor) {
+  return actor && actor->GetRootComponent() ? actor->GetLocation() : Vector3::Zero();
+}
+
+TraceQueryParams AiQueryParams(const Actor* first, const Actor* second) {
+  TraceQueryParams params;
+  params.ExcludeActor(first);
+  params.ExcludeActor(second);
+  return params;
+}
+
 namespace {
 float Now(const ObjectBase& context) {
   const World* world = context.GetWorld();
@@ -50,8 +61,6 @@ float FrameDelta(const ObjectBase& context) {
   return world ? static_cast<float>(world->GetDeltaSeconds()) : 0.0f;
 }
 
-Vector3 LocationOf(const Actor* actor) { return actor && actor->GetRootComponent() ? actor->GetLocation() : Vector3::Zero(); }
-
 // The navigation data sized for the creature's capsule (the default data without one).
 NavigationData* AgentData(const WorldNavigation& navigation, const Pawn* pawn) {
   const auto* character = CastObject<Character>(pawn);
@@ -60,13 +69,6 @@ NavigationData* AgentData(const WorldNavigation& navigation, const Pawn* pawn) {
   return navigation.GetDataForAgent(capsule->GetScaledCapsuleRadius(), capsule->GetScaledCapsuleHalfHeight() * 2.0f);
 }
 
-// The common query set-up: ignores the controller and the creature, blocks on every channel.
-TraceQueryParams CommonParams(const Actor* controller, const Actor* creature) {
-  TraceQueryParams params;
-  params.ExcludeActor(controller);
-  params.ExcludeActor(creature);
-  return params;
-}
 }  // namespace
 
 bool CharacterAiController::HasLineOfSightToTarget() {
@@ -81,14 +83,14 @@ bool CharacterAiController::HasLineOfSightToTarget() {
   }
   HitResult hit;
   scene->SweepSingle(hit, CreatureLocation(), target->GetViewPointLocation(), Quaternion(), CollisionChannel_Visibility,
-                     CollisionShape::MakeSphere(SightSweepRadius), CommonParams(this, GetPawn()));
+                     CollisionShape::MakeSphere(SightSweepRadius), AiQueryParams(this, GetPawn()));
   const Actor* followed = IsObjectUsable(target->FollowedActor) ? target->FollowedActor : nullptr;
   const bool hitTarget = hit.blockingHit && hit.actor.Get() == target;
   bool answer = false;
   if (!followed) {
     answer = hitTarget;
   } else {
-    const Vector3 v = AiUnitVector(CreatureLocation() - LocationOf(followed));
+    const Vector3 v = AiUnitVector(CreatureLocation() - AiLocationOf(followed));
     const bool facing = Vector3::Dot(followed->GetForwardVector(), v) > FacingCosine;
     answer = facing && DistanceToTarget() < (hitTarget ? CatchDistance : FollowSightDistance);
   }
@@ -155,7 +157,7 @@ void CharacterAiController::UpdateWander() {
 bool CharacterAiController::WanderStep() {
   UpdateWander();
   if (!CanActOnTarget()) return true;
-  return !IsGoalWithinLeash(LocationOf(GetCurrentTarget()));
+  return !IsGoalWithinLeash(AiLocationOf(GetCurrentTarget()));
 }
 
 Vector3 CharacterAiController::FindRandomReachablePoint(const Vector3& centre, float radius) {
@@ -178,7 +180,7 @@ Vector3 CharacterAiController::FindRandomReachablePoint(const Vector3& centre, f
   }
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (!creature || !scene) return self;
-  const TraceQueryParams params = CommonParams(this, creature);
+  const TraceQueryParams params = AiQueryParams(this, creature);
   const Rotation facing = creature->GetRotation();
   const Vector3 up = creature->GetUpVector();
   HitResult hit;
@@ -212,7 +214,7 @@ Vector3 CharacterAiController::ChooseAiDestination() {
   } else if (!target || target->ScriptFlagM) {
     result = FindRandomReachablePoint(CreatureLocation(), DestinationSelfRadius);
   } else {
-    result = FindRandomReachablePoint(LocationOf(target), DestinationTargetRadius);
+    result = FindRandomReachablePoint(AiLocationOf(target), DestinationTargetRadius);
     const WorldNavigation* navigation = GetWorldNavigation(this);
     NavigationPath path;
     if (!navigation ||
@@ -268,7 +270,7 @@ void CharacterAiController::MoveTo(const Vector3& point) {
 
 void CharacterAiController::MoveToTarget() {
   const GameCharacter* target = FindTarget();
-  MoveTo(target ? LocationOf(target) : CreatureLocation());
+  MoveTo(target ? AiLocationOf(target) : CreatureLocation());
 }
 
 void CharacterAiController::MoveToFollowedActorFront() {
@@ -276,8 +278,8 @@ void CharacterAiController::MoveToFollowedActorFront() {
   const GameCharacter* target = FindTarget();
   if (target && IsObjectUsable(target->FollowedActor)) {
     const Vector3 forward = target->FollowedActor->GetForwardVector();
-    point = HasLineOfSightToTarget() ? LocationOf(target) + forward * LiftDistance
-                                     : LocationOf(target->FollowedActor) + forward * FollowSightDistance;
+    point = HasLineOfSightToTarget() ? AiLocationOf(target) + forward * LiftDistance
+                                     : AiLocationOf(target->FollowedActor) + forward * FollowSightDistance;
   }
   MoveTo(point);
 }
@@ -285,7 +287,7 @@ void CharacterAiController::MoveToFollowedActorFront() {
 bool CharacterAiController::ChaseTarget() {
   if (CanActOnTarget()) {
     const GameCharacter* target = GetCurrentTarget();
-    if (!IsGoalWithinLeash(LocationOf(target))) return false;
+    if (!IsGoalWithinLeash(AiLocationOf(target))) return false;
     if (IsObjectUsable(target->FollowedActor)) {
       IsPursuing = false;
       MoveToFollowedActorFront();
@@ -334,7 +336,7 @@ bool CharacterAiController::FollowPatrolRoute() {
     float best = PatrolStartDistance;
     int32_t index = 0;
     for (size_t i = 0; i < points.size(); ++i) {
-      const float d = Vector3::Distance(LocationOf(IsObjectUsable(points[i]) ? points[i] : nullptr), CreatureLocation());
+      const float d = Vector3::Distance(AiLocationOf(IsObjectUsable(points[i]) ? points[i] : nullptr), CreatureLocation());
       if (d < best) {
         best = d;
         index = static_cast<int32_t>(i);
@@ -343,7 +345,7 @@ bool CharacterAiController::FollowPatrolRoute() {
     PatrolIndex = index;
   }
   const Actor* point = points[static_cast<size_t>(PatrolIndex)];
-  MoveTo(LocationOf(IsObjectUsable(point) ? point : nullptr));
+  MoveTo(AiLocationOf(IsObjectUsable(point) ? point : nullptr));
   if (IsNearGoal(NearDistance)) PatrolIndex = (PatrolIndex + 1) % static_cast<int32_t>(points.size());
   return true;
 }
@@ -374,8 +376,8 @@ bool CharacterAiController::ChooseSurfaceLeapTransform() {
     for (int i = 0; i < kProbes; ++i) {
       const Vector3 direction = AiRandomDirectionInCone(view, ProbeCone * DegreesToRadians);
       HitResult hit;
-      if (!scene->LineTraceSingleByObjectType(hit, LocationOf(target), LocationOf(target) + direction * EscapeDistance,
-                                              everything, CommonParams(this, creature)))
+      if (!scene->LineTraceSingleByObjectType(hit, AiLocationOf(target), AiLocationOf(target) + direction * EscapeDistance,
+                                              everything, AiQueryParams(this, creature)))
         continue;
       if (CastObject<Character>(hit.actor.Get())) return false;
       return creature->FindSurfacePointInCone(LeapTransform, AiUnitVector(hit.location - CreatureLocation()),

@@ -8,6 +8,9 @@
 // The movement side of CharacterAiController (wandering, leash, reachable points, paths, patrol,
 // chase) is in AiWandering.cpp; the creature's surface searches in AiControlledCharacter.cpp.
 #include "runtime/math/Vector3.h"
+#include "runtime/physics/TraceQueryParams.h"
+
+class Actor;
 
 namespace AiTuning {
 constexpr float ShortRange = 200.0f;              // attack range
@@ -81,3 +84,8 @@ constexpr float LandingSweepHalfHeight = 60.0f;
 Vector3 AiUnitVector(const Vector3& v);
 // A random unit direction within coneRadians of the (unit) axis.
 Vector3 AiRandomDirectionInCone(const Vector3& axis, float coneRadians);
+// An actor's location, the zero vector for a missing actor or one without a root component.
+Vector3 AiLocationOf(const Actor* actor);
+// The query set-up of the creature's traces: the two actors (either may be null) are ignored,
+// every channel blocks.
+TraceQueryParams AiQueryParams(const Actor* first, const Actor* second);

@@ -54,9 +54,6 @@ bool IsOfClassNamed(const ObjectBase* object, std::u16string_view name) {
 
 float RandomFraction() { return PlatformRandFraction(); }
 
-Vector3 RootLocation(const Actor* actor) {
-  return actor && actor->GetRootComponent() ? actor->GetLocation() : Vector3::Zero();
-}
 }  // namespace
 
 CharacterAiController::CharacterAiController() {
@@ -67,7 +64,7 @@ AiControlledCharacter* CharacterAiController::GetAiCharacter() const { return Ca
 
 GameCharacter* CharacterAiController::GetCurrentTarget() const { return CastObject<GameCharacter>(target_.Get()); }
 
-Vector3 CharacterAiController::CreatureLocation() const { return RootLocation(GetPawn()); }
+Vector3 CharacterAiController::CreatureLocation() const { return AiLocationOf(GetPawn()); }
 
 bool CharacterAiController::ResolveTarget(GameCharacter* character) {
   target_.Set(character);
@@ -109,12 +106,12 @@ bool CharacterAiController::CanActOnTarget() {
 float CharacterAiController::DistanceToTarget() {
   const GameCharacter* target = GetCurrentTarget();
   if (!target) return FarDistance;
-  return Vector3::Distance(RootLocation(target), CreatureLocation());
+  return Vector3::Distance(AiLocationOf(target), CreatureLocation());
 }
 
 Vector3 CharacterAiController::DirectionToTarget() {
   if (!CanActOnTarget()) return Vector3::Zero();
-  return AiUnitVector(RootLocation(GetCurrentTarget()) - CreatureLocation());
+  return AiUnitVector(AiLocationOf(GetCurrentTarget()) - CreatureLocation());
 }
 
 Vector3 CharacterAiController::DirectionToGoal() const { return AiUnitVector(MoveGoal - CreatureLocation()); }
@@ -122,7 +119,7 @@ Vector3 CharacterAiController::DirectionToGoal() const { return AiUnitVector(Mov
 bool CharacterAiController::IsTargetLookingAway() {
   const GameCharacter* target = GetCurrentTarget();
   if (!target) return false;
-  const Vector3 toCreature = AiUnitVector(CreatureLocation() - RootLocation(target));
+  const Vector3 toCreature = AiUnitVector(CreatureLocation() - AiLocationOf(target));
   const Vector3 view = target->GetViewRotation().GetForwardVector();
   return Vector3::Dot(toCreature, view) <= LookingAtCosine;
 }
@@ -148,7 +145,7 @@ bool CharacterAiController::CanLeapAtTarget() {
   const AiControlledCharacter* creature = GetAiCharacter();
   if (!creature || !creature->CanLeap || !HasLineOfSightToTarget()) return false;
   if (DistanceToTarget() >= creature->MaxLeapDistance || !creature->IsUprightAndClear()) return false;
-  return GetCurrentTarget() && IsGoalWithinLeash(RootLocation(GetCurrentTarget()));
+  return GetCurrentTarget() && IsGoalWithinLeash(AiLocationOf(GetCurrentTarget()));
 }
 
 bool CharacterAiController::TryLeapAtTarget() {
@@ -256,14 +253,14 @@ void CharacterAiController::Tick(float deltaSeconds) {
   if (target && target->FollowedActor && !HasLineOfSightToTarget()) {
     const PlacedComponent* root = target->GetRootComponent();
     const Vector3 forward = root ? root->GetForwardVector() : Vector3::Forward();
-    MoveGoal = RootLocation(target) + forward * FollowSightDistance;
+    MoveGoal = AiLocationOf(target) + forward * FollowSightDistance;
   }
 }
 
 void CharacterAiController::ReactToCharacterAtPoint(ObjectBase* other, const Vector3& location, float volume) {
   Super::ReactToCharacterAtPoint(other, location, volume);
   if (!IsPlayerControlled(other)) return;
-  const Vector3 at = RootLocation(CastObject<Actor>(other));
+  const Vector3 at = AiLocationOf(CastObject<Actor>(other));
   if (IsGoalWithinLeash(at)) {
     TimeSinceSensedPlayer = 0.0f;
     RoamAroundSelf = true;
@@ -274,7 +271,7 @@ void CharacterAiController::ReactToCharacter(ObjectBase* other) {
   Super::ReactToCharacter(other);
   if (!IsPlayerControlled(other)) return;
   TimeSinceSensedPlayer = 0.0f;
-  if (IsGoalWithinLeash(RootLocation(CastObject<Actor>(other)))) RoamAroundSelf = true;
+  if (IsGoalWithinLeash(AiLocationOf(CastObject<Actor>(other)))) RoamAroundSelf = true;
 }
 
 void CharacterAiController::CheckFellOutOfWorld() {
@@ -283,11 +280,8 @@ void CharacterAiController::CheckFellOutOfWorld() {
   if (!creature || !scene) return;
   const Vector3 start = CreatureLocation() + creature->GetUpVector() * LiftHeight;
   const Vector3 end = start - Vector3::Up() * DropDepth;
-  TraceQueryParams params;
-  params.ExcludeActor(this);
-  params.ExcludeActor(creature);
   HitResult hit;
-  if (scene->LineTraceSingle(hit, start, end, CollisionChannel_Visibility, params)) return;
+  if (scene->LineTraceSingle(hit, start, end, CollisionChannel_Visibility, AiQueryParams(this, creature))) return;
   std::vector<Actor*> spots;
   CollectWorldActorsWithTag(this, FallRecoveryTag(), spots);
   if (spots.empty()) return;
