@@ -8,6 +8,7 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/platform/Random.h"
@@ -31,7 +32,7 @@ void BM_CreaturesSensePathAndMove600Steps(benchmark::State& state) {
     level->world().playerControlClass = LocalPlayerControl::StaticClass();
     PlayerControl* control = level->world().CreateLocalPlayer(0)->GetPlayerControl();
     level->BeginPlay();
-    control->Possess(level->SpawnAt<GameCharacter>(Vector3(0.0f, 0.0f, 100.0f)));
+    control->Possess(level->SpawnAt<PlayerCharacterMain>(Vector3(0.0f, 0.0f, 100.0f)));
     for (int i = 0; i < kCreatures; ++i) {
       auto* creature = level->SpawnAt<AiControlledCharacter>(
           Vector3(-1800.0f + (i % 10) * 360.0f + 50.0f, -1800.0f + (i / 10) * 360.0f + 50.0f, 100.0f));

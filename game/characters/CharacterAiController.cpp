@@ -11,8 +11,10 @@
 #include "game/characters/CharacterAiDecisionDriver.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterAlt.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/ai/AiMemory.h"
-#include "runtime/object/ClassRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
@@ -45,13 +47,6 @@ bool WorldRulesIsRunRules(const ObjectBase* context) {
 }
 
 namespace {
-// Class tests by name, so the controller does not depend on the player character classes'
-// headers: a class that is not there matches nothing.
-bool IsOfClassNamed(const ObjectBase* object, std::u16string_view name) {
-  const ClassRecord* cls = FindClassByName(name);
-  return object && cls && object->IsA(cls);
-}
-
 float RandomFraction() { return PlatformRandFraction(); }
 
 }  // namespace
@@ -88,14 +83,14 @@ bool CharacterAiController::CanActOnTarget() {
   if (target->IsDisabled) return false;
   if (!IsObjectUsable(target)) return false;
   if (target->Health <= 0.0f) return false;
-  if (IsOfClassNamed(target, u"UntargetedPlayerCharacter")) return false;
+  if (CastObject<UntargetedPlayerCharacter>(target)) return false;
   if (PlayerHidden) return false;
   if (ActionCooldown > 0.0f) return false;
   if (target->IsHeld) return false;
   if (target->ZoneActor) return false;
-  const bool main = IsOfClassNamed(target, u"PlayerCharacterMain");
-  if (!main && !IsOfClassNamed(target, u"PlayerCharacterAlt")) return false;
-  if (main && target->ScriptObjectRef) return false;
+  const auto* main = CastObject<PlayerCharacterMain>(target);
+  if (!main && !CastObject<PlayerCharacterAlt>(target)) return false;
+  if (main && (main->UsedActor || main->MarkedObject || main->ScriptObjectRef)) return false;
   if (target->IsHeld) return false;
   if (TimeSinceSensedPlayer >= SensedMemoryTime) return false;
   const World* world = GetWorld();
@@ -246,7 +241,10 @@ void CharacterAiController::Tick(float deltaSeconds) {
   if (ActionCooldown >= 0.0f) ActionCooldown -= deltaSeconds;
   if (PlayerHidden) {
     const float s = DistanceToTarget();
-    if (s < NearDistance || (GetCurrentTarget() && s < ProbeDistance)) PlayerHidden = !HasLineOfSightToTarget();
+    const auto* player = CastObject<PlayerCharacterBase>(GetCurrentTarget());
+    const bool holdingBreath = player && player->IsHoldingBreath;
+    if (s < NearDistance || (GetCurrentTarget() && !holdingBreath && s < ProbeDistance))
+      PlayerHidden = !HasLineOfSightToTarget();
     return;
   }
   const GameCharacter* target = FindTarget();

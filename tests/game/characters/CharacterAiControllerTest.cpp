@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiDecisionDriver.h"
+#include "game/characters/PlayerCharacterAlt.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/PlayerCharacterPlain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/platform/Random.h"
@@ -35,7 +40,7 @@ struct CharacterAiControllerTest : testing::Test {
   }
   // A character held by the local player's control.
   GameCharacter* PlayerCharacter(const Vector3& at) {
-    auto* character = test.SpawnAt<GameCharacter>(at, Rotation(0, 180, 0));
+    auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
     test.world().GetFirstLocalPlayerControl()->Possess(character);
     return character;
   }
@@ -255,7 +260,9 @@ TEST_F(CharacterAiControllerTest, PatrolVisitsTheNearestPointFirstAndStopsWhenIt
   ASSERT_NE(patroller, nullptr);
   ASSERT_EQ(patroller->PatrolPoints.size(), 2u) << "filled from the tag at start of play";
   EXPECT_TRUE(CastObject<CharacterAiController>(patroller->GetController())->RoamAroundSelf);
+  test.world().RemoveActor(patroller);  // it would hunt the player below
 
+  controller->GetLogic()->Stop();  // the route is walked by hand here
   creature->PatrolPoints = {a, b};
   EXPECT_TRUE(controller->FollowPatrolRoute());
   EXPECT_EQ(controller->PatrolIndex, 1);
@@ -265,7 +272,7 @@ TEST_F(CharacterAiControllerTest, PatrolVisitsTheNearestPointFirstAndStopsWhenIt
   controller->TimeSinceSensedPlayer = 0.0f;
   Tick(1.5f);  // past the target's act delay
   controller->ActionCooldown = -1.0f;
-  if (!controller->CanActOnTarget()) GTEST_SKIP() << "no player character class to act on in this build";
+  ASSERT_TRUE(controller->CanActOnTarget());
   EXPECT_FALSE(controller->FollowPatrolRoute());
   EXPECT_EQ(controller->PatrolIndex, -1);
 }
@@ -278,6 +285,71 @@ TEST_F(CharacterAiControllerTest, ACreatureThatFellOutOfTheWorldIsPutOnAMarkedSp
   creature->SetLocation({5000, 5000, 100});
   controller->CheckFellOutOfWorld();
   EXPECT_EQ(creature->GetLocation(), spot->GetLocation());
+}
+
+TEST_F(CharacterAiControllerTest, ActsOnlyOnTheMainAndAltPlayerCharactersInTheOrderOfItsTests) {
+  struct Case {
+    const char* what;
+    ClassRecord* cls;
+    bool acts;
+  };
+  const Case cases[] = {
+      {"main", PlayerCharacterMain::StaticClass(), true},
+      {"alt", PlayerCharacterAlt::StaticClass(), true},
+      {"plain", PlayerCharacterPlain::StaticClass(), false},
+      {"untargeted", UntargetedPlayerCharacter::StaticClass(), false},
+      {"other", GameCharacter::StaticClass(), false},
+  };
+  Tick(1.5f);  // past the act delay after a link at time 0
+  for (const Case& c : cases) {
+    auto* character = CastObject<GameCharacter>(test.world().CreateActorAt(c.cls, {150, 0, 100}, Rotation()));
+    ASSERT_NE(character, nullptr) << c.what;
+    test.world().GetFirstLocalPlayerControl()->Possess(character);
+    controller->FindTarget();
+    controller->TimeSinceSensedPlayer = 0.0f;
+    controller->ActionCooldown = -1.0f;
+    EXPECT_EQ(controller->CanActOnTarget(), c.acts) << c.what;
+    test.world().RemoveActor(character);
+    test.Tick(kStep);
+  }
+
+  // Each later test fails on its own for a main target that passes all the others.
+  auto* main = test.SpawnAt<PlayerCharacterMain>({150, 0, 100});
+  test.world().GetFirstLocalPlayerControl()->Possess(main);
+  controller->FindTarget();
+  auto acts = [&] {
+    controller->TimeSinceSensedPlayer = 0.0f;
+    controller->ActionCooldown = -1.0f;
+    return controller->CanActOnTarget();
+  };
+  ASSERT_TRUE(acts());
+  Actor* something = test.SpawnAt<TestBoxActor>({-900, 0, 100});
+  struct Veto {
+    const char* what;
+    std::function<void(bool)> set;
+  };
+  const Veto vetoes[] = {
+      {"disabled", [&](bool on) { main->IsDisabled = on; }},
+      {"dead", [&](bool on) { main->Health = on ? 0.0f : main->MaxHealth; }},
+      {"hidden", [&](bool on) { controller->PlayerHidden = on; }},
+      {"held", [&](bool on) { main->IsHeld = on; }},
+      {"in a zone", [&](bool on) { main->ZoneActor = on ? something : nullptr; }},
+      {"using an actor", [&](bool on) { main->UsedActor = on ? something : nullptr; }},
+      {"marking an object", [&](bool on) { main->MarkedObject = on ? something : nullptr; }},
+      {"script object", [&](bool on) { main->ScriptObjectRef = on ? something : nullptr; }},
+      {"just linked", [&](bool on) { main->LastLinkTime = on ? test.world().GetTimeSeconds() : 0.0f; }},
+  };
+  for (const Veto& v : vetoes) {
+    v.set(true);
+    EXPECT_FALSE(acts()) << v.what;
+    v.set(false);
+    EXPECT_TRUE(acts()) << v.what;
+  }
+  controller->ActionCooldown = 0.5f;
+  EXPECT_FALSE(controller->CanActOnTarget()) << "cooling down";
+  controller->ActionCooldown = -1.0f;
+  controller->TimeSinceSensedPlayer = AiTuning::SensedMemoryTime;
+  EXPECT_FALSE(controller->CanActOnTarget()) << "not sensed lately";
 }
 
 }  // namespace

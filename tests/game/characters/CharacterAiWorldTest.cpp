@@ -8,10 +8,10 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/assets/DataClassLoader.h"
-#include "runtime/object/ClassRecord.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
@@ -43,10 +43,8 @@ struct CharacterAiWorldTest : testing::Test {
   void TearDown() override { SetStandInGameStateManager(nullptr); }
 
   GameCharacter* SpawnPlayer(const Vector3& at) {
-    ClassRecord* cls = FindClassByName(u"PlayerCharacterMain");
-    if (!cls) return nullptr;
-    auto* character = CastObject<GameCharacter>(test.world().CreateActorAt(cls, at, Rotation(0, 180, 0)));
-    if (character) control->Possess(character);
+    auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
+    control->Possess(character);
     return character;
   }
   AiControlledCharacter* SpawnCreature(const Vector3& at) {
@@ -63,7 +61,7 @@ struct CharacterAiWorldTest : testing::Test {
 TEST_F(CharacterAiWorldTest, ACreatureSeesThePlayerGoesAroundAnObstacleAndKillsItAfterTheCooldown) {
   AddBox({200, 0, 30}, {20, 400, 30});  // low: seen over, not walked over
   GameCharacter* player = SpawnPlayer({900, 0, 100});
-  if (!player) GTEST_SKIP() << "no player character class in this build";
+  ASSERT_NE(player, nullptr);
   AiControlledCharacter* creature = SpawnCreature({-400, 0, 100});
   ASSERT_NE(creature, nullptr);
   auto* controller = CastObject<CharacterAiController>(creature->GetController());
@@ -96,7 +94,7 @@ TEST_F(CharacterAiWorldTest, ACreatureThatLosesSightOfThePlayerWandersAgain) {
   AddBox({-1500, 1200, 200}, {300, 20, 200});
   AddBox({-1500, 1800, 200}, {300, 20, 200});
   GameCharacter* player = SpawnPlayer({600, 0, 100});
-  if (!player) GTEST_SKIP() << "no player character class in this build";
+  ASSERT_NE(player, nullptr);
   AiControlledCharacter* creature = SpawnCreature({-200, 0, 100});
   auto* controller = CastObject<CharacterAiController>(creature->GetController());
   ASSERT_NE(controller, nullptr);
