@@ -1,6 +1,6 @@
 // The computer-controlled creatures' per-frame cost: 100 creatures with sensing, the decision
-// driver and path following around pillars in one level, hunting one player character, for 600
-// fixed steps of 1/60 s.
+// driver and path following around pillars in one level, hunting one player character that takes
+// no damage, for 600 fixed steps of 1/60 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,7 +32,9 @@ void BM_CreaturesSensePathAndMove600Steps(benchmark::State& state) {
     level->world().playerControlClass = LocalPlayerControl::StaticClass();
     PlayerControl* control = level->world().CreateLocalPlayer(0)->GetPlayerControl();
     level->BeginPlay();
-    control->Possess(level->SpawnAt<PlayerCharacterMain>(Vector3(0.0f, 0.0f, 100.0f)));
+    auto* player = level->SpawnAt<PlayerCharacterMain>(Vector3(0.0f, 0.0f, 100.0f));
+    control->Possess(player);
+    player->IgnoreDamage = true;  // it stays the quarry for the whole run
     for (int i = 0; i < kCreatures; ++i) {
       auto* creature = level->SpawnAt<AiControlledCharacter>(
           Vector3(-1800.0f + (i % 10) * 360.0f + 50.0f, -1800.0f + (i / 10) * 360.0f + 50.0f, 100.0f));
