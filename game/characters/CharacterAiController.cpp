@@ -226,6 +226,7 @@ void CharacterAiController::OnPossess(Pawn* pawn) {
   InstallCharacterAiDecisionDriver(*this);
   // A controller spawned for a placed creature possesses it after its own start of play.
   ApplyCharacterSettings();
+  if (GetAiCharacter()) MoveGoal = ChooseAiDestination();
 }
 
 void CharacterAiController::Tick(float deltaSeconds) {

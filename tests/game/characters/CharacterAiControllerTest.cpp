@@ -15,6 +15,7 @@
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
+#include "runtime/navigation/WorldNavigation.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
@@ -44,6 +45,8 @@ struct CharacterAiControllerTest : testing::Test {
     test.world().GetFirstLocalPlayerControl()->Possess(character);
     return character;
   }
+  // The frame loop's core ticker brings the navigation in line with new boxes; tests ask directly.
+  void SyncNavigation() { GetWorldNavigation(&test.world())->SyncLevels(); }
   void Tick(float seconds) { test.Tick(kStep, static_cast<int>(std::lround(seconds / kStep))); }
   static float Horizontal(const Vector3& a, const Vector3& b) { return (a - b).Length2D(); }
 };
@@ -195,6 +198,7 @@ TEST_F(CharacterAiControllerTest, TheLeashKeepsWanderCentresNearTheAnchor) {
 
 TEST_F(CharacterAiControllerTest, PathsAreAskedForAtMostOnceASecond) {
   test.AddBox({400, 0, 100}, {30, 300, 100});  // the way to the goal goes around it
+  SyncNavigation();
   Tick(0.1f);
   controller->GetLogic()->Stop();
   const Vector3 first(800, 0, 0);
@@ -219,6 +223,7 @@ TEST_F(CharacterAiControllerTest, ATargetDestroyedWhileTrackedIsDroppedOnTheNext
   ASSERT_EQ(controller->GetAiMemory()->GetObjectValue(NpcControllerBase::TargetKey()), player);
   controller->GetLogic()->Stop();
   test.AddBox({200, 0, 100}, {30, 300, 100});
+  SyncNavigation();
   Tick(0.1f);
   controller->MoveToTarget();
   ASSERT_EQ(controller->GetCurrentTarget(), player);
@@ -238,6 +243,7 @@ TEST_F(CharacterAiControllerTest, ATargetDestroyedWhileTrackedIsDroppedOnTheNext
 TEST_F(CharacterAiControllerTest, WithoutAPathACreatureThatRequiresOneStops) {
   controller->GetLogic()->Stop();
   test.AddBox({900, 0, 150}, {200, 200, 150});  // the goal lies inside it: no path
+  SyncNavigation();
   Tick(0.1f);
   for (bool requiresPath : {true, false}) {
     creature->RequiresPath = requiresPath;
