@@ -4,8 +4,13 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
+#include "game/central/HeldItemInfo.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunStations.h"
 #include "game/central/RunTick.h"
+#include "game/central/SubLevelScriptObject.h"
+#include "game/framework/ModePortal.h"
+#include "game/library/SpawnPools.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -13,6 +18,7 @@
 #include "game/state/SaveKindTables.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
@@ -42,6 +48,44 @@ int32_t SavedBestLevel(RunRules* rules, uint8_t row) {
 
 void PlaceActor(ObjectBase* object, const Vector3& place) {
   if (auto* actor = CastObject<Actor>(object)) actor->SetLocation(place);
+}
+
+// The script object of the level that holds the actor, when it is a level piece's.
+ObjectBase* LevelScriptOfActor(ObjectBase* object) {
+  auto* actor = CastObject<Actor>(object);
+  const Level* level = actor ? actor->GetLevel() : nullptr;
+  return level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
+}
+
+// The restart data of a portal: a mode portal's exit place, rotation and view place; another
+// actor's own place.
+void RecordRestartPlaces(RunRules* rules, ObjectBase* portal) {
+  if (auto* mode = CastObject<ModePortal>(portal)) {
+    rules->RestartPlace = mode->GetExitPlace();
+    rules->RestartRotation = mode->PortalRotation;
+    rules->RestartViewPlace = mode->ViewPlace;
+    return;
+  }
+  auto* actor = CastObject<Actor>(portal);
+  rules->RestartPlace = actor ? actor->GetLocation() : Vector3{};
+  rules->RestartRotation = actor ? actor->GetRotation() : Rotation{};
+  rules->RestartViewPlace = rules->RestartPlace;
+}
+
+// A portal used while the item holder is out: its toggle count goes down (when the player's
+// character is disabled), and in a run it is toggled off; either way its flag is cleared.
+void ReleaseHolderForPortal(RunRules* rules) {
+  ObjectBase* holderObject = rules->GetItemHolder();
+  HeldItemInfo* holder = AsHeldItem(holderObject);
+  if (!holder) return;
+  if (IsPlayerCharacterDisabled(rules)) {
+    holder->DecrementAndRaiseToggleEvent(false);
+    SetActorComponentFlag(holderObject, false);
+  }
+  if (rules->RunActive) {
+    holder->RaiseToggleEvent(false);
+    SetActorComponentFlag(holderObject, false);
+  }
 }
 
 uint8_t RowOfPortalName(const WideText& text) {
@@ -76,6 +120,7 @@ void RequestSave(RunRules* rules) {
 void StartRunPlay(RunRules* rules) {
   if (!rules) return;
   rules->InHub = 1;
+  if (!rules->SpawnPools) rules->SpawnPools = CreateSpawnPools(rules, rules->SpawnPoolsClass);
   if (!rules->EffectList) rules->EffectList = CreateTimedEffectList(rules);
   for (uint8_t index = 1; index <= 4; ++index) {
     if (RulesTableRow* row = rules->FindRow(index)) ResetRow(*row);
@@ -83,6 +128,10 @@ void StartRunPlay(RunRules* rules) {
   rules->SelectRow(1);
   for (uint8_t index = 1; index <= 4; ++index)
     if (RulesTableRow* row = rules->FindRow(index)) row->LevelIndex = SavedBestLevel(rules, index);
+  FindStations(rules);
+  RegisterAllPortals(rules);
+  GroupGates(rules);
+  OpenAllModeGates(rules);
 }
 
 void RunRules::OnStartPlay() {
@@ -98,27 +147,28 @@ bool CanChangeRun(RunRules* rules) {
 bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
   if (!CanChangeRun(rules) || !portal) return false;
   MarkRunChanged(rules);
+  if (auto* used = CastObject<ModePortal>(rules->UsedPortal)) used->Reset();
   rules->UsedPortal = portal;
+  ReleaseHolderForPortal(rules);
   const WideText text(portalName.ToString());
   const bool returnWord = Has(text, kReturnPortalWord);
   const bool nextLevelWord = Has(text, kNextLevelPortalWord);
-  auto* portalActor = CastObject<Actor>(portal);
   rules->RestartValue = 0;
   rules->RestartUsesCounter = 0;
   rules->RestartRowIndex = 0;
-  rules->RestartPlace = portalActor ? portalActor->GetLocation() : Vector3{};
-  rules->RestartRotation = portalActor ? portalActor->GetRotation() : Rotation{};
-  rules->RestartViewPlace = rules->RestartPlace;
+  RecordRestartPlaces(rules, portal);
   rules->RestartPortal = portal;
   if (returnWord) {
     // The return keyword comes first: the return station moves to the portal, nothing else.
-    PlaceActor(rules->ReturnPortal, rules->RestartPlace);
+    PlaceReturnPortalAt(rules, rules->RestartPlace, Rotation{});
     return true;
   }
   if (!nextLevelWord) {
     const uint8_t row = RowOfPortalName(text);
     // A portal of no mode has no row to start: the mode choice is ignored (our choice).
     if (row == 0 || !rules->FindRow(row)) return true;
+    if (auto* mode = CastObject<ModePortal>(portal)) LeaveStationControlledMode(mode->LinkedStation);
+    SetPortalFlags(rules, portal, true);
     rules->RestartUsesCounter = Has(text, kPracticePortalWord) ? 1 : 0;
     rules->RestartRowIndex = row;
     rules->FindRow(row)->LevelIndex = SavedBestLevel(rules, row);
@@ -127,8 +177,9 @@ bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
   }
   // The next-level request of this portal's frame is the portal use itself.
   rules->RunChangeFrame = ~uint64_t(0);
-  const bool changed = RequestNextLevel(rules, GetOwnerIfEngineClass(portal));
+  const bool changed = RequestNextLevel(rules, LevelScriptOfActor(portal));
   MarkRunChanged(rules);
+  if (auto* extra = CastObject<Actor>(rules->PortalExtra)) extra->SetHidden(false);
   return changed;
 }
 
@@ -147,7 +198,8 @@ void RestartAtCounter(RunRules* rules, int32_t value) {
   rules->SelectRow(rules->RestartRowIndex);
   if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
   rules->LayOutLevel();
-  PlaceActor(rules->StartTrigger, rules->RestartPlace);
+  if (auto* trigger = CastObject<Actor>(rules->StartTrigger)) trigger->PlaceAt(rules->RestartPlace, rules->RestartRotation);
+  PlaceActor(rules->ReturnPortal, rules->RestartViewPlace);
 }
 
 bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
@@ -165,8 +217,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   if (!rules || !character) return;
   RulesTableRow* row = rules->CurrentRow();
   rules->PreviousHeldItem = nullptr;
-  if (IsStationInControlledMode(rules->StartTrigger)) LeaveStationControlledMode(rules->StartTrigger);
-  if (IsStationInControlledMode(rules->ReturnPortal)) LeaveStationControlledMode(rules->ReturnPortal);
+  LeaveControlledModes(rules);
   EmptyViewLists(rules);
   rules->TimeBudget = row ? row->TimeBudget : 0.0f;
   rules->CounterAdjusted = 0;
@@ -191,13 +242,21 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   rules->ShowResults = 1;
   rules->InHub = 0;
   rules->RunActive = 1;
-  if (flagged && row->Allowance <= 0 && !wasActive) {
-    // The first level of a flagged run fills its allowance.
-    row->Allowance = row->AllowanceStart;
-    row->FlaggedLevelIndex = 0;
+  bool needsStationMove = false;
+  if (flagged && row->Allowance <= 0) {
+    if (!wasActive) {
+      // The first level of a flagged run fills its allowance.
+      row->Allowance = row->AllowanceStart;
+      row->FlaggedLevelIndex = 0;
+    } else {
+      needsStationMove = true;
+    }
   }
   if (flagged) ClearCounterDisplay(rules, false);
   RequestSave(rules);
+  // A flagged run without allowance left can only go back: the return portal waits at the player.
+  if (needsStationMove)
+    if (auto* at = CastObject<Actor>(character)) PlaceReturnPortalAt(rules, at->GetLocation(), Rotation{});
 }
 
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {
@@ -241,8 +300,8 @@ bool EndRun(RunRules* rules, ObjectBase*) {
   if (rules->CounterAdjusted) rules->RestoreCounter();
   const bool active = rules->RunActive;
   if (active) {
-    if (IsStationInControlledMode(rules->StartTrigger)) LeaveStationControlledMode(rules->StartTrigger);
-    if (IsStationInControlledMode(rules->ReturnPortal)) LeaveStationControlledMode(rules->ReturnPortal);
+    LeaveControlledModes(rules);
+    OpenAllModeGates(rules);
     if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
   }
   TimedEffectList* list = GetEffectList(rules);
@@ -258,7 +317,10 @@ bool EndRun(RunRules* rules, ObjectBase*) {
   EmptyRewardRecords(rules->RunRewards, 0);
   if (active && row) ResetRow(*row);
   rules->LevelEventCountA = 0;
-  if (active) rules->RowIndex = 0;
+  if (active) {
+    SetPortalFlags(rules, nullptr, true);
+    rules->RowIndex = 0;
+  }
   rules->InHub = 1;
   rules->RunActive = 0;
   RequestSave(rules);
