@@ -185,7 +185,9 @@ GW_DESCRIBE_CLASS(RunRules, d) {
       .Function("EndRun", &RunRules::HandleEndRun, {"Character"})
       .Function("OnPortalUsed", &RunRules::HandlePortalUsed, {"Portal", "PortalName"})
       .Function("OnHolderEvent", &RunRules::HandleHolderEvent);
-  d.Member("PieceTables", &RunRules::PieceTables)
+  d.Member("EffectListClass", &RunRules::EffectListClass)
+      .Member("SpawnPoolsClass", &RunRules::SpawnPoolsClass)
+      .Member("PieceTables", &RunRules::PieceTables)
       .Member("RowIndex", &RunRules::RowIndex)
       .Member("ShowTimedWidget", &RunRules::ShowTimedWidget)
       .Member("ForceExtra", &RunRules::ForceExtra)
