@@ -37,10 +37,33 @@ bool ModePortal::Use() {
   return true;
 }
 
+namespace {
+
+RunRules* RulesOf(const Actor* actor) {
+  World* world = actor->GetWorld();
+  return world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr;
+}
+
+}  // namespace
+
 void ModePortal::OnStartPlay() {
   Super::OnStartPlay();
-  World* world = GetWorld();
-  if (auto* rules = world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr) RegisterPortal(rules, this);
+  // The rules register the portals there are at their own start of play (after finding the
+  // stations the portals link to); a portal of a later level piece registers itself.
+  RunRules* rules = RulesOf(this);
+  if (rules && rules->HasBegunPlay()) RegisterPortal(rules, this);
+}
+
+void ModePortal::OnEndPlay(EndPlayReason reason) {
+  // The rules keep plain pointers to their portals: a portal that leaves (with its level piece)
+  // is forgotten first.
+  if (RunRules* rules = RulesOf(this)) {
+    for (int32_t i = rules->Portals.Num() - 1; i >= 0; --i)
+      if (rules->Portals[i] == this) rules->Portals.RemoveAt(i);
+    if (rules->UsedPortal == this) rules->UsedPortal = nullptr;
+    if (rules->RestartPortal == this) rules->RestartPortal = nullptr;
+  }
+  Super::OnEndPlay(reason);
 }
 
 void SetActorComponentFlag(ObjectBase* actor, bool on) {

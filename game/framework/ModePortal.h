@@ -35,8 +35,10 @@ class ModePortal : public Actor {
   bool Use();
 
  protected:
-  // A portal that appears with a level piece registers with the world's rules.
+  // A portal that appears with a level piece registers with the world's rules, and every
+  // portal leaves them when it goes.
   void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
 };
 
 // Sets the flag of the actor's state component and raises its flag-changed event (portals and

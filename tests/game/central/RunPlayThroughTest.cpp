@@ -1,0 +1,253 @@
+// A run played through on the shipped hub and level tiles with a fixed seed and a fixed step: a
+// mode portal, the start trigger, two next-level portals (each level laid out, streamed and
+// populated), a death, the results and the save through the throttle. Two such runs write the
+// same slot, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/central/RunRules.h"
+#include "game/central/RunCourse.h"
+#include "game/framework/GameActorH.h"
+#include "game/framework/ModePortal.h"
+#include "game/framework/RunStation.h"
+#include "game/library/SaveSlotBlob.h"
+#include "game/library/SpawnPools.h"
+#include "game/screens/TimedEffectList.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/LevelCellGrid.h"
+#include "game/state/SaveKindTables.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "runtime/engine/CoreTicker.h"
+#include "runtime/engine/FrameTiming.h"
+#include "runtime/object/Objects.h"
+#include "runtime/platform/Random.h"
+#include "runtime/world/Pawn.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+struct RunOutcome {
+  std::vector<char> slotBytes;
+  int32_t bankedScore = 0;
+  int32_t bestLevel = 0;
+  int32_t maxLevel = 0;
+  int32_t totalLevels = 0;
+  int32_t readBackBanked = -1;
+  int32_t readBackBestLevel = -1;
+  int32_t readBackTotalLevels = -1;
+};
+
+class RunDriver {
+ public:
+  RunDriver() : test(u"Start") {}
+
+  TestWorld test;
+  GameStateManager* manager = nullptr;
+  RunRules* rules = nullptr;
+
+  // One frame: the world, the process clock and the core tickers (the save throttle) advance.
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      SetProcessSeconds(GetProcessSeconds() + kStep);
+      test.Tick(kStep);
+      TickCoreTickers(kStep);
+    }
+  }
+
+  // Frames until the laid-out level is streamed and populated (the start trigger waits there).
+  bool StreamLevel() {
+    for (int frame = 0; frame < 3000; ++frame) {
+      if (!rules->Grid->LayoutBusy && IsStationInControlledMode(rules->StartTrigger)) return true;
+      Step();
+    }
+    return false;
+  }
+
+  template <class T>
+  std::vector<T*> ActorsOf() {
+    std::vector<Actor*> actors;
+    CollectWorldActorsOfClass(rules, T::StaticClass(), actors);
+    std::vector<T*> out;
+    for (Actor* actor : actors) out.push_back(static_cast<T*>(actor));
+    return out;
+  }
+
+  ModePortal* HubPortal(const char* name) {
+    for (ModePortal* portal : ActorsOf<ModePortal>())
+      if (portal->GetName() == NameValue(name)) return portal;
+    return nullptr;
+  }
+
+  // The next-level portal of the streamed level (a portal of a level piece, not of the hub).
+  ModePortal* NextLevelPortal() {
+    for (ModePortal* portal : ActorsOf<ModePortal>())
+      if (portal->GetLevel() != test.world().GetPersistentLevel() && IsObjectUsable(portal)) return portal;
+    return nullptr;
+  }
+};
+
+std::vector<char> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PlayRun(RunOutcome& outcome) {
+  PlatformSrand(20);
+  SetProcessSeconds(100.0);
+  RunDriver d;
+  ASSERT_GT(d.test.loadedActors, 0);
+  for (const std::string& p : d.test.problems) ADD_FAILURE() << p;
+  d.manager = CreateObject<GameStateManager>();
+  d.manager->Initialise(nullptr);
+  SetStandInGameStateManager(d.manager);
+  std::vector<std::string> problems;
+  ClassRecord* rulesClass = LoadDataClass(u"/Data/rules/PlayRules.PlayRules", &problems);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+  ASSERT_NE(rulesClass, nullptr);
+  d.rules = CastObject<RunRules>(d.test.world().CreateActorAt(rulesClass, Vector3{}, Rotation{}));
+  ASSERT_NE(d.rules, nullptr);
+  d.test.world().SetRulesObject(d.rules);
+  auto* character = d.test.SpawnAt<Pawn>(Vector3{0.0f, 0.0f, 100.0f});
+  d.test.BeginPlay();
+  RunRules& rules = *d.rules;
+
+  // The hub: the stations found, every portal registered and linked, the first mode's gate open.
+  auto* startTrigger = CastObject<RunStation>(rules.StartTrigger);
+  auto* returnPortal = CastObject<RunStation>(rules.ReturnPortal);
+  ASSERT_NE(startTrigger, nullptr);
+  ASSERT_NE(returnPortal, nullptr);
+  EXPECT_TRUE(startTrigger->HasTag(NameValue("StartTrigger")));
+  EXPECT_EQ(rules.Portals.Num(), 6);
+  ModePortal* practice = d.HubPortal("Cave_Practice");
+  ASSERT_NE(practice, nullptr);
+  EXPECT_EQ(practice->LinkedStation, startTrigger);
+  EXPECT_EQ(practice->KindFlag, 1);
+  EXPECT_EQ(d.HubPortal("Leave")->LinkedStation, returnPortal);
+  // Every mode is seen at the start and a fresh save unlocks them all: only the gate of a mode
+  // not yet completed stands.
+  std::vector<GameActorH*> gates = d.ActorsOf<GameActorH>();
+  ASSERT_EQ(gates.size(), 1u);
+  EXPECT_EQ(gates[0]->GetName(), NameValue("CastleSeal"));
+  ASSERT_NE(CastObject<SpawnPools>(rules.SpawnPools), nullptr);
+  EXPECT_FALSE(CastObject<SpawnPools>(rules.SpawnPools)->Lists[0].IsEmpty());
+  TimedEffectList* effects = CastObject<TimedEffectList>(rules.EffectList);
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->Templates.Num(), 11);
+
+  // The practice portal: row 1 from level 0, unflagged; the first level is laid out.
+  d.Step();
+  ASSERT_TRUE(practice->Use());
+  EXPECT_EQ(rules.RowIndex, 1);
+  EXPECT_FALSE(rules.CurrentRowFlag());
+  EXPECT_EQ(rules.CurrentRowCounter(), 0);
+  EXPECT_TRUE(rules.Grid->LayoutBusy);
+  for (ObjectBase* portal : rules.Portals)
+    EXPECT_EQ(static_cast<ModePortal*>(portal)->ComponentFlag, portal == practice ? 0 : 1);
+
+  int32_t switched = 0;
+  int32_t spawned = 0;
+  for (int level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(d.StreamLevel());
+    // Populated: the start trigger waits at the level's start; counter actors were served.
+    EXPECT_EQ(startTrigger->GetLocation(), rules.Grid->StartLocation);
+    EXPECT_FALSE(startTrigger->IsHidden());
+    EXPECT_GE(rules.GetSwitchedCount(), 1);
+    EXPECT_GE(rules.GetPlacedSpawns(), 1);
+    EXPECT_TRUE(rules.SpawnPoints.IsEmpty());
+    switched += rules.GetSwitchedCount();
+    spawned += rules.GetPlacedSpawns();
+    EXPECT_EQ(rules.CurrentRowCounter(), level);
+
+    // The start trigger begins the level.
+    startTrigger->RaiseStationEvent(character);
+    EXPECT_TRUE(rules.RunActive);
+    EXPECT_FALSE(rules.InHub);
+    EXPECT_FALSE(startTrigger->IsInControlledMode());
+    EXPECT_FALSE(effects->Active.IsEmpty()) << "the level's timed effects run";
+    d.Step(10);
+    if (level == 2) break;
+
+    // The next-level portal of this level lays out the following one; a second use is ignored.
+    ModePortal* next = d.NextLevelPortal();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(std::find(rules.Portals.begin(), rules.Portals.end(), next), rules.Portals.end())
+        << "the piece's portal registered itself";
+    ASSERT_TRUE(next->Use());
+    EXPECT_EQ(rules.CurrentRowCounter(), level + 1);
+    EXPECT_TRUE(rules.Grid->LayoutBusy);
+    d.Step();
+    next->Use();
+    EXPECT_EQ(rules.CurrentRowCounter(), level + 1) << "a request during the layout changes nothing";
+  }
+  EXPECT_EQ(rules.SwitchedTotal, switched);
+  EXPECT_EQ(rules.SpawnsTotal, spawned);
+
+  // A death: the respawn after the delay ends the run with results, and the save follows.
+  ASSERT_TRUE(OnPlayerCharacterDied(&rules, character));
+  EXPECT_FALSE(OnPlayerCharacterDied(&rules, character)) << "one death per run";
+  d.Step(static_cast<int>(kRespawnDelaySeconds / kStep) + 2);
+  EXPECT_FALSE(rules.RunActive);
+  EXPECT_TRUE(rules.InHub);
+  EXPECT_EQ(rules.RowIndex, 0);
+  d.Step(static_cast<int>(GameStateManager::MinimumSaveInterval / kStep) + 2);
+  EXPECT_FALSE(d.manager->IsSavePending());
+
+  GameSaveData* save = d.manager->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  SaveKindEntry* record = FindKindEntry(save->KindTables, 1);
+  ASSERT_NE(record, nullptr);
+  outcome.bankedScore = save->KindTables.Total;
+  outcome.bestLevel = record->BestLevel;
+  outcome.maxLevel = record->MaxLevel;
+  outcome.totalLevels = record->TotalLevelsOrExtras;
+  const std::filesystem::path slot =
+      d.test.saveFolder() / (save->SlotName.ToUtf8() + "." + std::to_string(save->UserIndex) + ".sav");
+  outcome.slotBytes = ReadFile(slot);
+
+  GameSaveData* back = LoadObjectFromSlot(nullptr, save->SlotName, save->UserIndex, save->FormatValue);
+  ASSERT_NE(back, nullptr);
+  outcome.readBackBanked = back->KindTables.Total;
+  if (SaveKindEntry* backRecord = FindKindEntry(back->KindTables, 1)) {
+    outcome.readBackBestLevel = backRecord->BestLevel;
+    outcome.readBackTotalLevels = backRecord->TotalLevelsOrExtras;
+  }
+  Destroy(back);
+  SetStandInGameStateManager(nullptr);
+  Destroy(d.manager);
+}
+
+TEST(RunPlayThroughTest, ARunThroughThreeLevelsToADeathBanksItsRecordAndSavesTheSameSlotEveryTime) {
+  // The runs set the process clock; the tests after this one find it where it was.
+  struct ClockRestore {
+    double seconds = GetProcessSeconds();
+    ~ClockRestore() { SetProcessSeconds(seconds); }
+  } restore;
+  RunOutcome first;
+  PlayRun(first);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(first.bestLevel, 3) << "counter 2 reached";
+  EXPECT_EQ(first.maxLevel, 2);
+  EXPECT_EQ(first.totalLevels, 2);
+  ASSERT_FALSE(first.slotBytes.empty());
+  EXPECT_EQ(first.readBackBanked, first.bankedScore);
+  EXPECT_EQ(first.readBackBestLevel, 3);
+  EXPECT_EQ(first.readBackTotalLevels, 2);
+
+  RunOutcome second;
+  PlayRun(second);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(second.bankedScore, first.bankedScore);
+  EXPECT_TRUE(second.slotBytes == first.slotBytes) << "two runs of one seed write the same slot";
+}
+
+}  // namespace
