@@ -87,6 +87,10 @@ void UnlockAllModes(RunRules* rules) {
     row->LevelIndex = 23;
     row->FlaggedLevelIndex = 23;
     row->SeenOnce = 1;
+    uint8_t mode = index;
+    BroadcastNamedBindings(rules->ModeSeenEvent, &mode);
+    BroadcastNamedBindings(rules->ModeCompletedEvent, &mode);
+    BroadcastNamedBindings(rules->ModeUnlockedEvent, &mode);
   }
 }
 
