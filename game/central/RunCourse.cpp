@@ -5,6 +5,8 @@
 #include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
 #include "game/central/HeldItemInfo.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/GameCharacter.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/central/RunTick.h"
@@ -19,6 +21,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
@@ -109,6 +112,12 @@ void ResetRow(RulesTableRow& row) {
   row.Flagged = 0;
   EmptyRewardRecords(row.RowRewards, 0);
   EmptyRewardRecords(row.AllowanceRewards, 0);
+}
+
+// The game character of the world's local player control, or null.
+GameCharacter* ControlCharacter(RunRules* rules) {
+  LocalPlayerControl* control = GetLocalPlayerControl(rules);
+  return control ? control->GetCharacter() : nullptr;
 }
 
 void RequestSave(RunRules* rules) {
@@ -214,7 +223,7 @@ bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
 }
 
 void OnStartTriggered(RunRules* rules, ObjectBase* character) {
-  if (!rules || !character) return;
+  if (!rules || !CastObject<GameCharacter>(character)) return;
   RulesTableRow* row = rules->CurrentRow();
   rules->PreviousHeldItem = nullptr;
   LeaveControlledModes(rules);
@@ -253,6 +262,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
     }
   }
   if (flagged) ClearCounterDisplay(rules, false);
+  if (GameCharacter* player = ControlCharacter(rules)) player->Health = player->MaxHealth;
   RequestSave(rules);
   // A flagged run without allowance left can only go back: the return portal waits at the player.
   if (needsStationMove)
@@ -289,11 +299,16 @@ void RespawnAfterDeath(RunRules* rules) {
   World* world = rules->GetWorld();
   if (world && rules->RespawnClass && ClassDerivesFrom(rules->RespawnClass, Actor::StaticClass()))
     character = world->CreateActorAt(rules->RespawnClass, Vector3{5000.0f, 5000.0f, 5000.0f}, Rotation{});
+  // The player takes the new character, which waits at the return portal's view place.
+  if (auto* pawn = CastObject<Pawn>(character)) {
+    if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->Possess(pawn);
+    if (auto* station = CastObject<RunStation>(rules->ReturnPortal)) pawn->SetLocation(station->GetViewPlace());
+  }
   EndRun(rules, character);
 }
 
-bool EndRun(RunRules* rules, ObjectBase*) {
-  if (!rules) return false;
+bool EndRun(RunRules* rules, ObjectBase* character) {
+  if (!rules || !CastObject<GameCharacter>(character)) return false;
   rules->PreviousHeldItem = nullptr;
   StopTickTimer(rules);
   EmptyViewLists(rules);

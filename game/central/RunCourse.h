@@ -36,6 +36,7 @@ void StartRunPlay(RunRules* rules);
 bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName);
 void RestartAtCounter(RunRules* rules, int32_t value);
 bool RequestNextLevel(RunRules* rules, ObjectBase* trigger);
+// The start and the end of a run take the player's game character; other objects are ignored.
 void OnStartTriggered(RunRules* rules, ObjectBase* character);
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character);
 void RespawnAfterDeath(RunRules* rules);

@@ -4,12 +4,15 @@
 // same slot, byte for byte.
 #include <gtest/gtest.h>
 
+#include "game/characters/GameCharacter.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunCourse.h"
 #include "game/framework/GameActorH.h"
@@ -116,7 +119,12 @@ void PlayRun(RunOutcome& outcome) {
   d.rules = CastObject<RunRules>(d.test.world().CreateActorAt(rulesClass, Vector3{}, Rotation{}));
   ASSERT_NE(d.rules, nullptr);
   d.test.world().SetRulesObject(d.rules);
-  auto* character = d.test.SpawnAt<Pawn>(Vector3{0.0f, 0.0f, 100.0f});
+  d.test.world().playerControlClass = LocalPlayerControl::StaticClass();
+  d.test.world().CreateLocalPlayer(0);
+  auto* control = CastObject<LocalPlayerControl>(d.test.world().GetFirstLocalPlayerControl());
+  ASSERT_NE(control, nullptr);
+  auto* character = d.test.SpawnAt<GameCharacter>(Vector3{0.0f, 0.0f, 100.0f});
+  control->Possess(character);
   d.test.BeginPlay();
   RunRules& rules = *d.rules;
 
@@ -168,8 +176,10 @@ void PlayRun(RunOutcome& outcome) {
     spawned += rules.GetPlacedSpawns();
     EXPECT_EQ(rules.CurrentRowCounter(), level);
 
-    // The start trigger begins the level.
+    // The start trigger begins the level, the player's character at full health.
+    character->Health = 10.0f;
     startTrigger->RaiseStationEvent(character);
+    EXPECT_EQ(character->Health, character->MaxHealth);
     EXPECT_TRUE(rules.RunActive);
     EXPECT_FALSE(rules.InHub);
     EXPECT_FALSE(startTrigger->IsInControlledMode());
@@ -199,6 +209,11 @@ void PlayRun(RunOutcome& outcome) {
   EXPECT_FALSE(rules.RunActive);
   EXPECT_TRUE(rules.InHub);
   EXPECT_EQ(rules.RowIndex, 0);
+  GameCharacter* respawned = control->GetCharacter();
+  ASSERT_NE(respawned, nullptr);
+  EXPECT_NE(respawned, character) << "the player took a new character";
+  EXPECT_LT(Vector3::Distance(respawned->GetLocation(), returnPortal->GetViewPlace()), 5.0f)
+      << "it waits at the return portal's view place (settling on its feet since)";
   d.Step(static_cast<int>(GameStateManager::MinimumSaveInterval / kStep) + 2);
   EXPECT_FALSE(d.manager->IsSavePending());
 

@@ -2,6 +2,8 @@
 // rules, portals linked by tag and registered once, gates opened stage by stage.
 #include <gtest/gtest.h>
 
+#include "game/characters/GameCharacter.h"
+
 #include <cmath>
 
 #include "game/central/RunCourse.h"
@@ -50,7 +52,7 @@ TEST(RunStationsTest, StationsAreFoundByTagAndTheirEventsReachTheRules) {
   ASSERT_EQ(f.rules->StartTrigger, f.start);
   ASSERT_EQ(f.rules->ReturnPortal, f.back);
   EXPECT_EQ(f.start->UseRadius, kStationUseRadius);
-  Actor* character = f.world.SpawnAt<Actor>(Vector3{});
+  auto* character = f.world.SpawnAt<GameCharacter>(Vector3{});
   f.start->RaiseStationEvent(character);
   EXPECT_TRUE(f.rules->RunActive) << "the start trigger begins a level";
   f.back->RaiseStationEvent(character);
@@ -127,8 +129,12 @@ TEST(RunStationsTest, AModeChoiceClosesTheOtherPortalsAndTheEndOfTheRunClosesThe
   EXPECT_EQ(chosen->ComponentFlag, 0);
   EXPECT_EQ(other->ComponentFlag, 1);
   EXPECT_EQ(f.rules->RowIndex, 1);
-  OnStartTriggered(f.rules, f.start);
+  auto* character = f.world.SpawnAt<GameCharacter>(Vector3{});
+  OnStartTriggered(f.rules, character);
+  EXPECT_TRUE(f.rules->RunActive);
   EndRun(f.rules, f.start);
+  EXPECT_TRUE(f.rules->RunActive) << "only a game character ends the run";
+  EndRun(f.rules, character);
   EXPECT_EQ(chosen->ComponentFlag, 1);
   EXPECT_EQ(chosen->FlagChanges, 1);
   EXPECT_EQ(other->FlagChanges, 2);
