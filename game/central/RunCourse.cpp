@@ -6,6 +6,7 @@
 #include "game/central/RunResults.h"
 #include "game/central/HeldItemInfo.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
 #include "game/characters/GameCharacter.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
@@ -27,6 +28,9 @@
 #include "runtime/world/WorldQueries.h"
 
 namespace {
+
+// The qualified name the control's character event is bound by (our choice).
+constexpr char16_t kControlCharacterHandler[] = u"RunRules::OnControlCharacterEvent";
 
 bool Has(const WideText& text, const char16_t* word) { return FindWideTextNoCase(text.CStr(), word) != nullptr; }
 
@@ -137,10 +141,17 @@ void StartRunPlay(RunRules* rules) {
   rules->SelectRow(1);
   for (uint8_t index = 1; index <= 4; ++index)
     if (RulesTableRow* row = rules->FindRow(index)) row->LevelIndex = SavedBestLevel(rules, index);
+  if (LocalPlayerControl* control = GetLocalPlayerControl(rules))
+    AddUniqueDynamicBinding(control->ControlledCharacterHandlers, rules, HandlerNameOf(kControlCharacterHandler));
   FindStations(rules);
   RegisterAllPortals(rules);
   GroupGates(rules);
   OpenAllModeGates(rules);
+}
+
+void OnControlCharacterEvent(RunRules* rules, ObjectBase* character) {
+  if (!rules || !character) return;
+  if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->ControlledCharacterHandlers.RemoveObject(rules);
 }
 
 void RunRules::OnStartPlay() {

@@ -32,6 +32,9 @@ bool CanChangeRun(RunRules* rules);
 // start, row 1 selected, and each row's level counter taken from the mode's saved best level.
 void StartRunPlay(RunRules* rules);
 
+// The control's first character event after the start of play: the rules stop listening (they
+// listen once).
+void OnControlCharacterEvent(RunRules* rules, ObjectBase* character);
 // Answers whether the run changed.
 bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName);
 void RestartAtCounter(RunRules* rules, int32_t value);

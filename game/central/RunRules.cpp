@@ -179,12 +179,14 @@ void RunRules::HandleStartTriggered(ObjectBase* character) { OnStartTriggered(th
 void RunRules::HandleEndRun(ObjectBase* character) { EndRun(this, character); }
 void RunRules::HandlePortalUsed(ObjectBase* portal, NameValue portalName) { OnPortalUsed(this, portal, portalName); }
 void RunRules::HandleHolderEvent() { OnHolderEvent(this); }
+void RunRules::HandleControlCharacterEvent(ObjectBase* character) { OnControlCharacterEvent(this, character); }
 
 GW_DESCRIBE_CLASS(RunRules, d) {
   d.Function("OnStartTriggered", &RunRules::HandleStartTriggered, {"Character"})
       .Function("EndRun", &RunRules::HandleEndRun, {"Character"})
       .Function("OnPortalUsed", &RunRules::HandlePortalUsed, {"Portal", "PortalName"})
-      .Function("OnHolderEvent", &RunRules::HandleHolderEvent);
+      .Function("OnHolderEvent", &RunRules::HandleHolderEvent)
+      .Function("OnControlCharacterEvent", &RunRules::HandleControlCharacterEvent, {"Character"});
   d.Member("EffectListClass", &RunRules::EffectListClass)
       .Member("SpawnPoolsClass", &RunRules::SpawnPoolsClass)
       .Member("PieceTables", &RunRules::PieceTables)

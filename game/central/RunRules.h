@@ -164,6 +164,7 @@ class RunRules : public RulesBase {
   void HandleEndRun(ObjectBase* character);
   void HandlePortalUsed(ObjectBase* portal, NameValue portalName);
   void HandleHolderEvent();
+  void HandleControlCharacterEvent(ObjectBase* character);
 
  private:
   // The counter field of the current row, or null without a row.

@@ -127,6 +127,12 @@ void PlayRun(RunOutcome& outcome) {
   control->Possess(character);
   d.test.BeginPlay();
   RunRules& rules = *d.rules;
+  auto listens = [&] {
+    for (const NamedBinding& entry : control->ControlledCharacterHandlers.Entries())
+      if (entry.object.Get() == d.rules) return true;
+    return false;
+  };
+  EXPECT_TRUE(listens()) << "the rules listen for the control's next character";
 
   // The hub: the stations found, every portal registered and linked, the first mode's gate open.
   auto* startTrigger = CastObject<RunStation>(rules.StartTrigger);
@@ -212,6 +218,7 @@ void PlayRun(RunOutcome& outcome) {
   GameCharacter* respawned = control->GetCharacter();
   ASSERT_NE(respawned, nullptr);
   EXPECT_NE(respawned, character) << "the player took a new character";
+  EXPECT_FALSE(listens()) << "they listened once";
   EXPECT_LT(Vector3::Distance(respawned->GetLocation(), returnPortal->GetViewPlace()), 5.0f)
       << "it waits at the return portal's view place (settling on its feet since)";
   d.Step(static_cast<int>(GameStateManager::MinimumSaveInterval / kStep) + 2);

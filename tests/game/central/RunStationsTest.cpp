@@ -140,6 +140,16 @@ TEST(RunStationsTest, AModeChoiceClosesTheOtherPortalsAndTheEndOfTheRunClosesThe
   EXPECT_EQ(other->FlagChanges, 2);
 }
 
+TEST(RunStationsTest, TheRulesTurnTheStartTriggerEveryFrame) {
+  StationsFixture f;
+  f.world.world().SetRulesObject(f.rules);
+  f.world.BeginPlay();
+  f.world.Tick(0.5f);
+  f.world.Tick(0.5f);
+  EXPECT_NEAR(f.start->GetRotation().yaw, f.start->TurnRate * 1.0f, 0.01f) << "the rate times each frame's time";
+  EXPECT_EQ(f.back->GetRotation().yaw, 0.0f);
+}
+
 struct GatesFixture : EffectRulesFixture {
   GameStateManager* manager = CreateObject<GameStateManager>();
   GatesFixture() {
