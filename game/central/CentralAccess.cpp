@@ -9,9 +9,11 @@
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
@@ -99,7 +101,9 @@ void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
   if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);
 }
 
-void ShowConfiguredScreen(ScreenManager*) {}
+void ShowConfiguredScreen(ScreenManager* manager) {
+  if (manager) manager->ShowConfiguredScreen();
+}
 
 bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_t& position) {
   position = 0;
@@ -134,10 +138,35 @@ void SwitchViewingComponent(LocalPlayerControl* control, bool on) {
 ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
 void ApplyHubBindingPreset(WorldHub*, int32_t) {}
 
-void CloseNoticeScreen(ScreenManager*) {}
+void CloseNoticeScreen(ScreenManager* manager) {
+  if (manager) manager->CloseNoticeScreen();
+}
 void OpenFixedNamedMenu(ScreenManager*) {}
-NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
-void ReleaseScreenManager(ScreenManager*) {}
+NameValue GetConfiguredLevelName(ScreenManager* manager) { return manager ? manager->FixedName : NameValue(); }
+void ReleaseScreenManager(ScreenManager* manager) {
+  if (!manager) return;
+  manager->DetachService();
+  Destroy(manager);
+}
+
+void SetPlayerScreenOverlayShown(ObjectBase* context, bool shown) {
+  LocalPlayerControl* control = GetLocalPlayerControl(context);
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(control);
+  if (!overlay) return;
+  if (shown) {
+    overlay->Show(control);
+  } else {
+    overlay->Hide(control);
+  }
+}
+void SetLocalControlMenuBit(ObjectBase* context, bool set) {
+  if (LocalPlayerControl* control = GetLocalPlayerControl(context))
+    control->controlModeWord = set ? (control->controlModeWord | 1) : (control->controlModeWord & ~1);
+}
+bool LocalControlRefusesPause(ObjectBase* context) {
+  const LocalPlayerControl* control = GetLocalPlayerControl(context);
+  return control && control->PauseRefused != 0;
+}
 void LoadCatalogueGroups(ObjectBase* catalogue) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   if (!progress) return;

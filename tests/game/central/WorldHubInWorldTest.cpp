@@ -58,7 +58,7 @@ TEST_F(WorldHubInWorldTest, TheWorldsObjectsReachTheirHubAndItsServices) {
   EXPECT_EQ(GetPlayerScreenOverlay(actor), nullptr);
   EXPECT_EQ(GetPlayerScreenOverlay(nullptr), nullptr);
   EXPECT_EQ(GetPlayerScreenOverlayOf(actor), nullptr);
-  EXPECT_EQ(GetScreenManager(actor), nullptr);
+  EXPECT_EQ(GetScreenManager(actor), hub->GetScreenManager());
   EXPECT_EQ(GetProgramSession(), test.engine().GetSessionObject());
   // Outside any world: no hub.
   EXPECT_EQ(GetWorldHub(hub->GetGameStateManager()), nullptr);
