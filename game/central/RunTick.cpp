@@ -1,12 +1,15 @@
 #include "game/central/RunTick.h"
 
+#include "game/central/CentralAccess.h"
 #include "game/central/CharacterStateInfo.h"
 #include "game/central/HeldItemInfo.h"
 #include "game/central/NamedBindingList.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
+#include "game/state/LevelCellGrid.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
@@ -126,4 +129,7 @@ void RunRules::Tick(float deltaSeconds) {
   if (!ShowTimedWidget && TimedWidget) TimedWidget = nullptr;
   if (auto* trigger = CastObject<RunStation>(StartTrigger); trigger && trigger->GetRootComponent())
     trigger->AddRotation(Rotation{0.0f, deltaSeconds * trigger->TurnRate, 0.0f});
+  // The loading bar follows the grid's progress, also once every piece is made.
+  if (Grid && Grid->HasMadePieces())
+    if (ScreenManager* screens = GetHubScreenManager(GetWorldHub(this))) screens->SetFraction(Grid->GetMakeProgress());
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunCourse.h"
@@ -20,6 +21,7 @@
 #include "game/framework/RunStation.h"
 #include "game/library/SaveSlotBlob.h"
 #include "game/library/SpawnPools.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -32,6 +34,10 @@
 #include "runtime/platform/Random.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/WorldQueries.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/world/GameWideObjectBase.h"
+#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -49,11 +55,22 @@ struct RunOutcome {
   int32_t readBackTotalLevels = -1;
 };
 
+// The shipped hub level with the game's hub object (its save data and screen manager) and a
+// local player whose control is the game's.
 class RunDriver {
  public:
-  RunDriver() : test(u"Start") {}
+  RunDriver() : test(u"Start") {
+    std::filesystem::create_directories(config.Path() / "data");
+    std::ofstream(config.Path() / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
+    SetConfigStore(std::make_unique<ConfigStore>(config.Path() / "data", config.Path() / "user"));
+    test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
+    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Start"), WideText()));
+  }
+  ~RunDriver() { DeleteConfigStore(); }
 
+  TempDir config{"gw-runplay"};
   TestWorld test;
+  TravelRecordingHub* hub = nullptr;
   GameStateManager* manager = nullptr;
   RunRules* rules = nullptr;
 
@@ -109,9 +126,9 @@ void PlayRun(RunOutcome& outcome) {
   RunDriver d;
   ASSERT_GT(d.test.loadedActors, 0);
   for (const std::string& p : d.test.problems) ADD_FAILURE() << p;
-  d.manager = CreateObject<GameStateManager>();
-  d.manager->Initialise(nullptr);
-  SetStandInGameStateManager(d.manager);
+  ASSERT_NE(d.hub, nullptr);
+  d.manager = d.hub->GetGameStateManager();
+  ASSERT_NE(d.manager, nullptr);
   std::vector<std::string> problems;
   ClassRecord* rulesClass = LoadDataClass(u"/Data/rules/PlayRules.PlayRules", &problems);
   for (const std::string& p : problems) ADD_FAILURE() << p;
@@ -126,6 +143,7 @@ void PlayRun(RunOutcome& outcome) {
   auto* character = d.test.SpawnAt<GameCharacter>(Vector3{0.0f, 0.0f, 100.0f});
   control->Possess(character);
   d.test.BeginPlay();
+  StartPlayOfGameWideObject(&d.test.world());
   RunRules& rules = *d.rules;
   auto listens = [&] {
     for (const NamedBinding& entry : control->ControlledCharacterHandlers.Entries())
@@ -178,6 +196,10 @@ void PlayRun(RunOutcome& outcome) {
     EXPECT_GE(rules.GetSwitchedCount(), 1);
     EXPECT_GE(rules.GetPlacedSpawns(), 1);
     EXPECT_TRUE(rules.SpawnPoints.IsEmpty());
+    d.Step();
+    ScreenManager* screens = GetHubScreenManager(d.hub);
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(screens->Fraction, 1.0f) << "the loading bar shows every piece made";
     switched += rules.GetSwitchedCount();
     spawned += rules.GetPlacedSpawns();
     EXPECT_EQ(rules.CurrentRowCounter(), level);
@@ -244,8 +266,6 @@ void PlayRun(RunOutcome& outcome) {
     outcome.readBackTotalLevels = backRecord->TotalLevelsOrExtras;
   }
   Destroy(back);
-  SetStandInGameStateManager(nullptr);
-  Destroy(d.manager);
 }
 
 TEST(RunPlayThroughTest, ARunThroughThreeLevelsToADeathBanksItsRecordAndSavesTheSameSlotEveryTime) {
