@@ -79,6 +79,8 @@ def spawn_points(size_cells):
     points.append(marker("Switch", corner - 250.0, corner + 250.0, ["Switch"], cls="CounterActorBase"))
     if size_cells > 1:
         points.append(marker("OptionalSpawn", 0.0, 0.0, ["OptionalSpawnPoint"], cls="CounterActorBase"))
+        # A labelled part of the level's counter.
+        points.append(marker("CounterPart", 250.0, -250.0, ["CounterTarget"], cls="LabelledGameActor"))
     return points
 
 

@@ -11,6 +11,7 @@
 #include "game/screens/TimedEffectList.h"
 #include "game/library/BaseForCounterPartActor.h"
 #include "game/library/CounterActorBase.h"
+#include "game/library/DualCounterItem.h"
 #include "game/library/SpawnPools.h"
 #include "game/library/SpawnSpec.h"
 #include "game/framework/ModePortal.h"
@@ -225,6 +226,9 @@ void PlaceLevelCounterDisplay(RunRules* rules) {
   const Vector3 at = placed ? grid->SpawnLocation : rules->GetLocation() + Vector3(0, 0, kDefaultDisplayHeight);
   const Rotation facing{0.0f, placed ? grid->SpawnYaw : 0.0f, 0.0f};
   rules->LevelCounterDisplay = world->CreateActorAt(cls, at, facing);
+  const int32_t counter = rules->CurrentRowCounter();
+  const int32_t v = counter < 0 ? 1 : std::min(counter + 1, 3);
+  if (auto* dual = CastObject<DualCounterItem>(rules->LevelCounterDisplay)) dual->RaiseEventIntA(v);
 }
 
 void RunRules::PopulateLevel() {

@@ -1,5 +1,7 @@
 #include "game/central/RunCourse.h"
 
+#include <vector>
+
 #include "core/WideText.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/RunEffects.h"
@@ -13,6 +15,8 @@
 #include "game/central/RunTick.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/framework/ModePortal.h"
+#include "game/library/DualCounterItem.h"
+#include "game/library/LabelledGameActor.h"
 #include "game/library/SpawnPools.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
@@ -250,6 +254,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
     }
     ++rules->LevelsPlayedB;
     ++rules->LevelsPlayedA;
+    CollectCounterTargets(rules);
   }
   rules->SwitchedTotal += rules->SwitchedCount;
   rules->LevelEventCountA = 0;
@@ -278,6 +283,21 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   // A flagged run without allowance left can only go back: the return portal waits at the player.
   if (needsStationMove)
     if (auto* at = CastObject<Actor>(character)) PlaceReturnPortalAt(rules, at->GetLocation(), Rotation{});
+}
+
+void CollectCounterTargets(RunRules* rules) {
+  if (!rules) return;
+  DynamicArray<ObjectBase*>& targets = rules->ViewLists[1];
+  targets.Empty();
+  if (!CastObject<DualCounterItem>(rules->LevelCounterDisplay)) return;
+  std::vector<Actor*> parts;
+  CollectWorldActorsOfClass(rules, LabelledGameActor::StaticClass(), parts);
+  for (Actor* part : parts) targets.Add(part);
+}
+
+void UpdateLevelCounterDisplay(RunRules* rules) {
+  if (auto* dual = rules ? CastObject<DualCounterItem>(rules->LevelCounterDisplay) : nullptr)
+    dual->AddToSecondCounter(dual->GetSecondCounterMax());
 }
 
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {

@@ -43,5 +43,10 @@ bool RequestNextLevel(RunRules* rules, ObjectBase* trigger);
 void OnStartTriggered(RunRules* rules, ObjectBase* character);
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character);
 void RespawnAfterDeath(RunRules* rules);
+// The counter targets (the second view list) of the level's counter display: the labelled parts
+// of the level for a dual counter display; none without a display.
+void CollectCounterTargets(RunRules* rules);
+// The level's counter display shows the level's start: a dual counter display is filled.
+void UpdateLevelCounterDisplay(RunRules* rules);
 // Answers whether results were shown (a run that was active and had results to show).
 bool EndRun(RunRules* rules, ObjectBase* character);

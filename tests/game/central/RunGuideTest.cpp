@@ -4,7 +4,10 @@
 #include "game/central/RunGuide.h"
 #include "game/central/RunRules.h"
 #include "game/characters/GameCharacter.h"
+#include "game/central/RunCourse.h"
 #include "game/library/CounterActorBase.h"
+#include "game/library/DualCounterItem.h"
+#include "game/library/LabelledGameActor.h"
 #include "runtime/world/RoundVolume.h"
 #include "tests/game/central/LocalControlWorld.h"
 
@@ -68,6 +71,31 @@ TEST(RunGuideTest, ViewListsHoldTheCharactersAndTheCounterActors) {
   ASSERT_EQ(f.rules->ViewLists[0].Num(), 1);
   EXPECT_EQ(f.rules->ViewLists[0][0], counter);
   EXPECT_EQ(f.rules->ViewLists[2].Num(), IsNotExemptCharacter(f.character) ? 1 : 0);
+}
+
+TEST(RunGuideTest, ADualCounterDisplayCountsTheLabelledPartsAndFillsOnUpdate) {
+  GuideFixture f;
+  f.w.test.SpawnAt<LabelledGameActor>(Vector3{});
+  f.w.test.SpawnAt<LabelledGameActor>(Vector3{});
+  auto* display = f.w.test.SpawnAt<DualCounterItem>(Vector3{});
+  f.rules->ViewLists[1].Add(display);
+  CollectCounterTargets(f.rules);
+  EXPECT_TRUE(f.rules->ViewLists[1].IsEmpty()) << "no display: no targets";
+  f.rules->LevelCounterDisplay = display;
+  display->RaiseEventIntA(5);
+  EXPECT_EQ(display->GetSecondCounterMax(), 2) << "at most the labelled parts";
+  CollectCounterTargets(f.rules);
+  EXPECT_EQ(f.rules->ViewLists[1].Num(), 2);
+  UpdateLevelCounterDisplay(f.rules);
+  EXPECT_EQ(display->SecondCounter, 2);
+  EXPECT_EQ(display->FilledEvents, 1);
+  display->AddToSecondCounter(5);
+  EXPECT_EQ(display->SecondCounter, 2) << "never past the maximum";
+  EXPECT_EQ(display->FilledEvents, 1) << "an unchanged counter raises nothing";
+  display->AddToSecondCounter(-9);
+  EXPECT_EQ(display->SecondCounter, 0);
+  display->RaiseEventIntA(0);
+  EXPECT_EQ(display->GetSecondCounterMax(), 2) << "a value of 0 keeps the maximum";
 }
 
 }  // namespace

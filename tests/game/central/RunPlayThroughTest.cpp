@@ -6,6 +6,7 @@
 
 #include "game/characters/GameCharacter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "game/framework/GameActorH.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
+#include "game/library/DualCounterItem.h"
 #include "game/library/SaveSlotBlob.h"
 #include "game/library/SpawnPools.h"
 #include "game/screens/ScreenManager.h"
@@ -204,6 +206,12 @@ void PlayRun(RunOutcome& outcome) {
     spawned += rules.GetPlacedSpawns();
     EXPECT_EQ(rules.CurrentRowCounter(), level);
 
+    // The level's counter display stands, set up for the level's counter.
+    auto* display = CastObject<DualCounterItem>(rules.LevelCounterDisplay);
+    ASSERT_NE(display, nullptr);
+    EXPECT_GE(display->GetSecondCounterMax(), 1);
+    EXPECT_LE(display->GetSecondCounterMax(), std::min(level + 1, 3));
+
     // The start trigger begins the level, the player's character at full health.
     character->Health = 10.0f;
     startTrigger->RaiseStationEvent(character);
@@ -212,6 +220,7 @@ void PlayRun(RunOutcome& outcome) {
     EXPECT_FALSE(rules.InHub);
     EXPECT_FALSE(startTrigger->IsInControlledMode());
     EXPECT_FALSE(effects->Active.IsEmpty()) << "the level's timed effects run";
+    EXPECT_FALSE(rules.ViewLists[1].IsEmpty()) << "the counter targets: the level's labelled parts";
     d.Step(10);
     if (level == 2) break;
 
