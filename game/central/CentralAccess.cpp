@@ -1,21 +1,25 @@
 #include "game/central/CentralAccess.h"
 
 #include "core/WideText.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
-// The screen manager, the player's control and the record book are not part of this program
-// yet: the walks that need them end there and answer null (or do nothing).
+// The screen manager and the record book are not part of this program yet: the walks that need
+// them end there and answer null (or do nothing).
 
 WorldHub* GetWorldHub(ObjectBase* context) {
   World* world = FindWorldOfContext(context);
@@ -35,15 +39,23 @@ ProgramContext* GetProgramSession() {
 }
 
 bool IsWorldHub(const ObjectBase* object) { return ClassChainTest(object, WorldHub::StaticClass()); }
-// The world's first local player control is a runtime PlayerControl; the game's LocalPlayerControl
-// class is not there yet, so no control passes the class test, and there is no overlay.
-LocalPlayerControl* GetLocalPlayerControl(ObjectBase*) { return nullptr; }
-static PlayerScreenOverlay* GetControlScreenOverlay(LocalPlayerControl*) { return nullptr; }
+// The first local player control of the context's world (through the engine, as any world context).
+static PlayerControl* FirstLocalControlOfContext(ObjectBase* context) {
+  EngineObject* engine = GetEngineObject();
+  World* world = engine ? engine->GetWorldFromContext(context, 1) : FindWorldOfContext(context);
+  return world ? world->GetFirstLocalPlayerControl() : nullptr;
+}
+LocalPlayerControl* GetLocalPlayerControl(ObjectBase* context) {
+  return CastObject<LocalPlayerControl>(FirstLocalControlOfContext(context));
+}
 PlayerScreenOverlay* GetPlayerScreenOverlay(ObjectBase* context) {
-  return context ? GetControlScreenOverlay(GetLocalPlayerControl(context)) : nullptr;
+  // The control itself is not class-tested here, only its overlay.
+  return context ? GetOverlayOfControl(FirstLocalControlOfContext(context)) : nullptr;
 }
 PlayerScreenOverlay* GetPlayerScreenOverlayOf(ObjectBase* object) {
-  return GetControlScreenOverlay(GetLocalPlayerControl(object));
+  World* world = object ? object->GetWorld() : nullptr;
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  return GetOverlayOfControl(CastObject<LocalPlayerControl>(control));
 }
 ScreenManager* GetScreenManager(ObjectBase* context) { return GetHubScreenManager(GetWorldHub(context)); }
 
@@ -89,7 +101,9 @@ void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction) {
   if (KeyedMeterStore* store = GetHubMeterStore(hub)) store->SetFraction(meter, fraction);
 }
 
-void ShowConfiguredScreen(ScreenManager*) {}
+void ShowConfiguredScreen(ScreenManager* manager) {
+  if (manager) manager->ShowConfiguredScreen();
+}
 
 bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_t& position) {
   position = 0;
@@ -99,7 +113,11 @@ bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_
 ObjectBase* HubObject(WorldHub* hub) { return hub; }
 WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); }
 
-void RefreshCharactersForOptionLevel(LocalPlayerControl*) {}
+void RefreshCharactersForOptionLevel(LocalPlayerControl* control) {
+  // Only an untargeted controlled character refreshes the world's characters; that character class
+  // is not part of this program yet, so no controlled character qualifies.
+  (void)control;
+}
 
 int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
   // The platform user of the hub's first local player, while that user is signed in.
@@ -110,15 +128,45 @@ int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
 }
 
 ObjectBase* GetCurrentWorldContext() { return HubObject(GetRegisteredWorldHub()); }
-void BroadcastOptionChanged(LocalPlayerControl*, int32_t) {}
-void SwitchViewingComponent(LocalPlayerControl*, bool) {}
+void BroadcastOptionChanged(LocalPlayerControl* control, int32_t value) {
+  if (control) control->BroadcastOptionChanged(value);
+}
+void SwitchViewingComponent(LocalPlayerControl* control, bool on) {
+  // The runtime's viewing object carries no components, so there is none to switch.
+  (void)control, (void)on;
+}
 ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
 void ApplyHubBindingPreset(WorldHub*, int32_t) {}
 
-void CloseNoticeScreen(ScreenManager*) {}
+void CloseNoticeScreen(ScreenManager* manager) {
+  if (manager) manager->CloseNoticeScreen();
+}
 void OpenFixedNamedMenu(ScreenManager*) {}
-NameValue GetConfiguredLevelName(ScreenManager*) { return NameValue(); }
-void ReleaseScreenManager(ScreenManager*) {}
+NameValue GetConfiguredLevelName(ScreenManager* manager) { return manager ? manager->FixedName : NameValue(); }
+void ReleaseScreenManager(ScreenManager* manager) {
+  if (!manager) return;
+  manager->DetachService();
+  Destroy(manager);
+}
+
+void SetPlayerScreenOverlayShown(ObjectBase* context, bool shown) {
+  LocalPlayerControl* control = GetLocalPlayerControl(context);
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(control);
+  if (!overlay) return;
+  if (shown) {
+    overlay->Show(control);
+  } else {
+    overlay->Hide(control);
+  }
+}
+void SetLocalControlMenuBit(ObjectBase* context, bool set) {
+  if (LocalPlayerControl* control = GetLocalPlayerControl(context))
+    control->controlModeWord = set ? (control->controlModeWord | 1) : (control->controlModeWord & ~1);
+}
+bool LocalControlRefusesPause(ObjectBase* context) {
+  const LocalPlayerControl* control = GetLocalPlayerControl(context);
+  return control && control->PauseRefused != 0;
+}
 void LoadCatalogueGroups(ObjectBase* catalogue) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   if (!progress) return;

@@ -94,12 +94,21 @@ ObjectBase* GetHubEffectObject(WorldHub* hub);
 void ApplyHubBindingPreset(WorldHub* hub, int32_t index);
 
 // The screen manager's operations the hub calls; each does nothing (none, for the level name) for
-// a null manager.
+// a null manager. The configured level name is the manager's FixedName.
 void CloseNoticeScreen(ScreenManager* manager);
 void OpenFixedNamedMenu(ScreenManager* manager);
 NameValue GetConfiguredLevelName(ScreenManager* manager);
 // Detaches the manager from its hub and marks it for destruction.
 void ReleaseScreenManager(ScreenManager* manager);
+
+// What the screen manager asks of the context's world's local player control and its overlay;
+// each does nothing (false) without a LocalPlayerControl or an overlay.
+// Shows the player screen overlay for the control, or hides it.
+void SetPlayerScreenOverlayShown(ObjectBase* context, bool shown);
+// Sets or clears the control's menu bit (bit 0 of its flag word).
+void SetLocalControlMenuBit(ObjectBase* context, bool set);
+// Whether the control refuses pausing for a menu.
+bool LocalControlRefusesPause(ObjectBase* context);
 // Loads every group of a freshly made catalogue; nothing for null.
 void LoadCatalogueGroups(ObjectBase* catalogue);
 

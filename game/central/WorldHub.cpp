@@ -9,6 +9,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
@@ -104,7 +105,13 @@ RecordBook* WorldHub::GetRecordBook() {
 CompletionStats* WorldHub::GetCompletionStats() { return Completion ? Completion : CreateCompletionStats(); }
 
 ScreenManager* WorldHub::GetScreenManager() {
-  // Made from the screen manager class once that class exists; until then there is none.
+  if (ScreenManagerObject && IsObjectUsable(ScreenManagerObject)) return ScreenManagerObject;
+  // A hub that is shutting down makes no new manager.
+  if (IsShutDown()) return nullptr;
+  ClassRecord* base = ScreenManager::StaticClass();
+  ClassRecord* use = (ScreenManagerClass && ClassDerivesFrom(ScreenManagerClass, base)) ? ScreenManagerClass : base;
+  auto* made = CastObject<ScreenManager>(CreateObject(use, this));
+  ScreenManagerObject = made ? CastObject<ScreenManager>(made->AttachService(this)) : nullptr;
   return ScreenManagerObject;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
@@ -758,7 +759,7 @@ void GameCharacter::ResetControlOnDeath() {
 
 // --- Class tests
 
-bool IsLocalPlayerControl(const ObjectBase* object) { return CastObject<PlayerControl>(object) != nullptr; }
+bool IsLocalPlayerControl(const ObjectBase* object) { return CastObject<LocalPlayerControl>(object) != nullptr; }
 
 bool IsRuntimePlayerController(const ObjectBase* object) { return CastObject<PlayerControl>(object) != nullptr; }
 

@@ -359,8 +359,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void StopCharacterTimers();
 };
 
-// Class and state tests of the characters (the game's own control class derives from the
-// runtime's player control; every player control counts as the local player's until it lands).
+// Class and state tests of the characters. IsLocalPlayerControl: the object is a LocalPlayerControl
+// (the game's control of the local player); IsRuntimePlayerController: any runtime player control.
 bool IsLocalPlayerControl(const ObjectBase* object);
 bool IsRuntimePlayerController(const ObjectBase* object);
 // A player control, or a pawn a player control holds.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/central/LocalPlayerControl.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlacedComponent.h"
@@ -93,12 +94,8 @@ void PerObjectEntryList::TickComponent(float deltaSeconds) {
 
 PerObjectEntryList* GetPerObjectEntryList(ObjectBase* context) {
   World* world = context ? context->GetWorld() : nullptr;
-  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
-  if (!control) return nullptr;
-  if (auto* list = control->FirstComponentOfClass<PerObjectEntryList>()) return list;
-  auto* list = control->CreateComponent<PerObjectEntryList>(NameValue("PerObjectEntryList"));
-  if (list) list->RegisterComponent();
-  return list;
+  auto* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr;
+  return control ? control->GetEntryList() : nullptr;
 }
 
 namespace {

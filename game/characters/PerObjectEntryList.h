@@ -103,7 +103,7 @@ class PerObjectEntryList : public ActorComponent {
 };
 
 // The list kept by the world's first local player control, made on first use as a component of
-// that control; null without a world or a control.
+// that control; null without a world or when that control is no LocalPlayerControl.
 PerObjectEntryList* GetPerObjectEntryList(ObjectBase* context);
 
 // --- The four add shapes. Each ends the older entries on the same target, appends, and sets

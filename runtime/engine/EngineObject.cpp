@@ -62,6 +62,22 @@ void EngineObject::SetViewportObject(ViewportObject* viewport) { viewportObject_
 namespace {
 // [Engine] DefaultMap in engine.ini: the level the game world starts on (a name or an object path).
 const ConfigDeclaration gDefaultMapKey("engine", "Engine", "DefaultMap", ConfigValueKind::Text);
+// [Engine] PlayerControlClass: the class of the local players' controls (a PlayerControl; unset:
+// the runtime's own).
+const ConfigDeclaration gPlayerControlClassKey("engine", "Engine", "PlayerControlClass", ConfigValueKind::Text);
+
+ClassRecord* ConfiguredPlayerControlClass() {
+  ConfigStore* store = GetConfigStore();
+  const std::u16string name = store ? store->GetText("Engine", "PlayerControlClass", "engine").value_or(u"") : u"";
+  if (name.empty()) return nullptr;
+  ClassRecord* cls = FindClassByName(name);
+  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, PlayerControl::StaticClass())) {
+    GW_LOG(LogEngine, Error, "no player control class \"%s\" (engine.ini [Engine] PlayerControlClass)",
+           Utf16ToUtf8(name).c_str());
+    return nullptr;
+  }
+  return cls;
+}
 }  // namespace
 
 std::u16string EngineObject::GetDefaultMapName() const {
@@ -74,6 +90,7 @@ void EngineObject::Start() {
   if (!worldContexts_.IsEmpty()) return;
   World* world = CreateWorldInEngine(this, NameValue("GameWorld"));
   if (!world) return;
+  world->playerControlClass = ConfiguredPlayerControlClass();
   world->CreateLocalPlayer(0);  // a headless run has its one player
   const std::u16string map = GetDefaultMapName();
   if (!map.empty()) {

@@ -89,6 +89,10 @@ class PlayerControl : public Controller {
   virtual bool IsInExcludedState() const { return false; }
   bool switchedOn = false;
 
+  // The player's screen overlay (the game makes it and sets it; null until then).
+  ObjectBase* GetScreenOverlay() const { return screenOverlay_.Get(); }
+  void SetScreenOverlay(ObjectBase* overlay) { screenOverlay_.Set(overlay); }
+
   // --- Kept for the game (store only)
   int32_t controlModeWord = 0;
   uint8_t lookBlockingByte = 0;
@@ -124,4 +128,5 @@ class PlayerControl : public Controller {
   InputModeRecord inputMode_;
   WeakObjectRef localPlayer_;
   WeakObjectRef startSpot_;
+  WeakObjectRef screenOverlay_;
 };

@@ -53,12 +53,12 @@ TEST_F(WorldHubInWorldTest, TheWorldsObjectsReachTheirHubAndItsServices) {
   EXPECT_EQ(GetOwnerIfEngineClass(hub), nullptr);
   EXPECT_TRUE(IsWorldHub(hub));
   EXPECT_FALSE(IsWorldHub(actor));
-  // The player's control and overlay are not there yet.
+  // No local player: no control and no overlay.
   EXPECT_EQ(GetLocalPlayerControl(actor), nullptr);
   EXPECT_EQ(GetPlayerScreenOverlay(actor), nullptr);
   EXPECT_EQ(GetPlayerScreenOverlay(nullptr), nullptr);
   EXPECT_EQ(GetPlayerScreenOverlayOf(actor), nullptr);
-  EXPECT_EQ(GetScreenManager(actor), nullptr);
+  EXPECT_EQ(GetScreenManager(actor), hub->GetScreenManager());
   EXPECT_EQ(GetProgramSession(), test.engine().GetSessionObject());
   // Outside any world: no hub.
   EXPECT_EQ(GetWorldHub(hub->GetGameStateManager()), nullptr);

@@ -8,6 +8,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/CoreTicker.h"
 #include "runtime/engine/RuntimeOptionServices.h"
@@ -38,8 +39,9 @@ TEST_F(WorldHubTest, InitialiseMakesAndAttachesTheServices) {
   EXPECT_EQ(hub->Completion->Owner, hub);
   EXPECT_EQ(hub->HubTimerInterval, 1200.0f);
   EXPECT_NE(hub->TickerHandle, 0u);
-  // Not until the screen manager and the player's control exist.
-  EXPECT_EQ(hub->GetScreenManager(), nullptr);
+  // The screen manager is made on first request, owned by the hub.
+  ASSERT_NE(hub->GetScreenManager(), nullptr);
+  EXPECT_EQ(hub->GetScreenManager()->GetOwner(), hub);
   EXPECT_EQ(GetLocalPlayerControl(hub), nullptr);
 }
 
@@ -117,10 +119,12 @@ TEST_F(WorldHubTest, StartPlayReplacesTheCompletionStatisticsAndLoadsTheSave) {
   EXPECT_EQ(GetGlobalWorldHub(), hub);
   // The save was loaded again: fresh save data replaced the one made at initialisation.
   EXPECT_NE(hub->GetGameStateManager()->GetSaveData(), dataBefore);
-  // Without a screen manager there is no configured level to travel to.
+  // Off the front-end maps the hub travels to the screen manager's configured level.
   TickCoreTickers(0.1f);
   TickCoreTickers(0.1f);
-  EXPECT_TRUE(hub->travels.empty());
+  ASSERT_EQ(hub->travels.size(), 1u);
+  EXPECT_EQ(hub->travels[0].level, GetConfiguredLevelName(hub->GetScreenManager()));
+  EXPECT_TRUE(hub->travels[0].absolute);
 }
 
 TEST_F(WorldHubTest, StartPlayAlwaysReplacesTheCatalogue) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
@@ -16,7 +17,6 @@
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
-#include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
@@ -205,7 +205,7 @@ TEST_F(GameCharacterTest, MovementStatRemainingFollowsTheFormulaAndItsClamps) {
 
 TEST_F(GameCharacterTest, MovementStatGrowsFasterTheLongerAPlayerCharacterStandsStill) {
   ProbeCharacter* c = SpawnCharacter();
-  auto* control = level.Spawn<PlayerControl>();
+  auto* control = level.Spawn<LocalPlayerControl>();
   ASSERT_TRUE(control->Possess(c));
   c->MovementStatLimit = 1000.0f;
   c->GetCharacterMovement()->velocity = Vector3::Zero();
@@ -225,7 +225,7 @@ TEST_F(GameCharacterTest, MovementStatGrowsFasterTheLongerAPlayerCharacterStands
 
 TEST_F(GameCharacterTest, ControlByAPlayerCountsAndRestoresWalkSpeedAndTheSavedMotionSpeed) {
   ProbeCharacter* c = SpawnCharacter();
-  auto* control = level.Spawn<PlayerControl>();
+  auto* control = level.Spawn<LocalPlayerControl>();
   c->GetCharacterMovement()->maxWalkSpeed = 333.0f;
   c->IgnoreDamage = true;
   ASSERT_TRUE(control->Possess(c));
@@ -246,7 +246,7 @@ TEST_F(GameCharacterTest, ControlByAPlayerCountsAndRestoresWalkSpeedAndTheSavedM
 TEST_F(GameCharacterTest, TheAiControlTakesItsCharacterBackWhenThePlayerLetsALiveOneGo) {
   ProbeCharacter* c = SpawnCharacter();
   auto* ai = level.Spawn<AiControl>();
-  auto* player = level.Spawn<PlayerControl>();
+  auto* player = level.Spawn<LocalPlayerControl>();
   ASSERT_TRUE(ai->Possess(c));
   EXPECT_EQ(c->AiController, ai);
   ASSERT_TRUE(player->Possess(c));
@@ -416,7 +416,7 @@ TEST_F(GameCharacterTest, AKillByThePlayerIsCountedInTheLevelsSaveData) {
   ProbeCharacter* c = SpawnCharacter();
   ProbeCharacter* exempt = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
   exempt->tags.Add(ExemptTag());
-  auto* player = level.Spawn<PlayerControl>();
+  auto* player = level.Spawn<LocalPlayerControl>();
   EXPECT_EQ(c->CharacterTakeDamage(2000.0f, {}, player, player), 2000.0f);
   EXPECT_EQ(exempt->CharacterTakeDamage(2000.0f, {}, player, player), 2000.0f);
   ProbeCharacter* unseen = SpawnCharacter(Vector3(600.0f, 0.0f, 100.0f));

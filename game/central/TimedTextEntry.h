@@ -1,0 +1,17 @@
+#pragma once
+// TimedTextEntry: a text the player's overlay draws at a fixed screen position for its owner; an
+// entry that is done is drawn one last time and then removed.
+#include "runtime/math/Vector2.h"
+#include "runtime/reflect/DisplayText.h"
+#include "runtime/ui/WidgetGeometry.h"
+
+class ObjectBase;
+
+struct TimedTextEntry {
+  ObjectBase* Owner = nullptr;
+  Vector2 ScreenPosition;
+  DisplayText Text;
+  LinearColour Colour;
+  float Scale = 1.0f;
+  bool Done = false;
+};

@@ -1,0 +1,88 @@
+#include "game/framework/GameWidgetBase.h"
+
+#include "game/central/CentralAccess.h"
+#include "game/screens/MessageMenu.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/ui/WidgetGeometry.h"
+
+ScreenManager* GameWidgetBase::GetScreenManager() {
+  if (!IsObjectUsable(Manager)) Manager = ::GetScreenManager(this);
+  return Manager;
+}
+
+void GameWidgetBase::Show() {
+  ScreenManager* manager = GetScreenManager();
+  if (manager) {
+    manager->CurrentWidget = this;
+    // A visible message screen defers the show: the widget is shown again once it hides.
+    if (MessageMenu* message = LiveWidget(manager->MessageScreen); message && message->IsVisible()) return;
+  }
+  StoredOpacity = GetColour().A;
+  SetRenderOpacity(0.0f);
+  if (!TestStateB() && AddToScreenFlag) AddToScreen(ZOrder);
+  SetVisibility(WidgetVisibility_Shown);
+  ShownPending = 1;
+  GeometryReported = 0;
+  StartPending = 1;
+}
+
+void GameWidgetBase::ShowWithFade(float fadeSeconds) {
+  FadeDuration = FadeTimeLeft = fadeSeconds;
+  Show();
+}
+
+void GameWidgetBase::OnShown() {
+  if (FadeTimeLeft <= 0.0f) SetRenderOpacity(StoredOpacity);
+  ScreenManager* manager = GetScreenManager();
+  if (manager && manager->CurrentWidget == this) manager->CurrentWidget = nullptr;
+}
+
+void GameWidgetBase::HideAndPrompt() {
+  SetRenderOpacity(StoredOpacity);
+  SetVisibility(WidgetVisibility_Collapsed);
+  ShownPending = 0;
+  if (!QueryOpenMenuBackEvent.Raise(this)) return;
+  ScreenManager* manager = GetScreenManager();
+  MessageMenu* message = manager ? manager->ShowMessageScreen(WideText()) : nullptr;
+  if (!message) return;
+  BindWeakMember(message->FirstAnswer, this, &GameWidgetBase::RaiseFirstAnswer);
+  BindWeakMember(message->SecondAnswer, this, &GameWidgetBase::RaiseSecondAnswer);
+}
+
+void GameWidgetBase::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  UserWidget::Tick(geometry, deltaSeconds);
+  ScreenPosition = geometry.Position;
+  CachedDesiredSize = geometry.Size;
+  if (ShownPending && GeometryReported) {
+    ShownPending = 0;
+    ShownEvent.Raise(this);
+    OnShown();
+  }
+  if (SettledFlag) {
+    if (StartPending) {
+      StartPending = 0;
+      StartedEvent.Raise(this);
+    }
+    if (!GeometryReported) GeometryReported = 1;
+    if (FadeTimeLeft > 0.0f) {
+      SetRenderOpacity(1.0f - FadeTimeLeft / FadeDuration);
+      FadeTimeLeft = FadeTimeLeft - deltaSeconds > 0.0f ? FadeTimeLeft - deltaSeconds : 0.0f;
+    }
+  }
+  SettledFlag = 1;
+}
+
+GW_DESCRIBE_CLASS(GameWidgetBase, d) {
+  d.Member("ZOrder", &GameWidgetBase::ZOrder)
+      .Member("ApplyOwnerFont", &GameWidgetBase::ApplyOwnerFont)
+      .Member("AddToScreenFlag", &GameWidgetBase::AddToScreenFlag)
+      .Member("StoredOpacity", &GameWidgetBase::StoredOpacity)
+      .Member("ParentWidget", &GameWidgetBase::ParentWidget);
+  d.Event(GameWidgetBase::StartedEvent)
+      .Event(GameWidgetBase::ShownEvent)
+      .Event(GameWidgetBase::FirstAnswerEvent)
+      .Event(GameWidgetBase::SecondAnswerEvent)
+      .Event(GameWidgetBase::QueryOpenMenuBackEvent);
+}

@@ -1,0 +1,266 @@
+#include "game/screens/ScreenManager.h"
+
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
+#include "game/central/KeyedMapReflection.h"
+#include "game/central/NamedBindingListReflection.h"
+#include "game/central/WorldHub.h"
+#include "game/framework/GameWidgetBase.h"
+#include "game/screens/MenuOverlayWidget.h"
+#include "game/screens/MessageMenu.h"
+#include "game/screens/NoticeScreenWidget.h"
+#include "game/screens/ScreenBase.h"
+#include "runtime/engine/EngineObject.h"
+#include "runtime/engine/FrameTiming.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+// The diagnostic lines of the frame step: one on-screen line per history screen under keys from
+// this base (our choice), so each frame replaces the last frame's lines instead of adding more.
+constexpr int32_t kHistoryLineKeyBase = 7100;
+constexpr uint32_t kDiagnosticColour = 0xFF808080u;
+const float kDiagnosticTextScale[2] = {1.0f, 1.0f};
+
+// The configured screen's z-order.
+constexpr int32_t kConfiguredScreenZOrder = 10;
+
+WideText ClassNameText(const ObjectBase* object) {
+  const ClassRecord* cls = object ? object->GetClass() : nullptr;
+  return cls ? cls->name.ToText() : WideText();
+}
+
+}  // namespace
+
+ScreenManager::ScreenManager() : FixedName(FixedNameText) {}
+
+ObjectBase* ScreenManager::AttachService(WorldHub* hub) {
+  Owner = hub;
+  return this;
+}
+
+void ScreenManager::DetachService() { Owner = nullptr; }
+
+void ScreenManager::Tick(float deltaSeconds) {
+  if (EngineObject* engine = GetEngineObject(); engine && AreScreenMessagesEnabled()) {
+    for (int32_t i = 0; i < History.Num(); ++i)
+      engine->AddOnScreenMessage(kHistoryLineKeyBase + i, 0.0f, kDiagnosticColour, ClassNameText(LiveWidget(History[i])),
+                                 true, kDiagnosticTextScale);
+  }
+  // Popups neither age nor fade while a side screen is shown.
+  if (LiveWidget(SideScreen)) return;
+  float step = deltaSeconds;
+  if (std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale) step = static_cast<float>(GetDeltaSeconds());
+  AgePopups(step);
+}
+
+void ScreenManager::AgePopups(float step) {
+  // Filled in with the popup queue's rules; without them a popup only runs out and fades.
+  for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
+    ScreenManagerPopupRecord& record = PopupQueue[i];
+    record.RemainingTime = record.RemainingTime - step > 0.0f ? record.RemainingTime - step : 0.0f;
+    if (record.RemainingTime > 0.0f) continue;
+    GameWidgetBase* widget = LiveWidget(record.Widget);
+    if (widget) {
+      const float alpha = widget->GetRenderOpacity() - step > 0.0f ? widget->GetRenderOpacity() - step : 0.0f;
+      widget->SetRenderOpacity(alpha);
+      if (alpha > 0.0f) continue;
+      widget->RemoveWidgetFromParent();
+    }
+    PopupQueue.RemoveAt(i);
+  }
+}
+
+bool ScreenManager::IsMenuOpen() const { return LiveWidget(OpenMenu) != nullptr; }
+
+bool ScreenManager::IsOwnerInMenuMode() const {
+  const WorldHub* hub = LiveWidget(Owner);
+  return hub && hub->LevelScriptFlag;
+}
+
+GameWidgetBase* ScreenManager::GetRootMenuActiveScreen() const {
+  const ScreenBase* root = LiveWidget(RootMenu);
+  return root ? LiveWidget(root->ActiveChild) : nullptr;
+}
+
+void ScreenManager::SetRootMenuActiveScreen(GameWidgetBase* screen) {
+  if (ScreenBase* root = LiveWidget(RootMenu)) root->ActiveChild = screen;
+}
+
+void ScreenManager::RemoveExtraWidget() {
+  if (!ExtraWidget) return;
+  if (Widget* widget = LiveWidget(ExtraWidget)) widget->RemoveWidgetFromParent();
+  ExtraWidget = nullptr;
+}
+
+void ScreenManager::SetFraction(float value) {
+  // A NaN fails both tests and stores 0.
+  Fraction = value > 0.0f ? std::fmin(value, FractionUpperBound) : 0.0f;
+}
+
+ObjectBase* ScreenManager::GetFirstPlayerControl() const {
+  World* world = FindWorldOfContext(LiveWidget(Owner));
+  return world ? world->GetFirstLocalPlayerControl() : nullptr;
+}
+
+bool ScreenManager::CanPauseForMenu() const {
+  if (IsGamePaused(Owner) || LiveWidget(PauseMenu) || LiveWidget(SideScreen)) return false;
+  if (std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale) return false;
+  return !LocalControlRefusesPause(Owner);
+}
+
+ClassRecord* ScreenManager::ClassIfDerived(ClassRecord* cls, ClassRecord* base) {
+  return cls && ClassDerivesFrom(cls, base) ? cls : nullptr;
+}
+
+ClassRecord* ScreenManager::FindWidgetClass(NameValue name) {
+  LazyObjectReference* reference = WidgetClassMap.Find(name);
+  return reference ? ResolveLazyClassReference(*reference) : nullptr;
+}
+
+Widget* ScreenManager::MakeWidgetForFirstPlayer(ClassRecord* cls) const {
+  ObjectBase* control = GetFirstPlayerControl();
+  return cls && control ? CreateWidgetForPlayer(cls, control) : nullptr;
+}
+
+Widget* ScreenManager::MakeWidgetInOwnersWorld(ClassRecord* cls) const {
+  WorldHub* hub = LiveWidget(Owner);
+  return cls && hub ? CreateWidgetInOwnersWorld(cls, hub) : nullptr;
+}
+
+GameWidgetBase* ScreenManager::GetMenuOverlay() {
+  if (GameWidgetBase* overlay = LiveWidget(MenuOverlay)) return overlay;
+  static const NameValue name(MenuOverlayName);
+  MenuOverlay = CastObject<MenuOverlayWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+  return MenuOverlay;
+}
+
+ClassRecord* ScreenManager::GetScreenClassByName() const {
+  static const NameValue name(ScreenClassName);
+  ClassRecord* const* cls = MenuClassMap.Find(name);
+  return cls ? *cls : nullptr;
+}
+
+void ScreenManager::ShowPlayerOverlay() { SetPlayerScreenOverlayShown(Owner, true); }
+void ScreenManager::HidePlayerOverlay() { SetPlayerScreenOverlayShown(Owner, false); }
+
+void ScreenManager::SwitchInputToMenus() {
+  if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) control->SetInputMode(InputModeRecord::UIOnly());
+  SetLocalControlMenuBit(Owner, true);
+}
+
+void ScreenManager::SwitchInputToGame() {
+  SetLocalControlMenuBit(Owner, false);
+  if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) control->SetInputMode(InputModeRecord::GameOnly());
+}
+
+void ScreenManager::SetUiInputMode(bool pause, bool showOverlay) {
+  if (showOverlay) {
+    ShowPlayerOverlay();
+  } else {
+    HidePlayerOverlay();
+  }
+  SetGamePaused(Owner, pause);
+}
+
+MessageMenu* ScreenManager::ShowMessageScreen(const WideText& text) {
+  if (!LiveWidget(MessageScreen)) {
+    static const NameValue name(MessageScreenName);
+    MessageScreen = CastObject<MessageMenu>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+  }
+  if (!MessageScreen) return nullptr;
+  if (!text.IsEmpty()) MessageScreen->SecondText = text;
+  MessageScreen->Show();
+  return MessageScreen;
+}
+
+Widget* ScreenManager::ShowConfiguredScreen() {
+  Widget* screen = MakeWidgetForFirstPlayer(ClassIfDerived(ConfiguredScreenClass, Widget::StaticClass()));
+  if (screen) screen->AddToScreen(kConfiguredScreenZOrder);
+  return screen;
+}
+
+void ScreenManager::CloseNoticeScreen() {
+  if (GameWidgetBase* notice = CastObject<NoticeScreenWidget>(LiveWidget(NoticeScreen))) {
+    notice->RemoveWidgetFromParent();
+    NoticeScreen = nullptr;
+    SetRootMenuActiveScreen(nullptr);
+  }
+  if (!LiveWidget(OpenMenu) && !IsCurrentMapOneOfTwo(Owner)) SwitchInputToGame();
+}
+
+GW_DESCRIBE_STRUCT(ScreenContinuation, d) {
+  d.Member("Link", &ScreenContinuation::Link)
+      .Member("Id", &ScreenContinuation::Id)
+      .Member("FunctionName", &ScreenContinuation::FunctionName)
+      .Member("Target", &ScreenContinuation::Target);
+}
+
+GW_DESCRIBE_CLASS(ScreenManager, d) {
+  d.Member("Owner", &ScreenManager::Owner)
+      .Member("FixedName", &ScreenManager::FixedName)
+      .Member("OpenMenu", &ScreenManager::OpenMenu)
+      .Member("RootMenu", &ScreenManager::RootMenu)
+      .Member("PreviousScreen", &ScreenManager::PreviousScreen)
+      .Member("FlightWaypoints", &ScreenManager::FlightWaypoints)
+      .Member("SpareRowRef", &ScreenManager::SpareRowRef)
+      .Member("SideScreenValue", &ScreenManager::SideScreenValue)
+      .Member("PopupPaused", &ScreenManager::PopupPaused)
+      .Member("CurrentWidget", &ScreenManager::CurrentWidget)
+      .Member("SideScreen", &ScreenManager::SideScreen)
+      .Member("NoticeScreen", &ScreenManager::NoticeScreen)
+      .Member("NamedScreen", &ScreenManager::NamedScreen)
+      .Member("TimedOverlay", &ScreenManager::TimedOverlay)
+      .Member("PromptScreen", &ScreenManager::PromptScreen)
+      .Member("Backdrop", &ScreenManager::Backdrop)
+      .Member("MessageScreen", &ScreenManager::MessageScreen)
+      .Member("ListPopup", &ScreenManager::ListPopup)
+      .Member("MenuOverlay", &ScreenManager::MenuOverlay)
+      .Member("OwnerFont", &ScreenManager::OwnerFont)
+      .Member("OnNavigated", &ScreenManager::OnNavigated)
+      .Member("OnTrackedEntrySelected", &ScreenManager::OnTrackedEntrySelected)
+      .Member("FocusClassList", &ScreenManager::FocusClassList)
+      .Member("ScriptEventA", &ScreenManager::ScriptEventA)
+      .Member("ScriptEventB", &ScreenManager::ScriptEventB)
+      .Member("SelectedTrackedEntry", &ScreenManager::SelectedTrackedEntry)
+      .Member("OpenScreens", &ScreenManager::OpenScreens)
+      .Member("History", &ScreenManager::History)
+      .Member("Continuation", &ScreenManager::Continuation)
+      .ClassMember<Widget>("SideScreenClass", &ScreenManager::SideScreenClass)
+      .ClassMember<Widget>("TimedOverlayClass", &ScreenManager::TimedOverlayClass)
+      .ClassMember<Widget>("BackdropClass", &ScreenManager::BackdropClass)
+      .Member("SpareClassA", &ScreenManager::SpareClassA)
+      .Member("SpareClassB", &ScreenManager::SpareClassB)
+      .ClassMember<Widget>("ConfiguredScreenClass", &ScreenManager::ConfiguredScreenClass)
+      .Member("MenuClassMap", &ScreenManager::MenuClassMap)
+      .Member("WidgetClassMap", &ScreenManager::WidgetClassMap)
+      .Member("TrackedEntries", &ScreenManager::TrackedEntries)
+      .Member("ViewObject", &ScreenManager::ViewObject)
+      .Member("PendingLevel", &ScreenManager::PendingLevel)
+      .Member("TravelPending", &ScreenManager::TravelPending)
+      .Member("NamedMenuFlag", &ScreenManager::NamedMenuFlag)
+      .Member("MenuHoldFlag", &ScreenManager::MenuHoldFlag)
+      .Member("InputBlocked", &ScreenManager::InputBlocked)
+      .Member("StatusScreen", &ScreenManager::StatusScreen)
+      .Member("PauseMenu", &ScreenManager::PauseMenu)
+      .Member("ListPanel", &ScreenManager::ListPanel)
+      .Member("StartScreen", &ScreenManager::StartScreen)
+      .Member("ExtraObject", &ScreenManager::ExtraObject)
+      .Member("ExtraClass", &ScreenManager::ExtraClass)
+      .Member("ExtraWidget", &ScreenManager::ExtraWidget)
+      .Member("Fraction", &ScreenManager::Fraction);
+  d.Function("IsMenuOpen", &ScreenManager::IsMenuOpen)
+      .Function("IsOwnerInMenuMode", &ScreenManager::IsOwnerInMenuMode)
+      .Function("SetFraction", &ScreenManager::SetFraction, {"Value"})
+      .Function("CanPauseForMenu", &ScreenManager::CanPauseForMenu)
+      .Function("SetUiInputMode", &ScreenManager::SetUiInputMode, {"Pause", "ShowOverlay"})
+      .Function("ShowMessageScreen", &ScreenManager::ShowMessageScreen, {"Text"})
+      .Function("CloseNoticeScreen", &ScreenManager::CloseNoticeScreen);
+}

@@ -1,0 +1,184 @@
+#pragma once
+// ScreenManager: the one object per world hub that owns the local player's menus, screens,
+// popups and overlays, the navigation history, the name-to-class tables screens are made from
+// (filled by the class defaults of the configured manager class), and the state that blocks or
+// pauses play while a menu is up. The hub makes it on first request and attaches it (the attach
+// operation of the hub's service interface sets Owner); the local player control steps it every
+// frame (Tick).
+//
+// Widgets are made from a class for the world's first local player control (or in the owner's
+// world) and kept only when they pass the class test of the member that holds them. Members
+// hold widgets by plain pointers that the object system does not clear, so every use goes through
+// LiveWidget. A missing class, widget or owner makes an operation skip its step. Game thread only.
+#include <cstdint>
+
+#include "core/DelegateBinding.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "game/central/HubServiceInterface.h"
+#include "game/central/NamedBindingList.h"
+#include "game/screens/NameKeyedMap.h"
+#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/ObjectBase.h"
+
+class Actor;
+class GameWidgetBase;
+class MessageMenu;
+class ScreenBase;
+class Widget;
+class WorldHub;
+struct ClassRecord;
+
+// The script continuation resumed when a popup that carries one is dismissed.
+struct ScreenContinuation {
+  int32_t Link = -1;
+  int32_t Id = -1;
+  NameValue FunctionName;
+  ObjectBase* Target = nullptr;
+};
+
+// One popup on screen (the queue is ordered oldest first).
+struct ScreenManagerPopupRecord {
+  float RemainingTime = 0.0f;
+  uint8_t Modal = 0;
+  float PromptDelay = 0.0f;
+  float HoldTime = 0.0f;
+  uint8_t HoldRequired = 0;
+  uint8_t PausedGame = 0;
+  DynamicArray<NameValue> Keys;
+  GameWidgetBase* Widget = nullptr;
+  uint8_t ResumeContinuation = 0;
+  uint8_t KeyLabelValue = 0;
+};
+
+class ScreenManager : public ObjectBase, public HubServiceInterface {
+  GW_CLASS(ScreenManager, ObjectBase)
+
+ public:
+  // Our choices for the values the manager leaves open.
+  static constexpr const char16_t* FixedNameText = u"Start";  // FixedName: the level with no transition
+  static constexpr float FrozenTimeScale = 1e-4f;             // |time scale| at or below: time stands still
+  static constexpr float FractionUpperBound = 1.0f;           // SetFraction's upper bound
+  // The names under which the data registers its classes.
+  static constexpr const char16_t* MenuOverlayName = u"MenuOverlay";
+  static constexpr const char16_t* MessageScreenName = u"MessageScreen";
+  static constexpr const char16_t* ScreenClassName = u"Screen";
+
+  ScreenManager();
+
+  // The hub's service interface: the hub attaches the manager (it becomes Owner) and detaches it
+  // when it shuts down; the per-frame step is Tick, run by the local player control.
+  ObjectBase* AttachService(WorldHub* hub) override;
+  void DetachService() override;
+  void TickService(float) override {}
+
+  // The frame step: a diagnostic line per history screen; nothing more while a side screen is
+  // up; otherwise the popups age with the delta (the unscaled frame delta while time stands still).
+  void Tick(float deltaSeconds);
+
+  bool IsMenuOpen() const;
+  // The owner hub's menu-mode flag; false without an owner.
+  bool IsOwnerInMenuMode() const;
+  GameWidgetBase* GetRootMenuActiveScreen() const;
+  void SetRootMenuActiveScreen(GameWidgetBase* screen);
+  Actor* GetViewObject() const { return ViewObject; }
+  void SetViewObject(Actor* actor) { ViewObject = actor; }
+  void SetExtraObject(ObjectBase* object) { ExtraObject = object; }
+  void RemoveExtraWidget();
+  // 0 for a negative value (and NaN), else min(value, FractionUpperBound).
+  void SetFraction(float value);
+  // Not paused, no pause menu or side screen, time not standing still, and the first local player
+  // control does not refuse pausing.
+  bool CanPauseForMenu() const;
+  // Made once from the class registered under MenuOverlayName (not put on screen).
+  GameWidgetBase* GetMenuOverlay();
+  ClassRecord* GetScreenClassByName() const;
+  bool IsMenuHoldSet() const { return MenuHoldFlag != 0; }
+
+  // Shows the player screen overlay when showOverlay, else hides it; then pauses or unpauses.
+  void SetUiInputMode(bool pause, bool showOverlay);
+  // Makes the message screen on first use; a text longer than its terminator becomes the message;
+  // shows it and answers it (null when it cannot be made).
+  MessageMenu* ShowMessageScreen(const WideText& text);
+  // The screen shown after every save: made from ConfiguredScreenClass and put on screen at z 10.
+  Widget* ShowConfiguredScreen();
+  // Removes the notice screen; with no open menu, outside the front-end maps, input goes back to
+  // the game.
+  void CloseNoticeScreen();
+
+  // Making widgets: the class when it derives from base (else null); a widget of it for the
+  // world's first local player control, or in the owner's world.
+  static ClassRecord* ClassIfDerived(ClassRecord* cls, ClassRecord* base);
+  ClassRecord* FindWidgetClass(NameValue name);
+  Widget* MakeWidgetForFirstPlayer(ClassRecord* cls) const;
+  Widget* MakeWidgetInOwnersWorld(ClassRecord* cls) const;
+  // The world's first local player control (runtime class), or null.
+  ObjectBase* GetFirstPlayerControl() const;
+
+  // Input switches: to the menus (menu input record, the control's menu bit) or back to the game.
+  void SwitchInputToMenus();
+  void SwitchInputToGame();
+  void ShowPlayerOverlay();
+  void HidePlayerOverlay();
+
+  // Members, in order.
+  WorldHub* Owner = nullptr;
+  NameValue FixedName;
+  ScreenBase* OpenMenu = nullptr;
+  ScreenBase* RootMenu = nullptr;
+  ScreenBase* PreviousScreen = nullptr;
+  DynamicArray<ObjectBase*> FlightWaypoints;
+  GameWidgetBase* SpareRowRef = nullptr;
+  int32_t SideScreenValue = 0;
+  uint8_t PopupPaused = 0;
+  GameWidgetBase* CurrentWidget = nullptr;
+  GameWidgetBase* SideScreen = nullptr;
+  GameWidgetBase* NoticeScreen = nullptr;
+  ScreenBase* NamedScreen = nullptr;
+  GameWidgetBase* TimedOverlay = nullptr;
+  GameWidgetBase* PromptScreen = nullptr;
+  Widget* Backdrop = nullptr;
+  MessageMenu* MessageScreen = nullptr;
+  GameWidgetBase* ListPopup = nullptr;
+  GameWidgetBase* MenuOverlay = nullptr;
+  ObjectBase* OwnerFont = nullptr;
+  NamedBindingList OnNavigated;
+  NamedBindingList OnTrackedEntrySelected;
+  DelegateBinding<void(float)> CameraStepCallback;
+  DynamicArray<ClassRecord*> FocusClassList;
+  NamedBindingList ScriptEventA;
+  NamedBindingList ScriptEventB;
+  Actor* SelectedTrackedEntry = nullptr;
+  DynamicArray<ScreenBase*> OpenScreens;
+  DynamicArray<ScreenBase*> History;
+  ScreenContinuation Continuation;
+  ClassRecord* SideScreenClass = nullptr;
+  ClassRecord* TimedOverlayClass = nullptr;
+  ClassRecord* BackdropClass = nullptr;
+  ClassRecord* SpareClassA = nullptr;
+  ClassRecord* SpareClassB = nullptr;
+  ClassRecord* ConfiguredScreenClass = nullptr;
+  NameKeyedMap<ClassRecord*> MenuClassMap;
+  NameKeyedMap<LazyObjectReference> WidgetClassMap;
+  DynamicArray<Actor*> TrackedEntries;
+  Actor* ViewObject = nullptr;
+  NameValue PendingLevel;
+  uint8_t TravelPending = 0;
+  uint8_t NamedMenuFlag = 0;
+  uint8_t MenuHoldFlag = 0;
+  uint8_t InputBlocked = 0;
+  GameWidgetBase* StatusScreen = nullptr;
+  GameWidgetBase* PauseMenu = nullptr;
+  DynamicArray<ScreenManagerPopupRecord> PopupQueue;
+  GameWidgetBase* ListPanel = nullptr;
+  ScreenBase* StartScreen = nullptr;
+  ObjectBase* ExtraObject = nullptr;
+  ClassRecord* ExtraClass = nullptr;
+  Widget* ExtraWidget = nullptr;
+  float Fraction = 0.0f;
+
+ private:
+  // The popup ageing of the frame step, newest record first.
+  void AgePopups(float step);
+};
