@@ -17,6 +17,7 @@
 #include "runtime/world/Character.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/RoundVolume.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
@@ -67,7 +68,7 @@ void CharacterMotionComponent::CacheShape() { MovedShape = CastObject<RoundVolum
 void CharacterMotionComponent::OnStartPlay() {
   Super::OnStartPlay();
   const CharacterMotionQueries* queries = Queries();
-  OwnerIsMainPlayer = queries && queries->IsMainPlayerCharacter();
+  OwnerIsMainPlayer = CastObject<PlayerCharacterMain>(GetOwnerActor()) || (queries && queries->IsMainPlayerCharacter());
   MainPlayerOwner = OwnerIsMainPlayer ? GetOwnerActor() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "runtime/physics/PhysicsVolume.h"
 #include "tests/game/characters/MotionTestCharacter.h"
 #include "tests/support/LogCapture.h"
@@ -42,6 +43,14 @@ TEST_F(SurfaceMode, TheGameCharacterMovesThroughTheMotionComponent) {
   motion->MotionSpeedFactor = 0.5f;
   EXPECT_FLOAT_EQ(motion->GetMaxSpeed(), motion->maxSwimSpeed * 0.5f);
   EXPECT_FALSE(GetMotionFlag(character));
+  EXPECT_FALSE(motion->OwnerIsMainPlayer);
+
+  auto* main = level.Spawn<PlayerCharacterMain>(Transform(Vector3(300, 0, 96.1f)));
+  level.BeginPlay();
+  auto* mainMotion = CastObject<CharacterMotionComponent>(main->GetCharacterMovement());
+  ASSERT_NE(mainMotion, nullptr);
+  EXPECT_TRUE(mainMotion->OwnerIsMainPlayer);
+  EXPECT_EQ(mainMotion->MainPlayerOwner, main);
 }
 
 TEST_F(SurfaceMode, CustomMotionRunsAfterTheWholeMotionUpdate) {
