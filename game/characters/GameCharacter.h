@@ -127,6 +127,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue DeathProfileCheck();
   static NameValue DeathProfileSet();
   static NameValue RagdollProfile();
+  // The keyed event of the local player's control that a feedback hit plays.
+  static NameValue FeedbackEventName();
   static NameValue BodyPointName(int32_t index);  // 1..8
 
   // --- Fields, in member order
@@ -337,6 +339,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}
+  // At the end of start of play: a character with ScriptFlagA or PlayerSideFlag whose name the
+  // local player's control has recorded destroys itself.
+  virtual void RemoveIfRecordedByPlayer();
   virtual void SetInteractionActive(bool value) { InteractionActive = value; }
   virtual void TickHook(float deltaSeconds) { (void)deltaSeconds; }
   virtual void TickStep(float deltaSeconds) { UpdateMovementStat(deltaSeconds); }
