@@ -17,6 +17,7 @@
 #include "game/state/SaveKindTables.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/BoxVolume.h"
+#include "tests/game/central/LocalControlWorld.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 
 namespace {
@@ -151,15 +152,9 @@ TEST(RunStationsTest, TheRulesTurnTheStartTriggerEveryFrame) {
 }
 
 struct GatesFixture : EffectRulesFixture {
-  GameStateManager* manager = CreateObject<GameStateManager>();
-  GatesFixture() {
-    manager->Initialise(nullptr);
-    SetStandInGameStateManager(manager);
-  }
-  ~GatesFixture() {
-    SetStandInGameStateManager(nullptr);
-    Destroy(manager);
-  }
+  // The save data comes from the hub that last initialised (this one).
+  LocalControlWorld game;
+  GameStateManager* manager = GetGameStateManager(game.hub);
   GameActorH* Gate(uint8_t mode, uint8_t stage, int32_t counter = 0) {
     auto* gate = world.SpawnAt<GameActorH>(Vector3{});
     gate->ModeByte = mode;

@@ -15,14 +15,16 @@
 #include "runtime/platform/Random.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
+#include "tests/game/central/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
 
 struct CharacterAiWorldTest : testing::Test {
   static constexpr float kStep = 1.0f / 60.0f;
-  TestWorld test{u"Start"};
-  GameStateManager* manager = CreateObject<GameStateManager>();
+  // The game's world: a hub with its save data and a LocalPlayerControl for the local player.
+  LocalControlWorldIn<TestWorld> game{LocalPlayerControl::StaticClass(), u"Start"};
+  TestWorld& test = game.test;
   ClassRecord* creatureClass = nullptr;
   PlayerControl* control = nullptr;
 
@@ -30,17 +32,13 @@ struct CharacterAiWorldTest : testing::Test {
     ASSERT_GT(test.loadedActors, 0);
     PlatformSrand(3);
     SeedRuntimeRandom(3);
-    manager->Initialise(nullptr);
-    SetStandInGameStateManager(manager);
     std::vector<std::string> problems;
     creatureClass = LoadDataClass(u"/Data/characters/Creature.Creature", &problems);
     for (const std::string& p : problems) ADD_FAILURE() << p;
     ASSERT_NE(creatureClass, nullptr);
-    test.world().playerControlClass = LocalPlayerControl::StaticClass();
-    control = test.world().CreateLocalPlayer(0)->GetPlayerControl();
-    test.BeginPlay();
+    control = game.control;
+    game.BeginPlay();
   }
-  void TearDown() override { SetStandInGameStateManager(nullptr); }
 
   GameCharacter* SpawnPlayer(const Vector3& at) {
     auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
