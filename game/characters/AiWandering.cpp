@@ -175,8 +175,7 @@ Vector3 CharacterAiController::FindRandomReachablePoint(const Vector3& centre, f
             (result - self).LengthSquared() > MinPointDistance)
           return result;
     }
-    const NavigationData* any = data ? data : navigation->GetDefaultData();
-    if (navigation->RandomPoint(any, result) && (result - self).LengthSquared() > MinPointDistance) return result;
+    if (navigation->RandomPoint(data, result) && (result - self).LengthSquared() > MinPointDistance) return result;
   }
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (!creature || !scene) return self;

@@ -17,6 +17,7 @@
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -176,6 +177,24 @@ TEST_F(CharacterAiControllerTest, WanderGoalsLieWithin800OfItselfOr450OfHome) {
   controller->MoveGoal = creature->GetLocation() + Vector3(50, 0, 0);
   controller->UpdateWander();
   EXPECT_NE(controller->MoveGoal, creature->GetLocation() + Vector3(50, 0, 0));
+}
+
+TEST_F(CharacterAiControllerTest, ReachablePointsFallBackToAnyPointThenToTraces) {
+  controller->GetLogic()->Stop();
+  // Every point within 50 is too close: the point anywhere on the mesh follows.
+  for (int i = 0; i < 5; ++i) {
+    const Vector3 point = controller->FindRandomReachablePoint(creature->GetLocation(), 50.0f);
+    EXPECT_GT((point - creature->GetLocation()).LengthSquared(), AiTuning::MinPointDistance);
+    EXPECT_NEAR(point.z, 0.0f, 10.0f) << "on the floor";
+  }
+  // A creature too big for the navigation data finds its points by tracing the floor.
+  creature->GetCapsuleComponent()->SetCapsuleSize(150.0f, 200.0f);
+  ASSERT_EQ(GetWorldNavigation(&test.world())->GetDataForAgent(150.0f, 400.0f), nullptr);
+  for (int i = 0; i < 5; ++i) {
+    const Vector3 point = controller->FindRandomReachablePoint(creature->GetLocation(), 600.0f);
+    EXPECT_LE(Horizontal(point, creature->GetLocation()), 600.0f + 1.0f);
+    EXPECT_NEAR(point.z, 0.0f, 10.0f) << "on the floor";
+  }
 }
 
 TEST_F(CharacterAiControllerTest, TheLeashKeepsWanderCentresNearTheAnchor) {
