@@ -40,7 +40,10 @@ struct CharacterAiWorldTest : testing::Test {
     control = test.world().CreateLocalPlayer(0)->GetPlayerControl();
     test.BeginPlay();
   }
-  void TearDown() override { SetStandInGameStateManager(nullptr); }
+  void TearDown() override {
+    SetStandInGameStateManager(nullptr);
+    Destroy(manager);  // no live manager is left for later tests
+  }
 
   GameCharacter* SpawnPlayer(const Vector3& at) {
     auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
