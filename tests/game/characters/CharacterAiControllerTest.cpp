@@ -197,6 +197,24 @@ TEST_F(CharacterAiControllerTest, ReachablePointsFallBackToAnyPointThenToTraces)
   }
 }
 
+TEST_F(CharacterAiControllerTest, ASurfaceAtTheCreaturesOwnHeightIsTakenOnlyWhenForced) {
+  controller->GetLogic()->Stop();
+  test.AddBox({400, 0, 200}, {100, 400, 200});  // a wall face at x = 300
+  Tick(0.1f);
+  const Vector3 self = creature->GetLocation();
+  for (bool force : {false, true}) {
+    Transform out;
+    EXPECT_EQ(creature->FindSurfacePointInCone(out, Vector3::Forward(), 600.0f, 5.0f, nullptr, force), force);
+    if (!force) {
+      EXPECT_TRUE(out.translation.Equals(self + creature->GetForwardVector() * AiTuning::ShortStep, 1.0f));
+      continue;
+    }
+    EXPECT_NEAR(out.translation.x, 300.0f - AiTuning::SurfaceOffset, 1.0f) << "off the wall by the offset";
+    EXPECT_TRUE(out.rotation.GetUpVector().Equals(Vector3(-1, 0, 0), 1e-3f)) << "standing on the wall";
+    EXPECT_NEAR(Vector3::Dot(out.rotation.GetForwardVector(), Vector3(-1, 0, 0)), 0.0f, 1e-3f) << "along it";
+  }
+}
+
 TEST_F(CharacterAiControllerTest, TheLeashKeepsWanderCentresNearTheAnchor) {
   EXPECT_TRUE(creature->IsWithinLeash({1e6f, 0, 0})) << "no anchor: no leash";
   Actor* anchor = test.SpawnAt<TestBoxActor>({-1000, 0, 100});
