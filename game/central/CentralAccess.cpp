@@ -161,7 +161,7 @@ void SetPlayerScreenOverlayShown(ObjectBase* context, bool shown) {
 }
 void SetLocalControlMenuBit(ObjectBase* context, bool set) {
   if (LocalPlayerControl* control = GetLocalPlayerControl(context))
-    control->controlModeWord = set ? (control->controlModeWord | 1) : (control->controlModeWord & ~1);
+    control->SetModeBit(0, set);
 }
 bool LocalControlRefusesPause(ObjectBase* context) {
   const LocalPlayerControl* control = GetLocalPlayerControl(context);

@@ -200,7 +200,7 @@ void LocalPlayerControl::OnStartPlay() {
 void LocalPlayerControl::ApplyOption4() {
   const ProgramContext* session = GetProgramSession();
   if (!session) return;
-  controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
+  SetModeBit(5, session->GetOption4());
 }
 
 void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
@@ -364,18 +364,18 @@ bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
 
 void LocalPlayerControl::SetMode(uint8_t value) {
   HelperMode = value;
-  controlModeWord = (controlModeWord & ~1) | (value & 1);
+  SetModeBit(0, (value & 1) != 0);
 }
 
 void LocalPlayerControl::SetShownCatalogRow(int32_t index) {
   PlayerScreenOverlay* overlay = GetOverlayOfControl(this);
   if (index < 0) {
-    controlModeWord &= ~1;
+    SetModeBit(0, false);
     HelperMode = 0;
     if (overlay) overlay->PictureTexture = nullptr;
     return;
   }
-  controlModeWord |= 1;
+  SetModeBit(0, true);
   HelperMode = 1;
   if (!overlay) return;
   overlay->ShowPicture = true;

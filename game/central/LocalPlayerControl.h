@@ -154,6 +154,9 @@ class LocalPlayerControl : public PlayerControl {
   static constexpr float kRespawnRadius = 5000.0f;
 
   // --- Modes and switches
+  // Sets or clears one bit of the control-mode word (bit 0: helper mode and the menus, bit 5:
+  // Option4).
+  void SetModeBit(int32_t bit, bool on) { controlModeWord = on ? (controlModeWord | (1 << bit)) : (controlModeWord & ~(1 << bit)); }
   // HelperMode = value; bit 0 of the control-mode word = bit 0 of value.
   void SetMode(uint8_t value);
   // index >= 0: helper mode on, the overlay shows the picture of that catalogue row; below 0:

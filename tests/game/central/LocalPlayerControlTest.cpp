@@ -548,4 +548,14 @@ TEST_F(LocalPlayerControlTest, OnlyTheWatchedKeysCount) {
   EXPECT_FALSE(control->IsAnyWatchedKeyDown());
 }
 
+TEST_F(LocalPlayerControlTest, AKeyedEventPlaysOnlyTheAssetRegisteredUnderItsKey) {
+  ASSERT_NE(control, nullptr);
+  control->KeyedEventMap.Add(NameValue("Chime"), listener);
+  control->HandleKeyedEvent(NameValue("Unknown"));
+  EXPECT_EQ(control->LastKeyedAsset, nullptr);
+  LocalPlayerControl::HandleKeyedEventOnFirstControl(world.test.Spawn<Actor>(), NameValue("Chime"));
+  EXPECT_EQ(control->LastKeyedAsset, listener);
+  LocalPlayerControl::HandleKeyedEventOnFirstControl(nullptr, NameValue("Chime"));  // no world: nothing
+}
+
 }  // namespace
