@@ -20,6 +20,8 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TrackItem.h"
@@ -220,8 +222,7 @@ void LocalPlayerControl::OnPossess(Pawn* pawn) {
   }
   PlayerControl::OnPossess(pawn);
   AttachFirstSubObject(pawn);
-  // No main-player character class exists yet: no character counts as the main one.
-  MainPlayerCharacter = nullptr;
+  MainPlayerCharacter = CastObject<PlayerCharacterMain>(pawn);
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
 }
 
@@ -337,7 +338,7 @@ Actor* LocalPlayerControl::FindRespawnPoint(const Vector3& point, float radius) 
   return best;
 }
 
-Pawn* LocalPlayerControl::RespawnCharacter() {
+UntargetedPlayerCharacter* LocalPlayerControl::RespawnCharacter() {
   World* world = GetWorld();
   auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
   if (!rules) return nullptr;
@@ -351,9 +352,8 @@ Pawn* LocalPlayerControl::RespawnCharacter() {
     // The last resort: the start spot, whatever collides there.
     if (!spawned) spawned = SpawnCharacterAtStart(rules, this, start, true);
   }
-  auto* pawn = CastObject<Pawn>(spawned);
-  if (pawn) Possess(pawn);
-  return pawn;
+  if (auto* pawn = CastObject<Pawn>(spawned)) Possess(pawn);
+  return CastObject<UntargetedPlayerCharacter>(spawned);
 }
 
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
