@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/config/ConfigStore.h"
 #include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -593,6 +596,13 @@ TEST_F(LocalPlayerControlTest, TheMainPlayerCharacterIsKeptWhileControlled) {
   EXPECT_EQ(control->MainPlayerCharacter, main);
   ASSERT_TRUE(control->Possess(SpawnCharacter("Other")));
   EXPECT_EQ(control->MainPlayerCharacter, nullptr);
+}
+
+TEST(LocalPlayerControlShippedTest, TheShippedEngineSettingsNameTheLocalPlayerControl) {
+  TempDir user("gw-lpc-user");
+  ConfigStore store(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config", user.Path());
+  const std::u16string name = store.GetText("Engine", "PlayerControlClass", "engine").value_or(u"");
+  EXPECT_EQ(FindClassByName(name), LocalPlayerControl::StaticClass());
 }
 
 }  // namespace
