@@ -15,25 +15,14 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelCellGrid.h"
 #include "game/state/SaveKindTables.h"
-#include "runtime/world/PlacedComponent.h"
-#include "runtime/world/BoxVolume.h"
+#include "tests/game/central/MarkerActors.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 
 namespace {
 
 template <class T>
 T* SpawnTagged(TestWorld& world, const char* tag, const Vector3& at = Vector3{}, const char* name = nullptr) {
-  ActorSpawnParameters params;
-  if (name) params.name = NameValue(name);
-  T* actor = world.SpawnAt<T>(at, Rotation{}, params);
-  if (!actor->GetRootComponent()) {
-    auto* root = actor->template CreateComponent<BoxVolume>(NameValue("Root"));
-    actor->AssignRootComponent(root);
-    actor->RegisterAllComponents();
-    actor->SetLocation(at);
-  }
-  if (tag) actor->tags.Add(NameValue(tag));
-  return actor;
+  return SpawnMarker<T>(world, at, tag, name);
 }
 
 struct StationsFixture : EffectRulesFixture {
