@@ -8,6 +8,7 @@
 
 #include "game/central/RunCourse.h"
 #include "game/central/RunStations.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/GameActorH.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
@@ -15,6 +16,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelCellGrid.h"
 #include "game/state/SaveKindTables.h"
+#include "tests/game/central/LocalControlWorld.h"
 #include "tests/game/central/MarkerActors.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 
@@ -137,6 +139,19 @@ TEST(RunStationsTest, TheRulesTurnTheStartTriggerEveryFrame) {
   f.world.Tick(0.5f);
   EXPECT_NEAR(f.start->GetRotation().yaw, f.start->TurnRate * 1.0f, 0.01f) << "the rate times each frame's time";
   EXPECT_EQ(f.back->GetRotation().yaw, 0.0f);
+}
+
+TEST(RunStationsTest, TheRulesListenOnceForTheControlsCharacterButNotForAnUntargetedOne) {
+  LocalControlWorld w;
+  auto* rules = w.test.Spawn<RunRules>();
+  w.test.world().SetRulesObject(rules);
+  w.BeginPlay();
+  auto listens = [&] { return w.control->ControlledCharacterHandlers.FindEntry(NamedBinding{WeakObjectRef(rules), HandlerNameOf(u"OnControlCharacterEvent")}) >= 0; };
+  ASSERT_TRUE(listens());
+  w.control->Possess(w.test.SpawnAt<UntargetedPlayerCharacter>(Vector3{}));
+  EXPECT_TRUE(listens()) << "an untargeted character is not the one";
+  w.control->Possess(w.test.SpawnAt<GameCharacter>(Vector3{}));
+  EXPECT_FALSE(listens());
 }
 
 struct GatesFixture : EffectRulesFixture {
