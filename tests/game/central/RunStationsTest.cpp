@@ -155,15 +155,9 @@ TEST(RunStationsTest, TheRulesListenOnceForTheControlsCharacterButNotForAnUntarg
 }
 
 struct GatesFixture : EffectRulesFixture {
-  GameStateManager* manager = CreateObject<GameStateManager>();
-  GatesFixture() {
-    manager->Initialise(nullptr);
-    SetStandInGameStateManager(manager);
-  }
-  ~GatesFixture() {
-    SetStandInGameStateManager(nullptr);
-    Destroy(manager);
-  }
+  // The save data comes from the hub that last initialised (this one).
+  LocalControlWorld game;
+  GameStateManager* manager = GetGameStateManager(game.hub);
   GameActorH* Gate(uint8_t mode, uint8_t stage, int32_t counter = 0) {
     auto* gate = world.SpawnAt<GameActorH>(Vector3{});
     gate->ModeByte = mode;
