@@ -226,6 +226,13 @@ CharacterMovementComponent* GameCharacter::GetCachedMotionComponent() {
 
 float GameCharacter::GetSpeedScaled() const { return SpeedScale * 1.0f; }
 
+void GameCharacter::SetWalkSpeed(float value) {
+  auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
+  if (!motion) return;
+  motion->maxWalkSpeed = value;
+  WalkSpeed = value;
+}
+
 Transform GameCharacter::GetViewPointTransform() const {
   const SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->DoesSocketExist(ViewPointSocketName())) {

@@ -348,6 +348,13 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void TickHook(float deltaSeconds) { (void)deltaSeconds; }
   virtual void TickStep(float deltaSeconds) { UpdateMovementStat(deltaSeconds); }
   virtual void OnFlagBitCleared(int32_t bit, int32_t extra) { (void)bit, (void)extra; }
+  // An NPC controller that tells the characters it tests as targets noticed this one.
+  virtual void OnNoticedByController(Controller* controller) { (void)controller; }
+  // The walk speed, of the character and of its motion component (nothing without one).
+  void SetWalkSpeed(float value);
+  // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.
+  bool NotifyOnLogicResumed = false;
+  virtual void OnLogicResumed(float value) { (void)value; }
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.
