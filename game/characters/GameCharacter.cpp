@@ -11,7 +11,9 @@
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
 #include "game/central/WorldHub.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
@@ -160,6 +162,7 @@ NameValue GameCharacter::BodyPointName(int32_t index) {
 
 NameValue ExemptTag() { return NameValue("ExemptCharacter"); }
 NameValue GameCharacter::FeedbackEventName() { return NameValue("DamageFeedback"); }
+NameValue GameCharacter::CreatureKillMeterName() { return NameValue("CreatureKills"); }
 
 // --- Construction
 
@@ -639,6 +642,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
     }
   }
   if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
+    if (CastObject<AiControlledCharacter>(this))
+      if (KeyedMeterStore* meters = GetKeyedMeterStore(this)) meters->Add(CreatureKillMeterName(), 1.0f);
     if (rules) {
       // A run counts its own events; the save data is left alone.
       if (IsNotExemptCharacter(this)) CountRowEventA(rules);

@@ -129,6 +129,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue RagdollProfile();
   // The keyed event of the local player's control that a feedback hit plays.
   static NameValue FeedbackEventName();
+  // The hub meter that counts the computer-controlled creatures a player killed.
+  static NameValue CreatureKillMeterName();
   static NameValue BodyPointName(int32_t index);  // 1..8
 
   // --- Fields, in member order

@@ -8,7 +8,9 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/GlobalNoticeList.h"
 #include "game/central/RunRules.h"
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
@@ -492,6 +494,18 @@ TEST_F(GameCharacterTest, GlobalNoticesReachEveryCharacterInPlayAndNoneThatIsGon
   level.Tick(0.01f);
   RaiseGlobalNotice();  // under AddressSanitizer a call into the freed character would show
   EXPECT_EQ(kept->notices, 2);
+}
+
+TEST_F(GameCharacterTest, ACreatureKilledByThePlayerFillsTheKillMeter) {
+  UseSaveData();
+  KeyedMeterStore* meters = GetKeyedMeterStore(hubWorld.hub);
+  ASSERT_NE(meters, nullptr);
+  meters->RegisterMeter(GameCharacter::CreatureKillMeterName(), 10.0f);
+  auto* player = level.Spawn<PlayerControl>();
+  SpawnCharacter<AiControlledCharacter>()->CharacterTakeDamage(5000.0f, {}, player, player);
+  SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f))->CharacterTakeDamage(5000.0f, {}, player, player);
+  SpawnCharacter<AiControlledCharacter>(Vector3(600.0f, 0.0f, 100.0f))->CharacterTakeDamage(5000.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(meters->GetValue(GameCharacter::CreatureKillMeterName()), 1.0f);
 }
 
 TEST_F(GameCharacterTest, DeathTimerChangesTheProfileAndACharacterDestroyedMeanwhileGetsNoCallback) {
