@@ -84,5 +84,12 @@ GW_DESCRIBE_CLASS(GameWidgetBase, d) {
       .Event(GameWidgetBase::ShownEvent)
       .Event(GameWidgetBase::FirstAnswerEvent)
       .Event(GameWidgetBase::SecondAnswerEvent)
-      .Event(GameWidgetBase::QueryOpenMenuBackEvent);
+      .Event(GameWidgetBase::QueryOpenMenuBackEvent)
+      .Event(GameWidgetBase::ScreenDeactivatedEvent)
+      .Event(GameWidgetBase::FireConfirmEvent)
+      .Event(GameWidgetBase::FireBackEvent)
+      .Event(GameWidgetBase::FirePrimaryNegativeEvent)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent)
+      .Event(GameWidgetBase::FireSecondaryNegativeEvent)
+      .Event(GameWidgetBase::FireSecondaryPositiveEvent);
 }

@@ -61,23 +61,6 @@ void ScreenManager::Tick(float deltaSeconds) {
   AgePopups(step);
 }
 
-void ScreenManager::AgePopups(float step) {
-  // Filled in with the popup queue's rules; without them a popup only runs out and fades.
-  for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
-    ScreenManagerPopupRecord& record = PopupQueue[i];
-    record.RemainingTime = record.RemainingTime - step > 0.0f ? record.RemainingTime - step : 0.0f;
-    if (record.RemainingTime > 0.0f) continue;
-    GameWidgetBase* widget = LiveWidget(record.Widget);
-    if (widget) {
-      const float alpha = widget->GetRenderOpacity() - step > 0.0f ? widget->GetRenderOpacity() - step : 0.0f;
-      widget->SetRenderOpacity(alpha);
-      if (alpha > 0.0f) continue;
-      widget->RemoveWidgetFromParent();
-    }
-    PopupQueue.RemoveAt(i);
-  }
-}
-
 bool ScreenManager::IsMenuOpen() const { return LiveWidget(OpenMenu) != nullptr; }
 
 bool ScreenManager::IsOwnerInMenuMode() const {

@@ -64,6 +64,17 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   static constexpr const char16_t* MenuOverlayName = u"MenuOverlay";
   static constexpr const char16_t* MessageScreenName = u"MessageScreen";
   static constexpr const char16_t* ScreenClassName = u"Screen";
+  static constexpr const char16_t* EscapeMenuName = u"EscapeMenu";
+  static constexpr const char16_t* NamedMenuName = u"NamedMenu";
+  static constexpr const char16_t* FixedNamedMenuName = u"MainMenu";
+  static constexpr const char16_t* PauseMenuName = u"PauseMenu";
+  static constexpr const char16_t* MenuKeyNames[4] = {u"MenuA", u"MenuB", u"MenuC", u"MenuD"};
+  static constexpr const char16_t* PopupName = u"Popup";
+  static constexpr const char16_t* NoticeScreenName = u"NoticeScreen";
+  static constexpr const char16_t* StatusScreenName = u"StatusScreen";
+  // The fade time NavigateTo shows a screen with, and the delta of the frame step ToggleMenu runs.
+  static constexpr float NavigateFadeSeconds = 0.2f;
+  static constexpr float ToggleTickSeconds = 0.0f;
 
   ScreenManager();
 
@@ -106,6 +117,64 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // Removes the notice screen; with no open menu, outside the front-end maps, input goes back to
   // the game.
   void CloseNoticeScreen();
+
+  // --- Menus, navigation history and pause
+  // The screen of exactly that class among the open screens, else a new one in the owner's world
+  // (null without a ScreenBase class). rootMenu is where a parent link would be searched from.
+  ScreenBase* FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu);
+  // Shows the screen of the class, keeping the history (back when it is the top with an entry
+  // below); null and no change without a screen.
+  ScreenBase* NavigateTo(ClassRecord* screenClass);
+  // Opens the in-game menu of the class, or closes the open one; true when it opened a menu or
+  // answered a visible message screen.
+  bool ToggleMenu(ClassRecord* menuClass);
+  // Removes every open screen, the extra widget and the menu overlay, and forgets all menu state
+  // (neither unpauses nor switches input).
+  void CloseAllScreens();
+  bool CloseScreenOfClass(ClassRecord* screenClass);
+  GameWidgetBase* SetPauseMenuOpen(bool open);
+  ScreenBase* SetNamedMenuOpen(bool open, bool flag);
+  // With a main menu open, closes all screens first; then opens the fixed named menu and keeps it
+  // as the open main menu.
+  void OpenFixedNamedMenu();
+  bool IsNothingBlocking() const;
+  bool HandleEscapeKey();
+  // The menu keys: each toggles the menu registered under its name (see MenuKeyNames).
+  bool ToggleMenuKey(int32_t index);
+  bool TogglePauseKey();
+  // Whether the open menu takes the input as a back action (its script query; false without).
+  bool HandleBackInOpenMenu();
+  // Menu input: each action goes to the first receiving screen in a fixed order over the prompt,
+  // message, notice, root menu and list popup; true when one took it.
+  bool RouteConfirmAction();
+  bool RouteBackAction();
+  bool RoutePrimaryNegative(bool released);
+  bool RoutePrimaryPositive(bool released);
+  bool RouteSecondaryNegative(bool released);
+  bool RouteSecondaryPositive(bool released);
+  // The class registered under the name in MenuClassMap, or null.
+  ClassRecord* FindMenuClass(NameValue name) const;
+
+  // --- Single screens
+  // Removes and re-creates the side screen and starts it with SideScreenValue (useValue) or -1,
+  // and the fade time; the queued texts go to it. Null without its class.
+  GameWidgetBase* RecreateSideScreen(bool useValue, float fadeSeconds);
+  // A positive time fades the side screen out over it; otherwise it is removed at once.
+  void SetOrRemoveTimedChild(float seconds);
+  // Hands the data to the notice screen (made on first use) and shows it.
+  GameWidgetBase* ShowNoticeScreen(NameValue data);
+  void CloseListPopup();
+  GameWidgetBase* SetStatusScreenVisible(bool visible);
+  // Forgets every member that refers to the object.
+  void ClearReferencesTo(const ObjectBase* object);
+
+  // --- Popups
+  // Shows a popup of the class registered under PopupName with the lines and queues it (null
+  // while a side screen is up). A modal popup stops play and replaces every queued popup.
+  GameWidgetBase* ShowPopup(const DynamicArray<WideText>& lines, float duration, bool modal,
+                            const DynamicArray<NameValue>* keys, uint8_t notifyValue, float promptDelay,
+                            int32_t zOrder, bool resumeContinuation, uint8_t keyLabelValue, float holdTime,
+                            bool pauseGame);
 
   // Making widgets: the class when it derives from base (else null); a widget of it for the
   // world's first local player control, or in the owner's world.
@@ -177,8 +246,15 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   ClassRecord* ExtraClass = nullptr;
   Widget* ExtraWidget = nullptr;
   float Fraction = 0.0f;
+  // The texts the next re-created side screen is handed (level travel fills them).
+  DynamicArray<WideText> QueuedTexts;
 
  private:
   // The popup ageing of the frame step, newest record first.
   void AgePopups(float step);
 };
+
+// The loading bar's fraction: clamp(value, 0, 1) (0 for a negative value); nothing for null.
+void SetFractionClamped(ScreenManager* manager, float value);
+// The side screen's close: it leaves its parent and the manager forgets it; nothing for null.
+void CloseSideScreen(ScreenManager* manager);

@@ -47,19 +47,34 @@ TEST_F(ScreenManagerTest, TheHubMakesOneManagerOnFirstRequestAndOwnsIt) {
 TEST_F(ScreenManagerTest, TheConfiguredClassIsUsedOnlyWhenItIsAScreenManager) {
   struct Case {
     ClassRecord* configured;
-    ClassRecord* made;
+    const char* made;
   };
-  for (const Case& c : {Case{CustomScreenManager::StaticClass(), CustomScreenManager::StaticClass()},
-                        Case{GameWidgetBase::StaticClass(), ScreenManager::StaticClass()},
-                        Case{nullptr, ScreenManager::StaticClass()}}) {
+  // Unset: the shipped data class.
+  for (const Case& c : {Case{CustomScreenManager::StaticClass(), "CustomScreenManager"},
+                        Case{GameWidgetBase::StaticClass(), "ScreenManager"}, Case{nullptr, "GameScreenManager"}}) {
     auto* other = CreateObject<WorldHub>();
     other->ScreenManagerClass = c.configured;
     ScreenManager* made = other->GetScreenManager();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetClass(), c.made);
+    EXPECT_EQ(made->GetClass()->name, NameValue(c.made));
     EXPECT_EQ(made->Owner, other);
     Destroy(other);
   }
+}
+
+TEST_F(ScreenManagerTest, TheShippedManagerClassMakesTheMessageSideAndPauseScreens) {
+  auto* other = CreateObject<WorldHub>();
+  ScreenManager* shipped = other->GetScreenManager();
+  ASSERT_NE(shipped, nullptr);
+  // Its widgets are made for this world's player.
+  shipped->Owner = hub;
+  EXPECT_NE(shipped->ShowMessageScreen(WideText(u"Hello")), nullptr);
+  EXPECT_NE(shipped->RecreateSideScreen(false, 0.0f), nullptr);
+  shipped->SetOrRemoveTimedChild(0.0f);
+  EXPECT_NE(shipped->SetPauseMenuOpen(true), nullptr);
+  EXPECT_NE(shipped->FindMenuClass(NameValue(ScreenManager::EscapeMenuName)), nullptr);
+  shipped->SetPauseMenuOpen(false);
+  Destroy(other);
 }
 
 TEST_F(ScreenManagerTest, ShutdownReleasesTheManagerAndAShutHubMakesNoNewOne) {
