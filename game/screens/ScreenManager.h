@@ -21,6 +21,7 @@
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/reflect/DisplayText.h"
 
 class Actor;
 class GameWidgetBase;
@@ -72,6 +73,12 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   static constexpr const char16_t* PopupName = u"Popup";
   static constexpr const char16_t* NoticeScreenName = u"NoticeScreen";
   static constexpr const char16_t* StatusScreenName = u"StatusScreen";
+  static constexpr const char16_t* PromptScreenName = u"PromptScreen";
+  static constexpr const char16_t* ListPanelName = u"ListPanel";
+  static constexpr const char16_t* SwitchMenuNames[2] = {u"SwitchMenuA", u"SwitchMenuB"};
+  // The local player control's widget-class names of the two list popups.
+  static constexpr const char* ListPopupClassName = "ListPopup";
+  static constexpr const char* EntryListPopupClassName = "EntryListPopup";
   // The fade time NavigateTo shows a screen with, and the delta of the frame step ToggleMenu runs.
   static constexpr float NavigateFadeSeconds = 0.2f;
   static constexpr float ToggleTickSeconds = 0.0f;
@@ -165,6 +172,21 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   GameWidgetBase* ShowNoticeScreen(NameValue data);
   void CloseListPopup();
   GameWidgetBase* SetStatusScreenVisible(bool visible);
+  // Shows a new prompt (an earlier one stays where it is) with the text and the image value,
+  // pausing when it may; hiding unpauses and removes the current prompt. Nothing without an
+  // owner or a first local player control.
+  void SetPromptScreenVisible(bool show, const DisplayText& text, int32_t value);
+  void ShowTimedOverlay(float time);
+  void SetTimedOverlayVisible(bool show, float time);
+  void RecreateBackdrop(bool show);
+  GameWidgetBase* RecreateListPanel(const WideText& title, const WideText& body, float value);
+  // The list popups: nothing while one is up or without a LocalPlayerControl.
+  void OpenListPopup(const DisplayText& text, float value);
+  void OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts);
+  // Closes the screen of the first switch class or, when none was open, opens the second.
+  void SwitchNamedMenus();
+  // One diagnostic on-screen line per open screen: a visible or hidden marker and its name.
+  void ShowOpenScreens() const;
   // Forgets every member that refers to the object.
   void ClearReferencesTo(const ObjectBase* object);
 

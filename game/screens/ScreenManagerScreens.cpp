@@ -7,7 +7,16 @@
 #include "runtime/world/Actor.h"
 #include "runtime/ui/Widget.h"
 #include "game/screens/AnimatedWidget.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
+#include "game/screens/PromptScreenWidget.h"
+#include "game/screens/TimedOverlayWidget.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/TextWidget.h"
+#include "runtime/world/WorldQueries.h"
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
@@ -126,4 +135,151 @@ void SetFractionClamped(ScreenManager* manager, float value) {
 
 void CloseSideScreen(ScreenManager* manager) {
   if (manager) manager->SetOrRemoveTimedChild(0.0f);
+}
+
+namespace {
+// Our choices: z-orders, the backdrop's colour, the list panel's fade, the prompt image's names.
+constexpr int32_t kPromptZOrder = 0;
+constexpr int32_t kTimedOverlayZOrder = 5;
+constexpr int32_t kBackdropZOrder = 0;
+constexpr int32_t kListPopupBlockedZOrder = 6;
+constexpr int32_t kListPopupZOrder = -2;
+constexpr float kBackdropColour[4] = {0.0f, 0.0f, 0.0f, 0.6f};
+constexpr float kListPanelFadeSeconds = 0.25f;
+constexpr const char* kPromptImageChild = "PromptImage";
+constexpr const char* kPromptImageScalar = "Value";
+constexpr uint32_t kOpenScreenLineColour = 0xFFFFFF00u;
+
+const ScriptEvent<void(GameWidgetBase*)> kPromptClosedEvent{"PromptClosedEvent", {"Prompt"}};
+const ScriptEvent<void(DisplayText, float)> kListPopupTextEvent{"ListPopupTextEvent", {"Text", "Value"}};
+const ScriptEvent<Widget*(DisplayText, int32_t)> kListPopupAddItemEvent{"ListPopupAddItemEvent", {"Text", "Count"}};
+
+void SetChildText(Widget* parent, const char* childName, const WideText& text) {
+  if (auto* child = CastObject<TextWidget>(parent->FindChildByName(NameValue(childName)))) child->SetText(DisplayText(text));
+}
+}  // namespace
+
+void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, int32_t value) {
+  if (!LiveWidget(Owner) || !GetFirstPlayerControl()) return;
+  if (show) {
+    static const NameValue name(PromptScreenName);
+    auto* prompt = CastObject<PromptScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+    PromptScreen = prompt;
+    if (!prompt) return;
+    prompt->AddToScreen(kPromptZOrder);
+    prompt->SetVisibility(WidgetVisibility_Visible);
+    prompt->Show();
+    if (CanPauseForMenu()) {
+      SetGamePaused(Owner, true);
+      ShowPlayerOverlay();
+    }
+    prompt->SetTextAndMarkChanged(text);
+    if (auto* image = CastObject<ImageWidget>(prompt->FindChildByName(NameValue(kPromptImageChild))))
+      if (MutableMaterial* material = image->GetMutableMaterial())
+        material->SetNamedScalar(NameValue(kPromptImageScalar), static_cast<float>(value));
+    return;
+  }
+  if (IsGamePaused(Owner)) {
+    SetGamePaused(Owner, false);
+    HidePlayerOverlay();
+  }
+  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner)) kPromptClosedEvent.Raise(control, LiveWidget(PromptScreen));
+  if (GameWidgetBase* prompt = LiveWidget(PromptScreen)) prompt->RemoveWidgetFromParent();
+  PromptScreen = nullptr;
+}
+
+void ScreenManager::ShowTimedOverlay(float time) {
+  if (auto* overlay = CastObject<TimedOverlayWidget>(LiveWidget(TimedOverlay))) {
+    overlay->SetOverlayProgress(time);
+    return;
+  }
+  SetTimedOverlayVisible(true, time);
+}
+
+void ScreenManager::SetTimedOverlayVisible(bool show, float time) {
+  if (GameWidgetBase* old = LiveWidget(TimedOverlay)) old->RemoveWidgetFromParent();
+  TimedOverlay = nullptr;
+  if (!show) return;
+  auto* overlay = CastObject<TimedOverlayWidget>(MakeWidgetForFirstPlayer(ClassIfDerived(TimedOverlayClass, Widget::StaticClass())));
+  TimedOverlay = overlay;
+  if (!overlay) return;
+  overlay->AddToScreen(kTimedOverlayZOrder);
+  overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
+  overlay->SetOverlayProgress(time);
+}
+
+void ScreenManager::RecreateBackdrop(bool show) {
+  if (Widget* old = LiveWidget(Backdrop)) old->RemoveWidgetFromParent();
+  Backdrop = nullptr;
+  if (!show) return;
+  auto* backdrop = CastObject<GameWidgetBase>(MakeWidgetForFirstPlayer(ClassIfDerived(BackdropClass, Widget::StaticClass())));
+  Backdrop = backdrop;
+  if (!backdrop) return;
+  backdrop->AddToScreen(kBackdropZOrder);
+  backdrop->SetColour(kBackdropColour[0], kBackdropColour[1], kBackdropColour[2], kBackdropColour[3]);
+  backdrop->SetVisibility(WidgetVisibility_Visible);
+}
+
+GameWidgetBase* ScreenManager::RecreateListPanel(const WideText& title, const WideText& body, float value) {
+  if (GameWidgetBase* old = LiveWidget(ListPanel)) old->RemoveWidgetFromParent();
+  ListPanel = nullptr;
+  static const NameValue name(ListPanelName);
+  auto* panel = CastObject<ListPanelWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
+  ListPanel = panel;
+  if (!panel) return nullptr;
+  panel->ZOrder = -1;
+  panel->Value = value;
+  SetChildText(panel, "Title", title);
+  SetChildText(panel, "Body", body);
+  panel->ShowWithFade(kListPanelFadeSeconds);
+  return panel;
+}
+
+void ScreenManager::OpenListPopup(const DisplayText& text, float value) {
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  if (LiveWidget(ListPopup) || !control) return;
+  ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(ListPopupClassName));
+  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, control) : nullptr);
+  ListPopup = popup;
+  if (!popup) return;
+  kListPopupTextEvent.Raise(popup, text, value);
+  popup->AddToScreen(control->MenuBlocked ? kListPopupBlockedZOrder : kListPopupZOrder);
+  if (!LiveWidget(RootMenu)) HidePlayerOverlay();
+}
+
+void ScreenManager::OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts) {
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  if (LiveWidget(ListPopup) || !control) return;
+  ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(EntryListPopupClassName));
+  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, control) : nullptr);
+  ListPopup = popup;
+  if (!popup) return;
+  for (const DisplayText& text : texts)
+    if (Widget* item = kListPopupAddItemEvent.Raise(popup, text, popup->Items.Num())) popup->Items.Add(item);
+  popup->SelectedIndex = 0;
+  popup->AddToScreen(kListPopupZOrder);
+  ShowPlayerOverlay();
+}
+
+void ScreenManager::SwitchNamedMenus() {
+  static const NameValue first(SwitchMenuNames[0]);
+  static const NameValue second(SwitchMenuNames[1]);
+  if (CloseScreenOfClass(FindMenuClass(first))) {
+    HidePlayerOverlay();
+    SetGamePaused(Owner, false);
+    return;
+  }
+  NavigateTo(FindMenuClass(second));
+  ShowPlayerOverlay();
+  SetGamePaused(Owner, true);
+}
+
+void ScreenManager::ShowOpenScreens() const {
+  for (ScreenBase* screen : OpenScreens) {
+    const ScreenBase* live = LiveWidget(screen);
+    if (!live) continue;
+    WideText line(live->IsVisible() ? u"[shown] " : u"[hidden] ");
+    line.Append(live->GetName().ToText().View());
+    ShowScreenMessage(kOpenScreenLineColour, line);
+  }
 }

@@ -3,6 +3,7 @@
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
+#include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/screens/ModalMenuScreen.h"
@@ -10,6 +11,8 @@
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/PauseMenuWidget.h"
+#include "game/screens/PromptScreenWidget.h"
+#include "game/screens/TimedOverlayWidget.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "runtime/reflect/Describe.h"
 
@@ -26,3 +29,6 @@ GW_DESCRIBE_CLASS(ListPopupWidget, d) {
 }
 GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
 GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.Member("Control", &AnimatedWidget::Control); }
+GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
+GW_DESCRIBE_CLASS(TimedOverlayWidget, d) { d.Member("Progress", &TimedOverlayWidget::Progress); }
+GW_DESCRIBE_CLASS(ListPanelWidget, d) { d.Member("Value", &ListPanelWidget::Value); }

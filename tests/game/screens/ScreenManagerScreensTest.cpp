@@ -5,10 +5,13 @@
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/NoticeDataScreenWidget.h"
+#include "game/screens/PromptScreenWidget.h"
+#include "game/screens/TimedOverlayWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SideScreenWidget.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/ui/ProgressBarWidget.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
@@ -100,6 +103,48 @@ TEST_F(ScreenManagerScreensTest, NoticeListAndStatusScreens) {
   EXPECT_EQ(manager->SetStatusScreenVisible(true), status);
   EXPECT_EQ(manager->SetStatusScreenVisible(false), nullptr);
   EXPECT_EQ(manager->StatusScreen, nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, TwoPromptsStayOnScreenAndHidingRemovesTheSecond) {
+  RegisterWidgetClass(ScreenManager::PromptScreenName, u"PromptScreenWidget");
+  manager->SetPromptScreenVisible(true, DisplayText(WideText(u"One")), 1);
+  GameWidgetBase* first = manager->PromptScreen;
+  manager->SetPromptScreenVisible(true, DisplayText(WideText(u"Two")), 2);
+  GameWidgetBase* second = manager->PromptScreen;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(IsGamePaused(hub));
+  EXPECT_EQ(CastObject<PromptScreenWidget>(second)->Text.GetText().View(), u"Two");
+  manager->SetPromptScreenVisible(false, DisplayText(), 0);
+  EXPECT_FALSE(second->IsOnScreen());
+  EXPECT_TRUE(first->IsOnScreen());
+  EXPECT_FALSE(IsGamePaused(hub));
+  EXPECT_EQ(manager->PromptScreen, nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, TimedOverlayAndBackdropAreRemadeOnEveryShow) {
+  manager->TimedOverlayClass = TimedOverlayWidget::StaticClass();
+  manager->ShowTimedOverlay(3.0f);
+  auto* overlay = CastObject<TimedOverlayWidget>(manager->TimedOverlay);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->Progress, 3.0f);
+  EXPECT_EQ(overlay->GetScreenZOrder(), 5);
+  manager->ShowTimedOverlay(1.0f);
+  EXPECT_EQ(manager->TimedOverlay, overlay) << "an existing overlay only takes the progress";
+  EXPECT_EQ(overlay->Progress, 1.0f);
+  manager->SetTimedOverlayVisible(false, 0.0f);
+  EXPECT_FALSE(overlay->IsOnScreen());
+
+  manager->BackdropClass = GameWidgetBase::StaticClass();
+  manager->RecreateBackdrop(true);
+  Widget* backdrop = manager->Backdrop;
+  ASSERT_NE(backdrop, nullptr);
+  manager->RecreateBackdrop(true);
+  EXPECT_NE(manager->Backdrop, backdrop);
+  EXPECT_FALSE(backdrop->IsOnScreen());
+  manager->RecreateBackdrop(false);
+  EXPECT_EQ(manager->Backdrop, nullptr);
 }
 
 TEST_F(ScreenManagerScreensTest, ClearReferencesToForgetsTheObjectEverywhere) {
