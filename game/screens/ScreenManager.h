@@ -132,6 +132,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // Shows the screen of the class, keeping the history (back when it is the top with an entry
   // below); null and no change without a screen.
   ScreenBase* NavigateTo(ClassRecord* screenClass);
+  ScreenBase* NavigateToScreen(ScreenBase* screen);
   // Opens the in-game menu of the class, or closes the open one; true when it opened a menu or
   // answered a visible message screen.
   bool ToggleMenu(ClassRecord* menuClass);

@@ -50,12 +50,20 @@ ScreenBase* ScreenManager::FindOrCreateScreen(ClassRecord* screenClass, ScreenBa
 
 ScreenBase* ScreenManager::NavigateTo(ClassRecord* screenClass) {
   ScreenBase* screen = FindOrCreateScreen(screenClass, LiveWidget(RootMenu));
-  if (!screen) return nullptr;
+  return screen ? NavigateToScreen(screen) : nullptr;
+}
+
+ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
+  // Entries that were freed meanwhile leave the history first.
+  for (int32_t i = History.Num() - 1; i >= 0; --i)
+    if (!LiveWidget(History[i])) History.RemoveAt(i);
   const int32_t index = History.Find(screen);
   int32_t cut = -1;  // none
   if (index >= 0 && index == History.Num() - 1) {
-    // The top again with an entry below: going back.
-    if (index > 0) return NavigateTo(History[index - 1]->GetClass());
+    // The top again with an entry below: going back to that entry. It is taken as it stands, not
+    // found again by its class: two screens of one class in the history (one closed by class and
+    // made anew) would otherwise send the navigation back to the top for ever.
+    if (index > 0) return NavigateToScreen(History[index - 1]);
     cut = -1;
   } else if (index >= 0) {
     cut = index;
@@ -79,6 +87,7 @@ ScreenBase* ScreenManager::NavigateTo(ClassRecord* screenClass) {
   RootMenu = screen;
   if (History.Find(screen) < 0) History.Add(screen);
   if (!screen->IsVisible()) screen->ShowWithFade(NavigateFadeSeconds);
+  ClassRecord* screenClass = screen->GetClass();
   BroadcastNamedBindings(OnNavigated, &screenClass);
   if (fixedView) return screen;
   if (GameWidgetBase* current = LiveWidget(screen->CurrentMenu)) {

@@ -107,6 +107,24 @@ TEST_F(ScreenManagerMenusTest, AChildOfTheRootMenuIsPushedAndAMiddleScreenPopsEv
   EXPECT_EQ(HistoryClasses(), (std::vector<ClassRecord*>{A, D}));
 }
 
+TEST_F(ScreenManagerMenusTest, BackFromTheTopReachesTheEntryBelowEvenOfTheSameClass) {
+  ScreenBase* old = Go(A);
+  // The screen is closed by its class (it stays in the history) and a new one of the class made.
+  ASSERT_TRUE(manager->CloseScreenOfClass(A));
+  ScreenBase* fresh = manager->FindOrCreateScreen(A, old);
+  ASSERT_NE(fresh, old);
+  fresh->ParentWidget = old;
+  EXPECT_EQ(Go(A), fresh);
+  ASSERT_EQ(manager->History.Num(), 2);
+  // The top again: back to the entry below, once.
+  EXPECT_EQ(Go(A), old);
+  EXPECT_EQ(manager->History.Num(), 1);
+  // A freed entry leaves the history.
+  Destroy(old);
+  EXPECT_EQ(Go(B), manager->RootMenu);
+  EXPECT_EQ(HistoryClasses(), (std::vector<ClassRecord*>{B}));
+}
+
 TEST_F(ScreenManagerMenusTest, ToggleMenuOpensWithPauseOverlayAndMenuInputAndClosesBackToPlay) {
   ASSERT_TRUE(manager->ToggleMenu(A));
   EXPECT_TRUE(manager->IsMenuOpen());
