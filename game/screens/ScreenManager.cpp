@@ -5,7 +5,12 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/KeyedMapReflection.h"
 #include "game/central/NamedBindingListReflection.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
+#include "game/library/CompletionStats.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/screens/MessageMenu.h"
@@ -59,6 +64,33 @@ void ScreenManager::Tick(float deltaSeconds) {
   float step = deltaSeconds;
   if (std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale) step = static_cast<float>(GetDeltaSeconds());
   AgePopups(step);
+}
+
+bool ScreenManager::HasAnyCompletionMatch() const {
+  const CompletionStats* stats = GetHubCompletionStats(LiveWidget(Owner));
+  return stats && stats->HasAnyCategoryMatch();
+}
+
+bool ScreenManager::HasCompletionCategoryMatch(uint8_t category) const {
+  const CompletionStats* stats = GetHubCompletionStats(LiveWidget(Owner));
+  DynamicArray<CompletionEntry> found;
+  return stats && stats->FindCategoryEntries(found, category);
+}
+
+DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
+  DynamicArray<DisplayText> labels;
+  GameStateManager* state = GetHubGameStateManager(LiveWidget(Owner));
+  const GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  if (!save) return labels;
+  const ProgressCatalog* catalog = CastObject<ProgressCatalog>(Owner->GetProgressCatalogObject());
+  if (!catalog) return labels;
+  TwoTrackProgressRecord progress = save->TrackProgress;
+  for (const NameValue& object : GetTrackObjectListA(progress)) {
+    DisplayText label;
+    catalog->BuildEntryLabel(label, object);
+    if (!label.IsEmpty()) labels.Add(label);
+  }
+  return labels;
 }
 
 bool ScreenManager::IsMenuOpen() const { return LiveWidget(OpenMenu) != nullptr; }

@@ -113,6 +113,12 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   GameWidgetBase* GetMenuOverlay();
   ClassRecord* GetScreenClassByName() const;
   bool IsMenuHoldSet() const { return MenuHoldFlag != 0; }
+  // The owner hub's completion statistics: any category with a matching entry; that category.
+  bool HasAnyCompletionMatch() const;
+  bool HasCompletionCategoryMatch(uint8_t category) const;
+  // The progress catalogue's labels of the active track's objects, in track order (empty ones
+  // left out); empty without the game state manager or its save data.
+  DynamicArray<DisplayText> GetProgressEntryLabels() const;
 
   // Shows the player screen overlay when showOverlay, else hides it; then pauses or unpauses.
   void SetUiInputMode(bool pause, bool showOverlay);

@@ -11,6 +11,9 @@
 #include "game/screens/MessageMenu.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlayerControl.h"
@@ -108,6 +111,21 @@ TEST_F(ScreenManagerTest, RootMenuActiveScreenNeedsARootMenu) {
   manager->SetRootMenuActiveScreen(child);
   EXPECT_EQ(manager->GetRootMenuActiveScreen(), child);
   EXPECT_EQ(manager->RootMenu->ActiveChild, child);
+}
+
+TEST_F(ScreenManagerTest, ProgressLabelsFollowTheActiveTrackInOrder) {
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(manager->GetProgressEntryLabels().Num(), 0);
+  AddTrackObjectA(save->TrackProgress, NameValue("Vault-0"));
+  AddTrackObjectA(save->TrackProgress, NameValue("Start-0"));
+  const DynamicArray<DisplayText> labels = manager->GetProgressEntryLabels();
+  ASSERT_EQ(labels.Num(), 2);
+  EXPECT_FALSE(labels[0].IsEmpty());
+  EXPECT_NE(labels[0].GetText().View(), labels[1].GetText().View());
+  manager->Owner = nullptr;
+  EXPECT_EQ(manager->GetProgressEntryLabels().Num(), 0) << "no owner, no save data";
+  EXPECT_FALSE(manager->HasAnyCompletionMatch());
 }
 
 TEST_F(ScreenManagerTest, AScreenJoinsTheOpenScreensWhenItIsMade) {
