@@ -155,6 +155,10 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   bool HandleEscapeKey();
   // The menu keys: each toggles the menu registered under its name (see MenuKeyNames).
   bool ToggleMenuKey(int32_t index);
+  bool ToggleMenuKeyA() { return ToggleMenuKey(0); }
+  bool ToggleMenuKeyB() { return ToggleMenuKey(1); }
+  bool ToggleMenuKeyC() { return ToggleMenuKey(2); }
+  bool ToggleMenuKeyD() { return ToggleMenuKey(3); }
   bool TogglePauseKey();
   // Whether the open menu takes the input as a back action (its script query; false without).
   bool HandleBackInOpenMenu();

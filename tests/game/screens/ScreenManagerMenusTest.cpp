@@ -15,6 +15,7 @@
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -194,6 +195,7 @@ TEST_F(ScreenManagerMenusTest, PauseAndNamedMenusOpenAndCloseWithThePause) {
 TEST_F(ScreenManagerMenusTest, EveryBlockingStateStopsTheMenuKeys) {
   manager->MenuClassMap.Add(NameValue(ScreenManager::MenuKeyNames[1]), A);
   EXPECT_TRUE(manager->IsNothingBlocking());
+  EXPECT_TRUE(CallFunctionByName<bool>(manager, NameValue("IsNothingBlocking"))) << "script-callable";
   GameWidgetBase* widget = Make(GameWidgetBase::StaticClass());
   struct Case {
     const char* what;
