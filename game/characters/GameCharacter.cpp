@@ -8,6 +8,9 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/PlayerCharacterPlain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -156,7 +159,6 @@ NameValue GameCharacter::BodyPointName(int32_t index) {
 }
 
 NameValue ExemptTag() { return NameValue("ExemptCharacter"); }
-NameValue MainPlayerTag() { return NameValue("MainPlayerCharacter"); }
 
 // --- Construction
 
@@ -311,7 +313,7 @@ void GameCharacter::OnStartPlay() {
   OnPlayStartHook();
   SavedRestorableValue = RestorableValue;
   NotExemptAtStart = IsNotExemptCharacter(this);
-  UntargetedAtStart = false;  // no untargeted character class in this program yet
+  UntargetedAtStart = IsUntargetedPlayerCharacter(this);
   BaseViewAngle = ViewComponent ? ViewComponent->ViewAngle : 0.0f;
   DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial, ViewComponent, 0.0f);
   StartLocation = GetLocation();
@@ -771,13 +773,17 @@ bool IsPlayerControlled(const ObjectBase* object) {
 
 bool IsNotExemptCharacter(const ObjectBase* object) {
   if (!object) return true;
+  if (const auto* main = CastObject<PlayerCharacterMain>(object)) return main->IsDisabled;
+  if (CastObject<UntargetedPlayerCharacter>(object) || CastObject<PlayerCharacterPlain>(object)) return false;
   const auto* actor = CastObject<Actor>(object);
-  if (const auto* character = CastObject<GameCharacter>(object); character && character->HasTag(MainPlayerTag()))
-    return character->IsDisabled;
   return !(actor && actor->HasTag(ExemptTag()));
 }
 
 bool IsPlayerMainActive(const ObjectBase* object) {
-  const auto* character = CastObject<GameCharacter>(object);
-  return character && character->HasTag(MainPlayerTag()) && !character->IsDisabled;
+  const auto* main = CastObject<PlayerCharacterMain>(object);
+  return main && !main->IsDisabled;
+}
+
+bool IsUntargetedPlayerCharacter(const ObjectBase* object) {
+  return CastObject<UntargetedPlayerCharacter>(object) != nullptr;
 }

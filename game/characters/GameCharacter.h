@@ -365,9 +365,10 @@ bool IsLocalPlayerControl(const ObjectBase* object);
 bool IsRuntimePlayerController(const ObjectBase* object);
 // A player control, or a pawn a player control holds.
 bool IsPlayerControlled(const ObjectBase* object);
-// True for null; false for a character that carries the exemption tag (ExemptTag).
+// True for null; a main player character's IsDisabled; false for the untargeted and plain player
+// classes and for an actor that carries the exemption tag (ExemptTag).
 bool IsNotExemptCharacter(const ObjectBase* object);
 NameValue ExemptTag();
-// The player's main character that is not disabled: a GameCharacter with the main-player tag.
+// A PlayerCharacterMain that is not disabled.
 bool IsPlayerMainActive(const ObjectBase* object);
-NameValue MainPlayerTag();
+bool IsUntargetedPlayerCharacter(const ObjectBase* object);

@@ -7,6 +7,10 @@
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/PlayerCharacterAlt.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/PlayerCharacterPlain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -53,8 +57,9 @@ class GameCharacterTest : public ::testing::Test {
  protected:
   void TearDown() override { SetStandInGameStateManager(nullptr); }
 
-  ProbeCharacter* SpawnCharacter(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {
-    auto* character = level.Spawn<ProbeCharacter>(Transform(at));
+  template <class T = ProbeCharacter>
+  T* SpawnCharacter(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {
+    auto* character = level.Spawn<T>(Transform(at));
     if (!level.world().HasBegunPlay()) level.BeginPlay();
     return character;
   }
@@ -134,6 +139,34 @@ TEST_F(GameCharacterTest, FlagBitsCountFromOneModulo32AndTheTestReadsTheLowByte)
   c->CharacterFlagBits = 0x06u;
   EXPECT_TRUE(c->HasCharacterFlagBits(0x06));
   EXPECT_FALSE(c->HasCharacterFlagBits(0x07));
+}
+
+TEST_F(GameCharacterTest, ExemptionAndMainPlayerTestsGoByClass) {
+  struct Case {
+    Actor* actor;
+    bool disabled;
+    bool notExempt, mainActive, untargeted;
+  };
+  auto* tagged = SpawnCharacter();
+  tagged->tags.Add(ExemptTag());
+  Case cases[] = {
+      {SpawnCharacter(), false, true, false, false},
+      {SpawnCharacter<PlayerCharacterMain>(), false, false, true, false},
+      {SpawnCharacter<PlayerCharacterMain>(), true, true, false, false},  // a disabled main counts
+      {SpawnCharacter<PlayerCharacterAlt>(), false, true, false, false},
+      {SpawnCharacter<PlayerCharacterPlain>(), false, false, false, false},
+      {SpawnCharacter<UntargetedPlayerCharacter>(), false, false, false, true},
+      {tagged, false, false, false, false},
+  };
+  for (const Case& k : cases) {
+    if (auto* c = CastObject<GameCharacter>(k.actor)) c->IsDisabled = k.disabled;
+    const std::string name = k.actor->GetClass()->name.ToNarrowString();
+    EXPECT_EQ(IsNotExemptCharacter(k.actor), k.notExempt) << name << " disabled " << k.disabled;
+    EXPECT_EQ(IsPlayerMainActive(k.actor), k.mainActive) << name;
+    EXPECT_EQ(IsUntargetedPlayerCharacter(k.actor), k.untargeted) << name;
+  }
+  EXPECT_TRUE(IsNotExemptCharacter(nullptr));
+  EXPECT_FALSE(IsPlayerMainActive(nullptr));
 }
 
 TEST_F(GameCharacterTest, FindCharacterAheadTakesTheBestLiveTargetableAndKeepsTheEarlierOnATie) {
@@ -452,9 +485,10 @@ class BodyRestTest : public GameCharacterTest {
  protected:
   void SetUp() override { level.AddFloor(0.0f); }
   // A dead character standing on the floor (mesh origin at height 0) with the sockets given.
-  ProbeCharacter* DeadWith(std::initializer_list<std::pair<const char*, Vector3>> sockets, bool mainPlayer = false) {
-    ProbeCharacter* c = SpawnCharacter(Vector3(0.0f, 0.0f, CharacterTuning::CapsuleHeightA + 1.0f));
-    if (mainPlayer) c->tags.Add(MainPlayerTag());
+  GameCharacter* DeadWith(std::initializer_list<std::pair<const char*, Vector3>> sockets, bool mainPlayer = false) {
+    const Vector3 at(0.0f, 0.0f, CharacterTuning::CapsuleHeightA + 1.0f);
+    GameCharacter* c = mainPlayer ? static_cast<GameCharacter*>(SpawnCharacter<PlayerCharacterMain>(at))
+                                  : SpawnCharacter(at);
     GiveMesh(*c, sockets);
     c->Health = 0.0f;
     return c;
@@ -469,7 +503,7 @@ TEST_F(BodyRestTest, RestHeightIs70ForTheActiveMainPlayerAnd120Otherwise) {
     bool rests;
   } cases[] = {{100.0f, false, true}, {100.0f, true, false}, {60.0f, true, true}, {130.0f, false, false}};
   for (const Case& k : cases) {
-    ProbeCharacter* c = DeadWith({{"BodyPoint3", Vector3(0.0f, 0.0f, k.pointHeight)}}, k.mainPlayer);
+    GameCharacter* c = DeadWith({{"BodyPoint3", Vector3(0.0f, 0.0f, k.pointHeight)}}, k.mainPlayer);
     c->CheckBodyRestingOnGround();
     EXPECT_EQ(!Rearmed(c), k.rests) << k.pointHeight << " main " << k.mainPlayer;
     c->Destroy();
@@ -478,10 +512,10 @@ TEST_F(BodyRestTest, RestHeightIs70ForTheActiveMainPlayerAnd120Otherwise) {
 }
 
 TEST_F(BodyRestTest, APointOverAGapNeverBlocksAndNoPointsRestAtOnce) {
-  ProbeCharacter* gap = DeadWith({{"BodyPoint1", Vector3(5000.0f, 0.0f, 300.0f)}, {"Unrelated", Vector3(0, 0, 900)}});
+  GameCharacter* gap = DeadWith({{"BodyPoint1", Vector3(5000.0f, 0.0f, 300.0f)}, {"Unrelated", Vector3(0, 0, 900)}});
   gap->CheckBodyRestingOnGround();
   EXPECT_FALSE(Rearmed(gap));
-  ProbeCharacter* none = DeadWith({});
+  GameCharacter* none = DeadWith({});
   none->BodyPhysicsOn = true;
   none->GetCharacterMovement()->velocity = Vector3(5.0f, 0.0f, 0.0f);
   none->CheckBodyRestingOnGround();
@@ -502,7 +536,7 @@ TEST_F(BodyRestTest, PhysicsOnAndRestRunTheMeshOperationsInTheirFixedOrder) {
                         "RefreshBones",                 "SetPhysicsLinearVelocity(0, 0, 0)",
                         "SetPhysicsAngularVelocity(0, 0, 0)"};
   for (bool freeze : {true, false}) {
-    ProbeCharacter* c = DeadWith({{"BodyPoint2", Vector3(0.0f, 0.0f, 40.0f)}});
+    GameCharacter* c = DeadWith({{"BodyPoint2", Vector3(0.0f, 0.0f, 40.0f)}});
     c->BodyFreezeOnRest = freeze;
     c->GetMesh()->Deactivate();
     const size_t start = c->GetMesh()->GetBodyOperations().size();
@@ -522,7 +556,7 @@ TEST_F(BodyRestTest, PhysicsOnAndRestRunTheMeshOperationsInTheirFixedOrder) {
 }
 
 TEST_F(BodyRestTest, TheFallenBodySettlesAndFreezes) {
-  ProbeCharacter* c = DeadWith({{"BodyPoint1", Vector3(0.0f, 0.0f, 150.0f)}, {"BodyPoint8", Vector3(0.0f, 0.0f, 60.0f)}});
+  GameCharacter* c = DeadWith({{"BodyPoint1", Vector3(0.0f, 0.0f, 150.0f)}, {"BodyPoint8", Vector3(0.0f, 0.0f, 60.0f)}});
   c->EnableMeshPhysicsOnDeath();
   const std::vector<std::string> firstOps(c->GetMesh()->GetBodyOperations().begin(),
                                           c->GetMesh()->GetBodyOperations().end());
