@@ -25,10 +25,14 @@ class ScreenManagerPopupsTest : public ScreenManagerFixture {
     return CastObject<PopupWidget>(
         manager->ShowPopup(lines, duration, modal, nullptr, 0, promptDelay, 0, false, 7, holdTime, pauseGame));
   }
-  void PressDismissKey() {
-    control->InputKey(NameValue("GamepadFaceBottom"), InputEvent::Pressed);
-    test.Tick(0.01f);  // the world's input step takes the press
+  // The world's frame takes the key (its input step); the control's own step of the manager in
+  // that frame ages nothing: a frozen world's popups age by the frame delta, here 0.
+  void SendDismissKey(InputEvent event) {
+    control->InputKey(NameValue("GamepadFaceBottom"), event);
+    SetDeltaSeconds(0.0);
+    test.Tick(0.01f);
   }
+  void PressDismissKey() { SendDismissKey(InputEvent::Pressed); }
 };
 
 TEST_F(ScreenManagerPopupsTest, TheNewestPopupStandsAtTheBaseAndOlderOnesBelowIt) {
@@ -76,7 +80,7 @@ TEST_F(ScreenManagerPopupsTest, AModalPopupReplacesTheQueueStopsPlayPromptsAndIs
   EXPECT_FLOAT_EQ(modal->GetRenderOpacity(), 1.0f) << "no fade while play is stopped";
 
   PressDismissKey();
-  manager->Tick(0.1f);
+  manager->Tick(0.0f);  // dismissed by now, in the world's frame or in this step
   EXPECT_FALSE(IsGamePaused(hub));
   EXPECT_EQ(manager->PopupPaused, 0);
   EXPECT_EQ(manager->PopupQueue[0].Keys.Num(), 0);
@@ -96,8 +100,7 @@ TEST_F(ScreenManagerPopupsTest, AHeldKeyMustStayDownForTheHoldTime) {
   PressDismissKey();
   frozenTick(0.5f);
   EXPECT_FLOAT_EQ(manager->PopupQueue[0].HoldTime, 0.5f);
-  control->InputKey(NameValue("GamepadFaceBottom"), InputEvent::Released);
-  test.Tick(0.01f);
+  SendDismissKey(InputEvent::Released);
   frozenTick(0.5f);
   EXPECT_FLOAT_EQ(manager->PopupQueue[0].HoldTime, 0.5f) << "released: the time held is kept";
   PressDismissKey();
