@@ -22,6 +22,7 @@
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/world/TimerHandle.h"
 
 class Actor;
 class GameWidgetBase;
@@ -75,6 +76,11 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   static constexpr const char16_t* StatusScreenName = u"StatusScreen";
   static constexpr const char16_t* PromptScreenName = u"PromptScreen";
   static constexpr const char16_t* ListPanelName = u"ListPanel";
+  static constexpr const char16_t* StartScreenName = u"StartScreen";
+  // A level whose name holds this text shows the start screen even outside menu mode.
+  static constexpr const char16_t* StartScreenLevelMark = u"_StartScreen";
+  // The delay after which a level without a start screen opens the configured level.
+  static constexpr float StartLevelDelaySeconds = 0.5f;
   static constexpr const char16_t* SwitchMenuNames[2] = {u"SwitchMenuA", u"SwitchMenuB"};
   // The local player control's widget-class names of the two list popups.
   static constexpr const char* ListPopupClassName = "ListPopup";
@@ -194,6 +200,12 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // The list popups: nothing while one is up or without a LocalPlayerControl.
   void OpenListPopup(const DisplayText& text, float value);
   void OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts);
+  // Outside menu mode and the start-screen levels: collapses the main in-game widget and opens the
+  // configured level after a delay, answering the current start screen. Otherwise makes the start
+  // screen, shows it with the fade and makes it the root menu.
+  ScreenBase* ShowStartScreen(float fadeSeconds);
+  void CloseStartScreen();
+  void OpenStartLevel();
   // Closes the screen of the first switch class or, when none was open, opens the second.
   void SwitchNamedMenus();
   // One diagnostic on-screen line per open screen: a visible or hidden marker and its name.
@@ -281,6 +293,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   float Fraction = 0.0f;
   // The texts the next re-created side screen is handed (level travel fills them).
   DynamicArray<WideText> QueuedTexts;
+  // The timer of the level opened in place of a start screen.
+  TimerHandle StartLevelTimer;
 
  private:
   // The popup ageing of the frame step, newest record first.

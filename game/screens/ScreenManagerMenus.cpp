@@ -17,11 +17,14 @@
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/PauseMenuWidget.h"
+#include "game/screens/StartScreen.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
+#include "runtime/ui/Widget.h"
+#include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -274,4 +277,37 @@ bool ScreenManager::TogglePauseKey() {
 bool ScreenManager::HandleBackInOpenMenu() {
   // Only the unlock tree claims the back action, and it is not among the screens yet.
   return false;
+}
+
+ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {
+  CloseAllScreens();
+  const std::u16string level = GetCurrentLevelName(Owner, true);
+  const bool markedLevel = FindWideTextNoCase(level.c_str(), StartScreenLevelMark) != nullptr;
+  if (!IsOwnerInMenuMode() && !markedLevel) {
+    if (LocalPlayerControl* control = GetLocalPlayerControl(Owner))
+      if (Widget* main = LiveWidget(control->MainWidget)) main->SetVisibility(WidgetVisibility_Collapsed);
+    if (TimerService* timers = GetWorldTimerService(Owner))
+      timers->StartTimer(StartLevelTimer, TimerCallable::Weak(this, &ScreenManager::OpenStartLevel),
+                         StartLevelDelaySeconds, false, StartLevelDelaySeconds);
+    return LiveWidget(StartScreen);
+  }
+  static const NameValue name(StartScreenName);
+  auto* screen = CastObject<::StartScreen>(MakeWidgetForFirstPlayer(FindMenuClass(name)));
+  if (!screen) return nullptr;
+  StartScreen = screen;
+  screen->ShowWithFade(fadeSeconds);
+  RootMenu = screen;
+  return screen;
+}
+
+void ScreenManager::CloseStartScreen() {
+  ScreenBase* screen = LiveWidget(StartScreen);
+  if (!screen) return;
+  CloseAllScreens();
+  screen->RemoveWidgetFromParent();
+  StartScreen = nullptr;
+}
+
+void ScreenManager::OpenStartLevel() {
+  if (WorldHub* hub = LiveWidget(Owner)) OpenLevelByName(hub, FixedName, true);
 }

@@ -12,6 +12,7 @@
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/PromptScreenWidget.h"
+#include "game/screens/StartScreen.h"
 #include "game/screens/TimedOverlayWidget.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "runtime/reflect/Describe.h"
@@ -32,3 +33,4 @@ GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.Member("Control", &AnimatedWidget::Cont
 GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
 GW_DESCRIBE_CLASS(TimedOverlayWidget, d) { d.Member("Progress", &TimedOverlayWidget::Progress); }
 GW_DESCRIBE_CLASS(ListPanelWidget, d) { d.Member("Value", &ListPanelWidget::Value); }
+GW_DESCRIBE_CLASS(StartScreen, d) { (void)d; }

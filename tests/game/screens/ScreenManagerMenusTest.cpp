@@ -14,9 +14,11 @@
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/StartScreen.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
@@ -229,6 +231,27 @@ TEST_F(ScreenManagerMenusTest, EscapeTogglesItsMenuExceptUnderASideScreen) {
   EXPECT_TRUE(manager->IsMenuOpen());
   EXPECT_FALSE(manager->HandleEscapeKey());
   EXPECT_FALSE(manager->IsMenuOpen());
+}
+
+TEST_F(ScreenManagerMenusTest, TheStartScreenShowsInMenuModeAndOtherwiseTheLevelOpensAfterADelay) {
+  manager->MenuClassMap.Add(NameValue(ScreenManager::StartScreenName), StartScreen::StaticClass());
+  EXPECT_EQ(manager->ShowStartScreen(0.5f), nullptr);
+  // The configured level opens instead, once the timer has run (the travel ends the frame).
+  TimerService* timers = GetWorldTimerService(hub);
+  ASSERT_NE(timers, nullptr);
+  EXPECT_TRUE(timers->TimerExists(manager->StartLevelTimer));
+  test.Tick(ScreenManager::StartLevelDelaySeconds + 0.1f);
+  EXPECT_FALSE(timers->TimerExists(manager->StartLevelTimer));
+  EXPECT_EQ(manager->OpenScreens.Num(), 0);
+
+  hub->LevelScriptFlag = true;
+  ScreenBase* start = manager->ShowStartScreen(0.5f);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(manager->RootMenu, start);
+  EXPECT_EQ(start->GetVisibility(), WidgetVisibility_Shown);
+  manager->CloseStartScreen();
+  EXPECT_EQ(manager->StartScreen, nullptr);
+  EXPECT_EQ(manager->RootMenu, nullptr);
 }
 
 TEST_F(ScreenManagerMenusTest, MenuInputReachesTheFirstReceiverOfEachOrder) {
