@@ -8,5 +8,12 @@ class AnimatedWidget : public GameWidgetBase {
   GW_CLASS(AnimatedWidget, GameWidgetBase)
 
  public:
+  // A screen of its own: its show puts it on the screen (our choice of its layer).
+  AnimatedWidget() {
+    AddToScreenFlag = 1;
+    ZOrder = kScreenZOrder;
+  }
+  static constexpr int32_t kScreenZOrder = 20;
+
   LocalPlayerControl* Control = nullptr;
 };

@@ -114,14 +114,14 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
     OpenMenu = nullptr;
   }
   if (ScreenBase* open = LiveWidget(OpenMenu)) {
-    if (MessageMenu* message = LiveWidget(MessageScreen); message && message->IsVisible()) {
+    if (MessageMenu* message = LiveWidget(MessageScreen); message && message->ToolkitStateQuery(0)) {
       message->FireScreenDeactivatedEvent();
       message->Answer(false);  // answered as cancelled
       return true;
     }
     if (open != RootMenu) {
       NavigateTo(open->GetClass());
-      if (MessageMenu* message = LiveWidget(MessageScreen); message && message->IsVisible()) return true;
+      if (MessageMenu* message = LiveWidget(MessageScreen); message && message->ToolkitStateQuery(0)) return true;
     }
     if (ScreenBase* root = LiveWidget(RootMenu)) root->FireScreenDeactivatedEvent();
     // A list popup with items keeps the input in the menus and the overlay up.

@@ -209,7 +209,9 @@ TEST_F(ScreenManagerTest, TheMessageScreenIsMadeOnceKeepsItsMessageAndRunsTheCho
   MessageMenu* message = manager->ShowMessageScreen(WideText(u"Quit?"));
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->SecondText.View(), u"Quit?");
-  EXPECT_TRUE(message->IsVisible());
+  // Its own show is not deferred by itself: it goes up on the screen.
+  EXPECT_TRUE(message->IsOnScreen());
+  EXPECT_EQ(message->GetVisibility(), WidgetVisibility_Shown);
   EXPECT_EQ(manager->ShowMessageScreen(WideText()), message);
   EXPECT_EQ(message->SecondText.View(), u"Quit?") << "an empty text keeps the previous message";
 
