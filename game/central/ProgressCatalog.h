@@ -64,6 +64,12 @@ class ProgressCatalog : public ObjectBase {
   EightByteKeyMap<NameValue, LazyClassReference> WidgetClassMap;
   DataTable* LevelTableCache = nullptr;
   CatalogLevelRow FallbackLevelRow{nullptr, 2, 0.4f};
+  // Level travel's data: requested names that reopen the running level at once, the folder text
+  // under which a level's file lies (a level not listed is never checked), and the levels
+  // between which progress and meters are recorded.
+  DynamicArray<NameValue> ReopenNames;
+  EightByteKeyMap<NameValue, NameValue> LevelFolderMap;
+  DynamicArray<NameValue> TrackedLevelNames;
 
   // Loading. FillFromDataFiles gives every member that the class data left empty the contents of
   // the catalogue's tables under data/catalog/ (group keys, locked groups and level prefixes from
@@ -109,6 +115,8 @@ class ProgressCatalog : public ObjectBase {
   void FindVariantFromSave(VariantRecord& out, NameValue key, int32_t index, GameSaveData* save) const;
   // The level prefix of the key followed by the suffix (the key's own text for no suffix).
   NameValue FindByNameKey(NameValue key, NameValue suffix) const;
+  // Whether the level is one of TrackedLevelNames.
+  bool FindIdPair(NameValue name) const { return TrackedLevelNames.Contains(name); }
 
   // Table lookups, rows in the order the tables give them.
   const CatalogItemDetail* FindItemDetail(NameValue id) const;

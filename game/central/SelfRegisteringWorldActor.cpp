@@ -1,8 +1,12 @@
 #include "game/central/SelfRegisteringWorldActor.h"
 
+#include "game/central/NarrowLiteral.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/GameViewport.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 SelfRegisteringWorldActor::SelfRegisteringWorldActor() {
   UpdateSafeArea();
@@ -24,6 +28,14 @@ bool SelfRegisteringWorldActor::OnKeyInput(ObjectBase* source, int32_t controlle
                                            InputEvent event, float amount, bool fromGamepad) {
   KeyEventHandler.ExecuteIfBound(controllerIndex, key, event);
   return Super::OnKeyInput(source, controllerIndex, key, event, amount, fromGamepad);
+}
+
+bool SelfRegisteringWorldActor::RunFixedCommand() {
+  World* world = FindWorldOfContext(Hub.Get());
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  if (!control) return false;
+  (void)control->RunCommand(WidenNarrowLiteral(FixedCommandText), nullptr);
+  return true;
 }
 
 GW_DESCRIBE_CLASS(SelfRegisteringWorldActor, d) { (void)d; }

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/TextTests.h"
 #include "game/central/LevelNameText.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -14,12 +19,9 @@
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 namespace {
-
-bool ContainsNoCase(const WideText& text, const char16_t* needle) {
-  return FindWideTextNoCase(text.CStr(), needle) != nullptr;
-}
 
 // The world's streaming records of sub-levels by name.
 struct SubLevelRecord {
@@ -76,17 +78,23 @@ void SubLevelScriptObject::OnStartPlay() {
   Super::OnStartPlay();
   PendingLevelNames.Empty();
   const WideText shortName = GetOwningLevelShortName(this);
-  if (ContainsNoCase(shortName, SubLevelText::NoFlow)) return;
+  if (TextContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {
+    if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->MenuBlocked = 0;
+    // The loading display goes on from where it stands.
+    if (ScreenManager* manager = GetScreenManager(this)) LoadingFractionStart = manager->Fraction;
     LoadingFractionRange = 1.0f - LoadingFractionStart;
     SetTickEnabled(true);
   }
-  if (ContainsNoCase(shortName, SubLevelText::Transition)) {
+  if (TextContainsNoCase(shortName, SubLevelText::Transition)) {
     // A transition level: the game pauses and travel goes on to the level asked for last.
     if (world) world->SetPaused(true);
+    TravelToPendingLevel();
     return;
   }
+  if (LocalPlayerControl* control = GetLocalPlayerControl(this))
+    AddUniqueDynamicBinding(control->PlayerEventHandlers, this, HandlerNameOf(u"SubLevelScriptObject::OnPlayerEvent"));
   if (world && CastObject<RunRules>(world->GetRulesObject())) {
     world->GetTimerService().StartTimer(LevelTimerHandle, TimerCallable::Weak(this, &SubLevelScriptObject::OnLevelTimer),
                                         kLevelTimerDelay, false, -1.0f);
@@ -97,7 +105,7 @@ void SubLevelScriptObject::OnStartPlay() {
     // The main-level flow streams the current variant's sub-levels.
     PendingStreamCount = 0;
     if (ProgressCatalog* catalog = GetProgressCatalog()) catalog->CurrentVariant(VariantRecord);
-    if (!ContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
+    if (!TextContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
     StreamVariant(VariantRecord);
   } else {
     RunSubLevelFlow(shortName);
@@ -109,6 +117,13 @@ bool SubLevelScriptObject::ShouldShowLoadingPopup(const ::VariantRecord& variant
   if (!UseVariantCheck || variant.Number != 0) return !UseVariantCheck;
   // The last case asks the hub where travel was headed; without a hub there is no popup.
   return false;
+}
+
+void SubLevelScriptObject::TravelToPendingLevel() {
+  WorldHub* hub = GetWorldHub(this);
+  if (!hub) hub = GetRegisteredWorldHub();
+  if (!hub || hub->TravelTargetValue.IsNone()) return;
+  OpenLevelByName(this, hub->TravelTargetValue.ToText().View(), false);
 }
 
 void SubLevelScriptObject::OnLevelTimer() {
@@ -169,7 +184,10 @@ void SubLevelScriptObject::Tick(float deltaSeconds) {
     if (record.exists && record.loaded && !record.pending) ++ready;
   }
   const int32_t total = PendingLevelNames.Num();
-  if (total > 0) LoadingFraction = ComputeStreamingFraction(ready, total, LoadingFractionRange, LoadingFractionStart);
+  if (total > 0) {
+    LoadingFraction = ComputeStreamingFraction(ready, total, LoadingFractionRange, LoadingFractionStart);
+    if (ScreenManager* manager = GetScreenManager(this)) manager->SetFraction(LoadingFraction);
+  }
   if (ready < total) return;
   bool allVisible = true;
   for (NameValue name : PendingLevelNames) {

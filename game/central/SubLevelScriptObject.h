@@ -92,6 +92,8 @@ class SubLevelScriptObject : public Actor {
   void StreamVariant(const ::VariantRecord& variant);
   bool ShouldShowLoadingPopup(const ::VariantRecord& variant) const;
   void OnLevelTimer();
+  // Travel on to the hub's TravelTargetValue (the level last asked for); nothing without one.
+  void TravelToPendingLevel();
   void StreamInVariantLevels();
   void ShowLoadingPopup();
 

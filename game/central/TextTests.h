@@ -4,6 +4,11 @@
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
+// Does the text contain the needle, ignoring letter case.
+inline bool TextContainsNoCase(const WideText& text, const char16_t* needle) {
+  return needle && FindWideTextNoCase(text.CStr(), needle) != nullptr;
+}
+
 // Does the list hold the text, ignoring letter case (an empty text matches an empty entry).
 bool ListHasText(const DynamicArray<WideText>& list, const WideText& text);
 

@@ -2,9 +2,13 @@
 
 #include "game/central/LocationReportComponent.h"
 #include "game/central/NamedBindingList.h"
+#include "game/central/NpcControllerBase.h"
+#include "game/central/WorldObjectWalker.h"
+#include "game/characters/GameCharacter.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/Controller.h"
@@ -70,9 +74,22 @@ Character* TwoLimitObject::FindReportingCharacter(const Vector3& location) const
   return nullptr;
 }
 
-void TwoLimitObject::CollectNpcControllers(std::vector<Controller*>& out) const { (void)out; }
+void TwoLimitObject::CollectNpcControllers(std::vector<Controller*>& out) const {
+  WorldObjectWalker walker;
+  for (walker.BeginOfClass<NpcControllerBase>(GetWorld(), NpcControllerBase::StaticClass()); !walker.reachedEnd;
+       walker.Advance()) {
+    auto* controller = static_cast<NpcControllerBase*>(walker.current);
+    if (CastObject<GameCharacter>(controller->GetPawn())) out.push_back(controller);
+  }
+  walker.End();
+}
 
-void TwoLimitObject::NoticeActor(Controller& controller, Actor& noticed) { (void)controller, (void)noticed; }
+void TwoLimitObject::NoticeActor(Controller& controller, Actor& noticed) {
+  // The controller's reflected operation, so every controller class answers in its own way (and
+  // one without it is quietly skipped).
+  static const NameValue noticeName("NoticeActor");
+  if (FindFunctionByName(&controller, noticeName)) CallFunctionByName(&controller, noticeName, &noticed);
+}
 
 bool TwoLimitObject::HasClearLine(const Actor* target, const Actor* source) const {
   if (!target || !source) return false;

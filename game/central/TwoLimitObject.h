@@ -46,9 +46,9 @@ class TwoLimitObject : public ActorComponent {
  protected:
   void OnStartPlay() override;
 
-  // The controllers a report may alert and how one is alerted. NPC controllers come with their
-  // own change; until then there are none (the base finds nothing and alerts nobody), and a
-  // subclass may supply them. Each controller's character is its pawn.
+  // The controllers a report may alert and how one is alerted: every NpcControllerBase of the
+  // world whose pawn is a GameCharacter (those spawned during the walk after the others), each
+  // alerted through its reflected NoticeActor(actor). Each controller's character is its pawn.
   virtual void CollectNpcControllers(std::vector<Controller*>& out) const;
   virtual void NoticeActor(Controller& controller, Actor& noticed);
 };

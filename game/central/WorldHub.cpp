@@ -7,6 +7,7 @@
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/LevelTravel.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
@@ -377,15 +378,6 @@ bool IsCurrentMapOneOfTwo(const ObjectBase* context) {
   return false;
 }
 
-void TravelToLevel(ObjectBase* context, NameValue levelName, bool absoluteTravel, WideText options, bool) {
-  WorldHub* hub = AsWorldHub(context);
-  if (!hub) hub = GetWorldHub(context);
-  if (!hub) return;
-  hub->LastTravelTarget = levelName;
-  hub->PendingLevelName = ResolveCatalogueLevelName(hub->Catalogue, levelName);
-  hub->QueueLevelTravel(levelName, absoluteTravel ? 1 : 0, std::move(options), 0.0f);
-}
-
 GW_DESCRIBE_CLASS(WorldHub, d) {
   d.Member("HubTimerInterval", &WorldHub::HubTimerInterval)
       .Member("ScreenManagerClass", &WorldHub::ScreenManagerClass)
@@ -394,7 +386,9 @@ GW_DESCRIBE_CLASS(WorldHub, d) {
       .Member("CatalogueClass", &WorldHub::CatalogueClass)
       .Member("LevelScriptFlag", &WorldHub::LevelScriptFlag)
       .Member("LastTravelTarget", &WorldHub::LastTravelTarget)
-      .Member("PendingLevelName", &WorldHub::PendingLevelName);
+      .Member("TravelTargetValue", &WorldHub::TravelTargetValue)
+      .Member("LeftLevelName", &WorldHub::LeftLevelName)
+      .Member("ReopenFlag", &WorldHub::ReopenFlag);
   d.Function("ReportCompletionStats", &ReportCompletionStats)
       .Function("StartHubTimer", &WorldHub::StartHubTimer)
       .Function("GetHubTimerRemaining", &WorldHub::GetHubTimerRemaining);

@@ -17,6 +17,7 @@
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/engine/CoreTicker.h"
 #include "game/screens/NameKeyedMap.h"
+#include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/world/GameWideObjectBase.h"
@@ -125,10 +126,19 @@ class WorldHub : public GameWideObjectBase {
   RecordBook* RecordBookObject = nullptr;
   CompletionStats* Completion = nullptr;
   bool LevelScriptFlag = false;
-  NameValue LastTravelTarget;
+  NameValue LastTravelTarget;  // the level last asked for by TravelToLevel
   BoundCallbackObject* PlatformCallback = nullptr;
   DynamicArray<PendingLevelTravel> PendingTravels;
-  NameValue PendingLevelName;
+  // Level travel: the catalogue's level for the last request (the level a transition level
+  // travels on to), the level being left, and the reopen flag (a reopen request then reopens
+  // the fixed level instead of the running one).
+  NameValue TravelTargetValue;
+  NameValue LeftLevelName;
+  uint8_t ReopenFlag = 0;
+  // Where the player's character last fell: the surface below it (none when no level surface was
+  // below) and the point hit there (kept from the last fall that found a surface).
+  NameValue LastDeathSurfaceName;
+  Vector3 LastDeathLocation;
   // The hub's effect object (listed in the viewport's effect settings when Toggle5 is on).
   WeakObjectRef EffectObject;
   // The one platform statistics write in flight, and the values this hub queued.
@@ -168,5 +178,3 @@ bool IsCurrentMapOneOfTwo(const ObjectBase* context);
 // The front-end maps (our choice of names).
 inline constexpr const char16_t* FrontEndMapNames[2] = {u"FrontEnd", u"MainMenu"};
 
-// Starts the change to the named level: the hub remembers it and queues it without delay.
-void TravelToLevel(ObjectBase* context, NameValue levelName, bool absoluteTravel, WideText options, bool finalFlag);

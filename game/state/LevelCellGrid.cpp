@@ -359,17 +359,7 @@ void LevelCellGrid::RunLayoutWalk() {
       const float f = PlatformRandFraction();
       const int32_t dx = f < 0.25f ? -1 : (f < 0.5f ? 1 : 0);
       const int32_t dy = f < 0.5f ? 0 : (f < 0.75f ? -1 : 1);
-      const LevelCell* extreme =
-          PickExtremeEntry(visited, static_cast<float>(dx), static_cast<float>(dy));
-      target = CellAt(extreme->Column + dx, extreme->Row + dy);
-      if (target) {
-        for (const LevelCell* next : GetCellItems(target, false, true)) {
-          if (next == centre || (mark && next == mark)) {
-            target = nullptr;
-            break;
-          }
-        }
-      }
+      target = PickLastPieceTarget(visited, dx, dy, centre, mark);
     } else if (remaining == 2 && !flagged) {
       text = LevelGridText::NextToLastPiece;
       check = false;
@@ -418,6 +408,41 @@ void LevelCellGrid::RunLayoutWalk() {
   // 7. The grid makes the level from what was recorded.
   PlacedPieceCount = Pieces.Num();
   if (!LayoutOnly) Rebuild();
+}
+
+LevelCell* LevelCellGrid::LastPieceCellBeyond(const LevelCell* from, int32_t dx, int32_t dy, const LevelCell* centre,
+                                               const LevelCell* mark) {
+  LevelCell* target = CellAt(from->Column + dx, from->Row + dy);
+  if (!target || !target->IsFree()) return nullptr;
+  for (const LevelCell* next : GetCellItems(target, false, true))
+    if (next == centre || (mark && next == mark)) return nullptr;
+  return target;
+}
+
+LevelCell* LevelCellGrid::PickLastPieceTarget(const CellList& visited, int32_t dx, int32_t dy, const LevelCell* centre,
+                                              const LevelCell* mark) {
+  const int32_t directions[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  bool anyAllowed = false;
+  LevelCell* target = nullptr;
+  for (const auto& direction : directions) {
+    const LevelCell* extreme =
+        PickExtremeEntry(visited, static_cast<float>(direction[0]), static_cast<float>(direction[1]));
+    LevelCell* beyond = LastPieceCellBeyond(extreme, direction[0], direction[1], centre, mark);
+    anyAllowed = anyAllowed || beyond;
+    if (direction[0] == dx && direction[1] == dy) target = beyond;
+  }
+  if (anyAllowed) return target;
+  // Every direction is refused: the furthest level cell in this direction with an allowed cell beyond.
+  const LevelCell* best = nullptr;
+  for (const LevelCell* cell : visited) {
+    LevelCell* beyond = LastPieceCellBeyond(cell, dx, dy, centre, mark);
+    if (!beyond) continue;
+    if (!best || cell->Column * dx + cell->Row * dy > best->Column * dx + best->Row * dy) {
+      best = cell;
+      target = beyond;
+    }
+  }
+  return target;
 }
 
 bool LevelCellGrid::PassesSameKindTest(const LevelCell* from, LevelCell* target, const WideText& text) {
@@ -582,13 +607,15 @@ void LevelCellGrid::Rebuild() {
   }
 
   // 6. A piece still loading from before is let go; streaming starts with the last queued piece.
-  if (CurrentPiece) {
-    MarkPieceForUnload(CurrentPiece);
-    ClearPieceHandlers(CurrentPiece);
-    RemoveEvery(Loading, CurrentPiece);
-    RemoveEvery(Released, CurrentPiece);
+  ObjectBase* letGo = CurrentPiece;
+  if (letGo) {
+    MarkPieceForUnload(letGo);
+    ClearPieceHandlers(letGo);
+    RemoveEvery(Loading, letGo);
+    RemoveEvery(Released, letGo);
   }
   CurrentPiece = SpawnNextPiece();
+  if (letGo) ForgetPieceWhenUnused(letGo);
   if (!CurrentPiece) FinishStreaming();
 }
 
@@ -654,10 +681,11 @@ bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
     FinishTimer.Invalidate();
     PlacedPieceCount = -1;
     SpawnQueue.Empty();
-    if (CurrentPiece) {
-      ClearPieceHandlers(CurrentPiece);
-      MarkPieceForUnload(CurrentPiece);
+    if (ObjectBase* letGo = CurrentPiece) {
+      ClearPieceHandlers(letGo);
+      MarkPieceForUnload(letGo);
       CurrentPiece = nullptr;
+      ForgetPieceWhenUnused(letGo);
     }
   }
   for (int32_t i = Spawned.Num() - 1; i >= 0; --i) {
@@ -687,6 +715,7 @@ void LevelCellGrid::TickComponent(float deltaSeconds) {
   if (first) MarkPieceForUnload(first);
   if (first && !IsPieceUnloaded(first)) return;
   Released.RemoveAt(0);
+  if (first) ForgetPieceWhenUnused(first);
   // A layout that waited for the previous level's pieces runs once the last of them is gone
   // (only then: while a level streams in, the busy byte is set with nothing released).
   if (Released.IsEmpty() && LayoutBusy) RunLayoutWalk();
@@ -758,6 +787,14 @@ void LevelCellGrid::MarkPieceForUnload(ObjectBase* piece) {
     return;
   }
   Destroy(piece);
+}
+
+void LevelCellGrid::ForgetPieceWhenUnused(ObjectBase* piece) {
+  auto* instance = CastObject<StreamingLevel>(piece);
+  if (!instance || piece == CurrentPiece || Spawned.Contains(piece) || Loading.Contains(piece) ||
+      Released.Contains(piece) || !IsPieceUnloaded(piece))
+    return;
+  if (World* world = instance->GetWorld()) world->RemoveStreamingLevel(instance);
 }
 
 bool LevelCellGrid::IsPieceUnloaded(const ObjectBase* piece) {

@@ -161,6 +161,17 @@ class LevelCellGrid : public ActorComponent {
  private:
   // Two pieces of one kind are never placed within these cells of each other.
   bool PassesSameKindTest(const LevelCell* from, LevelCell* target, const WideText& text);
+  // The last piece's cell one step in (dx, dy) beyond from, or null when it is outside the grid,
+  // taken, or touches the centre or the mark (diagonals count).
+  LevelCell* LastPieceCellBeyond(const LevelCell* from, int32_t dx, int32_t dy, const LevelCell* centre,
+                                 const LevelCell* mark);
+  // The last piece's target in a direction: beyond the level's extreme cell. When that rule
+  // refuses every direction (a level that lies along the centre's row or column, say), the walk
+  // could never place its last piece; then the furthest level cell whose next cell in the
+  // direction is allowed is taken instead (the earlier on ties), so the level still gets its
+  // last piece beside it.
+  LevelCell* PickLastPieceTarget(const CellList& visited, int32_t dx, int32_t dy, const LevelCell* centre,
+                                 const LevelCell* mark);
   // After the last piece has loaded.
   void FinishStreaming();
   // What the grid asks of a spawned piece (a sub-level instance).
@@ -168,6 +179,9 @@ class LevelCellGrid : public ActorComponent {
   void BindPieceLoaded(ObjectBase* piece);
   static void ClearPieceHandlers(ObjectBase* piece);
   static void MarkPieceForUnload(ObjectBase* piece);
+  // Drops the world's record of a piece that is unloaded and that no list of the grid holds any
+  // more, so a run's streamed-out pieces do not pile up in the world.
+  void ForgetPieceWhenUnused(ObjectBase* piece);
   static bool IsPieceUnloaded(const ObjectBase* piece);
   static const ObjectBase* PieceLevelScript(const ObjectBase* piece);
   void AddLayoutRequest(const WideText& pieceName, const LevelCell& cell, const Vector3& position);

@@ -25,6 +25,9 @@ inline constexpr const char* kEngineConfigSection = "Engine";
 inline constexpr const char* kSessionClassKey = "SessionClass";
 const ConfigDeclaration gSessionClassKey(kEngineConfigFile, kEngineConfigSection, kSessionClassKey,
                                          ConfigValueKind::Text);
+inline constexpr const char* kViewportClassKey = "ViewportClass";
+const ConfigDeclaration gViewportClassKey(kEngineConfigFile, kEngineConfigSection, kViewportClassKey,
+                                          ConfigValueKind::Text);
 }  // namespace
 
 EngineObject::EngineObject() {
@@ -38,6 +41,7 @@ void EngineObject::Init(FrameLoopTiming* loop) {
   if (loop) ApplyTimingLimitSwitches(*loop, GetRuntimeCommandLine());
   ResetDeltaClock();
   CreateSessionObject();
+  CreateViewportObject();
   initialised_ = true;
 }
 
@@ -54,6 +58,21 @@ void EngineObject::CreateSessionObject() {
     return;
   }
   SetSessionObject(CreateObject(cls, this));
+}
+
+void EngineObject::CreateViewportObject() {
+  if (GetViewportObject() || HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) return;
+  ConfigStore* store = GetConfigStore();
+  const std::u16string className =
+      store ? store->GetText(kEngineConfigSection, kViewportClassKey, kEngineConfigFile).value_or(u"") : u"";
+  if (className.empty()) return;
+  ClassRecord* cls = FindClassByName(className);
+  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, ViewportObject::StaticClass())) {
+    GW_LOG(LogEngine, Error, "no viewport class \"%s\" (engine.ini [Engine] ViewportClass)",
+           Utf16ToUtf8(className).c_str());
+    return;
+  }
+  SetViewportObject(CastObject<ViewportObject>(CreateObject(cls, this)));
 }
 
 ViewportObject* EngineObject::GetViewportObject() const { return viewportObject_.GetAs<ViewportObject>(); }
@@ -102,6 +121,7 @@ void EngineObject::Start() {
   world->CreateLocalPlayer(0);
   // The world's hub starts on the level before the world's play begins, and plays once it has.
   StartGameWideObject(world, WideText(world->GetMapName()), WideText());
+  if (ViewportObject* viewport = GetViewportObject()) viewport->Hub.Set(world->GetGameWideOwner());
   world->BeginPlay();
   StartPlayOfGameWideObject(world);
 }

@@ -52,7 +52,9 @@ class EngineObject : public ObjectBase {
   // without one.
   ObjectBase* GetSessionObject() const { return sessionObject_.Get(); }
   void SetSessionObject(ObjectBase* session) { sessionObject_.Set(session); }
-  // The viewport object of the game's viewport; null until one is set.
+  // The viewport object of the game's viewport: made by Init from the class named in
+  // data/config/engine.ini ([Engine] ViewportClass), and shown the game world's hub by Start;
+  // null until one is made or set.
   ViewportObject* GetViewportObject() const;
   void SetViewportObject(ViewportObject* viewport);
   // The device of named float parameters (one per engine).
@@ -80,6 +82,8 @@ class EngineObject : public ObjectBase {
 
  private:
   void CreateSessionObject();
+  // The viewport object from [Engine] ViewportClass (a ViewportObject class), once.
+  void CreateViewportObject();
 
   WorkerTickRule* workerTickRule_ = nullptr;
   WeakObjectRef sessionObject_;

@@ -22,4 +22,7 @@ class ViewportObject : public ObjectBase {
     (void)source, (void)controllerIndex, (void)key, (void)event, (void)amount, (void)fromGamepad;
     return false;
   }
+  // The input interface's fixed-command operation: runs the viewport's one command through the
+  // shown world's player; answers whether it ran (the base has no command).
+  virtual bool RunFixedCommand() { return false; }
 };

@@ -35,12 +35,28 @@ struct DrawListEntry {
 
 class DrawSurface;
 
+// The layout a text item starts from: its position, an extent and its colour.
+struct TextItemLayout {
+  WidgetVector2 Position;
+  WidgetVector2 Extent;
+  LinearColour Colour;
+};
+
 // A canvas text item: a text with its own colour, scale and blend mode, drawn at a position. The
 // overlay's draw pass makes one on the stack per text from a position and a colour, sets the
-// text and font, and draws it with Draw.
+// text and font, and draws it with Draw. The second and third colours, their offsets and the
+// layout record travel with the item for surfaces that draw a shadow or an outline; this
+// surface draws the text alone.
 struct ScreenTextItem {
+  // Our fixed look: the further colours opaque black, their offsets one pixel right and down,
+  // and a layout extent of 0 (the text's own size).
+  static constexpr LinearColour kFixedColour{0, 0, 0, 1};
+  static constexpr WidgetVector2 kFixedOffset{1, 1};
+  static constexpr WidgetVector2 kLayoutExtent{0, 0};
+
   ScreenTextItem() = default;
-  ScreenTextItem(WidgetVector2 position, const LinearColour& colour) : Colour(colour), Position(position) {}
+  ScreenTextItem(WidgetVector2 position, const LinearColour& colour)
+      : Colour(colour), Position(position), Layout{position, kLayoutExtent, colour} {}
 
   DisplayText Text;
   FontAsset* Font = nullptr;
@@ -48,6 +64,10 @@ struct ScreenTextItem {
   float Scale = 1;
   WidgetVector2 Position;
   uint8_t Blend = 2;  // as the tile item's
+  LinearColour SecondColour = kFixedColour;
+  WidgetVector2 SecondOffsets[2] = {kFixedOffset, kFixedOffset};
+  LinearColour ThirdColour = kFixedColour;
+  TextItemLayout Layout{{}, kLayoutExtent, {}};
 
   // Stores the position (a null one keeps the stored position), then draws the item.
   void Draw(DrawSurface& surface, const WidgetVector2* position);

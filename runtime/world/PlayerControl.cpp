@@ -33,6 +33,12 @@ PlayerControl::PlayerControl() {
   viewing_ = CreateDefaultSubobject<ViewingObject>(NameValue("ViewingObject"));
 }
 
+WideText PlayerControl::RunCommand(const WideText& command, ObjectBase* output) {
+  (void)output;
+  runCommands_.push_back(command);
+  return WideText();
+}
+
 LocalPlayer* PlayerControl::GetLocalPlayer() const { return localPlayer_.GetAs<LocalPlayer>(); }
 
 void PlayerControl::OnStartPlay() {

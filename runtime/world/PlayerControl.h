@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/WideText.h"
 #include "runtime/input/InputBindingFlags.h"
 #include "runtime/input/InputMode.h"
 #include "runtime/math/Vector2.h"
@@ -90,6 +91,13 @@ class PlayerControl : public Controller {
   virtual bool IsInExcludedState() const { return false; }
   bool switchedOn = false;
 
+  // --- Commands
+  // Runs a command text for this player and answers its result text; output, when not null,
+  // also receives the result. The base runs nothing: it keeps the command (newest last, see
+  // GetRunCommands) and answers an empty text. The game's control overrides it.
+  virtual WideText RunCommand(const WideText& command, ObjectBase* output);
+  const std::vector<WideText>& GetRunCommands() const { return runCommands_; }
+
   // The player's screen overlay (the game makes it and sets it; null until then).
   ObjectBase* GetScreenOverlay() const { return screenOverlay_.Get(); }
   void SetScreenOverlay(ObjectBase* overlay) { screenOverlay_.Set(overlay); }
@@ -125,6 +133,7 @@ class PlayerControl : public Controller {
   InputComponent* inputComponent_ = nullptr;
   ViewingObject* viewing_ = nullptr;
   std::vector<StackEntry> stack_;
+  std::vector<WideText> runCommands_;
   uint64_t pushCounter_ = 0;
   InputModeRecord inputMode_;
   WeakObjectRef localPlayer_;

@@ -114,6 +114,7 @@ class World : public ObjectBase {
   // one. A level that cannot be read leaves the world as it is (an error is logged).
   void RequestTravel(std::u16string_view nameOrPath, std::u16string_view options = {});
   bool HasPendingTravel() const { return !pendingTravel_.empty(); }
+  const std::u16string& GetPendingTravelTarget() const { return pendingTravel_; }
   const std::u16string& GetTravelOptions() const { return travelOptions_; }
   bool ProcessPendingTravel();
 
@@ -132,6 +133,9 @@ class World : public ObjectBase {
   }
   // Ends play (RemovedFromWorld) of the level's actors and drops them; the record stays.
   bool StreamOutLevel(StreamingLevel* level);
+  // Streams the level out and drops its record (destroyed, so FindStreamingLevel no longer finds
+  // it and its name is free again). False for null or a level of another world.
+  bool RemoveStreamingLevel(StreamingLevel* level);
   // Loads the level file as a new instance at the transform, at once (its actors start play when
   // the world plays). Its name is instanceName when free, else "<Level>_Instance_<N>". Null when
   // the level file cannot be read.

@@ -211,6 +211,13 @@ bool World::StreamOutLevel(StreamingLevel* level) {
   return true;
 }
 
+bool World::RemoveStreamingLevel(StreamingLevel* level) {
+  if (!StreamOutLevel(level)) return false;
+  std::erase(streamingLevels_, level);
+  ::Destroy(level);
+  return true;
+}
+
 void World::UpdateStreaming() {
   for (size_t i = 0; i < streamingLevels_.size(); ++i) {
     StreamingLevel* streaming = streamingLevels_[i];

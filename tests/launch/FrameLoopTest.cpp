@@ -26,6 +26,9 @@
 #include "runtime/ui/PlayerReplyComponent.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/ui/Widget.h"
+#include "runtime/world/World.h"
+#include "game/central/SelfRegisteringWorldActor.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -408,6 +411,31 @@ TEST_F(FrameLoopTest, StartModuleAndStartObjectOnlyWithThreading) {
   EXPECT_TRUE(loop.startModuleInterface);
   loop.startModuleInterface->Shutdown();
   ModuleRegistry::Instance().Unload(NameValue(kStartModuleName), true);
+}
+
+TEST_F(FrameLoopTest, TheEngineMakesTheConfiguredViewportObjectAndShowsItTheGameWorldsHub) {
+  folder.Write("data/engine.ini",
+               "[Engine]\nEngineClass=FrameLoopTestEngine\nViewportClass=SelfRegisteringWorldActor\n"
+               "GameWideClass=GameWideObjectBase\n");
+  SetConfigStore(std::make_unique<ConfigStore>(folder.Path() / "data", folder.Path() / "user"));
+  SetRuntimeCommandLine(u"");
+  ASSERT_EQ(loop.StartEngine(), 0);
+  auto* viewport = CastObject<SelfRegisteringWorldActor>(GetEngineObject()->GetViewportObject());
+  ASSERT_NE(viewport, nullptr);
+  World* world = GetEngineObject()->GetGameWorld();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(world->GetGameWideOwner(), nullptr);
+  EXPECT_EQ(viewport->Hub.Get(), world->GetGameWideOwner());
+  EXPECT_TRUE(viewport->RunFixedCommand()) << "the shown world has its local player";
+  SetEngineObject(nullptr);
+
+  // A class that is no viewport class makes none, and says so.
+  folder.Write("data/engine.ini", "[Engine]\nEngineClass=FrameLoopTestEngine\nViewportClass=WorkerTickRule\n");
+  SetConfigStore(std::make_unique<ConfigStore>(folder.Path() / "data", folder.Path() / "user"));
+  LogCapture log;
+  ASSERT_EQ(loop.StartEngine(), 0);
+  EXPECT_EQ(GetEngineObject()->GetViewportObject(), nullptr);
+  EXPECT_TRUE(log.HasError("no viewport class \"WorkerTickRule\""));
 }
 
 TEST(FrameLoopDeathTest, AnEngineClassThatIsMissingOrNoEngineStopsNamingIt) {

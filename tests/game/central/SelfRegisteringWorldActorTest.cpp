@@ -8,6 +8,9 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/GameViewport.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -80,6 +83,22 @@ TEST_F(SelfRegisteringWorldActorTest, EveryKeyGoesToTheBoundHandlerWhoseAnswerDo
   EXPECT_FALSE(viewport->OnKeyInput(nullptr, 0, key, InputEvent::Pressed, 1.0f, false)) << "a gone screen is skipped";
   viewport->KeyEventHandler.Destroy();
   EXPECT_FALSE(viewport->OnKeyInput(nullptr, 0, key, InputEvent::Pressed, 1.0f, false));
+  Destroy(viewport);
+}
+
+TEST_F(SelfRegisteringWorldActorTest, TheFixedCommandRunsOnlyThroughTheShownWorldsPlayerControl) {
+  TestWorld test;
+  auto* viewport = CreateObject<SelfRegisteringWorldActor>();
+  EXPECT_FALSE(viewport->RunFixedCommand()) << "no hub, so no world";
+  auto* hub = CreateObject<ObjectBase>(&test.world());
+  viewport->Hub.Set(hub);
+  EXPECT_FALSE(viewport->RunFixedCommand()) << "a world without a local player control";
+  test.world().CreateLocalPlayer(0);
+  PlayerControl* control = test.world().GetFirstLocalPlayerControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(viewport->RunFixedCommand());
+  ASSERT_EQ(control->GetRunCommands().size(), 1u);
+  EXPECT_EQ(control->GetRunCommands()[0], WideText(u"Info"));
   Destroy(viewport);
 }
 

@@ -2,11 +2,14 @@
 
 #include "game/central/LocationReportComponent.h"
 #include "game/central/NormaliseRangeX.h"
+#include "game/central/NpcControllerBase.h"
+#include "game/characters/GameCharacter.h"
 #include "game/central/SimpleRootActor.h"
 #include "game/central/TwoLimitObject.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/PlacedComponent.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PhysicsTestLevel.h"
 #include "tests/support/TestWorld.h"
 
@@ -61,8 +64,17 @@ class PlayerSideController : public Controller {
   bool IsPlayerControl() const override { return true; }
 };
 
+// An NPC controller class that answers the alert through its reflected operation.
+class NoticingNpc : public NpcControllerBase {
+  GW_CLASS(NoticingNpc, NpcControllerBase)
+ public:
+  void NoticeActor(Actor* actor) { noticed.push_back(actor); }
+  std::vector<Actor*> noticed;
+};
+
 }  // namespace
 
+GW_DESCRIBE_CLASS(NoticingNpc, d) { d.Function("NoticeActor", &NoticingNpc::NoticeActor, {"Actor"}); }
 GW_DESCRIBE_CLASS(ReportingActor, d) { (void)d; }
 GW_DESCRIBE_CLASS(SilentActor, d) { (void)d; }
 GW_DESCRIBE_CLASS(RecordingAlertObject, d) { (void)d; }
@@ -195,6 +207,26 @@ TEST_F(AlertTest, NearControllersAreAlertedAlwaysFarOnesOnlyWithAClearLine) {
   source->alert->npcs.push_back(gone);
   source->alert->AlertControllersNear(reportAt, 0);
   EXPECT_EQ(Noticed(), expected);
+}
+
+TEST(SmallActorsTest, TheWorldsNpcControllersOfGameCharactersAreAlertedThroughTheirNoticeOperation) {
+  PhysicsTestLevel level;
+  auto* source = level.SpawnAt<ReportingActor>({0, 0, 0});
+  auto possess = [&](Controller* controller, Pawn* pawn) {
+    EXPECT_TRUE(controller->Possess(pawn));
+    return controller;
+  };
+  auto* near = static_cast<NoticingNpc*>(possess(level.Spawn<NoticingNpc>(), level.SpawnAt<GameCharacter>({500, 0, 0})));
+  auto* far = static_cast<NoticingNpc*>(possess(level.Spawn<NoticingNpc>(), level.SpawnAt<GameCharacter>({0, 30000, 0})));
+  auto* plainPawn = static_cast<NoticingNpc*>(possess(level.Spawn<NoticingNpc>(), level.SpawnAt<Character>({0, -500, 0})));
+  possess(level.Spawn<NpcControllerBase>(), level.SpawnAt<GameCharacter>({-500, 0, 0}));  // no NoticeActor: skipped
+  possess(level.Spawn<PlayerSideController>(), level.SpawnAt<Character>({0, 5000, 0}));
+  LogCapture log;
+  source->alert->AlertControllersNear(Vector3(0, 5000, 0), 0);
+  EXPECT_EQ(near->noticed, std::vector<Actor*>{source});
+  EXPECT_TRUE(far->noticed.empty()) << "beyond the far limit";
+  EXPECT_TRUE(plainPawn->noticed.empty()) << "a character that is not a game character is not looked at";
+  EXPECT_EQ(log.Count(LogVerbosity::Error, ""), 0);
 }
 
 TEST(SmallActorsTest, AnAlertObjectWithoutAnActorOrCollisionAlertsNobody) {

@@ -5,6 +5,13 @@
 
 #include "game/central/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/world/World.h"
+#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -152,6 +159,66 @@ TEST(SubLevelStreamingTest, TheMainLevelStreamsItsVariantAndEachSubLevelTakesIts
     EXPECT_EQ(script->FindMainLevelScript(), main);
     EXPECT_EQ(script->GetOwnLevelScript(), script);
   }
+}
+
+// A world of the game with its hub and player control on a level of the data folder. The hub's
+// own start of play is not run: its catalogue's class comes from the shipped data, which the
+// temporary data folder hides.
+struct SubLevelPlayerWorld {
+  explicit SubLevelPlayerWorld(const char16_t* level) {
+    const char* scripted = R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})";
+    data.Write("levels/Main.json", scripted);
+    data.Write("levels/Transition.json", scripted);
+    data.Write("levels/Cellar.json", R"({"actors": []})");  // no script: it stays listed until ready
+    world.test.world().LoadMap(level);
+  }
+  LocalControlWorld world;  // first: the hub is made while the shipped data is in place
+  ScopedDataFolder data;
+};
+
+TEST(SubLevelPlayerTest, TheMainLevelListensToThePlayersEventsAndLetsTheMenuOpen) {
+  SubLevelPlayerWorld main(u"Main");
+  LocalPlayerControl* control = main.world.control;
+  ASSERT_NE(control, nullptr);
+  control->MenuBlocked = 1;
+  main.world.test.BeginPlay();
+  auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(control->MenuBlocked, 0);
+  ASSERT_EQ(control->PlayerEventHandlers.Num(), 1);
+  EXPECT_EQ(control->PlayerEventHandlers.Entries()[0].object.Get(), script);
+  EXPECT_EQ(control->PlayerEventHandlers.Entries()[0].functionName, NameValue("OnPlayerEvent"));
+}
+
+TEST(SubLevelPlayerTest, ATransitionLevelPausesAndTravelsOnToTheLevelAskedForLast) {
+  SubLevelPlayerWorld transition(u"Transition");
+  transition.world.hub->TravelTargetValue = NameValue(u"Main");
+  transition.world.test.BeginPlay();
+  World& world = transition.world.test.world();
+  EXPECT_TRUE(world.IsPaused());
+  EXPECT_EQ(world.GetPendingTravelTarget(), u"Main");
+  EXPECT_EQ(transition.world.control->PlayerEventHandlers.Num(), 0) << "a transition level listens to nothing";
+}
+
+TEST(SubLevelPlayerTest, TheLoadingDisplayGoesOnFromWhereItStoodToFullWhileSubLevelsStream) {
+  SubLevelPlayerWorld main(u"Main");
+  ScreenManager* manager = main.world.hub->GetScreenManager();
+  ASSERT_NE(manager, nullptr);
+  manager->SetFraction(0.4f);
+  main.world.test.BeginPlay();
+  auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(script, nullptr);
+  EXPECT_FLOAT_EQ(script->LoadingFractionStart, 0.4f);
+  EXPECT_FLOAT_EQ(script->LoadingFractionRange, 0.6f);
+  VariantRecord variant;
+  variant.Key = NameValue("Main");
+  variant.LevelNames.Add(NameValue("Cellar"));
+  script->StreamVariant(variant);
+  main.world.test.Tick(0.3f);
+  EXPECT_FLOAT_EQ(manager->Fraction, 0.4f) << "nothing loaded at the first check";
+  for (int frame = 0; frame < 60 && script->StreamingActive; ++frame) main.world.test.Tick(0.3f);
+  EXPECT_FALSE(script->StreamingActive);
+  EXPECT_FLOAT_EQ(manager->Fraction, 1.0f);
 }
 
 }  // namespace

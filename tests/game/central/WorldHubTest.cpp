@@ -93,9 +93,7 @@ TEST_F(WorldHubTest, SameDelayTravelsOfOneFrameRunInOneTickLaterQueuedFirst) {
 
 TEST_F(WorldHubTest, TheCoreTickerRunsTheTravelsAndTheStateManagersPendingSave) {
   TravelRecordingHub* hub = MakeHub();
-  TravelToLevel(hub, NameValue("Arena"), true, WideText(), true);
-  EXPECT_EQ(hub->LastTravelTarget, NameValue("Arena"));
-  EXPECT_EQ(hub->PendingLevelName, NameValue("Arena"));
+  hub->QueueLevelTravel(NameValue("Arena"), 1, WideText(), 0.0f);
   TickCoreTickers(0.1f);
   TickCoreTickers(0.1f);
   EXPECT_EQ(hub->travels.size(), 1u);
@@ -119,9 +117,9 @@ TEST_F(WorldHubTest, StartPlayReplacesTheCompletionStatisticsAndLoadsTheSave) {
   EXPECT_EQ(GetGlobalWorldHub(), hub);
   // The save was loaded again: fresh save data replaced the one made at initialisation.
   EXPECT_NE(hub->GetGameStateManager()->GetSaveData(), dataBefore);
-  // Off the front-end maps the hub travels to the screen manager's configured level.
-  TickCoreTickers(0.1f);
-  TickCoreTickers(0.1f);
+  // Off the front-end maps the hub travels to the screen manager's configured level, once the
+  // queued change's half second has passed.
+  for (int tick = 0; tick < 10 && hub->travels.empty(); ++tick) TickCoreTickers(0.1f);
   ASSERT_EQ(hub->travels.size(), 1u);
   EXPECT_EQ(hub->travels[0].level, GetConfiguredLevelName(hub->GetScreenManager()));
   EXPECT_TRUE(hub->travels[0].absolute);

@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
+#include "game/central/RunRules.h"
 #include "game/state/LevelCellGrid.h"
+#include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "tests/game/central/RulesTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -209,6 +211,42 @@ TEST(LevelLayoutWalkTest, LastPieceIsNeverNextToTheCentreOrTheMark) {
     EXPECT_FALSE(Touches(last, mark.Column, mark.Row)) << "seed " << seed;
   }
   EXPECT_GT(completed, 100);
+}
+
+// A walk placed every piece, and its last one lies beside a cell of the level (not beside the
+// centre or the mark).
+void ExpectCompleteWithLastBesideTheLevel(LevelCellGrid& grid, int32_t limit, const std::string& where) {
+  const DynamicArray<LayoutSpawnRequest>& requests = grid.LayoutRequests;
+  ASSERT_EQ(requests.Num(), limit) << where;
+  const LayoutSpawnRequest& last = requests.Last();
+  EXPECT_EQ(last.PieceName, WideText(LevelGridText::LastPiece)) << where;
+  EXPECT_FALSE(Touches(last, 30, 30)) << where;
+  bool beside = false;
+  for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+    const LevelCell* next = grid.CellAt(last.Column + dc, last.Row + dr);
+    beside = beside || (next && !next->IsFree());
+  }
+  EXPECT_TRUE(beside) << where;
+}
+
+TEST(LevelLayoutWalkTest, EveryLevelOfTheShippedFirstRowGetsItsLastPiece) {
+  // A level that grows to one side of the centre leaves the centre extreme in two directions,
+  // and the mark at its far corner can take the other two: beyond every extreme cell the last
+  // piece would touch the centre or the mark. It then goes beside the furthest cell that allows
+  // it (about one level in 200 of the shipped first row).
+  LogCapture log;
+  for (uint32_t seed = 0; seed < 800; ++seed) {
+    RunRules* rules = CreateObject<RunRules>();
+    rules->Grid->LayoutOnly = true;
+    ASSERT_NE(rules->FindRow(1), nullptr);
+    rules->SelectRow(1);
+    PlatformSrand(seed);
+    rules->LayOutLevel();
+    ExpectCompleteWithLastBesideTheLevel(*rules->Grid, rules->RowLimitValue(), "row 1, seed " + std::to_string(seed));
+    Destroy(rules);
+  }
+  CollectDestroyedObjects();
+  EXPECT_EQ(log.Count(LogVerbosity::Warning, "ended after"), 0);
 }
 
 TEST(LevelLayoutWalkTest, ALastPieceWithNoPlaceLeftEndsTheWalkAtTheBound) {

@@ -123,6 +123,8 @@ TEST_F(StreamingFixture, TheNextLevelReleasesEveryPieceButTheOneThatAskedForIt) 
   int32_t loaded = 0;
   for (StreamingLevel* level : test.world().GetStreamingLevels()) loaded += level->IsLoaded();
   EXPECT_EQ(loaded, grid().Spawned.Num()) << "the old level's pieces are unloaded";
+  EXPECT_EQ(static_cast<int32_t>(test.world().GetStreamingLevels().size()), grid().Spawned.Num())
+      << "and their records are gone from the world";
 }
 
 TEST_F(StreamingFixture, ResetWithNothingSpawnedReportsNothingAndChangesNothing) {

@@ -69,6 +69,10 @@ TEST_F(DrawSurfaceTest, ATextItemDrawsAtThePositionItIsGiven) {
   DrawSurface surface(1280, 720);
   surface.SetColour({0, 0, 0, 1});
   ScreenTextItem item({3, 4}, {1, 0, 1, 1});
+  EXPECT_EQ(item.Layout.Position, (WidgetVector2{3, 4})) << "the layout starts from the position and colour";
+  EXPECT_EQ(item.Layout.Colour, (LinearColour{1, 0, 1, 1}));
+  EXPECT_EQ(item.SecondColour, ScreenTextItem::kFixedColour);
+  EXPECT_EQ(item.ThirdColour, item.SecondColour);
   item.Text = DisplayText(WideText(u"Lap"));
   item.Scale = 2;
   item.Draw(surface, nullptr);  // the constructor's position
