@@ -9,12 +9,15 @@
 #include "game/central/HeldItemInfo.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/NamedBindingList.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/central/RunTick.h"
+#include "game/central/SmallScriptObject.h"
 #include "game/central/SubLevelScriptObject.h"
+#include "game/central/WorldHub.h"
 #include "game/framework/ModePortal.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/LabelledGameActor.h"
@@ -29,6 +32,7 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -162,6 +166,10 @@ void OnControlCharacterEvent(RunRules* rules, ObjectBase* character) {
 
 void RunRules::OnStartPlay() {
   RulesBase::OnStartPlay();
+  // Off the front-end maps a notice left up by the level before goes away when play begins.
+  if (GetWorld() && !IsCurrentMapOneOfTwo(this))
+    if (WorldHub* hub = GetWorldHub(this))
+      if (SmallScriptObject* small = hub->GetSmallScriptObject()) small->CloseNotice();
   StartRunPlay(this);
 }
 
@@ -302,6 +310,15 @@ void UpdateLevelCounterDisplay(RunRules* rules) {
     dual->AddToSecondCounter(dual->GetSecondCounterMax());
 }
 
+namespace {
+// The view of the player's screen overlay: its owning control's viewing object.
+ViewingObject* ViewOfPlayer(RunRules* rules) {
+  PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(rules);
+  PlayerControl* control = overlay ? overlay->GetOwningControl() : nullptr;
+  return control ? control->GetViewingObject() : nullptr;
+}
+}  // namespace
+
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {
   if (!rules || !character) return false;
   TimerService* timers = GetWorldTimerService(rules);
@@ -320,6 +337,10 @@ bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {
     timers->StartTimer(rules->RespawnTimer, TimerCallable(rules, [rules] { RespawnAfterDeath(rules); }), kRespawnDelaySeconds,
                        false);
   } else {
+    if (ViewingObject* view = ViewOfPlayer(rules)) {
+      const ViewColour colour{kHubDeathColour[0], kHubDeathColour[1], kHubDeathColour[2], kHubDeathColour[3]};
+      view->StartFade(1.0f, 0.0f, kHubDeathFadeSeconds, colour);
+    }
     RespawnAfterDeath(rules);
   }
   return true;

@@ -23,6 +23,10 @@ inline constexpr char16_t kRowTwoWord[] = u"Tower";      // row 2
 inline constexpr char16_t kRowFourWord[] = u"Castle";    // row 4
 // Seconds from a death in a run to the respawn (our choice).
 inline constexpr float kRespawnDelaySeconds = 2.0f;
+// A death in the hub flashes the player's view in this colour, fading out over the seconds (our
+// choice).
+inline constexpr float kHubDeathColour[4] = {0.6f, 0.0f, 0.0f, 1.0f};
+inline constexpr float kHubDeathFadeSeconds = 1.0f;
 
 // Whether a portal use or next-level request may change the run now: no layout pending and no
 // such change yet in this frame.

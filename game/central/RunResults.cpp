@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "game/central/CentralAccess.h"
 #include "game/central/DecimalText.h"
 #include "game/central/KeyedText.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
+#include "game/screens/NamedMenuScreen.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -124,10 +127,30 @@ RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables) {
   return results;
 }
 
+NamedMenuScreen* ShowResultsScreen(ScreenManager* manager, const RunResults& results) {
+  if (!manager) return nullptr;
+  // Closing the named menu takes it off the screen but leaves it marked visible, and the manager
+  // shows only screens that are not: a kept menu off the screen is hidden first, so it comes up
+  // again. (The shipped class starts hidden for the same reason.)
+  if (ScreenBase* kept = LiveWidget(manager->NamedScreen); kept && !kept->IsOnScreen())
+    kept->SetVisibility(WidgetVisibility_Collapsed);
+  auto* screen = CastObject<NamedMenuScreen>(manager->SetNamedMenuOpen(true, false));
+  if (!screen) return nullptr;
+  // The named menu is made once and kept, so the lines of an earlier run go first.
+  screen->Pairs.Empty();
+  screen->Lines.Empty();
+  AppendTextLine(screen, DisplayText(results.ScoreLine));
+  SetHeaderTitle(screen, DisplayText(results.Title));
+  for (const RunResultLine& pair : results.Pairs)
+    AppendTextLinePair(screen, DisplayText(pair.Label), DisplayText(pair.Value));
+  return screen;
+}
+
 RunResults ShowRunResults(RunRules* rules) {
   GameStateManager* manager = rules ? GetGameStateManager(rules) : nullptr;
   GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
-  if (data) return ShowRunResults(rules, *data->GetKindTables());
   SaveKindTables scratch;
-  return ShowRunResults(rules, scratch);
+  RunResults results = ShowRunResults(rules, data ? *data->GetKindTables() : scratch);
+  if (rules) ShowResultsScreen(GetHubScreenManager(GetWorldHub(rules)), results);
+  return results;
 }

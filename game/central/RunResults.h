@@ -7,7 +7,9 @@
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 
+class NamedMenuScreen;
 class RunRules;
+class ScreenManager;
 struct SaveKindTables;
 
 struct RunResultLine {
@@ -25,5 +27,9 @@ struct RunResults {
 // Banks the score, folds the run into the kind tables and answers the screen's lines. Without a
 // kind entry for the row the record stays as it is (the score is still banked).
 RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables);
-// The same on the save data of the rules' hub; the lines only without save data.
+// The same on the save data of the rules' hub (the lines only without save data), shown on the
+// results screen of the hub's screen manager.
 RunResults ShowRunResults(RunRules* rules);
+// Opens the manager's named menu and puts the lines on it in place of earlier ones; the screen,
+// or null when the manager has no named menu of the screen class.
+NamedMenuScreen* ShowResultsScreen(ScreenManager* manager, const RunResults& results);

@@ -7,7 +7,6 @@
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/screens/ModalMenuScreen.h"
-#include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/PauseMenuWidget.h"
@@ -20,7 +19,6 @@
 GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { (void)d; }
 GW_DESCRIBE_CLASS(NoticeScreenWidget, d) { d.Member("MenuMode", &NoticeScreenWidget::MenuMode); }
 GW_DESCRIBE_CLASS(PauseMenuWidget, d) { (void)d; }
-GW_DESCRIBE_CLASS(NamedMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(TransientMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }

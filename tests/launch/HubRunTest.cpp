@@ -70,4 +70,15 @@ TEST_F(HubRunTest, ARunWithAnEmptySaveFolderFindsNoSlot) {
   EXPECT_TRUE(std::filesystem::is_empty(saves));
 }
 
+TEST_F(HubRunTest, AHeadlessRunOfTheShippedGameLogsNoWarning) {
+  // Long enough for the hub's start of play, its travel back to the start level and the player's
+  // input and widgets to be set up twice.
+  const Result run = Run({"-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=300"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  for (const char* part : {"Warning", "warning", "is not known", "No widget class"}) {
+    EXPECT_EQ(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    EXPECT_EQ(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/library/DualCounterItem.h"
 #include "game/library/SaveSlotBlob.h"
 #include "game/library/SpawnPools.h"
+#include "game/screens/NamedMenuScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
@@ -252,6 +253,15 @@ void PlayRun(RunOutcome& outcome) {
   EXPECT_FALSE(rules.RunActive);
   EXPECT_TRUE(rules.InHub);
   EXPECT_EQ(rules.RowIndex, 0);
+  // The results are up on the shipped results menu: the score line, the title and the pairs of
+  // an unflagged run; the player closes them.
+  ScreenManager* screens = d.hub->GetScreenManager();
+  auto* results = screens ? CastObject<NamedMenuScreen>(screens->NamedScreen) : nullptr;
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->Lines.Num(), 1);
+  EXPECT_EQ(results->Pairs.Num(), 12);
+  EXPECT_FALSE(results->ScreenTitle.IsEmpty());
+  screens->SetNamedMenuOpen(false, false);
   GameCharacter* respawned = control->GetCharacter();
   ASSERT_NE(respawned, nullptr);
   EXPECT_NE(respawned, character) << "the player took a new character";
