@@ -1,6 +1,7 @@
 #include "game/central/LocalPlayerControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/central/CentralAccess.h"
 #include "game/central/NamedBindingListReflection.h"
@@ -9,15 +10,25 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RulesBase.h"
+#include "game/central/RulesBaseServices.h"
 #include "game/central/RunRules.h"
 #include "game/central/ShowScreenMessage.h"
 #include "game/central/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/library/SaveFlagTable.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenManager.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/TrackItem.h"
+#include "game/state/TwoTrackProgressRecord.h"
+#include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/LazyObjectReference.h"
+#include "runtime/config/SettingsRegistry.h"
+#include "runtime/input/InputComponent.h"
+#include "runtime/render/RenderTarget.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/UserWidget.h"
@@ -25,6 +36,8 @@
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
+
+#include <vector>
 
 GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
   d.Member("OperatedActor", &LocalPlayerControl::OperatedActor)
@@ -52,7 +65,6 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("PlayerEventHandlers", &LocalPlayerControl::PlayerEventHandlers)
       .Member("ObjectPairHandlers", &LocalPlayerControl::ObjectPairHandlers)
       .Member("ReleasedObjectHandlers", &LocalPlayerControl::ReleasedObjectHandlers)
-      .Member("ValueHandlers", &LocalPlayerControl::ValueHandlers)
       .Member("TraceDistance", &LocalPlayerControl::TraceDistance)
       .Member("ReadyEntryList", &LocalPlayerControl::ReadyEntryList)
       .Member("CharacterList", &LocalPlayerControl::CharacterList)
@@ -65,10 +77,11 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("Busy", &LocalPlayerControl::Busy)
       .Member("HideStatus", &LocalPlayerControl::HideStatus)
       .Member("ReachValue", &LocalPlayerControl::ReachValue)
-      .Member("Mode", &LocalPlayerControl::Mode)
       .Member("LevelIsRememberedLevel", &LocalPlayerControl::LevelIsRememberedLevel)
       .Member("LevelIsMarkedA", &LocalPlayerControl::LevelIsMarkedA);
+  d.Function("ApplyOption4", &LocalPlayerControl::ApplyOption4);
   d.Event(LocalPlayerControl::NotifyScriptTwoInts).Event(LocalPlayerControl::MenuModeEvent);
+  d.Event(LocalPlayerControl::RaiseResultWidgetEvent);
 }
 
 namespace {
@@ -98,6 +111,12 @@ void Fire(NamedBindingList& list, T... values) {
   BroadcastNamedBindings(list, &block);
 }
 
+// The class a catalogue entry names, when it is a widget class (the widgets' base class).
+ClassRecord* ResolveWidgetClass(LazyObjectReference& reference) {
+  ClassRecord* cls = ResolveLazyClassReference(reference);
+  return cls && ClassDerivesFrom(cls, UserWidget::StaticClass()) ? cls : nullptr;
+}
+
 SaveOptionsRecord* OptionsOf(const LocalPlayerControl& control) {
   GameStateManager* manager = GetHubGameStateManager(GetWorldHub(const_cast<LocalPlayerControl*>(&control)));
   GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
@@ -106,6 +125,8 @@ SaveOptionsRecord* OptionsOf(const LocalPlayerControl& control) {
 }  // namespace
 
 LocalPlayerControl::LocalPlayerControl() {
+  // The runtime's control has no placed root; the game's places its sub-objects under one.
+  if (!GetRootComponent()) AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("ControlRoot")));
   FirstSubObject = CreateDefaultSubobject<PlacedComponent>(NameValue("FirstSubObject"));
   FirstSubObject->AttachInConstructor(GetRootComponent());
   TuningComponent = CreateDefaultSubobject<ActorComponent>(NameValue("TuningComponent"));
@@ -138,12 +159,28 @@ void LocalPlayerControl::OnStartPlay() {
   bool markB = false;
   RefreshLevelFlags(&markB);
   CachedScreenManager = GetHubScreenManager(hub);
-  if (!markB && !LevelIsMarkedA && !LevelIsRememberedLevel && !RulesAreRunRules && GetSavedCounter() <= 0 &&
-      OptionsOf(*this))
-    AdjustSavedCounter(1, false);
-  // Bit 5 of the control-mode word follows the session's Option4.
+  if (!markB && !LevelIsMarkedA && !LevelIsRememberedLevel && !RulesAreRunRules) {
+    if (GetSavedCounter() <= 0) AdjustSavedCounter(1, false);
+    // The catalogue's widget classes are resolved now: the runtime loads synchronously, so the
+    // preload completes at once.
+    ProgressCatalog* catalogue = GetProgressCatalog();
+    if (catalogue && catalogue->WidgetClassMap.Num() > 0) OnWidgetClassesLoaded();
+  }
+  ApplyOption4();
   if (ProgramContext* session = GetProgramSession())
-    controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
+    AddUniqueDynamicBinding(session->ResumeHandlers, this, HandlerNameOf(u"LocalPlayerControl::ApplyOption4"));
+  KeyedMeterStore* meters = GetHubMeterStore(hub);
+  if (meters && !LevelIsMarkedA) {
+    meters->Update();
+    meters->SetValue(NameValue(kMeterCountKey), static_cast<float>(meters->Meters.Num()));
+  }
+  // The tuning component runs only on an ordinary level outside the second progress track.
+  GameStateManager* manager = GetHubGameStateManager(hub);
+  const GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  const bool secondTrack = save && save->TrackProgress.ActiveTrack != 0;
+  if (TuningComponent)
+    TuningComponent->SetActive(!(RulesAreRunRules || secondTrack || LevelIsMarkedA || LevelIsRememberedLevel));
+  if (meters) meters->SetValue(NameValue(kSaveFlagCountKey), static_cast<float>(CountSetSaveFlags(this)));
 
   // The overlay: of the class the rules object names, a PlayerScreenOverlay when it names none.
   if (!GetScreenOverlay()) {
@@ -151,22 +188,55 @@ void LocalPlayerControl::OnStartPlay() {
     ClassRecord* cls = rules && rules->ScreenOverlayClass ? rules->ScreenOverlayClass : PlayerScreenOverlay::StaticClass();
     if (ClassDerivesFrom(cls, PlayerScreenOverlay::StaticClass()) && !cls->IsAbstract()) {
       auto* overlay = CastObject<PlayerScreenOverlay>(CreateObject(cls, this));
-      if (overlay) overlay->SetOwningControl(this);
       SetScreenOverlay(overlay);
+      if (overlay) {
+        overlay->SetOwningControl(this);
+        overlay->OnStartPlay();
+      }
     }
   }
 }
 
+void LocalPlayerControl::ApplyOption4() {
+  const ProgramContext* session = GetProgramSession();
+  if (!session) return;
+  controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
+}
+
 void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
+  // The session keeps its options (the record book's last list among them) as play ends.
+  if (ProgramContext* session = GetProgramSession()) session->StoreUserOptions();
   ResultWidget = nullptr;  // only the pointer: the widget stays where it is
   PlayerControl::OnEndPlay(reason);
 }
 
 void LocalPlayerControl::OnPossess(Pawn* pawn) {
+  // The character faces the way its root does before the base takes it.
+  if (PlacedComponent* root = pawn ? pawn->GetRootComponent() : nullptr) pawn->SetRotation(root->GetWorldRotation());
+  // A player-side character is recorded once by name outside run rules (then the flag is spent).
+  if (auto* game = CastObject<GameCharacter>(pawn); game && game->PlayerSideFlag && !RulesAreRunRules) {
+    RecordName(game);
+    game->PlayerSideFlag = false;
+  }
   PlayerControl::OnPossess(pawn);
+  AttachFirstSubObject(pawn);
   // No main-player character class exists yet: no character counts as the main one.
   MainPlayerCharacter = nullptr;
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
+}
+
+void LocalPlayerControl::OnRelease(Pawn* pawn) {
+  PlayerControl::OnRelease(pawn);
+  AttachFirstSubObject(nullptr);
+}
+
+void LocalPlayerControl::AttachFirstSubObject(Actor* character) {
+  if (!FirstSubObject) return;
+  auto* game = CastObject<GameCharacter>(character);
+  PlacedComponent* parent = game && game->SocketAttachedComponent ? game->SocketAttachedComponent
+                            : character                           ? character->GetRootComponent()
+                                                                  : GetRootComponent();
+  if (parent) FirstSubObject->AttachTo(parent, AttachmentRules::KeepWorld());
 }
 
 // --- Characters
@@ -181,8 +251,11 @@ WideText LocalPlayerControl::CharacterNameText(const ObjectBase* object) {
 void LocalPlayerControl::RecordDeadCharacter(GameCharacter* character) {
   if (!character) return;
   DeadCharacters.Add(character);
-  if (RulesAreRunRules || !character->ScriptFlagA) return;
-  WideText text = CharacterNameText(character);
+  if (!RulesAreRunRules && character->ScriptFlagA) RecordName(character);
+}
+
+void LocalPlayerControl::RecordName(const ObjectBase* object) {
+  WideText text = CharacterNameText(object);
   if (!ListHasText(MetCharacterNames, text)) MetCharacterNames.Add(std::move(text));
 }
 
@@ -192,15 +265,123 @@ void LocalPlayerControl::NoteCharacterDied(Actor* character) {
   // The platform user query of the death key has no service to answer it here.
 }
 
+void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Run finished"));
+  const NameValue level(GetCurrentLevelName(this, true));
+  WorldHub* hub = GetWorldHub(this);
+  if (hub && !hub->GetProgressCatalogObject()) hub->CreateProgressCatalog();
+  const auto* catalogue = hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
+  bool found = false;
+  if (catalogue)
+    for (const VariantRecord& record : catalogue->VariantRecords)
+      if (record.Key == level) {
+        found = true;
+        break;
+      }
+  const ProgramContext* session = GetProgramSession();
+  GameStateManager* manager = GetHubGameStateManager(hub);
+  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (found && session && session->GetOption13() > 0 && save)
+    if (TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) --item->Number;
+  Fire<ObjectBase*>(RunFinishedHandlers, character);
+  // Any other level is played again from its start.
+  if (!found) TravelToLevel(this, level, false, WideText(), true);
+}
+
+void LocalPlayerControl::HandleNpcController(Actor* character) {
+  SetResultWidget(nullptr);
+  HandleCharacterFinished(character);
+}
+
+void LocalPlayerControl::AddToCharacterList(GameCharacter* character) {
+  if (!character || CharacterList.Contains(character)) return;
+  CharacterList.Add(character);
+  Fire<ObjectBase*>(CharacterListHandlers, character);
+}
+
+void LocalPlayerControl::RemoveFromCharacterList(GameCharacter* character) {
+  const int32_t index = character ? CharacterList.Find(character) : -1;
+  if (index < 0) return;
+  CharacterList.RemoveAt(index);
+  Fire<ObjectBase*>(CharacterListHandlers, character);
+}
+
+bool LocalPlayerControl::IsAnyWatchedKeyDown() const {
+  // Our choice of the fourteen keys: six of the keyboard and mouse, eight of the gamepad.
+  static const NameValue* const keys = [] {
+    static NameValue names[14];
+    const char* texts[14] = {"LeftMouseButton",     "RightMouseButton",   "SpaceBar",          "Enter",
+                             "Escape",              "Tab",                "GamepadFaceBottom", "GamepadFaceRight",
+                             "GamepadFaceLeft",     "GamepadFaceTop",     "GamepadLeftShoulder",
+                             "GamepadRightShoulder", "GamepadSpecialLeft", "GamepadSpecialRight"};
+    for (int i = 0; i < 14; ++i) names[i] = NameValue(texts[i]);
+    return names;
+  }();
+  for (int i = 0; i < 14; ++i)
+    if (TestKeyStateHeld(keys[i])) return true;
+  return false;
+}
+
+Actor* LocalPlayerControl::FindRespawnPoint(const Vector3& point, float radius) const {
+  std::vector<Actor*> candidates;
+  CollectWorldActorsWithTag(this, NameValue(kRespawnPointTag), candidates);
+  Actor* best = nullptr;
+  float bestDistance = radius;
+  for (Actor* candidate : candidates) {
+    const float distance = Vector3::Distance(point, candidate->GetLocation());
+    if (distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Pawn* LocalPlayerControl::RespawnCharacter() {
+  World* world = GetWorld();
+  auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
+  if (!rules) return nullptr;
+  Actor* start = GetStartSpot();
+  Actor* spawned = SpawnCharacterAtStart(rules, this, start, false);
+  if (!spawned) {
+    Actor* spot = RulesAreRunRules ? start
+                  : start          ? FindRespawnPoint(start->GetLocation(), kRespawnRadius)
+                                   : nullptr;
+    if (spot) spawned = SpawnCharacterAtStart(rules, this, spot, RulesAreRunRules);
+    // The last resort: the start spot, whatever collides there.
+    if (!spawned) spawned = SpawnCharacterAtStart(rules, this, start, true);
+  }
+  auto* pawn = CastObject<Pawn>(spawned);
+  if (pawn) Possess(pawn);
+  return pawn;
+}
+
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
   return ListHasText(MetCharacterNames, CharacterNameText(object));
 }
 
 // --- Modes and switches
 
-void LocalPlayerControl::SetMode(int32_t value) {
-  Mode = value;
+void LocalPlayerControl::SetMode(uint8_t value) {
+  HelperMode = value;
   controlModeWord = (controlModeWord & ~1) | (value & 1);
+}
+
+void LocalPlayerControl::SetShownCatalogRow(int32_t index) {
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(this);
+  if (index < 0) {
+    controlModeWord &= ~1;
+    HelperMode = 0;
+    if (overlay) overlay->PictureTexture = nullptr;
+    return;
+  }
+  controlModeWord |= 1;
+  HelperMode = 1;
+  if (!overlay) return;
+  overlay->ShowPicture = true;
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  const CatalogLevelRow* row = catalogue ? catalogue->FindRowInTable(index) : nullptr;
+  overlay->PictureTexture = row ? row->Object : nullptr;
 }
 
 void LocalPlayerControl::SetResultWidget(Widget* widget) {
@@ -242,13 +423,9 @@ ClassRecord* LocalPlayerControl::FindWidgetClassByName(LocalPlayerControl* contr
     ShowScreenMessage(ScreenMessageWarningColour, WideText(std::u16string(kUnknownWidgetClassText) + name.ToString()));
     return nullptr;
   }
-  auto resolve = [entry]() -> ClassRecord* {
-    ClassRecord* cls = ResolveLazyClassReference(*entry);
-    return cls && ClassDerivesFrom(cls, UserWidget::StaticClass()) ? cls : nullptr;
-  };
-  if (!control) return resolve();
+  if (!control) return ResolveWidgetClass(*entry);
   if (ClassRecord** known = control->WidgetClassMap.Find(name)) return *known;
-  ClassRecord* cls = resolve();
+  ClassRecord* cls = ResolveWidgetClass(*entry);
   control->WidgetClassMap.Add(name, cls);
   return cls;
 }
@@ -261,6 +438,151 @@ void LocalPlayerControl::HandleKeyedEvent(NameValue key) {
   }
   // Headless: playing an asset is keeping it as the one played last.
   LastKeyedAsset = *asset;
+}
+
+void LocalPlayerControl::HandleKeyedEventOnFirstControl(ObjectBase* object, NameValue key) {
+  World* world = object ? object->GetWorld() : nullptr;
+  if (auto* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr)
+    control->HandleKeyedEvent(key);
+}
+
+void LocalPlayerControl::OnWidgetClassesLoaded() {
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  if (!catalogue) return;
+  for (auto& entry : catalogue->WidgetClassMap) {
+    ClassRecord* cls = ResolveWidgetClass(entry.value);
+    if (!cls) continue;
+    if (ClassRecord** known = WidgetClassMap.Find(entry.key)) *known = cls;
+    else WidgetClassMap.Add(entry.key, cls);
+  }
+}
+
+void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth,
+                                          int32_t& outHeight) {
+  const float scale =
+      std::isnan(percent) || percent < 0.0f ? 1.0f : std::clamp(percent * 0.01f, kMinRenderScale, kMaxRenderScale);
+  if (width <= 0 || height <= 0) {
+    width = 1280;
+    height = 720;
+  }
+  auto side = [scale](int32_t size) { return (static_cast<int32_t>(static_cast<float>(size) * scale) + 3) & ~3; };
+  outWidth = side(width);
+  outHeight = side(height);
+}
+
+RenderTarget* LocalPlayerControl::GetScaledRenderTarget() {
+  if (ScaledRenderTarget) return ScaledRenderTarget;
+  static Setting* const setting = SettingsRegistry::Get().Find("Render.ScreenPercentage");
+  // Without the setting the target has the screen's own size.
+  const float percent = setting ? setting->GetFloat() : 100.0f;
+  int32_t width = 0, height = 0;
+  ScreenSize(width, height);
+  ScaledTargetSize(width, height, percent, width, height);
+  auto* target = CreateObject<RenderTarget>(this);
+  target->CreationFlags = 0;
+  target->FormatWord = 0;
+  target->ClearColour = LinearColour{0.0f, 0.0f, 0.0f, 0.0f};
+  target->InitSizeFormat(width, height, 2, true);
+  target->Refresh(true);
+  ScaledRenderTarget = target;
+  return target;
+}
+
+// --- Items and entries
+
+bool LocalPlayerControl::AnyItemAccepts(uint8_t key) {
+  if (!IsFollowingOwnCharacter()) return false;
+  bool accepted = false;
+  // Every item hears the key, also after one accepted it. A copy: an item may change the list.
+  const DynamicArray<ObjectBase*> items = AcceptingItems;
+  for (ObjectBase* item : items)
+    if (IsObjectUsable(item) && UpdateKeyedSelection.Raise(item, key)) accepted = true;
+  return accepted;
+}
+
+ObjectBase* LocalPlayerControl::FirstReadyEntry() const {
+  for (ObjectBase* entry : ReadyEntryList)
+    if (IsObjectUsable(entry) && GetComponentStateByte.Raise(entry) != 0) return entry;
+  return nullptr;
+}
+
+// --- Selection
+
+bool LocalPlayerControl::ActivateSelected(Actor* object) {
+  if (!object && !IsFollowingOwnCharacter()) return false;
+  ObjectBase* previous = SelectedObject;
+  if (object) SetSelectedObject(object);
+  const bool free = IsFreeMode();
+  bool activated = false;
+  if ((SelectedObject || RulesAreRunRules) && (free || GetSavedCounter() > 0)) {
+    if (!RulesAreRunRules) {
+      // The selection's follow step belongs to the selectable actors, which are not part of this
+      // program yet; activating it is spending the counter.
+      if (!free && !object) AdjustSavedCounter(-1, true);
+      activated = true;
+    }
+    // Under run rules the rules object would lay a guide path; without one nothing is activated.
+  }
+  if (object && previous) SelectedObject = previous;
+  return activated;
+}
+
+// --- Input and frame
+
+namespace {
+// Our choices of the action and axis names of the control's own bindings.
+constexpr char kUnpauseAction[] = "Unpause";
+constexpr char kTuningHoldAction[] = "TuningHold";
+constexpr char kMirroredFloatAxis[] = "MirroredFloatAxis";
+}  // namespace
+
+void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
+  PlayerControl::SetUpInputBase(input);
+  if (!input) return;
+  auto bind = [&](const char* action, InputEvent event, void (LocalPlayerControl::*handler)(), bool whenPaused) {
+    InputActionBinding* binding = input->BindActionForObject(NameValue(action), event, this, [this, handler] { (this->*handler)(); });
+    if (binding && whenPaused) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
+  };
+  bind(kUnpauseAction, InputEvent::Pressed, &LocalPlayerControl::OnUnpausePressed, true);
+  bind(kTuningHoldAction, InputEvent::Pressed, &LocalPlayerControl::OnTuningHoldPressed, true);
+  bind(kTuningHoldAction, InputEvent::Released, &LocalPlayerControl::OnTuningHoldReleased, true);
+  if (InputAxisBinding* axis = input->BindAxisForObject(NameValue(kMirroredFloatAxis), this,
+                                                        [this](float value) { OnMirroredFloatAxis(value); }))
+    axis->flags |= InputBindingFlag::kExecuteWhenPaused;
+}
+
+bool LocalPlayerControl::InputKey(NameValue key, InputEvent event, float amount, bool gamepad) {
+  WorldHub* hub = GetWorldHub(this);
+  if (hub && hub->InputDeviceFlag != gamepad) {
+    hub->InputDeviceFlag = gamepad;
+    hub->InputDeviceChanged.Broadcast(gamepad);
+  }
+  return PlayerControl::InputKey(key, event, amount, gamepad);
+}
+
+void LocalPlayerControl::OnUnpausePressed() {
+  if (IsGamePaused(this)) SetGamePaused(this, false);
+}
+
+void LocalPlayerControl::OnMirroredFloatAxis(float value) {
+  const World* world = GetWorld();
+  ProgramContext* session = GetProgramSession();
+  if (value == 0.0f || std::isnan(value) || !world || !session) return;
+  const float slider = session->GetMirroredEngineFloat(false);
+  const float moved = std::clamp(value * static_cast<float>(world->GetDeltaSeconds()) + slider, 0.0f, ProgramContext::K);
+  session->SetMirroredEngineFloat(moved, false);
+}
+
+void LocalPlayerControl::Tick(float deltaSeconds) {
+  PlayerControl::Tick(deltaSeconds);
+  if (!CachedScreenManager) return;
+  CachedScreenManager->Tick(deltaSeconds);
+  if (LevelIsRememberedLevel || RulesAreRunRules || LevelIsMarkedA || IsInExcludedState()) return;
+  GameStateManager* manager = GetHubGameStateManager(GetWorldHub(this));
+  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (!save) return;
+  KeyedProgressEntry& entry = FindOrAddKeyedProgress(*save, WideText(GetCurrentLevelName(this, true)));
+  (save->TrackProgress.ActiveTrack ? entry.Counter12 : entry.Counter5) += deltaSeconds;
 }
 
 // --- Broadcasts

@@ -2,11 +2,20 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/input/InputComponent.h"
+#include "runtime/input/InputMode.h"
 #include "runtime/object/Objects.h"
+#include "runtime/render/MaterialVariant.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/Widget.h"
 #include "runtime/world/ViewingObject.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+#include <cmath>
 
 GW_DESCRIBE_CLASS(PlayerScreenOverlay, d) {
   d.Member("ShowPicture", &PlayerScreenOverlay::ShowPicture)
@@ -30,6 +39,135 @@ namespace {
 // The colour the viewing object fades from when the overlay resets it (it also tints the picture).
 constexpr ViewColour kResetColour{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
+
+AxisRepeatState PlayerScreenOverlay::PrimaryAxisState;
+AxisRepeatState PlayerScreenOverlay::SecondaryAxisState;
+
+void AxisRepeatState::Step(float value, double deltaSeconds, Route route, void* context) {
+  const float magnitude = std::fabs(value);
+  auto direction = [](float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; };
+  if (Active) Held = static_cast<float>(Held + magnitude * deltaSeconds);
+  if (Held > kRepeatPeriod) Held = 0.0f;
+  if (magnitude > kDeadZone) {
+    if (Held != 0.0f) return;
+    if (Active) {
+      route(context, direction(Last), true);
+      Active = false;
+    }
+    Last = value;
+    if (value > kDeadZone) route(context, 1, false);
+    else if (value < kNegativeThreshold) route(context, -1, false);
+    Active = true;
+    return;
+  }
+  if (Active) route(context, direction(Last), true);
+  Active = false;
+  Held = 0.0f;
+}
+
+World* PlayerScreenOverlay::GetWorld() const {
+  const PlayerControl* control = GetOwningControl();
+  return control ? control->GetWorld() : FindWorldOfContext(GetOwner());
+}
+
+void PlayerScreenOverlay::OnStartPlay() {
+  WorldHub* hub = GetWorldHub(this);
+  HubLevelFlag = hub && hub->LevelScriptFlag;
+  const std::u16string level = GetCurrentLevelName(this, true);
+  LevelNameFlag = FindWideTextNoCase(level.c_str(), LocalControlText::LevelMarkA) != nullptr;
+  const bool noMainWidget = FindWideTextNoCase(level.c_str(), LocalControlText::LevelMarkB) != nullptr;
+  if (auto* material = CastObject<MaterialVariant>(MapMaterial))
+    MapMaterialInstance = MaterialVariant::CreateMutable(material, this);
+  OverlayScreens = GetHubScreenManager(hub);
+  PlayerControl* control = GetOwningControl();
+  Show(control);
+  BindMenuInput();
+  if (LevelNameFlag && control) control->controlModeWord &= ~1;
+  if (HubLevelFlag) {
+    MarkerTexture = nullptr;
+    if (control) control->controlModeWord &= ~1;
+    Hide(control);
+    return;
+  }
+  if (LevelNameFlag) return;
+  if (!noMainWidget)
+    if (Widget* widget = GetMainWidget(true)) widget->AddToScreen(0);
+  Hide(control);
+  if (control) {
+    control->controlModeWord &= ~1;
+    control->SetInputMode(InputModeRecord::GameOnly());
+  }
+}
+
+void PlayerScreenOverlay::BindMenuInput() {
+  if (!input_) return;
+  auto action = [this](const char* name, void (PlayerScreenOverlay::*handler)()) {
+    InputActionBinding* binding =
+        input_->BindActionForObject(NameValue(name), InputEvent::Pressed, this, [this, handler] { (this->*handler)(); });
+    if (binding) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
+  };
+  auto axis = [this](const char* name, void (PlayerScreenOverlay::*handler)(float)) {
+    InputAxisBinding* binding =
+        input_->BindAxisForObject(NameValue(name), this, [this, handler](float v) { (this->*handler)(v); });
+    if (binding) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
+  };
+  action(OverlayInputNames::Escape, &PlayerScreenOverlay::OnEscape);
+  action(OverlayInputNames::Confirm, &PlayerScreenOverlay::OnConfirm);
+  action(OverlayInputNames::Back, &PlayerScreenOverlay::OnBack);
+  axis(OverlayInputNames::SecondaryAxis, &PlayerScreenOverlay::OnSecondaryAxis);
+  axis(OverlayInputNames::PrimaryAxis, &PlayerScreenOverlay::OnPrimaryAxis);
+  action(OverlayInputNames::PauseMenu, &PlayerScreenOverlay::TogglePauseMenu);
+}
+
+void PlayerScreenOverlay::Show(ObjectBase* playerControl) {
+  auto* control = CastObject<PlayerControl>(playerControl);
+  if (!control) return;
+  ScreenOverlayBase::Show(control);
+  if (!input_) {
+    input_ = control->CreateComponent<InputComponent>(NameValue("OverlayInput"));
+    if (input_) input_->RegisterComponent();
+  }
+  if (input_) control->PushInputComponent(input_);
+}
+
+void PlayerScreenOverlay::Hide(ObjectBase* playerControl) {
+  ScreenOverlayBase::Hide(playerControl);
+  if (auto* control = CastObject<PlayerControl>(playerControl); control && input_) control->PopInputComponent(input_);
+}
+
+void PlayerScreenOverlay::CallShowOrHide(bool show) { show ? Show(GetOwningControl()) : Hide(GetOwningControl()); }
+
+// The screen manager's routing comes with the screen manager; until then there is none to call.
+void PlayerScreenOverlay::OnEscape() {}
+void PlayerScreenOverlay::OnConfirm() {}
+void PlayerScreenOverlay::OnBack() {}
+void PlayerScreenOverlay::TogglePauseMenu() {}
+void PlayerScreenOverlay::RouteAxisStep(bool, int, bool) {}
+
+namespace {
+struct AxisRoute {
+  PlayerScreenOverlay* overlay;
+  bool primary;
+};
+void RouteThrough(void* context, int direction, bool released) {
+  auto* route = static_cast<AxisRoute*>(context);
+  if (direction != 0) route->overlay->RouteAxisStep(route->primary, direction, released);
+}
+double FrameSeconds(const ObjectBase* object) {
+  const World* world = object->GetWorld();
+  return world ? world->GetDeltaSeconds() : 0.0;
+}
+}  // namespace
+
+void PlayerScreenOverlay::OnPrimaryAxis(float value) {
+  AxisRoute route{this, true};
+  PrimaryAxisState.Step(value, FrameSeconds(this), &RouteThrough, &route);
+}
+
+void PlayerScreenOverlay::OnSecondaryAxis(float value) {
+  AxisRoute route{this, false};
+  SecondaryAxisState.Step(value, FrameSeconds(this), &RouteThrough, &route);
+}
 
 PlayerControl* PlayerScreenOverlay::GetOwningControl() const { return owningControl_.GetAs<PlayerControl>(); }
 void PlayerScreenOverlay::SetOwningControl(PlayerControl* control) { owningControl_.Set(control); }
@@ -60,6 +198,12 @@ void PlayerScreenOverlay::ResetViewingComponent() {
   PlayerControl* control = GetOwningControl();
   if (ViewingObject* view = control ? control->GetViewingObject() : nullptr)
     view->StartFade(kOverlayTextScale, 0.0f, kOverlayTextScale, kResetColour, false, false);
+}
+
+bool PlayerScreenOverlay::IsPauseLayerWanted() const {
+  if (HubLevelFlag) return false;
+  if (IsGamePaused(this)) return true;
+  return OverlayScreens && OverlayScreens->PopupPaused != 0;
 }
 
 void PlayerScreenOverlay::MarkEntryDone(const ObjectBase* owner) {

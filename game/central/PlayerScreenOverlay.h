@@ -11,6 +11,7 @@
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 
+class InputComponent;
 class LocalPlayerControl;
 class PlayerControl;
 class ScreenManager;
@@ -20,6 +21,34 @@ class Widget;
 // values handed to the viewing component when the overlay resets it.
 inline constexpr char kMainWidgetClassName[] = "MainWidget";
 inline constexpr float kOverlayTextScale = 1.0f;
+
+// The menu navigation bindings of the overlay's input component (our choice of names).
+namespace OverlayInputNames {
+inline constexpr char Escape[] = "MenuEscape";
+inline constexpr char Confirm[] = "MenuConfirm";
+inline constexpr char Back[] = "MenuBack";
+inline constexpr char SecondaryAxis[] = "MenuSecondaryAxis";
+inline constexpr char PrimaryAxis[] = "MenuPrimaryAxis";
+inline constexpr char PauseMenu[] = "MenuPause";
+}  // namespace OverlayInputNames
+
+// One menu axis turned into presses, releases and repeats: a deflection beyond the dead zone
+// presses its direction; while held, the held time grows with the deflection and, each time it
+// passes the repeat period, the press is released and made again; back inside the dead zone the
+// press is released once.
+struct AxisRepeatState {
+  bool Active = false;
+  float Last = 0.0f;
+  float Held = 0.0f;
+
+  // Our choices of the three constants.
+  static constexpr double kDeadZone = 0.5;
+  static constexpr double kNegativeThreshold = -0.5;
+  static constexpr float kRepeatPeriod = 0.5f;
+  // direction: +1 positive, -1 negative, 0 none (a release after a zero value).
+  using Route = void (*)(void* context, int direction, bool released);
+  void Step(float value, double deltaSeconds, Route route, void* context);
+};
 
 class PlayerScreenOverlay : public ScreenOverlayBase {
   GW_CLASS(PlayerScreenOverlay, ScreenOverlayBase)
@@ -53,6 +82,32 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   Widget* PauseLayer = nullptr;
   uint64_t Reserved3 = 0;
 
+  // The start of play (the control runs it once it made the overlay): the hub's level flag, the
+  // level-name flags, the screen manager, the menu bindings, then the overlay's input and the main
+  // widget as the level wants them.
+  void OnStartPlay();
+  // Switch the overlay's input on (its input component on the control's stack, made when missing)
+  // and off.
+  void Show(ObjectBase* playerControl) override;
+  void Hide(ObjectBase* playerControl) override;
+  void CallShowOrHide(bool show);
+  InputComponent* GetInputComponent() const { return input_; }
+
+  // The menu input handlers; each does nothing without a screen manager.
+  void OnEscape();
+  void OnConfirm();
+  void OnBack();
+  virtual void TogglePauseMenu();
+  void OnPrimaryAxis(float value);
+  void OnSecondaryAxis(float value);
+  // The two axes' states, shared by every overlay of the process.
+  static AxisRepeatState PrimaryAxisState;
+  static AxisRepeatState SecondaryAxisState;
+  // Where an axis step goes: the screen manager's routing of that axis and direction.
+  virtual void RouteAxisStep(bool primary, int direction, bool released);
+
+  World* GetWorld() const override;
+
   // The control the overlay belongs to (set when the control makes it).
   PlayerControl* GetOwningControl() const;
   void SetOwningControl(PlayerControl* control);
@@ -65,6 +120,10 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // Asks the owning control's viewing object to return to its defaults over a timed transition.
   void ResetViewingComponent();
 
+  // The pause layer is drawn outside the hub's level while the game is paused or the screen
+  // manager's popups hold it paused.
+  bool IsPauseLayerWanted() const;
+
   // Sets done on every entry the object owns; assigns the text to every entry the object owns.
   void MarkEntryDone(const ObjectBase* owner);
   void SetEntryText(const ObjectBase* owner, DisplayText text);
@@ -73,5 +132,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
 
  private:
   LocalPlayerControl* Control();
+  void BindMenuInput();
   WeakObjectRef owningControl_;
+  InputComponent* input_ = nullptr;
 };

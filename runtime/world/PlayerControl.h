@@ -50,7 +50,8 @@ class PlayerControl : public Controller {
   InputComponent* EnableInputFor(Actor* actor);
   void DisableInputFor(Actor* actor);
   // A key event or axis value from the platform (or a script): waits for the next frame.
-  bool InputKey(NameValue key, InputEvent event, float amount = 1.0f, bool gamepad = false);
+  // Virtual: the game's control watches the device of each key event.
+  virtual bool InputKey(NameValue key, InputEvent event, float amount = 1.0f, bool gamepad = false);
   bool InputAxis(NameValue key, float value, bool gamepad = false);
   // Went down this frame (and not consumed); is down; consume.
   bool TestKeyState(NameValue key) const;
