@@ -7,6 +7,7 @@
 #include "game/central/TextTests.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PackedKey.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
@@ -51,6 +52,8 @@ void FillLeftLevelMeter(ObjectBase* context, NameValue left, GameSaveData* save)
 }  // namespace
 
 void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText options, bool) {
+  // The player's main widget is shown (made when missing) for every request.
+  if (PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context)) overlay->GetMainWidget(true);
   ProgressCatalog* catalog = GetProgressCatalog();
   if (catalog && catalog->ReopenNames.Contains(level)) {
     ReopenLevel(context, flag, options);
