@@ -34,8 +34,8 @@ def box_actor(name, x, y, z, ex, ey, ez, tags):
             "components": [box(name + "Box", (ex, ey, ez))]}
 
 
-def marker(name, x, y, tags, yaw=0.0, extra_components=()):
-    return {"class": "Actor", "name": name, "location": [x, y, 100.0], "rotation": [0.0, yaw, 0.0], "tags": tags,
+def marker(name, x, y, tags, yaw=0.0, extra_components=(), cls="Actor"):
+    return {"class": cls, "name": name, "location": [x, y, 100.0], "rotation": [0.0, yaw, 0.0], "tags": tags,
             "components": [marker_shape(name + "Shape")] + list(extra_components)}
 
 
@@ -65,16 +65,22 @@ CELL_SIDES = {"Lft": "L", "Bot": "B", "Rgt": "R", "Top": "T"}
 
 
 def spawn_points(size_cells):
-    """One spawn point in every cell, and an optional one at the centre of blocks."""
+    """One spawn point in every cell (the first cell's marked), a switch in the first cell, and an
+    optional spawn point at the centre of blocks. The rules serve them as counter actors."""
     points = []
     half = size_cells * CELL / 2.0
     for column in range(size_cells):
         for row in range(size_cells):
             x = -half + CELL / 2.0 + column * CELL + 150.0
             y = -half + CELL / 2.0 + row * CELL - 150.0
-            points.append(marker("Spawn_%d_%d" % (column, row), x, y, ["SpawnPoint"]))
+            tag = "MarkedSpawnPoint" if column == 0 and row == 0 else "SpawnPoint"
+            points.append(marker("Spawn_%d_%d" % (column, row), x, y, [tag], cls="CounterActorBase"))
+    corner = -half + CELL / 2.0
+    points.append(marker("Switch", corner - 250.0, corner + 250.0, ["Switch"], cls="CounterActorBase"))
     if size_cells > 1:
-        points.append(marker("OptionalSpawn", 0.0, 0.0, ["OptionalSpawnPoint"]))
+        points.append(marker("OptionalSpawn", 0.0, 0.0, ["OptionalSpawnPoint"], cls="CounterActorBase"))
+        # A labelled part of the level's counter.
+        points.append(marker("CounterPart", 250.0, -250.0, ["CounterTarget"], cls="LabelledGameActor"))
     return points
 
 
@@ -112,13 +118,14 @@ def main():
     write("Start", piece("C", 1, [], [marker("PlayerStart", 0.0, 0.0, ["PlayerStart", "StartPlace"])], ["StartPiece"]))
     # The piece before the last: a gate.
     write("Gate", piece("C", 1, [], [box_actor("Gate", 0.0, 0.0, 150.0, 50.0, 400.0, 150.0, ["Gate"])], ["GatePiece"]))
-    # The exits: walled on the three sides that border nothing, with the next-level trigger; the
-    # extra exits also hold the extra reward.
+    # The exits: walled on the three sides that border nothing, with the next-level portal (its
+    # name holds the next-level keyword); the extra exits also hold the extra reward.
     all_sides = ["Lft", "Bot", "Rgt", "Top"]
     for joined in all_sides:
         open_sides = [s for s in all_sides if s != joined]
         walls = [(CELL_SIDES[s], 0) for s in open_sides]
-        trigger = marker("NextLevel", 0.0, 0.0, ["NextLevel"], extra_components=[box("Trigger", (300.0, 300.0, 200.0), "OverlapAll")])
+        trigger = marker("NextLevel", 0.0, 0.0, ["NextLevel"], extra_components=[box("Trigger", (300.0, 300.0, 200.0), "OverlapAll")],
+                         cls="ModePortal")
         write("_".join(["Exit"] + open_sides), piece("C", 1, walls, [trigger], ["ExitPiece"]))
         extra = marker("Extra", 250.0, 250.0, ["ExtraReward"])
         write("_".join(["ExitXtra"] + open_sides), piece("C", 1, walls, [trigger, extra], ["ExitPiece", "Extra"]))

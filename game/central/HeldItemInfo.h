@@ -21,6 +21,8 @@ class HeldItemInfo {
   // The toggle event (raised only while the holder is armed) and the holder's component flag.
   virtual void RaiseToggleEvent(bool on) { (void)on; }
   virtual void SetComponentFlag(bool on) { (void)on; }
+  // The toggle count goes down by one and the toggle event is raised (armed or not) with on.
+  virtual void DecrementAndRaiseToggleEvent(bool on) { (void)on; }
 };
 
 // The object's held-item face, or null (null object, or an object that is no item).

@@ -3,12 +3,58 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vector>
+
 #include "game/central/RandomPick.h"
+#include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
+#include "game/screens/TimedEffectList.h"
+#include "game/library/BaseForCounterPartActor.h"
+#include "game/library/CounterActorBase.h"
+#include "game/library/DualCounterItem.h"
+#include "game/library/SpawnPools.h"
+#include "game/library/SpawnSpec.h"
+#include "game/framework/ModePortal.h"
+#include "game/state/LevelCellGrid.h"
+#include "runtime/object/Objects.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/platform/Random.h"
+#include "runtime/world/PlacedComponent.h"
+#include "runtime/world/ShapeComponent.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+bool Tagged(const Actor* actor, const char* tag) { return actor->HasTag(NameValue(tag)); }
+
+void SwitchActor(ObjectBase* object) {
+  if (auto* switchable = dynamic_cast<SwitchableActorInfo*>(object)) switchable->SwitchOn();
+}
+
+bool GroupHoldsExcludedSpec(const SpawnGroup& group) {
+  for (ObjectBase* spec : group.Specs)
+    if (IsExcludedSpawnSpec(spec)) return true;
+  return false;
+}
+
+ObjectBase* RandomSpecOf(const SpawnGroup& group) {
+  if (group.Specs.IsEmpty()) return nullptr;
+  return group.Specs[RandomIndexBelow(group.Specs.Num())];
+}
+
+DynamicArray<SpawnGroup>* GroupsOfRow(RunRules* rules, int32_t rowIndex) {
+  auto* pools = CastObject<SpawnPools>(rules->SpawnPools);
+  return pools ? pools->ListOf(rowIndex) : nullptr;
+}
+
+// round-to-nearest of (x + 0.5), halved: the rounding the spawn counts share.
+int32_t HalfRounded(float x) { return static_cast<int32_t>(std::nearbyint(x + 0.5f)) >> 1; }
+
+}  // namespace
 
 int32_t SpawnGroupCopies(const SpawnGroup& group, int32_t counter) {
-  const float grown = static_cast<float>(counter) * group.LevelWeight * kSpawnGrowthFactor + 0.5f;
-  int32_t copies = group.Base + (static_cast<int32_t>(std::nearbyint(grown)) >> 1);
+  int32_t copies = group.Base + HalfRounded(static_cast<float>(counter) * group.LevelWeight * kSpawnGrowthFactor);
   if (group.Cap > 0) copies = std::min(copies, group.Cap);
   return std::max(copies, 0);
 }
@@ -42,5 +88,162 @@ void UnlockAllModes(RunRules* rules) {
     row->LevelIndex = 23;
     row->FlaggedLevelIndex = 23;
     row->SeenOnce = 1;
+    uint8_t mode = index;
+    BroadcastNamedBindings(rules->ModeSeenEvent, &mode);
+    BroadcastNamedBindings(rules->ModeCompletedEvent, &mode);
+    BroadcastNamedBindings(rules->ModeUnlockedEvent, &mode);
   }
+}
+
+void CollectLevelActors(RunRules* rules) {
+  if (!rules) return;
+  rules->StartPlaces.Empty();
+  std::vector<Actor*> actors;
+  CollectWorldActorsOfClass(rules, Actor::StaticClass(), actors);
+  for (Actor* actor : actors) {
+    if (Tagged(actor, kOpenStartTag) || Tagged(actor, kGroundStartTag)) {
+      rules->StartPlaces.Add(actor);
+    } else if (CastObject<CounterActorBase>(actor)) {
+      if (Tagged(actor, kSwitchTag)) rules->SwitchCandidates.Add(actor);
+      else if (Tagged(actor, kMarkedSpawnTag) || Tagged(actor, kSpawnTag)) rules->SpawnPoints.Add(actor);
+      else if (Tagged(actor, kOptionalSpawnTag)) rules->OptionalSpawnPoints.Add(actor);
+    } else if (CastObject<BaseForCounterPartActor>(actor)) {
+      rules->CounterParts.Add(actor);
+    }
+  }
+}
+
+void PrepareStartPlaces(RunRules* rules, DynamicArray<ObjectBase*> places) {
+  if (!rules) return;
+  const PhysicsScene* scene = PhysicsScene::Find(rules->GetWorld());
+  for (int32_t i = places.Num() - 1; i >= 0; --i) {
+    auto* place = CastObject<Actor>(places[i]);
+    if (!place || !IsObjectUsable(place)) continue;
+    const Vector3 start = place->GetLocation() + place->GetUpVector() * kStartTraceStep;
+    HitResult hit;
+    const bool ground = scene && scene->LineTraceSingle(hit, start, start - Vector3(0, 0, kStartTraceHeight),
+                                                        CollisionChannel_Visibility);
+    const bool unfit = (Tagged(place, kOpenStartTag) && ground) || (Tagged(place, kGroundStartTag) && !ground);
+    if (!unfit) continue;
+    place->SetHidden(true);
+    std::vector<ShapeComponent*> shapes;
+    place->CollectComponentsOfClass(shapes);
+    for (ShapeComponent* shape : shapes) shape->SetCollisionEnabled(false);
+  }
+  for (int32_t i = rules->CounterParts.Num() - 1; i >= 0; --i) SwitchActor(rules->CounterParts[i]);
+  rules->CounterParts.Empty();
+}
+
+void PlaceSpawns(RunRules* rules) {
+  if (!rules) return;
+  DynamicArray<SpawnGroup> pool;
+  if (DynamicArray<SpawnGroup>* groups = GroupsOfRow(rules, rules->RowIndex)) {
+    const int32_t counter = rules->CurrentRowCounter();
+    for (const SpawnGroup& group : *groups) {
+      if (GroupHoldsExcludedSpec(group)) continue;
+      const int32_t copies = SpawnGroupCopies(group, counter);
+      for (int32_t c = 0; c < copies; ++c) pool.Add(group);
+    }
+  }
+  const int32_t n = std::max(rules->RowRoundedValue(), pool.Num());
+  int32_t count = 0;
+  DynamicArray<ObjectBase*>& points = rules->SpawnPoints;
+  for (int32_t i = 0; i < n && !points.IsEmpty(); ++i) {
+    ObjectBase* spec = nullptr;
+    if (pool.IsEmpty()) {
+      spec = PickWeightedSpec(rules, rules->RowIndex);
+    } else {
+      spec = RandomSpecOf(pool[pool.Num() - 1]);
+      pool.RemoveAt(pool.Num() - 1);
+    }
+    const char* tag = IsMarkedSpawnSpec(spec) ? kMarkedSpawnTag : kSpawnTag;
+    DynamicArray<ObjectBase*> candidates;
+    for (ObjectBase* point : points)
+      if (auto* actor = CastObject<Actor>(point); actor && Tagged(actor, tag)) candidates.Add(point);
+    if (candidates.IsEmpty()) continue;
+    ObjectBase* point = candidates[RandomIndexBelow(candidates.Num())];
+    points.RemoveAt(points.Find(point));
+    PickRandomListEntries(point, spec);
+    ++count;
+  }
+  points.Empty();
+  rules->PlacedSpawns = count;
+}
+
+ObjectBase* PickWeightedSpec(RunRules* rules, uint8_t rowIndex) {
+  DynamicArray<SpawnGroup>* groups = rules ? GroupsOfRow(rules, rowIndex) : nullptr;
+  if (!groups) return nullptr;
+  bool live = false;
+  for (const SpawnGroup& group : *groups)
+    if (!group.Specs.IsEmpty() && IsObjectUsable(group.Specs[0])) live = true;
+  if (!live) return nullptr;
+  if (groups->Num() == 1) {
+    const SpawnGroup& only = (*groups)[0];
+    return only.Specs.IsEmpty() ? nullptr : RandomSpecOf(only);
+  }
+  DynamicArray<ObjectBase*> pool;
+  for (const SpawnGroup& group : *groups) {
+    if (GroupHoldsExcludedSpec(group) || group.Specs.IsEmpty()) continue;
+    const int32_t copies = HalfRounded(group.PickWeight * kPickWeightFactor);
+    for (int32_t c = 0; c < copies; ++c) pool.Add(RandomSpecOf(group));
+  }
+  return pool.IsEmpty() ? nullptr : pool[RandomIndexBelow(pool.Num())];
+}
+
+void PlaceOptionalSpawns(RunRules* rules) {
+  if (!rules) return;
+  rules->SpawnedOptionals = 0;
+  for (ObjectBase* point : rules->OptionalSpawnPoints) {
+    if (auto* counter = CastObject<CounterActorBase>(point)) {
+      counter->ActiveByte = 1;
+      counter->TimerFloat = -1.0f;
+    }
+    if (PlatformRandFraction() >= kOptionalSpawnChance) continue;
+    auto* spec = CreateObject<SpawnSpec>(rules);
+    spec->FlagA = PlatformRandFraction() > 0.5f;
+    spec->FlagB = 1;
+    spec->FlagC = PlatformRandFraction() > 0.5f;
+    spec->Amount = std::min(static_cast<int32_t>(PlatformRandFraction() * kOptionalAmountFactor), 8);
+    spec->Kind = 5;
+    spec->Choice = std::min(static_cast<int32_t>(PlatformRandFraction() * 2.0f), 1);
+    PickRandomListEntries(point, spec);
+    ++rules->SpawnedOptionals;
+  }
+  rules->OptionalSpawnPoints.Empty();
+}
+
+void PlaceLevelCounterDisplay(RunRules* rules) {
+  World* world = rules ? rules->GetWorld() : nullptr;
+  TimedEffectList* list = rules ? GetEffectList(rules) : nullptr;
+  if (!world) return;
+  int32_t index = rules->CounterDisplayIndex;
+  const int32_t classes = list ? list->DisplayClasses.Num() : 0;
+  if (index < 0 && classes > 0) index = RandomIndexBelow(classes);
+  ClassRecord* cls = index >= 0 && index < classes ? list->DisplayClasses[index] : nullptr;
+  if (!cls || !ClassDerivesFrom(cls, Actor::StaticClass())) return;
+  LevelCellGrid* grid = rules->Grid;
+  const bool placed = grid && grid->TransformSet;
+  const Vector3 at = placed ? grid->SpawnLocation : rules->GetLocation() + Vector3(0, 0, kDefaultDisplayHeight);
+  const Rotation facing{0.0f, placed ? grid->SpawnYaw : 0.0f, 0.0f};
+  rules->LevelCounterDisplay = world->CreateActorAt(cls, at, facing);
+  const int32_t counter = rules->CurrentRowCounter();
+  const int32_t v = counter < 0 ? 1 : std::min(counter + 1, 3);
+  if (auto* dual = CastObject<DualCounterItem>(rules->LevelCounterDisplay)) dual->RaiseEventIntA(v);
+}
+
+void RunRules::PopulateLevel() {
+  CollectLevelActors(this);
+  PrepareStartPlaces(this, StartPlaces);
+  SwitchRandomCandidates(this);
+  if (PlaceSpawns) ::PlaceSpawns(this);
+  PlaceOptionalSpawns(this);
+  if (!CurrentRowFlag()) {
+    ClearCounterDisplay(this, false);
+    PlaceLevelCounterDisplay(this);
+  }
+  if (auto* trigger = CastObject<RunStation>(StartTrigger)) {
+    trigger->SetHomePlace(Grid ? Grid->StartLocation : Vector3{});
+    trigger->EnterControlledMode();
+  }
+  if (auto* used = CastObject<ModePortal>(UsedPortal)) used->Reset();
 }

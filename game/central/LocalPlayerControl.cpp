@@ -16,6 +16,7 @@
 #include "game/central/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/library/LevelTravel.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"

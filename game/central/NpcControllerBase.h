@@ -10,12 +10,14 @@
 // is tracked or remembered reads as gone and is never dereferenced.
 #include <cstdint>
 
+#include "runtime/ai/AffiliationAgent.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectRef.h"
 
 class Actor;
 class GameCharacter;
+class NavigationData;
 
 namespace NpcTuning {
 // The figures the controller runs on (ours unless noted).
@@ -35,13 +37,22 @@ constexpr float DecayRate = 0.05f;            // alertness lost per second
 constexpr float MinimumTargetAge = 0.0f;      // seconds a character must have been in play
 constexpr float InvestigateA = 1.0f;          // the two figures handed to Investigate
 constexpr float InvestigateB = 0.0f;
+// Putting the character back on the navigation: the projection box's height (its horizontal
+// half size is 1000 x 1000) and how close the move counts as arrived.
+constexpr float NavigationExtentHeight = 500.0f;
+constexpr float NavigationAcceptanceRadius = 50.0f;
+// CountAndDrop: calls beyond this drop an object entry ahead of the character, this far forward
+// and up from its root.
+constexpr int32_t DropCounterLimit = 66;
+constexpr float DropForwardOffset = 100.0f;
+constexpr float DropUpOffset = 50.0f;
 // Character flag bits (GameCharacter::CharacterFlagBits, counted from 1) that carry the
 // stealth flag and the crouched-hidden posture.
 constexpr uint32_t StealthFlagBit = 4;
 constexpr uint32_t CrouchedHiddenFlagBit = 5;
 }  // namespace NpcTuning
 
-class NpcControllerBase : public AiControl {
+class NpcControllerBase : public AiControl, public AffiliationAgent {
   GW_CLASS(NpcControllerBase, AiControl)
 
  public:
@@ -54,6 +65,13 @@ class NpcControllerBase : public AiControl {
   static NameValue VisitPointKey();
   static NameValue VisitRadiusKey();
   static NameValue AlertHoldKey();
+  static NameValue MemoryObjectKeyA();
+  static NameValue MemoryObjectKeyB();
+  static NameValue MemoryObjectKeyC();
+  static NameValue MemoryObjectKeyD();
+  static NameValue PairPointKey();
+  // The line written to the log when a controller starts play.
+  static constexpr const char16_t* StartPlayText = u"NPC controller starts to play";
 
   NpcControllerBase();
 
@@ -76,6 +94,8 @@ class NpcControllerBase : public AiControl {
   bool Waiting = false;
   int32_t DropCounter = 0;
   float TargetCooldown = 0.0f;
+  // The side this controller is on for attitudes (255: no side, our choice).
+  uint8_t Affiliation = 255;
 
   bool IsAlertMode() const { return alertMode_; }
   float GetAlertness() const { return alertness_; }
@@ -97,8 +117,37 @@ class NpcControllerBase : public AiControl {
   virtual void ForgetTarget(bool resetAlertness);
   virtual void Investigate(ObjectBase* object, float a, float b) { (void)object, (void)a, (void)b; }
   virtual bool VetoCharacter(const GameCharacter* character) const { (void)character; return false; }
+  // Remembers other under the noticed-character key unless the nearest character remembered is
+  // a character at least as close.
+  virtual void RememberNearestCharacter(ObjectBase* other);
   bool IsWithinSightRange(const Actor* other) const;
   void TrackPerceivedTarget(ObjectBase* object, const Vector3& location);
+
+  // --- Hooks other objects call; the base gives them no behaviour. A false QueryA or VetoCharacter
+  // means no objection.
+  virtual bool QueryA() { return false; }
+  // A TwoLimitObject alerts the controllers of characters near its owning actor.
+  virtual void NoticeActor(Actor* actor) { (void)actor; }
+  virtual void HookA() {}
+  virtual void HookB() {}
+  // A VolumeNpcNotifier reports the controlled character leaving or entering its volume.
+  virtual void OnLeftVolume() {}
+  virtual void OnEnteredVolume() {}
+  virtual void HookFloatA(float value) { (void)value; }
+  // An actor offers itself (after QueryA).
+  virtual void OfferObject(ObjectBase* object) { (void)object; }
+  virtual void HookC() {}
+  virtual void HookFloatB(float value) { (void)value; }
+  virtual void HookObject(ObjectBase* object) { (void)object; }
+
+  // --- Logic and movement
+  virtual void ActivateLogic();
+  virtual void DeactivateLogic();
+  // Puts a walking character that stands off the navigation back on it (forced: also a
+  // character in any mode but falling).
+  void ConfigureCharacterMovement(bool forced);
+  bool IsOnNavigation() const;
+  void StopMoving() { StopMovement(); }
 
   void SetAlertMode(bool on);
   bool EnsureTargetMarker();
@@ -107,17 +156,39 @@ class NpcControllerBase : public AiControl {
   // Visits: the logic sends the controller to a point (an actor) and it waits there for a time.
   void StartVisit(ObjectBase* point, float radius, float waitSeconds);
   void SetWaitTime(float seconds);
+  // Counts calls (false resets); past DropCounterLimit each call drops an object entry ahead of
+  // the character.
+  void CountAndDrop(bool count);
+  void SetMemoryObjectA(ObjectBase* object);
+  void SetMemoryObjectB(ObjectBase* object);
+  void SetMemoryObjectC(ObjectBase* object);
+  void ClearMemoryObjectD();
+  bool IsScriptFlagSet() const { return ScriptFlag; }
+  void SetScriptFlag() { ScriptFlag = true; }
+  void ClearScriptFlag() { ScriptFlag = false; }
+
+  // --- Attitude and marker
+  uint8_t GetAffiliation() const override { return Affiliation; }
+  // True (friendly) for null or an object without a side; else the attitude hook's answer.
+  bool GetAttitudeTowards(const ObjectBase* other) const;
+  // The marker's location; zero without a marker.
+  Vector3 GetMarkerLocation() const;
 
   void Tick(float deltaSeconds) override;
 
  protected:
+  void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
   void OnPossess(Pawn* pawn) override;
   // The alert mode changed (the character's alert events; subclasses hook them).
   virtual void OnAlertModeChanged(bool on) { (void)on; }
 
  private:
   GameCharacter* ControlledCharacter() const;
+  // The navigation the controlled pawn moves on; null without a pawn or navigation.
+  const NavigationData* AgentNavigation() const;
   void MoveMarkerTo(const Vector3& location);
+  void SetMemoryObject(NameValue key, ObjectBase* object);
   void TickVisit(float deltaSeconds);
 
   WeakObjectRef target_;

@@ -1,11 +1,23 @@
 #include "game/central/RunCourse.h"
 
+#include <vector>
+
 #include "core/WideText.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
+#include "game/central/HeldItemInfo.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/NamedBindingList.h"
+#include "game/characters/GameCharacter.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunStations.h"
 #include "game/central/RunTick.h"
+#include "game/central/SubLevelScriptObject.h"
+#include "game/framework/ModePortal.h"
+#include "game/library/DualCounterItem.h"
+#include "game/library/LabelledGameActor.h"
+#include "game/library/SpawnPools.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -13,11 +25,16 @@
 #include "game/state/SaveKindTables.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
+
+// The qualified name the control's character event is bound by (our choice).
+constexpr char16_t kControlCharacterHandler[] = u"RunRules::OnControlCharacterEvent";
 
 bool Has(const WideText& text, const char16_t* word) { return FindWideTextNoCase(text.CStr(), word) != nullptr; }
 
@@ -44,6 +61,44 @@ void PlaceActor(ObjectBase* object, const Vector3& place) {
   if (auto* actor = CastObject<Actor>(object)) actor->SetLocation(place);
 }
 
+// The script object of the level that holds the actor, when it is a level piece's.
+ObjectBase* LevelScriptOfActor(ObjectBase* object) {
+  auto* actor = CastObject<Actor>(object);
+  const Level* level = actor ? actor->GetLevel() : nullptr;
+  return level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
+}
+
+// The restart data of a portal: a mode portal's exit place, rotation and view place; another
+// actor's own place.
+void RecordRestartPlaces(RunRules* rules, ObjectBase* portal) {
+  if (auto* mode = CastObject<ModePortal>(portal)) {
+    rules->RestartPlace = mode->GetExitPlace();
+    rules->RestartRotation = mode->PortalRotation;
+    rules->RestartViewPlace = mode->ViewPlace;
+    return;
+  }
+  auto* actor = CastObject<Actor>(portal);
+  rules->RestartPlace = actor ? actor->GetLocation() : Vector3{};
+  rules->RestartRotation = actor ? actor->GetRotation() : Rotation{};
+  rules->RestartViewPlace = rules->RestartPlace;
+}
+
+// A portal used while the item holder is out: its toggle count goes down (when the player's
+// character is disabled), and in a run it is toggled off; either way its flag is cleared.
+void ReleaseHolderForPortal(RunRules* rules) {
+  ObjectBase* holderObject = rules->GetItemHolder();
+  HeldItemInfo* holder = AsHeldItem(holderObject);
+  if (!holder) return;
+  if (IsPlayerCharacterDisabled(rules)) {
+    holder->DecrementAndRaiseToggleEvent(false);
+    SetActorComponentFlag(holderObject, false);
+  }
+  if (rules->RunActive) {
+    holder->RaiseToggleEvent(false);
+    SetActorComponentFlag(holderObject, false);
+  }
+}
+
 uint8_t RowOfPortalName(const WideText& text) {
   if (Has(text, kRowOneWord)) return 1;
   if (Has(text, kRowThreeWord)) return 3;
@@ -67,6 +122,12 @@ void ResetRow(RulesTableRow& row) {
   EmptyRewardRecords(row.AllowanceRewards, 0);
 }
 
+// The game character of the world's local player control, or null.
+GameCharacter* ControlCharacter(RunRules* rules) {
+  LocalPlayerControl* control = GetLocalPlayerControl(rules);
+  return control ? control->GetCharacter() : nullptr;
+}
+
 void RequestSave(RunRules* rules) {
   if (GameStateManager* manager = GetGameStateManager(rules)) manager->RequestSave(true);
 }
@@ -76,6 +137,7 @@ void RequestSave(RunRules* rules) {
 void StartRunPlay(RunRules* rules) {
   if (!rules) return;
   rules->InHub = 1;
+  if (!rules->SpawnPools) rules->SpawnPools = CreateSpawnPools(rules, rules->SpawnPoolsClass);
   if (!rules->EffectList) rules->EffectList = CreateTimedEffectList(rules);
   for (uint8_t index = 1; index <= 4; ++index) {
     if (RulesTableRow* row = rules->FindRow(index)) ResetRow(*row);
@@ -83,6 +145,17 @@ void StartRunPlay(RunRules* rules) {
   rules->SelectRow(1);
   for (uint8_t index = 1; index <= 4; ++index)
     if (RulesTableRow* row = rules->FindRow(index)) row->LevelIndex = SavedBestLevel(rules, index);
+  if (LocalPlayerControl* control = GetLocalPlayerControl(rules))
+    AddUniqueDynamicBinding(control->ControlledCharacterHandlers, rules, HandlerNameOf(kControlCharacterHandler));
+  FindStations(rules);
+  RegisterAllPortals(rules);
+  GroupGates(rules);
+  OpenAllModeGates(rules);
+}
+
+void OnControlCharacterEvent(RunRules* rules, ObjectBase* character) {
+  if (!rules || !character) return;
+  if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->ControlledCharacterHandlers.RemoveObject(rules);
 }
 
 void RunRules::OnStartPlay() {
@@ -98,27 +171,28 @@ bool CanChangeRun(RunRules* rules) {
 bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
   if (!CanChangeRun(rules) || !portal) return false;
   MarkRunChanged(rules);
+  if (auto* used = CastObject<ModePortal>(rules->UsedPortal)) used->Reset();
   rules->UsedPortal = portal;
+  ReleaseHolderForPortal(rules);
   const WideText text(portalName.ToString());
   const bool returnWord = Has(text, kReturnPortalWord);
   const bool nextLevelWord = Has(text, kNextLevelPortalWord);
-  auto* portalActor = CastObject<Actor>(portal);
   rules->RestartValue = 0;
   rules->RestartUsesCounter = 0;
   rules->RestartRowIndex = 0;
-  rules->RestartPlace = portalActor ? portalActor->GetLocation() : Vector3{};
-  rules->RestartRotation = portalActor ? portalActor->GetRotation() : Rotation{};
-  rules->RestartViewPlace = rules->RestartPlace;
+  RecordRestartPlaces(rules, portal);
   rules->RestartPortal = portal;
   if (returnWord) {
     // The return keyword comes first: the return station moves to the portal, nothing else.
-    PlaceActor(rules->ReturnPortal, rules->RestartPlace);
+    PlaceReturnPortalAt(rules, rules->RestartPlace, Rotation{});
     return true;
   }
   if (!nextLevelWord) {
     const uint8_t row = RowOfPortalName(text);
     // A portal of no mode has no row to start: the mode choice is ignored (our choice).
     if (row == 0 || !rules->FindRow(row)) return true;
+    if (auto* mode = CastObject<ModePortal>(portal)) LeaveStationControlledMode(mode->LinkedStation);
+    SetPortalFlags(rules, portal, true);
     rules->RestartUsesCounter = Has(text, kPracticePortalWord) ? 1 : 0;
     rules->RestartRowIndex = row;
     rules->FindRow(row)->LevelIndex = SavedBestLevel(rules, row);
@@ -127,8 +201,9 @@ bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
   }
   // The next-level request of this portal's frame is the portal use itself.
   rules->RunChangeFrame = ~uint64_t(0);
-  const bool changed = RequestNextLevel(rules, GetOwnerIfEngineClass(portal));
+  const bool changed = RequestNextLevel(rules, LevelScriptOfActor(portal));
   MarkRunChanged(rules);
+  if (auto* extra = CastObject<Actor>(rules->PortalExtra)) extra->SetHidden(false);
   return changed;
 }
 
@@ -147,7 +222,8 @@ void RestartAtCounter(RunRules* rules, int32_t value) {
   rules->SelectRow(rules->RestartRowIndex);
   if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
   rules->LayOutLevel();
-  PlaceActor(rules->StartTrigger, rules->RestartPlace);
+  if (auto* trigger = CastObject<Actor>(rules->StartTrigger)) trigger->PlaceAt(rules->RestartPlace, rules->RestartRotation);
+  PlaceActor(rules->ReturnPortal, rules->RestartViewPlace);
 }
 
 bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
@@ -162,11 +238,10 @@ bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
 }
 
 void OnStartTriggered(RunRules* rules, ObjectBase* character) {
-  if (!rules || !character) return;
+  if (!rules || !CastObject<GameCharacter>(character)) return;
   RulesTableRow* row = rules->CurrentRow();
   rules->PreviousHeldItem = nullptr;
-  if (IsStationInControlledMode(rules->StartTrigger)) LeaveStationControlledMode(rules->StartTrigger);
-  if (IsStationInControlledMode(rules->ReturnPortal)) LeaveStationControlledMode(rules->ReturnPortal);
+  LeaveControlledModes(rules);
   EmptyViewLists(rules);
   rules->TimeBudget = row ? row->TimeBudget : 0.0f;
   rules->CounterAdjusted = 0;
@@ -179,6 +254,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
     }
     ++rules->LevelsPlayedB;
     ++rules->LevelsPlayedA;
+    CollectCounterTargets(rules);
   }
   rules->SwitchedTotal += rules->SwitchedCount;
   rules->LevelEventCountA = 0;
@@ -191,13 +267,37 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   rules->ShowResults = 1;
   rules->InHub = 0;
   rules->RunActive = 1;
-  if (flagged && row->Allowance <= 0 && !wasActive) {
-    // The first level of a flagged run fills its allowance.
-    row->Allowance = row->AllowanceStart;
-    row->FlaggedLevelIndex = 0;
+  bool needsStationMove = false;
+  if (flagged && row->Allowance <= 0) {
+    if (!wasActive) {
+      // The first level of a flagged run fills its allowance.
+      row->Allowance = row->AllowanceStart;
+      row->FlaggedLevelIndex = 0;
+    } else {
+      needsStationMove = true;
+    }
   }
   if (flagged) ClearCounterDisplay(rules, false);
+  if (GameCharacter* player = ControlCharacter(rules)) player->Health = player->MaxHealth;
   RequestSave(rules);
+  // A flagged run without allowance left can only go back: the return portal waits at the player.
+  if (needsStationMove)
+    if (auto* at = CastObject<Actor>(character)) PlaceReturnPortalAt(rules, at->GetLocation(), Rotation{});
+}
+
+void CollectCounterTargets(RunRules* rules) {
+  if (!rules) return;
+  DynamicArray<ObjectBase*>& targets = rules->ViewLists[1];
+  targets.Empty();
+  if (!CastObject<DualCounterItem>(rules->LevelCounterDisplay)) return;
+  std::vector<Actor*> parts;
+  CollectWorldActorsOfClass(rules, LabelledGameActor::StaticClass(), parts);
+  for (Actor* part : parts) targets.Add(part);
+}
+
+void UpdateLevelCounterDisplay(RunRules* rules) {
+  if (auto* dual = rules ? CastObject<DualCounterItem>(rules->LevelCounterDisplay) : nullptr)
+    dual->AddToSecondCounter(dual->GetSecondCounterMax());
 }
 
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {
@@ -230,19 +330,24 @@ void RespawnAfterDeath(RunRules* rules) {
   World* world = rules->GetWorld();
   if (world && rules->RespawnClass && ClassDerivesFrom(rules->RespawnClass, Actor::StaticClass()))
     character = world->CreateActorAt(rules->RespawnClass, Vector3{5000.0f, 5000.0f, 5000.0f}, Rotation{});
+  // The player takes the new character, which waits at the return portal's view place.
+  if (auto* pawn = CastObject<Pawn>(character)) {
+    if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->Possess(pawn);
+    if (auto* station = CastObject<RunStation>(rules->ReturnPortal)) pawn->SetLocation(station->GetViewPlace());
+  }
   EndRun(rules, character);
 }
 
-bool EndRun(RunRules* rules, ObjectBase*) {
-  if (!rules) return false;
+bool EndRun(RunRules* rules, ObjectBase* character) {
+  if (!rules || !CastObject<GameCharacter>(character)) return false;
   rules->PreviousHeldItem = nullptr;
   StopTickTimer(rules);
   EmptyViewLists(rules);
   if (rules->CounterAdjusted) rules->RestoreCounter();
   const bool active = rules->RunActive;
   if (active) {
-    if (IsStationInControlledMode(rules->StartTrigger)) LeaveStationControlledMode(rules->StartTrigger);
-    if (IsStationInControlledMode(rules->ReturnPortal)) LeaveStationControlledMode(rules->ReturnPortal);
+    LeaveControlledModes(rules);
+    OpenAllModeGates(rules);
     if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
   }
   TimedEffectList* list = GetEffectList(rules);
@@ -258,7 +363,10 @@ bool EndRun(RunRules* rules, ObjectBase*) {
   EmptyRewardRecords(rules->RunRewards, 0);
   if (active && row) ResetRow(*row);
   rules->LevelEventCountA = 0;
-  if (active) rules->RowIndex = 0;
+  if (active) {
+    SetPortalFlags(rules, nullptr, true);
+    rules->RowIndex = 0;
+  }
   rules->InHub = 1;
   rules->RunActive = 0;
   RequestSave(rules);

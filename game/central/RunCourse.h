@@ -32,12 +32,21 @@ bool CanChangeRun(RunRules* rules);
 // start, row 1 selected, and each row's level counter taken from the mode's saved best level.
 void StartRunPlay(RunRules* rules);
 
+// The control's first character event after the start of play: the rules stop listening (they
+// listen once).
+void OnControlCharacterEvent(RunRules* rules, ObjectBase* character);
 // Answers whether the run changed.
 bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName);
 void RestartAtCounter(RunRules* rules, int32_t value);
 bool RequestNextLevel(RunRules* rules, ObjectBase* trigger);
+// The start and the end of a run take the player's game character; other objects are ignored.
 void OnStartTriggered(RunRules* rules, ObjectBase* character);
 bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character);
 void RespawnAfterDeath(RunRules* rules);
+// The counter targets (the second view list) of the level's counter display: the labelled parts
+// of the level for a dual counter display; none without a display.
+void CollectCounterTargets(RunRules* rules);
+// The level's counter display shows the level's start: a dual counter display is filled.
+void UpdateLevelCounterDisplay(RunRules* rules);
 // Answers whether results were shown (a run that was active and had results to show).
 bool EndRun(RunRules* rules, ObjectBase* character);

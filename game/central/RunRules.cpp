@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/central/RunCourse.h"
+#include "game/central/RunTick.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelCellGrid.h"
@@ -12,13 +14,6 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/EnumDescriptor.h"
-
-bool IsStationInControlledMode(ObjectBase* station) {
-  (void)station;
-  return false;
-}
-
-void LeaveStationControlledMode(ObjectBase* station) { (void)station; }
 
 RunRules::RunRules() {
   Grid = CreateDefaultSubobject<LevelCellGrid>(NameValue("Grid"));
@@ -180,8 +175,21 @@ void RunRules::LayOutLevel() {
   Grid->RunLayoutWalk();
 }
 
+void RunRules::HandleStartTriggered(ObjectBase* character) { OnStartTriggered(this, character); }
+void RunRules::HandleEndRun(ObjectBase* character) { EndRun(this, character); }
+void RunRules::HandlePortalUsed(ObjectBase* portal, NameValue portalName) { OnPortalUsed(this, portal, portalName); }
+void RunRules::HandleHolderEvent() { OnHolderEvent(this); }
+void RunRules::HandleControlCharacterEvent(ObjectBase* character) { OnControlCharacterEvent(this, character); }
+
 GW_DESCRIBE_CLASS(RunRules, d) {
-  d.Member("PieceTables", &RunRules::PieceTables)
+  d.Function("OnStartTriggered", &RunRules::HandleStartTriggered, {"Character"})
+      .Function("EndRun", &RunRules::HandleEndRun, {"Character"})
+      .Function("OnPortalUsed", &RunRules::HandlePortalUsed, {"Portal", "PortalName"})
+      .Function("OnHolderEvent", &RunRules::HandleHolderEvent)
+      .Function("OnControlCharacterEvent", &RunRules::HandleControlCharacterEvent, {"Character"});
+  d.Member("EffectListClass", &RunRules::EffectListClass)
+      .Member("SpawnPoolsClass", &RunRules::SpawnPoolsClass)
+      .Member("PieceTables", &RunRules::PieceTables)
       .Member("RowIndex", &RunRules::RowIndex)
       .Member("ShowTimedWidget", &RunRules::ShowTimedWidget)
       .Member("ForceExtra", &RunRules::ForceExtra)

@@ -6,12 +6,16 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "game/central/KeyedMap.h"
+#include "game/central/KeyedMapTraits.h"
+#include "game/central/NamedBindingList.h"
 #include "game/central/RewardRecord.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RulesTableRow.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/world/TimerHandle.h"
+#include "game/framework/RunStation.h"
 
 class DataTable;
 class LevelCellGrid;
@@ -144,14 +148,25 @@ class RunRules : public RulesBase {
   void OnStartPlay() override;
 
   // The laid-out level's pieces are all in: the level is populated (tagged actors, spawns).
-  virtual void PopulateLevel() {}
+  virtual void PopulateLevel();
+  // Per frame: the timed widget tidied, the start trigger turned, the loading bar fed.
+  void Tick(float deltaSeconds) override;
+
+  // The mode gates of the hub by mode, and the handlers told a mode (one byte) when it is seen,
+  // unlocked or completed.
+  KeyedMap<uint8_t, DynamicArray<ObjectBase*>, ByteKeyTraits> GatesByMode;
+  NamedBindingList ModeSeenEvent;
+  NamedBindingList ModeUnlockedEvent;
+  NamedBindingList ModeCompletedEvent;
+
+  // The handlers bound by name on the stations', portals' and holder's events.
+  void HandleStartTriggered(ObjectBase* character);
+  void HandleEndRun(ObjectBase* character);
+  void HandlePortalUsed(ObjectBase* portal, NameValue portalName);
+  void HandleHolderEvent();
+  void HandleControlCharacterEvent(ObjectBase* character);
 
  private:
   // The counter field of the current row, or null without a row.
   int32_t* CurrentCounterField();
 };
-
-// Whether the station is in its controlled mode, and leaving it: the station's own operations
-// once stations exist; a world without them has none in that mode.
-bool IsStationInControlledMode(ObjectBase* station);
-void LeaveStationControlledMode(ObjectBase* station);

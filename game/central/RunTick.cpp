@@ -1,11 +1,15 @@
 #include "game/central/RunTick.h"
 
+#include "game/central/CentralAccess.h"
 #include "game/central/CharacterStateInfo.h"
 #include "game/central/HeldItemInfo.h"
 #include "game/central/NamedBindingList.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunStations.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
+#include "game/state/LevelCellGrid.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
@@ -59,6 +63,9 @@ void OnTimeBudgetTick(RunRules* rules) {
     if (row->Allowance <= 0) {
       // The allowance ran out: the tick ends and the return portal waits where the player is.
       StopTickTimer(rules);
+      PlayerControl* control = rules->GetWorld() ? rules->GetWorld()->GetFirstLocalPlayerControl() : nullptr;
+      if (auto* character = control ? CastObject<Actor>(control->GetControlledCharacter()) : nullptr)
+        PlaceReturnPortalAt(rules, character->GetLocation(), Rotation{});
       return;
     }
     row->Allowance -= 1;
@@ -68,6 +75,7 @@ void OnTimeBudgetTick(RunRules* rules) {
   rules->TimeBudget -= 1.0f;
   if (rules->TimeBudget <= 0.0f) {
     if (HeldItemInfo* holder = AsHeldItem(rules->GetItemHolder())) {
+      holder->DecrementAndRaiseToggleEvent(true);
       holder->SetComponentFlag(false);
       holder->RaiseToggleEvent(false);
     }
@@ -114,4 +122,14 @@ bool AttachItem(RunRules* rules, ObjectBase* holder) {
 
 void OnHolderEvent(RunRules* rules) {
   if (rules && !rules->TickTimerActive) RefreshEffects(rules);
+}
+
+void RunRules::Tick(float deltaSeconds) {
+  RulesBase::Tick(deltaSeconds);
+  if (!ShowTimedWidget && TimedWidget) TimedWidget = nullptr;
+  if (auto* trigger = CastObject<RunStation>(StartTrigger); trigger && trigger->GetRootComponent())
+    trigger->AddRotation(Rotation{0.0f, deltaSeconds * trigger->TurnRate, 0.0f});
+  // The loading bar follows the grid's progress, also once every piece is made.
+  if (Grid && Grid->HasMadePieces())
+    if (ScreenManager* screens = GetHubScreenManager(GetWorldHub(this))) screens->SetFraction(Grid->GetMakeProgress());
 }

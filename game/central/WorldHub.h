@@ -18,6 +18,7 @@
 #include "runtime/engine/CoreTicker.h"
 #include "game/library/LevelTravel.h"  // TravelToLevel, through which the game changes level
 #include "game/screens/NameKeyedMap.h"
+#include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/world/GameWideObjectBase.h"
@@ -135,6 +136,10 @@ class WorldHub : public GameWideObjectBase {
   NameValue TravelTargetValue;
   NameValue LeftLevelName;
   uint8_t ReopenFlag = 0;
+  // Where the player's character last fell: the surface below it (none when no level surface was
+  // below) and the point hit there (kept from the last fall that found a surface).
+  NameValue LastDeathSurfaceName;
+  Vector3 LastDeathLocation;
   // The hub's effect object (listed in the viewport's effect settings when Toggle5 is on).
   WeakObjectRef EffectObject;
   // The one platform statistics write in flight, and the values this hub queued.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/characters/CharacterGeometry.h"
+#include "game/characters/CharacterUnitRecords.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "runtime/math/MathConstants.h"
@@ -27,6 +28,7 @@ GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
       .Member("HasInteractionTarget", &CharacterAnimationLogic::HasInteractionTarget)
       .Member("HasFollowedActor", &CharacterAnimationLogic::HasFollowedActor)
       .Member("ProgressLevel", &CharacterAnimationLogic::ProgressLevel)
+      .Member("CurrentAction", &CharacterAnimationLogic::CurrentAction)
       .Member("PlayerNear", &CharacterAnimationLogic::PlayerNear)
       .Member("MoveSpeed", &CharacterAnimationLogic::MoveSpeed)
       .Member("TurnAmount", &CharacterAnimationLogic::TurnAmount);
@@ -41,7 +43,9 @@ GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
       .Event(CharacterAnimationLogic::RaiseAnimationLogicStepEvent)
       .Event(CharacterAnimationLogic::RaiseAnimationLogicNamedEvent)
       .Event(CharacterAnimationLogic::RaiseAnimationLogicNamedValueEvent)
-      .Event(CharacterAnimationLogic::RaiseAnimationLogicPairEvent);
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicPairEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicActionEvent)
+      .Event(CharacterAnimationLogic::ActionRecordPlayed);
 }
 
 namespace {
@@ -54,6 +58,10 @@ float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
 Vector3 ForwardOf(const Actor* a) { return a && a->GetRootComponent() ? a->GetForwardVector() : Vector3::Forward(); }
 Vector3 RightOf(const Actor* a) { return a && a->GetRootComponent() ? a->GetRightVector() : Vector3::Right(); }
 Vector3 UpOf(const Actor* a) { return a && a->GetRootComponent() ? a->GetUpVector() : Vector3::Up(); }
+
+// The actors the animation knows to look at. Ours of the runtime's classes: characters (the
+// player classes are characters too).
+bool IsKnownActorKind(const ObjectBase* actor) { return CastObject<Character>(actor) != nullptr; }
 
 CharacterMotionComponent* MotionOf(const Character* character) {
   return character ? CastObject<CharacterMotionComponent>(character->GetCharacterMovement()) : nullptr;
@@ -193,11 +201,9 @@ bool CharacterAnimationLogic::IsKnownActorAhead() const {
   const PhysicsScene* scene = PhysicsScene::Find(OwnerCharacter->GetWorld());
   if (!scene) return false;
   std::vector<HitResult> hits;
-  scene->LineTraceMultiByObjectType(hits, start, end, ObjectQueryParams{CollisionChannel_Dynamic},
-                                    CharacterQueryParams(OwnerCharacter));
-  // The kinds known here: other pawns (the runtime's controllable actors).
+  scene->LineTraceMulti(hits, start, end, CollisionChannel_Dynamic, CharacterQueryParams(OwnerCharacter));
   for (const HitResult& hit : hits)
-    if (CastObject<Pawn>(hit.actor.Get())) return true;
+    if (IsKnownActorKind(hit.actor.Get())) return true;
   return false;
 }
 
@@ -215,4 +221,42 @@ bool CharacterAnimationLogic::IsRuntimeTrackPlaying(NameValue name) const {
     if (sections == 1) return true;
   }
   return false;
+}
+
+float CharacterAnimationLogic::GetAssetFloat(const ObjectBase* context, const ObjectBase* host, NameValue name) {
+  const auto* asset = CastObject<AnimationAsset>(host);
+  const AnimationLogic* logic = CastObject<AnimationLogic>(context);
+  if (const auto* mesh = CastObject<SkeletalMeshComponent>(context)) logic = mesh->GetAnimationLogic();
+  if (const auto* character = CastObject<Character>(context))
+    logic = character->GetMesh() ? character->GetMesh()->GetAnimationLogic() : nullptr;
+  if (!asset || !logic) return 0.0f;
+  for (const MontageInstance& play : logic->GetMontages()) {
+    if (play.asset.Get() != asset) continue;
+    if (name.IsNone()) return play.position;
+    return std::max(asset->FindSection(name), 0.0f);  // an unknown section answers -1
+  }
+  return 0.0f;
+}
+
+void CollectAnimationPoints(AnimationPointList& list, const SkeletalMeshComponent* context,
+                            const SkeletalMeshComponent* host) {
+  list.Logic = host ? CastObject<CharacterAnimationLogic>(host->GetAnimationLogic()) : nullptr;
+  if (!list.Logic) return;
+  list.NameCount = list.Logic->PointNames.Num();
+  list.Points.Empty();
+  std::vector<AnimationPointReference> found;
+  for (NameValue name : list.Logic->PointNames) {
+    AnimationPointReference point{name, -1, 0, -1};
+    point.Index = context ? context->GetSocketIndex(name) : -1;
+    if (point.Index >= 0) found.push_back(point);
+  }
+  if (found.empty()) return;
+  // The shared keyed sort orders positions in found by the resolved index.
+  std::vector<KeyedRecord24> keyed(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    keyed[i].Head = i;
+    keyed[i].Key = found[i].Index;
+  }
+  SortRecordsByKey(keyed.data(), static_cast<int32_t>(keyed.size()));
+  for (const KeyedRecord24& k : keyed) list.Points.Add(found[k.Head]);
 }

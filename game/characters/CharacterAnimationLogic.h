@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
+#include "game/characters/ActionRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
@@ -18,6 +19,7 @@
 class Actor;
 class Character;
 class CharacterMotionQueries;
+class SkeletalMeshComponent;
 
 class CharacterAnimationLogic : public AnimationLogic {
   GW_CLASS_FLAGS(CharacterAnimationLogic, AnimationLogic, 0x10000008u)
@@ -48,6 +50,10 @@ class CharacterAnimationLogic : public AnimationLogic {
       "RaiseAnimationLogicNamedValueEvent", {"Name", "Object", "Value"}};
   static inline const ScriptEvent<void(ObjectBase*, ObjectBase*)> RaiseAnimationLogicPairEvent{
       "RaiseAnimationLogicPairEvent", {"First", "Second"}};
+  // The record goes to the handler as a copy of its own; the copy ends with the event.
+  static inline const ScriptEvent<void(ActionRecord, bool)> RaiseAnimationLogicActionEvent{
+      "RaiseAnimationLogicActionEvent", {"Record", "Flag"}};
+  static inline const ScriptEvent<void(ActionRecord)> ActionRecordPlayed{"ActionRecordPlayed", {"Record"}};
 
   CharacterAnimationLogic();
 
@@ -63,6 +69,7 @@ class CharacterAnimationLogic : public AnimationLogic {
   bool HasInteractionTarget = false;
   bool HasFollowedActor = false;
   float ProgressLevel = 0.0f;
+  ActionRecord CurrentAction;  // the record in hand; written and reset by the collected-object code
   Character* OwnerCharacter = nullptr;  // the mesh's owner, which outlives the logic
   WeakObjectRef PlayerControl;
   struct PoseSlot {
@@ -90,6 +97,10 @@ class CharacterAnimationLogic : public AnimationLogic {
   // Whether a play of an animation made at run time (owned by the temporary package), with a
   // weight and not being stopped, has exactly one section of the name.
   bool IsRuntimeTrackPlaying(NameValue name) const;
+  // The context is an animation logic, a mesh part or a character (its mesh's logic); the host
+  // is an animation asset playing there. No name: how far the play is into the asset (seconds);
+  // a name: the start time of that section of the asset. 0 when nothing of it is found.
+  static float GetAssetFloat(const ObjectBase* context, const ObjectBase* host, NameValue name);
 
   // The per-frame update (the runtime's hook) and its proximity test.
   void UpdateLogic(float deltaSeconds);
@@ -101,6 +112,28 @@ class CharacterAnimationLogic : public AnimationLogic {
  private:
   CharacterMotionQueries* OwnerQueries() const;
 };
+
+// A mesh point an animation node works on: its name and its index in the mesh that resolved it
+// (-1 until then).
+struct AnimationPointReference {
+  NameValue Name;
+  int32_t Index = -1;
+  int32_t Reserved = 0;
+  int64_t Cache = -1;
+};
+
+// What an animation node keeps of its host's point names.
+struct AnimationPointList {
+  CharacterAnimationLogic* Logic = nullptr;
+  int32_t NameCount = 0;
+  DynamicArray<AnimationPointReference> Points;
+};
+
+// Fills the node's list from the point names of the host's logic (when it is a
+// CharacterAnimationLogic; else the node keeps no logic and its list is left alone): every name
+// that the context mesh has, in ascending order of its index there.
+void CollectAnimationPoints(AnimationPointList& list, const SkeletalMeshComponent* context,
+                            const SkeletalMeshComponent* host);
 
 // The character's animation logic when it is a CharacterAnimationLogic; null otherwise.
 CharacterAnimationLogic* GetAnimationLogic(const Character* character);

@@ -17,6 +17,8 @@
 #include "runtime/world/Character.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/RoundVolume.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -66,7 +68,7 @@ void CharacterMotionComponent::CacheShape() { MovedShape = CastObject<RoundVolum
 void CharacterMotionComponent::OnStartPlay() {
   Super::OnStartPlay();
   const CharacterMotionQueries* queries = Queries();
-  OwnerIsMainPlayer = queries && queries->IsMainPlayerCharacter();
+  OwnerIsMainPlayer = CastObject<PlayerCharacterMain>(GetOwnerActor()) || (queries && queries->IsMainPlayerCharacter());
   MainPlayerOwner = OwnerIsMainPlayer ? GetOwnerActor() : nullptr;
 }
 
@@ -175,8 +177,14 @@ void CharacterMotionComponent::RunSurfaceCheck() {
     SetSurfaceMode(false);
 }
 
+void CharacterMotionComponent::ClearOwnerBodyFlag() const {
+  auto* character = CastObject<Character>(GetOwnerActor());
+  if (character && Queries() && character->GetMesh()) character->GetMesh()->bodyFlagWord &= ~kSurfaceBodyFlag;
+}
+
 void CharacterMotionComponent::EnterMode(Pawn& owner) {
   (void)owner;
+  ClearOwnerBodyFlag();
   if (PlayerSurfaceMode) orientRotationToMovement = false;
   SetMovementMode(MovementMode::Custom);
   // The capsule here never simulates a body, so its physics switch has nothing to turn off; the
@@ -243,6 +251,7 @@ void CharacterMotionComponent::FinishLeaving() {
 void CharacterMotionComponent::PlaceOnSurface(const Transform& placement) {
   Pawn* owner = ControlledOwner();
   if (!owner) return;
+  ClearOwnerBodyFlag();
   if (PlayerSurfaceMode) orientRotationToMovement = false;
   SetMovementMode(MovementMode::Custom);
   SurfaceNormal = placement.rotation.RotateVector(Vector3::Up()) * kSurfaceNormalFactor;
@@ -333,6 +342,7 @@ void CharacterMotionComponent::StickStep(float dt) {
   owner->SetRotation((carrierTurn * Quaternion::Slerp(shapeRotation, target, alpha)).Normalized());
   if (carrierMove != Vector3::Zero()) owner->AddOffset(carrierMove, true);
   owner->AddOffset(-owner->GetUpVector() * (dt * kStickHoldSpeed), true);
+  ClearOwnerBodyFlag();
   if (auto* pawn = CastObject<Pawn>(owner); pawn && pawn->GetController() && Queries())
     pawn->GetController()->SetControlRotation(owner->GetRotation());
 
@@ -456,6 +466,7 @@ void CharacterMotionComponent::RollingStep(float dt) {
     MovedShape->SetWorldRotation(RollingOrientation);
     owner->SetLocation(RollingPosition);
 
+    ClearOwnerBodyFlag();
     if (JustPlaced) {
       PlacedRotation[0] = kFirstPlacedPitch;
       JustPlaced = false;

@@ -59,6 +59,7 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   static constexpr float kDragConstant = 4.0f;
   static constexpr float kDragInputScale = 300.0f;
   static constexpr uint32_t kDragMovementFlags = 2;        // movementFlagsB's value that allows the drag
+  static constexpr uint32_t kSurfaceBodyFlag = 8;           // in the mesh's body flag word: kept clear on a surface
   static NameValue SurfaceTag();  // "MotionSurface"
   static NameValue CarrierTag();  // "MotionCarrier"
 
@@ -143,6 +144,7 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   void LeaveTurnStep(float progress);
   void FinishLeaving();
   void EnterMode(Pawn& owner);
+  void ClearOwnerBodyFlag() const;
   SurfaceAnchorComponent* MakeAnchor();
   void StickStep(float dt);
   void RollingStep(float dt);

@@ -13,7 +13,8 @@ class CharacterMotionQueries {
   virtual bool IsRunInputHeld() const { return false; }
   virtual float GetWalkSpeed() const { return 0.0f; }
   virtual bool IsDisabledForMotion() const { return false; }
-  // Whether the character is the main player character class.
+  // Whether the character stands for the main player without being a PlayerCharacterMain (which
+  // always counts).
   virtual bool IsMainPlayerCharacter() const { return false; }
   // Busy byte clear and health above 0.
   virtual bool IsActiveForMotion() const { return true; }

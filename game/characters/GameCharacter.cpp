@@ -7,6 +7,10 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/RunRules.h"
+#include "game/central/RunScore.h"
+#include "game/central/WorldHub.h"
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
@@ -84,12 +88,6 @@ constexpr const char* kStateLabel = "Character";
 
 TimerService* TimersOf(const ObjectBase* object) { return GetWorldTimerService(object); }
 
-PlayerControl* FirstPlayerControl(const World* world) {
-  if (!world) return nullptr;
-  const LocalPlayer* player = world->GetLocalPlayer(0);
-  return player ? player->GetPlayerControl() : nullptr;
-}
-
 // A unit vector the way the characters' code makes one: exactly unit stays, tiny becomes zero.
 Vector3 UnitOrZero(const Vector3& v) {
   const float squared = v.LengthSquared();
@@ -159,6 +157,7 @@ NameValue GameCharacter::BodyPointName(int32_t index) {
 }
 
 NameValue ExemptTag() { return NameValue("ExemptCharacter"); }
+NameValue GameCharacter::FeedbackEventName() { return NameValue("DamageFeedback"); }
 
 // --- Construction
 
@@ -224,6 +223,13 @@ CharacterMovementComponent* GameCharacter::GetCachedMotionComponent() {
 }
 
 float GameCharacter::GetSpeedScaled() const { return SpeedScale * 1.0f; }
+
+void GameCharacter::SetWalkSpeed(float value) {
+  auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
+  if (!motion) return;
+  motion->maxWalkSpeed = value;
+  WalkSpeed = value;
+}
 
 Transform GameCharacter::GetViewPointTransform() const {
   const SkeletalMeshComponent* mesh = GetMesh();
@@ -330,6 +336,14 @@ void GameCharacter::OnStartPlay() {
     if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, RiddenStartName);
   if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial, this);
   if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial, this);
+  RemoveIfRecordedByPlayer();
+}
+
+void GameCharacter::RemoveIfRecordedByPlayer() {
+  if (!(ScriptFlagA || PlayerSideFlag) || !GetWorld()) return;
+  // Start of play: by then the local player and its control exist, for placed characters too.
+  if (LocalPlayerControl* control = GetLocalPlayerControl(this); control && control->HasMetCharacter(this))
+    Destroy(false, true);
 }
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
@@ -571,7 +585,8 @@ float GameCharacter::TakeDamage(float amount, const DamageEvent& event, Actor* i
 float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) {
   // A non-finite amount would make Health NaN (and NaN never reads as dead): refused outright.
   if (!std::isfinite(damage)) return 0.0f;
-  if (IgnoreDamage) return 0.0f;
+  LocalPlayerControl* control = CastObject<LocalPlayerControl>(GetController());
+  if (IgnoreDamage || (control && control->DebugNoDamage)) return 0.0f;
   if (Health <= 0.0f) return 0.0f;
   if (SoleDamager && causer != SoleDamager) damage = 0.0f;
   const ClassRecord* type = event.damageTypeClass;
@@ -583,15 +598,19 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (HurtSound && damage > 0.0f && (!HurtSoundPlayer || !HurtSoundPlayer->IsPlaying()))
     PlaySoundInSlot(HurtSoundPlayer, IsHeadInFlaggedVolume() && HurtSoundInVolume ? HurtSoundInVolume : HurtSound,
                     true, false);
-  if (IsDamageTypeOf(type, FeedbackDamageType::StaticClass()) && DamageOverlay) SetClampedLevel(DamageOverlay, Unit);
+  if (IsDamageTypeOf(type, FeedbackDamageType::StaticClass())) {
+    // Headless: the view feedback is the keyed event alone.
+    if (control) control->HandleKeyedEvent(FeedbackEventName());
+    if (DamageOverlay) SetClampedLevel(DamageOverlay, Unit);
+  }
   PassHitToRuntime(damage, event, instigator, causer);
   return damage;
 }
 
 void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   (void)event;
-  if (PlayerControl* playerControl = FirstPlayerControl(GetWorld())) {
-    (void)playerControl;
+  if (LocalPlayerControl* playerControl = GetLocalPlayerControl(this)) {
+    playerControl->NoteCharacterDied(this);
     if (::IsPlayerControlled(this)) {
       if (auto* killer = CastObject<GameCharacter>(causer); killer && killer->IsAlive() && IsNotExemptCharacter(killer)) {
         killer->MovementStatActive = false;
@@ -605,8 +624,14 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       StateComponent = nullptr;
     }
   }
-  if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController()))
-    CountDeathInSaveData();
+  if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
+    if (auto* rules = CastObject<RunRules>(GetWorld() ? GetWorld()->GetRulesObject() : nullptr)) {
+      // A run counts its own events; the save data is left alone.
+      if (IsNotExemptCharacter(this)) CountRowEventA(rules);
+    } else {
+      CountDeathInSaveData();
+    }
+  }
   CharacterDied.Raise(this);
   OnDeathFinished();
   if (DeathTimerEnabled)
@@ -630,11 +655,20 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
 }
 
 void GameCharacter::RecordPlayerFall() {
-  // Where the player fell lives on the world hub, which this program does not have yet; the
-  // trace is kept so the hub only has to take its result.
-  Vector3 hit;
-  const Vector3 from = GetLocation();
-  (void)TraceDown(*this, from, from - Vector3::Up() * DeathTraceDistance, hit);
+  WorldHub* hub = GetWorldHub(this);
+  if (!hub) return;
+  Vector3 at;
+  HitResult hit;
+  const Vector3 from = GetRootComponent() ? GetLocation() : Vector3::Zero();
+  Actor* surface = nullptr;
+  if (TraceDown(*this, from, from - Vector3::Up() * DeathTraceDistance, at, &hit)) surface = hit.actor.GetAs<Actor>();
+  // The surface is named within the level that holds it; anything else names no surface.
+  if (!surface || !GetOwnerIfEngineClass(surface)) {
+    hub->LastDeathSurfaceName = NameValue();
+    return;
+  }
+  hub->LastDeathSurfaceName = surface->GetName();
+  hub->LastDeathLocation = at;
 }
 
 void GameCharacter::CountDeathInSaveData() {

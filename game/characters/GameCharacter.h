@@ -127,6 +127,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue DeathProfileCheck();
   static NameValue DeathProfileSet();
   static NameValue RagdollProfile();
+  // The keyed event of the local player's control that a feedback hit plays.
+  static NameValue FeedbackEventName();
   static NameValue BodyPointName(int32_t index);  // 1..8
 
   // --- Fields, in member order
@@ -337,10 +339,20 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}
+  // At the end of start of play: a character with ScriptFlagA or PlayerSideFlag whose name the
+  // local player's control has recorded destroys itself.
+  virtual void RemoveIfRecordedByPlayer();
   virtual void SetInteractionActive(bool value) { InteractionActive = value; }
   virtual void TickHook(float deltaSeconds) { (void)deltaSeconds; }
   virtual void TickStep(float deltaSeconds) { UpdateMovementStat(deltaSeconds); }
   virtual void OnFlagBitCleared(int32_t bit, int32_t extra) { (void)bit, (void)extra; }
+  // An NPC controller that tells the characters it tests as targets noticed this one.
+  virtual void OnNoticedByController(Controller* controller) { (void)controller; }
+  // The walk speed, of the character and of its motion component (nothing without one).
+  void SetWalkSpeed(float value);
+  // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.
+  bool NotifyOnLogicResumed = false;
+  virtual void OnLogicResumed(float value) { (void)value; }
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

@@ -10,4 +10,14 @@ class PlayerCharacterBase : public GameCharacter {
  public:
   // A breath hold is in progress (the AI treats a holding target as harder to notice).
   uint8_t IsHoldingBreath = 0;
+
+  // --- What an NPC controller driving the character reads and raises
+  // While set, the character takes no target.
+  uint8_t Frozen = 0;
+  // The walk speeds the controller's alert mode switches between (ours).
+  float CalmSpeed = 200.0f;
+  float AlertSpeed = 400.0f;
+  static inline const ScriptEvent<void()> AlertBegins{"AlertBegins"};
+  static inline const ScriptEvent<void()> AlertEnds{"AlertEnds"};
+  static inline const ScriptEvent<void(GameCharacter*)> TargetAcquired{"TargetAcquired", {"Target"}};
 };

@@ -1,5 +1,7 @@
 #include "game/screens/TimedEffectList.h"
 
+#include "runtime/reflect/Describe.h"
+
 #include <algorithm>
 #include <string>
 
@@ -187,5 +189,15 @@ TimedEffectList* CreateTimedEffectList(RunRules* rules) {
   if (!rules) return nullptr;
   ClassRecord* listClass = rules->EffectListClass;
   if (!listClass || !ClassDerivesFrom(listClass, TimedEffectList::StaticClass())) return nullptr;
-  return static_cast<TimedEffectList*>(CreateObject(listClass, rules, NameValue(kTimedEffectListName)));
+  auto* list = static_cast<TimedEffectList*>(CreateObject(listClass, rules, NameValue(kTimedEffectListName)));
+  if (list && list->Templates.IsEmpty()) {
+    for (ClassRecord* cls : list->TemplateClasses)
+      if (cls && ClassDerivesFrom(cls, TimedEffect::StaticClass()))
+        list->Templates.Add(static_cast<TimedEffect*>(CreateObject(cls, list)));
+  }
+  return list;
+}
+
+GW_DESCRIBE_CLASS(TimedEffectList, d) {
+  d.Member("TemplateClasses", &TimedEffectList::TemplateClasses).Member("DisplayClasses", &TimedEffectList::DisplayClasses);
 }

@@ -23,7 +23,10 @@ class TimedEffectList : public ObjectBase {
 
  public:
   DynamicArray<TimedEffect*> Templates;
+  // The effect classes a new list makes its templates of, and the classes of the level counter
+  // display the rules may spawn (both from data).
   DynamicArray<ClassRecord*> TemplateClasses;
+  DynamicArray<ClassRecord*> DisplayClasses;
   RunRules* Owner = nullptr;
   uint8_t KeyEffectDone = 0;
   DynamicArray<TimedEffect*> Active;

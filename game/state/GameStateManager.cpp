@@ -21,20 +21,10 @@ static const char16_t* const SavedMessage = u"Game saved";
 static const char16_t* const LoadedMessage = u"Save data loaded";
 static const char16_t* const NoSlotMessage = u"No save slot found.";
 
-namespace {
-WeakObjectRef& StandInManager() {
-  static WeakObjectRef manager;
-  return manager;
-}
-}  // namespace
-
 GameStateManager* GetGameStateManager(ObjectBase* context) {
   if (GameStateManager* manager = GetHubGameStateManager(GetWorldHub(context))) return manager;
-  if (GameStateManager* manager = GetHubGameStateManager(GetRegisteredWorldHub())) return manager;
-  return StandInManager().GetAs<GameStateManager>();
+  return GetHubGameStateManager(GetRegisteredWorldHub());
 }
-
-void SetStandInGameStateManager(GameStateManager* manager) { StandInManager().Set(manager); }
 
 GameSaveData* GetCurrentSaveData() {
   GameStateManager* manager = GetGameStateManager(nullptr);

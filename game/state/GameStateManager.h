@@ -85,11 +85,8 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   uint8_t SavePending = 0;
 };
 
-// The manager of the context's hub, else of the registered hub, else the stand-in manager (set
-// while no hub exists, e.g. by a test); null when none exists.
+// The manager of the context's hub, else of the registered hub; null when neither has one.
 GameStateManager* GetGameStateManager(ObjectBase* context);
-// The manager answered when no hub gives one (null clears it; held weakly).
-void SetStandInGameStateManager(GameStateManager* manager);
 // The registered hub's manager's save data; null without a manager.
 GameSaveData* GetCurrentSaveData();
 

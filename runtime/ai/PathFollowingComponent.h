@@ -95,6 +95,10 @@ class PathFollowingComponent : public ActorComponent {
   // The index of the path point the character is heading for.
   int32_t GetCurrentSegment() const { return segment_; }
 
+  // The navigation the character moves on: the data built for its capsule, else the default
+  // data; null without navigation.
+  NavigationData* FindNavigationData(const Actor& character) const;
+
   void TickComponent(float deltaSeconds) override;
 
  protected:
@@ -106,7 +110,6 @@ class PathFollowingComponent : public ActorComponent {
   bool HasArrived(const Actor& character) const;
   // Finds the path from the character to the goal; false with failure bits when there is none.
   bool BuildPath(const Actor& character, uint32_t& failure);
-  NavigationData* FindNavigationData(const Actor& character) const;
   void Finish(uint32_t result);
   void StopCharacter();
 

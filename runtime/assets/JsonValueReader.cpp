@@ -116,7 +116,8 @@ bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const json& j
       }
       if (!j.is_string()) return Fail(error, "expects a class name, not " + TypeOf(j));
       const auto& classKind = static_cast<const ClassRefPropertyDescriptor&>(kind);
-      ClassRecord* cls = LoadClassByName(WideText::FromUtf8(j.get<std::string>()).View(), classKind.requiredBase);
+      // A class name, or the object path of a class file (loaded on the way).
+      ClassRecord* cls = LoadClassByPath(WideText::FromUtf8(j.get<std::string>()), classKind.requiredBase);
       if (!cls) return Fail(error, "no class " + j.dump() + " of the required base");
       *static_cast<ClassRecord**>(value) = cls;
       return true;

@@ -5,6 +5,11 @@
 
 #include "runtime/math/MathConstants.h"
 #include "runtime/math/Rotation.h"
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_STRUCT(Quaternion, d) {
+  d.Member("X", &Quaternion::x).Member("Y", &Quaternion::y).Member("Z", &Quaternion::z).Member("W", &Quaternion::w);
+}
 
 Quaternion Quaternion::FromAxisAngle(const Vector3& axis, float degrees) {
   const Vector3 unit = axis.GetSafeNormal();

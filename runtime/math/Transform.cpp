@@ -1,5 +1,12 @@
 #include "runtime/math/Transform.h"
 
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_STRUCT(Transform, d) {
+  d.Member("Rotation", &Transform::rotation).Member("Translation", &Transform::translation);
+  d.Member("Scale", &Transform::scale);
+}
+
 Rotation Transform::GetRotation() const { return rotation.ToRotation(); }
 
 Transform Transform::operator*(const Transform& parent) const {

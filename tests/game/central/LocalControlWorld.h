@@ -1,10 +1,12 @@
 #pragma once
 // A world as the game runs it, for tests: the configured hub (a TravelRecordingHub, with its save
 // data), the ProgramContext session object, and one local player whose control is a
-// LocalPlayerControl. Play has not begun; BeginPlay starts the world and the hub.
+// LocalPlayerControl. Play has not begun; BeginPlay starts the world and the hub. WorldT is the
+// test world class (a TestWorld or one derived from it), made with the extra arguments.
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/ProgramContext.h"
@@ -15,11 +17,14 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
-class LocalControlWorld {
+template <class WorldT = TestWorld>
+class LocalControlWorldIn {
  public:
   // controlClass: the class of the local player's control (a runtime PlayerControl for tests of
   // the other-class paths).
-  explicit LocalControlWorld(ClassRecord* controlClass = LocalPlayerControl::StaticClass()) {
+  template <class... WorldArgs>
+  explicit LocalControlWorldIn(ClassRecord* controlClass = LocalPlayerControl::StaticClass(), WorldArgs&&... worldArgs)
+      : test(std::forward<WorldArgs>(worldArgs)...) {
     std::filesystem::create_directories(config_.Path() / "data");
     std::ofstream(config_.Path() / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
     SetConfigStore(std::make_unique<ConfigStore>(config_.Path() / "data", config_.Path() / "user"));
@@ -30,9 +35,9 @@ class LocalControlWorld {
     test.world().CreateLocalPlayer(0);
     control = CastObject<LocalPlayerControl>(test.world().GetFirstLocalPlayerControl());
   }
-  ~LocalControlWorld() { DeleteConfigStore(); }
-  LocalControlWorld(const LocalControlWorld&) = delete;
-  LocalControlWorld& operator=(const LocalControlWorld&) = delete;
+  ~LocalControlWorldIn() { DeleteConfigStore(); }
+  LocalControlWorldIn(const LocalControlWorldIn&) = delete;
+  LocalControlWorldIn& operator=(const LocalControlWorldIn&) = delete;
 
   void BeginPlay() {
     test.BeginPlay();
@@ -43,8 +48,10 @@ class LocalControlWorld {
   TempDir config_{"gw-localcontrol"};
 
  public:
-  TestWorld test;
+  WorldT test;
   ProgramContext* session = nullptr;
   TravelRecordingHub* hub = nullptr;
   LocalPlayerControl* control = nullptr;  // null when the control is of another class
 };
+
+using LocalControlWorld = LocalControlWorldIn<>;

@@ -2,6 +2,8 @@
 // changing the run once.
 #include <gtest/gtest.h>
 
+#include "game/characters/GameCharacter.h"
+
 #include "game/central/RewardRecord.h"
 #include "game/central/RunCourse.h"
 #include "game/state/LevelCellGrid.h"
@@ -14,7 +16,7 @@ struct RunFixture : EffectRulesFixture {
   Actor* portal = nullptr;
   Actor* returnStation = nullptr;
   Actor* startTrigger = nullptr;
-  Actor* character = nullptr;
+  GameCharacter* character = nullptr;
   RunFixture() {
     rules->Grid->LayoutOnly = true;
     rules->SelectRow(0);
@@ -22,7 +24,7 @@ struct RunFixture : EffectRulesFixture {
     portal = world.SpawnAt<Actor>(Vector3{100.0f, 200.0f, 0.0f});
     returnStation = world.SpawnAt<Actor>(Vector3{});
     startTrigger = world.SpawnAt<Actor>(Vector3{});
-    character = world.SpawnAt<Actor>(Vector3{});
+    character = world.SpawnAt<GameCharacter>(Vector3{});
     rules->ReturnPortal = returnStation;
     rules->StartTrigger = startTrigger;
     row->AllowanceStart = 5;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/AnimationAsset.h"
 #include "runtime/world/LocalPlayer.h"
@@ -194,6 +195,102 @@ TEST_F(AnimationLogic, RuntimeTrackTestNeedsARunTimeAssetWithOneSectionOfTheName
   made->sections.pop_back();
   logic->StopMontage(0.5f, made);  // being stopped
   EXPECT_FALSE(logic->IsRuntimeTrackPlaying(loop));
+}
+
+TEST_F(AnimationLogic, ActionEventsHandTheHandlerACopyOfTheRecord) {
+  EXPECT_EQ(logic->CurrentAction.State, ActionRecord::StateCleared);
+  EXPECT_EQ(logic->CurrentAction.Delay, -1.0f);
+  static ActionRecord seen;
+  static bool seenFlag = false;
+  BindScriptStandIn(CharacterAnimationLogic::StaticClass(), CharacterAnimationLogic::RaiseAnimationLogicActionEvent.Name(),
+                    [](ObjectBase*, const FunctionDescriptor& f, void* p) {
+                      auto* block = static_cast<uint8_t*>(p);
+                      seen = *reinterpret_cast<ActionRecord*>(block + f.Parameter(0)->offset);
+                      seenFlag = *reinterpret_cast<bool*>(block + f.Parameter(1)->offset);
+                      // The handler's copy is its own.
+                      reinterpret_cast<ActionRecord*>(block + f.Parameter(0)->offset)->Message = u"Changed";
+                    });
+  logic->CurrentAction.Message = u"Picked up";
+  logic->CurrentAction.Tags.Add(NameValue("Key"));
+  logic->CurrentAction.State = ActionRecord::StateCollected;
+  CharacterAnimationLogic::RaiseAnimationLogicActionEvent.Raise(logic, logic->CurrentAction, true);
+  UnbindScriptStandIn(CharacterAnimationLogic::StaticClass(), CharacterAnimationLogic::RaiseAnimationLogicActionEvent.Name());
+  EXPECT_EQ(seen.Message.View(), u"Picked up");
+  EXPECT_EQ(seen.Tags.Num(), 1);
+  EXPECT_EQ(seen.State, ActionRecord::StateCollected);
+  EXPECT_TRUE(seenFlag);
+  EXPECT_EQ(logic->CurrentAction.Message.View(), u"Picked up");
+  seen = ActionRecord();
+
+  ScriptEventLog& events = GetScriptEventLog(logic);
+  events.Clear();
+  CharacterAnimationLogic::ActionRecordPlayed.Raise(logic, logic->CurrentAction);
+  EXPECT_EQ(events.Count(CharacterAnimationLogic::ActionRecordPlayed.Name(), logic), 1);
+}
+
+TEST_F(AnimationLogic, AssetFloatReadsThePlayOrTheNamedSection) {
+  const NameValue start("Start"), end("End");
+  auto* asset = CreateObject<AnimationAsset>(GetTemporaryPackage());
+  asset->duration = 3.0f;
+  asset->sections = {{start, 0.0f}, {end, 2.5f}};
+  EXPECT_EQ(CharacterAnimationLogic::GetAssetFloat(logic, asset, NameValue()), 0.0f) << "not playing";
+  ASSERT_GT(logic->PlayMontage(asset), 0.0f);
+  logic->TickLogic(0.5f);
+  const float position = logic->GetMontages().front().position;
+  ASSERT_GT(position, 0.0f);
+  struct Case {
+    const ObjectBase* context;
+    const ObjectBase* host;
+    NameValue name;
+    float expected;
+  };
+  const Case cases[] = {
+      {logic, asset, NameValue(), position},
+      {character->GetMesh(), asset, NameValue(), position},
+      {character, asset, end, 2.5f},
+      {logic, asset, NameValue("Missing"), 0.0f},
+      {logic, nullptr, end, 0.0f},
+      {nullptr, asset, end, 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(CharacterAnimationLogic::GetAssetFloat(c.context, c.host, c.name), c.expected);
+}
+
+TEST_F(AnimationLogic, PointListTakesTheNamesTheMeshHasInTheMeshsOrder) {
+  auto* mesh = const_cast<SkeletalMeshAsset*>(character->GetMesh()->GetMesh());
+  const NameValue hip("Hip"), hand("Hand"), head("Head");
+  mesh->sockets = {{hip, Transform()}, {hand, Transform()}, {head, Transform()}};
+  logic->PointNames.Add(head);
+  logic->PointNames.Add(NameValue("Tail"));  // the mesh has no such point
+  logic->PointNames.Add(hip);
+  AnimationPointList list;
+  list.Points.Add({NameValue("Stale"), 9, 0, -1});
+  CollectAnimationPoints(list, character->GetMesh(), character->GetMesh());
+  EXPECT_EQ(list.Logic, logic);
+  EXPECT_EQ(list.NameCount, 3);
+  ASSERT_EQ(list.Points.Num(), 2);
+  EXPECT_EQ(list.Points[0].Name, hip);
+  EXPECT_EQ(list.Points[0].Index, 0);
+  EXPECT_EQ(list.Points[1].Name, head);
+  EXPECT_EQ(list.Points[1].Index, 2);
+
+  // A host without the game's logic: the node keeps no logic and its list is left as it was.
+  auto* plain = level.Spawn<TestCharacter>(Transform(Vector3(300, 0, 100)));
+  CollectAnimationPoints(list, character->GetMesh(), plain->GetMesh());
+  EXPECT_EQ(list.Logic, nullptr);
+  EXPECT_EQ(list.Points.Num(), 2);
+}
+
+TEST_F(AnimationLogic, KnownActorAheadIsACharacterOnTheViewLineWithinReach) {
+  EXPECT_FALSE(logic->IsKnownActorAhead()) << "no owner yet";
+  logic->UpdateLogic(0.1f);
+  EXPECT_FALSE(logic->IsKnownActorAhead()) << "nothing ahead but the owner itself";
+  TestBoxActor* box = level.AddBox({150, 0, 96}, {20, 20, 20}, "BlockAllDynamic");
+  EXPECT_FALSE(logic->IsKnownActorAhead()) << "a box is not known";
+  Destroy(box);
+  MotionTestCharacter* other = AddCharacter({CharacterAnimationLogic::kAheadReach + 100.0f, 0, 0});
+  EXPECT_FALSE(logic->IsKnownActorAhead()) << "beyond the reach";
+  other->SetLocation({200, 0, 96});
+  EXPECT_TRUE(logic->IsKnownActorAhead());
 }
 
 }  // namespace

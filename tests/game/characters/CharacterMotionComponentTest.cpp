@@ -4,6 +4,7 @@
 
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "runtime/physics/PhysicsVolume.h"
 #include "tests/game/characters/MotionTestCharacter.h"
 #include "tests/support/LogCapture.h"
@@ -42,6 +43,14 @@ TEST_F(SurfaceMode, TheGameCharacterMovesThroughTheMotionComponent) {
   motion->MotionSpeedFactor = 0.5f;
   EXPECT_FLOAT_EQ(motion->GetMaxSpeed(), motion->maxSwimSpeed * 0.5f);
   EXPECT_FALSE(GetMotionFlag(character));
+  EXPECT_FALSE(motion->OwnerIsMainPlayer);
+
+  auto* main = level.Spawn<PlayerCharacterMain>(Transform(Vector3(300, 0, 96.1f)));
+  level.BeginPlay();
+  auto* mainMotion = CastObject<CharacterMotionComponent>(main->GetCharacterMovement());
+  ASSERT_NE(mainMotion, nullptr);
+  EXPECT_TRUE(mainMotion->OwnerIsMainPlayer);
+  EXPECT_EQ(mainMotion->MainPlayerOwner, main);
 }
 
 TEST_F(SurfaceMode, CustomMotionRunsAfterTheWholeMotionUpdate) {
@@ -127,8 +136,10 @@ TEST_F(SurfaceMode, APlacementChecksAtOnceAndRefusesOneSwitchOff) {
   motion->PlayerSurfaceMode = true;
   motion->SurfaceChecksEnabled = true;
   motion->StepDelay = 100.0f;
+  character->GetMesh()->bodyFlagWord = 0xF;
 
   motion->PlaceOnSurface(Transform(Rotation(0, 45, 0), Vector3(0, 0, 96.5f)));
+  EXPECT_EQ(character->GetMesh()->bodyFlagWord, 0x7u) << "the body flag is kept clear on a surface";
   EXPECT_EQ(motion->GetSurfaceChecksRun(), 1);  // in the same call
   EXPECT_TRUE(motion->SurfaceFound);
   EXPECT_TRUE(motion->JustPlaced);
@@ -150,9 +161,11 @@ TEST_F(SurfaceMode, WithoutAControllerTheModeOnlyFlips) {
   auto* character = level.Spawn<MotionTestCharacter>(Transform(Vector3(0, 0, 96.1f)));
   level.BeginPlay();
   CharacterMotionComponent* motion = character->Motion();
+  character->GetMesh()->bodyFlagWord = 0xF;
   motion->SetSurfaceMode(true);
   EXPECT_TRUE(motion->SurfaceModeActive);
   EXPECT_NE(motion->GetMovementMode(), MovementMode::Custom);
+  EXPECT_EQ(character->GetMesh()->bodyFlagWord, 0xFu);
   motion->PlaceOnSurface(Transform(Vector3(500, 0, 500)));  // nothing without a controller
   EXPECT_TRUE(character->GetLocation().Equals({0, 0, 96.1f}, 0.5f));
   EXPECT_EQ(motion->GetSurfaceChecksRun(), 0);

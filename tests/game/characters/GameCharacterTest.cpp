@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/RunRules.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -25,6 +26,7 @@
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
+#include "tests/game/central/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
@@ -55,7 +57,7 @@ class DerivedLethalDamageType : public LethalDamageType {
 
 class GameCharacterTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetStandInGameStateManager(nullptr); }
+  explicit GameCharacterTest(ClassRecord* controlClass = PlayerControl::StaticClass()) : hubWorld(controlClass) {}
 
   template <class T = ProbeCharacter>
   T* SpawnCharacter(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {
@@ -66,9 +68,7 @@ class GameCharacterTest : public ::testing::Test {
 
   // Save data reachable from the characters, with the given save flags set.
   GameSaveData& UseSaveData(std::initializer_list<uint8_t> flags = {}) {
-    manager = CreateObject<GameStateManager>();
-    manager->Initialise(nullptr);
-    SetStandInGameStateManager(manager);
+    manager = GetGameStateManager(hubWorld.hub);
     for (uint8_t key : flags) AddSaveFlagValue(manager->GetSaveData()->Options.Flags, key, true);
     return *manager->GetSaveData();
   }
@@ -81,7 +81,9 @@ class GameCharacterTest : public ::testing::Test {
     character.GetMesh()->SetMesh(asset);
   }
 
-  PhysicsTestLevel level;
+  // The hub gives the save data; the local player's control is a plain runtime one here.
+  LocalControlWorldIn<PhysicsTestLevel> hubWorld;
+  PhysicsTestLevel& level = hubWorld.test;
   GameStateManager* manager = nullptr;
 };
 
@@ -570,6 +572,104 @@ TEST_F(BodyRestTest, TheFallenBodySettlesAndFreezes) {
   EXPECT_FALSE(Rearmed(c));
   EXPECT_FALSE(c->BodyPhysicsOn);
   EXPECT_FALSE(c->GetMesh()->IsSimulatingPhysics());
+}
+
+// The game's own control of the local player is in the world.
+class LocalControlDeathTest : public GameCharacterTest {
+ protected:
+  LocalControlDeathTest() : GameCharacterTest(LocalPlayerControl::StaticClass()) {}
+  void SetUp() override { ASSERT_NE(control, nullptr); }
+  LocalPlayerControl* control = hubWorld.control;
+  WorldHub* hub = hubWorld.hub;
+};
+
+TEST_F(LocalControlDeathTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsCharacter) {
+  ProbeCharacter* c = SpawnCharacter();
+  control->Possess(c);
+  control->DebugNoDamage = 1;
+  EXPECT_EQ(c->CharacterTakeDamage(500.0f, OfType(LethalDamageType::StaticClass()), nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->Health, 1000.0f);
+  EXPECT_EQ(c->runtimeHits, 0);
+  control->DebugNoDamage = 0;
+  EXPECT_EQ(c->CharacterTakeDamage(500.0f, {}, nullptr, nullptr), 500.0f);
+}
+
+TEST_F(LocalControlDeathTest, TheControlNotesEveryDeathAndTheHubWhereThePlayerFell) {
+  TestBoxActor* floor = level.AddFloor(0.0f);
+  ProbeCharacter* other = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  other->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  ASSERT_EQ(control->DeadCharacters.Num(), 1);
+  EXPECT_EQ(control->DeadCharacters[0], other);
+  EXPECT_TRUE(hub->LastDeathSurfaceName.IsNone());  // not the player's: no fall recorded
+
+  ProbeCharacter* c = SpawnCharacter();
+  control->Possess(c);
+  c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(control->DeadCharacters.Num(), 2);
+  EXPECT_EQ(hub->LastDeathSurfaceName, floor->GetName());
+  EXPECT_NEAR(hub->LastDeathLocation.z, 0.0f, 0.01f);
+  EXPECT_EQ(c->StateComponent, nullptr);
+
+  // Over nothing the surface is forgotten and the place is kept.
+  ProbeCharacter* high = SpawnCharacter(Vector3(5000.0f, 0.0f, 100.0f));
+  control->Possess(high);
+  high->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
+  EXPECT_TRUE(hub->LastDeathSurfaceName.IsNone());
+  EXPECT_NEAR(hub->LastDeathLocation.z, 0.0f, 0.01f);
+}
+
+TEST_F(LocalControlDeathTest, UnderRunRulesAKillCountsAsARunEventAndNotInTheSaveData) {
+  GameSaveData& data = UseSaveData();
+  auto* rules = level.Spawn<RunRules>();
+  level.world().SetRulesObject(rules);
+  auto* player = level.Spawn<PlayerControl>();
+  ProbeCharacter* c = SpawnCharacter();
+  c->CharacterTakeDamage(2000.0f, {}, player, player);
+  EXPECT_EQ(rules->GetLevelEventCountA(), 1);
+  auto* plain = SpawnCharacter<PlayerCharacterPlain>(Vector3(600.0f, 0.0f, 100.0f));
+  plain->CharacterTakeDamage(2000.0f, {}, player, player);
+  EXPECT_EQ(rules->GetLevelEventCountA(), 1);  // an exempt character is no run event
+  KeyedProgressEntry& entry = FindOrAddKeyedProgress(data, WideText(GetCurrentLevelName(c, true)));
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 0);
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Exempt, 0), 0);
+}
+
+TEST_F(LocalControlDeathTest, AFeedbackHitPlaysTheControlsKeyedEventOnlyForItsOwnCharacter) {
+  auto* asset = CreateObject<SoundAsset>(control);
+  control->KeyedEventMap.Add(GameCharacter::FeedbackEventName(), asset);
+  ProbeCharacter* other = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  other->CharacterTakeDamage(10.0f, OfType(FeedbackDamageType::StaticClass()), nullptr, nullptr);
+  EXPECT_EQ(control->LastKeyedAsset, nullptr);
+  ProbeCharacter* c = SpawnCharacter();
+  control->Possess(c);
+  c->CharacterTakeDamage(10.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(control->LastKeyedAsset, nullptr);
+  c->CharacterTakeDamage(10.0f, OfType(FeedbackDamageType::StaticClass()), nullptr, nullptr);
+  EXPECT_EQ(control->LastKeyedAsset, asset);
+}
+
+TEST_F(LocalControlDeathTest, ACharacterTheControlRecordedRemovesItselfAtStartOfPlayWhenFlagged) {
+  struct Case {
+    const char* name;
+    bool scriptFlagA, playerSide, recorded, removed;
+  } cases[] = {
+      {"FlagA", true, false, true, true},    {"PlayerSide", false, true, true, true},
+      {"Unflagged", false, false, true, false}, {"NotRecorded", true, true, false, false},
+  };
+  std::vector<WeakObjectRef> refs;
+  for (const Case& k : cases) {
+    ActorSpawnParameters params;
+    params.name = NameValue(k.name);
+    auto* c = level.Spawn<ProbeCharacter>(Transform(Vector3(0.0f, 0.0f, 100.0f)), params);
+    ASSERT_NE(c, nullptr);
+    c->ScriptFlagA = k.scriptFlagA;
+    c->PlayerSideFlag = k.playerSide;
+    if (k.recorded) control->MetCharacterNames.Add(LocalPlayerControl::CharacterNameText(c));
+    refs.emplace_back(c);
+  }
+  level.BeginPlay();
+  level.Tick(0.01f);
+  for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(refs[i].Get() == nullptr, cases[i].removed) << cases[i].name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/characters/GameCharacter.h"
 #include "game/state/GameSaveData.h"
+#include "game/state/FallenBodyKeeper.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/DataClassLoader.h"
@@ -11,21 +12,22 @@
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
+#include "tests/game/central/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
-  TestWorld test(u"Start");
+  LocalControlWorldIn<TestWorld> game(LocalPlayerControl::StaticClass(), u"Start");
+  TestWorld& test = game.test;
   ASSERT_GT(test.loadedActors, 0);
-  auto* manager = CreateObject<GameStateManager>();
-  manager->Initialise(nullptr);
-  SetStandInGameStateManager(manager);
+  GameStateManager* manager = GetGameStateManager(game.hub);
+  ASSERT_NE(manager, nullptr);
   std::vector<std::string> problems;
   ClassRecord* kind = LoadDataClass(u"/Data/characters/WalkingCharacter.WalkingCharacter", &problems);
   for (const std::string& p : problems) ADD_FAILURE() << p;
   ASSERT_NE(kind, nullptr);
-  test.BeginPlay();
+  game.BeginPlay();
   auto* c = CastObject<GameCharacter>(test.world().CreateActorAt(kind, Vector3(300.0f, 0.0f, 250.0f), Rotation()));
   ASSERT_NE(c, nullptr);
   ASSERT_TRUE(c->GetMesh()->DoesSocketExist(GameCharacter::BodyPointName(8)));
@@ -47,11 +49,15 @@ TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
   KeyedProgressEntry& entry =
       FindOrAddKeyedProgress(*manager->GetSaveData(), WideText(GetCurrentLevelName(c, true)));
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 1);
+  ASSERT_EQ(game.control->DeadCharacters.Num(), 1);
+  EXPECT_EQ(game.control->DeadCharacters[0], c);
 
   test.Tick(1.0f / 60.0f, 60);  // the death timer
   EXPECT_EQ(c->GetMesh()->collisionProfile, GameCharacter::DeathProfileSet());
-  c->EnableMeshPhysicsOnDeath();
-  c->CheckBodyRestingOnGround();
+  auto* keeper = test.Spawn<FallenBodyKeeper>();
+  keeper->Keep(c);
+  test.Tick(1.0f / 60.0f, 2);  // physics on, then the first rest check
+  EXPECT_EQ(keeper->GetKeptCount(), 0u);
   TimerService& timers = test.world().GetTimerService();
   EXPECT_TRUE(timers.TimerExists(c->BodyCheckTimer));  // the head is still high above the floor
   for (int frame = 0; frame < 600 && timers.TimerExists(c->BodyCheckTimer); ++frame) test.Tick(1.0f / 60.0f);
@@ -62,7 +68,6 @@ TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
   c->Destroy();
   test.Tick(1.0f / 60.0f);
   EXPECT_EQ(ref.Get(), nullptr);
-  SetStandInGameStateManager(nullptr);
 }
 
 }  // namespace

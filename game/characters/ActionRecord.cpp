@@ -1,0 +1,47 @@
+#include "game/characters/ActionRecord.h"
+
+#include <utility>
+
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/ActorComponent.h"
+#include "runtime/world/PlacedComponent.h"
+
+GW_DESCRIBE_STRUCT(ActionRecord, d) {
+  d.Member("Actor", &ActionRecord::RecordActor).Member("Component", &ActionRecord::RecordComponent);
+  d.Member("IsActor", &ActionRecord::IsActor).Member("Message", &ActionRecord::Message);
+  d.Member("State", &ActionRecord::State).Member("Home", &ActionRecord::Home);
+  d.Member("Placement", &ActionRecord::Placement).Member("Delay", &ActionRecord::Delay);
+  d.Member("ValueA", &ActionRecord::ValueA).Member("ValueB", &ActionRecord::ValueB);
+  d.Member("Tags", &ActionRecord::Tags);
+}
+
+ActionRecord::ActionRecord(Actor* actor, ActorComponent* component, WideText message, uint64_t valueA,
+                           uint64_t valueB)
+    : RecordActor(actor),
+      RecordComponent(component),
+      IsActor(actor ? 1 : 0),
+      Message(std::move(message)),
+      ValueA(valueA),
+      ValueB(valueB) {
+  State = StateCollected;
+  if (actor && IsObjectUsable(actor)) Tags = actor->tags;
+  else if (component && IsObjectUsable(component)) Tags = component->componentTags;
+}
+
+void ActionRecord::Reset() {
+  RecordActor = nullptr;
+  RecordComponent = nullptr;
+  Message = WideText();
+  IsActor = 0;
+  State = StateCleared;
+  Home = nullptr;
+  Delay = -1.0f;
+}
+
+bool ActionRecord::HasTag(NameValue tag) const {
+  if (Tags.Contains(tag)) return true;
+  if (IsActor) return IsObjectUsable(RecordActor) && RecordActor->HasTag(tag);
+  return IsObjectUsable(RecordComponent) && RecordComponent->HasTag(tag);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// ActionRecord: what the local player's character knows of an object it collected (a whole actor
+// or one component): the object, a message to show, where it stands (collected, held, cleared),
+// where it goes back to when used up, and a copy of its tags from the time it was collected.
+// Records are values: copies take their own message and tags, a move takes them over and leaves
+// the source empty. The object words are identities; a record whose object has gone keeps them
+// and never reads through them.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "runtime/math/Transform.h"
+#include "runtime/object/NameValue.h"
+
+class Actor;
+class ActorComponent;
+class PlacedComponent;
+
+struct ActionRecord {
+  enum : uint8_t { StateCleared = 0, StateCollected = 1, StateHeld = 2 };
+
+  Actor* RecordActor = nullptr;
+  ActorComponent* RecordComponent = nullptr;
+  uint8_t IsActor = 0;
+  WideText Message;
+  uint8_t State = StateCleared;
+  PlacedComponent* Home = nullptr;
+  Transform Placement;
+  float Delay = -1.0f;  // none; at 0 or more a timer starts for the object when it is used up
+  uint64_t ValueA = 0;
+  uint64_t ValueB = 0;
+  DynamicArray<NameValue> Tags;
+
+  ActionRecord() = default;  // no object, cleared, identity placement, no delay
+  // A record of a collected object: the tags are the actor's, else the component's (when the
+  // object is usable), else none.
+  ActionRecord(Actor* actor, ActorComponent* component, WideText message, uint64_t valueA, uint64_t valueB);
+
+  // The record as the animation logic holds it when nothing is in hand (nothing of the object
+  // left; the placement, values and tags are kept).
+  void Reset();
+  // The record's own tags first; then the tag test of its object when that is still usable.
+  bool HasTag(NameValue tag) const;
+};

@@ -1,0 +1,83 @@
+#include "game/framework/ModePortal.h"
+
+#include "game/central/HeldItemInfo.h"
+#include "game/central/RunStations.h"
+#include "game/central/RunRules.h"
+#include "game/central/SubLevelScriptObject.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ProcessEvent.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/World.h"
+
+// How far back a linked part is sent on a reset (our choice).
+static constexpr float kLinkedPartStepBack = 100.0f;
+
+Vector3 ModePortal::GetExitPlace() const {
+  const Level* level = GetLevel();
+  const auto* script = level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
+  return script ? Offset + script->LevelTransform.GetLocation() : Offset;
+}
+
+void ModePortal::Reset() {
+  UsedFlag = 0;
+  for (Actor* part : LinkedParts) {
+    if (part && IsObjectUsable(part)) part->SetLocation(part->GetLocation() - part->GetForwardVector() * kLinkedPartStepBack);
+  }
+}
+
+bool ModePortal::Use() {
+  UsedFlag = 1;
+  UsedEvent.Compact();
+  if (UsedEvent.Num() == 0) return false;
+  const NamedBinding binding = UsedEvent.Entries()[0];
+  ObjectBase* target = binding.object.Get();
+  if (!target) return false;
+  CallFunctionByName(target, binding.functionName, static_cast<ObjectBase*>(this), GetName());
+  return true;
+}
+
+namespace {
+
+RunRules* RulesOf(const Actor* actor) {
+  World* world = actor->GetWorld();
+  return world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr;
+}
+
+}  // namespace
+
+void ModePortal::OnStartPlay() {
+  Super::OnStartPlay();
+  // The rules register the portals there are at their own start of play (after finding the
+  // stations the portals link to); a portal of a later level piece registers itself.
+  RunRules* rules = RulesOf(this);
+  if (rules && rules->HasBegunPlay()) RegisterPortal(rules, this);
+}
+
+void ModePortal::OnEndPlay(EndPlayReason reason) {
+  // The rules keep plain pointers to their portals: a portal that leaves (with its level piece)
+  // is forgotten first.
+  if (RunRules* rules = RulesOf(this)) {
+    for (int32_t i = rules->Portals.Num() - 1; i >= 0; --i)
+      if (rules->Portals[i] == this) rules->Portals.RemoveAt(i);
+    if (rules->UsedPortal == this) rules->UsedPortal = nullptr;
+    if (rules->RestartPortal == this) rules->RestartPortal = nullptr;
+  }
+  Super::OnEndPlay(reason);
+}
+
+void SetActorComponentFlag(ObjectBase* actor, bool on) {
+  if (auto* portal = CastObject<ModePortal>(actor)) {
+    portal->ComponentFlag = on ? 1 : 0;
+    ++portal->FlagChanges;
+  } else if (HeldItemInfo* holder = AsHeldItem(actor)) {
+    holder->SetComponentFlag(on);
+  }
+}
+
+GW_DESCRIBE_CLASS(ModePortal, d) {
+  d.Member("KindFlag", &ModePortal::KindFlag)
+      .Member("Offset", &ModePortal::Offset)
+      .Member("PortalRotation", &ModePortal::PortalRotation)
+      .Member("ViewPlace", &ModePortal::ViewPlace);
+}

@@ -1,0 +1,62 @@
+#include "game/library/SpawnPools.h"
+
+#include "core/WideText.h"
+#include "game/library/SpawnGroupRow.h"
+#include "game/library/SpawnSpec.h"
+#include "runtime/assets/DataTable.h"
+#include "runtime/assets/DataTableRowStructs.h"
+#include "runtime/log/Log.h"
+#include "runtime/object/ClassRecord.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+
+GW_DESCRIBE_STRUCT(SpawnGroupRow, d) {
+  d.Member("RowIndex", &SpawnGroupRow::RowIndex)
+      .Member("ActorClass", &SpawnGroupRow::ActorClass)
+      .Member("Marked", &SpawnGroupRow::Marked)
+      .Member("Excluded", &SpawnGroupRow::Excluded)
+      .Member("Cap", &SpawnGroupRow::Cap)
+      .Member("Base", &SpawnGroupRow::Base)
+      .Member("LevelWeight", &SpawnGroupRow::LevelWeight)
+      .Member("PickWeight", &SpawnGroupRow::PickWeight);
+}
+DynamicArray<SpawnGroup>* SpawnPools::ListOf(int32_t rowIndex) {
+  return rowIndex >= 1 && rowIndex <= 4 ? &Lists[rowIndex - 1] : nullptr;
+}
+
+void SpawnPools::LoadGroups() {
+  DataTable* table = LoadDataTable(WideText(kSpawnGroupTablePath), StructOf<SpawnGroupRow>());
+  DynamicArray<SpawnGroupRow*> rows;
+  CollectTableRows(table, u"SpawnPools", rows);
+  for (const SpawnGroupRow* row : rows) {
+    DynamicArray<SpawnGroup>* list = ListOf(row->RowIndex);
+    ClassRecord* actorClass = row->ActorClass.IsNone() ? nullptr : FindClassByName(row->ActorClass);
+    if (!list || (!row->ActorClass.IsNone() && !actorClass)) {
+      GW_LOG(LogTemp, Warning, "spawn group of row %d, class '%s': left out", row->RowIndex,
+             row->ActorClass.ToNarrowString().c_str());
+      continue;
+    }
+    auto* spec = CreateObject<SpawnSpec>(this);
+    spec->ActorClass = actorClass;
+    spec->Marked = row->Marked;
+    spec->Excluded = row->Excluded;
+    SpawnGroup& group = (*list)[list->AddDefaulted()];
+    group.Specs.Add(spec);
+    group.Cap = row->Cap;
+    group.Base = row->Base;
+    group.LevelWeight = row->LevelWeight;
+    group.PickWeight = row->PickWeight;
+  }
+}
+
+SpawnPools* CreateSpawnPools(ObjectBase* owner, ClassRecord* poolsClass) {
+  if (!poolsClass || !ClassDerivesFrom(poolsClass, SpawnPools::StaticClass())) return nullptr;
+  auto* pools = static_cast<SpawnPools*>(CreateObject(poolsClass, owner));
+  if (pools) pools->LoadGroups();
+  return pools;
+}
+
+GW_DESCRIBE_CLASS(SpawnPools, d) { (void)d; }
+
+// The data check reads the spawn-group table with its row struct.
+static const bool gSpawnGroupsRegistered = RegisterDataTableRowStruct(kSpawnGroupTablePath, &StructOf<SpawnGroupRow>);

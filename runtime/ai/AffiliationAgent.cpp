@@ -1,0 +1,9 @@
+#include "runtime/ai/AffiliationAgent.h"
+
+namespace {
+AttitudeHook attitudeHook = nullptr;
+}
+
+void SetAttitudeHook(AttitudeHook hook) { attitudeHook = hook; }
+
+AttitudeHook GetAttitudeHook() { return attitudeHook; }

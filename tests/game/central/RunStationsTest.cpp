@@ -1,0 +1,201 @@
+// The run's stations, portals and mode gates in a world: stations found by tag and bound to the
+// rules, portals linked by tag and registered once, gates opened stage by stage.
+#include <gtest/gtest.h>
+
+#include "game/characters/GameCharacter.h"
+
+#include <cmath>
+
+#include "game/central/RunCourse.h"
+#include "game/central/RunStations.h"
+#include "game/framework/GameActorH.h"
+#include "game/framework/ModePortal.h"
+#include "game/framework/RunStation.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/LevelCellGrid.h"
+#include "game/state/SaveKindTables.h"
+#include "runtime/world/PlacedComponent.h"
+#include "runtime/world/BoxVolume.h"
+#include "tests/game/central/LocalControlWorld.h"
+#include "tests/game/screens/EffectRulesFixture.h"
+
+namespace {
+
+template <class T>
+T* SpawnTagged(TestWorld& world, const char* tag, const Vector3& at = Vector3{}, const char* name = nullptr) {
+  ActorSpawnParameters params;
+  if (name) params.name = NameValue(name);
+  T* actor = world.SpawnAt<T>(at, Rotation{}, params);
+  if (!actor->GetRootComponent()) {
+    auto* root = actor->template CreateComponent<BoxVolume>(NameValue("Root"));
+    actor->AssignRootComponent(root);
+    actor->RegisterAllComponents();
+    actor->SetLocation(at);
+  }
+  if (tag) actor->tags.Add(NameValue(tag));
+  return actor;
+}
+
+struct StationsFixture : EffectRulesFixture {
+  RunStation* start = nullptr;
+  RunStation* back = nullptr;
+  StationsFixture() {
+    rules->Grid->LayoutOnly = true;
+    start = SpawnTagged<RunStation>(world, kStartTriggerTag);
+    back = SpawnTagged<RunStation>(world, kReturnPortalTag, Vector3{-500.0f, 0.0f, 0.0f});
+    FindStations(rules);
+  }
+};
+
+TEST(RunStationsTest, StationsAreFoundByTagAndTheirEventsReachTheRules) {
+  StationsFixture f;
+  ASSERT_EQ(f.rules->StartTrigger, f.start);
+  ASSERT_EQ(f.rules->ReturnPortal, f.back);
+  EXPECT_EQ(f.start->UseRadius, kStationUseRadius);
+  auto* character = f.world.SpawnAt<GameCharacter>(Vector3{});
+  f.start->RaiseStationEvent(character);
+  EXPECT_TRUE(f.rules->RunActive) << "the start trigger begins a level";
+  f.back->RaiseStationEvent(character);
+  EXPECT_FALSE(f.rules->RunActive) << "the return portal ends the run";
+  EXPECT_TRUE(f.rules->InHub);
+}
+
+TEST(RunStationsTest, TheControlledModeShowsThePartAndKeepsItsPlaceAsHome) {
+  StationsFixture f;
+  EXPECT_FALSE(f.back->IsInControlledMode());
+  f.back->SetLocation(Vector3{10.0f, 20.0f, 30.0f});
+  f.back->EnterControlledMode();
+  EXPECT_TRUE(IsStationInControlledMode(f.back));
+  EXPECT_FALSE(f.back->IsHidden());
+  EXPECT_EQ(f.back->HomePlace, (Vector3{10.0f, 20.0f, 30.0f}));
+  f.back->StoredRotation = Rotation{0.0f, 540.0f, 0.0f};
+  f.back->SetHomePlace(Vector3{1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(f.back->GetViewPlace(), (Vector3{1.0f, 2.0f, 3.0f}));
+  EXPECT_NEAR(std::fabs(f.back->GetRotation().yaw), 180.0f, 0.01f) << "within a half turn either way";
+  LeaveControlledModes(f.rules);
+  EXPECT_FALSE(f.back->IsInControlledMode());
+  EXPECT_TRUE(f.back->IsHidden());
+  // Not a station: no mode, and nothing to leave.
+  EXPECT_FALSE(IsStationInControlledMode(f.rules));
+  LeaveStationControlledMode(nullptr);
+}
+
+TEST(RunStationsTest, PortalsLinkByTagRegisterOnceAndTheirUseReachesTheRules) {
+  StationsFixture f;
+  auto* toStart = SpawnTagged<ModePortal>(f.world, kStartTriggerTag);
+  auto* toBack = SpawnTagged<ModePortal>(f.world, kReturnPortalTag, Vector3{}, "Leave");
+  auto* untagged = SpawnTagged<ModePortal>(f.world, nullptr);
+  auto* linked = SpawnTagged<ModePortal>(f.world, kStartTriggerTag);
+  linked->LinkedStation = f.back;
+  f.world.world().SetRulesObject(f.rules);
+  f.world.BeginPlay();  // the rules' start of play registers every portal
+  EXPECT_EQ(f.rules->Portals.Num(), 4);
+  EXPECT_FALSE(RegisterPortal(f.rules, toStart)) << "a registered portal is ignored";
+  EXPECT_EQ(f.rules->Portals.Num(), 4);
+  EXPECT_EQ(toStart->LinkedStation, f.start);
+  EXPECT_EQ(toStart->KindFlag, 1);
+  EXPECT_EQ(toBack->LinkedStation, f.back);
+  EXPECT_EQ(toBack->KindFlag, 0);
+  EXPECT_EQ(untagged->LinkedStation, nullptr) << "a portal of neither tag keeps no link";
+  EXPECT_EQ(linked->LinkedStation, f.back) << "a link of its own stays";
+
+  // The return keyword places the return station at the exit place, in its controlled mode.
+  toBack->Offset = Vector3{7.0f, 8.0f, 9.0f};
+  f.world.Tick(0.1f);
+  ASSERT_TRUE(toBack->Use());
+  EXPECT_EQ(toBack->UsedFlag, 1);
+  EXPECT_EQ(f.back->GetLocation(), (Vector3{7.0f, 8.0f, 9.0f})) << "its used event reached the rules";
+  EXPECT_TRUE(f.back->IsInControlledMode());
+
+  // A portal of a later level registers itself; a portal that goes leaves the rules' list and
+  // their restart record.
+  auto* late = f.world.SpawnAt<ModePortal>(Vector3{});
+  EXPECT_EQ(f.rules->Portals.Num(), 5);
+  late->Destroy();
+  toBack->Destroy();
+  f.world.Tick(0.1f);
+  EXPECT_EQ(f.rules->Portals.Num(), 3);
+  EXPECT_EQ(f.rules->UsedPortal, nullptr);
+  EXPECT_EQ(f.rules->RestartPortal, nullptr);
+}
+
+TEST(RunStationsTest, AModeChoiceClosesTheOtherPortalsAndTheEndOfTheRunClosesThemAll) {
+  StationsFixture f;
+  auto* chosen = SpawnTagged<ModePortal>(f.world, kStartTriggerTag);
+  auto* other = SpawnTagged<ModePortal>(f.world, kStartTriggerTag);
+  RegisterAllPortals(f.rules);
+  f.world.Tick(0.1f);
+  ASSERT_TRUE(OnPortalUsed(f.rules, chosen, NameValue("Cave_Practice")));
+  EXPECT_EQ(chosen->ComponentFlag, 0);
+  EXPECT_EQ(other->ComponentFlag, 1);
+  EXPECT_EQ(f.rules->RowIndex, 1);
+  auto* character = f.world.SpawnAt<GameCharacter>(Vector3{});
+  OnStartTriggered(f.rules, character);
+  EXPECT_TRUE(f.rules->RunActive);
+  EndRun(f.rules, f.start);
+  EXPECT_TRUE(f.rules->RunActive) << "only a game character ends the run";
+  EndRun(f.rules, character);
+  EXPECT_EQ(chosen->ComponentFlag, 1);
+  EXPECT_EQ(chosen->FlagChanges, 1);
+  EXPECT_EQ(other->FlagChanges, 2);
+}
+
+TEST(RunStationsTest, TheRulesTurnTheStartTriggerEveryFrame) {
+  StationsFixture f;
+  f.world.world().SetRulesObject(f.rules);
+  f.world.BeginPlay();
+  f.world.Tick(0.5f);
+  f.world.Tick(0.5f);
+  EXPECT_NEAR(f.start->GetRotation().yaw, f.start->TurnRate * 1.0f, 0.01f) << "the rate times each frame's time";
+  EXPECT_EQ(f.back->GetRotation().yaw, 0.0f);
+}
+
+struct GatesFixture : EffectRulesFixture {
+  // The save data comes from the hub that last initialised (this one).
+  LocalControlWorld game;
+  GameStateManager* manager = GetGameStateManager(game.hub);
+  GameActorH* Gate(uint8_t mode, uint8_t stage, int32_t counter = 0) {
+    auto* gate = world.SpawnAt<GameActorH>(Vector3{});
+    gate->ModeByte = mode;
+    gate->StageByte = stage;
+    gate->Counter = counter;
+    return gate;
+  }
+  SaveKindTables& Tables() { return manager->GetSaveData()->KindTables; }
+};
+
+TEST(RunStationsTest, GatesOpenStageByStageAsTheirModeIsSeenUnlockedAndCompleted) {
+  GatesFixture f;
+  GameActorH* seen = f.Gate(1, 0);
+  GameActorH* unlocked = f.Gate(1, 1);
+  GameActorH* sealed = f.Gate(1, 2, -1);
+  GameActorH* kept = f.Gate(1, 2, 0);
+  GameActorH* otherMode = f.Gate(2, 0);
+  FindKindEntry(f.Tables(), 1)->BestLevel = 0;
+  GroupGates(f.rules);
+  ASSERT_NE(f.rules->GatesByMode.Find(1), nullptr);
+  EXPECT_EQ(f.rules->GatesByMode.Find(1)->Num(), 4);
+
+  // Neither unlocked nor completed: the seen mark still opens the stage-0 gate.
+  OpenModeGates(f.rules, 1);
+  EXPECT_TRUE(seen->IsPendingKill());
+  EXPECT_FALSE(unlocked->IsPendingKill());
+  EXPECT_TRUE(f.row->SeenOnce);
+  EXPECT_FALSE(otherMode->IsPendingKill());
+
+  FindKindEntry(f.Tables(), 1)->BestLevel = 1;
+  OpenModeGates(f.rules, 1);
+  EXPECT_TRUE(unlocked->IsPendingKill());
+  EXPECT_FALSE(sealed->IsPendingKill());
+
+  f.Tables().ByteList.Add(1);
+  OpenModeGates(f.rules, 1);
+  EXPECT_TRUE(sealed->IsPendingKill()) << "a completed mode opens the stage-2 gates of negative counter";
+  EXPECT_FALSE(kept->IsPendingKill());
+  EXPECT_EQ(f.rules->GatesByMode.Find(1)->Num(), 1);
+  OpenModeGates(f.rules, 0);  // no mode: nothing
+  EXPECT_FALSE(kept->IsPendingKill());
+}
+
+}  // namespace

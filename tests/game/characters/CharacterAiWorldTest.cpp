@@ -1,0 +1,120 @@
+// Creatures of the shipped creature class in the shipped start level, hunting the player's
+// character: seeing it, going around an obstacle to it, killing it after the cool-down; and
+// going back to wandering once it is out of sight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/AiControlledCharacter.h"
+#include "game/characters/CharacterAiController.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/ai/SensingComponent.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "runtime/platform/Random.h"
+#include "runtime/world/LocalPlayer.h"
+#include "runtime/world/PlayerControl.h"
+#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+struct CharacterAiWorldTest : testing::Test {
+  static constexpr float kStep = 1.0f / 60.0f;
+  // The game's world: a hub with its save data and a LocalPlayerControl for the local player.
+  LocalControlWorldIn<TestWorld> game{LocalPlayerControl::StaticClass(), u"Start"};
+  TestWorld& test = game.test;
+  ClassRecord* creatureClass = nullptr;
+  PlayerControl* control = nullptr;
+
+  void SetUp() override {
+    ASSERT_GT(test.loadedActors, 0);
+    PlatformSrand(3);
+    SeedRuntimeRandom(3);
+    std::vector<std::string> problems;
+    creatureClass = LoadDataClass(u"/Data/characters/Creature.Creature", &problems);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    ASSERT_NE(creatureClass, nullptr);
+    control = game.control;
+    game.BeginPlay();
+  }
+
+  GameCharacter* SpawnPlayer(const Vector3& at) {
+    auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
+    control->Possess(character);
+    return character;
+  }
+  AiControlledCharacter* SpawnCreature(const Vector3& at) {
+    return CastObject<AiControlledCharacter>(test.world().CreateActorAt(creatureClass, at, Rotation()));
+  }
+  TestBoxActor* AddBox(const Vector3& centre, const Vector3& extent) {
+    auto* box = test.Spawn<TestBoxActor>(Transform(centre));
+    box->box->SetBoxExtent(extent);
+    box->box->SetCollisionProfileName(NameValue("BlockAll"));
+    return box;
+  }
+};
+
+TEST_F(CharacterAiWorldTest, ACreatureSeesThePlayerGoesAroundAnObstacleAndKillsItAfterTheCooldown) {
+  AddBox({200, 0, 30}, {20, 400, 30});  // low: seen over, not walked over
+  GameCharacter* player = SpawnPlayer({900, 0, 100});
+  ASSERT_NE(player, nullptr);
+  AiControlledCharacter* creature = SpawnCreature({-400, 0, 100});
+  ASSERT_NE(creature, nullptr);
+  auto* controller = CastObject<CharacterAiController>(creature->GetController());
+  ASSERT_NE(controller, nullptr) << "the class file names the controller class";
+  EXPECT_EQ(creature->SensingComponent->SightRange, 1500.0f);
+  controller->ActionCooldown = 3.0f;
+
+  float widest = 0.0f;
+  size_t longestPath = 0;
+  bool damagedDuringCooldown = false;
+  for (int frame = 0; frame < 60 * 20 && player->Health > 0.0f; ++frame) {
+    const bool coolingDown = controller->ActionCooldown > 0.0f;
+    test.Tick(kStep);
+    widest = std::max(widest, std::fabs(creature->GetLocation().y));
+    longestPath = std::max(longestPath, controller->PathWaypoints.size());
+    if (coolingDown && player->Health < player->MaxHealth) damagedDuringCooldown = true;
+  }
+  EXPECT_EQ(controller->GetTarget(), player) << "taken as the target when seen";
+  EXPECT_GE(longestPath, 2u) << "a path with a corner";
+  EXPECT_GT(widest, 350.0f) << "went around the obstacle's end";
+  EXPECT_FALSE(damagedDuringCooldown);
+  EXPECT_EQ(player->Health, 0.0f) << "killed through its damage intake";
+  EXPECT_NEAR(controller->ActionCooldown, 5.0f, 0.1f);
+}
+
+TEST_F(CharacterAiWorldTest, ACreatureThatLosesSightOfThePlayerWandersAgain) {
+  // A closed room of tall walls in a corner to hide in.
+  AddBox({-1200, 1500, 200}, {20, 300, 200});
+  AddBox({-1800, 1500, 200}, {20, 300, 200});
+  AddBox({-1500, 1200, 200}, {300, 20, 200});
+  AddBox({-1500, 1800, 200}, {300, 20, 200});
+  GameCharacter* player = SpawnPlayer({600, 0, 100});
+  ASSERT_NE(player, nullptr);
+  AiControlledCharacter* creature = SpawnCreature({-200, 0, 100});
+  auto* controller = CastObject<CharacterAiController>(creature->GetController());
+  ASSERT_NE(controller, nullptr);
+  controller->ActionCooldown = 100.0f;  // it hunts but does not strike
+  test.Tick(kStep, 90);
+  ASSERT_EQ(controller->GetTarget(), player);
+  controller->ActionCooldown = -1.0f;
+  controller->PlayerHidden = false;
+  bool pursued = false;
+  for (int frame = 0; frame < 30; ++frame) {
+    controller->ActionCooldown = 0.0f;
+    controller->AttackRange = 0.0f;  // chase only
+    test.Tick(kStep);
+    pursued = pursued || controller->IsPursuing;
+  }
+  EXPECT_TRUE(pursued);
+  player->SetLocation({-1500, 1500, 100});  // in the room, out of sight
+  test.Tick(kStep, 60 * 7);
+  EXPECT_GT(controller->TimeSinceSensedPlayer, 5.0f);
+  EXPECT_FALSE(controller->CanActOnTarget());
+  EXPECT_FALSE(controller->IsPursuing) << "wandering";
+  EXPECT_EQ(player->Health, player->MaxHealth);
+}
+
+}  // namespace
