@@ -7,6 +7,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"
+#include "game/characters/GameCharacter.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
@@ -17,6 +18,8 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
+
+#include <vector>
 
 // The screen manager and the record book are not part of this program yet: the walks that need
 // them end there and answer null (or do nothing).
@@ -114,9 +117,16 @@ ObjectBase* HubObject(WorldHub* hub) { return hub; }
 WorldHub* AsWorldHub(ObjectBase* object) { return CastObject<WorldHub>(object); }
 
 void RefreshCharactersForOptionLevel(LocalPlayerControl* control) {
-  // Only an untargeted controlled character refreshes the world's characters; that character class
-  // is not part of this program yet, so no controlled character qualifies.
-  (void)control;
+  GameCharacter* character = control ? control->GetCharacter() : nullptr;
+  World* world = character ? character->GetWorld() : nullptr;
+  if (!world || !IsUntargetedPlayerCharacter(character)) return;
+  // A character refreshes itself as at its start of play. Collected first: a refresh may spawn.
+  std::vector<GameCharacter*> characters;
+  world->ForEachActor([&](Actor* actor) {
+    if (auto* other = CastObject<GameCharacter>(actor)) characters.push_back(other);
+  });
+  for (GameCharacter* other : characters)
+    if (IsObjectUsable(other)) other->OnPlayStartHook();
 }
 
 int32_t GetPlatformUserIndexOfHub(WorldHub* hub) {
@@ -161,7 +171,7 @@ void SetPlayerScreenOverlayShown(ObjectBase* context, bool shown) {
 }
 void SetLocalControlMenuBit(ObjectBase* context, bool set) {
   if (LocalPlayerControl* control = GetLocalPlayerControl(context))
-    control->controlModeWord = set ? (control->controlModeWord | 1) : (control->controlModeWord & ~1);
+    control->SetModeBit(0, set);
 }
 bool LocalControlRefusesPause(ObjectBase* context) {
   const LocalPlayerControl* control = GetLocalPlayerControl(context);

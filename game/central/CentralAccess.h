@@ -73,7 +73,8 @@ ObjectBase* HubObject(WorldHub* hub);
 WorldHub* AsWorldHub(ObjectBase* object);
 
 // After option level 2 changed: when the local player's controlled character is untargeted,
-// every character of its world refreshes itself. Nothing for a null control.
+// every character of its world refreshes itself (its start-of-play hook). Nothing for a null
+// control.
 void RefreshCharactersForOptionLevel(LocalPlayerControl* control);
 
 // The platform user index of the hub's player, as the platform identity service reports it;

@@ -223,7 +223,7 @@ void PlaceLevelCounterDisplay(RunRules* rules) {
   if (!cls || !ClassDerivesFrom(cls, Actor::StaticClass())) return;
   LevelCellGrid* grid = rules->Grid;
   const bool placed = grid && grid->TransformSet;
-  const Vector3 at = placed ? grid->SpawnLocation : rules->GetLocation() + Vector3(0, 0, kDefaultDisplayHeight);
+  const Vector3 at = placed ? grid->SpawnLocation : Vector3(0.0f, 0.0f, kDefaultDisplayHeight);
   const Rotation facing{0.0f, placed ? grid->SpawnYaw : 0.0f, 0.0f};
   rules->LevelCounterDisplay = world->CreateActorAt(cls, at, facing);
   const int32_t counter = rules->CurrentRowCounter();

@@ -63,7 +63,7 @@ void PlaceOptionalSpawns(RunRules* rules);
 // A new level counter display of CounterDisplayIndex's class (a random one of the effect list's
 // display classes when negative) at the grid's display transform, else at the default place.
 void PlaceLevelCounterDisplay(RunRules* rules);
-// Where a display stands when the level has no display transform (our choice).
+// Where a display stands when the level has no display transform (our choice: above the origin).
 inline constexpr float kDefaultDisplayHeight = 200.0f;
 // The debug unlock: every row at level 23 in both counters, and seen.
 void UnlockAllModes(RunRules* rules);

@@ -21,6 +21,8 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TrackItem.h"
@@ -201,7 +203,7 @@ void LocalPlayerControl::OnStartPlay() {
 void LocalPlayerControl::ApplyOption4() {
   const ProgramContext* session = GetProgramSession();
   if (!session) return;
-  controlModeWord = session->GetOption4() ? (controlModeWord | (1 << 5)) : (controlModeWord & ~(1 << 5));
+  SetModeBit(5, session->GetOption4());
 }
 
 void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
@@ -221,8 +223,7 @@ void LocalPlayerControl::OnPossess(Pawn* pawn) {
   }
   PlayerControl::OnPossess(pawn);
   AttachFirstSubObject(pawn);
-  // No main-player character class exists yet: no character counts as the main one.
-  MainPlayerCharacter = nullptr;
+  MainPlayerCharacter = CastObject<PlayerCharacterMain>(pawn);
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
 }
 
@@ -338,7 +339,7 @@ Actor* LocalPlayerControl::FindRespawnPoint(const Vector3& point, float radius) 
   return best;
 }
 
-Pawn* LocalPlayerControl::RespawnCharacter() {
+UntargetedPlayerCharacter* LocalPlayerControl::RespawnCharacter() {
   World* world = GetWorld();
   auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
   if (!rules) return nullptr;
@@ -352,9 +353,8 @@ Pawn* LocalPlayerControl::RespawnCharacter() {
     // The last resort: the start spot, whatever collides there.
     if (!spawned) spawned = SpawnCharacterAtStart(rules, this, start, true);
   }
-  auto* pawn = CastObject<Pawn>(spawned);
-  if (pawn) Possess(pawn);
-  return pawn;
+  if (auto* pawn = CastObject<Pawn>(spawned)) Possess(pawn);
+  return CastObject<UntargetedPlayerCharacter>(spawned);
 }
 
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
@@ -365,18 +365,18 @@ bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
 
 void LocalPlayerControl::SetMode(uint8_t value) {
   HelperMode = value;
-  controlModeWord = (controlModeWord & ~1) | (value & 1);
+  SetModeBit(0, (value & 1) != 0);
 }
 
 void LocalPlayerControl::SetShownCatalogRow(int32_t index) {
   PlayerScreenOverlay* overlay = GetOverlayOfControl(this);
   if (index < 0) {
-    controlModeWord &= ~1;
+    SetModeBit(0, false);
     HelperMode = 0;
     if (overlay) overlay->PictureTexture = nullptr;
     return;
   }
-  controlModeWord |= 1;
+  SetModeBit(0, true);
   HelperMode = 1;
   if (!overlay) return;
   overlay->ShowPicture = true;

@@ -23,9 +23,11 @@ class ActorComponent;
 class GameCharacter;
 class PerObjectEntryList;
 class PlacedComponent;
+class PlayerCharacterMain;
 class PlayerScreenOverlay;
 class RenderTarget;
 class ScreenManager;
+class UntargetedPlayerCharacter;
 class Widget;
 struct ClassRecord;
 
@@ -65,7 +67,7 @@ class LocalPlayerControl : public PlayerControl {
   DynamicArray<Actor*> NearestActors;  // at most four
   DynamicArray<GameCharacter*> DeadCharacters;
   DynamicArray<WideText> MetCharacterNames;  // each at most once, case ignored
-  GameCharacter* MainPlayerCharacter = nullptr;
+  PlayerCharacterMain* MainPlayerCharacter = nullptr;
   ActorComponent* TuningComponent = nullptr;
   ::ViewDescription ViewDescription;
   EightByteKeyMap<NameValue, ObjectBase*> KeyedEventMap;
@@ -144,8 +146,9 @@ class LocalPlayerControl : public PlayerControl {
   // --- Respawn
   // A new character for the player from the rules object (a RulesBase; null otherwise): at the
   // start spot, else at the nearest respawn point (the start spot under run rules), else at the
-  // start spot whatever collides there; the control takes it.
-  Pawn* RespawnCharacter();
+  // start spot whatever collides there; the control takes it. Answers it when it is an
+  // UntargetedPlayerCharacter (null otherwise, also when it was taken).
+  UntargetedPlayerCharacter* RespawnCharacter();
   // The actor tagged kRespawnPointTag nearest to the point and closer than the radius (the first
   // one on ties); null when none is.
   Actor* FindRespawnPoint(const Vector3& point, float radius) const;
@@ -154,6 +157,9 @@ class LocalPlayerControl : public PlayerControl {
   static constexpr float kRespawnRadius = 5000.0f;
 
   // --- Modes and switches
+  // Sets or clears one bit of the control-mode word (bit 0: helper mode and the menus, bit 5:
+  // Option4).
+  void SetModeBit(int32_t bit, bool on) { controlModeWord = on ? (controlModeWord | (1 << bit)) : (controlModeWord & ~(1 << bit)); }
   // HelperMode = value; bit 0 of the control-mode word = bit 0 of value.
   void SetMode(uint8_t value);
   // index >= 0: helper mode on, the overlay shows the picture of that catalogue row; below 0:

@@ -10,6 +10,7 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/NamedBindingList.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/central/RunTick.h"
@@ -154,7 +155,8 @@ void StartRunPlay(RunRules* rules) {
 }
 
 void OnControlCharacterEvent(RunRules* rules, ObjectBase* character) {
-  if (!rules || !character) return;
+  // An untargeted character (one the player only watches) is not the one the rules wait for.
+  if (!rules || !character || CastObject<UntargetedPlayerCharacter>(character)) return;
   if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->ControlledCharacterHandlers.RemoveObject(rules);
 }
 

@@ -175,8 +175,7 @@ Vector3 CharacterAiController::FindRandomReachablePoint(const Vector3& centre, f
             (result - self).LengthSquared() > MinPointDistance)
           return result;
     }
-    const NavigationData* any = data ? data : navigation->GetDefaultData();
-    if (navigation->RandomPoint(any, result) && (result - self).LengthSquared() > MinPointDistance) return result;
+    if (navigation->RandomPoint(data, result) && (result - self).LengthSquared() > MinPointDistance) return result;
   }
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (!creature || !scene) return self;
@@ -372,12 +371,15 @@ bool CharacterAiController::ChooseSurfaceLeapTransform() {
     if (!scene) return false;
     const Vector3 view = target->GetViewRotation().GetForwardVector();
     const ObjectQueryParams everything{CollisionChannel_StaticGeometry, CollisionChannel_Dynamic, CollisionChannel_Character};
+    // The probes start inside the target: it is no surface of its own.
+    TraceQueryParams probeParams = AiQueryParams(this, creature);
+    probeParams.ExcludeActor(target);
     constexpr int kProbes = 20;
     for (int i = 0; i < kProbes; ++i) {
       const Vector3 direction = AiRandomDirectionInCone(view, ProbeCone * DegreesToRadians);
       HitResult hit;
       if (!scene->LineTraceSingleByObjectType(hit, AiLocationOf(target), AiLocationOf(target) + direction * EscapeDistance,
-                                              everything, AiQueryParams(this, creature)))
+                                              everything, probeParams))
         continue;
       if (CastObject<Character>(hit.actor.Get())) return false;
       return creature->FindSurfacePointInCone(LeapTransform, AiUnitVector(hit.location - CreatureLocation()),

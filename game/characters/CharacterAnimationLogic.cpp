@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterUnitRecords.h"
 #include "game/characters/CharacterMotionComponent.h"
@@ -121,10 +123,9 @@ void CharacterAnimationLogic::UpdateLogic(float dt) {
 void CharacterAnimationLogic::UpdatePlayerProximity(float dt) {
   const CharacterMotionQueries* queries = OwnerQueries();
   if (!PlayerProximityEnabled || (queries && queries->IsLocallyControlledCharacter())) return;
-  auto* control = PlayerControl.GetAs<::PlayerControl>();
+  auto* control = PlayerControl.GetAs<LocalPlayerControl>();
   if (!control) {
-    if (World* world = OwnerCharacter ? OwnerCharacter->GetWorld() : nullptr)
-      PlayerControl.Set(world->GetFirstLocalPlayerControl());
+    if (OwnerCharacter && OwnerCharacter->GetWorld()) PlayerControl.Set(GetLocalPlayerControl(OwnerCharacter));
     return;
   }
   Pawn* player = control->GetPawn();

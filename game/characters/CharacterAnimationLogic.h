@@ -71,7 +71,7 @@ class CharacterAnimationLogic : public AnimationLogic {
   float ProgressLevel = 0.0f;
   ActionRecord CurrentAction;  // the record in hand; written and reset by the collected-object code
   Character* OwnerCharacter = nullptr;  // the mesh's owner, which outlives the logic
-  WeakObjectRef PlayerControl;
+  WeakObjectRef PlayerControl;  // a LocalPlayerControl
   struct PoseSlot {
     uint8_t bytes[32] = {};
   };

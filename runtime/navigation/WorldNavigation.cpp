@@ -63,6 +63,9 @@ std::vector<NavigationBox> WorldNavigation::CollectLevelBoxes(const Level& level
     for (const ActorComponent* component : actor->GetComponents()) {
       const auto* volume = CastObject<BoxVolume>(component);
       if (!volume || !volume->collisionEnabled || !volume->IsRegistered() || volume->IsBeingDestroyed()) continue;
+      // Only what stops a walking character shapes the walkable surface: trigger boxes that
+      // merely overlap characters are no floor and no wall.
+      if (volume->GetResponseToChannel(CollisionChannel_Character) != CollisionResponse::Block) continue;
       const Transform& transform = volume->GetWorldTransform();
       const Vector3 extent = volume->GetScaledBoxExtent();
       NavigationBox box;

@@ -11,8 +11,8 @@
 #include "game/library/SpawnPools.h"
 #include "game/library/SpawnSpec.h"
 #include "runtime/platform/Random.h"
-#include "runtime/world/RoundVolume.h"
 #include "runtime/world/WorldQueries.h"
+#include "tests/game/central/MarkerActors.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -171,16 +171,7 @@ TEST(LevelPopulationTest, LevelActorsAreSortedByClassAndTagAndUnfitStartPlacesHi
     actor->tags.Add(NameValue(tag));
     return actor;
   };
-  // A start place is a marker with a shape that collides with nothing, as in the level tiles.
-  auto place = [&](float z, const char* tag) {
-    Actor* actor = f.world.SpawnAt<Actor>(Vector3{});
-    auto* shape = actor->CreateComponent<RoundVolume>(NameValue("Shape"));
-    shape->SetCollisionEnabled(false);
-    actor->AssignRootComponent(shape);
-    actor->RegisterAllComponents();
-    actor->SetLocation(Vector3{0.0f, 0.0f, z});
-    return tagged(actor, tag);
-  };
+  auto place = [&](float z, const char* tag) { return SpawnMarker(f.world, Vector3{0.0f, 0.0f, z}, tag); };
   Actor* onGround = place(100.0f, kGroundStartTag);
   Actor* inAir = place(5000.0f, kGroundStartTag);
   Actor* openAboveGround = place(100.0f, kOpenStartTag);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "game/central/SimpleRootActor.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/library/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
@@ -30,7 +33,9 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/config/ConfigStore.h"
 #include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -55,6 +60,14 @@ class KeyedItem : public ObjectBase {
     return accepts;
   }
   uint8_t GetComponentStateByte() { return state; }
+};
+
+// Counts its start-of-play hook.
+class HookCountingCharacter : public GameCharacter {
+  GW_CLASS(HookCountingCharacter, GameCharacter)
+ public:
+  int hooks = 0;
+  void OnPlayStartHook() override { ++hooks; }
 };
 
 }  // namespace
@@ -497,13 +510,17 @@ TEST_F(LocalPlayerControlTest, ARespawnComesFromTheRulesAtTheStartSpot) {
   control->SetStartSpot(spot);
   EXPECT_EQ(control->RespawnCharacter(), nullptr);  // no rules object
   auto* rules = world.test.Spawn<RulesBase>();
-  rules->CharacterClass = GameCharacter::StaticClass();
+  rules->CharacterClass = UntargetedPlayerCharacter::StaticClass();
   world.test.world().SetRulesObject(rules);
-  Pawn* pawn = control->RespawnCharacter();
-  ASSERT_NE(pawn, nullptr);
-  EXPECT_EQ(control->GetControlledCharacter(), pawn);
-  EXPECT_NE(CastObject<GameCharacter>(pawn), nullptr);
-  EXPECT_LT(Vector3::Distance(pawn->GetLocation(), spot->GetLocation()), 200.0f);
+  UntargetedPlayerCharacter* character = control->RespawnCharacter();
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ(control->GetControlledCharacter(), character);
+  EXPECT_LT(Vector3::Distance(character->GetLocation(), spot->GetLocation()), 200.0f);
+  // A character of another class is taken too, but not answered.
+  rules->CharacterClass = GameCharacter::StaticClass();
+  EXPECT_EQ(control->RespawnCharacter(), nullptr);
+  EXPECT_NE(control->GetControlledCharacter(), character);
+  EXPECT_NE(control->GetCharacter(), nullptr);
 }
 
 TEST_F(LocalPlayerControlTest, TheNearestRespawnPointWithinTheRadiusIsFound) {
@@ -546,6 +563,46 @@ TEST_F(LocalPlayerControlTest, OnlyTheWatchedKeysCount) {
   control->InputKey(NameValue("GamepadFaceBottom"), InputEvent::Released, 1.0f, true);
   world.test.Tick(0.1f);
   EXPECT_FALSE(control->IsAnyWatchedKeyDown());
+}
+
+TEST_F(LocalPlayerControlTest, AKeyedEventPlaysOnlyTheAssetRegisteredUnderItsKey) {
+  ASSERT_NE(control, nullptr);
+  control->KeyedEventMap.Add(NameValue("Chime"), listener);
+  control->HandleKeyedEvent(NameValue("Unknown"));
+  EXPECT_EQ(control->LastKeyedAsset, nullptr);
+  LocalPlayerControl::HandleKeyedEventOnFirstControl(world.test.Spawn<Actor>(), NameValue("Chime"));
+  EXPECT_EQ(control->LastKeyedAsset, listener);
+  LocalPlayerControl::HandleKeyedEventOnFirstControl(nullptr, NameValue("Chime"));  // no world: nothing
+}
+
+TEST_F(LocalPlayerControlTest, AnUntargetedCharacterRefreshesTheWorldsCharactersAfterTheOptionLevel) {
+  ASSERT_NE(control, nullptr);
+  auto* probe = world.test.Spawn<HookCountingCharacter>();
+  const int before = probe->hooks;
+  RefreshCharactersForOptionLevel(nullptr);
+  RefreshCharactersForOptionLevel(control);  // no character
+  ASSERT_TRUE(control->Possess(SpawnCharacter("Plain")));
+  RefreshCharactersForOptionLevel(control);  // not an untargeted one
+  EXPECT_EQ(probe->hooks, before);
+  ASSERT_TRUE(control->Possess(world.test.Spawn<UntargetedPlayerCharacter>()));
+  RefreshCharactersForOptionLevel(control);
+  EXPECT_EQ(probe->hooks, before + 1);
+}
+
+TEST_F(LocalPlayerControlTest, TheMainPlayerCharacterIsKeptWhileControlled) {
+  ASSERT_NE(control, nullptr);
+  auto* main = world.test.Spawn<PlayerCharacterMain>();
+  ASSERT_TRUE(control->Possess(main));
+  EXPECT_EQ(control->MainPlayerCharacter, main);
+  ASSERT_TRUE(control->Possess(SpawnCharacter("Other")));
+  EXPECT_EQ(control->MainPlayerCharacter, nullptr);
+}
+
+TEST(LocalPlayerControlShippedTest, TheShippedEngineSettingsNameTheLocalPlayerControl) {
+  TempDir user("gw-lpc-user");
+  ConfigStore store(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config", user.Path());
+  const std::u16string name = store.GetText("Engine", "PlayerControlClass", "engine").value_or(u"");
+  EXPECT_EQ(FindClassByName(name), LocalPlayerControl::StaticClass());
 }
 
 }  // namespace

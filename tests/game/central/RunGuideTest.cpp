@@ -8,8 +8,8 @@
 #include "game/library/CounterActorBase.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/LabelledGameActor.h"
-#include "runtime/world/RoundVolume.h"
 #include "tests/game/central/LocalControlWorld.h"
+#include "tests/game/central/MarkerActors.h"
 
 namespace {
 
@@ -21,15 +21,7 @@ struct GuideFixture {
     w.control->Possess(character);
     rules->RunActive = 1;
   }
-  Actor* Target(const Vector3& at) {
-    Actor* actor = w.test.SpawnAt<Actor>(Vector3{});
-    auto* shape = actor->CreateComponent<RoundVolume>(NameValue("Shape"));
-    shape->SetCollisionEnabled(false);
-    actor->AssignRootComponent(shape);
-    actor->RegisterAllComponents();
-    actor->SetLocation(at);
-    return actor;
-  }
+  Actor* Target(const Vector3& at) { return SpawnMarker(w.test, at); }
 };
 
 TEST(RunGuideTest, NoRunOrNoTargetGivesNoPath) {

@@ -16,6 +16,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
+#include "game/central/SubLevelScriptObject.h"
 #include "game/central/RunCourse.h"
 #include "game/framework/GameActorH.h"
 #include "game/framework/ModePortal.h"
@@ -34,6 +35,7 @@
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/WorldQueries.h"
 #include "runtime/config/ConfigStore.h"
@@ -230,6 +232,10 @@ void PlayRun(RunOutcome& outcome) {
     EXPECT_NE(std::find(rules.Portals.begin(), rules.Portals.end(), next), rules.Portals.end())
         << "the piece's portal registered itself";
     ASSERT_TRUE(next->Use());
+    auto* script = CastObject<SubLevelScriptObject>(next->GetLevel()->GetScriptActor());
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(next->GetExitPlace(), script->LevelTransform.GetLocation()) << "the piece's place, offset by none";
+    EXPECT_EQ(rules.RestartPlace, next->GetExitPlace());
     EXPECT_EQ(rules.CurrentRowCounter(), level + 1);
     EXPECT_TRUE(rules.Grid->LayoutBusy);
     d.Step();

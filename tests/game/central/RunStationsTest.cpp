@@ -8,6 +8,7 @@
 
 #include "game/central/RunCourse.h"
 #include "game/central/RunStations.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/GameActorH.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
@@ -15,26 +16,15 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelCellGrid.h"
 #include "game/state/SaveKindTables.h"
-#include "runtime/world/PlacedComponent.h"
-#include "runtime/world/BoxVolume.h"
 #include "tests/game/central/LocalControlWorld.h"
+#include "tests/game/central/MarkerActors.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 
 namespace {
 
 template <class T>
 T* SpawnTagged(TestWorld& world, const char* tag, const Vector3& at = Vector3{}, const char* name = nullptr) {
-  ActorSpawnParameters params;
-  if (name) params.name = NameValue(name);
-  T* actor = world.SpawnAt<T>(at, Rotation{}, params);
-  if (!actor->GetRootComponent()) {
-    auto* root = actor->template CreateComponent<BoxVolume>(NameValue("Root"));
-    actor->AssignRootComponent(root);
-    actor->RegisterAllComponents();
-    actor->SetLocation(at);
-  }
-  if (tag) actor->tags.Add(NameValue(tag));
-  return actor;
+  return SpawnMarker<T>(world, at, tag, name);
 }
 
 struct StationsFixture : EffectRulesFixture {
@@ -149,6 +139,19 @@ TEST(RunStationsTest, TheRulesTurnTheStartTriggerEveryFrame) {
   f.world.Tick(0.5f);
   EXPECT_NEAR(f.start->GetRotation().yaw, f.start->TurnRate * 1.0f, 0.01f) << "the rate times each frame's time";
   EXPECT_EQ(f.back->GetRotation().yaw, 0.0f);
+}
+
+TEST(RunStationsTest, TheRulesListenOnceForTheControlsCharacterButNotForAnUntargetedOne) {
+  LocalControlWorld w;
+  auto* rules = w.test.Spawn<RunRules>();
+  w.test.world().SetRulesObject(rules);
+  w.BeginPlay();
+  auto listens = [&] { return w.control->ControlledCharacterHandlers.FindEntry(NamedBinding{WeakObjectRef(rules), HandlerNameOf(u"OnControlCharacterEvent")}) >= 0; };
+  ASSERT_TRUE(listens());
+  w.control->Possess(w.test.SpawnAt<UntargetedPlayerCharacter>(Vector3{}));
+  EXPECT_TRUE(listens()) << "an untargeted character is not the one";
+  w.control->Possess(w.test.SpawnAt<GameCharacter>(Vector3{}));
+  EXPECT_FALSE(listens());
 }
 
 struct GatesFixture : EffectRulesFixture {

@@ -17,6 +17,7 @@
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -176,6 +177,42 @@ TEST_F(CharacterAiControllerTest, WanderGoalsLieWithin800OfItselfOr450OfHome) {
   controller->MoveGoal = creature->GetLocation() + Vector3(50, 0, 0);
   controller->UpdateWander();
   EXPECT_NE(controller->MoveGoal, creature->GetLocation() + Vector3(50, 0, 0));
+}
+
+TEST_F(CharacterAiControllerTest, ReachablePointsFallBackToAnyPointThenToTraces) {
+  controller->GetLogic()->Stop();
+  // Every point within 50 is too close: the point anywhere on the mesh follows.
+  for (int i = 0; i < 5; ++i) {
+    const Vector3 point = controller->FindRandomReachablePoint(creature->GetLocation(), 50.0f);
+    EXPECT_GT((point - creature->GetLocation()).LengthSquared(), AiTuning::MinPointDistance);
+    EXPECT_NEAR(point.z, 0.0f, 10.0f) << "on the floor";
+  }
+  // A creature too big for the navigation data finds its points by tracing the floor.
+  creature->GetCapsuleComponent()->SetCapsuleSize(150.0f, 200.0f);
+  ASSERT_EQ(GetWorldNavigation(&test.world())->GetDataForAgent(150.0f, 400.0f), nullptr);
+  for (int i = 0; i < 5; ++i) {
+    const Vector3 point = controller->FindRandomReachablePoint(creature->GetLocation(), 600.0f);
+    EXPECT_LE(Horizontal(point, creature->GetLocation()), 600.0f + 1.0f);
+    EXPECT_NEAR(point.z, 0.0f, 10.0f) << "on the floor";
+  }
+}
+
+TEST_F(CharacterAiControllerTest, ASurfaceAtTheCreaturesOwnHeightIsTakenOnlyWhenForced) {
+  controller->GetLogic()->Stop();
+  test.AddBox({400, 0, 200}, {100, 400, 200});  // a wall face at x = 300
+  Tick(0.1f);
+  const Vector3 self = creature->GetLocation();
+  for (bool force : {false, true}) {
+    Transform out;
+    EXPECT_EQ(creature->FindSurfacePointInCone(out, Vector3::Forward(), 600.0f, 5.0f, nullptr, force), force);
+    if (!force) {
+      EXPECT_TRUE(out.translation.Equals(self + creature->GetForwardVector() * AiTuning::ShortStep, 1.0f));
+      continue;
+    }
+    EXPECT_NEAR(out.translation.x, 300.0f - AiTuning::SurfaceOffset, 1.0f) << "off the wall by the offset";
+    EXPECT_TRUE(out.rotation.GetUpVector().Equals(Vector3(-1, 0, 0), 1e-3f)) << "standing on the wall";
+    EXPECT_NEAR(Vector3::Dot(out.rotation.GetForwardVector(), Vector3(-1, 0, 0)), 0.0f, 1e-3f) << "along it";
+  }
 }
 
 TEST_F(CharacterAiControllerTest, TheLeashKeepsWanderCentresNearTheAnchor) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/central/LocalPlayerControl.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -123,6 +124,7 @@ TEST_F(AnimationLogic, SpeedComesFromTheMotionPartWhenItKnowsIt) {
 }
 
 TEST_F(AnimationLogic, ProximityTestsEveryPeriodStrictlyInsideTheRadius) {
+  level.world().playerControlClass = LocalPlayerControl::StaticClass();
   LocalPlayer* local = level.world().CreateLocalPlayer(0);
   ASSERT_NE(local, nullptr);
   auto* player = level.Spawn<MotionTestCharacter>(Transform(Vector3(400, 0, 96.1f)));  // exactly on the radius

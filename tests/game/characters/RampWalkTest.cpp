@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "runtime/math/MathConstants.h"
+#include "runtime/world/LocalPlayer.h"
 
 #include "tests/game/characters/MotionTestCharacter.h"
 
@@ -18,6 +21,9 @@ TEST_F(RampWalk, TheSurfaceModeFollowsTheTaggedRampAndTheLogicFollowsTheWalk) {
   TestBoxActor* ramp = level.AddBox({600, 0, 70}, {300, 300, 10});
   ramp->SetRotation(Rotation(15, 0, 0));
   ramp->box->componentTags.Add(CharacterMotionComponent::SurfaceTag());
+  // The local player's control keeps the list that turns a character upright again.
+  level.world().playerControlClass = LocalPlayerControl::StaticClass();
+  ASSERT_NE(level.world().CreateLocalPlayer(0), nullptr);
   MotionTestCharacter* character = AddCharacter({0, 0, 0}, true);
   CharacterAnimationLogic* logic = character->UseAnimationLogic();
   ASSERT_NE(logic, nullptr);
@@ -54,13 +60,24 @@ TEST_F(RampWalk, TheSurfaceModeFollowsTheTaggedRampAndTheLogicFollowsTheWalk) {
   EXPECT_EQ(motion->GetSurfaceChecksRun(), checksBefore + 2);
   EXPECT_EQ(motion->GetMovementMode(), MovementMode::Custom);
 
-  // Back on the untagged floor: two negative checks switch it off.
+  // Back on the untagged floor, leaning as on the ramp: two negative checks switch it off, then
+  // it turns upright over the turn's time and walks again.
   character->SetLocation({-500, 0, 96.1f});
+  character->SetRotation(Rotation(15, 0, 0));
   const int checksOn = motion->GetSurfaceChecksRun();
   while (motion->SurfaceModeActive && motion->GetSurfaceChecksRun() < checksOn + 5) level.Tick(kFrame);
   EXPECT_FALSE(motion->SurfaceModeActive);
   EXPECT_EQ(motion->GetSurfaceChecksRun(), checksOn + 2);
+  EXPECT_EQ(motion->GetMovementMode(), MovementMode::Custom) << "still turning upright";
+  EXPECT_EQ(GetPerObjectEntryList(character)->CountLiveEntries(), 1);
+  int turnFrames = 0;
+  while (character->leftCount == 0 && turnFrames < 120) {
+    level.Tick(kFrame);
+    ++turnFrames;
+  }
+  EXPECT_NEAR(turnFrames * kFrame, CharacterMotionComponent::kLeaveTurnSeconds, 2.5f * kFrame);
   EXPECT_EQ(motion->GetMovementMode(), MovementMode::Walking);
+  EXPECT_NEAR(Vector3::Dot(character->GetUpVector(), Vector3::Up()), 1.0f, 1e-4f);
 
   // Walking to the character's right (facing +x): the angle is that of the movement, about a
   // quarter turn to the right once what was left of the forward speed is braked away.

@@ -58,6 +58,27 @@ TEST_F(WorldNavigationTest, BuildsFromTheLevelsBoxVolumesIncludingTurnedOnes) {
   EXPECT_FALSE(nav->Raycast(data, {300, 500, 0}, {300, 1500, 0}, hit));
 }
 
+TEST_F(WorldNavigationTest, BoxesThatOnlyOverlapCharactersAreNeitherFloorNorWall) {
+  navtest::SpawnFloor(world, 0, 0, 2000, 2000);
+  // A trigger across the whole floor (it would be a wall), and one floating off the floor (it
+  // would be a floor of its own).
+  auto* across = navtest::SpawnBox(world, {900, 0, 0}, {1100, 2000, 300});
+  auto* apart = navtest::SpawnBox(world, {3000, 0, -50}, {4000, 1000, 0});
+  for (auto* trigger : {across, apart}) trigger->box->SetResponseToChannel(CollisionChannel_Character, CollisionResponse::Overlap);
+
+  WorldNavigation* nav = GetWorldNavigation(&world);
+  NavigationData* data = nav->GetDefaultData();
+  ASSERT_NE(data, nullptr);
+  Vector3 hit, out;
+  EXPECT_FALSE(nav->Raycast(data, {500, 1000, 0}, {1500, 1000, 0}, hit));
+  EXPECT_FALSE(nav->ProjectPoint(data, {3500, 500, 0}, {}, out));
+
+  // Blocking characters again, the first one walls the floor off.
+  across->box->SetResponseToChannel(CollisionChannel_Character, CollisionResponse::Block);
+  nav->SyncLevels();
+  EXPECT_TRUE(nav->Raycast(data, {500, 1000, 0}, {1500, 1000, 0}, hit));
+}
+
 TEST_F(WorldNavigationTest, FilterClassesAndMissingDataAnswerAsTheCallersExpect) {
   navtest::SpawnFloor(world, 0, 0, 1000, 1000);
   WorldNavigation* nav = GetWorldNavigation(&world);
