@@ -151,7 +151,9 @@ void ApplyHubBindingPreset(WorldHub*, int32_t) {}
 void CloseNoticeScreen(ScreenManager* manager) {
   if (manager) manager->CloseNoticeScreen();
 }
-void OpenFixedNamedMenu(ScreenManager*) {}
+void OpenFixedNamedMenu(ScreenManager* manager) {
+  if (manager) manager->OpenFixedNamedMenu();
+}
 NameValue GetConfiguredLevelName(ScreenManager* manager) { return manager ? manager->FixedName : NameValue(); }
 void ReleaseScreenManager(ScreenManager* manager) {
   if (!manager) return;

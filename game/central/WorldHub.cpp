@@ -12,6 +12,7 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/engine/EngineObject.h"
@@ -53,6 +54,9 @@ WorldHub* GlobalWorldHubRef() { return gGlobalWorldHubRef.GetAs<WorldHub>(); }
 
 // The catalogue class the hub makes unless its class data names another (our choice: the shipped one).
 constexpr const char16_t* kDefaultCatalogueClassPath = u"/Data/catalog/GameCatalog.GameCatalog";
+
+// The screen manager class the hub makes unless its class data names another (our choice).
+constexpr const char16_t* kDefaultScreenManagerClassPath = u"/Data/ui/GameScreenManager.GameScreenManager";
 
 WorldHub::WorldHub() : CatalogueClass(WideText(kDefaultCatalogueClassPath)) {}
 
@@ -110,7 +114,10 @@ ScreenManager* WorldHub::GetScreenManager() {
   // A hub that is shutting down makes no new manager.
   if (IsShutDown()) return nullptr;
   ClassRecord* base = ScreenManager::StaticClass();
-  ClassRecord* use = (ScreenManagerClass && ClassDerivesFrom(ScreenManagerClass, base)) ? ScreenManagerClass : base;
+  // Unset, the shipped manager class (its class data fills the screens' class maps); the native
+  // class when that does not load, so a live hub always has its manager.
+  ClassRecord* configured = ScreenManagerClass ? ScreenManagerClass : LoadClassByPath(WideText(kDefaultScreenManagerClassPath), base);
+  ClassRecord* use = (configured && ClassDerivesFrom(configured, base)) ? configured : base;
   auto* made = CastObject<ScreenManager>(CreateObject(use, this));
   ScreenManagerObject = made ? CastObject<ScreenManager>(made->AttachService(this)) : nullptr;
   return ScreenManagerObject;

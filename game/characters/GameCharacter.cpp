@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/GlobalNoticeList.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
 #include "game/central/WorldHub.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
@@ -24,6 +27,7 @@
 #include "runtime/audio/AudioComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/PhysicsVolume.h"
@@ -158,6 +162,7 @@ NameValue GameCharacter::BodyPointName(int32_t index) {
 
 NameValue ExemptTag() { return NameValue("ExemptCharacter"); }
 NameValue GameCharacter::FeedbackEventName() { return NameValue("DamageFeedback"); }
+NameValue GameCharacter::CreatureKillMeterName() { return NameValue("CreatureKills"); }
 
 // --- Construction
 
@@ -336,6 +341,7 @@ void GameCharacter::OnStartPlay() {
     if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, RiddenStartName);
   if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial, this);
   if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial, this);
+  AddWeakMember(GetGlobalNoticeList(), this, &GameCharacter::OnGlobalNotice);
   RemoveIfRecordedByPlayer();
 }
 
@@ -484,10 +490,13 @@ void GameCharacter::UpdateMovementStat(float dt) {
   const float now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
   if (MovementStatActive) {
     if (!::IsPlayerControlled(this) || !IsNotExemptCharacter(this)) return;
-    if (const CharacterMovementComponent* motion = GetCharacterMovement()) {
+    const auto* control = CastObject<LocalPlayerControl>(GetController());
+    if (control && control->DebugHoldMovementStat) {
+      MovementStat = 0.0f;
+    } else if (const CharacterMovementComponent* motion = GetCharacterMovement()) {
       if (motion->GetMovementMode() == MovementMode::Swimming) {
         MovementStat = MovementStat > 0.0f ? MovementStat - dt : 0.0f;
-      } else {
+      } else if (LocalPlayerControl::IsFollowingOwnCharacter(control)) {
         const Vector3& v = motion->velocity;
         if (v.x * v.x + v.y * v.y > MovingSpeedSquared) LastMovedTime = now;
         const float idle = now - LastMovedTime;
@@ -594,7 +603,12 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (type == LethalDamageType::StaticClass()) damage = MaxHealth;
   if (damage < MaxHealth) damage *= DamageMultiplier;
   Health -= damage;
-  if (Health <= 0.0f) RunDeathSequence(causer, event);
+  if (Health <= 0.0f) {
+    RunDeathSequence(causer, event);
+    if (control && IsDamageTypeOf(type, LethalDamageType::StaticClass()))
+      if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(control->GetPawn()))
+        untargeted->SetOrAddMarkerBudget(0.0f, false);
+  }
   if (HurtSound && damage > 0.0f && (!HurtSoundPlayer || !HurtSoundPlayer->IsPlaying()))
     PlaySoundInSlot(HurtSoundPlayer, IsHeadInFlaggedVolume() && HurtSoundInVolume ? HurtSoundInVolume : HurtSound,
                     true, false);
@@ -609,6 +623,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
 
 void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   (void)event;
+  auto* rules = CastObject<RunRules>(GetWorld() ? GetWorld()->GetRulesObject() : nullptr);
   if (LocalPlayerControl* playerControl = GetLocalPlayerControl(this)) {
     playerControl->NoteCharacterDied(this);
     if (::IsPlayerControlled(this)) {
@@ -620,12 +635,16 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       RecordPlayerFall();
     }
     if (StateComponent) {
+      DynamicArray<ObjectBase*>& nearby = playerControl->ReadyEntryList;
+      if (const int32_t at = nearby.Find(StateComponent); at >= 0) nearby.RemoveAt(at);
       StateComponent->DestroyComponent();
       StateComponent = nullptr;
     }
   }
   if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
-    if (auto* rules = CastObject<RunRules>(GetWorld() ? GetWorld()->GetRulesObject() : nullptr)) {
+    if (CastObject<AiControlledCharacter>(this))
+      if (KeyedMeterStore* meters = GetKeyedMeterStore(this)) meters->Add(CreatureKillMeterName(), 1.0f);
+    if (rules) {
       // A run counts its own events; the save data is left alone.
       if (IsNotExemptCharacter(this)) CountRowEventA(rules);
     } else {
@@ -646,7 +665,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   }
   if (Controller* controller = GetController()) {
     if (controller->IsPlayerControl()) {
-      OnDefeated();
+      // A run reacts to the removed character itself (not in this program yet): no defeat then.
+      if (!rules) OnDefeated();
     } else {
       controller->Release();
       controller->SetLifeSpan(ControllerRetireTime);

@@ -129,6 +129,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue RagdollProfile();
   // The keyed event of the local player's control that a feedback hit plays.
   static NameValue FeedbackEventName();
+  // The hub meter that counts the computer-controlled creatures a player killed.
+  static NameValue CreatureKillMeterName();
   static NameValue BodyPointName(int32_t index);  // 1..8
 
   // --- Fields, in member order
@@ -339,6 +341,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}
+  // A notice of the global notice list (GlobalNoticeList.h).
+  virtual void OnGlobalNotice() {}
   // At the end of start of play: a character with ScriptFlagA or PlayerSideFlag whose name the
   // local player's control has recorded destroys itself.
   virtual void RemoveIfRecordedByPlayer();

@@ -16,8 +16,12 @@ void GameWidgetBase::Show() {
   ScreenManager* manager = GetScreenManager();
   if (manager) {
     manager->CurrentWidget = this;
-    // A visible message screen defers the show: the widget is shown again once it hides.
-    if (MessageMenu* message = LiveWidget(manager->MessageScreen); message && message->IsVisible()) return;
+    // A message screen up on the screen defers the show of any other widget: it is shown again
+    // once the message hides. (A message screen made but never put up does not count, and never
+    // defers its own show.)
+    if (MessageMenu* message = LiveWidget(manager->MessageScreen);
+        message && message != this && message->ToolkitStateQuery(0))
+      return;
   }
   StoredOpacity = GetColour().A;
   SetRenderOpacity(0.0f);
@@ -84,5 +88,12 @@ GW_DESCRIBE_CLASS(GameWidgetBase, d) {
       .Event(GameWidgetBase::ShownEvent)
       .Event(GameWidgetBase::FirstAnswerEvent)
       .Event(GameWidgetBase::SecondAnswerEvent)
-      .Event(GameWidgetBase::QueryOpenMenuBackEvent);
+      .Event(GameWidgetBase::QueryOpenMenuBackEvent)
+      .Event(GameWidgetBase::ScreenDeactivatedEvent)
+      .Event(GameWidgetBase::FireConfirmEvent)
+      .Event(GameWidgetBase::FireBackEvent)
+      .Event(GameWidgetBase::FirePrimaryNegativeEvent)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent)
+      .Event(GameWidgetBase::FireSecondaryNegativeEvent)
+      .Event(GameWidgetBase::FireSecondaryPositiveEvent);
 }

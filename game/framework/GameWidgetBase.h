@@ -24,6 +24,16 @@ class GameWidgetBase : public UserWidget {
   static inline const ScriptEvent<void()> FirstAnswerEvent{"FirstAnswerEvent"};
   static inline const ScriptEvent<void()> SecondAnswerEvent{"SecondAnswerEvent"};
   static inline const ScriptEvent<bool()> QueryOpenMenuBackEvent{"QueryOpenMenuBackEvent"};
+  // Raised when the widget stops being the screen the player works in.
+  static inline const ScriptEvent<void()> ScreenDeactivatedEvent{"ScreenDeactivatedEvent"};
+  void FireScreenDeactivatedEvent() { ScreenDeactivatedEvent.Raise(this); }
+  // The menu input the screen manager routes to the one widget that should receive it.
+  static inline const ScriptEvent<void()> FireConfirmEvent{"FireConfirmEvent"};
+  static inline const ScriptEvent<void()> FireBackEvent{"FireBackEvent"};
+  static inline const ScriptEvent<void(bool)> FirePrimaryNegativeEvent{"FirePrimaryNegativeEvent", {"Released"}};
+  static inline const ScriptEvent<void(bool)> FirePrimaryPositiveEvent{"FirePrimaryPositiveEvent", {"Released"}};
+  static inline const ScriptEvent<void(bool)> FireSecondaryNegativeEvent{"FireSecondaryNegativeEvent", {"Released"}};
+  static inline const ScriptEvent<void(bool)> FireSecondaryPositiveEvent{"FireSecondaryPositiveEvent", {"Released"}};
 
   // The screen manager of the widget's world's hub; cached once found (null without a hub).
   ScreenManager* GetScreenManager();

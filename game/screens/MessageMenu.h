@@ -12,6 +12,13 @@ class MessageMenu : public GameWidgetBase {
   GW_CLASS(MessageMenu, GameWidgetBase)
 
  public:
+  // A screen of its own: its show puts it on the screen (our choice of its layer).
+  MessageMenu() {
+    AddToScreenFlag = 1;
+    ZOrder = kScreenZOrder;
+  }
+  static constexpr int32_t kScreenZOrder = 20;
+
   // first: the first answer (confirm), else the second (the other choice).
   void Answer(bool first);
 

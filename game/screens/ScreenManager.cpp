@@ -5,7 +5,12 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/KeyedMapReflection.h"
 #include "game/central/NamedBindingListReflection.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
+#include "game/library/CompletionStats.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/screens/MessageMenu.h"
@@ -61,21 +66,31 @@ void ScreenManager::Tick(float deltaSeconds) {
   AgePopups(step);
 }
 
-void ScreenManager::AgePopups(float step) {
-  // Filled in with the popup queue's rules; without them a popup only runs out and fades.
-  for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
-    ScreenManagerPopupRecord& record = PopupQueue[i];
-    record.RemainingTime = record.RemainingTime - step > 0.0f ? record.RemainingTime - step : 0.0f;
-    if (record.RemainingTime > 0.0f) continue;
-    GameWidgetBase* widget = LiveWidget(record.Widget);
-    if (widget) {
-      const float alpha = widget->GetRenderOpacity() - step > 0.0f ? widget->GetRenderOpacity() - step : 0.0f;
-      widget->SetRenderOpacity(alpha);
-      if (alpha > 0.0f) continue;
-      widget->RemoveWidgetFromParent();
-    }
-    PopupQueue.RemoveAt(i);
+bool ScreenManager::HasAnyCompletionMatch() const {
+  const CompletionStats* stats = GetHubCompletionStats(LiveWidget(Owner));
+  return stats && stats->HasAnyCategoryMatch();
+}
+
+bool ScreenManager::HasCompletionCategoryMatch(uint8_t category) const {
+  const CompletionStats* stats = GetHubCompletionStats(LiveWidget(Owner));
+  DynamicArray<CompletionEntry> found;
+  return stats && stats->FindCategoryEntries(found, category);
+}
+
+DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
+  DynamicArray<DisplayText> labels;
+  GameStateManager* state = GetHubGameStateManager(LiveWidget(Owner));
+  const GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  if (!save) return labels;
+  const ProgressCatalog* catalog = CastObject<ProgressCatalog>(Owner->GetProgressCatalogObject());
+  if (!catalog) return labels;
+  TwoTrackProgressRecord progress = save->TrackProgress;
+  for (const NameValue& object : GetTrackObjectListA(progress)) {
+    DisplayText label;
+    catalog->BuildEntryLabel(label, object);
+    if (!label.IsEmpty()) labels.Add(label);
   }
+  return labels;
 }
 
 bool ScreenManager::IsMenuOpen() const { return LiveWidget(OpenMenu) != nullptr; }
@@ -262,5 +277,27 @@ GW_DESCRIBE_CLASS(ScreenManager, d) {
       .Function("CanPauseForMenu", &ScreenManager::CanPauseForMenu)
       .Function("SetUiInputMode", &ScreenManager::SetUiInputMode, {"Pause", "ShowOverlay"})
       .Function("ShowMessageScreen", &ScreenManager::ShowMessageScreen, {"Text"})
-      .Function("CloseNoticeScreen", &ScreenManager::CloseNoticeScreen);
+      .Function("CloseNoticeScreen", &ScreenManager::CloseNoticeScreen)
+      .Function("NavigateTo", &ScreenManager::NavigateTo, {"ScreenClass"})
+      .Function("ToggleMenu", &ScreenManager::ToggleMenu, {"MenuClass"})
+      .Function("CloseAllScreens", &ScreenManager::CloseAllScreens)
+      .Function("SetPauseMenuOpen", &ScreenManager::SetPauseMenuOpen, {"Open"})
+      .Function("SetNamedMenuOpen", &ScreenManager::SetNamedMenuOpen, {"Open", "Flag"})
+      .Function("SwitchNamedMenus", &ScreenManager::SwitchNamedMenus)
+      .Function("IsNothingBlocking", &ScreenManager::IsNothingBlocking)
+      .Function("HandleEscapeKey", &ScreenManager::HandleEscapeKey)
+      .Function("ToggleMenuKeyA", &ScreenManager::ToggleMenuKeyA)
+      .Function("ToggleMenuKeyB", &ScreenManager::ToggleMenuKeyB)
+      .Function("ToggleMenuKeyC", &ScreenManager::ToggleMenuKeyC)
+      .Function("ToggleMenuKeyD", &ScreenManager::ToggleMenuKeyD)
+      .Function("TogglePauseKey", &ScreenManager::TogglePauseKey)
+      .Function("RouteConfirmAction", &ScreenManager::RouteConfirmAction)
+      .Function("RouteBackAction", &ScreenManager::RouteBackAction)
+      .Function("RoutePrimaryNegative", &ScreenManager::RoutePrimaryNegative, {"Released"})
+      .Function("RoutePrimaryPositive", &ScreenManager::RoutePrimaryPositive, {"Released"})
+      .Function("RouteSecondaryNegative", &ScreenManager::RouteSecondaryNegative, {"Released"})
+      .Function("RouteSecondaryPositive", &ScreenManager::RouteSecondaryPositive, {"Released"})
+      .Function("HandleBackInOpenMenu", &ScreenManager::HandleBackInOpenMenu)
+      .Function("SetStatusScreenVisible", &ScreenManager::SetStatusScreenVisible, {"Visible"})
+      .Function("ShowOpenScreens", &ScreenManager::ShowOpenScreens);
 }

@@ -21,6 +21,8 @@
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/reflect/DisplayText.h"
+#include "runtime/world/TimerHandle.h"
 
 class Actor;
 class GameWidgetBase;
@@ -64,6 +66,28 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   static constexpr const char16_t* MenuOverlayName = u"MenuOverlay";
   static constexpr const char16_t* MessageScreenName = u"MessageScreen";
   static constexpr const char16_t* ScreenClassName = u"Screen";
+  static constexpr const char16_t* EscapeMenuName = u"EscapeMenu";
+  static constexpr const char16_t* NamedMenuName = u"NamedMenu";
+  static constexpr const char16_t* FixedNamedMenuName = u"MainMenu";
+  static constexpr const char16_t* PauseMenuName = u"PauseMenu";
+  static constexpr const char16_t* MenuKeyNames[4] = {u"MenuA", u"MenuB", u"MenuC", u"MenuD"};
+  static constexpr const char16_t* PopupName = u"Popup";
+  static constexpr const char16_t* NoticeScreenName = u"NoticeScreen";
+  static constexpr const char16_t* StatusScreenName = u"StatusScreen";
+  static constexpr const char16_t* PromptScreenName = u"PromptScreen";
+  static constexpr const char16_t* ListPanelName = u"ListPanel";
+  static constexpr const char16_t* StartScreenName = u"StartScreen";
+  // A level whose name holds this text shows the start screen even outside menu mode.
+  static constexpr const char16_t* StartScreenLevelMark = u"_StartScreen";
+  // The delay after which a level without a start screen opens the configured level.
+  static constexpr float StartLevelDelaySeconds = 0.5f;
+  static constexpr const char16_t* SwitchMenuNames[2] = {u"SwitchMenuA", u"SwitchMenuB"};
+  // The local player control's widget-class names of the two list popups.
+  static constexpr const char* ListPopupClassName = "ListPopup";
+  static constexpr const char* EntryListPopupClassName = "EntryListPopup";
+  // The fade time NavigateTo shows a screen with, and the delta of the frame step ToggleMenu runs.
+  static constexpr float NavigateFadeSeconds = 0.2f;
+  static constexpr float ToggleTickSeconds = 0.0f;
 
   ScreenManager();
 
@@ -95,6 +119,12 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   GameWidgetBase* GetMenuOverlay();
   ClassRecord* GetScreenClassByName() const;
   bool IsMenuHoldSet() const { return MenuHoldFlag != 0; }
+  // The owner hub's completion statistics: any category with a matching entry; that category.
+  bool HasAnyCompletionMatch() const;
+  bool HasCompletionCategoryMatch(uint8_t category) const;
+  // The progress catalogue's labels of the active track's objects, in track order (empty ones
+  // left out); empty without the game state manager or its save data.
+  DynamicArray<DisplayText> GetProgressEntryLabels() const;
 
   // Shows the player screen overlay when showOverlay, else hides it; then pauses or unpauses.
   void SetUiInputMode(bool pause, bool showOverlay);
@@ -106,6 +136,90 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // Removes the notice screen; with no open menu, outside the front-end maps, input goes back to
   // the game.
   void CloseNoticeScreen();
+
+  // --- Menus, navigation history and pause
+  // The screen of exactly that class among the open screens, else a new one in the owner's world
+  // (null without a ScreenBase class). rootMenu is where a parent link would be searched from.
+  ScreenBase* FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu);
+  // Shows the screen of the class, keeping the history (back when it is the top with an entry
+  // below); null and no change without a screen.
+  ScreenBase* NavigateTo(ClassRecord* screenClass);
+  ScreenBase* NavigateToScreen(ScreenBase* screen);
+  // Opens the in-game menu of the class, or closes the open one; true when it opened a menu or
+  // answered a visible message screen.
+  bool ToggleMenu(ClassRecord* menuClass);
+  // Removes every open screen, the extra widget and the menu overlay, and forgets all menu state
+  // (neither unpauses nor switches input).
+  void CloseAllScreens();
+  bool CloseScreenOfClass(ClassRecord* screenClass);
+  GameWidgetBase* SetPauseMenuOpen(bool open);
+  ScreenBase* SetNamedMenuOpen(bool open, bool flag);
+  // With a main menu open, closes all screens first; then opens the fixed named menu and keeps it
+  // as the open main menu.
+  void OpenFixedNamedMenu();
+  bool IsNothingBlocking() const;
+  bool HandleEscapeKey();
+  // The menu keys: each toggles the menu registered under its name (see MenuKeyNames).
+  bool ToggleMenuKey(int32_t index);
+  bool ToggleMenuKeyA() { return ToggleMenuKey(0); }
+  bool ToggleMenuKeyB() { return ToggleMenuKey(1); }
+  bool ToggleMenuKeyC() { return ToggleMenuKey(2); }
+  bool ToggleMenuKeyD() { return ToggleMenuKey(3); }
+  bool TogglePauseKey();
+  // Whether the open menu takes the input as a back action (its script query; false without).
+  bool HandleBackInOpenMenu();
+  // Menu input: each action goes to the first receiving screen in a fixed order over the prompt,
+  // message, notice, root menu and list popup; true when one took it.
+  bool RouteConfirmAction();
+  bool RouteBackAction();
+  bool RoutePrimaryNegative(bool released);
+  bool RoutePrimaryPositive(bool released);
+  bool RouteSecondaryNegative(bool released);
+  bool RouteSecondaryPositive(bool released);
+  // The class registered under the name in MenuClassMap, or null.
+  ClassRecord* FindMenuClass(NameValue name) const;
+
+  // --- Single screens
+  // Removes and re-creates the side screen and starts it with SideScreenValue (useValue) or -1,
+  // and the fade time; the queued texts go to it. Null without its class.
+  GameWidgetBase* RecreateSideScreen(bool useValue, float fadeSeconds);
+  // A positive time fades the side screen out over it; otherwise it is removed at once.
+  void SetOrRemoveTimedChild(float seconds);
+  // Hands the data to the notice screen (made on first use) and shows it.
+  GameWidgetBase* ShowNoticeScreen(NameValue data);
+  void CloseListPopup();
+  GameWidgetBase* SetStatusScreenVisible(bool visible);
+  // Shows a new prompt (an earlier one stays where it is) with the text and the image value,
+  // pausing when it may; hiding unpauses and removes the current prompt. Nothing without an
+  // owner or a first local player control.
+  void SetPromptScreenVisible(bool show, const DisplayText& text, int32_t value);
+  void ShowTimedOverlay(float time);
+  void SetTimedOverlayVisible(bool show, float time);
+  void RecreateBackdrop(bool show);
+  GameWidgetBase* RecreateListPanel(const WideText& title, const WideText& body, float value);
+  // The list popups: nothing while one is up or without a LocalPlayerControl.
+  void OpenListPopup(const DisplayText& text, float value);
+  void OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts);
+  // Outside menu mode and the start-screen levels: collapses the main in-game widget and opens the
+  // configured level after a delay, answering the current start screen. Otherwise makes the start
+  // screen, shows it with the fade and makes it the root menu.
+  ScreenBase* ShowStartScreen(float fadeSeconds);
+  void CloseStartScreen();
+  void OpenStartLevel();
+  // Closes the screen of the first switch class or, when none was open, opens the second.
+  void SwitchNamedMenus();
+  // One diagnostic on-screen line per open screen: a visible or hidden marker and its name.
+  void ShowOpenScreens() const;
+  // Forgets every member that refers to the object.
+  void ClearReferencesTo(const ObjectBase* object);
+
+  // --- Popups
+  // Shows a popup of the class registered under PopupName with the lines and queues it (null
+  // while a side screen is up). A modal popup stops play and replaces every queued popup.
+  GameWidgetBase* ShowPopup(const DynamicArray<WideText>& lines, float duration, bool modal,
+                            const DynamicArray<NameValue>* keys, uint8_t notifyValue, float promptDelay,
+                            int32_t zOrder, bool resumeContinuation, uint8_t keyLabelValue, float holdTime,
+                            bool pauseGame);
 
   // Making widgets: the class when it derives from base (else null); a widget of it for the
   // world's first local player control, or in the owner's world.
@@ -177,8 +291,17 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   ClassRecord* ExtraClass = nullptr;
   Widget* ExtraWidget = nullptr;
   float Fraction = 0.0f;
+  // The texts the next re-created side screen is handed (level travel fills them).
+  DynamicArray<WideText> QueuedTexts;
+  // The timer of the level opened in place of a start screen.
+  TimerHandle StartLevelTimer;
 
  private:
   // The popup ageing of the frame step, newest record first.
   void AgePopups(float step);
 };
+
+// The loading bar's fraction: clamp(value, 0, 1) (0 for a negative value); nothing for null.
+void SetFractionClamped(ScreenManager* manager, float value);
+// The side screen's close: it leaves its parent and the manager forgets it; nothing for null.
+void CloseSideScreen(ScreenManager* manager);

@@ -1,7 +1,36 @@
-// The small widget classes of the screens that have no operations of their own yet.
+// The small widget classes of the screens whose only role is the class the manager tests for.
+#include "game/central/LocalPlayerControl.h"
+#include "game/screens/AnimatedWidget.h"
+#include "game/screens/BlockingChildWidget.h"
+#include "game/screens/FixedViewScreen.h"
+#include "game/screens/ListPanelWidget.h"
+#include "game/screens/ListPopupWidget.h"
 #include "game/screens/MenuOverlayWidget.h"
+#include "game/screens/ModalMenuScreen.h"
+#include "game/screens/NamedMenuScreen.h"
+#include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/NoticeScreenWidget.h"
+#include "game/screens/PauseMenuWidget.h"
+#include "game/screens/PromptScreenWidget.h"
+#include "game/screens/StartScreen.h"
+#include "game/screens/TimedOverlayWidget.h"
+#include "game/screens/TransientMenuScreen.h"
 #include "runtime/reflect/Describe.h"
 
 GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { (void)d; }
 GW_DESCRIBE_CLASS(NoticeScreenWidget, d) { d.Member("MenuMode", &NoticeScreenWidget::MenuMode); }
+GW_DESCRIBE_CLASS(PauseMenuWidget, d) { (void)d; }
+GW_DESCRIBE_CLASS(NamedMenuScreen, d) { (void)d; }
+GW_DESCRIBE_CLASS(TransientMenuScreen, d) { (void)d; }
+GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
+GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }
+GW_DESCRIBE_CLASS(BlockingChildWidget, d) { (void)d; }
+GW_DESCRIBE_CLASS(ListPopupWidget, d) {
+  d.Member("Items", &ListPopupWidget::Items).Member("SelectedIndex", &ListPopupWidget::SelectedIndex);
+}
+GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
+GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.Member("Control", &AnimatedWidget::Control); }
+GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
+GW_DESCRIBE_CLASS(TimedOverlayWidget, d) { d.Member("Progress", &TimedOverlayWidget::Progress); }
+GW_DESCRIBE_CLASS(ListPanelWidget, d) { d.Member("Value", &ListPanelWidget::Value); }
+GW_DESCRIBE_CLASS(StartScreen, d) { (void)d; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataAssetFile.h"
 #include "runtime/reflect/Describe.h"
 
@@ -10,6 +11,19 @@ GW_DESCRIBE_CLASS(SoundAsset, d) {
 }
 
 SoundAsset* SoundAsset::Load(const WideText& path) { return LoadDataAsset<SoundAsset>(path); }
+
+namespace {
+
+// A sound named by object path (a sound member of a class file) is the same cached asset.
+ObjectBase* LoadSoundByObjectPath(const WideText& objectPath, const std::filesystem::path& file) {
+  (void)file;
+  if (!objectPath.View().starts_with(u"/Data/sounds/")) return nullptr;
+  return SoundAsset::Load(objectPath);
+}
+
+const bool gSoundLoaderRegistered = (RegisterAssetLoader(&LoadSoundByObjectPath), true);
+
+}  // namespace
 
 bool SoundAsset::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
   if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "Volume", 0.0f, volume, whyNot))

@@ -6,8 +6,11 @@
 #include <limits>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/GlobalNoticeList.h"
 #include "game/central/RunRules.h"
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
@@ -40,6 +43,8 @@ class ProbeCharacter : public GameCharacter {
     GameCharacter::TickStep(dt);
   }
   void TickHook(float) override { ++tickHooks; }
+  void OnGlobalNotice() override { ++notices; }
+  int notices = 0;
   int tickSteps = 0;
   int tickHooks = 0;
   int runtimeHits = 0;
@@ -462,6 +467,47 @@ TEST_F(GameCharacterTest, AKillByThePlayerIsCountedInTheLevelsSaveData) {
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 1), 0);
 }
 
+TEST_F(GameCharacterTest, TheUntargetedCharacterTakesNoDamageAndALethalHitSpendsItsMarkers) {
+  auto* c = SpawnCharacter<UntargetedPlayerCharacter>();
+  EXPECT_EQ(ApplyDamageToActor(c, 5000.0f, nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->Health, 1000.0f);
+  EXPECT_EQ(c->MarkerBudget, 100.0f);
+  DamageEvent derived = OfType(DerivedLethalDamageType::StaticClass());
+  c->MarkersEnabled = 0;
+  EXPECT_EQ(c->TakeDamage(10.0f, derived, nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->MarkerBudget, 100.0f);
+  c->MarkersEnabled = 1;
+  EXPECT_EQ(c->TakeDamage(10.0f, derived, nullptr, nullptr), 0.0f);
+  EXPECT_EQ(c->MarkerBudget, 0.0f);
+  EXPECT_EQ(c->Health, 1000.0f);
+  c->SetOrAddMarkerBudget(30.0f, true);
+  EXPECT_EQ(c->MarkerBudget, 30.0f);
+}
+
+TEST_F(GameCharacterTest, GlobalNoticesReachEveryCharacterInPlayAndNoneThatIsGone) {
+  ProbeCharacter* kept = SpawnCharacter();
+  ProbeCharacter* gone = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  RaiseGlobalNotice();
+  EXPECT_EQ(kept->notices, 1);
+  EXPECT_EQ(gone->notices, 1);
+  gone->Destroy();
+  level.Tick(0.01f);
+  RaiseGlobalNotice();  // under AddressSanitizer a call into the freed character would show
+  EXPECT_EQ(kept->notices, 2);
+}
+
+TEST_F(GameCharacterTest, ACreatureKilledByThePlayerFillsTheKillMeter) {
+  UseSaveData();
+  KeyedMeterStore* meters = GetKeyedMeterStore(hubWorld.hub);
+  ASSERT_NE(meters, nullptr);
+  meters->RegisterMeter(GameCharacter::CreatureKillMeterName(), 10.0f);
+  auto* player = level.Spawn<PlayerControl>();
+  SpawnCharacter<AiControlledCharacter>()->CharacterTakeDamage(5000.0f, {}, player, player);
+  SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f))->CharacterTakeDamage(5000.0f, {}, player, player);
+  SpawnCharacter<AiControlledCharacter>(Vector3(600.0f, 0.0f, 100.0f))->CharacterTakeDamage(5000.0f, {}, nullptr, nullptr);
+  EXPECT_EQ(meters->GetValue(GameCharacter::CreatureKillMeterName()), 1.0f);
+}
+
 TEST_F(GameCharacterTest, DeathTimerChangesTheProfileAndACharacterDestroyedMeanwhileGetsNoCallback) {
   ProbeCharacter* c = SpawnCharacter();
   c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
@@ -575,15 +621,15 @@ TEST_F(BodyRestTest, TheFallenBodySettlesAndFreezes) {
 }
 
 // The game's own control of the local player is in the world.
-class LocalControlDeathTest : public GameCharacterTest {
+class ControlledByTheLocalPlayerTest : public GameCharacterTest {
  protected:
-  LocalControlDeathTest() : GameCharacterTest(LocalPlayerControl::StaticClass()) {}
+  ControlledByTheLocalPlayerTest() : GameCharacterTest(LocalPlayerControl::StaticClass()) {}
   void SetUp() override { ASSERT_NE(control, nullptr); }
   LocalPlayerControl* control = hubWorld.control;
   WorldHub* hub = hubWorld.hub;
 };
 
-TEST_F(LocalControlDeathTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsCharacter) {
+TEST_F(ControlledByTheLocalPlayerTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsCharacter) {
   ProbeCharacter* c = SpawnCharacter();
   control->Possess(c);
   control->DebugNoDamage = 1;
@@ -594,7 +640,19 @@ TEST_F(LocalControlDeathTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsChar
   EXPECT_EQ(c->CharacterTakeDamage(500.0f, {}, nullptr, nullptr), 500.0f);
 }
 
-TEST_F(LocalControlDeathTest, TheControlNotesEveryDeathAndTheHubWhereThePlayerFell) {
+TEST_F(ControlledByTheLocalPlayerTest, TheDebugHoldKeepsTheMovementStatAtZero) {
+  ProbeCharacter* c = SpawnCharacter();
+  control->Possess(c);
+  c->MovementStatLimit = 1000.0f;
+  level.Tick(0.1f);
+  EXPECT_GT(c->MovementStat, 0.0f);
+  control->DebugHoldMovementStat = 1;
+  c->MovementStat = 5.0f;
+  level.Tick(0.1f);
+  EXPECT_EQ(c->MovementStat, 0.0f);
+}
+
+TEST_F(ControlledByTheLocalPlayerTest, TheControlNotesEveryDeathAndTheHubWhereThePlayerFell) {
   TestBoxActor* floor = level.AddFloor(0.0f);
   ProbeCharacter* other = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
   other->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
@@ -604,8 +662,10 @@ TEST_F(LocalControlDeathTest, TheControlNotesEveryDeathAndTheHubWhereThePlayerFe
 
   ProbeCharacter* c = SpawnCharacter();
   control->Possess(c);
+  control->ReadyEntryList.Add(c->StateComponent);
   c->CharacterTakeDamage(2000.0f, {}, nullptr, nullptr);
   EXPECT_EQ(control->DeadCharacters.Num(), 2);
+  EXPECT_EQ(control->ReadyEntryList.Num(), 0);
   EXPECT_EQ(hub->LastDeathSurfaceName, floor->GetName());
   EXPECT_NEAR(hub->LastDeathLocation.z, 0.0f, 0.01f);
   EXPECT_EQ(c->StateComponent, nullptr);
@@ -618,7 +678,7 @@ TEST_F(LocalControlDeathTest, TheControlNotesEveryDeathAndTheHubWhereThePlayerFe
   EXPECT_NEAR(hub->LastDeathLocation.z, 0.0f, 0.01f);
 }
 
-TEST_F(LocalControlDeathTest, UnderRunRulesAKillCountsAsARunEventAndNotInTheSaveData) {
+TEST_F(ControlledByTheLocalPlayerTest, UnderRunRulesAKillCountsAsARunEventAndNotInTheSaveData) {
   GameSaveData& data = UseSaveData();
   auto* rules = level.Spawn<RunRules>();
   level.world().SetRulesObject(rules);
@@ -634,7 +694,7 @@ TEST_F(LocalControlDeathTest, UnderRunRulesAKillCountsAsARunEventAndNotInTheSave
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Exempt, 0), 0);
 }
 
-TEST_F(LocalControlDeathTest, AFeedbackHitPlaysTheControlsKeyedEventOnlyForItsOwnCharacter) {
+TEST_F(ControlledByTheLocalPlayerTest, AFeedbackHitPlaysTheControlsKeyedEventOnlyForItsOwnCharacter) {
   auto* asset = CreateObject<SoundAsset>(control);
   control->KeyedEventMap.Add(GameCharacter::FeedbackEventName(), asset);
   ProbeCharacter* other = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
@@ -648,7 +708,7 @@ TEST_F(LocalControlDeathTest, AFeedbackHitPlaysTheControlsKeyedEventOnlyForItsOw
   EXPECT_EQ(control->LastKeyedAsset, asset);
 }
 
-TEST_F(LocalControlDeathTest, ACharacterTheControlRecordedRemovesItselfAtStartOfPlayWhenFlagged) {
+TEST_F(ControlledByTheLocalPlayerTest, ACharacterTheControlRecordedRemovesItselfAtStartOfPlayWhenFlagged) {
   struct Case {
     const char* name;
     bool scriptFlagA, playerSide, recorded, removed;

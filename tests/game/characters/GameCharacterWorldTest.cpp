@@ -31,6 +31,9 @@ TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
   auto* c = CastObject<GameCharacter>(test.world().CreateActorAt(kind, Vector3(300.0f, 0.0f, 250.0f), Rotation()));
   ASSERT_NE(c, nullptr);
   ASSERT_TRUE(c->GetMesh()->DoesSocketExist(GameCharacter::BodyPointName(8)));
+  ASSERT_NE(c->HurtSound, nullptr);  // the class file's sounds
+  EXPECT_NE(c->HurtSoundInVolume, nullptr);
+  EXPECT_NE(c->LoopSound, nullptr);
   WeakObjectRef ref(c);
 
   test.Tick(1.0f / 60.0f, 120);
@@ -46,6 +49,7 @@ TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
     test.Tick(1.0f / 60.0f);
   }
   EXPECT_EQ(hits, 4);
+  EXPECT_NE(c->HurtSoundPlayer, nullptr);
   KeyedProgressEntry& entry =
       FindOrAddKeyedProgress(*manager->GetSaveData(), WideText(GetCurrentLevelName(c, true)));
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 1);

@@ -14,6 +14,9 @@ class ScreenManagerFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(control, nullptr);
+    // The native class: each test registers the classes it needs (the shipped class's own test
+    // sets this back).
+    hub->ScreenManagerClass = ScreenManager::StaticClass();
     world.BeginPlay();
     manager = hub->GetScreenManager();
     ASSERT_NE(manager, nullptr);

@@ -11,6 +11,9 @@
 #include "game/screens/MessageMenu.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlayerControl.h"
@@ -47,19 +50,34 @@ TEST_F(ScreenManagerTest, TheHubMakesOneManagerOnFirstRequestAndOwnsIt) {
 TEST_F(ScreenManagerTest, TheConfiguredClassIsUsedOnlyWhenItIsAScreenManager) {
   struct Case {
     ClassRecord* configured;
-    ClassRecord* made;
+    const char* made;
   };
-  for (const Case& c : {Case{CustomScreenManager::StaticClass(), CustomScreenManager::StaticClass()},
-                        Case{GameWidgetBase::StaticClass(), ScreenManager::StaticClass()},
-                        Case{nullptr, ScreenManager::StaticClass()}}) {
+  // Unset: the shipped data class.
+  for (const Case& c : {Case{CustomScreenManager::StaticClass(), "CustomScreenManager"},
+                        Case{GameWidgetBase::StaticClass(), "ScreenManager"}, Case{nullptr, "GameScreenManager"}}) {
     auto* other = CreateObject<WorldHub>();
     other->ScreenManagerClass = c.configured;
     ScreenManager* made = other->GetScreenManager();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetClass(), c.made);
+    EXPECT_EQ(made->GetClass()->name, NameValue(c.made));
     EXPECT_EQ(made->Owner, other);
     Destroy(other);
   }
+}
+
+TEST_F(ScreenManagerTest, TheShippedManagerClassMakesTheMessageSideAndPauseScreens) {
+  auto* other = CreateObject<WorldHub>();
+  ScreenManager* shipped = other->GetScreenManager();
+  ASSERT_NE(shipped, nullptr);
+  // Its widgets are made for this world's player.
+  shipped->Owner = hub;
+  EXPECT_NE(shipped->ShowMessageScreen(WideText(u"Hello")), nullptr);
+  EXPECT_NE(shipped->RecreateSideScreen(false, 0.0f), nullptr);
+  shipped->SetOrRemoveTimedChild(0.0f);
+  EXPECT_NE(shipped->SetPauseMenuOpen(true), nullptr);
+  EXPECT_NE(shipped->FindMenuClass(NameValue(ScreenManager::EscapeMenuName)), nullptr);
+  shipped->SetPauseMenuOpen(false);
+  Destroy(other);
 }
 
 TEST_F(ScreenManagerTest, ShutdownReleasesTheManagerAndAShutHubMakesNoNewOne) {
@@ -93,6 +111,21 @@ TEST_F(ScreenManagerTest, RootMenuActiveScreenNeedsARootMenu) {
   manager->SetRootMenuActiveScreen(child);
   EXPECT_EQ(manager->GetRootMenuActiveScreen(), child);
   EXPECT_EQ(manager->RootMenu->ActiveChild, child);
+}
+
+TEST_F(ScreenManagerTest, ProgressLabelsFollowTheActiveTrackInOrder) {
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(manager->GetProgressEntryLabels().Num(), 0);
+  AddTrackObjectA(save->TrackProgress, NameValue("Vault-0"));
+  AddTrackObjectA(save->TrackProgress, NameValue("Start-0"));
+  const DynamicArray<DisplayText> labels = manager->GetProgressEntryLabels();
+  ASSERT_EQ(labels.Num(), 2);
+  EXPECT_FALSE(labels[0].IsEmpty());
+  EXPECT_NE(labels[0].GetText().View(), labels[1].GetText().View());
+  manager->Owner = nullptr;
+  EXPECT_EQ(manager->GetProgressEntryLabels().Num(), 0) << "no owner, no save data";
+  EXPECT_FALSE(manager->HasAnyCompletionMatch());
 }
 
 TEST_F(ScreenManagerTest, AScreenJoinsTheOpenScreensWhenItIsMade) {
@@ -176,7 +209,9 @@ TEST_F(ScreenManagerTest, TheMessageScreenIsMadeOnceKeepsItsMessageAndRunsTheCho
   MessageMenu* message = manager->ShowMessageScreen(WideText(u"Quit?"));
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->SecondText.View(), u"Quit?");
-  EXPECT_TRUE(message->IsVisible());
+  // Its own show is not deferred by itself: it goes up on the screen.
+  EXPECT_TRUE(message->IsOnScreen());
+  EXPECT_EQ(message->GetVisibility(), WidgetVisibility_Shown);
   EXPECT_EQ(manager->ShowMessageScreen(WideText()), message);
   EXPECT_EQ(message->SecondText.View(), u"Quit?") << "an empty text keeps the previous message";
 

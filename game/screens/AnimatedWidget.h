@@ -1,0 +1,19 @@
+#pragma once
+// AnimatedWidget: the status screen; it keeps the local player control it shows the state of.
+#include "game/framework/GameWidgetBase.h"
+
+class LocalPlayerControl;
+
+class AnimatedWidget : public GameWidgetBase {
+  GW_CLASS(AnimatedWidget, GameWidgetBase)
+
+ public:
+  // A screen of its own: its show puts it on the screen (our choice of its layer).
+  AnimatedWidget() {
+    AddToScreenFlag = 1;
+    ZOrder = kScreenZOrder;
+  }
+  static constexpr int32_t kScreenZOrder = 20;
+
+  LocalPlayerControl* Control = nullptr;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// ListPopupWidget: the list popup: its items and the selected one.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "game/framework/GameWidgetBase.h"
+
+class ListPopupWidget : public GameWidgetBase {
+  GW_CLASS(ListPopupWidget, GameWidgetBase)
+
+ public:
+  DynamicArray<Widget*> Items;
+  int32_t SelectedIndex = 0;
+};

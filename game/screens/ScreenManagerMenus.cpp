@@ -1,0 +1,313 @@
+// The screen manager's menus: navigation with its history, the in-game menu toggle with pause and
+// input, the pause and named menus, the blocking test, escape and the menu keys, and the routing
+// of menu input to the screen that should receive it.
+#include "game/screens/ScreenManager.h"
+
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgramContext.h"
+#include "game/central/RunRules.h"
+#include "game/central/WorldHub.h"
+#include "game/framework/GameWidgetBase.h"
+#include "game/screens/BlockingChildWidget.h"
+#include "game/screens/FixedViewScreen.h"
+#include "game/screens/ListPopupWidget.h"
+#include "game/screens/MessageMenu.h"
+#include "game/screens/ModalMenuScreen.h"
+#include "game/screens/NamedMenuScreen.h"
+#include "game/screens/NoticeScreenWidget.h"
+#include "game/screens/PauseMenuWidget.h"
+#include "game/screens/StartScreen.h"
+#include "game/screens/ScreenBase.h"
+#include "game/screens/TransientMenuScreen.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/object/Objects.h"
+#include "runtime/ui/Widget.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+// The pause menu's z-order.
+constexpr int32_t kPauseMenuZOrder = 10;
+
+bool IsExactly(const ObjectBase* object, const ClassRecord* cls) { return object && object->GetClass() == cls; }
+
+}  // namespace
+
+ClassRecord* ScreenManager::FindMenuClass(NameValue name) const {
+  ClassRecord* const* cls = MenuClassMap.Find(name);
+  return cls ? *cls : nullptr;
+}
+
+ScreenBase* ScreenManager::FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu) {
+  (void)rootMenu;  // the parent link comes from the menus' entries, which name no screen classes yet
+  if (!ClassIfDerived(screenClass, ScreenBase::StaticClass())) return nullptr;
+  for (ScreenBase* open : OpenScreens)
+    if (LiveWidget(open) && IsExactly(open, screenClass)) return open;
+  // A new screen appends itself to OpenScreens when it is initialised.
+  return CastObject<ScreenBase>(MakeWidgetInOwnersWorld(screenClass));
+}
+
+ScreenBase* ScreenManager::NavigateTo(ClassRecord* screenClass) {
+  ScreenBase* screen = FindOrCreateScreen(screenClass, LiveWidget(RootMenu));
+  return screen ? NavigateToScreen(screen) : nullptr;
+}
+
+ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
+  // Entries that were freed meanwhile leave the history first.
+  for (int32_t i = History.Num() - 1; i >= 0; --i)
+    if (!LiveWidget(History[i])) History.RemoveAt(i);
+  const int32_t index = History.Find(screen);
+  int32_t cut = -1;  // none
+  if (index >= 0 && index == History.Num() - 1) {
+    // The top again with an entry below: going back to that entry. It is taken as it stands, not
+    // found again by its class: two screens of one class in the history (one closed by class and
+    // made anew) would otherwise send the navigation back to the top for ever.
+    if (index > 0) return NavigateToScreen(History[index - 1]);
+    cut = -1;
+  } else if (index >= 0) {
+    cut = index;
+  } else {
+    cut = screen->ParentWidget && screen->ParentWidget == RootMenu ? -1 : 0;
+  }
+  for (ScreenBase* entry : History)
+    if (ScreenBase* live = LiveWidget(entry); live && live->IsVisible()) live->FireScreenDeactivatedEvent();
+  const bool fixedView = ClassChainTest(LiveWidget(RootMenu), FixedViewScreen::StaticClass()) ||
+                         ClassChainTest(screen, FixedViewScreen::StaticClass());
+  if (cut >= 0) {
+    for (int32_t position = History.Num() - 1; position >= cut; --position) {
+      if (position > 0) {
+        PreviousScreen = History.Last();
+        History.RemoveAt(History.Num() - 1);
+      } else {
+        PreviousScreen = History[0];
+      }
+    }
+  }
+  RootMenu = screen;
+  if (History.Find(screen) < 0) History.Add(screen);
+  if (!screen->IsVisible()) screen->ShowWithFade(NavigateFadeSeconds);
+  ClassRecord* screenClass = screen->GetClass();
+  BroadcastNamedBindings(OnNavigated, &screenClass);
+  if (fixedView) return screen;
+  if (GameWidgetBase* current = LiveWidget(screen->CurrentMenu)) {
+    FocusClassList.Empty();
+    FocusClassList.Add(current->GetClass());
+    ScreenBase* open = LiveWidget(OpenMenu);
+    if (screen != open && PreviousScreen && PreviousScreen != open && open) {
+      GameWidgetBase* menu = LiveWidget(open->CurrentMenu) ? open->CurrentMenu : LiveWidget(open->PreviousMenu);
+      ClassRecord* cls = menu ? menu->GetClass() : nullptr;
+      if (FocusClassList.Find(cls) < 0) FocusClassList.Add(cls);
+    }
+    // The menu camera visits the last class first; it has no tracked entries to move to here.
+    FocusClassList.RemoveAt(FocusClassList.Num() - 1);
+  }
+  return screen;
+}
+
+bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
+  if (ClassChainTest(LiveWidget(OpenMenu), TransientMenuScreen::StaticClass())) {
+    CloseAllScreens();
+    OpenMenu = nullptr;
+  }
+  if (ScreenBase* open = LiveWidget(OpenMenu)) {
+    if (MessageMenu* message = LiveWidget(MessageScreen); message && message->ToolkitStateQuery(0)) {
+      message->FireScreenDeactivatedEvent();
+      message->Answer(false);  // answered as cancelled
+      return true;
+    }
+    if (open != RootMenu) {
+      NavigateTo(open->GetClass());
+      if (MessageMenu* message = LiveWidget(MessageScreen); message && message->ToolkitStateQuery(0)) return true;
+    }
+    if (ScreenBase* root = LiveWidget(RootMenu)) root->FireScreenDeactivatedEvent();
+    // A list popup with items keeps the input in the menus and the overlay up.
+    const ListPopupWidget* list = CastObject<ListPopupWidget>(LiveWidget(ListPopup));
+    const bool listUp = list && list->Items.Num() > 0;
+    if (!listUp) SwitchInputToGame();
+    GameWidgetBase* prompt = LiveWidget(PromptScreen);
+    if (IsGamePaused(Owner) && (!prompt || !prompt->IsVisible())) {
+      SetGamePaused(Owner, false);
+      if (ProgramContext* session = GetProgramSession()) BroadcastNamedBindings(session->ResumeHandlers, nullptr);
+    }
+    CloseAllScreens();
+    OpenMenu = nullptr;
+    if (!listUp) HidePlayerOverlay();
+    return false;
+  }
+  if (!CanPauseForMenu()) return false;
+  ShowPlayerOverlay();
+  SetGamePaused(Owner, true);
+  OpenMenu = NavigateTo(menuClass);
+  Tick(ToggleTickSeconds);
+  SwitchInputToMenus();
+  return true;
+}
+
+void ScreenManager::CloseAllScreens() {
+  const DynamicArray<ScreenBase*> screens = OpenScreens;
+  for (ScreenBase* screen : screens)
+    if (ScreenBase* live = LiveWidget(screen)) live->RemoveWidgetFromParent();
+  RemoveExtraWidget();
+  OpenScreens.Empty();
+  OpenMenu = RootMenu = PreviousScreen = nullptr;
+  History.Empty();
+  if (GameWidgetBase* overlay = LiveWidget(MenuOverlay)) overlay->RemoveWidgetFromParent();
+  MenuOverlay = nullptr;
+  PopupPaused = 0;
+}
+
+bool ScreenManager::CloseScreenOfClass(ClassRecord* screenClass) {
+  if (!ClassIfDerived(screenClass, ScreenBase::StaticClass())) return false;
+  ScreenBase* found = nullptr;
+  for (ScreenBase* screen : OpenScreens) {
+    ScreenBase* live = LiveWidget(screen);
+    if (!live) continue;
+    if (IsExactly(LiveWidget(live->ParentWidget), screenClass)) live->ParentWidget = nullptr;
+    if (IsExactly(live, screenClass)) found = live;
+  }
+  if (!found) return false;
+  found->RemoveWidgetFromParent();
+  for (int32_t i = OpenScreens.Num() - 1; i >= 0; --i)
+    if (OpenScreens[i] == found) OpenScreens.RemoveAt(i);
+  return true;
+}
+
+GameWidgetBase* ScreenManager::SetPauseMenuOpen(bool open) {
+  if (open) {
+    if (LiveWidget(PauseMenu) || !CanPauseForMenu()) return LiveWidget(PauseMenu);
+    static const NameValue name(PauseMenuName);
+    PauseMenu = CastObject<PauseMenuWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
+    if (!PauseMenu) return nullptr;
+    PauseMenu->AddToScreen(kPauseMenuZOrder);
+    ShowPlayerOverlay();
+    SetGamePaused(Owner, true);
+    return PauseMenu;
+  }
+  if (GameWidgetBase* menu = LiveWidget(PauseMenu)) {
+    menu->RemoveWidgetFromParent();
+    PauseMenu = nullptr;
+    HidePlayerOverlay();
+    SetGamePaused(Owner, false);
+  }
+  PauseMenu = nullptr;
+  return nullptr;
+}
+
+ScreenBase* ScreenManager::SetNamedMenuOpen(bool open, bool flag) {
+  NamedMenuFlag = flag ? 1 : 0;
+  if (ScreenBase* named = LiveWidget(NamedScreen)) {
+    if (open == named->IsVisible()) return named;
+    if (!open) {
+      CloseAllScreens();
+      OpenMenu = nullptr;
+      HidePlayerOverlay();
+      SetGamePaused(Owner, false);
+      return named;
+    }
+  }
+  static const NameValue name(NamedMenuName);
+  NamedScreen = CastObject<NamedMenuScreen>(NavigateTo(FindMenuClass(name)));
+  SetGamePaused(Owner, true);
+  ShowPlayerOverlay();
+  return NamedScreen;
+}
+
+void ScreenManager::OpenFixedNamedMenu() {
+  if (LiveWidget(OpenMenu)) {
+    CloseAllScreens();
+    OpenMenu = nullptr;
+  }
+  static const NameValue name(FixedNamedMenuName);
+  OpenMenu = NavigateTo(FindMenuClass(name));
+}
+
+bool ScreenManager::IsNothingBlocking() const {
+  if (InputBlocked) return false;
+  if (LiveWidget(PromptScreen) || LiveWidget(SideScreen) || LiveWidget(NoticeScreen)) return false;
+  if (GameWidgetBase* list = LiveWidget(ListPopup); list && list->IsVisible()) return false;
+  if (IsOwnerInMenuMode()) return false;
+  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+      control && (!control->IsFollowingOwnCharacter() || control->MenuBlocked))
+    return false;
+  if (ClassChainTest(GetRootMenuActiveScreen(), BlockingChildWidget::StaticClass())) return false;
+  return !ClassChainTest(LiveWidget(OpenMenu), ModalMenuScreen::StaticClass());
+}
+
+bool ScreenManager::HandleEscapeKey() {
+  const LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  if (InputBlocked || LiveWidget(SideScreen) || (control && control->MenuBlocked)) return false;
+  ScreenBase* open = LiveWidget(OpenMenu);
+  if (ClassChainTest(open, ModalMenuScreen::StaticClass())) {
+    if (open != RootMenu) return true;
+  } else if (ClassChainTest(open, NoticeScreenWidget::StaticClass())) {
+    return RouteBackAction();
+  }
+  static const NameValue name(EscapeMenuName);
+  return ToggleMenu(FindMenuClass(name));
+}
+
+bool ScreenManager::ToggleMenuKey(int32_t index) {
+  if (index < 0 || index > 3) return false;
+  if (index == 3) {
+    GameStateManager* state = GetHubGameStateManager(Owner);
+    const GameSaveData* save = state ? state->GetSaveData() : nullptr;
+    if (save && save->TrackProgress.ActiveTrack != 0) return true;
+  }
+  if (!IsNothingBlocking()) return false;
+  if (HandleBackInOpenMenu()) return true;
+  if (index == 0 || index == 2) {
+    World* world = FindWorldOfContext(Owner);
+    if (world && ClassChainTest(world->GetRulesObject(), RunRules::StaticClass())) return true;
+  }
+  static const NameValue names[4] = {NameValue(MenuKeyNames[0]), NameValue(MenuKeyNames[1]), NameValue(MenuKeyNames[2]),
+                                     NameValue(MenuKeyNames[3])};
+  return ToggleMenu(FindMenuClass(names[index]));
+}
+
+bool ScreenManager::TogglePauseKey() {
+  if (!IsNothingBlocking() || HandleBackInOpenMenu()) return false;
+  SetPauseMenuOpen(!LiveWidget(PauseMenu));
+  return true;
+}
+
+bool ScreenManager::HandleBackInOpenMenu() {
+  // Only the unlock tree claims the back action, and it is not among the screens yet.
+  return false;
+}
+
+ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {
+  CloseAllScreens();
+  const std::u16string level = GetCurrentLevelName(Owner, true);
+  const bool markedLevel = FindWideTextNoCase(level.c_str(), StartScreenLevelMark) != nullptr;
+  if (!IsOwnerInMenuMode() && !markedLevel) {
+    if (LocalPlayerControl* control = GetLocalPlayerControl(Owner))
+      if (Widget* main = LiveWidget(control->MainWidget)) main->SetVisibility(WidgetVisibility_Collapsed);
+    if (TimerService* timers = GetWorldTimerService(Owner))
+      timers->StartTimer(StartLevelTimer, TimerCallable::Weak(this, &ScreenManager::OpenStartLevel),
+                         StartLevelDelaySeconds, false, StartLevelDelaySeconds);
+    return LiveWidget(StartScreen);
+  }
+  static const NameValue name(StartScreenName);
+  auto* screen = CastObject<::StartScreen>(MakeWidgetForFirstPlayer(FindMenuClass(name)));
+  if (!screen) return nullptr;
+  StartScreen = screen;
+  screen->ShowWithFade(fadeSeconds);
+  RootMenu = screen;
+  return screen;
+}
+
+void ScreenManager::CloseStartScreen() {
+  ScreenBase* screen = LiveWidget(StartScreen);
+  if (!screen) return;
+  CloseAllScreens();
+  screen->RemoveWidgetFromParent();
+  StartScreen = nullptr;
+}
+
+void ScreenManager::OpenStartLevel() {
+  if (WorldHub* hub = LiveWidget(Owner)) OpenLevelByName(hub, FixedName, true);
+}

@@ -1,0 +1,285 @@
+// The screen manager's single screens: the side screen shown while a level changes, the notice
+// screen, the list popup and the status screen, and forgetting an object everywhere.
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/MessageMenu.h"
+#include "runtime/world/Actor.h"
+#include "runtime/ui/Widget.h"
+#include "game/screens/AnimatedWidget.h"
+#include "game/central/ShowScreenMessage.h"
+#include "game/screens/ListPanelWidget.h"
+#include "game/screens/ListPopupWidget.h"
+#include "game/screens/PromptScreenWidget.h"
+#include "game/screens/TimedOverlayWidget.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/TextWidget.h"
+#include "runtime/world/WorldQueries.h"
+#include "game/screens/NoticeDataScreenWidget.h"
+#include "game/screens/ScreenBase.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/SideScreenWidget.h"
+
+GameWidgetBase* ScreenManager::RecreateSideScreen(bool useValue, float fadeSeconds) {
+  if (GameWidgetBase* old = LiveWidget(SideScreen)) old->RemoveWidgetFromParent();
+  SideScreen = nullptr;
+  auto* screen = CastObject<SideScreenWidget>(
+      MakeWidgetForFirstPlayer(ClassIfDerived(SideScreenClass, SideScreenWidget::StaticClass())));
+  if (!screen) return nullptr;
+  SideScreen = screen;
+  // The texts queued for the side screen are its entries.
+  if (QueuedTexts.Num() > 0) {
+    screen->EntryTexts = QueuedTexts;
+    QueuedTexts.Empty();
+  }
+  screen->Start(useValue ? SideScreenValue : -1, fadeSeconds, true);
+  return screen;
+}
+
+void ScreenManager::SetOrRemoveTimedChild(float seconds) {
+  GameWidgetBase* side = LiveWidget(SideScreen);
+  if (!side) return;
+  if (seconds > 0.0f) {
+    if (auto* screen = CastObject<SideScreenWidget>(side)) {
+      screen->StartFadeOut(seconds);
+      return;
+    }
+  }
+  side->RemoveWidgetFromParent();
+  SideScreen = nullptr;
+}
+
+GameWidgetBase* ScreenManager::ShowNoticeScreen(NameValue data) {
+  auto* notice = CastObject<NoticeDataScreenWidget>(LiveWidget(NoticeScreen));
+  if (!notice) {
+    static const NameValue name(NoticeScreenName);
+    notice = CastObject<NoticeDataScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+    if (!notice) return nullptr;
+    NoticeScreen = notice;
+  }
+  notice->Data = data;
+  notice->Show();
+  return notice;
+}
+
+void ScreenManager::CloseListPopup() {
+  GameWidgetBase* list = LiveWidget(ListPopup);
+  if (!list) return;
+  if (!LiveWidget(PromptScreen) && !LiveWidget(RootMenu)) HidePlayerOverlay();
+  list->RemoveWidgetFromParent();
+  ListPopup = nullptr;
+}
+
+GameWidgetBase* ScreenManager::SetStatusScreenVisible(bool visible) {
+  if (!visible) {
+    if (GameWidgetBase* status = LiveWidget(StatusScreen)) status->RemoveWidgetFromParent();
+    StatusScreen = nullptr;
+    return nullptr;
+  }
+  if (GameWidgetBase* status = LiveWidget(StatusScreen)) return status;
+  static const NameValue name(StatusScreenName);
+  auto* status = CastObject<AnimatedWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
+  StatusScreen = status;
+  if (!status) return nullptr;
+  status->Control = GetLocalPlayerControl(Owner);
+  status->Show();
+  return status;
+}
+
+void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
+  if (!object) return;
+  auto clear = [object](auto*& member) {
+    if (static_cast<const ObjectBase*>(member) == object) member = nullptr;
+  };
+  clear(OpenMenu);
+  clear(RootMenu);
+  clear(PreviousScreen);
+  clear(SpareRowRef);
+  clear(CurrentWidget);
+  clear(SideScreen);
+  clear(NoticeScreen);
+  clear(NamedScreen);
+  clear(TimedOverlay);
+  clear(PromptScreen);
+  clear(Backdrop);
+  clear(MessageScreen);
+  clear(ListPopup);
+  clear(MenuOverlay);
+  clear(OwnerFont);
+  clear(SelectedTrackedEntry);
+  clear(ViewObject);
+  clear(StatusScreen);
+  clear(PauseMenu);
+  clear(ListPanel);
+  clear(StartScreen);
+  clear(ExtraObject);
+  clear(ExtraWidget);
+  for (int32_t i = OpenScreens.Num() - 1; i >= 0; --i)
+    if (OpenScreens[i] == object) OpenScreens.RemoveAt(i);
+  for (int32_t i = History.Num() - 1; i >= 0; --i)
+    if (History[i] == object) History.RemoveAt(i);
+  for (int32_t i = TrackedEntries.Num() - 1; i >= 0; --i)
+    if (TrackedEntries[i] == object) TrackedEntries.RemoveAt(i);
+  for (int32_t i = FlightWaypoints.Num() - 1; i >= 0; --i)
+    if (FlightWaypoints[i] == object) FlightWaypoints.RemoveAt(i);
+  for (ScreenManagerPopupRecord& record : PopupQueue)
+    if (record.Widget == object) record.Widget = nullptr;
+  if (Continuation.Target == object) Continuation.Target = nullptr;
+}
+
+void SetFractionClamped(ScreenManager* manager, float value) {
+  if (manager) manager->SetFraction(value);
+}
+
+void CloseSideScreen(ScreenManager* manager) {
+  if (manager) manager->SetOrRemoveTimedChild(0.0f);
+}
+
+namespace {
+// Our choices: z-orders, the backdrop's colour, the list panel's fade, the prompt image's names.
+constexpr int32_t kPromptZOrder = 0;
+constexpr int32_t kTimedOverlayZOrder = 5;
+constexpr int32_t kBackdropZOrder = 0;
+constexpr int32_t kListPopupBlockedZOrder = 6;
+constexpr int32_t kListPopupZOrder = -2;
+constexpr float kBackdropColour[4] = {0.0f, 0.0f, 0.0f, 0.6f};
+constexpr float kListPanelFadeSeconds = 0.25f;
+constexpr const char* kPromptImageChild = "PromptImage";
+constexpr const char* kPromptImageScalar = "Value";
+constexpr uint32_t kOpenScreenLineColour = 0xFFFFFF00u;
+
+const ScriptEvent<void(GameWidgetBase*)> kPromptClosedEvent{"PromptClosedEvent", {"Prompt"}};
+const ScriptEvent<void(DisplayText, float)> kListPopupTextEvent{"ListPopupTextEvent", {"Text", "Value"}};
+const ScriptEvent<Widget*(DisplayText, int32_t)> kListPopupAddItemEvent{"ListPopupAddItemEvent", {"Text", "Count"}};
+
+void SetChildText(Widget* parent, const char* childName, const WideText& text) {
+  if (auto* child = CastObject<TextWidget>(parent->FindChildByName(NameValue(childName)))) child->SetText(DisplayText(text));
+}
+}  // namespace
+
+void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, int32_t value) {
+  if (!LiveWidget(Owner) || !GetFirstPlayerControl()) return;
+  if (show) {
+    static const NameValue name(PromptScreenName);
+    auto* prompt = CastObject<PromptScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+    PromptScreen = prompt;
+    if (!prompt) return;
+    prompt->AddToScreen(kPromptZOrder);
+    prompt->SetVisibility(WidgetVisibility_Visible);
+    prompt->Show();
+    if (CanPauseForMenu()) {
+      SetGamePaused(Owner, true);
+      ShowPlayerOverlay();
+    }
+    prompt->SetTextAndMarkChanged(text);
+    if (auto* image = CastObject<ImageWidget>(prompt->FindChildByName(NameValue(kPromptImageChild))))
+      if (MutableMaterial* material = image->GetMutableMaterial())
+        material->SetNamedScalar(NameValue(kPromptImageScalar), static_cast<float>(value));
+    return;
+  }
+  if (IsGamePaused(Owner)) {
+    SetGamePaused(Owner, false);
+    HidePlayerOverlay();
+  }
+  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner)) kPromptClosedEvent.Raise(control, LiveWidget(PromptScreen));
+  if (GameWidgetBase* prompt = LiveWidget(PromptScreen)) prompt->RemoveWidgetFromParent();
+  PromptScreen = nullptr;
+}
+
+void ScreenManager::ShowTimedOverlay(float time) {
+  if (auto* overlay = CastObject<TimedOverlayWidget>(LiveWidget(TimedOverlay))) {
+    overlay->SetOverlayProgress(time);
+    return;
+  }
+  SetTimedOverlayVisible(true, time);
+}
+
+void ScreenManager::SetTimedOverlayVisible(bool show, float time) {
+  if (GameWidgetBase* old = LiveWidget(TimedOverlay)) old->RemoveWidgetFromParent();
+  TimedOverlay = nullptr;
+  if (!show) return;
+  auto* overlay = CastObject<TimedOverlayWidget>(MakeWidgetForFirstPlayer(ClassIfDerived(TimedOverlayClass, Widget::StaticClass())));
+  TimedOverlay = overlay;
+  if (!overlay) return;
+  overlay->AddToScreen(kTimedOverlayZOrder);
+  overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
+  overlay->SetOverlayProgress(time);
+}
+
+void ScreenManager::RecreateBackdrop(bool show) {
+  if (Widget* old = LiveWidget(Backdrop)) old->RemoveWidgetFromParent();
+  Backdrop = nullptr;
+  if (!show) return;
+  auto* backdrop = CastObject<GameWidgetBase>(MakeWidgetForFirstPlayer(ClassIfDerived(BackdropClass, Widget::StaticClass())));
+  Backdrop = backdrop;
+  if (!backdrop) return;
+  backdrop->AddToScreen(kBackdropZOrder);
+  backdrop->SetColour(kBackdropColour[0], kBackdropColour[1], kBackdropColour[2], kBackdropColour[3]);
+  backdrop->SetVisibility(WidgetVisibility_Visible);
+}
+
+GameWidgetBase* ScreenManager::RecreateListPanel(const WideText& title, const WideText& body, float value) {
+  if (GameWidgetBase* old = LiveWidget(ListPanel)) old->RemoveWidgetFromParent();
+  ListPanel = nullptr;
+  static const NameValue name(ListPanelName);
+  auto* panel = CastObject<ListPanelWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
+  ListPanel = panel;
+  if (!panel) return nullptr;
+  panel->ZOrder = -1;
+  panel->Value = value;
+  SetChildText(panel, "Title", title);
+  SetChildText(panel, "Body", body);
+  panel->ShowWithFade(kListPanelFadeSeconds);
+  return panel;
+}
+
+void ScreenManager::OpenListPopup(const DisplayText& text, float value) {
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  if (LiveWidget(ListPopup) || !control) return;
+  ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(ListPopupClassName));
+  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, control) : nullptr);
+  ListPopup = popup;
+  if (!popup) return;
+  kListPopupTextEvent.Raise(popup, text, value);
+  popup->AddToScreen(control->MenuBlocked ? kListPopupBlockedZOrder : kListPopupZOrder);
+  if (!LiveWidget(RootMenu)) HidePlayerOverlay();
+}
+
+void ScreenManager::OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts) {
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  if (LiveWidget(ListPopup) || !control) return;
+  ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(EntryListPopupClassName));
+  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, control) : nullptr);
+  ListPopup = popup;
+  if (!popup) return;
+  for (const DisplayText& text : texts)
+    if (Widget* item = kListPopupAddItemEvent.Raise(popup, text, popup->Items.Num())) popup->Items.Add(item);
+  popup->SelectedIndex = 0;
+  popup->AddToScreen(kListPopupZOrder);
+  ShowPlayerOverlay();
+}
+
+void ScreenManager::SwitchNamedMenus() {
+  static const NameValue first(SwitchMenuNames[0]);
+  static const NameValue second(SwitchMenuNames[1]);
+  if (CloseScreenOfClass(FindMenuClass(first))) {
+    HidePlayerOverlay();
+    SetGamePaused(Owner, false);
+    return;
+  }
+  NavigateTo(FindMenuClass(second));
+  ShowPlayerOverlay();
+  SetGamePaused(Owner, true);
+}
+
+void ScreenManager::ShowOpenScreens() const {
+  for (ScreenBase* screen : OpenScreens) {
+    const ScreenBase* live = LiveWidget(screen);
+    if (!live) continue;
+    WideText line(live->IsVisible() ? u"[shown] " : u"[hidden] ");
+    line.Append(live->GetName().ToText().View());
+    ShowScreenMessage(kOpenScreenLineColour, line);
+  }
+}

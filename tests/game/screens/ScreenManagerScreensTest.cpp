@@ -1,0 +1,165 @@
+// The single screens: the side screen with its entries, fade-out and loading bar, the notice,
+// list and status screens, and forgetting an object.
+#include <gtest/gtest.h>
+
+#include "game/screens/AnimatedWidget.h"
+#include "game/screens/ListPopupWidget.h"
+#include "game/screens/NoticeDataScreenWidget.h"
+#include "game/screens/PromptScreenWidget.h"
+#include "game/screens/TimedOverlayWidget.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/SideScreenWidget.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/ui/ProgressBarWidget.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/game/screens/ScreenManagerFixture.h"
+
+namespace {
+
+class ScreenManagerScreensTest : public ScreenManagerFixture {
+ protected:
+  SideScreenWidget* Side() const { return CastObject<SideScreenWidget>(LiveWidget(manager->SideScreen)); }
+};
+
+TEST_F(ScreenManagerScreensTest, TheSideScreenIsRemadeWithTheQueuedTextsAndTheStoredEntry) {
+  EXPECT_EQ(manager->RecreateSideScreen(true, 0.0f), nullptr) << "no class";
+  manager->SideScreenClass = SideScreenWidget::StaticClass();
+  manager->QueuedTexts.Add(WideText(u"Cells |Walk the grid"));
+  manager->QueuedTexts.Add(WideText(u"Keys |Find them"));
+  manager->SideScreenValue = 1;
+  GameWidgetBase* first = manager->RecreateSideScreen(true, 0.0f);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsOnScreen());
+  EXPECT_EQ(first->GetScreenZOrder(), SideScreenWidget::kZOrder);
+  EXPECT_EQ(Side()->EntryIndex, 1);
+  EXPECT_EQ(Side()->EntryTexts.Num(), 2);
+  EXPECT_EQ(manager->QueuedTexts.Num(), 0);
+
+  GameWidgetBase* second = manager->RecreateSideScreen(false, 0.0f);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(first->IsOnScreen());
+  EXPECT_EQ(Side()->EntryIndex, 0) << "no entries: entry 0";
+  EXPECT_EQ(manager->SideScreenValue, 0);
+}
+
+TEST_F(ScreenManagerScreensTest, TheSideScreenFadesOutOverTheTimeOrGoesAtOnce) {
+  manager->SideScreenClass = SideScreenWidget::StaticClass();
+  GameWidgetBase* side = manager->RecreateSideScreen(false, 0.0f);
+  Frame();
+  manager->SetOrRemoveTimedChild(2.0f);
+  Frame(1.0f);
+  EXPECT_NEAR(side->GetRenderOpacity(), 0.5f, 1e-5f);
+  EXPECT_EQ(manager->SideScreen, side);
+  Frame(1.0f);
+  EXPECT_EQ(manager->SideScreen, nullptr);
+  EXPECT_FALSE(side->IsOnScreen());
+
+  side = manager->RecreateSideScreen(false, 0.0f);
+  CloseSideScreen(manager);
+  EXPECT_EQ(manager->SideScreen, nullptr);
+  EXPECT_FALSE(side->IsOnScreen());
+  CloseSideScreen(nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, TheShippedLoadingScreenShowsTheLoadingFraction) {
+  manager->SideScreenClass = LoadClassByPath(WideText(u"/Data/ui/LoadingScreen.LoadingScreen"), SideScreenWidget::StaticClass());
+  ASSERT_NE(manager->SideScreenClass, nullptr);
+  GameWidgetBase* side = manager->RecreateSideScreen(false, 0.0f);
+  ASSERT_NE(side, nullptr);
+  SetFractionClamped(manager, 0.25f);
+  Frame();
+  auto* bar = CastObject<ProgressBarWidget>(side->FindChildByName(NameValue("Progress")));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->GetPercent(), 0.25f);
+  SetFractionClamped(manager, 3.0f);
+  Frame();
+  EXPECT_FLOAT_EQ(bar->GetPercent(), 1.0f);
+}
+
+TEST_F(ScreenManagerScreensTest, NoticeListAndStatusScreens) {
+  RegisterWidgetClass(ScreenManager::NoticeScreenName, u"NoticeDataScreenWidget");
+  auto* notice = CastObject<NoticeDataScreenWidget>(manager->ShowNoticeScreen(NameValue("Far")));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->Data, NameValue("Far"));
+  EXPECT_EQ(manager->ShowNoticeScreen(NameValue("Near")), notice);
+  EXPECT_EQ(notice->Data, NameValue("Near"));
+  EXPECT_FALSE(manager->IsNothingBlocking());
+  manager->CloseNoticeScreen();
+  EXPECT_EQ(manager->NoticeScreen, nullptr);
+
+  auto* list = CastObject<ListPopupWidget>(manager->MakeWidgetForFirstPlayer(ListPopupWidget::StaticClass()));
+  list->AddToScreen(0);
+  manager->ListPopup = list;
+  manager->ShowPlayerOverlay();
+  manager->CloseListPopup();
+  EXPECT_EQ(manager->ListPopup, nullptr);
+  EXPECT_FALSE(list->IsOnScreen());
+  EXPECT_FALSE(Overlay()->IsShown());
+
+  RegisterWidgetClass(ScreenManager::StatusScreenName, u"AnimatedWidget");
+  auto* status = CastObject<AnimatedWidget>(manager->SetStatusScreenVisible(true));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Control, control);
+  EXPECT_EQ(manager->SetStatusScreenVisible(true), status);
+  EXPECT_EQ(manager->SetStatusScreenVisible(false), nullptr);
+  EXPECT_EQ(manager->StatusScreen, nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, TwoPromptsStayOnScreenAndHidingRemovesTheSecond) {
+  RegisterWidgetClass(ScreenManager::PromptScreenName, u"PromptScreenWidget");
+  manager->SetPromptScreenVisible(true, DisplayText(WideText(u"One")), 1);
+  GameWidgetBase* first = manager->PromptScreen;
+  manager->SetPromptScreenVisible(true, DisplayText(WideText(u"Two")), 2);
+  GameWidgetBase* second = manager->PromptScreen;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(IsGamePaused(hub));
+  EXPECT_EQ(CastObject<PromptScreenWidget>(second)->Text.GetText().View(), u"Two");
+  manager->SetPromptScreenVisible(false, DisplayText(), 0);
+  EXPECT_FALSE(second->IsOnScreen());
+  EXPECT_TRUE(first->IsOnScreen());
+  EXPECT_FALSE(IsGamePaused(hub));
+  EXPECT_EQ(manager->PromptScreen, nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, TimedOverlayAndBackdropAreRemadeOnEveryShow) {
+  manager->TimedOverlayClass = TimedOverlayWidget::StaticClass();
+  manager->ShowTimedOverlay(3.0f);
+  auto* overlay = CastObject<TimedOverlayWidget>(manager->TimedOverlay);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->Progress, 3.0f);
+  EXPECT_EQ(overlay->GetScreenZOrder(), 5);
+  manager->ShowTimedOverlay(1.0f);
+  EXPECT_EQ(manager->TimedOverlay, overlay) << "an existing overlay only takes the progress";
+  EXPECT_EQ(overlay->Progress, 1.0f);
+  manager->SetTimedOverlayVisible(false, 0.0f);
+  EXPECT_FALSE(overlay->IsOnScreen());
+
+  manager->BackdropClass = GameWidgetBase::StaticClass();
+  manager->RecreateBackdrop(true);
+  Widget* backdrop = manager->Backdrop;
+  ASSERT_NE(backdrop, nullptr);
+  manager->RecreateBackdrop(true);
+  EXPECT_NE(manager->Backdrop, backdrop);
+  EXPECT_FALSE(backdrop->IsOnScreen());
+  manager->RecreateBackdrop(false);
+  EXPECT_EQ(manager->Backdrop, nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, ClearReferencesToForgetsTheObjectEverywhere) {
+  auto* widget = CastObject<GameWidgetBase>(manager->MakeWidgetForFirstPlayer(GameWidgetBase::StaticClass()));
+  manager->SideScreen = widget;
+  manager->ListPopup = widget;
+  manager->CurrentWidget = widget;
+  ScreenManagerPopupRecord record;
+  record.Widget = widget;
+  manager->PopupQueue.Add(record);
+  manager->ClearReferencesTo(widget);
+  EXPECT_EQ(manager->SideScreen, nullptr);
+  EXPECT_EQ(manager->ListPopup, nullptr);
+  EXPECT_EQ(manager->CurrentWidget, nullptr);
+  EXPECT_EQ(manager->PopupQueue[0].Widget, nullptr);
+}
+
+}  // namespace
