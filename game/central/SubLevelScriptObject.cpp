@@ -10,6 +10,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"
+#include "game/framework/GameWidgetBase.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -105,7 +106,10 @@ void SubLevelScriptObject::OnStartPlay() {
     // The main-level flow streams the current variant's sub-levels.
     PendingStreamCount = 0;
     if (ProgressCatalog* catalog = GetProgressCatalog()) catalog->CurrentVariant(VariantRecord);
-    if (!TextContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) return;
+    if (!TextContainsNoCase(VariantRecord.Key.ToText(), shortName.CStr())) {
+      CloseSideScreen(GetScreenManager(this));
+      return;
+    }
     StreamVariant(VariantRecord);
   } else {
     RunSubLevelFlow(shortName);
@@ -141,6 +145,8 @@ void SubLevelScriptObject::StreamVariant(const ::VariantRecord& variant) {
     LoadingImage = nullptr;
     if (!variant.LevelNames.IsEmpty()) {
       if (World* world = GetWorld()) world->SetTimeScale(0.0f);
+      ScreenManager* manager = GetScreenManager(this);
+      if (manager && !LiveWidget(manager->SideScreen)) manager->RecreateSideScreen(true, 0.0f);
     }
   }
   PendingStreamCount = variant.LevelNames.Num();
@@ -203,7 +209,10 @@ void SubLevelScriptObject::FinishStreaming() {
   if (GameSaveData* save = GetCurrentSaveData()) {
     if (const TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) RaiseTrackItemEvent.Raise(this, item->Number);
   }
-  if (!LoadingImage && world) world->SetTimeScale(1.0f);
+  if (!LoadingImage) {
+    if (world) world->SetTimeScale(1.0f);
+    CloseSideScreen(GetScreenManager(this));
+  }
   PendingLevelNames.Empty();
   StreamingActive = 0;
   SetTickEnabled(false);

@@ -85,10 +85,8 @@ void TwoLimitObject::CollectNpcControllers(std::vector<Controller*>& out) const 
 }
 
 void TwoLimitObject::NoticeActor(Controller& controller, Actor& noticed) {
-  // The controller's reflected operation, so every controller class answers in its own way (and
-  // one without it is quietly skipped).
-  static const NameValue noticeName("NoticeActor");
-  if (FindFunctionByName(&controller, noticeName)) CallFunctionByName(&controller, noticeName, &noticed);
+  // The NPC controller's own notice operation: each controller class answers in its own way.
+  if (auto* npc = CastObject<NpcControllerBase>(&controller)) npc->NoticeActor(&noticed);
 }
 
 bool TwoLimitObject::HasClearLine(const Actor* target, const Actor* source) const {

@@ -88,6 +88,7 @@ bool CharacterAiController::CanActOnTarget() {
   if (ActionCooldown > 0.0f) return false;
   if (target->IsHeld) return false;
   if (target->ZoneActor) return false;
+  if (target->VetoesBeingActedOn()) return false;
   const auto* main = CastObject<PlayerCharacterMain>(target);
   if (!main && !CastObject<PlayerCharacterAlt>(target)) return false;
   if (main && (main->UsedActor || main->MarkedObject || main->ScriptObjectRef)) return false;

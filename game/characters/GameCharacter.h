@@ -352,6 +352,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnFlagBitCleared(int32_t bit, int32_t extra) { (void)bit, (void)extra; }
   // An NPC controller that tells the characters it tests as targets noticed this one.
   virtual void OnNoticedByController(Controller* controller) { (void)controller; }
+  // Whether this character refuses to be acted on by a computer-controlled character right now;
+  // the character classes that can refuse override it.
+  virtual bool VetoesBeingActedOn() const { return false; }
   // The walk speed, of the character and of its motion component (nothing without one).
   void SetWalkSpeed(float value);
   // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.

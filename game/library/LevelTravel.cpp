@@ -1,17 +1,20 @@
 #include "game/library/LevelTravel.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "game/central/CentralAccess.h"
 #include "game/central/TextTests.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PackedKey.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SideScreenWidget.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -37,6 +40,7 @@ void ReopenLevel(ObjectBase* context, bool flag, const WideText& options) {
     level = WideText(kReopenFixedLevel);
     if (GameSaveData* save = SaveDataOf(context)) SetProgressCounter(save->TrackProgress, 1);
   }
+  if (ScreenManager* manager = registered ? registered->GetScreenManager() : nullptr) manager->CloseAllScreens();
   OpenLevelByName(context, level.View(), flag, options.View());
 }
 
@@ -48,9 +52,28 @@ void FillLeftLevelMeter(ObjectBase* context, NameValue left, GameSaveData* save)
   if (KeyedMeterStore* meters = GetKeyedMeterStore(context)) meters->Fill(NameValue(kTravelMeterNames[key][firstTrack ? 0 : 1]));
 }
 
+// The status texts of a level: each line's label, its value and, when it has one, its target.
+DynamicArray<WideText> StatusTextsOf(const ProgressCatalog& catalog, NameValue level) {
+  DynamicArray<StatusLine> lines;
+  catalog.BuildStatusText(lines, level);
+  DynamicArray<WideText> texts;
+  for (const StatusLine& line : lines) {
+    WideText text = line.Label;
+    text.Append(WideText::FromUtf8(std::to_string(line.Current)).View());
+    if (line.Target >= 0) {
+      text.Append(u"/");
+      text.Append(WideText::FromUtf8(std::to_string(line.Target)).View());
+    }
+    texts.Add(text);
+  }
+  return texts;
+}
+
 }  // namespace
 
 void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText options, bool) {
+  // The player's main widget is shown (made when missing) for every request.
+  if (PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context)) overlay->GetMainWidget(true);
   ProgressCatalog* catalog = GetProgressCatalog();
   if (catalog && catalog->ReopenNames.Contains(level)) {
     ReopenLevel(context, flag, options);
@@ -72,7 +95,10 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
     GW_LOG(LogLevels, Warning, "travel without a level name refused");
     return;
   }
-  if (!CanTravelToLevel(level)) return;
+  if (!CanTravelToLevel(level)) {
+    if (ScreenManager* manager = hub->GetScreenManager()) manager->ShowNoticeScreen(level);
+    return;
+  }
 
   // Road C: the change is prepared and queued on the hub.
   const WideText levelText = level.ToText();
@@ -80,6 +106,8 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   const NameValue left(current);
   hub->LeftLevelName = left;
   ScreenManager* manager = hub->GetScreenManager();
+  // The screens are not closed and the side screen is not re-created here yet: the hub's own
+  // start-of-play travel would then cover every screen shown at the start.
   if (manager) manager->SetFraction(0.0f);
   const bool fixedLevel = manager && level == manager->FixedName;
   const bool menuLevel = (manager && TextContainsNoCase(current, manager->FixedName.ToText().CStr())) ||
@@ -92,7 +120,14 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
     control->GetViewingObject()->StartFade(0.0f, 1.0f, 0.0f, colour, true, true);
   }
   GameSaveData* save = SaveDataOf(context);
-  if (!(levelText == current) && !menuLevel && !fixedLevel && tracked) FillLeftLevelMeter(context, left, save);
+  if (!(levelText == current) && !menuLevel && !fixedLevel && tracked) {
+    FillLeftLevelMeter(context, left, save);
+    if (save && manager) {
+      const DynamicArray<WideText> texts = StatusTextsOf(*catalog, left);
+      if (auto* side = CastObject<SideScreenWidget>(LiveWidget(manager->SideScreen))) side->EntryTexts = texts;
+      manager->QueuedTexts = texts;
+    }
+  }
   if (save) save->KindTables.Text = WideText();
   if (manager) {
     if (GameWidgetBase* popup = LiveWidget(manager->ListPopup)) popup->RemoveWidgetFromParent();

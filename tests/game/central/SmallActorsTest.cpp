@@ -64,17 +64,17 @@ class PlayerSideController : public Controller {
   bool IsPlayerControl() const override { return true; }
 };
 
-// An NPC controller class that answers the alert through its reflected operation.
+// An NPC controller class that answers the alert through its notice operation.
 class NoticingNpc : public NpcControllerBase {
   GW_CLASS(NoticingNpc, NpcControllerBase)
  public:
-  void NoticeActor(Actor* actor) { noticed.push_back(actor); }
+  void NoticeActor(Actor* actor) override { noticed.push_back(actor); }
   std::vector<Actor*> noticed;
 };
 
 }  // namespace
 
-GW_DESCRIBE_CLASS(NoticingNpc, d) { d.Function("NoticeActor", &NoticingNpc::NoticeActor, {"Actor"}); }
+GW_DESCRIBE_CLASS(NoticingNpc, d) { (void)d; }
 GW_DESCRIBE_CLASS(ReportingActor, d) { (void)d; }
 GW_DESCRIBE_CLASS(SilentActor, d) { (void)d; }
 GW_DESCRIBE_CLASS(RecordingAlertObject, d) { (void)d; }
@@ -219,7 +219,7 @@ TEST(SmallActorsTest, TheWorldsNpcControllersOfGameCharactersAreAlertedThroughTh
   auto* near = static_cast<NoticingNpc*>(possess(level.Spawn<NoticingNpc>(), level.SpawnAt<GameCharacter>({500, 0, 0})));
   auto* far = static_cast<NoticingNpc*>(possess(level.Spawn<NoticingNpc>(), level.SpawnAt<GameCharacter>({0, 30000, 0})));
   auto* plainPawn = static_cast<NoticingNpc*>(possess(level.Spawn<NoticingNpc>(), level.SpawnAt<Character>({0, -500, 0})));
-  possess(level.Spawn<NpcControllerBase>(), level.SpawnAt<GameCharacter>({-500, 0, 0}));  // no NoticeActor: skipped
+  possess(level.Spawn<NpcControllerBase>(), level.SpawnAt<GameCharacter>({-500, 0, 0}));  // the base notices nothing
   possess(level.Spawn<PlayerSideController>(), level.SpawnAt<Character>({0, 5000, 0}));
   LogCapture log;
   source->alert->AlertControllersNear(Vector3(0, 5000, 0), 0);

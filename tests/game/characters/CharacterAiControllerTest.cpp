@@ -24,6 +24,14 @@
 
 namespace {
 
+// A main player character that refuses to be acted on while told to.
+class RefusingMainCharacter : public PlayerCharacterMain {
+  GW_CLASS(RefusingMainCharacter, PlayerCharacterMain)
+ public:
+  bool refuse = false;
+  bool VetoesBeingActedOn() const override { return refuse; }
+};
+
 struct CharacterAiControllerTest : testing::Test {
   static constexpr float kStep = 1.0f / 60.0f;
   PhysicsTestLevel test;
@@ -357,7 +365,7 @@ TEST_F(CharacterAiControllerTest, ActsOnlyOnTheMainAndAltPlayerCharactersInTheOr
   }
 
   // Each later test fails on its own for a main target that passes all the others.
-  auto* main = test.SpawnAt<PlayerCharacterMain>({150, 0, 100});
+  auto* main = test.SpawnAt<RefusingMainCharacter>({150, 0, 100});
   test.world().GetFirstLocalPlayerControl()->Possess(main);
   controller->FindTarget();
   auto acts = [&] {
@@ -377,6 +385,7 @@ TEST_F(CharacterAiControllerTest, ActsOnlyOnTheMainAndAltPlayerCharactersInTheOr
       {"hidden", [&](bool on) { controller->PlayerHidden = on; }},
       {"held", [&](bool on) { main->IsHeld = on; }},
       {"in a zone", [&](bool on) { main->ZoneActor = on ? something : nullptr; }},
+      {"refusing", [&](bool on) { main->refuse = on; }},
       {"using an actor", [&](bool on) { main->UsedActor = on ? something : nullptr; }},
       {"marking an object", [&](bool on) { main->MarkedObject = on ? something : nullptr; }},
       {"script object", [&](bool on) { main->ScriptObjectRef = on ? something : nullptr; }},
