@@ -83,3 +83,24 @@ TEST_F(NamedMenuScreenTest, WithoutANamedMenuClassNothingOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped in-game menu starts hidden and off the screen, so a toggle shows it (a screen that
+// already counted as visible would never be shown).
+TEST_F(NamedMenuScreenTest, TheShippedInGameMenuComesUpOnTheToggleAndGoesOnTheNext) {
+  ClassRecord* menuClass = shipped->FindMenuClass(NameValue(ScreenManager::EscapeMenuName));
+  ASSERT_NE(menuClass, nullptr);
+  ASSERT_TRUE(shipped->ToggleMenu(menuClass));
+  ScreenBase* menu = shipped->OpenMenu;
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  EXPECT_TRUE(menu->IsOnScreen());
+  EXPECT_TRUE(IsGamePaused(world.control));
+  shipped->ToggleMenu(menuClass);
+  EXPECT_EQ(shipped->OpenMenu, nullptr);
+  EXPECT_FALSE(menu->IsOnScreen());
+  EXPECT_FALSE(IsGamePaused(world.control));
+}
+
+}  // namespace
