@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "runtime/object/Objects.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
+#include "runtime/world/GameWideObjectBase.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestWorld.h"
 
 class TravelRecordingHub : public WorldHub {
   GW_CLASS(TravelRecordingHub, WorldHub)
@@ -30,6 +34,18 @@ class TravelRecordingHub : public WorldHub {
   };
   std::vector<Travel> travels;
 };
+
+// The hub of a test world as the game makes it: a configuration under configRoot whose engine.ini
+// names the TravelRecordingHub, the ProgramContext session object, and the hub started on the map.
+// The caller deletes the configuration store when done.
+inline TravelRecordingHub* StartRecordingHub(TestWorld& test, const std::filesystem::path& configRoot,
+                                             const char16_t* map) {
+  std::filesystem::create_directories(configRoot / "data");
+  std::ofstream(configRoot / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
+  SetConfigStore(std::make_unique<ConfigStore>(configRoot / "data", configRoot / "user"));
+  test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
+  return CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(map), WideText()));
+}
 
 class HubTestFixture : public ::testing::Test {
  protected:

@@ -25,12 +25,8 @@ class LocalControlWorldIn {
   template <class... WorldArgs>
   explicit LocalControlWorldIn(ClassRecord* controlClass = LocalPlayerControl::StaticClass(), WorldArgs&&... worldArgs)
       : test(std::forward<WorldArgs>(worldArgs)...) {
-    std::filesystem::create_directories(config_.Path() / "data");
-    std::ofstream(config_.Path() / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
-    SetConfigStore(std::make_unique<ConfigStore>(config_.Path() / "data", config_.Path() / "user"));
-    session = CreateObject<ProgramContext>(&test.engine());
-    test.engine().SetSessionObject(session);
-    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Start"), WideText()));
+    hub = StartRecordingHub(test, config_.Path(), u"Start");
+    session = CastObject<ProgramContext>(test.engine().GetSessionObject());
     test.world().playerControlClass = controlClass;
     test.world().CreateLocalPlayer(0);
     control = CastObject<LocalPlayerControl>(test.world().GetFirstLocalPlayerControl());

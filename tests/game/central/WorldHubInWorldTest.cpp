@@ -28,11 +28,7 @@ namespace {
 class WorldHubInWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(config / "data");
-    std::ofstream(config / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
-    SetConfigStore(std::make_unique<ConfigStore>(config / "data", config / "user"));
-    test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
-    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Start"), WideText()));
+    hub = StartRecordingHub(test, config.Path(), u"Start");
   }
   void TearDown() override { DeleteConfigStore(); }
 

@@ -31,11 +31,7 @@ namespace {
 class LevelTravelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(config / "data");
-    std::ofstream(config / "data" / "engine.ini") << "[Engine]\nGameWideClass=TravelRecordingHub\n";
-    SetConfigStore(std::make_unique<ConfigStore>(config / "data", config / "user"));
-    test.engine().SetSessionObject(CreateObject<ProgramContext>(&test.engine()));
-    hub = CastObject<TravelRecordingHub>(StartGameWideObject(&test.world(), WideText(u"Cellar"), WideText()));
+    hub = StartRecordingHub(test, config.Path(), u"Cellar");
     ASSERT_NE(hub, nullptr);
     catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
     ASSERT_NE(catalog, nullptr);
