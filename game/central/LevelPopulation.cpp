@@ -13,7 +13,7 @@
 #include "game/library/CounterActorBase.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/SpawnPools.h"
-#include "game/library/SpawnSpec.h"
+#include "game/library/SpawnPlan.h"
 #include "game/framework/ModePortal.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/object/Objects.h"
@@ -32,15 +32,15 @@ void SwitchActor(ObjectBase* object) {
   if (auto* switchable = dynamic_cast<SwitchableActorInfo*>(object)) switchable->SwitchOn();
 }
 
-bool GroupHoldsExcludedSpec(const SpawnGroup& group) {
-  for (ObjectBase* spec : group.Specs)
-    if (IsExcludedSpawnSpec(spec)) return true;
+bool GroupHoldsExcludedPlan(const SpawnGroup& group) {
+  for (ObjectBase* plan : group.Plans)
+    if (IsExcludedSpawnPlan(plan)) return true;
   return false;
 }
 
-ObjectBase* RandomSpecOf(const SpawnGroup& group) {
-  if (group.Specs.IsEmpty()) return nullptr;
-  return group.Specs[RandomIndexBelow(group.Specs.Num())];
+ObjectBase* RandomPlanOf(const SpawnGroup& group) {
+  if (group.Plans.IsEmpty()) return nullptr;
+  return group.Plans[RandomIndexBelow(group.Plans.Num())];
 }
 
 DynamicArray<SpawnGroup>* GroupsOfRow(RunRules* rules, int32_t rowIndex) {
@@ -140,7 +140,7 @@ void PlaceSpawns(RunRules* rules) {
   if (DynamicArray<SpawnGroup>* groups = GroupsOfRow(rules, rules->RowIndex)) {
     const int32_t counter = rules->CurrentRowCounter();
     for (const SpawnGroup& group : *groups) {
-      if (GroupHoldsExcludedSpec(group)) continue;
+      if (GroupHoldsExcludedPlan(group)) continue;
       const int32_t copies = SpawnGroupCopies(group, counter);
       for (int32_t c = 0; c < copies; ++c) pool.Add(group);
     }
@@ -149,43 +149,43 @@ void PlaceSpawns(RunRules* rules) {
   int32_t count = 0;
   DynamicArray<ObjectBase*>& points = rules->SpawnPoints;
   for (int32_t i = 0; i < n && !points.IsEmpty(); ++i) {
-    ObjectBase* spec = nullptr;
+    ObjectBase* plan = nullptr;
     if (pool.IsEmpty()) {
-      spec = PickWeightedSpec(rules, rules->RowIndex);
+      plan = PickWeightedPlan(rules, rules->RowIndex);
     } else {
-      spec = RandomSpecOf(pool[pool.Num() - 1]);
+      plan = RandomPlanOf(pool[pool.Num() - 1]);
       pool.RemoveAt(pool.Num() - 1);
     }
-    const char* tag = IsMarkedSpawnSpec(spec) ? kMarkedSpawnTag : kSpawnTag;
+    const char* tag = IsMarkedSpawnPlan(plan) ? kMarkedSpawnTag : kSpawnTag;
     DynamicArray<ObjectBase*> candidates;
     for (ObjectBase* point : points)
       if (auto* actor = CastObject<Actor>(point); actor && Tagged(actor, tag)) candidates.Add(point);
     if (candidates.IsEmpty()) continue;
     ObjectBase* point = candidates[RandomIndexBelow(candidates.Num())];
     points.RemoveAt(points.Find(point));
-    PickRandomListEntries(point, spec);
+    PickRandomListEntries(point, plan);
     ++count;
   }
   points.Empty();
   rules->PlacedSpawns = count;
 }
 
-ObjectBase* PickWeightedSpec(RunRules* rules, uint8_t rowIndex) {
+ObjectBase* PickWeightedPlan(RunRules* rules, uint8_t rowIndex) {
   DynamicArray<SpawnGroup>* groups = rules ? GroupsOfRow(rules, rowIndex) : nullptr;
   if (!groups) return nullptr;
   bool live = false;
   for (const SpawnGroup& group : *groups)
-    if (!group.Specs.IsEmpty() && IsObjectUsable(group.Specs[0])) live = true;
+    if (!group.Plans.IsEmpty() && IsObjectUsable(group.Plans[0])) live = true;
   if (!live) return nullptr;
   if (groups->Num() == 1) {
     const SpawnGroup& only = (*groups)[0];
-    return only.Specs.IsEmpty() ? nullptr : RandomSpecOf(only);
+    return only.Plans.IsEmpty() ? nullptr : RandomPlanOf(only);
   }
   DynamicArray<ObjectBase*> pool;
   for (const SpawnGroup& group : *groups) {
-    if (GroupHoldsExcludedSpec(group) || group.Specs.IsEmpty()) continue;
+    if (GroupHoldsExcludedPlan(group) || group.Plans.IsEmpty()) continue;
     const int32_t copies = HalfRounded(group.PickWeight * kPickWeightFactor);
-    for (int32_t c = 0; c < copies; ++c) pool.Add(RandomSpecOf(group));
+    for (int32_t c = 0; c < copies; ++c) pool.Add(RandomPlanOf(group));
   }
   return pool.IsEmpty() ? nullptr : pool[RandomIndexBelow(pool.Num())];
 }
@@ -199,14 +199,14 @@ void PlaceOptionalSpawns(RunRules* rules) {
       counter->TimerFloat = -1.0f;
     }
     if (PlatformRandFraction() >= kOptionalSpawnChance) continue;
-    auto* spec = CreateObject<SpawnSpec>(rules);
-    spec->FlagA = PlatformRandFraction() > 0.5f;
-    spec->FlagB = 1;
-    spec->FlagC = PlatformRandFraction() > 0.5f;
-    spec->Amount = std::min(static_cast<int32_t>(PlatformRandFraction() * kOptionalAmountFactor), 8);
-    spec->Kind = 5;
-    spec->Choice = std::min(static_cast<int32_t>(PlatformRandFraction() * 2.0f), 1);
-    PickRandomListEntries(point, spec);
+    auto* plan = CreateObject<SpawnPlan>(rules);
+    plan->FlagA = PlatformRandFraction() > 0.5f;
+    plan->FlagB = 1;
+    plan->FlagC = PlatformRandFraction() > 0.5f;
+    plan->Amount = std::min(static_cast<int32_t>(PlatformRandFraction() * kOptionalAmountFactor), 8);
+    plan->Kind = 5;
+    plan->Choice = std::min(static_cast<int32_t>(PlatformRandFraction() * 2.0f), 1);
+    PickRandomListEntries(point, plan);
     ++rules->SpawnedOptionals;
   }
   rules->OptionalSpawnPoints.Empty();

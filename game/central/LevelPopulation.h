@@ -18,10 +18,10 @@ class SwitchableActorInfo {
   virtual void SwitchOn() = 0;
 };
 
-// One spawn group of a row: its candidate specs, the cap of its count (0 or less: none), its
+// One spawn group of a row: its candidate plans, the cap of its count (0 or less: none), its
 // count at counter 0 and its growth per level, and its weight in a draw from all groups.
 struct SpawnGroup {
-  DynamicArray<ObjectBase*> Specs;
+  DynamicArray<ObjectBase*> Plans;
   int32_t Cap = 0;
   int32_t Base = 0;
   float LevelWeight = 0.0f;
@@ -39,7 +39,7 @@ inline constexpr float kOptionalAmountFactor = 10.0f;
 inline constexpr char kOpenStartTag[] = "AirStart";    // hidden when ground is below it
 inline constexpr char kGroundStartTag[] = "StartPlace";  // hidden when no ground is below it
 inline constexpr char kSwitchTag[] = "Switch";
-inline constexpr char kMarkedSpawnTag[] = "MarkedSpawnPoint";  // served by marked specs
+inline constexpr char kMarkedSpawnTag[] = "MarkedSpawnPoint";  // served by marked plans
 inline constexpr char kSpawnTag[] = "SpawnPoint";
 inline constexpr char kOptionalSpawnTag[] = "OptionalSpawnPoint";
 inline constexpr float kStartTraceStep = 50.0f;
@@ -57,8 +57,8 @@ void CollectLevelActors(RunRules* rules);
 void PrepareStartPlaces(RunRules* rules, DynamicArray<ObjectBase*> places);
 // Serves the spawn points from the row's spawn groups: PlacedSpawns = the spawns made.
 void PlaceSpawns(RunRules* rules);
-// One spec drawn from the row's groups by their pick weights; null without a live first spec.
-ObjectBase* PickWeightedSpec(RunRules* rules, uint8_t rowIndex);
+// One plan drawn from the row's groups by their pick weights; null without a live first plan.
+ObjectBase* PickWeightedPlan(RunRules* rules, uint8_t rowIndex);
 void PlaceOptionalSpawns(RunRules* rules);
 // A new level counter display of CounterDisplayIndex's class (a random one of the effect list's
 // display classes when negative) at the grid's display transform, else at the default place.

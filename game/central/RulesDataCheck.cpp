@@ -8,7 +8,7 @@
 
 namespace {
 
-void CheckLevelFile(const LevelPieceRecord& piece, const NameValue kind, const WideText& name,
+void CheckLevelFile(const LevelTileRecord& piece, const NameValue kind, const WideText& name,
                     std::vector<std::string>& problems) {
   WideText path;
   if (!ComposeLevelPath(piece.Folder, name, path) || !LevelFileExists(path)) {
@@ -46,7 +46,7 @@ bool CheckRulesData(std::vector<std::string>& problems) {
     for (const char16_t* kind : {LevelGridText::SingleCellKind, LevelGridText::SmallBlockKind,
                                  LevelGridText::LargeBlockKind}) {
       const NameValue kindName(kind);
-      const auto* piece = FindTableRow<LevelPieceRecord>(pieces, kindName);
+      const auto* piece = FindTableRow<LevelTileRecord>(pieces, kindName);
       if (!piece) {
         problems.push_back("the level-piece table has no row '" + kindName.ToNarrowString() + "'");
         continue;
@@ -55,7 +55,7 @@ bool CheckRulesData(std::vector<std::string>& problems) {
       CheckLevelFile(*piece, kindName, piece->SecondToLastName, problems);
       // The last piece joins the level on one side and borders nothing on the other three.
       for (int joined = 0; joined < 4; ++joined) {
-        LevelPieceRecord exit = *piece;
+        LevelTileRecord exit = *piece;
         const char16_t* sides[4] = {u"Lft", u"Bot", u"Rgt", u"Top"};
         for (int side = 0; side < 4; ++side)
           if (side != joined) exit.SideTokens.Add(WideText(sides[side]));

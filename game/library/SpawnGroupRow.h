@@ -1,6 +1,6 @@
 #pragma once
 // SpawnGroupRow: one row of the spawn-group table: the row index (1 to 4) whose pool it joins,
-// the class its one spec makes (by name; none: the spawn is only counted), the spec's marks, and
+// the class its one plan makes (by name; none: the spawn is only counted), the plan's marks, and
 // the group's count and weights.
 #include <cstdint>
 

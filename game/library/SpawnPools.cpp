@@ -2,7 +2,7 @@
 
 #include "core/WideText.h"
 #include "game/library/SpawnGroupRow.h"
-#include "game/library/SpawnSpec.h"
+#include "game/library/SpawnPlan.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/log/Log.h"
@@ -36,12 +36,12 @@ void SpawnPools::LoadGroups() {
              row->ActorClass.ToNarrowString().c_str());
       continue;
     }
-    auto* spec = CreateObject<SpawnSpec>(this);
-    spec->ActorClass = actorClass;
-    spec->Marked = row->Marked;
-    spec->Excluded = row->Excluded;
+    auto* plan = CreateObject<SpawnPlan>(this);
+    plan->ActorClass = actorClass;
+    plan->Marked = row->Marked;
+    plan->Excluded = row->Excluded;
     SpawnGroup& group = (*list)[list->AddDefaulted()];
-    group.Specs.Add(spec);
+    group.Plans.Add(plan);
     group.Cap = row->Cap;
     group.Base = row->Base;
     group.LevelWeight = row->LevelWeight;

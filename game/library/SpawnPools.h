@@ -1,6 +1,6 @@
 #pragma once
 // SpawnPools: the spawn groups of the four row indices, read from the spawn-group table: each
-// row of it is a group of one spawn spec, made inside the pools.
+// row of it is a group of one spawn plan, made inside the pools.
 #include <cstdint>
 
 #include "core/DynamicArray.h"

@@ -205,8 +205,8 @@ Vector3 LevelCellGrid::AveragePosition(CellList cells) const {
 DataTable* LevelCellGrid::GetPieceTable() {
   if (!Owner) return nullptr;
   if (!Owner->CurrentPieceTable)
-    Owner->CurrentPieceTable = LoadDataTable(WideText(LevelGridText::PieceTablePath), StructOf<LevelPieceRecord>());
-  if (Owner->CurrentPieceTable && !Owner->CurrentPieceTable->HoldsRowsOf(StructOf<LevelPieceRecord>()))
+    Owner->CurrentPieceTable = LoadDataTable(WideText(LevelGridText::PieceTablePath), StructOf<LevelTileRecord>());
+  if (Owner->CurrentPieceTable && !Owner->CurrentPieceTable->HoldsRowsOf(StructOf<LevelTileRecord>()))
     Owner->CurrentPieceTable = nullptr;
   return Owner->CurrentPieceTable;
 }
@@ -253,12 +253,12 @@ void LevelCellGrid::ReportUnknownPiece(NameValue rowName) const {
 void LevelCellGrid::SpawnNamedObject(NameValue rowName, WideText label, const Vector3& position) {
   DataTable* table = GetPieceTable();
   if (!table) return;
-  const LevelPieceRecord* row = FindTableRow<LevelPieceRecord>(table, rowName);
+  const LevelTileRecord* row = FindTableRow<LevelTileRecord>(table, rowName);
   if (!row) {
     ReportUnknownPiece(rowName);
     return;
   }
-  LevelPieceRecord record = *row;
+  LevelTileRecord record = *row;
   record.Position = position;
   if (EqualsNoCase(rowName, LevelGridText::CentredKind)) {
     record.Position.x += record.FootprintX * 0.5f;
@@ -278,8 +278,8 @@ LevelCell* LevelCellGrid::WalkSameLabel(LevelCell* cell, float dx, float dy) {
   return cell;
 }
 
-LevelPieceRecord* LevelCellGrid::FindNamedRecord(const WideText& text) {
-  for (LevelPieceRecord& record : PieceList) {
+LevelTileRecord* LevelCellGrid::FindNamedRecord(const WideText& text) {
+  for (LevelTileRecord& record : PieceList) {
     if (record.InstanceText.View() == text.View()) return &record;
   }
   return nullptr;
@@ -469,7 +469,7 @@ bool LevelCellGrid::HasMadePieces() const { return !Spawned.IsEmpty() && Current
 
 void LevelCellGrid::CollectOpenSides() {
   Pieces.ForEach([this](PieceMap::Element& element) {
-    LevelPieceRecord& record = element.value;
+    LevelTileRecord& record = element.value;
     record.SideTokens.Empty();
     LevelCell* cell = CellAt(static_cast<int32_t>(std::floor(record.Position.x / CellSize)),
                              static_cast<int32_t>(std::floor(record.Position.y / CellSize)));
@@ -514,7 +514,7 @@ void LevelCellGrid::CollectOpenSides() {
   });
 }
 
-WideText BuildPieceName(const LevelPieceRecord& record, const DynamicArray<WideText>* candidates) {
+WideText BuildPieceName(const LevelTileRecord& record, const DynamicArray<WideText>* candidates) {
   WideText suffix;
   for (const WideText& token : record.SideTokens) {
     suffix += LevelGridText::Separator;
@@ -574,7 +574,7 @@ void LevelCellGrid::Rebuild() {
   // 4.-5. Each piece's level file, and its place in the spawn queue.
   const int32_t live = Pieces.Num();
   for (int32_t i = 0; i < PieceList.Num(); ++i) {
-    LevelPieceRecord& record = PieceList[i];
+    LevelTileRecord& record = PieceList[i];
     const DynamicArray<WideText>* candidates = nullptr;
     if (EqualsNoCase(record.RowName, LevelGridText::SingleCellKind)) candidates = &lists[0];
     else if (EqualsNoCase(record.RowName, LevelGridText::SmallBlockKind)) candidates = &lists[1];
@@ -598,7 +598,7 @@ void LevelCellGrid::Rebuild() {
     }
     SetPieceTransform(name, record.Position);
     record.ChosenName = name;
-    PendingPieceSpawn& spawn = SpawnQueue[SpawnQueue.AddDefaulted()];
+    PendingTileSpawn& spawn = SpawnQueue[SpawnQueue.AddDefaulted()];
     spawn.Folder = record.Folder;
     spawn.AssetName = name;
     spawn.SpawnSerial = i + PassCount;
@@ -622,7 +622,7 @@ void LevelCellGrid::Rebuild() {
 ObjectBase* LevelCellGrid::SpawnNextPiece() {
   // A piece whose level file is not shipped is left out, and the next one goes on.
   while (!SpawnQueue.IsEmpty()) {
-    PendingPieceSpawn spawn = std::move(SpawnQueue.Last());
+    PendingTileSpawn spawn = std::move(SpawnQueue.Last());
     SpawnQueue.SetNum(SpawnQueue.Num() - 1);
     WideText path;
     const bool known = ComposeLevelPath(spawn.Folder, spawn.AssetName, path) && LevelFileExists(path);

@@ -12,10 +12,10 @@
 #include "game/central/KeyedMap.h"
 #include "game/central/KeyedMapTraits.h"
 #include "game/state/LevelCell.h"
-#include "game/state/LevelPieceRecord.h"
+#include "game/state/LevelTileRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
-#include "game/state/PendingPieceSpawn.h"
+#include "game/state/PendingTileSpawn.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/TimerHandle.h"
 
@@ -74,7 +74,7 @@ class LevelCellGrid : public ActorComponent {
   GW_CLASS(LevelCellGrid, ActorComponent)
 
  public:
-  using PieceMap = KeyedMap<WideText, LevelPieceRecord, TextNoCaseKeyTraits>;
+  using PieceMap = KeyedMap<WideText, LevelTileRecord, TextNoCaseKeyTraits>;
   using CellList = DynamicArray<LevelCell*>;
 
   LevelCellGrid();
@@ -97,10 +97,10 @@ class LevelCellGrid : public ActorComponent {
   DynamicArray<ObjectBase*> Spawned;
   DynamicArray<ObjectBase*> Loading;
   DynamicArray<ObjectBase*> Released;
-  DynamicArray<PendingPieceSpawn> SpawnQueue;
+  DynamicArray<PendingTileSpawn> SpawnQueue;
   ObjectBase* CurrentPiece = nullptr;
   int32_t PlacedPieceCount = 0;
-  DynamicArray<LevelPieceRecord> PieceList;
+  DynamicArray<LevelTileRecord> PieceList;
   int32_t PassCount = 0;
 
   // Every placement of the last walk, in the order the walk made them.
@@ -132,7 +132,7 @@ class LevelCellGrid : public ActorComponent {
   // The last cell of a run of equally labelled cells from cell, in steps of (dx, dy).
   LevelCell* WalkSameLabel(LevelCell* cell, float dx, float dy);
   // The first piece of the piece list whose instance text is exactly text.
-  LevelPieceRecord* FindNamedRecord(const WideText& text);
+  LevelTileRecord* FindNamedRecord(const WideText& text);
 
   // The layout walk of the owner's current row (see RunRules::LayOutLevel).
   void RunLayoutWalk();
@@ -192,4 +192,4 @@ class LevelCellGrid : public ActorComponent {
 WideText MakeCellText(const LevelCell& cell);
 // The level-file name of the last piece: its base text and a separator before each of its side
 // tokens; with candidates, one of those that contain that suffix (case ignored), at random.
-WideText BuildPieceName(const LevelPieceRecord& record, const DynamicArray<WideText>* candidates);
+WideText BuildPieceName(const LevelTileRecord& record, const DynamicArray<WideText>* candidates);

@@ -9,7 +9,7 @@
 #include "game/library/BaseForCounterPartActor.h"
 #include "game/library/CounterActorBase.h"
 #include "game/library/SpawnPools.h"
-#include "game/library/SpawnSpec.h"
+#include "game/library/SpawnPlan.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/central/MarkerActors.h"
@@ -74,15 +74,15 @@ struct SpawnFixture : EffectRulesFixture {
     rules->SpawnPools = pools;
     row->RoundedBase = 3;  // with no pieces and counter 0: three spawns at least
   }
-  SpawnSpec* Spec(bool marked = false, ClassRecord* cls = nullptr) {
-    auto* spec = CreateObject<SpawnSpec>(pools);
-    spec->Marked = marked;
-    spec->ActorClass = cls;
-    return spec;
+  SpawnPlan* Plan(bool marked = false, ClassRecord* cls = nullptr) {
+    auto* plan = CreateObject<SpawnPlan>(pools);
+    plan->Marked = marked;
+    plan->ActorClass = cls;
+    return plan;
   }
-  SpawnGroup& Group(SpawnSpec* spec, int32_t base, float pickWeight = 1.0f) {
+  SpawnGroup& Group(SpawnPlan* plan, int32_t base, float pickWeight = 1.0f) {
     SpawnGroup& group = pools->Lists[0][pools->Lists[0].AddDefaulted()];
-    group.Specs.Add(spec);
+    group.Plans.Add(plan);
     group.Base = base;
     group.PickWeight = pickWeight;
     return group;
@@ -106,7 +106,7 @@ struct SpawnFixture : EffectRulesFixture {
 
 TEST(LevelPopulationTest, WithAnEmptyPoolEverySpawnIsDrawnByWeightAndNoPointServesTwice) {
   SpawnFixture f;
-  f.Group(f.Spec(false, Actor::StaticClass()), 0);
+  f.Group(f.Plan(false, Actor::StaticClass()), 0);
   auto points = f.Points(5, kSpawnTag);
   const int32_t actorsBefore = static_cast<int32_t>(f.world.world().GetActorCount());
   PlatformSrand(4);
@@ -114,14 +114,14 @@ TEST(LevelPopulationTest, WithAnEmptyPoolEverySpawnIsDrawnByWeightAndNoPointServ
   EXPECT_EQ(f.rules->GetPlacedSpawns(), 3) << "RowRoundedValue, though the pool is empty";
   EXPECT_EQ(SpawnFixture::Made(points), 3);
   for (CounterActorBase* point : points) EXPECT_LE(point->SpawnsMade, 1);
-  EXPECT_EQ(static_cast<int32_t>(f.world.world().GetActorCount()), actorsBefore + 3) << "the spec's actors are made";
+  EXPECT_EQ(static_cast<int32_t>(f.world.world().GetActorCount()), actorsBefore + 3) << "the plan's actors are made";
   EXPECT_TRUE(f.rules->SpawnPoints.IsEmpty());
 }
 
-TEST(LevelPopulationTest, SpawnsBeyondThePointsAreDroppedAndMarkedSpecsTakeOnlyMarkedPoints) {
+TEST(LevelPopulationTest, SpawnsBeyondThePointsAreDroppedAndMarkedPlansTakeOnlyMarkedPoints) {
   {
     SpawnFixture f;
-    f.Group(f.Spec(), 6);  // six copies in the pool
+    f.Group(f.Plan(), 6);  // six copies in the pool
     auto points = f.Points(2, kSpawnTag);
     PlaceSpawns(f.rules);
     EXPECT_EQ(f.rules->GetPlacedSpawns(), 2);
@@ -129,12 +129,12 @@ TEST(LevelPopulationTest, SpawnsBeyondThePointsAreDroppedAndMarkedSpecsTakeOnlyM
   }
   {
     SpawnFixture f;
-    f.Group(f.Spec(true), 2);
+    f.Group(f.Plan(true), 2);
     auto plain = f.Points(3, kSpawnTag);
     auto marked = f.Points(1, kMarkedSpawnTag);
     PlaceSpawns(f.rules);
     EXPECT_EQ(SpawnFixture::Made(marked), 1);
-    EXPECT_EQ(SpawnFixture::Made(plain), 0) << "a marked spec never takes a plain point";
+    EXPECT_EQ(SpawnFixture::Made(plain), 0) << "a marked plan never takes a plain point";
     EXPECT_EQ(f.rules->GetPlacedSpawns(), 1);
   }
   {
@@ -142,23 +142,23 @@ TEST(LevelPopulationTest, SpawnsBeyondThePointsAreDroppedAndMarkedSpecsTakeOnlyM
     f.rules->SpawnPools = nullptr;
     auto points = f.Points(4, kSpawnTag);
     PlaceSpawns(f.rules);
-    EXPECT_EQ(f.rules->GetPlacedSpawns(), 3) << "a spawn of no spec is still counted at its point";
+    EXPECT_EQ(f.rules->GetPlacedSpawns(), 3) << "a spawn of no plan is still counted at its point";
   }
 }
 
-TEST(LevelPopulationTest, AWeightedDrawSkipsExcludedGroupsAndNeedsALiveFirstSpec) {
+TEST(LevelPopulationTest, AWeightedDrawSkipsExcludedGroupsAndNeedsALiveFirstPlan) {
   SpawnFixture f;
-  EXPECT_EQ(PickWeightedSpec(f.rules, 1), nullptr) << "no groups";
-  EXPECT_EQ(PickWeightedSpec(f.rules, 5), nullptr) << "no such row";
-  SpawnSpec* only = f.Spec();
+  EXPECT_EQ(PickWeightedPlan(f.rules, 1), nullptr) << "no groups";
+  EXPECT_EQ(PickWeightedPlan(f.rules, 5), nullptr) << "no such row";
+  SpawnPlan* only = f.Plan();
   f.Group(only, 0);
-  EXPECT_EQ(PickWeightedSpec(f.rules, 1), only);
-  SpawnSpec* excluded = f.Spec();
+  EXPECT_EQ(PickWeightedPlan(f.rules, 1), only);
+  SpawnPlan* excluded = f.Plan();
   excluded->Excluded = 1;
   f.Group(excluded, 0, 100.0f);
-  SpawnSpec* weightless = f.Spec();
+  SpawnPlan* weightless = f.Plan();
   f.Group(weightless, 0, 0.0f);
-  for (int draw = 0; draw < 20; ++draw) EXPECT_EQ(PickWeightedSpec(f.rules, 1), only);
+  for (int draw = 0; draw < 20; ++draw) EXPECT_EQ(PickWeightedPlan(f.rules, 1), only);
 }
 
 TEST(LevelPopulationTest, LevelActorsAreSortedByClassAndTagAndUnfitStartPlacesHidden) {

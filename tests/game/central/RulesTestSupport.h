@@ -21,9 +21,9 @@ struct RulesFixtureTables {
     rulesTable->SetRowStruct(StructOf<RulesTableRow>());
     rules->RulesTable = rulesTable;
     pieceTable = CreateObject<DataTable>(rules);
-    pieceTable->SetRowStruct(StructOf<LevelPieceRecord>());
+    pieceTable->SetRowStruct(StructOf<LevelTileRecord>());
     for (const char16_t* kind : {u"C", u"B", u"H"}) {
-      auto* piece = static_cast<LevelPieceRecord*>(pieceTable->AddRow(NameValue(kind)));
+      auto* piece = static_cast<LevelTileRecord*>(pieceTable->AddRow(NameValue(kind)));
       const float extent = kind[0] == u'C' ? 1000.0f : (kind[0] == u'B' ? 2000.0f : 3000.0f);
       piece->FootprintX = piece->FootprintY = extent;
       piece->Folder = u"tiles";

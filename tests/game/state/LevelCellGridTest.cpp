@@ -110,7 +110,7 @@ TEST_F(LevelCellGridTest, LabelsAndPieceRecords) {
   grid().SpawnNamedObject(NameValue(u"C"), WideText(u"abc"), Vector3{2000.0f, 3000.0f, 40000.0f});
   grid().SpawnNamedObject(NameValue(u"B"), WideText(u"ABC"), Vector3{4000.0f, 5000.0f, 40000.0f});
   ASSERT_EQ(grid().Pieces.Num(), 1) << "labels that differ only in case are one record";
-  const LevelPieceRecord* record = grid().Pieces.Find(WideText(u"abc"));
+  const LevelTileRecord* record = grid().Pieces.Find(WideText(u"abc"));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->RowName, NameValue(u"B")) << "the second replaces the first";
   EXPECT_EQ(record->Position.x, 4000.0f) << "blocks stay where they are asked";
@@ -137,7 +137,7 @@ TEST_F(LevelCellGridTest, OpenSidesOfACellAndABlock) {
   grid().SpawnNamedObject(NameValue(u"B"), WideText(u"3030"), Vector3{31000.0f, 31000.0f, 0.0f});
   grid().CollectOpenSides();
 
-  const LevelPieceRecord& cell = *grid().Pieces.Find(WideText(u"2020"));
+  const LevelTileRecord& cell = *grid().Pieces.Find(WideText(u"2020"));
   ASSERT_EQ(cell.SideTokens.Num(), 3);
   EXPECT_EQ(cell.SideTokens[0], WideText(u"Lft"));
   EXPECT_EQ(cell.SideTokens[1], WideText(u"Bot"));
@@ -146,7 +146,7 @@ TEST_F(LevelCellGridTest, OpenSidesOfACellAndABlock) {
   DynamicArray<WideText> extras{WideText(u"ExitXtra_Lft_Bot_Top"), WideText(u"ExitXtra_Bot_Rgt_Top")};
   EXPECT_EQ(BuildPieceName(cell, &extras), WideText(u"ExitXtra_Lft_Bot_Top"));
 
-  const LevelPieceRecord& block = *grid().Pieces.Find(WideText(u"3030"));
+  const LevelTileRecord& block = *grid().Pieces.Find(WideText(u"3030"));
   std::u16string joined;
   for (const WideText& token : block.SideTokens) joined += token.View();
   EXPECT_EQ(joined, u"BL2BB1BB2BR1BR2BT1BT2") << "the upper left side borders a piece";

@@ -63,8 +63,8 @@ TEST_F(StreamingFixture, PiecesStreamInOneAfterAnotherAndTheLevelStartsHalfASeco
 
   // Every piece stands where the layout put it, its script object told its instance name.
   for (int32_t i = 0; i < pieces; ++i) {
-    const LevelPieceRecord& record = grid().PieceList[i];
-    const LevelPieceRecord* named = grid().FindNamedRecord(record.InstanceText);
+    const LevelTileRecord& record = grid().PieceList[i];
+    const LevelTileRecord* named = grid().FindNamedRecord(record.InstanceText);
     EXPECT_EQ(named, &record) << record.ChosenName.ToUtf8();
   }
   for (ObjectBase* piece : grid().Spawned) {

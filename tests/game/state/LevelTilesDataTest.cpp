@@ -33,7 +33,7 @@ TEST(LevelTilesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
       rules->LayOutLevel();
       const LevelCellGrid& grid = *rules->Grid;
       ASSERT_EQ(grid.PieceList.Num(), grid.Pieces.Num());
-      for (const LevelPieceRecord& piece : grid.PieceList) {
+      for (const LevelTileRecord& piece : grid.PieceList) {
         EXPECT_TRUE(Shipped(piece.Folder, piece.ChosenName))
             << "row " << int(rowIndex) << " seed " << seed << ": '" << piece.ChosenName.ToUtf8() << "' for kind "
             << piece.RowName.ToNarrowString();
@@ -42,7 +42,7 @@ TEST(LevelTilesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
       // A middle piece's walls (the parts of its name after the kind) face only sides where it
       // borders nothing.
       for (int32_t i = 1; i + 2 < grid.PieceList.Num(); ++i) {
-        const LevelPieceRecord& piece = grid.PieceList[i];
+        const LevelTileRecord& piece = grid.PieceList[i];
         std::u16string sides;
         for (const WideText& token : piece.SideTokens) sides += std::u16string(token.View()) + u" ";
         const std::u16string name(piece.ChosenName.View());
@@ -78,7 +78,7 @@ TEST(LevelTilesDataTest, AMissingLevelFileIsAnErrorNamingTheRowAndTheRestGoOn) {
   RulesTableRow& row = t.Row(3);
   row.LimitBase = 6;
   t.rules->SelectRow(3);
-  auto* start = static_cast<LevelPieceRecord*>(t.pieceTable->FindRow(NameValue(u"C")));
+  auto* start = static_cast<LevelTileRecord*>(t.pieceTable->FindRow(NameValue(u"C")));
   start->FirstPieceName = u"NoSuchStart";
   t.rules->Grid->LayoutOnly = false;
   LogCapture log;

@@ -1,5 +1,5 @@
 #pragma once
-// LevelPieceRecord: one row of the level-piece table (a kind of piece: one cell, a 2 x 2 or a
+// LevelTileRecord: one row of the level-piece table (a kind of piece: one cell, a 2 x 2 or a
 // 3 x 3 block), copied into the grid's piece map for every piece the layout places there.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
@@ -7,7 +7,7 @@
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 
-struct LevelPieceRecord {
+struct LevelTileRecord {
   float FootprintX = 0.0f;  // the piece's extent, used to centre pieces of the single-cell kind
   float FootprintY = 0.0f;
   WideText Folder;            // the data folder of the piece's level files
@@ -20,5 +20,5 @@ struct LevelPieceRecord {
   DynamicArray<WideText> SideTokens;  // one token per side on which the piece borders nothing
   Vector3 Position;
 
-  bool operator==(const LevelPieceRecord&) const = default;
+  bool operator==(const LevelTileRecord&) const = default;
 };

@@ -1,13 +1,13 @@
-#include "game/library/SpawnSpec.h"
+#include "game/library/SpawnPlan.h"
 
 #include "game/library/CounterActorBase.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
-Actor* PickRandomListEntries(ObjectBase* point, ObjectBase* spec) {
+Actor* PickRandomListEntries(ObjectBase* point, ObjectBase* plan) {
   auto* at = CastObject<Actor>(point);
-  const auto* settings = CastObject<SpawnSpec>(spec);
+  const auto* settings = CastObject<SpawnPlan>(plan);
   if (!at || !settings) return nullptr;
   if (auto* counter = CastObject<CounterActorBase>(at)) ++counter->SpawnsMade;
   World* world = at->GetWorld();
@@ -15,20 +15,20 @@ Actor* PickRandomListEntries(ObjectBase* point, ObjectBase* spec) {
   return world->CreateActorAt(settings->ActorClass, at->GetLocation(), at->GetRotation());
 }
 
-bool IsMarkedSpawnSpec(const ObjectBase* spec) {
-  const auto* settings = CastObject<SpawnSpec>(spec);
+bool IsMarkedSpawnPlan(const ObjectBase* plan) {
+  const auto* settings = CastObject<SpawnPlan>(plan);
   return settings && settings->Marked;
 }
 
-bool IsExcludedSpawnSpec(const ObjectBase* spec) {
-  const auto* settings = CastObject<SpawnSpec>(spec);
+bool IsExcludedSpawnPlan(const ObjectBase* plan) {
+  const auto* settings = CastObject<SpawnPlan>(plan);
   return settings && settings->Excluded;
 }
 
-GW_DESCRIBE_CLASS(SpawnSpec, d) {
-  d.Member("ActorClass", &SpawnSpec::ActorClass)
-      .Member("Marked", &SpawnSpec::Marked)
-      .Member("Excluded", &SpawnSpec::Excluded)
-      .Member("Amount", &SpawnSpec::Amount)
-      .Member("Kind", &SpawnSpec::Kind);
+GW_DESCRIBE_CLASS(SpawnPlan, d) {
+  d.Member("ActorClass", &SpawnPlan::ActorClass)
+      .Member("Marked", &SpawnPlan::Marked)
+      .Member("Excluded", &SpawnPlan::Excluded)
+      .Member("Amount", &SpawnPlan::Amount)
+      .Member("Kind", &SpawnPlan::Kind);
 }

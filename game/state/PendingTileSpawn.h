@@ -1,12 +1,12 @@
 #pragma once
-// PendingPieceSpawn: one level piece queued to be streamed in.
+// PendingTileSpawn: one level piece queued to be streamed in.
 #include <cstdint>
 
 #include "core/WideText.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 
-struct PendingPieceSpawn {
+struct PendingTileSpawn {
   WideText Folder;
   WideText AssetName;
   int32_t SpawnSerial = 0;  // the piece's index + the grid's pass count
