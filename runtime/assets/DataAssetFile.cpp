@@ -7,7 +7,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/RegularFile.h"
 
-bool ReadDataAssetObject(const WideText& path, nlohmann::json& out, std::string& whyNot) {
+bool ReadDataAssetObject(const WideText& path, JsonValue& out, std::string& whyNot) {
   std::filesystem::path file;
   if (!MapObjectPathToDataFile(path.View(), file)) {
     whyNot = "not a data path";
@@ -19,8 +19,8 @@ bool ReadDataAssetObject(const WideText& path, nlohmann::json& out, std::string&
     whyNot = file.string() + ": " + read.Describe();
     return false;
   }
-  out = nlohmann::json::parse(text, nullptr, false);
-  if (!out.is_object()) {
+  out = ParseJson(text);
+  if (!out.IsObject()) {
     whyNot = file.string() + ": not a JSON object";
     return false;
   }
@@ -39,13 +39,13 @@ NameValue DataAssetName(const WideText& path) {
   return NameValue(cut == std::u16string_view::npos ? view : view.substr(cut + 1));
 }
 
-bool ReadJsonNumber(const nlohmann::json& json, const char* member, float minimum, float& value, std::string& whyNot) {
-  const auto found = json.find(member);
-  if (found == json.end()) return true;
-  if (!found->is_number() || !std::isfinite(found->get<double>()) || found->get<double>() < minimum) {
+bool ReadJsonNumber(const JsonValue& json, const char* member, float minimum, float& value, std::string& whyNot) {
+  const JsonValue* found = json.Find(member);
+  if (!found) return true;
+  if (!found->IsNumber() || !std::isfinite(found->AsDouble()) || found->AsDouble() < minimum) {
     whyNot = std::string(member) + " is not a number of " + std::to_string(minimum) + " or more";
     return false;
   }
-  value = found->get<float>();
+  value = found->AsFloat();
   return true;
 }

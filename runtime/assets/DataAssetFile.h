@@ -9,9 +9,8 @@
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "core/WideText.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/object/Objects.h"
 #include "runtime/object/WeakObjectRef.h"
 
@@ -19,7 +18,7 @@ inline constexpr std::size_t kMaxDataAssetBytes = 1u << 20;
 
 // The JSON object of the path's file; false (whyNot filled, with the file) when the path maps to no
 // file, the file cannot be read, or it does not hold a JSON object.
-bool ReadDataAssetObject(const WideText& path, nlohmann::json& out, std::string& whyNot);
+bool ReadDataAssetObject(const WideText& path, JsonValue& out, std::string& whyNot);
 // Logs a data asset that could not be loaded (once per path).
 void ReportDataAssetFailure(const WideText& path, const std::string& whyNot);
 // The text after the last '.' or '/' of the path (the asset's name).
@@ -33,7 +32,7 @@ T* LoadDataAsset(const WideText& path) {
   const std::u16string key(path.View());
   if (auto found = cache->find(key); found != cache->end())
     if (T* asset = found->second.template GetAs<T>()) return asset;
-  nlohmann::json json;
+  JsonValue json;
   std::string whyNot;
   if (!ReadDataAssetObject(path, json, whyNot)) {
     ReportDataAssetFailure(path, whyNot);
@@ -51,4 +50,4 @@ T* LoadDataAsset(const WideText& path) {
 
 // Reads an optional number member: true when absent (value kept) or a finite number at or above
 // minimum; false with whyNot otherwise.
-bool ReadJsonNumber(const nlohmann::json& json, const char* member, float minimum, float& value, std::string& whyNot);
+bool ReadJsonNumber(const JsonValue& json, const char* member, float minimum, float& value, std::string& whyNot);

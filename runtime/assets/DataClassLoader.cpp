@@ -1,16 +1,16 @@
 #include "runtime/assets/DataClassLoader.h"
 
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <new>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "core/WideText.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/ClassRecord.h"
@@ -26,8 +26,8 @@ constexpr char kDefaultsKey[] = "defaults";
 // What a loaded class file defines, kept with its class record for the process.
 struct DataClassDefinition {
   std::string file;
-  std::vector<std::pair<std::string, nlohmann::json>> defaults;  // checked at load
-  std::vector<std::pair<const DataClassSectionHandler*, nlohmann::json>> sections;
+  std::vector<std::pair<std::string, JsonValue>> defaults;  // checked at load
+  std::vector<std::pair<const DataClassSectionHandler*, JsonValue>> sections;
 };
 
 std::map<std::string, std::unique_ptr<DataClassSectionHandler>>& Sections() {
@@ -66,7 +66,7 @@ void ApplyDefinition(ObjectBase* object, const ClassRecord* dataClass) {
 // Whether the default value fits the member: read into scratch storage laid out like an object
 // of the class, where only that member is initialised.
 bool CheckDefault(const ClassRecord* parent, const std::vector<PropertyDescriptor*>& members, const std::string& name,
-                  const nlohmann::json& value, std::string& error) {
+                  const JsonValue& value, std::string& error) {
   PropertyDescriptor* member = nullptr;
   for (PropertyDescriptor* candidate : members)
     if (NamesEqual(candidate->name, name.c_str())) member = candidate;
@@ -109,25 +109,19 @@ ClassRecord* LoadClassFile(std::u16string_view objectPath, std::vector<std::stri
     return nullptr;
   }
   const std::string fileName = file.string();
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    problems.push_back(fileName + ": cannot be read");
-    return nullptr;
-  }
-  std::stringstream contents;
-  contents << stream.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
-  if (!root.is_object()) {
-    problems.push_back(fileName + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON object"));
+  std::string problem;
+  const JsonValue root = ReadJsonFile(file, problem);
+  if (!root.IsObject()) {
+    problems.push_back(root.IsDiscarded() ? problem : fileName + ": is not a JSON object");
     return nullptr;
   }
 
-  const auto parentEntry = root.find(kParentKey);
-  if (parentEntry == root.end() || !parentEntry->is_string()) {
+  const JsonValue* parentEntry = root.Find(kParentKey);
+  if (!parentEntry || !parentEntry->IsString()) {
     problems.push_back(fileName + ": " + kParentKey + ": needs the parent class's name or path as a string");
     return nullptr;
   }
-  ClassRecord* parent = ResolveParent(parentEntry->get<std::string>(), problems, fileName);
+  ClassRecord* parent = ResolveParent(parentEntry->AsString(), problems, fileName);
   if (!parent) return nullptr;
 
   // "/Data/<folder>/<Name>.<Name>": the class is <Name> in the package "/Data/<folder>/<Name>".
@@ -137,31 +131,31 @@ ClassRecord* LoadClassFile(std::u16string_view objectPath, std::vector<std::stri
   definition->file = fileName;
 
   const std::vector<PropertyDescriptor*>& members = GetClassReflection(parent)->AllMembers();
-  const auto defaults = root.find(kDefaultsKey);
-  if (defaults != root.end() && !defaults->is_object()) {
+  const JsonValue* defaults = root.Find(kDefaultsKey);
+  if (defaults && !defaults->IsObject()) {
     problems.push_back(fileName + ": " + kDefaultsKey + ": is not a JSON object");
-  } else if (defaults != root.end()) {
-    for (auto entry = defaults->begin(); entry != defaults->end(); ++entry) {
+  } else if (defaults) {
+    for (const JsonMember& entry : defaults->Members()) {
       std::string error;
-      if (CheckDefault(parent, members, entry.key(), entry.value(), error))
-        definition->defaults.emplace_back(entry.key(), entry.value());
+      if (CheckDefault(parent, members, entry.key, entry.value, error))
+        definition->defaults.emplace_back(entry.key, entry.value);
       else
         problems.push_back(fileName + ": " + kDefaultsKey + ": " + error);
     }
   }
-  for (auto entry = root.begin(); entry != root.end(); ++entry) {
-    if (entry.key() == kParentKey || entry.key() == kDefaultsKey) continue;
-    const auto handler = Sections().find(entry.key());
+  for (const JsonMember& entry : root.Members()) {
+    if (entry.key == kParentKey || entry.key == kDefaultsKey) continue;
+    const auto handler = Sections().find(entry.key);
     if (handler == Sections().end()) {
-      problems.push_back(fileName + ": " + entry.key() + ": unknown section");
+      problems.push_back(fileName + ": " + entry.key + ": unknown section");
       continue;
     }
     if (handler->second->check) {
       std::vector<std::string> sectionProblems;
-      handler->second->check(entry.value(), sectionProblems);
-      for (const std::string& line : sectionProblems) problems.push_back(fileName + ": " + entry.key() + ": " + line);
+      handler->second->check(entry.value, sectionProblems);
+      for (const std::string& line : sectionProblems) problems.push_back(fileName + ": " + entry.key + ": " + line);
     }
-    definition->sections.emplace_back(handler->second.get(), entry.value());
+    definition->sections.emplace_back(handler->second.get(), entry.value);
   }
 
   ClassRecord* cls = MakeDataDefinedClass(parent, NameValue(className), NameValue(packagePath));

@@ -21,17 +21,16 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+class JsonValue;
 class ObjectBase;
 struct ClassRecord;
 
 struct DataClassSectionHandler {
   // At load: checks the section, adding each problem as a line (the loader puts the file and the
   // section in front). Problems drop nothing by themselves; may be empty.
-  std::function<void(const nlohmann::json& section, std::vector<std::string>& problems)> check;
+  std::function<void(const JsonValue& section, std::vector<std::string>& problems)> check;
   // For each object of the class, after its defaults (and those of data classes above it).
-  std::function<void(ObjectBase* object, const nlohmann::json& section, const ClassRecord* dataClass)> apply;
+  std::function<void(ObjectBase* object, const JsonValue& section, const ClassRecord* dataClass)> apply;
 };
 
 // A second handler for one section name replaces the first.

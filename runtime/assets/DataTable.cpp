@@ -1,15 +1,13 @@
 #include "runtime/assets/DataTable.h"
 
 #include <cstddef>
-#include <fstream>
 #include <new>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/assets/JsonAssetFile.h"
+#include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/assets/ObjectPathValue.h"
 #include "runtime/assets/ObjectSearchSerial.h"
@@ -70,16 +68,10 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
     return nullptr;
   }
   const std::string fileName = file.string();
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    Report(errors, fileName + ": cannot be read");
-    return nullptr;
-  }
-  std::stringstream contents;
-  contents << stream.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
-  if (!root.is_array()) {
-    Report(errors, fileName + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON array of rows"));
+  std::string problem;
+  const JsonValue root = ReadJsonFile(file, problem);
+  if (!root.IsArray()) {
+    Report(errors, root.IsDiscarded() ? problem : fileName + ": is not a JSON array of rows");
     return nullptr;
   }
 
@@ -88,20 +80,20 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
   if (!table) return nullptr;
   table->SetRowStruct(rowStruct);
 
-  for (size_t index = 0; index < root.size(); ++index) {
-    const nlohmann::json& row = root[index];
+  for (size_t index = 0; index < root.Items().size(); ++index) {
+    const JsonValue& row = root.Items()[index];
     const std::string where = fileName + ": row " + std::to_string(index);
-    if (!row.is_object()) {
+    if (!row.IsObject()) {
       Report(errors, where + ": is not an object");
       continue;
     }
-    const auto name = row.find("Name");
-    if (name == row.end() || !name->is_string() || name->get<std::string>().empty()) {
+    const JsonValue* name = row.Find("Name");
+    if (!name || !name->IsString() || name->AsString().empty()) {
       Report(errors, where + ": field 'Name': a row needs a non-empty name");
       continue;
     }
-    const NameValue rowName(WideText::FromUtf8(name->get<std::string>()));
-    const std::string label = where + " '" + name->get<std::string>() + "'";
+    const NameValue rowName(WideText::FromUtf8(name->AsString()));
+    const std::string label = where + " '" + name->AsString() + "'";
     if (table->FindRow(rowName)) {
       Report(errors, label + ": field 'Name': repeats an earlier row's name");
       continue;
@@ -111,10 +103,10 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
     void* storage = scratch.data();
     rowStruct->InitializeStruct(storage);
     bool good = true;
-    for (auto field = row.begin(); good && field != row.end(); ++field) {
-      if (field.key() == "Name") continue;
+    for (auto field = row.Members().begin(); good && field != row.Members().end(); ++field) {
+      if (field->key == "Name") continue;
       std::string error;
-      if (!SetMemberFromJsonByName(rowStruct->AllMembers(), storage, field.key(), field.value(), error)) {
+      if (!SetMemberFromJsonByName(rowStruct->AllMembers(), storage, field->key, field->value, error)) {
         Report(errors, label + ": " + error);
         good = false;
       }

@@ -1,10 +1,10 @@
 #include "runtime/assets/JsonAssetFile.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -31,15 +31,15 @@ const JsonAssetKind* FindKind(std::string_view folder) {
 
 // Sets the object's members from the file; the first fault as "<file>: ...".
 bool FillFromFile(ObjectBase* object, const std::filesystem::path& file, const JsonAssetKind& kind, std::string& error) {
-  nlohmann::json root;
+  JsonValue root;
   if (!ReadJsonObjectFile(file, root, error)) return false;
   ClassReflection* reflection = GetClassReflection(kind.cls);
-  for (auto field = root.begin(); field != root.end(); ++field) {
+  for (const JsonMember& field : root.Members()) {
     std::string fieldError;
-    const bool member = reflection->FindMember(field.key().c_str()) != nullptr;
+    const bool member = reflection->FindMember(field.key.c_str()) != nullptr;
     if (member || !kind.extra) {
-      if (SetMemberFromJsonByName(reflection->AllMembers(), object, field.key(), field.value(), fieldError)) continue;
-    } else if (kind.extra(object, field.key(), field.value(), fieldError)) {
+      if (SetMemberFromJsonByName(reflection->AllMembers(), object, field.key, field.value, fieldError)) continue;
+    } else if (kind.extra(object, field.key, field.value, fieldError)) {
       continue;
     }
     error = file.string() + ": " + fieldError;
@@ -64,17 +64,11 @@ const bool gLoaderRegistered = (RegisterAssetLoader(&LoadJsonAsset), true);
 
 }  // namespace
 
-bool ReadJsonObjectFile(const std::filesystem::path& file, nlohmann::json& root, std::string& error) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream contents;
-  contents << stream.rdbuf();
-  root = nlohmann::json::parse(contents.str(), nullptr, false);
-  if (!root.is_object()) {
-    error = file.string() + (root.is_discarded() ? ": is not valid JSON" : ": is not a JSON object");
+bool ReadJsonObjectFile(const std::filesystem::path& file, JsonValue& root, std::string& error) {
+  root = ReadJsonFile(file, error);
+  if (root.IsDiscarded()) return false;
+  if (!root.IsObject()) {
+    error = file.string() + ": is not a JSON object";
     return false;
   }
   return true;

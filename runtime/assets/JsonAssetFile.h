@@ -10,21 +10,20 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/WideText.h"
 
+class JsonValue;
 class ObjectBase;
 struct ClassRecord;
 
 // The file's JSON object; false with error set when it cannot be read or is not an object.
-bool ReadJsonObjectFile(const std::filesystem::path& file, nlohmann::json& root, std::string& error);
+bool ReadJsonObjectFile(const std::filesystem::path& file, JsonValue& root, std::string& error);
 
 // The object of the path "/Data/<folder>/<Name>.<Name>" made of class cls inside its package.
 ObjectBase* CreateObjectForPath(const WideText& objectPath, ClassRecord* cls);
 
 // Extra keys: answers false with error set for a key it does not take either.
-using JsonAssetExtraKey = std::function<bool(ObjectBase* object, const std::string& key, const nlohmann::json& value,
+using JsonAssetExtraKey = std::function<bool(ObjectBase* object, const std::string& key, const JsonValue& value,
                                              std::string& error)>;
 // A check of a loaded asset for tool=check-data (a font file that does not load, ...): false with
 // error set.

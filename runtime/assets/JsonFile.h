@@ -4,6 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "runtime/assets/JsonValue.h"
 
-nlohmann::json ReadJsonFile(const std::filesystem::path& file, std::string& problem);
+JsonValue ReadJsonFile(const std::filesystem::path& file, std::string& problem);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
@@ -20,59 +21,57 @@
 
 namespace {
 
-using nlohmann::json;
-
 bool Fail(std::string& error, const std::string& what) {
   error = what;
   return false;
 }
 
-std::string TypeOf(const json& value) { return value.type_name(); }
+std::string TypeOf(const JsonValue& value) { return value.TypeName(); }
 
 // Integers in [lowest, highest] of the integer kinds.
-bool SetInteger(const PropertyDescriptor& kind, void* value, const json& j, int64_t lowest, uint64_t highest,
+bool SetInteger(const PropertyDescriptor& kind, void* value, const JsonValue& j, int64_t lowest, uint64_t highest,
                 std::string& error) {
-  if (j.is_number_unsigned()) {
-    const uint64_t v = j.get<uint64_t>();
-    if (v > highest) return Fail(error, "number " + j.dump() + " is out of range");
+  if (j.IsUnsigned()) {
+    const uint64_t v = j.AsUInt64();
+    if (v > highest) return Fail(error, "number " + j.Dump() + " is out of range");
     kind.SetUnsigned(value, v);
     return true;
   }
-  if (j.is_number_integer()) {
-    const int64_t v = j.get<int64_t>();
-    if (v < lowest || (v > 0 && static_cast<uint64_t>(v) > highest)) return Fail(error, "number " + j.dump() + " is out of range");
+  if (j.IsInteger()) {
+    const int64_t v = j.AsInt64();
+    if (v < lowest || (v > 0 && static_cast<uint64_t>(v) > highest)) return Fail(error, "number " + j.Dump() + " is out of range");
     kind.SetSigned(value, v);
     return true;
   }
-  return Fail(error, "expects an integer, not " + (j.is_number() ? "the number " + j.dump() : TypeOf(j)));
+  return Fail(error, "expects an integer, not " + (j.IsNumber() ? "the number " + j.Dump() : TypeOf(j)));
 }
 
-bool SetEnumerator(const PropertyDescriptor& kind, void* value, const EnumDescriptor* enumeration, const json& j,
+bool SetEnumerator(const PropertyDescriptor& kind, void* value, const EnumDescriptor* enumeration, const JsonValue& j,
                    std::string& error) {
-  if (!j.is_string()) return Fail(error, "expects an enumerator name, not " + TypeOf(j));
+  if (!j.IsString()) return Fail(error, "expects an enumerator name, not " + TypeOf(j));
   int64_t v = 0;
-  if (!enumeration || !enumeration->FindValue(j.get<std::string>(), &v)) return Fail(error, "unknown enumerator " + j.dump());
+  if (!enumeration || !enumeration->FindValue(j.AsString(), &v)) return Fail(error, "unknown enumerator " + j.Dump());
   kind.SetSigned(value, v);
   return true;
 }
 
-bool SetText(const PropertyDescriptor& kind, void* value, const json& j, std::string& error) {
-  if (!j.is_string()) return Fail(error, "expects a string, not " + TypeOf(j));
-  kind.SetFromText(value, WideText::FromUtf8(j.get<std::string>()));
+bool SetText(const PropertyDescriptor& kind, void* value, const JsonValue& j, std::string& error) {
+  if (!j.IsString()) return Fail(error, "expects a string, not " + TypeOf(j));
+  kind.SetFromText(value, WideText::FromUtf8(j.AsString()));
   return true;
 }
 
 }  // namespace
 
-bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const json& j, std::string& error) {
+bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const JsonValue& j, std::string& error) {
   switch (kind.Kind()) {
     case PropertyKind::Bool:
-      if (!j.is_boolean()) return Fail(error, "expects true or false, not " + TypeOf(j));
-      static_cast<const BoolPropertyDescriptor&>(kind).SetBool(value, j.get<bool>());
+      if (!j.IsBoolean()) return Fail(error, "expects true or false, not " + TypeOf(j));
+      static_cast<const BoolPropertyDescriptor&>(kind).SetBool(value, j.AsBool());
       return true;
     case PropertyKind::Byte: {
       const auto& byteKind = static_cast<const BytePropertyDescriptor&>(kind);
-      if (byteKind.enumeration && j.is_string()) return SetEnumerator(kind, value, byteKind.enumeration, j, error);
+      if (byteKind.enumeration && j.IsString()) return SetEnumerator(kind, value, byteKind.enumeration, j, error);
       return SetInteger(kind, value, j, 0, 255, error);
     }
     case PropertyKind::Int8: return SetInteger(kind, value, j, INT8_MIN, INT8_MAX, error);
@@ -83,9 +82,9 @@ bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const json& j
     case PropertyKind::Int64: return SetInteger(kind, value, j, INT64_MIN, INT64_MAX, error);
     case PropertyKind::UInt64: return SetInteger(kind, value, j, 0, UINT64_MAX, error);
     case PropertyKind::Float: {
-      if (!j.is_number()) return Fail(error, "expects a number, not " + TypeOf(j));
-      const double v = j.get<double>();
-      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return Fail(error, "number " + j.dump() + " is out of range");
+      if (!j.IsNumber()) return Fail(error, "expects a number, not " + TypeOf(j));
+      const double v = j.AsDouble();
+      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return Fail(error, "number " + j.Dump() + " is out of range");
       kind.SetDouble(value, v);
       return true;
     }
@@ -98,39 +97,39 @@ bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const json& j
     case PropertyKind::LazyClassRef:
       return SetText(kind, value, j, error);
     case PropertyKind::ObjectRef: {
-      if (j.is_null()) {
+      if (j.IsNull()) {
         *static_cast<ObjectBase**>(value) = nullptr;
         return true;
       }
-      if (!j.is_string()) return Fail(error, "expects an object path, not " + TypeOf(j));
+      if (!j.IsString()) return Fail(error, "expects an object path, not " + TypeOf(j));
       const auto& objectKind = static_cast<const ObjectRefPropertyDescriptor&>(kind);
-      ObjectBase* object = LoadObjectByPath(WideText::FromUtf8(j.get<std::string>()), objectKind.referencedClass);
-      if (!object) return Fail(error, "no object of the member's class at " + j.dump());
+      ObjectBase* object = LoadObjectByPath(WideText::FromUtf8(j.AsString()), objectKind.referencedClass);
+      if (!object) return Fail(error, "no object of the member's class at " + j.Dump());
       *static_cast<ObjectBase**>(value) = object;
       return true;
     }
     case PropertyKind::ClassRef: {
-      if (j.is_null()) {
+      if (j.IsNull()) {
         *static_cast<ClassRecord**>(value) = nullptr;
         return true;
       }
-      if (!j.is_string()) return Fail(error, "expects a class name, not " + TypeOf(j));
+      if (!j.IsString()) return Fail(error, "expects a class name, not " + TypeOf(j));
       const auto& classKind = static_cast<const ClassRefPropertyDescriptor&>(kind);
       // A class name, or the object path of a class file (loaded on the way).
-      ClassRecord* cls = LoadClassByPath(WideText::FromUtf8(j.get<std::string>()), classKind.requiredBase);
-      if (!cls) return Fail(error, "no class " + j.dump() + " of the required base");
+      ClassRecord* cls = LoadClassByPath(WideText::FromUtf8(j.AsString()), classKind.requiredBase);
+      if (!cls) return Fail(error, "no class " + j.Dump() + " of the required base");
       *static_cast<ClassRecord**>(value) = cls;
       return true;
     }
     case PropertyKind::Array: {
-      if (!j.is_array()) return Fail(error, "expects an array, not " + TypeOf(j));
+      if (!j.IsArray()) return Fail(error, "expects an array, not " + TypeOf(j));
       const auto& arrayKind = static_cast<const ArrayPropertyDescriptor&>(kind);
       const PropertyDescriptor* inner = arrayKind.Inner();
-      if (j.size() > static_cast<size_t>(INT32_MAX)) return Fail(error, "array is too long");
-      arrayKind.operations->setNum(value, static_cast<int32_t>(j.size()));
+      if (j.Items().size() > static_cast<size_t>(INT32_MAX)) return Fail(error, "array is too long");
+      arrayKind.operations->setNum(value, static_cast<int32_t>(j.Items().size()));
       auto* elements = static_cast<uint8_t*>(arrayKind.operations->data(value));
-      for (size_t i = 0; i < j.size(); ++i) {
-        if (!SetValueFromJson(*inner, elements + i * static_cast<size_t>(inner->elementSize), j[i], error)) {
+      for (size_t i = 0; i < j.Items().size(); ++i) {
+        if (!SetValueFromJson(*inner, elements + i * static_cast<size_t>(inner->elementSize), j.Items()[i], error)) {
           error = "[" + std::to_string(i) + "]: " + error;
           return false;
         }
@@ -138,35 +137,33 @@ bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const json& j
       return true;
     }
     case PropertyKind::Map: {
-      if (!j.is_object()) return Fail(error, "expects an object of key/value pairs, not " + TypeOf(j));
+      if (!j.IsObject()) return Fail(error, "expects an object of key/value pairs, not " + TypeOf(j));
       const auto& mapKind = static_cast<const MapPropertyDescriptor&>(kind);
       mapKind.operations->empty(value);
-      for (auto it = j.begin(); it != j.end(); ++it) {
+      for (const JsonMember& member : j.Members()) {
         const PropertyDescriptor& key = *mapKind.Key();
         std::vector<uint8_t> keyStorage(static_cast<size_t>(key.elementSize) + 16);
         void* keyValue = keyStorage.data() + (16 - reinterpret_cast<uintptr_t>(keyStorage.data()) % 16) % 16;
         key.InitializeValue(keyValue);
         // Keys are JSON strings; numeric keys are read from their text.
-        json keyJson = it.key();
-        if (key.Kind() != PropertyKind::Name && key.Kind() != PropertyKind::Text) {
-          keyJson = json::parse(it.key(), nullptr, false);
-        }
+        const JsonValue keyJson = key.Kind() != PropertyKind::Name && key.Kind() != PropertyKind::Text
+                                      ? ParseJson(member.key)
+                                      : JsonValue::MakeString(member.key);
         const bool ok = SetValueFromJson(key, keyValue, keyJson, error) &&
-                        SetValueFromJson(*mapKind.Value(), mapKind.operations->add(value, keyValue), it.value(), error);
+                        SetValueFromJson(*mapKind.Value(), mapKind.operations->add(value, keyValue), member.value, error);
         key.DestroyValue(keyValue);
         if (!ok) {
-          error = "[" + it.key() + "]: " + error;
+          error = "[" + member.key + "]: " + error;
           return false;
         }
       }
       return true;
     }
     case PropertyKind::Struct: {
-      if (!j.is_object()) return Fail(error, "expects an object, not " + TypeOf(j));
+      if (!j.IsObject()) return Fail(error, "expects an object, not " + TypeOf(j));
       const StructDescriptor* type = static_cast<const StructPropertyDescriptor&>(kind).structType;
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!SetMemberFromJsonByName(type->AllMembers(), value, it.key(), it.value(), error)) return false;
-      }
+      for (const JsonMember& member : j.Members())
+        if (!SetMemberFromJsonByName(type->AllMembers(), value, member.key, member.value, error)) return false;
       return true;
     }
     case PropertyKind::Delegate:
@@ -177,19 +174,19 @@ bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const json& j
 }
 
 bool SetMemberFromJsonByName(const std::vector<PropertyDescriptor*>& members, void* data, std::string_view name,
-                             const json& j, std::string& error) {
+                             const JsonValue& j, std::string& error) {
   const std::string key(name);
   for (PropertyDescriptor* member : members) {
     if (!NamesEqual(member->name, key.c_str())) continue;
     std::string inner;
     bool ok = true;
     if (member->elementCount > 1) {
-      if (!j.is_array() || j.size() > static_cast<size_t>(member->elementCount)) {
+      if (!j.IsArray() || j.Items().size() > static_cast<size_t>(member->elementCount)) {
         ok = false;
         inner = "expects an array of at most " + std::to_string(member->elementCount) + " values";
       }
-      for (size_t i = 0; ok && i < j.size(); ++i) {
-        ok = SetValueFromJson(*member, member->ValuePtr(data, static_cast<int32_t>(i)), j[i], inner);
+      for (size_t i = 0; ok && i < j.Items().size(); ++i) {
+        ok = SetValueFromJson(*member, member->ValuePtr(data, static_cast<int32_t>(i)), j.Items()[i], inner);
       }
     } else {
       ok = SetValueFromJson(*member, member->ValuePtr(data), j, inner);

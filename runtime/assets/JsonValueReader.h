@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+class JsonValue;
 class PropertyDescriptor;
 
 // One element of the kind at value. error receives the reason, prefixed by the member path.
-bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const nlohmann::json& json, std::string& error);
+bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const JsonValue& json, std::string& error);
 // The member of that name among members of data (every element of a fixed array).
 bool SetMemberFromJsonByName(const std::vector<PropertyDescriptor*>& members, void* data, std::string_view name,
-                             const nlohmann::json& json, std::string& error);
+                             const JsonValue& json, std::string& error);

@@ -11,7 +11,7 @@ GW_DESCRIBE_CLASS(MediaPlayer, d) { d.Member("Looping", &MediaPlayer::looping); 
 
 MediaSource* MediaSource::Load(const WideText& path) { return LoadDataAsset<MediaSource>(path); }
 
-bool MediaSource::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
+bool MediaSource::ReadFromJson(const JsonValue& json, std::string& whyNot) {
   return ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot);
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/WideText.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
+
+class JsonValue;
 
 class MediaSource : public ObjectBase {
   GW_CLASS(MediaSource, ObjectBase)
@@ -23,7 +23,7 @@ class MediaSource : public ObjectBase {
  public:
   static MediaSource* Load(const WideText& path);
   float duration = 0.0f;
-  bool ReadFromJson(const nlohmann::json& json, std::string& whyNot);
+  bool ReadFromJson(const JsonValue& json, std::string& whyNot);
 };
 
 class MediaPlayer : public ObjectBase {

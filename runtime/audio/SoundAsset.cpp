@@ -25,15 +25,15 @@ const bool gSoundLoaderRegistered = (RegisterAssetLoader(&LoadSoundByObjectPath)
 
 }  // namespace
 
-bool SoundAsset::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
+bool SoundAsset::ReadFromJson(const JsonValue& json, std::string& whyNot) {
   if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "Volume", 0.0f, volume, whyNot))
     return false;
-  if (const auto found = json.find("Looping"); found != json.end()) {
-    if (!found->is_boolean()) {
+  if (const JsonValue* found = json.Find("Looping")) {
+    if (!found->IsBoolean()) {
       whyNot = "Looping is not true or false";
       return false;
     }
-    looping = found->get<bool>();
+    looping = found->AsBool();
   }
   return true;
 }

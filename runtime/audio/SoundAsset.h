@@ -5,8 +5,9 @@
 #include "core/WideText.h"
 #include "runtime/object/ObjectBase.h"
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+class JsonValue;
 
 class SoundAsset : public ObjectBase {
   GW_CLASS(SoundAsset, ObjectBase)
@@ -19,7 +20,7 @@ class SoundAsset : public ObjectBase {
   bool looping = false;
   float volume = 1.0f;
 
-  bool ReadFromJson(const nlohmann::json& json, std::string& whyNot);
+  bool ReadFromJson(const JsonValue& json, std::string& whyNot);
 };
 
 // Seconds a play of the sound lasts at the pitch (pitch 2 plays twice as fast); 0 for null.

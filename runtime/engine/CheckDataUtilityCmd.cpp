@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "core/TextEncoding.h"
 #include "core/WideText.h"
 #include "runtime/assets/DataClassLoader.h"
@@ -12,6 +10,7 @@
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/world/FloatCurve.h"
@@ -40,13 +39,13 @@ std::vector<std::string> CheckFile(const std::filesystem::path& dataFolder, cons
   if (folder == "curves") return CheckFloatCurveFile(file);
   if (IsJsonAssetFolder(folder)) return CheckJsonAssetFile(file, folder);
   std::string problem;
-  const nlohmann::json root = ReadJsonFile(file, problem);
-  if (root.is_discarded()) return {problem};
-  if (root.is_object() && root.contains("parent")) {
+  const JsonValue root = ReadJsonFile(file, problem);
+  if (root.IsDiscarded()) return {problem};
+  if (root.IsObject() && root.Contains("parent")) {
     if (objectPath.empty()) return {where + ": a class file belongs in data/<folder>/"};
     return CheckDataClassFile(objectPath);
   }
-  if (root.is_array()) {
+  if (root.IsArray()) {
     const StructDescriptor* rowStruct = objectPath.empty() ? nullptr : FindDataTableRowStruct(objectPath);
     if (!rowStruct) {
       notes.push_back(where + ": not checked (no row struct is registered for this data table)");

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "runtime/assets/JsonValue.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
-bool ReadByte(const nlohmann::json& value, int limit, int& out) {
-  if (!value.is_number_integer()) return false;
-  const int64_t number = value.get<int64_t>();
+bool ReadByte(const JsonValue& value, int limit, int& out) {
+  if (!value.IsInteger()) return false;
+  const int64_t number = value.AsInt64();
   if (number < 0 || number >= limit) return false;
   out = static_cast<int>(number);
   return true;
@@ -63,44 +63,41 @@ bool RegisterCollisionProfile(const CollisionProfile& profile) {
 }
 
 bool LoadCollisionProfilesFromJson(std::string_view text, std::string* error) {
-  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return Fail(error, "not a JSON object");
-  const auto list = document.find("profiles");
-  if (list == document.end() || !list->is_array()) return Fail(error, "no \"profiles\" array");
+  const JsonValue document = ParseJson(text);
+  if (document.IsDiscarded() || !document.IsObject()) return Fail(error, "not a JSON object");
+  const JsonValue* list = document.Find("profiles");
+  if (!list || !list->IsArray()) return Fail(error, "no \"profiles\" array");
 
   std::vector<CollisionProfile> read;
-  for (const nlohmann::json& entry : *list) {
-    if (!entry.is_object()) return Fail(error, "a profile is not an object");
-    const auto name = entry.find("name");
-    if (name == entry.end() || !name->is_string() || name->get<std::string>().empty())
-      return Fail(error, "a profile has no name");
+  for (const JsonValue& entry : list->Items()) {
+    if (!entry.IsObject()) return Fail(error, "a profile is not an object");
+    const JsonValue* name = entry.Find("name");
+    if (!name || !name->IsString() || name->AsString().empty()) return Fail(error, "a profile has no name");
     CollisionProfile profile;
-    profile.name = NameValue(name->get<std::string>().c_str());
-    const std::string label = "profile \"" + name->get<std::string>() + "\": ";
+    profile.name = NameValue(name->AsString().c_str());
+    const std::string label = "profile \"" + name->AsString() + "\": ";
     int number = 0;
-    if (entry.contains("mode")) {
-      if (!ReadByte(entry["mode"], 4, number)) return Fail(error, label + "mode must be 0 to 3");
+    if (const JsonValue* mode = entry.Find("mode")) {
+      if (!ReadByte(*mode, 4, number)) return Fail(error, label + "mode must be 0 to 3");
       profile.mode = static_cast<CollisionMode>(number);
     }
-    if (entry.contains("objectType")) {
-      if (!ReadByte(entry["objectType"], CollisionChannel_Count, number))
-        return Fail(error, label + "objectType must be 0 to 63");
+    if (const JsonValue* objectType = entry.Find("objectType")) {
+      if (!ReadByte(*objectType, CollisionChannel_Count, number)) return Fail(error, label + "objectType must be 0 to 63");
       profile.objectType = static_cast<uint8_t>(number);
     }
-    if (entry.contains("default")) {
-      if (!ReadByte(entry["default"], 3, number)) return Fail(error, label + "default must be 0 to 2");
+    if (const JsonValue* all = entry.Find("default")) {
+      if (!ReadByte(*all, 3, number)) return Fail(error, label + "default must be 0 to 2");
       profile.responses.SetAll(static_cast<CollisionResponse>(number));
     }
-    if (entry.contains("responses")) {
-      const nlohmann::json& responses = entry["responses"];
-      if (!responses.is_object()) return Fail(error, label + "responses must be an object");
-      for (auto it = responses.begin(); it != responses.end(); ++it) {
+    if (const JsonValue* responses = entry.Find("responses")) {
+      if (!responses->IsObject()) return Fail(error, label + "responses must be an object");
+      for (const JsonMember& response : responses->Members()) {
         int channel = -1;
-        const std::string& key = it.key();
+        const std::string& key = response.key;
         const auto [end, failure] = std::from_chars(key.data(), key.data() + key.size(), channel);
         if (failure != std::errc() || end != key.data() + key.size()) channel = -1;
-        if (channel < 0 || channel >= CollisionChannel_Count) return Fail(error, label + "bad channel " + it.key());
-        if (!ReadByte(it.value(), 3, number)) return Fail(error, label + "a response must be 0 to 2");
+        if (channel < 0 || channel >= CollisionChannel_Count) return Fail(error, label + "bad channel " + key);
+        if (!ReadByte(response.value, 3, number)) return Fail(error, label + "a response must be 0 to 2");
         profile.responses.Set(channel, static_cast<CollisionResponse>(number));
       }
     }

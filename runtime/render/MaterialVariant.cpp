@@ -2,6 +2,7 @@
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonAssetFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 
@@ -10,27 +11,28 @@ GW_DESCRIBE_CLASS(MutableMaterial, d) { (void)d; }
 
 namespace {
 
-bool ReadParameters(ObjectBase* object, const std::string& key, const nlohmann::json& value, std::string& error) {
+bool ReadParameters(ObjectBase* object, const std::string& key, const JsonValue& value, std::string& error) {
   auto* material = static_cast<MaterialVariant*>(object);
-  if ((key != "Scalars" && key != "Vectors") || !value.is_object()) {
+  if ((key != "Scalars" && key != "Vectors") || !value.IsObject()) {
     error = "field '" + key + "': a material takes \"Scalars\" and \"Vectors\" objects";
     return false;
   }
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    const NameValue name(WideText::FromUtf8(it.key()));
+  for (const JsonMember& it : value.Members()) {
+    const NameValue name(WideText::FromUtf8(it.key));
     if (key == "Scalars") {
-      if (!it->is_number()) return error = "scalar '" + it.key() + "' is not a number", false;
-      material->SetNamedScalar(name, it->get<float>());
+      if (!it.value.IsNumber()) return error = "scalar '" + it.key + "' is not a number", false;
+      material->SetNamedScalar(name, it.value.AsFloat());
       continue;
     }
-    if (!it->is_object()) return error = "vector '" + it.key() + "' is not an object of R, G, B, A", false;
+    if (!it.value.IsObject()) return error = "vector '" + it.key + "' is not an object of R, G, B, A", false;
     LinearColour colour;
     float* channels[] = {&colour.R, &colour.G, &colour.B, &colour.A};
     const char* names[] = {"R", "G", "B", "A"};
     for (int c = 0; c < 4; ++c) {
-      if (!it->contains(names[c])) continue;
-      if (!(*it)[names[c]].is_number()) return error = "vector '" + it.key() + "': " + names[c] + " is not a number", false;
-      *channels[c] = (*it)[names[c]].get<float>();
+      const JsonValue* channel = it.value.Find(names[c]);
+      if (!channel) continue;
+      if (!channel->IsNumber()) return error = "vector '" + it.key + "': " + names[c] + " is not a number", false;
+      *channels[c] = channel->AsFloat();
     }
     material->SetNamedVector(name, colour);
   }

@@ -28,7 +28,7 @@ std::set<const ClassRecord*>& BrokenClasses() {
   return broken;
 }
 
-void CheckChildrenSection(const nlohmann::json& section, std::vector<std::string>& problems) {
+void CheckChildrenSection(const JsonValue& section, std::vector<std::string>& problems) {
   WidgetTreeNode root;
   std::string error;
   if (!ParseWidgetTree(section, "", root, error)) problems.push_back(error + "; the class makes no widgets");
@@ -36,7 +36,7 @@ void CheckChildrenSection(const nlohmann::json& section, std::vector<std::string
 
 // Runs for each object of a data class with a "children" section (after its defaults): the tree
 // is read once per class and kept as the class's tree; CreateWidgetOfClass builds it.
-void ApplyChildrenSection(ObjectBase*, const nlohmann::json& section, const ClassRecord* dataClass) {
+void ApplyChildrenSection(ObjectBase*, const JsonValue& section, const ClassRecord* dataClass) {
   if (Trees().count(dataClass) || BrokenClasses().count(dataClass)) return;
   auto tree = std::make_shared<WidgetTreeNode>();
   std::string error;
@@ -57,80 +57,80 @@ ClassRecord* FindChildClass(const std::string& text) {
   return LoadClassByName(wide.View(), Widget::StaticClass());
 }
 
-bool CheckMembers(const nlohmann::json& values, ClassRecord* cls, const std::string& where, std::string& error) {
-  if (values.is_null()) return true;
-  if (!values.is_object()) {
+bool CheckMembers(const JsonValue& values, ClassRecord* cls, const std::string& where, std::string& error) {
+  if (values.IsNull()) return true;
+  if (!values.IsObject()) {
     error = where + ": member values must be a JSON object";
     return false;
   }
   ClassReflection* reflection = GetClassReflection(cls);
-  for (auto member = values.begin(); member != values.end(); ++member) {
-    if (!reflection || !reflection->FindMember(member.key().c_str())) {
-      error = where + ": class " + Utf16ToUtf8(cls->name.ToString()) + " has no member '" + member.key() + "'";
+  for (const JsonMember& member : values.Members()) {
+    if (!reflection || !reflection->FindMember(member.key.c_str())) {
+      error = where + ": class " + Utf16ToUtf8(cls->name.ToString()) + " has no member '" + member.key + "'";
       return false;
     }
   }
   return true;
 }
 
-bool ParseNode(const nlohmann::json& value, const std::string& fileName, ClassRecord* parentSlotClass, WidgetTreeNode& node,
+bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord* parentSlotClass, WidgetTreeNode& node,
                std::set<NameValue>& names, std::string& error) {
-  if (!value.is_object()) {
+  if (!value.IsObject()) {
     error = Prefix(fileName) + "a child must be a JSON object";
     return false;
   }
-  const auto name = value.find("name");
-  if (name == value.end() || !name->is_string() || name->get<std::string>().empty()) {
+  const JsonValue* name = value.Find("name");
+  if (!name || !name->IsString() || name->AsString().empty()) {
     error = Prefix(fileName) + "a child needs a non-empty \"name\"";
     return false;
   }
-  const std::string where = Prefix(fileName) + "child '" + name->get<std::string>() + "'";
-  node.Name = NameValue(WideText::FromUtf8(name->get<std::string>()));
+  const std::string where = Prefix(fileName) + "child '" + name->AsString() + "'";
+  node.Name = NameValue(WideText::FromUtf8(name->AsString()));
   if (!names.insert(node.Name).second) {
     error = where + ": the name is used twice in the tree";
     return false;
   }
-  const auto cls = value.find("class");
-  if (cls == value.end() || !cls->is_string()) {
+  const JsonValue* cls = value.Find("class");
+  if (!cls || !cls->IsString()) {
     error = where + ": needs a \"class\"";
     return false;
   }
-  node.Class = FindChildClass(cls->get<std::string>());
+  node.Class = FindChildClass(cls->AsString());
   if (!node.Class || node.Class->IsAbstract()) {
-    error = where + ": unknown or abstract widget class '" + cls->get<std::string>() + "'";
+    error = where + ": unknown or abstract widget class '" + cls->AsString() + "'";
     return false;
   }
-  for (auto field = value.begin(); field != value.end(); ++field) {
-    const std::string& key = field.key();
+  for (const JsonMember& field : value.Members()) {
+    const std::string& key = field.key;
     if (key != "name" && key != "class" && key != "slot" && key != "defaults" && key != "children") {
       error = where + ": unknown field '" + key + "'";
       return false;
     }
   }
-  if (value.contains("defaults")) node.Defaults = value["defaults"];
+  if (const JsonValue* defaults = value.Find("defaults")) node.Defaults = *defaults;
   if (!CheckMembers(node.Defaults, node.Class, where, error)) return false;
-  if (value.contains("slot")) {
+  if (const JsonValue* slot = value.Find("slot")) {
     if (!parentSlotClass) {
       error = where + ": the root has no slot";
       return false;
     }
-    node.Slot = value["slot"];
+    node.Slot = *slot;
     if (!CheckMembers(node.Slot, parentSlotClass, where + " (slot)", error)) return false;
   }
-  if (value.contains("children")) {
-    const nlohmann::json& children = value["children"];
+  if (const JsonValue* found = value.Find("children")) {
+    const JsonValue& children = *found;
     if (!ClassRecordChainTest(node.Class, Panel::StaticClass())) {
-      error = where + ": class " + cls->get<std::string>() + " is not a panel and holds no children";
+      error = where + ": class " + cls->AsString() + " is not a panel and holds no children";
       return false;
     }
-    if (!children.is_array()) {
+    if (!children.IsArray()) {
       error = where + ": \"children\" must be an array";
       return false;
     }
     // The slot class of the panel kind: its default object answers it.
     auto* panel = static_cast<Panel*>(GetClassDefaultObject(node.Class));
     ClassRecord* slotClass = panel ? panel->GetSlotClass() : PanelSlot::StaticClass();
-    for (const nlohmann::json& child : children) {
+    for (const JsonValue& child : children.Items()) {
       WidgetTreeNode childNode;
       if (!ParseNode(child, fileName, slotClass, childNode, names, error)) return false;
       node.Children.push_back(std::move(childNode));
@@ -139,12 +139,12 @@ bool ParseNode(const nlohmann::json& value, const std::string& fileName, ClassRe
   return true;
 }
 
-void ApplyValues(ObjectBase* object, const nlohmann::json& values, const char* what) {
-  if (!object || !values.is_object()) return;
+void ApplyValues(ObjectBase* object, const JsonValue& values, const char* what) {
+  if (!object || !values.IsObject()) return;
   ClassReflection* reflection = GetClassReflection(object->GetClass());
-  for (auto member = values.begin(); member != values.end(); ++member) {
+  for (const JsonMember& member : values.Members()) {
     std::string error;
-    if (!SetMemberFromJsonByName(reflection->AllMembers(), object, member.key(), member.value(), error))
+    if (!SetMemberFromJsonByName(reflection->AllMembers(), object, member.key, member.value, error))
       GW_LOG(LogUi, Error, "widget '%s' %s: %s", Utf16ToUtf8(object->GetName().ToString()).c_str(), what, error.c_str());
   }
 }
@@ -169,14 +169,14 @@ Widget* BuildNode(UserWidget* host, const WidgetTreeNode& node) {
 
 }  // namespace
 
-bool ParseWidgetTree(const nlohmann::json& value, const std::string& fileName, WidgetTreeNode& root, std::string& error) {
-  const nlohmann::json* rootValue = &value;
-  if (value.is_array()) {
-    if (value.size() != 1) {
+bool ParseWidgetTree(const JsonValue& value, const std::string& fileName, WidgetTreeNode& root, std::string& error) {
+  const JsonValue* rootValue = &value;
+  if (value.IsArray()) {
+    if (value.Items().size() != 1) {
       error = Prefix(fileName) + "\"children\" holds one root child";
       return false;
     }
-    rootValue = &value[0];
+    rootValue = &value.Items()[0];
   }
   std::set<NameValue> names;
   root = WidgetTreeNode();

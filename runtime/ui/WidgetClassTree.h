@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "runtime/assets/JsonValue.h"
 #include "runtime/object/NameValue.h"
 
 struct ClassRecord;
@@ -22,8 +21,8 @@ class Widget;
 struct WidgetTreeNode {
   NameValue Name;
   ClassRecord* Class = nullptr;
-  nlohmann::json Slot;      // slot member values by name (null: none)
-  nlohmann::json Defaults;  // member defaults by name (null: none)
+  JsonValue Slot;      // slot member values by name (null: none)
+  JsonValue Defaults;  // member defaults by name (null: none)
   std::vector<WidgetTreeNode> Children;
 };
 
@@ -33,7 +32,7 @@ struct WidgetTreeNode {
 //
 // The data-defined class loader hands this section to the toolkit: a class whose tree has a
 // fault loads (the loader logs the problem, naming the file and the child) but makes no widgets.
-bool ParseWidgetTree(const nlohmann::json& value, const std::string& fileName, WidgetTreeNode& root, std::string& error);
+bool ParseWidgetTree(const JsonValue& value, const std::string& fileName, WidgetTreeNode& root, std::string& error);
 
 // The tree of a widget class (data-defined classes get theirs from their class file). A class
 // without one uses the nearest ancestor's.

@@ -14,25 +14,25 @@ GW_DESCRIBE_CLASS(AnimationAsset, d) {
 
 namespace {
 
-bool ReadMarks(const nlohmann::json& json, const char* member, float duration, std::vector<AnimationMark>& out,
+bool ReadMarks(const JsonValue& json, const char* member, float duration, std::vector<AnimationMark>& out,
                std::string& whyNot) {
-  const auto found = json.find(member);
-  if (found == json.end()) return true;
-  if (!found->is_array()) {
+  const JsonValue* found = json.Find(member);
+  if (!found) return true;
+  if (!found->IsArray()) {
     whyNot = std::string(member) + " is not a list";
     return false;
   }
-  for (const nlohmann::json& entry : *found) {
-    const auto name = entry.is_object() ? entry.find("Name") : entry.end();
-    if (!entry.is_object() || name == entry.end() || !name->is_string()) {
+  for (const JsonValue& entry : found->Items()) {
+    const JsonValue* name = entry.Find("Name");
+    if (!name || !name->IsString()) {
       whyNot = std::string(member) + ": an entry without a Name";
       return false;
     }
     AnimationMark mark;
-    mark.name = NameValue(std::string_view(name->get<std::string>()));
+    mark.name = NameValue(std::string_view(name->AsString()));
     if (!ReadJsonNumber(entry, "Time", 0.0f, mark.time, whyNot)) return false;
     if (mark.time > duration) {
-      whyNot = std::string(member) + ": " + name->get<std::string>() + " lies after the end";
+      whyNot = std::string(member) + ": " + name->AsString() + " lies after the end";
       return false;
     }
     out.push_back(mark);
@@ -45,20 +45,20 @@ bool ReadMarks(const nlohmann::json& json, const char* member, float duration, s
 
 AnimationAsset* AnimationAsset::Load(const WideText& path) { return LoadDataAsset<AnimationAsset>(path); }
 
-bool AnimationAsset::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
-  if (!json.contains("Duration")) {
+bool AnimationAsset::ReadFromJson(const JsonValue& json, std::string& whyNot) {
+  if (!json.Contains("Duration")) {
     whyNot = "no Duration";
     return false;
   }
   if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "BlendIn", 0.0f, blendIn, whyNot) ||
       !ReadJsonNumber(json, "BlendOut", 0.0f, blendOut, whyNot))
     return false;
-  if (const auto found = json.find("Looping"); found != json.end()) {
-    if (!found->is_boolean()) {
+  if (const JsonValue* found = json.Find("Looping")) {
+    if (!found->IsBoolean()) {
       whyNot = "Looping is not true or false";
       return false;
     }
-    looping = found->get<bool>();
+    looping = found->AsBool();
   }
   return ReadMarks(json, "Sections", duration, sections, whyNot) && ReadMarks(json, "Events", duration, events, whyNot);
 }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+
+class JsonValue;
 
 struct AnimationMark {
   NameValue name;
@@ -35,5 +35,5 @@ class AnimationAsset : public ObjectBase {
   float FindSection(NameValue name) const;
   // The section the time lies in (none before the first).
   NameValue SectionAt(float time) const;
-  bool ReadFromJson(const nlohmann::json& json, std::string& whyNot);
+  bool ReadFromJson(const JsonValue& json, std::string& whyNot);
 };

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/object/Package.h"
@@ -19,32 +18,32 @@ bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Ke
                    FloatCurve::Interpolation& interpolation, std::vector<std::string>& problems) {
   const std::string where = file.string();
   std::string problem;
-  const nlohmann::json root = ReadJsonFile(file, problem);
-  if (!root.is_object()) {
-    problems.push_back(root.is_discarded() ? problem : where + ": is not a JSON object");
+  const JsonValue root = ReadJsonFile(file, problem);
+  if (!root.IsObject()) {
+    problems.push_back(root.IsDiscarded() ? problem : where + ": is not a JSON object");
     return false;
   }
-  for (auto field = root.begin(); field != root.end(); ++field)
-    if (field.key() != "keys" && field.key() != "interpolation")
-      problems.push_back(where + ": field '" + field.key() + "': unknown field");
-  if (auto it = root.find("interpolation"); it != root.end()) {
-    const std::string kind = it->is_string() ? it->get<std::string>() : std::string();
+  for (const JsonMember& field : root.Members())
+    if (field.key != "keys" && field.key != "interpolation")
+      problems.push_back(where + ": field '" + field.key + "': unknown field");
+  if (const JsonValue* it = root.Find("interpolation")) {
+    const std::string kind = it->IsString() ? it->AsString() : std::string();
     if (kind == "linear") interpolation = FloatCurve::Interpolation::Linear;
     else if (kind == "constant") interpolation = FloatCurve::Interpolation::Constant;
     else problems.push_back(where + ": field 'interpolation': expects \"linear\" or \"constant\"");
   }
-  auto it = root.find("keys");
-  if (it == root.end() || !it->is_array()) {
+  const JsonValue* it = root.Find("keys");
+  if (!it || !it->IsArray()) {
     problems.push_back(where + ": field 'keys': expects a list of [time, value] pairs");
     return false;
   }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const nlohmann::json& key = (*it)[i];
-    if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
+  for (size_t i = 0; i < it->Items().size(); ++i) {
+    const std::vector<JsonValue>& key = it->Items()[i].Items();
+    if (!it->Items()[i].IsArray() || key.size() != 2 || !key[0].IsNumber() || !key[1].IsNumber()) {
       problems.push_back(where + ": key " + std::to_string(i) + ": field 'keys': expects [time, value]");
       continue;
     }
-    keys.push_back({key[0].get<float>(), key[1].get<float>()});
+    keys.push_back({key[0].AsFloat(), key[1].AsFloat()});
   }
   return true;
 }

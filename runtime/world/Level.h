@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 
 class Actor;
+class JsonValue;
 struct Transform;
 
 class Level : public ObjectBase {
@@ -31,6 +30,6 @@ class Level : public ObjectBase {
   World* world_ = nullptr;
   std::vector<Actor*> actors_;
   WeakObjectRef scriptActor_;
-  friend int SpawnLevelActors(World&, Level&, const nlohmann::json&, const std::string&, const Transform&,
+  friend int SpawnLevelActors(World&, Level&, const JsonValue&, const std::string&, const Transform&,
                               std::vector<std::string>&);
 };

@@ -5,6 +5,7 @@
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/JsonFile.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/assets/JsonValueReader.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -17,46 +18,44 @@
 
 namespace {
 
-using json = nlohmann::json;
-
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // [x, y, z] of numbers.
-bool ReadTriple(const json& value, float out[3]) {
-  if (!value.is_array() || value.size() != 3) return false;
+bool ReadTriple(const JsonValue& value, float out[3]) {
+  if (!value.IsArray() || value.Items().size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
+    if (!value.Items()[i].IsNumber()) return false;
+    out[i] = value.Items()[i].AsFloat();
   }
   return true;
 }
 
-void ApplyTags(DynamicArray<NameValue>& tags, const json& entry, const std::string& where,
+void ApplyTags(DynamicArray<NameValue>& tags, const JsonValue& entry, const std::string& where,
                std::vector<std::string>& problems) {
-  auto it = entry.find("tags");
-  if (it == entry.end()) return;
-  if (!it->is_array()) {
+  const JsonValue* it = entry.Find("tags");
+  if (!it) return;
+  if (!it->IsArray()) {
     problems.push_back(where + ": field 'tags': expects a list of names");
     return;
   }
-  for (const json& tag : *it) {
-    if (tag.is_string() && !tag.get<std::string>().empty()) tags.Add(NameValue(WideText::FromUtf8(tag.get<std::string>())));
+  for (const JsonValue& tag : it->Items()) {
+    if (tag.IsString() && !tag.AsString().empty()) tags.Add(NameValue(WideText::FromUtf8(tag.AsString())));
     else problems.push_back(where + ": field 'tags': expects non-empty names");
   }
 }
 
-void ApplyMembers(ObjectBase& object, const json& entry, const std::string& where, std::vector<std::string>& problems) {
-  auto it = entry.find("members");
-  if (it == entry.end()) return;
-  if (!it->is_object()) {
+void ApplyMembers(ObjectBase& object, const JsonValue& entry, const std::string& where, std::vector<std::string>& problems) {
+  const JsonValue* it = entry.Find("members");
+  if (!it) return;
+  if (!it->IsObject()) {
     problems.push_back(where + ": field 'members': expects an object of member values");
     return;
   }
   const std::vector<PropertyDescriptor*>& members = GetClassReflection(object.GetClass())->AllMembers();
-  for (auto member = it->begin(); member != it->end(); ++member) {
+  for (const JsonMember& member : it->Members()) {
     std::string error;
-    if (!SetMemberFromJsonByName(members, &object, member.key(), member.value(), error))
-      problems.push_back(where + ": field 'members." + member.key() + "': " + error);
+    if (!SetMemberFromJsonByName(members, &object, member.key, member.value, error))
+      problems.push_back(where + ": field 'members." + member.key + "': " + error);
   }
 }
 
@@ -73,21 +72,21 @@ ClassRecord* ResolveClass(const std::string& text, const ClassRecord* base) {
   return cls && ClassDerivesFrom(cls, base) ? cls : nullptr;
 }
 
-std::string EntryName(const json& entry) {
-  auto it = entry.find("name");
-  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string EntryName(const JsonValue& entry) {
+  const JsonValue* it = entry.Find("name");
+  return it && it->IsString() ? it->AsString() : std::string();
 }
 
 const char* const kActorFields[] = {"class", "name", "location", "rotation", "scale", "tags", "members", "components"};
 const char* const kComponentFields[] = {"class", "name", "attachTo", "socket", "location", "rotation", "scale", "tags", "members"};
 
 template <size_t N>
-void ReportUnknownFields(const json& entry, const char* const (&known)[N], const std::string& where,
+void ReportUnknownFields(const JsonValue& entry, const char* const (&known)[N], const std::string& where,
                          std::vector<std::string>& problems) {
-  for (auto field = entry.begin(); field != entry.end(); ++field) {
+  for (const JsonMember& field : entry.Members()) {
     bool found = false;
-    for (const char* name : known) found = found || field.key() == name;
-    if (!found) problems.push_back(where + ": field " + Quoted(field.key()) + ": unknown field");
+    for (const char* name : known) found = found || field.key == name;
+    if (!found) problems.push_back(where + ": field " + Quoted(field.key) + ": unknown field");
   }
 }
 
@@ -100,14 +99,14 @@ ActorComponent* FindComponentNamed(const Actor& actor, NameValue name) {
 // The "components" section of data-defined actor classes: the same entries as in level files.
 const bool gComponentsSection = [] {
   DataClassSectionHandler handler;
-  handler.check = [](const json& section, std::vector<std::string>& problems) {
+  handler.check = [](const JsonValue& section, std::vector<std::string>& problems) {
     // Tried on a scratch actor, so the check finds exactly what loading would.
     Actor* scratch = CreateObject<Actor>(GetTemporaryPackage());
     if (!scratch) return;
     ApplyComponentEntries(*scratch, section, std::string(), problems);
     Destroy(scratch);
   };
-  handler.apply = [](ObjectBase* object, const json& section, const ClassRecord* dataClass) {
+  handler.apply = [](ObjectBase* object, const JsonValue& section, const ClassRecord* dataClass) {
     auto* actor = CastObject<Actor>(object);
     if (!actor) return;  // not an actor class: the section has nothing to add to
     std::vector<std::string> problems;
@@ -120,19 +119,19 @@ const bool gComponentsSection = [] {
 
 }  // namespace
 
-Transform ReadEntryTransform(const json& entry, const std::string& where, std::vector<std::string>& problems) {
+Transform ReadEntryTransform(const JsonValue& entry, const std::string& where, std::vector<std::string>& problems) {
   Vector3 location, scale = Vector3::One();
   Rotation rotation;
   float v[3];
-  if (auto it = entry.find("location"); it != entry.end()) {
+  if (const JsonValue* it = entry.Find("location")) {
     if (ReadTriple(*it, v)) location = {v[0], v[1], v[2]};
     else problems.push_back(where + ": field 'location': expects [x, y, z]");
   }
-  if (auto it = entry.find("rotation"); it != entry.end()) {
+  if (const JsonValue* it = entry.Find("rotation")) {
     if (ReadTriple(*it, v)) rotation = {v[0], v[1], v[2]};
     else problems.push_back(where + ": field 'rotation': expects [pitch, yaw, roll] in degrees");
   }
-  if (auto it = entry.find("scale"); it != entry.end()) {
+  if (const JsonValue* it = entry.Find("scale")) {
     if (ReadTriple(*it, v)) scale = {v[0], v[1], v[2]};
     else problems.push_back(where + ": field 'scale': expects [x, y, z]");
   }
@@ -171,45 +170,45 @@ std::u16string GetShortLevelName(std::u16string_view nameOrPath) {
   return ResolveLevelName(nameOrPath, objectPath, file, shortName) ? shortName : std::u16string();
 }
 
-json ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
+JsonValue ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
   std::string problem;
-  json root = ReadJsonFile(file, problem);
-  if (root.is_discarded()) {
+  JsonValue root = ReadJsonFile(file, problem);
+  if (root.IsDiscarded()) {
     problems.push_back(problem);
-  } else if (!root.is_object()) {
+  } else if (!root.IsObject()) {
     problems.push_back(file.string() + ": is not a JSON object");
-    root = json(json::value_t::discarded);
+    root = JsonValue::MakeDiscarded();
   }
   return root;
 }
 
-void ApplyComponentEntries(Actor& actor, const json& entries, const std::string& where,
+void ApplyComponentEntries(Actor& actor, const JsonValue& entries, const std::string& where,
                            std::vector<std::string>& problems) {
-  if (!entries.is_array()) {
+  if (!entries.IsArray()) {
     problems.push_back((where.empty() ? "" : where + ": ") + "field 'components': expects a list of components");
     return;
   }
-  for (size_t index = 0; index < entries.size(); ++index) {
-    const json& entry = entries[index];
+  for (size_t index = 0; index < entries.Items().size(); ++index) {
+    const JsonValue& entry = entries.Items()[index];
     const std::string name = EntryName(entry);
     const std::string here = (where.empty() ? "" : where + ": ") + "component " + std::to_string(index) +
                              (name.empty() ? "" : " " + Quoted(name));
-    if (!entry.is_object()) {
+    if (!entry.IsObject()) {
       problems.push_back(here + ": is not an object");
       continue;
     }
     ReportUnknownFields(entry, kComponentFields, here, problems);
     const NameValue componentName = name.empty() ? NameValue() : NameValue(WideText::FromUtf8(name));
     ActorComponent* component = componentName.IsNone() ? nullptr : FindComponentNamed(actor, componentName);
-    auto classField = entry.find("class");
+    const JsonValue* classField = entry.Find("class");
     if (!component) {
-      if (classField == entry.end() || !classField->is_string()) {
+      if (!classField || !classField->IsString()) {
         problems.push_back(here + ": field 'class': a new component needs its class");
         continue;
       }
-      ClassRecord* cls = ResolveClass(classField->get<std::string>(), ActorComponent::StaticClass());
+      ClassRecord* cls = ResolveClass(classField->AsString(), ActorComponent::StaticClass());
       if (!cls || cls->IsAbstract()) {
-        problems.push_back(here + ": field 'class': unknown component class " + Quoted(classField->get<std::string>()));
+        problems.push_back(here + ": field 'class': unknown component class " + Quoted(classField->AsString()));
         continue;
       }
       component = actor.CreateComponent(cls, componentName);
@@ -219,27 +218,27 @@ void ApplyComponentEntries(Actor& actor, const json& entries, const std::string&
       }
       if (auto* placed = CastObject<PlacedComponent>(component)) {
         PlacedComponent* parent = actor.GetRootComponent();
-        if (auto it = entry.find("attachTo"); it != entry.end()) {
-          auto* named = it->is_string() ? CastObject<PlacedComponent>(FindComponentNamed(
-                                              actor, NameValue(WideText::FromUtf8(it->get<std::string>()))))
-                                        : nullptr;
+        if (const JsonValue* it = entry.Find("attachTo")) {
+          auto* named = it->IsString() ? CastObject<PlacedComponent>(FindComponentNamed(
+                                             actor, NameValue(WideText::FromUtf8(it->AsString()))))
+                                       : nullptr;
           if (named) parent = named;
           else problems.push_back(here + ": field 'attachTo': names no placed component of the actor");
         }
         NameValue socket;
-        if (auto it = entry.find("socket"); it != entry.end() && it->is_string())
-          socket = NameValue(WideText::FromUtf8(it->get<std::string>()));
+        if (const JsonValue* it = entry.Find("socket"); it && it->IsString())
+          socket = NameValue(WideText::FromUtf8(it->AsString()));
         if (!parent) actor.AssignRootComponent(placed);
         else if (!placed->AttachInConstructor(parent, socket)) problems.push_back(here + ": field 'attachTo': cannot attach there");
       }
-    } else if (classField != entry.end() &&
-               (!classField->is_string() || !ClassChainTest(component, ResolveClass(classField->get<std::string>(),
-                                                                                    ActorComponent::StaticClass())))) {
+    } else if (classField &&
+               (!classField->IsString() ||
+                !ClassChainTest(component, ResolveClass(classField->AsString(), ActorComponent::StaticClass())))) {
       problems.push_back(here + ": field 'class': the actor's component " + Quoted(name) + " is of class " +
                          component->GetClass()->name.ToNarrowString());
     }
     if (auto* placed = CastObject<PlacedComponent>(component);
-        placed && (entry.contains("location") || entry.contains("rotation") || entry.contains("scale")))
+        placed && (entry.Contains("location") || entry.Contains("rotation") || entry.Contains("scale")))
       placed->SetRelativeTransform(ReadEntryTransform(entry, here, problems));
     ApplyTags(component->componentTags, entry, here, problems);
     ApplyMembers(*component, entry, here, problems);
@@ -249,21 +248,21 @@ void ApplyComponentEntries(Actor& actor, const json& entries, const std::string&
 namespace {
 
 // One placed actor of a level file; null (with the problem) when it cannot be spawned.
-Actor* SpawnActorEntry(World& world, Level& level, const json& entry, const std::string& where, const Transform& offset,
+Actor* SpawnActorEntry(World& world, Level& level, const JsonValue& entry, const std::string& where, const Transform& offset,
                        std::vector<std::string>& problems) {
-  if (!entry.is_object()) {
+  if (!entry.IsObject()) {
     problems.push_back(where + ": is not an object");
     return nullptr;
   }
   ReportUnknownFields(entry, kActorFields, where, problems);
-  auto classField = entry.find("class");
-  if (classField == entry.end() || !classField->is_string()) {
+  const JsonValue* classField = entry.Find("class");
+  if (!classField || !classField->IsString()) {
     problems.push_back(where + ": field 'class': every actor needs its class");
     return nullptr;
   }
-  ClassRecord* cls = ResolveClass(classField->get<std::string>(), Actor::StaticClass());
+  ClassRecord* cls = ResolveClass(classField->AsString(), Actor::StaticClass());
   if (!cls || cls->IsAbstract()) {
-    problems.push_back(where + ": field 'class': unknown actor class " + Quoted(classField->get<std::string>()));
+    problems.push_back(where + ": field 'class': unknown actor class " + Quoted(classField->AsString()));
     return nullptr;
   }
   ActorSpawnParameters params;
@@ -274,7 +273,7 @@ Actor* SpawnActorEntry(World& world, Level& level, const json& entry, const std:
   params.prepare = [&](Actor& actor) {
     ApplyTags(actor.tags, entry, where, problems);
     ApplyMembers(actor, entry, where, problems);
-    if (auto it = entry.find("components"); it != entry.end()) ApplyComponentEntries(actor, *it, where, problems);
+    if (const JsonValue* it = entry.Find("components")) ApplyComponentEntries(actor, *it, where, problems);
   };
   Actor* actor = world.CreateActorWithTransform(cls, transform, params);
   if (!actor) problems.push_back(where + ": field 'name': the actor could not be spawned (a name taken in the level?)");
@@ -283,25 +282,25 @@ Actor* SpawnActorEntry(World& world, Level& level, const json& entry, const std:
 
 }  // namespace
 
-int SpawnLevelActors(World& world, Level& level, const json& levelFile, const std::string& fileLabel,
+int SpawnLevelActors(World& world, Level& level, const JsonValue& levelFile, const std::string& fileLabel,
                      const Transform& offset, std::vector<std::string>& problems) {
-  for (auto field = levelFile.begin(); field != levelFile.end(); ++field)
-    if (field.key() != "actors" && field.key() != "streaming" && field.key() != "script")
-      problems.push_back(fileLabel + ": field " + Quoted(field.key()) + ": unknown field");
+  for (const JsonMember& field : levelFile.Members())
+    if (field.key != "actors" && field.key != "streaming" && field.key != "script")
+      problems.push_back(fileLabel + ": field " + Quoted(field.key) + ": unknown field");
   int spawned = 0;
   // The level's script object first, so the placed actors find it at their start of play.
-  if (auto script = levelFile.find("script"); script != levelFile.end()) {
+  if (const JsonValue* script = levelFile.Find("script")) {
     level.scriptActor_.Set(SpawnActorEntry(world, level, *script, fileLabel + ": script", offset, problems));
     if (level.GetScriptActor()) ++spawned;
   }
-  auto actors = levelFile.find("actors");
-  if (actors == levelFile.end()) return spawned;
-  if (!actors->is_array()) {
+  const JsonValue* actors = levelFile.Find("actors");
+  if (!actors) return spawned;
+  if (!actors->IsArray()) {
     problems.push_back(fileLabel + ": field 'actors': expects a list of actors");
     return spawned;
   }
-  for (size_t index = 0; index < actors->size(); ++index) {
-    const json& entry = (*actors)[index];
+  for (size_t index = 0; index < actors->Items().size(); ++index) {
+    const JsonValue& entry = actors->Items()[index];
     const std::string name = EntryName(entry);
     const std::string where = fileLabel + ": actor " + std::to_string(index) + (name.empty() ? "" : " " + Quoted(name));
     if (SpawnActorEntry(world, level, entry, where, offset, problems)) ++spawned;
@@ -311,24 +310,24 @@ int SpawnLevelActors(World& world, Level& level, const json& levelFile, const st
 
 std::vector<std::string> CheckLevelFile(const std::filesystem::path& file) {
   std::vector<std::string> problems;
-  const json root = ReadLevelFile(file, problems);
-  if (root.is_discarded()) return problems;
+  const JsonValue root = ReadLevelFile(file, problems);
+  if (root.IsDiscarded()) return problems;
   World* scratch = CreateObject<World>(GetTemporaryPackage());
   if (!scratch) return problems;
   SpawnLevelActors(*scratch, *scratch->GetPersistentLevel(), root, file.string(), Transform(), problems);
-  if (auto it = root.find("streaming"); it != root.end()) {
+  if (const JsonValue* it = root.Find("streaming")) {
     const std::string where = file.string();
-    if (!it->is_array()) problems.push_back(where + ": field 'streaming': expects a list of levels");
+    if (!it->IsArray()) problems.push_back(where + ": field 'streaming': expects a list of levels");
     else
-      for (size_t i = 0; i < it->size(); ++i) {
-        const json& entry = (*it)[i];
+      for (size_t i = 0; i < it->Items().size(); ++i) {
+        const JsonValue& entry = it->Items()[i];
         std::u16string objectPath, shortName;
         std::filesystem::path levelFile;
-        auto level = entry.is_object() ? entry.find("level") : entry.end();
+        const JsonValue* level = entry.Find("level");
         const std::string here = where + ": streaming " + std::to_string(i);
         std::error_code error;
-        if (!entry.is_object() || level == entry.end() || !level->is_string() ||
-            !ResolveLevelName(Utf8ToUtf16(level->get<std::string>()), objectPath, levelFile, shortName))
+        if (!level || !level->IsString() ||
+            !ResolveLevelName(Utf8ToUtf16(level->AsString()), objectPath, levelFile, shortName))
           problems.push_back(here + ": field 'level': expects a level name");
         else if (!std::filesystem::is_regular_file(levelFile, error))
           problems.push_back(here + ": field 'level': no level file " + levelFile.string());

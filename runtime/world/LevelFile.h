@@ -25,11 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "runtime/math/Transform.h"
 
 class Actor;
+class JsonValue;
 class Level;
 class World;
 
@@ -49,21 +48,21 @@ std::u16string GetShortLevelName(std::u16string_view nameOrPath);
 
 // The parsed level file, or a discarded value with a problem added when it cannot be read or is
 // not a JSON object.
-nlohmann::json ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems);
+JsonValue ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems);
 
 // Spawns the actors of a parsed level file into the level (its script object first), placed by
 // their transforms * offset. Answers the number of actors spawned. Start of play is left to the
 // caller.
-int SpawnLevelActors(World& world, Level& level, const nlohmann::json& levelFile, const std::string& fileLabel,
+int SpawnLevelActors(World& world, Level& level, const JsonValue& levelFile, const std::string& fileLabel,
                      const Transform& offset, std::vector<std::string>& problems);
 
 // The "location", "rotation" and "scale" fields of an entry; a bad field is reported and left at
 // its default.
-Transform ReadEntryTransform(const nlohmann::json& entry, const std::string& where, std::vector<std::string>& problems);
+Transform ReadEntryTransform(const JsonValue& entry, const std::string& where, std::vector<std::string>& problems);
 
 // Applies component entries to an actor (before its components register). where prefixes every
 // problem ("<file>: actor 0 'Floor'").
-void ApplyComponentEntries(Actor& actor, const nlohmann::json& entries, const std::string& where,
+void ApplyComponentEntries(Actor& actor, const JsonValue& entries, const std::string& where,
                            std::vector<std::string>& problems);
 
 // Every problem of a level file: it is loaded into a scratch world (never played) and torn down.

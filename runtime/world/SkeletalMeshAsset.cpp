@@ -9,19 +9,20 @@ GW_DESCRIBE_CLASS(SkeletalMeshAsset, d) { d.Member("Animated", &SkeletalMeshAsse
 
 namespace {
 
-bool ReadTriple(const nlohmann::json& entry, const char* member, float out[3], std::string& whyNot) {
-  const auto found = entry.find(member);
-  if (found == entry.end()) return true;
-  if (!found->is_array() || found->size() != 3) {
+bool ReadTriple(const JsonValue& entry, const char* member, float out[3], std::string& whyNot) {
+  const JsonValue* found = entry.Find(member);
+  if (!found) return true;
+  if (!found->IsArray() || found->Items().size() != 3) {
     whyNot = std::string(member) + " is not three numbers";
     return false;
   }
   for (size_t i = 0; i < 3; ++i) {
-    if (!(*found)[i].is_number() || !std::isfinite((*found)[i].get<double>())) {
+    const JsonValue& number = found->Items()[i];
+    if (!number.IsNumber() || !std::isfinite(number.AsDouble())) {
       whyNot = std::string(member) + " is not three numbers";
       return false;
     }
-    out[i] = (*found)[i].get<float>();
+    out[i] = number.AsFloat();
   }
   return true;
 }
@@ -36,15 +37,15 @@ int32_t SkeletalMeshAsset::FindSocket(NameValue name) const {
   return -1;
 }
 
-bool SkeletalMeshAsset::ReadFromJson(const nlohmann::json& json, std::string& whyNot) {
-  if (const auto found = json.find("Sockets"); found != json.end()) {
-    if (!found->is_array()) {
+bool SkeletalMeshAsset::ReadFromJson(const JsonValue& json, std::string& whyNot) {
+  if (const JsonValue* found = json.Find("Sockets")) {
+    if (!found->IsArray()) {
       whyNot = "Sockets is not a list";
       return false;
     }
-    for (const nlohmann::json& entry : *found) {
-      const auto name = entry.is_object() ? entry.find("Name") : entry.end();
-      if (!entry.is_object() || name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+    for (const JsonValue& entry : found->Items()) {
+      const JsonValue* name = entry.Find("Name");
+      if (!name || !name->IsString() || name->AsString().empty()) {
         whyNot = "a socket without a Name";
         return false;
       }
@@ -52,9 +53,9 @@ bool SkeletalMeshAsset::ReadFromJson(const nlohmann::json& json, std::string& wh
       if (!ReadTriple(entry, "Location", location, whyNot) || !ReadTriple(entry, "Rotation", rotation, whyNot) ||
           !ReadTriple(entry, "Scale", scale, whyNot))
         return false;
-      const NameValue socket(std::string_view(name->get<std::string>()));
+      const NameValue socket(std::string_view(name->AsString()));
       if (FindSocket(socket) >= 0) {
-        whyNot = "socket " + name->get<std::string>() + " is given twice";
+        whyNot = "socket " + name->AsString() + " is given twice";
         return false;
       }
       sockets.emplace_back(socket, Transform(Rotation(rotation[0], rotation[1], rotation[2]),
@@ -62,19 +63,19 @@ bool SkeletalMeshAsset::ReadFromJson(const nlohmann::json& json, std::string& wh
                                              Vector3(scale[0], scale[1], scale[2])));
     }
   }
-  if (const auto found = json.find("AnimationLogicClass"); found != json.end()) {
-    if (!found->is_string()) {
+  if (const JsonValue* found = json.Find("AnimationLogicClass")) {
+    if (!found->IsString()) {
       whyNot = "AnimationLogicClass is not a class name";
       return false;
     }
-    animationLogicClass = NameValue(std::string_view(found->get<std::string>()));
+    animationLogicClass = NameValue(std::string_view(found->AsString()));
   }
-  if (const auto found = json.find("Animated"); found != json.end()) {
-    if (!found->is_boolean()) {
+  if (const JsonValue* found = json.Find("Animated")) {
+    if (!found->IsBoolean()) {
       whyNot = "Animated is not true or false";
       return false;
     }
-    animated = found->get<bool>();
+    animated = found->AsBool();
   }
   return true;
 }

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/WideText.h"
 #include "runtime/math/Transform.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+
+class JsonValue;
 
 class SkeletalMeshAsset : public ObjectBase {
   GW_CLASS(SkeletalMeshAsset, ObjectBase)
@@ -28,5 +28,5 @@ class SkeletalMeshAsset : public ObjectBase {
 
   // The socket's index, or -1.
   int32_t FindSocket(NameValue name) const;
-  bool ReadFromJson(const nlohmann::json& json, std::string& whyNot);
+  bool ReadFromJson(const JsonValue& json, std::string& whyNot);
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/TextEncoding.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ProcessEvent.h"
@@ -51,8 +52,8 @@ Level* World::LoadLevelObject(const std::u16string& objectPath, NameValue levelO
     problems.push_back(Utf16ToUtf8(objectPath) + ": is not a level path");
     return nullptr;
   }
-  const nlohmann::json root = ReadLevelFile(file, problems);
-  if (root.is_discarded()) return nullptr;
+  const JsonValue root = ReadLevelFile(file, problems);
+  if (root.IsDiscarded()) return nullptr;
   Level* level = persistentLevel_;
   if (!levelObjectName.IsNone()) {
     level = CreateObject<Level>(this, levelObjectName);
@@ -67,18 +68,18 @@ Level* World::LoadLevelObject(const std::u16string& objectPath, NameValue levelO
   spawned = SpawnLevelActors(*this, *level, root, file.string(), offset, problems);
   --loadingDepth_;
   if (level == persistentLevel_) {
-    if (auto it = root.find("streaming"); it != root.end() && it->is_array())
-      for (size_t i = 0; i < it->size(); ++i) {
-        const nlohmann::json& entry = (*it)[i];
+    if (const JsonValue* it = root.Find("streaming"); it && it->IsArray())
+      for (size_t i = 0; i < it->Items().size(); ++i) {
+        const JsonValue& entry = it->Items()[i];
         const std::string where = file.string() + ": streaming " + std::to_string(i);
-        auto name = entry.is_object() ? entry.find("name") : entry.end();
-        auto path = entry.is_object() ? entry.find("level") : entry.end();
-        if (name == entry.end() || !name->is_string() || path == entry.end() || !path->is_string()) {
+        const JsonValue* name = entry.Find("name");
+        const JsonValue* path = entry.Find("level");
+        if (!name || !name->IsString() || !path || !path->IsString()) {
           problems.push_back(where + ": field 'name': a streaming level needs a name and a level");
           continue;
         }
         const Transform placement = ReadEntryTransform(entry, where, problems);
-        if (!AddStreamingLevel(NameValue(Utf8ToUtf16(name->get<std::string>())), Utf8ToUtf16(path->get<std::string>()),
+        if (!AddStreamingLevel(NameValue(Utf8ToUtf16(name->AsString())), Utf8ToUtf16(path->AsString()),
                                placement))
           problems.push_back(where + ": field 'name': names a streaming level twice");
       }

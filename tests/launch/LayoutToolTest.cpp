@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <vector>
+
+#include "runtime/assets/JsonValue.h"
 
 namespace {
 
@@ -19,14 +19,18 @@ struct LayoutToolTest : testing::Test {
   using Result = GridwalkResult;
   Result Run(const std::vector<std::string>& arguments) { return RunGridwalk(arguments, folder.Path()); }
   // A copy of the shipped data whose rules table is changed by edit; answers the -data-dir switch.
-  std::string DataWith(void (*edit)(nlohmann::json& rulesRows)) {
+  std::string DataWith(void (*edit)(JsonValue& rulesRows)) {
     const std::filesystem::path data = folder.Path() / "data";
     std::filesystem::copy(std::filesystem::path(GW_SOURCE_DIR) / "data", data,
                           std::filesystem::copy_options::recursive);
     const std::filesystem::path table = data / "tables" / "RulesTable.json";
-    nlohmann::json rows = nlohmann::json::parse(ReadFile(table));
+    JsonValue rows = ParseJson(ReadFile(table));
+    if (!rows.IsArray() || rows.Items().size() < 3) {
+      ADD_FAILURE() << table << " is not the rules rows";
+      return {};
+    }
     edit(rows);
-    std::ofstream(table, std::ios::trunc) << rows.dump(1);
+    std::ofstream(table, std::ios::trunc) << rows.Dump(1);
     return "-data-dir=" + data.string();
   }
   static std::vector<std::string> Lines(const std::string& text) {
@@ -86,10 +90,10 @@ TEST_F(LayoutToolTest, RowsOutsideOneToFourAndBadNumbersAreErrors) {
 
 TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
   // Forty 3 x 3 blocks keep each other away from every cell the walk can reach.
-  const std::string data = DataWith([](nlohmann::json& rows) {
-    rows[0]["LimitBase"] = 40;
-    rows[0]["PieceNames"] = std::vector<std::string>(40, "H");
-    rows[1]["LimitBase"] = 40;
+  const std::string data = DataWith([](JsonValue& rows) {
+    rows[0].Set("LimitBase", JsonValue::MakeSigned(40));
+    rows[0].Set("PieceNames", JsonValue::MakeArray(std::vector<JsonValue>(40, JsonValue::MakeString("H"))));
+    rows[1].Set("LimitBase", JsonValue::MakeSigned(40));
   });
   for (const char* row : {"-row=1", "-row=2"}) {
     for (const char* seed : {"-seed=0", "-seed=1", "-seed=2"}) {
@@ -104,8 +108,8 @@ TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
 }
 
 TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {
-  const std::string data = DataWith([](nlohmann::json& rows) {
-    rows[2]["PieceNames"] = {"Tower", "B"};
+  const std::string data = DataWith([](JsonValue& rows) {
+    rows[2].Set("PieceNames", JsonValue::MakeArray({JsonValue::MakeString("Tower"), JsonValue::MakeString("B")}));
   });
   const Result result = Run({"tool=layout", "-row=3", data});
   EXPECT_EQ(result.code, 1);
@@ -116,7 +120,7 @@ TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {
 TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {
   const Result shipped = Run({"tool=check-data"});
   EXPECT_EQ(shipped.code, 0) << shipped.out;
-  const std::string data = DataWith([](nlohmann::json& rows) { rows[1]["ScoreDivisor"] = "ten"; });
+  const std::string data = DataWith([](JsonValue& rows) { rows[1].Set("ScoreDivisor", JsonValue::MakeString("ten")); });
   const std::filesystem::path piece = folder.Path() / "data" / "tiles" / "Cell.json";
   std::ofstream(piece, std::ios::trunc) << R"({"actors": [{"class": "NoSuchActor", "name": "Floor"}]})";
   const Result broken = Run({"tool=check-data", data});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonValue.h"
 #include "runtime/object/ObjectTable.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
@@ -159,12 +160,12 @@ TEST_F(DataClassLoaderTest, ProblemsNameFileEntryAndFieldAndTheRestStillLoads) {
 
 TEST_F(DataClassLoaderTest, SectionHandlersCheckAtLoadAndApplyToEachObject) {
   RegisterDataClassSection("applied", {
-      [](const nlohmann::json& section, std::vector<std::string>& problems) {
-        if (!section.is_array()) problems.push_back("expects an array");
+      [](const JsonValue& section, std::vector<std::string>& problems) {
+        if (!section.IsArray()) problems.push_back("expects an array");
       },
-      [](ObjectBase* object, const nlohmann::json& section, const ClassRecord* dataClass) {
+      [](ObjectBase* object, const JsonValue& section, const ClassRecord* dataClass) {
         auto* lamp = static_cast<DataLamp*>(object);
-        for (const auto& item : section) lamp->applied.push_back(dataClass->name.ToNarrowString() + ":" + item.get<std::string>());
+        for (const JsonValue& item : section.Items()) lamp->applied.push_back(dataClass->name.ToNarrowString() + ":" + item.AsString());
       }});
   Write("SectionBase", R"({"parent": "DataLamp", "applied": ["a"]})");
   Write("SectionLamp", R"({"parent": "/Data/classes/SectionBase.SectionBase", "defaults": {"Brightness": 5},

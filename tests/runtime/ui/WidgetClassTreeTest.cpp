@@ -33,7 +33,7 @@ TEST(WidgetClassTreeTest, FaultsNameTheFileAndTheChild) {
   for (const Case& c : cases) {
     WidgetTreeNode root;
     std::string error;
-    EXPECT_FALSE(ParseWidgetTree(nlohmann::json::parse(c.json), "Screen.json", root, error)) << c.json;
+    EXPECT_FALSE(ParseWidgetTree(ParseJson(c.json), "Screen.json", root, error)) << c.json;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(error.rfind("Screen.json", 0), 0u) << error;
   }
@@ -42,7 +42,7 @@ TEST(WidgetClassTreeTest, FaultsNameTheFileAndTheChild) {
 TEST(WidgetClassTreeTest, ParsesNestedChildrenWithTheirSlotsAndDefaults) {
   WidgetTreeNode root;
   std::string error;
-  ASSERT_TRUE(ParseWidgetTree(nlohmann::json::parse(R"([{"name": "Root", "class": "StackPanel", "children": [
+  ASSERT_TRUE(ParseWidgetTree(ParseJson(R"([{"name": "Root", "class": "StackPanel", "children": [
       {"name": "Label", "class": "TextWidget", "slot": {"SizeRule": 1}, "defaults": {"FontSize": 30}}]}])"),
                               "Screen.json", root, error))
       << error;
@@ -50,8 +50,10 @@ TEST(WidgetClassTreeTest, ParsesNestedChildrenWithTheirSlotsAndDefaults) {
   ASSERT_EQ(root.Children.size(), 1u);
   EXPECT_EQ(root.Children[0].Name, NameValue("Label"));
   EXPECT_EQ(root.Children[0].Class, TextWidget::StaticClass());
-  EXPECT_EQ(root.Children[0].Slot["SizeRule"], 1);
-  EXPECT_EQ(root.Children[0].Defaults["FontSize"], 30);
+  ASSERT_TRUE(root.Children[0].Slot.Contains("SizeRule"));
+  EXPECT_EQ(root.Children[0].Slot.Find("SizeRule")->AsDouble(), 1);
+  ASSERT_TRUE(root.Children[0].Defaults.Contains("FontSize"));
+  EXPECT_EQ(root.Children[0].Defaults.Find("FontSize")->AsDouble(), 30);
 }
 
 }  // namespace

@@ -43,13 +43,14 @@ class UiTestInnerWidget : public UiTestLoggingWidget {
   GW_CLASS(UiTestInnerWidget, UiTestLoggingWidget)
 };
 
-WidgetTreeNode Node(const char* name, ClassRecord* cls, nlohmann::json defaults = nullptr, nlohmann::json slot = nullptr,
+// Defaults and slot values as JSON text.
+WidgetTreeNode Node(const char* name, ClassRecord* cls, const char* defaults = "null", const char* slot = "null",
                     std::vector<WidgetTreeNode> children = {}) {
   WidgetTreeNode node;
   node.Name = NameValue(name);
   node.Class = cls;
-  node.Defaults = std::move(defaults);
-  node.Slot = std::move(slot);
+  node.Defaults = ParseJson(defaults);
+  node.Slot = ParseJson(slot);
   node.Children = std::move(children);
   return node;
 }
@@ -60,15 +61,15 @@ class WidgetTreeTest : public UiTest {
     UiTest::SetUp();
     gEvents.clear();
     SetWidgetClassTree(UiTestInnerWidget::StaticClass(),
-                       std::make_shared<WidgetTreeNode>(Node("InnerRoot", CanvasPanel::StaticClass(), nullptr, nullptr,
+                       std::make_shared<WidgetTreeNode>(Node("InnerRoot", CanvasPanel::StaticClass(), "null", "null",
                                                              {Node("InnerLabel", TextWidget::StaticClass())})));
     SetWidgetClassTree(
         UiTestLoggingWidget::StaticClass(),
         std::make_shared<WidgetTreeNode>(Node(
-            "Root", StackPanel::StaticClass(), {{"Orientation", 1}}, nullptr,
-            {Node("Title", TextWidget::StaticClass(), {{"Text", "Hello"}, {"FontSize", 28}},
-                  {{"Padding", {{"Left", 4}, {"Top", 2}}}, {"HorizontalAlignment", 2}}),
-             Node("Bar", ProgressBarWidget::StaticClass(), {{"Percent", 0.25}}),
+            "Root", StackPanel::StaticClass(), R"({"Orientation": 1})", "null",
+            {Node("Title", TextWidget::StaticClass(), R"({"Text": "Hello", "FontSize": 28})",
+                  R"({"Padding": {"Left": 4, "Top": 2}, "HorizontalAlignment": 2})"),
+             Node("Bar", ProgressBarWidget::StaticClass(), R"({"Percent": 0.25})"),
              Node("Inner", UiTestInnerWidget::StaticClass())})));
   }
   void TearDown() override {
