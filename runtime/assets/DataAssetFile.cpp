@@ -49,3 +49,14 @@ bool ReadJsonNumber(const JsonValue& json, const char* member, float minimum, fl
   value = found->AsFloat();
   return true;
 }
+
+bool ReadJsonBool(const JsonValue& json, const char* member, bool& value, std::string& whyNot) {
+  const JsonValue* found = json.Find(member);
+  if (!found) return true;
+  if (!found->IsBoolean()) {
+    whyNot = std::string(member) + " is not true or false";
+    return false;
+  }
+  value = found->AsBool();
+  return true;
+}

@@ -51,3 +51,6 @@ T* LoadDataAsset(const WideText& path) {
 // Reads an optional number member: true when absent (value kept) or a finite number at or above
 // minimum; false with whyNot otherwise.
 bool ReadJsonNumber(const JsonValue& json, const char* member, float minimum, float& value, std::string& whyNot);
+// Reads an optional true-or-false member: true when absent (value kept) or a boolean; false with
+// whyNot ("<member> is not true or false") otherwise.
+bool ReadJsonBool(const JsonValue& json, const char* member, bool& value, std::string& whyNot);

@@ -26,16 +26,8 @@ const bool gSoundLoaderRegistered = (RegisterAssetLoader(&LoadSoundByObjectPath)
 }  // namespace
 
 bool SoundAsset::ReadFromJson(const JsonValue& json, std::string& whyNot) {
-  if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "Volume", 0.0f, volume, whyNot))
-    return false;
-  if (const JsonValue* found = json.Find("Looping")) {
-    if (!found->IsBoolean()) {
-      whyNot = "Looping is not true or false";
-      return false;
-    }
-    looping = found->AsBool();
-  }
-  return true;
+  return ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) && ReadJsonNumber(json, "Volume", 0.0f, volume, whyNot) &&
+         ReadJsonBool(json, "Looping", looping, whyNot);
 }
 
 float GetSoundDuration(const SoundAsset* sound, float pitch) {

@@ -51,15 +51,8 @@ bool AnimationAsset::ReadFromJson(const JsonValue& json, std::string& whyNot) {
     return false;
   }
   if (!ReadJsonNumber(json, "Duration", 0.0f, duration, whyNot) || !ReadJsonNumber(json, "BlendIn", 0.0f, blendIn, whyNot) ||
-      !ReadJsonNumber(json, "BlendOut", 0.0f, blendOut, whyNot))
+      !ReadJsonNumber(json, "BlendOut", 0.0f, blendOut, whyNot) || !ReadJsonBool(json, "Looping", looping, whyNot))
     return false;
-  if (const JsonValue* found = json.Find("Looping")) {
-    if (!found->IsBoolean()) {
-      whyNot = "Looping is not true or false";
-      return false;
-    }
-    looping = found->AsBool();
-  }
   return ReadMarks(json, "Sections", duration, sections, whyNot) && ReadMarks(json, "Events", duration, events, whyNot);
 }
 

@@ -70,12 +70,5 @@ bool SkeletalMeshAsset::ReadFromJson(const JsonValue& json, std::string& whyNot)
     }
     animationLogicClass = NameValue(std::string_view(found->AsString()));
   }
-  if (const JsonValue* found = json.Find("Animated")) {
-    if (!found->IsBoolean()) {
-      whyNot = "Animated is not true or false";
-      return false;
-    }
-    animated = found->AsBool();
-  }
-  return true;
+  return ReadJsonBool(json, "Animated", animated, whyNot);
 }
