@@ -1,14 +1,14 @@
 #pragma once
 // JsonValue: a JSON document as our own records, so that the JSON library stays inside
-// JsonValue.cpp. ParseJson is the one place where text becomes records; the records keep what
-// the library's parser makes of the text: an object's members sorted by key (byte order), a key
-// given twice holding its later value; numbers as the parser classes them (a negative integer
-// Signed, a non-negative one Unsigned, anything else, also an integer too large for 64 bits,
-// Float).
+// JsonValue.cpp. ParseJson is the one place where text becomes records (a bound on size or depth
+// belongs there). The records keep what the library's parser makes of the text: an object's
+// members sorted by key (byte order), a key given twice holding its later value; an integer
+// written with a minus sign Signed, one without Unsigned, a number with a fraction or an
+// exponent, or an integer too large for 64 bits, Float.
 //
-// A value owns its children, copying copies the whole tree, and destroying one walks no deeper
-// than one level of the stack however deep the tree is nested. Reading a value as a kind it does
-// not hold answers the neutral value (false, 0, an empty text or list).
+// A value owns its children. Copying copies the whole tree (one call per level); destroying one
+// takes a few calls however deep the tree is nested. Reading a value as a kind it does not hold
+// answers the neutral value (false, 0, an empty text or list).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,7 +74,7 @@ class JsonValue {
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
   // Editing, for tools and tests that change a document and write it back. The element of an
-  // array (index within it).
+  // array (this must be one, and index within it).
   JsonValue& operator[](size_t index);
   // Adds or replaces an object's member (a null becomes an empty object first).
   void Set(std::string_view key, JsonValue value);

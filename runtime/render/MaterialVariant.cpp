@@ -17,21 +17,21 @@ bool ReadParameters(ObjectBase* object, const std::string& key, const JsonValue&
     error = "field '" + key + "': a material takes \"Scalars\" and \"Vectors\" objects";
     return false;
   }
-  for (const JsonMember& it : value.Members()) {
-    const NameValue name(WideText::FromUtf8(it.key));
+  for (const JsonMember& parameter : value.Members()) {
+    const NameValue name(WideText::FromUtf8(parameter.key));
     if (key == "Scalars") {
-      if (!it.value.IsNumber()) return error = "scalar '" + it.key + "' is not a number", false;
-      material->SetNamedScalar(name, it.value.AsFloat());
+      if (!parameter.value.IsNumber()) return error = "scalar '" + parameter.key + "' is not a number", false;
+      material->SetNamedScalar(name, parameter.value.AsFloat());
       continue;
     }
-    if (!it.value.IsObject()) return error = "vector '" + it.key + "' is not an object of R, G, B, A", false;
+    if (!parameter.value.IsObject()) return error = "vector '" + parameter.key + "' is not an object of R, G, B, A", false;
     LinearColour colour;
     float* channels[] = {&colour.R, &colour.G, &colour.B, &colour.A};
     const char* names[] = {"R", "G", "B", "A"};
     for (int c = 0; c < 4; ++c) {
-      const JsonValue* channel = it.value.Find(names[c]);
+      const JsonValue* channel = parameter.value.Find(names[c]);
       if (!channel) continue;
-      if (!channel->IsNumber()) return error = "vector '" + it.key + "': " + names[c] + " is not a number", false;
+      if (!channel->IsNumber()) return error = "vector '" + parameter.key + "': " + names[c] + " is not a number", false;
       *channels[c] = channel->AsFloat();
     }
     material->SetNamedVector(name, colour);

@@ -38,12 +38,13 @@ bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Ke
     return false;
   }
   for (size_t i = 0; i < it->Items().size(); ++i) {
-    const std::vector<JsonValue>& key = it->Items()[i].Items();
-    if (!it->Items()[i].IsArray() || key.size() != 2 || !key[0].IsNumber() || !key[1].IsNumber()) {
+    const JsonValue& key = it->Items()[i];
+    const std::vector<JsonValue>& pair = key.Items();
+    if (!key.IsArray() || pair.size() != 2 || !pair[0].IsNumber() || !pair[1].IsNumber()) {
       problems.push_back(where + ": key " + std::to_string(i) + ": field 'keys': expects [time, value]");
       continue;
     }
-    keys.push_back({key[0].AsFloat(), key[1].AsFloat()});
+    keys.push_back({pair[0].AsFloat(), pair[1].AsFloat()});
   }
   return true;
 }
