@@ -30,7 +30,7 @@
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/config/SettingsRegistry.h"
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/render/RenderTarget.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
