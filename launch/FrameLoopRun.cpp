@@ -19,7 +19,7 @@
 #include "runtime/platform/Sleep.h"
 #include "runtime/platform/ThreadId.h"
 #include "runtime/render/RenderThread.h"
-#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/ScreenCapture.h"
 #include "runtime/ui/PlayerReplyComponent.h"
 #include "runtime/ui/UiApplication.h"
 

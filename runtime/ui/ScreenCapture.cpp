@@ -1,4 +1,4 @@
-#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/ScreenCapture.h"
 
 #include <cairo.h>
 
