@@ -28,7 +28,7 @@
 #include "game/state/TrackItem.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "game/state/KeyedProgressEntry.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/render/RenderTarget.h"

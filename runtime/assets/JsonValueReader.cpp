@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "runtime/assets/AssetRegistry.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
 #include "runtime/reflect/BoolPropertyDescriptor.h"
