@@ -278,7 +278,7 @@ WorldAreaService* GetWorldAreaService(const World* world) {
 }
 
 namespace {
-WorldDestroyedHook gWorldDestroyedHook = nullptr;
+constinit WorldDestroyedHook gWorldDestroyedHook = nullptr;
 }  // namespace
 
 void SetWorldDestroyedHook(WorldDestroyedHook hook) { gWorldDestroyedHook = hook; }
