@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/input/InputComponent.h"
-#include "runtime/input/InputDispatch.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/InputDispatch.h"
 #include "runtime/input/InputKeys.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"

@@ -8,7 +8,7 @@
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/object/Objects.h"
-#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/ScreenCapture.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/ListPanel.h"

@@ -2,7 +2,7 @@
 // CatalogEntryRecord: one entry of a catalogue group, made from one variant record.
 #include <cstdint>
 
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/reflect/DisplayText.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/log/LogHub.h"
 #include "runtime/navigation/NavigationData.h"
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 

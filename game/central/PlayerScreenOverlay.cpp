@@ -4,7 +4,7 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenManager.h"
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/input/InputMode.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"

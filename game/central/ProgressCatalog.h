@@ -20,7 +20,7 @@
 #include "game/central/CatalogLevelRow.h"
 #include "game/central/StatusLine.h"
 #include "game/central/VariantRecord.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/DisplayText.h"
 

@@ -14,8 +14,8 @@
 #include "core/DynamicArray.h"
 #include "core/EventList.h"
 #include "core/WideText.h"
-#include "runtime/assets/LazyObjectReference.h"
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/object/LazyObjectReference.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "game/library/LevelTravel.h"  // TravelToLevel, through which the game changes level
 #include "game/screens/NameKeyedMap.h"
 #include "runtime/math/Vector3.h"

@@ -10,7 +10,7 @@
 #include "game/characters/CharacterAiController.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/object/Objects.h"
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"

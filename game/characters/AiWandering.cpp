@@ -11,7 +11,7 @@
 #include "runtime/ai/AiMemory.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/object/Objects.h"
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/RoundVolume.h"

@@ -8,7 +8,7 @@
 #include "runtime/math/MathConstants.h"
 #include "runtime/math/Quaternion.h"
 #include "runtime/math/Rotation.h"
-#include "runtime/physics/CollisionShape.h"
+#include "runtime/world/CollisionShape.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/world/Character.h"

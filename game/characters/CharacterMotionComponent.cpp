@@ -12,7 +12,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/math/MathConstants.h"
 #include "runtime/physics/PhysicsScene.h"
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/Controller.h"

@@ -13,7 +13,7 @@
 
 #include "runtime/math/Quaternion.h"
 #include "runtime/math/Vector3.h"
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/TimerHandle.h"
 
 class Character;

@@ -30,7 +30,7 @@
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/AnimationAsset.h"

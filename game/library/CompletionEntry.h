@@ -2,7 +2,7 @@
 // CompletionEntry: one entry of a completion category; collected when a level record names it.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>

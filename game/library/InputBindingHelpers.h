@@ -3,7 +3,7 @@
 // game caller uses, so each binding they make has the same flags: it consumes its input and does
 // not run while the world is paused. Null component, unknown action or axis, or a function the
 // object does not have: null, and nothing is bound (the component reports the last two).
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 
 // An action binding that calls the object's reflected function of that name.
 InputActionBinding* BindActionByFunctionName(InputComponent* component, NameValue action, InputEvent event,

@@ -3,7 +3,7 @@
 #include "game/central/ProgramContext.h"
 #include "game/library/ObjectPaths.h"
 #include "runtime/assets/AssetRegistry.h"
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/reflect/DisplayText.h"
 
 struct RecordBookItem {

@@ -7,7 +7,7 @@
 
 #include "game/library/ObjectPaths.h"
 #include "runtime/assets/AssetRegistry.h"
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/ObjectBase.h"
 

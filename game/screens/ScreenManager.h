@@ -18,7 +18,7 @@
 #include "game/central/HubServiceInterface.h"
 #include "game/central/NamedBindingList.h"
 #include "game/screens/NameKeyedMap.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/DisplayText.h"

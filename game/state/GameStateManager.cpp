@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/log/Log.h"
 #include "runtime/reflect/Describe.h"

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "runtime/assets/DataClassLoader.h"
-#include "runtime/assets/ObjectPathValue.h"
-#include "runtime/assets/ObjectSearchSerial.h"
+#include "runtime/object/ObjectPathValue.h"
+#include "runtime/object/ObjectSearchSerial.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/ObjectLoaders.h"
 #include "runtime/platform/Paths.h"
 
 namespace {
@@ -80,3 +81,9 @@ ClassRecord* LoadClassByPath(const WideText& path, const ClassRecord* requiredBa
   }
   return LoadClassByName(ObjectPathValue::FromText(path).GetShortName().View(), requiredBase);
 }
+
+namespace {
+// Object paths, lazy references and the tagged serialiser sit below this file and load through
+// these (ObjectLoaders.h).
+const bool gObjectLoadersSet = (SetObjectLoaders({&LoadObjectByPath, &LoadClassByName, &LoadClassByPath}), true);
+}  // namespace

@@ -5,7 +5,7 @@
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonValue.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
 #include "runtime/reflect/BoolPropertyDescriptor.h"

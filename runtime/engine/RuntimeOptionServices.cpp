@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 
 namespace {
 struct OptionServices {

@@ -1,6 +1,6 @@
 #include "runtime/engine/RuntimeSharedObjects.h"
 
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/modules/RuntimeEvents.h"
 
 void MakeSharedFast(SharedHolder<RuntimeSharedObject>& out) {
   out = MakeShared<RuntimeSharedObject>();

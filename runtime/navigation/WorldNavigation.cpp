@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/navigation/NavigationQueryFilter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"

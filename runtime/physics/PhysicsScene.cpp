@@ -7,8 +7,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include "runtime/object/Objects.h"
-#include "runtime/physics/PhysicalMaterial.h"
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicalMaterial.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/ShapeComponent.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/World.h"

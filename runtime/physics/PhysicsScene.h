@@ -15,8 +15,8 @@
 #include "runtime/math/Quaternion.h"
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
-#include "runtime/physics/CollisionChannel.h"
-#include "runtime/physics/CollisionShape.h"
+#include "runtime/world/CollisionChannel.h"
+#include "runtime/world/CollisionShape.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/WorldCollisionInterface.h"
@@ -33,12 +33,10 @@ struct OverlapResult {
   bool blocking = false;
 };
 
+// The kill height's default and the sweep back-off are the collision interface's
+// (WorldCollisionInterface.h).
 class PhysicsScene final : public WorldCollisionInterface {
  public:
-  // Ours: a character or body that falls below this height has fallen out of the world.
-  static constexpr float kDefaultKillHeight = -10000.0f;
-  // Ours: how far a swept move stops short of what it hit, so the next move starts free.
-  static constexpr float kSweepBackOff = 0.1f;
   // Ours: how far a spawn may be moved to a free spot.
   static constexpr float kSpawnAdjustDistance = 200.0f;
 
@@ -108,10 +106,10 @@ class PhysicsScene final : public WorldCollisionInterface {
   // Off: the actor's shapes leave queries and their overlaps end. On again: they come back and
   // their overlaps are found anew.
   void SetActorCollisionEnabled(Actor& actor, bool enabled);
-  bool IsActorCollisionEnabled(const Actor& actor) const;
+  bool IsActorCollisionEnabled(const Actor& actor) const override;
 
   // --- Volumes: the volume of highest priority that holds the point (earliest on ties), or null.
-  PhysicsVolume* FindVolumeAt(const Vector3& point) const;
+  PhysicsVolume* FindVolumeAt(const Vector3& point) const override;
 
   // --- Events: raises the queued overlap and hit events (the scene does it after each change).
   void DispatchPendingEvents();
@@ -128,12 +126,25 @@ class PhysicsScene final : public WorldCollisionInterface {
   void OnComponentUnregistered(PlacedComponent& component) override;
   void OnComponentMoved(PlacedComponent& component, bool teleport) override;
   void OnComponentShapeChanged(PlacedComponent& component) override;
+  bool SweepShapeComponent(HitResult& hit, const ShapeComponent& component, const Vector3& start, const Vector3& end,
+                           const Quaternion& rotation) const override {
+    return SweepComponentSingle(hit, component, start, end, rotation);
+  }
+  bool IsShapeComponentBlockedAt(const ShapeComponent& component, const Vector3& location, const Quaternion& rotation,
+                                 const CollisionShape* shape) const override {
+    return ComponentOverlapBlocking(component, location, rotation, shape);
+  }
+  bool LineTraceIgnoringActor(HitResult& hit, const Vector3& start, const Vector3& end, int channel,
+                              const Actor* ignored) const override {
+    return LineTraceSingle(hit, start, end, channel, TraceQueryParams::Construct(NameValue(), ignored));
+  }
+  float GetKillHeight() const override { return killHeight; }
 
   // Shape components call these when their settings or size change.
-  void RefreshComponent(ShapeComponent& component, bool reevaluateOverlaps);
-  void RemoveComponent(ShapeComponent& component);
+  void RefreshComponent(ShapeComponent& component, bool reevaluateOverlaps) override;
+  void RemoveComponent(ShapeComponent& component) override;
   // The current overlaps of a shape, in the order they began.
-  void GetOverlapsOf(const ShapeComponent& component, std::vector<ShapeComponent*>& out) const;
+  void GetOverlapsOf(const ShapeComponent& component, std::vector<ShapeComponent*>& out) const override;
   size_t GetEntryCount() const;
 
  // The Bullet side (PhysicsScene.cpp); public only so the file's helpers can take it.

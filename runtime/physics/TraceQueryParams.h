@@ -7,7 +7,7 @@
 
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectRef.h"
-#include "runtime/physics/CollisionChannel.h"
+#include "runtime/world/CollisionChannel.h"
 
 class Actor;
 class PlacedComponent;

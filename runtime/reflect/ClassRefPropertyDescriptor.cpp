@@ -1,6 +1,6 @@
 #include "runtime/reflect/ClassRefPropertyDescriptor.h"
 
-#include "runtime/assets/AssetRegistry.h"
+#include "runtime/object/ObjectLoaders.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/TaggedSerializer.h"
@@ -22,7 +22,7 @@ bool ClassRefPropertyDescriptor::SerializeValue(Archive& archive, void* value) c
   WideText name = archive.IsSaving() && *cls ? (*cls)->name.ToText() : WideText();
   archive.SerializeWideText(name);
   if (archive.IsLoading() && !archive.HasError()) {
-    *cls = name.IsEmpty() ? nullptr : LoadClassByName(name.View(), requiredBase);
+    *cls = name.IsEmpty() ? nullptr : LoadClassByNameThroughLoaders(name.View(), requiredBase);
   }
   return !archive.HasError();
 }

@@ -29,7 +29,7 @@
 #include "core/DynamicArray.h"
 #include "core/EightByteKeyMap.h"
 #include "core/WideText.h"
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
 #include "runtime/reflect/BoolPropertyDescriptor.h"

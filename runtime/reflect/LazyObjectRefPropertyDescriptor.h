@@ -1,6 +1,6 @@
 #pragma once
 // A LazyObjectReference member (32 bytes), stored as its path. The lazy class kind shares it.
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/reflect/ValueKindDescriptor.h"
 
 struct ClassRecord;

@@ -1,7 +1,6 @@
 #include "runtime/reflect/ObjectRefPropertyDescriptor.h"
 
-#include "runtime/assets/AssetRegistry.h"
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/TaggedSerializer.h"

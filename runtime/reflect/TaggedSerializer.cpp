@@ -1,6 +1,6 @@
 #include "runtime/reflect/TaggedSerializer.h"
 
-#include "runtime/assets/AssetRegistry.h"
+#include "runtime/object/ObjectLoaders.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ArchiveNumbers.h"
 #include "runtime/reflect/BoolPropertyDescriptor.h"
@@ -126,7 +126,7 @@ ObjectBase* ReadObjectWithClass(Archive& archive, ClassRecord* expectedClass, Ob
   WideText className;
   archive.SerializeWideText(className);
   if (archive.HasError()) return nullptr;
-  ClassRecord* cls = LoadClassByName(className.View(), expectedClass);
+  ClassRecord* cls = LoadClassByNameThroughLoaders(className.View(), expectedClass);
   if (!cls) return nullptr;
   ObjectBase* object = CreateObject(cls, owner);
   if (!object) return nullptr;

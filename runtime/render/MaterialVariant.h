@@ -5,10 +5,10 @@
 // what its source answers, else 0 / zero vector / null. Game thread only.
 #include <map>
 
+#include "runtime/math/LinearColour.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
-#include "runtime/ui/WidgetGeometry.h"
 
 class MutableMaterial;
 

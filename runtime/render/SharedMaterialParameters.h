@@ -1,8 +1,8 @@
 #pragma once
 // The shared parameter collection: named scalars and vectors every material can read, one set
 // for the process. Reads of a name never set answer 0 / the zero vector. Game thread only.
+#include "runtime/math/LinearColour.h"
 #include "runtime/object/NameValue.h"
-#include "runtime/ui/WidgetGeometry.h"
 
 void SetSharedMaterialScalar(NameValue name, float value);
 float GetSharedMaterialScalar(NameValue name);

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 #include "core/WideText.h"
+#include "runtime/math/LinearColour.h"
+#include "runtime/math/WidgetVector2.h"
 #include "runtime/object/ObjectBase.h"
-#include "runtime/ui/WidgetGeometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

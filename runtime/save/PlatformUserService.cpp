@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/save/PlatformUserModule.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/modules/RuntimeEvents.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"

@@ -9,7 +9,7 @@
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonAssetFile.h"
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"

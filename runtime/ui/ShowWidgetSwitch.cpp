@@ -4,8 +4,8 @@
 // one error line, and the run's exit code is 1.
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
-#include "runtime/engine/ExitRequest.h"
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/platform/ExitRequest.h"
+#include "runtime/modules/RuntimeEvents.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"

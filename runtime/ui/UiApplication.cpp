@@ -5,7 +5,7 @@
 
 #include "core/TextEncoding.h"
 #include "runtime/config/SettingsRegistry.h"
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/modules/RuntimeEvents.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"

@@ -6,13 +6,9 @@
 #include "runtime/ui/UiApplication.h"
 #include "runtime/ui/UserWidget.h"
 
-GW_DESCRIBE_STRUCT(WidgetVector2, d) { d.Member("X", &WidgetVector2::X).Member("Y", &WidgetVector2::Y); }
 GW_DESCRIBE_STRUCT(WidgetMargin, d) {
   d.Member("Left", &WidgetMargin::Left).Member("Top", &WidgetMargin::Top);
   d.Member("Right", &WidgetMargin::Right).Member("Bottom", &WidgetMargin::Bottom);
-}
-GW_DESCRIBE_STRUCT(LinearColour, d) {
-  d.Member("R", &LinearColour::R).Member("G", &LinearColour::G).Member("B", &LinearColour::B).Member("A", &LinearColour::A);
 }
 
 GW_DESCRIBE_CLASS(Widget, d) {

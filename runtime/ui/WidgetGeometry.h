@@ -1,14 +1,11 @@
 #pragma once
-// The toolkit's small value types: a 2-D vector, a four-sided margin, a colour with opacity and
-// the geometry the layout gives each widget (absolute position and size on the screen, in screen
-// pixels, with the layout scale and the local-to-absolute transform).
+// The toolkit's small value types: a four-sided margin and the geometry the layout gives each
+// widget (absolute position and size on the screen, in screen pixels, with the layout scale and
+// the local-to-absolute transform). The 2-D vector and the colour are shared with render.
 #include <cstdint>
 
-struct WidgetVector2 {
-  float X = 0;
-  float Y = 0;
-  friend bool operator==(const WidgetVector2&, const WidgetVector2&) = default;
-};
+#include "runtime/math/LinearColour.h"
+#include "runtime/math/WidgetVector2.h"
 
 struct WidgetMargin {
   float Left = 0;
@@ -18,16 +15,6 @@ struct WidgetMargin {
   float Horizontal() const { return Left + Right; }
   float Vertical() const { return Top + Bottom; }
   friend bool operator==(const WidgetMargin&, const WidgetMargin&) = default;
-};
-
-// Colour and opacity, each 0..1; A is the opacity that shows, hides and fades change.
-struct LinearColour {
-  float R = 1;
-  float G = 1;
-  float B = 1;
-  float A = 1;
-  LinearColour Times(const LinearColour& o) const { return {R * o.R, G * o.G, B * o.B, A * o.A}; }
-  friend bool operator==(const LinearColour&, const LinearColour&) = default;
 };
 
 struct WidgetGeometry {

@@ -13,7 +13,7 @@
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectRef.h"
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Pawn.h"
 
 class RoundVolume;

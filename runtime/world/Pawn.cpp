@@ -2,7 +2,7 @@
 
 #include "runtime/reflect/Describe.h"
 
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/PlayerControl.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/TextEncoding.h"
-#include "runtime/input/InputComponent.h"
-#include "runtime/input/InputDispatch.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/InputDispatch.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/log/Log.h"

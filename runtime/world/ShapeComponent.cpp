@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "runtime/object/Objects.h"
-#include "runtime/physics/CollisionProfile.h"
-#include "runtime/physics/PhysicalMaterial.h"
-#include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/CollisionProfile.h"
+#include "runtime/world/PhysicalMaterial.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldCollisionInterface.h"
@@ -37,7 +36,7 @@ Box ShapeComponent::GetLocalBounds() const {
 
 void ShapeComponent::NotifySettingsChanged(bool reevaluateOverlaps) {
   if (!IsRegistered()) return;
-  if (PhysicsScene* scene = PhysicsScene::Find(GetWorld())) scene->RefreshComponent(*this, reevaluateOverlaps);
+  if (WorldCollisionInterface* scene = FindCollisionScene(GetWorld())) scene->RefreshComponent(*this, reevaluateOverlaps);
 }
 
 void ShapeComponent::NotifyShapeChanged() {
@@ -102,7 +101,7 @@ bool ShapeComponent::TakesPartInQueries() const {
   if (!GetCollisionShape().IsUsable()) return false;
   const Actor* owner = GetOwnerActor();
   if (owner && owner->IsPendingKill()) return false;
-  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  const WorldCollisionInterface* scene = FindCollisionScene(GetWorld());
   return !owner || !scene || scene->IsActorCollisionEnabled(*owner);
 }
 
@@ -113,7 +112,8 @@ void ShapeComponent::OnRegister() {
   Super::OnRegister();
   // The world calls its collision layer on registration (PlacedComponent::OnRegister); a world
   // without a scene gets one now.
-  if (World* world = GetWorld(); world && !PhysicsScene::Find(world)) PhysicsScene::Install(*world).RefreshComponent(*this, true);
+  if (World* world = GetWorld(); world && !FindCollisionScene(world))
+    if (WorldCollisionInterface* scene = InstallCollisionScene(*world)) scene->RefreshComponent(*this, true);
 }
 
 void ShapeComponent::OnUnregister() {

@@ -24,8 +24,8 @@
 // simulate records forces, impulses and velocities and does not move.
 #include "core/EventList.h"
 #include "runtime/object/WeakObjectRef.h"
-#include "runtime/physics/CollisionChannel.h"
-#include "runtime/physics/CollisionShape.h"
+#include "runtime/world/CollisionChannel.h"
+#include "runtime/world/CollisionShape.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -33,6 +33,7 @@ class Actor;
 struct CollisionProfile;
 class PhysicsScene;
 class PhysicalMaterial;
+class WorldCollisionInterface;
 
 class ShapeComponent : public PlacedComponent {
   GW_CLASS(ShapeComponent, PlacedComponent)
@@ -155,5 +156,5 @@ class ShapeComponent : public PlacedComponent {
   Vector3 lastStepForce_;
   Vector3 impulseTotal_;
 
-  PhysicsScene* scene_ = nullptr;  // the scene holding this shape, while it does
+  WorldCollisionInterface* scene_ = nullptr;  // the scene holding this shape, while it does
 };

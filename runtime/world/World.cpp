@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/engine/EngineObject.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
@@ -278,15 +277,11 @@ WorldAreaService* GetWorldAreaService(const World* world) {
   return world ? &const_cast<World*>(world)->GetAreaService() : nullptr;
 }
 
-World* CreateWorldInEngine(EngineObject* engine, NameValue name) {
-  if (!engine) return nullptr;
-  auto* world = CreateObject<World>(engine, name);
-  if (!world) return nullptr;
-  WorldContext context;
-  context.world.Set(world);
-  engine->GetWorldContexts().Add(context);
-  return world;
-}
+namespace {
+constinit WorldDestroyedHook gWorldDestroyedHook = nullptr;
+}  // namespace
+
+void SetWorldDestroyedHook(WorldDestroyedHook hook) { gWorldDestroyedHook = hook; }
 
 void DestroyWorld(World* world) {
   if (!world || IsMarkedForDestruction(world)) return;
@@ -295,10 +290,6 @@ void DestroyWorld(World* world) {
   world->ForEachActor([world](Actor* actor) { world->RemoveActor(actor); });
   world->GetTimerService().ClearAllTimers();
   world->GetPendingActions().Clear();
-  if (auto* engine = CastObject<EngineObject>(world->GetOwner())) {
-    auto& contexts = engine->GetWorldContexts();
-    for (int32_t i = contexts.Num() - 1; i >= 0; --i)
-      if (contexts[i].world.GetEvenIfDestroying() == world) contexts.RemoveAt(i);
-  }
+  if (gWorldDestroyedHook) gWorldDestroyedHook(*world);
   ::Destroy(world);
 }

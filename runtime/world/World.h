@@ -39,7 +39,6 @@
 #include "runtime/world/WorldPendingActions.h"
 
 class Actor;
-class EngineObject;
 class Level;
 class LocalPlayer;
 class PlayerControl;
@@ -270,9 +269,12 @@ class World : public ObjectBase {
   bool ticking_ = false;
 };
 
-// Makes a world owned by the engine, with its persistent level, and adds it to the engine's world
-// contexts. Play has not begun.
-World* CreateWorldInEngine(EngineObject* engine, NameValue name = NameValue());
 // Ends play (Quit), destroys every actor, takes the world out of the engine's contexts and marks
 // it for destruction. Null does nothing.
 void DestroyWorld(World* world);
+
+// The engine sits above the world and keeps the list of its worlds (runtime/engine/WorldContext.h,
+// where CreateWorldInEngine makes them); it sets this hook so that DestroyWorld takes the world
+// out of that list, after the actors are gone and before the world is marked.
+using WorldDestroyedHook = void (*)(World& world);
+void SetWorldDestroyedHook(WorldDestroyedHook hook);

@@ -8,7 +8,7 @@
 #include "runtime/config/ConfigStore.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EngineObject.h"
-#include "runtime/engine/ExitRequest.h"
+#include "runtime/platform/ExitRequest.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/ProcessState.h"
 #include "runtime/engine/StartupProgressScope.h"

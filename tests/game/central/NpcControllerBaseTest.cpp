@@ -15,7 +15,7 @@
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"

@@ -7,7 +7,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgressCatalog.h"
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/ui/UserWidget.h"
 #include "runtime/world/WorldQueries.h"

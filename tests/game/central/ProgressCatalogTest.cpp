@@ -8,7 +8,7 @@
 #include "game/state/GameSaveData.h"
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/DataTable.h"
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 #include "runtime/engine/CheckDataUtilityCmd.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"

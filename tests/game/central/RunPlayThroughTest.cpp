@@ -32,7 +32,7 @@
 #include "game/state/LevelCellGrid.h"
 #include "game/state/SaveKindTables.h"
 #include "runtime/assets/DataClassLoader.h"
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"

@@ -10,7 +10,7 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameStateManager.h"
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "game/library/SaveSlotBlob.h"
 #include "runtime/engine/ViewportObject.h"

@@ -5,7 +5,7 @@
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "tests/game/characters/MotionTestCharacter.h"
 #include "tests/support/LogCapture.h"
 

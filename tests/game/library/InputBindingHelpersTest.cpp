@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/input/InputDispatch.h"
+#include "runtime/world/InputDispatch.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/object/Objects.h"

@@ -5,7 +5,7 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/library/RecordBook.h"
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/object/Objects.h"
 #include "tests/support/LogCapture.h"
 

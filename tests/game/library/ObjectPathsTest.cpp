@@ -7,7 +7,7 @@
 #include "game/central/StringKeyedMap.h"
 #include "game/library/TextKeyedSearch.h"
 #include "runtime/assets/DataTable.h"
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 #include "runtime/object/Objects.h"
 
 namespace {

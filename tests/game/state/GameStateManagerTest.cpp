@@ -1,5 +1,5 @@
 #include "game/state/GameStateManager.h"
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"

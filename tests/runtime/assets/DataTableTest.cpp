@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/assets/AssetRegistry.h"
-#include "runtime/assets/LazyObjectReference.h"
-#include "runtime/assets/ObjectSearchSerial.h"
+#include "runtime/object/LazyObjectReference.h"
+#include "runtime/object/ObjectSearchSerial.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/reflect/Describe.h"

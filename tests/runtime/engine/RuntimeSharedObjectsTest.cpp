@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/modules/RuntimeEvents.h"
 
 TEST(RuntimeSharedObjectsTest, MakeSharedFastLeavesTheRegistryAsTheOnlyHolder) {
   SharedHolder<RuntimeSharedObject> out;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "runtime/navigation/NavigationQueryFilter.h"
 #include "runtime/world/StreamingLevel.h"
 #include "tests/runtime/navigation/NavigationTestLevel.h"

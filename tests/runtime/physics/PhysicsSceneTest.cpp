@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/physics/CollisionProfile.h"
+#include "runtime/world/CollisionProfile.h"
 #include "runtime/world/RoundVolume.h"
 #include "tests/support/PhysicsTestLevel.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/ScreenCapture.h"
 #include "runtime/render/TextureAsset.h"
 #include "runtime/ui/FontAsset.h"
 #include "runtime/ui/ImageLeafWidget.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/object/Objects.h"
-#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/ScreenCapture.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/StackPanel.h"

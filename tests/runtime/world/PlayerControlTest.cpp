@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/world/CameraActor.h"

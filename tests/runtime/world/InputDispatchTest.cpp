@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input/InputComponent.h"
-#include "runtime/input/InputDispatch.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/InputDispatch.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/object/Objects.h"

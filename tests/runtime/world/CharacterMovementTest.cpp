@@ -1,11 +1,11 @@
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 
 #include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/PhysicsTestLevel.h"

@@ -15,8 +15,9 @@ struct ObjectPathValue {
   bool IsEmpty() const { return path.IsEmpty(); }
   // The object already in memory under the path, or null.
   ObjectBase* FindObject() const;
-  // Loads the object synchronously through the asset registry (or finds it when it is loaded);
-  // null when nothing can be loaded. A load that makes objects changes ObjectSearchSerial.
+  // Loads the object synchronously through the asset registry (ObjectLoaders.h), or finds it
+  // when it is loaded; null when nothing can be loaded. A load that makes objects changes
+  // ObjectSearchSerial.
   ObjectBase* LoadObject() const;
   // The short name of the path's object: the text after the last '.' or ':' (the whole path
   // when it has neither), for finding classes by a class path.

@@ -27,10 +27,10 @@
 
 class Character;
 class RoundVolume;
-class PhysicsScene;
 class PhysicsVolume;
 class PlacedComponent;
 class ShapeComponent;
+class WorldCollisionInterface;
 
 enum class MovementMode : uint8_t { None = 0, Walking = 1, NavWalking = 2, Falling = 3, Swimming = 4, Flying = 5, Custom = 6 };
 
@@ -147,7 +147,7 @@ class CharacterMovementComponent : public ActorComponent {
 
  private:
   RoundVolume* GetCapsule() const;
-  PhysicsScene* GetScene() const;
+  WorldCollisionInterface* GetScene() const;
   bool IsWalkableFloor(HitResult& hit) const;
   bool OwnerGone() const;
   void StepOnce(float seconds, const Vector3& input);

@@ -1,7 +1,7 @@
-#include "runtime/assets/LazyObjectReference.h"
+#include "runtime/object/LazyObjectReference.h"
 
-#include "runtime/assets/AssetRegistry.h"
-#include "runtime/assets/ObjectSearchSerial.h"
+#include "runtime/object/ObjectLoaders.h"
+#include "runtime/object/ObjectSearchSerial.h"
 #include "runtime/object/ClassRecord.h"
 
 void LazyObjectReference::SetObject(const ObjectBase* object) {
@@ -42,5 +42,5 @@ ObjectBase* ResolveLazyObjectReferenceWithoutLoad(LazyObjectReference& reference
 ClassRecord* ResolveLazyClassReference(LazyObjectReference& reference) {
   if (reference.path.IsEmpty()) return nullptr;
   if (ClassRecord* known = FindClassByName(reference.path.GetShortName().View())) return known;
-  return LoadClassByPath(reference.path.path, nullptr);
+  return LoadClassByPathThroughLoaders(reference.path.path, nullptr);
 }

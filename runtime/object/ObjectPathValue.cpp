@@ -1,10 +1,10 @@
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 
 #include <string>
 #include <vector>
 
-#include "runtime/assets/AssetRegistry.h"
-#include "runtime/assets/ObjectSearchSerial.h"
+#include "runtime/object/ObjectLoaders.h"
+#include "runtime/object/ObjectSearchSerial.h"
 #include "runtime/object/Objects.h"
 #include "runtime/object/Package.h"
 
@@ -53,7 +53,7 @@ ObjectBase* ObjectPathValue::FindObject() const {
 
 ObjectBase* ObjectPathValue::LoadObject() const {
   if (ObjectBase* found = FindObject()) return found;
-  return LoadObjectByPath(path, nullptr);
+  return LoadObjectThroughLoaders(path, nullptr);
 }
 
 WideText ObjectPathValue::GetShortName() const {

@@ -4,7 +4,7 @@
 // recorded search), then a synchronous load. 32 bytes {weak, tag, reserved word, path}.
 #include <cstdint>
 
-#include "runtime/assets/ObjectPathValue.h"
+#include "runtime/object/ObjectPathValue.h"
 #include "runtime/object/WeakObjectRef.h"
 
 struct ClassRecord;

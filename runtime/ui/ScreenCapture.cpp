@@ -1,4 +1,4 @@
-#include "runtime/render/ScreenCapture.h"
+#include "runtime/ui/ScreenCapture.h"
 
 #include <cairo.h>
 
@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "core/TextEncoding.h"
-#include "runtime/engine/ExitRequest.h"
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/platform/ExitRequest.h"
+#include "runtime/modules/RuntimeEvents.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"

@@ -1,4 +1,4 @@
-#include "runtime/engine/CoreTicker.h"
+#include "runtime/tasks/CoreTicker.h"
 
 #include <algorithm>
 #include <vector>

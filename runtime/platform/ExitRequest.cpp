@@ -1,4 +1,4 @@
-#include "runtime/engine/ExitRequest.h"
+#include "runtime/platform/ExitRequest.h"
 
 #include <atomic>
 

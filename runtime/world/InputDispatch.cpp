@@ -1,8 +1,8 @@
-#include "runtime/input/InputDispatch.h"
+#include "runtime/world/InputDispatch.h"
 
 #include <algorithm>
 
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/reflect/ProcessEvent.h"

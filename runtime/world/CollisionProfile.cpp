@@ -1,4 +1,4 @@
-#include "runtime/physics/CollisionProfile.h"
+#include "runtime/world/CollisionProfile.h"
 
 #include <charconv>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "runtime/input/InputComponent.h"
+#include "runtime/world/InputComponent.h"
 
 #include "runtime/reflect/Describe.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/engine/RuntimeEvents.h"
+#include "runtime/modules/RuntimeEvents.h"
 
 EventList<>& GetRuntimeEventList(RuntimeEvent event) {
   // Kept for the process: handlers may be added before main and broadcasts run until exit.

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "runtime/object/NameValue.h"
-#include "runtime/physics/CollisionChannel.h"
+#include "runtime/world/CollisionChannel.h"
 
 struct CollisionProfile {
   NameValue name;

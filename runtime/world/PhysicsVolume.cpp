@@ -1,4 +1,4 @@
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicsVolume.h"
 
 #include "runtime/object/Objects.h"
 #include "runtime/world/BoxVolume.h"

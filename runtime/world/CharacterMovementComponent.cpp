@@ -1,4 +1,4 @@
-#include "runtime/physics/CharacterMovementComponent.h"
+#include "runtime/world/CharacterMovementComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include "runtime/math/MathConstants.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/RoundVolume.h"
-#include "runtime/physics/PhysicsScene.h"
-#include "runtime/physics/PhysicsVolume.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/World.h"
+#include "runtime/world/WorldCollisionInterface.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ PlacedComponent* CharacterMovementComponent::GetUpdatedComponent() const { retur
 void CharacterMovementComponent::SetUpdatedComponent(PlacedComponent* component) { updated_.Set(component); }
 RoundVolume* CharacterMovementComponent::GetCapsule() const { return updated_.GetAs<RoundVolume>(); }
 Character* CharacterMovementComponent::GetCharacterOwner() const { return CastObject<Character>(GetOwnerActor()); }
-PhysicsScene* CharacterMovementComponent::GetScene() const { return PhysicsScene::Find(GetWorld()); }
+WorldCollisionInterface* CharacterMovementComponent::GetScene() const { return FindCollisionScene(GetWorld()); }
 PlacedComponent* CharacterMovementComponent::GetMovementBase() const { return base_.GetAs<PlacedComponent>(); }
 PhysicsVolume* CharacterMovementComponent::GetPhysicsVolume() const { return volume_.GetAs<PhysicsVolume>(); }
 
@@ -148,8 +148,8 @@ bool CharacterMovementComponent::UnCrouch() {
   const Vector3 standingAt = capsule->GetWorldLocation() + Vector3(0.0f, 0.0f, raise);
   const CollisionShape standing =
       CollisionShape::MakeCapsule(capsule->GetScaledCapsuleRadius(), std::fmax(standingHalfHeight_ * scale, radius * scale));
-  if (const PhysicsScene* scene = GetScene())
-    if (scene->ComponentOverlapBlocking(*capsule, standingAt, capsule->GetWorldQuaternion(), &standing)) return false;
+  if (const WorldCollisionInterface* scene = GetScene())
+    if (scene->IsShapeComponentBlockedAt(*capsule, standingAt, capsule->GetWorldQuaternion(), &standing)) return false;
   capsule->SetCapsuleHalfHeight(standingHalfHeight_);
   capsule->SetWorldLocation(standingAt);
   crouched_ = false;
@@ -165,16 +165,15 @@ bool CharacterMovementComponent::IsWalkable(const HitResult& hit) const {
 bool CharacterMovementComponent::IsWalkableFloor(HitResult& hit) const {
   if (IsWalkable(hit)) return true;
   const RoundVolume* capsule = GetCapsule();
-  const PhysicsScene* scene = GetScene();
+  const WorldCollisionInterface* scene = GetScene();
   if (!hit.blockingHit || hit.startPenetrating || !capsule || !scene) return false;
   // The rounded bottom meets a ledge's edge at a slant; what counts is the surface on top of
   // the edge, found by a short line just past the edge, away from the capsule's axis.
   const Vector3 away = Horizontal(hit.impactPoint - capsule->GetWorldLocation()).GetSafeNormal();
   const Vector3 top = hit.impactPoint + away * 0.5f;
-  TraceQueryParams params = TraceQueryParams::Construct(NameValue(), GetOwnerActor());
   HitResult surface;
-  if (!scene->LineTraceSingle(surface, top + Vector3(0.0f, 0.0f, 2.0f), top - Vector3(0.0f, 0.0f, 2.0f),
-                              capsule->GetObjectType(), params) ||
+  if (!scene->LineTraceIgnoringActor(surface, top + Vector3(0.0f, 0.0f, 2.0f), top - Vector3(0.0f, 0.0f, 2.0f),
+                                     capsule->GetObjectType(), GetOwnerActor()) ||
       surface.impactNormal.z < walkableFloorZ)
     return false;
   hit.impactNormal = surface.impactNormal;
@@ -184,12 +183,12 @@ bool CharacterMovementComponent::IsWalkableFloor(HitResult& hit) const {
 bool CharacterMovementComponent::FindFloor(FloorResult& out) const {
   out = FloorResult();
   const RoundVolume* capsule = GetCapsule();
-  const PhysicsScene* scene = GetScene();
+  const WorldCollisionInterface* scene = GetScene();
   if (!capsule || !scene) return false;
   const Vector3 start = capsule->GetWorldLocation();
   const Vector3 end = start - Vector3(0.0f, 0.0f, maxStepHeight + kFloorProbeExtra);
   HitResult hit;
-  if (!scene->SweepComponentSingle(hit, *capsule, start, end, capsule->GetWorldQuaternion())) return false;
+  if (!scene->SweepShapeComponent(hit, *capsule, start, end, capsule->GetWorldQuaternion())) return false;
   out.blockingHit = true;
   out.walkable = IsWalkableFloor(hit);
   out.distance = hit.startPenetrating ? 0.0f : hit.distance;
@@ -199,9 +198,9 @@ bool CharacterMovementComponent::FindFloor(FloorResult& out) const {
 
 bool CharacterMovementComponent::IsPlacementFree(const Vector3& location) const {
   const RoundVolume* capsule = GetCapsule();
-  const PhysicsScene* scene = GetScene();
+  const WorldCollisionInterface* scene = GetScene();
   if (!capsule || !IsFiniteVector(location)) return false;
-  return !scene || !scene->ComponentOverlapBlocking(*capsule, location, capsule->GetWorldQuaternion());
+  return !scene || !scene->IsShapeComponentBlockedAt(*capsule, location, capsule->GetWorldQuaternion(), nullptr);
 }
 
 bool CharacterMovementComponent::SafeMoveUpdatedComponent(const Vector3& delta, HitResult& hit) {
@@ -213,7 +212,7 @@ bool CharacterMovementComponent::SafeMoveUpdatedComponent(const Vector3& delta, 
   if (!hit.startPenetrating || OwnerGone()) return false;
   // Started inside something (a carrier moved into us, a wall was switched on): step out along
   // the way out, then try the move once more.
-  updated->SetWorldLocation(start + hit.normal * (hit.penetrationDepth + PhysicsScene::kSweepBackOff));
+  updated->SetWorldLocation(start + hit.normal * (hit.penetrationDepth + WorldCollisionInterface::kSweepBackOff));
   if (OwnerGone()) return false;
   return updated->SetWorldLocation(updated->GetWorldLocation() + delta, true, &hit);
 }
@@ -385,7 +384,7 @@ void CharacterMovementComponent::UpdateFloor() {
   if (!standing && found.blockingHit && found.hit.startPenetrating) {
     // Inside the floor: step out along the way out and look again.
     HitResult ignored;
-    SafeMoveUpdatedComponent(found.hit.normal * (found.hit.penetrationDepth + PhysicsScene::kSweepBackOff), ignored);
+    SafeMoveUpdatedComponent(found.hit.normal * (found.hit.penetrationDepth + WorldCollisionInterface::kSweepBackOff), ignored);
     if (OwnerGone()) return;
     standing = FindFloor(found);
   }
@@ -398,8 +397,8 @@ void CharacterMovementComponent::UpdateFloor() {
     // Down to the floor (the probe swept that way, so it is free).
     PlacedComponent* updated = GetUpdatedComponent();
     updated->SetWorldLocation(updated->GetWorldLocation() -
-                              Vector3(0.0f, 0.0f, found.distance - PhysicsScene::kSweepBackOff));
-    floor_.distance = PhysicsScene::kSweepBackOff;
+                              Vector3(0.0f, 0.0f, found.distance - WorldCollisionInterface::kSweepBackOff));
+    floor_.distance = WorldCollisionInterface::kSweepBackOff;
   }
   SetBase(found.hit.component.GetAs<PlacedComponent>());
 }
@@ -434,7 +433,7 @@ void CharacterMovementComponent::Land(const HitResult& hit) {
   floor_.blockingHit = true;
   floor_.walkable = true;
   floor_.hit = hit;
-  floor_.distance = PhysicsScene::kSweepBackOff;
+  floor_.distance = WorldCollisionInterface::kSweepBackOff;
   SetMovementMode(MovementMode::Walking);
   SetBase(hit.component.GetAs<PlacedComponent>());
   if (Character* owner = GetCharacterOwner()) owner->OnLanded(hit, verticalSpeed);
@@ -487,7 +486,7 @@ void CharacterMovementComponent::FollowBase(float seconds) {
 }
 
 void CharacterMovementComponent::UpdateVolume() {
-  const PhysicsScene* scene = GetScene();
+  const WorldCollisionInterface* scene = GetScene();
   PlacedComponent* updated = GetUpdatedComponent();
   PhysicsVolume* volume = scene && updated ? scene->FindVolumeAt(updated->GetWorldLocation()) : nullptr;
   if (volume != GetPhysicsVolume()) {
@@ -503,8 +502,8 @@ void CharacterMovementComponent::UpdateVolume() {
 }
 
 void CharacterMovementComponent::CheckKillHeight() {
-  const PhysicsScene* scene = GetScene();
-  const float killHeight = scene ? scene->killHeight : PhysicsScene::kDefaultKillHeight;
+  const WorldCollisionInterface* scene = GetScene();
+  const float killHeight = scene ? scene->GetKillHeight() : WorldCollisionInterface::kDefaultKillHeight;
   const PlacedComponent* updated = GetUpdatedComponent();
   if (!updated) return;
   if (updated->GetWorldLocation().z >= killHeight) {
