@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/central/RandomPick.h"
+#include "game/base/RandomPick.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"

@@ -5,7 +5,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/NamedBindingListReflection.h"
-#include "game/central/LevelNameText.h"
+#include "game/base/LevelNameText.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
@@ -13,7 +13,7 @@
 #include "game/central/RulesBaseServices.h"
 #include "game/central/RunRules.h"
 #include "game/central/ShowScreenMessage.h"
-#include "game/central/TextTests.h"
+#include "game/base/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/LevelTravel.h"

@@ -6,8 +6,8 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
 #include "game/central/NamedBindingList.h"
 #include "game/central/RewardRecord.h"
 #include "game/central/RulesBase.h"

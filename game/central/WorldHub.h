@@ -17,7 +17,7 @@
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/engine/CoreTicker.h"
 #include "game/library/LevelTravel.h"  // TravelToLevel, through which the game changes level
-#include "game/screens/NameKeyedMap.h"
+#include "game/base/NameKeyedMap.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/save/PlatformUserService.h"

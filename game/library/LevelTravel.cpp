@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/TextTests.h"
+#include "game/base/TextTests.h"
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/PackedKey.h"
+#include "game/base/PackedKey.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"

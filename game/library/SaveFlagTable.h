@@ -1,7 +1,7 @@
 #pragma once
 // SaveFlagTable: the save data's option flags, a map from a one-byte key to a bool.
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "core/WideText.h"
 #include "game/central/HubServiceInterface.h"
 #include "game/screens/MeterValue.h"
-#include "game/screens/NameKeyedMap.h"
+#include "game/base/NameKeyedMap.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 

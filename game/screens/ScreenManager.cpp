@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/KeyedMapReflection.h"
+#include "game/base/KeyedMapReflection.h"
 #include "game/central/NamedBindingListReflection.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"

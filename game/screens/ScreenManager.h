@@ -17,7 +17,7 @@
 #include "core/WideText.h"
 #include "game/central/HubServiceInterface.h"
 #include "game/central/NamedBindingList.h"
-#include "game/screens/NameKeyedMap.h"
+#include "game/base/NameKeyedMap.h"
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"

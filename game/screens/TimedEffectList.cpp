@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/central/DecimalText.h"
-#include "game/central/RandomPick.h"
+#include "core/DecimalText.h"
+#include "game/base/RandomPick.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/central/ShowScreenMessage.h"

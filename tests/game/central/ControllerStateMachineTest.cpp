@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/central/TextTests.h"
+#include "game/base/TextTests.h"
 #include "runtime/object/Objects.h"
 
 namespace {

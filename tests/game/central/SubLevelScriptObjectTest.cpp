@@ -3,7 +3,7 @@
 // actors at the end of play.
 #include <gtest/gtest.h>
 
-#include "game/central/LevelNameText.h"
+#include "game/base/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/NamedBindingList.h"

@@ -7,8 +7,8 @@
 // Adds grow the buckets by themselves. Owners that removed elements run ResizeKeyedMap, which
 // also shrinks; RehashKeyedMap rebuilds the chains for the current bucket count.
 #include "core/EightByteKeyMap.h"
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
 #include "runtime/object/WeakObjectRef.h"
 
 template <typename V>

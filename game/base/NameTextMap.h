@@ -1,6 +1,6 @@
 #pragma once
 // NameTextMap: a map from a name to a text; the inner level of a KeyedEntrySet.
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
 
 using NameTextMap = KeyedMap<NameValue, WideText, NameKeyTraits>;

@@ -1,4 +1,4 @@
-#include "game/central/TextTests.h"
+#include "game/base/TextTests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/central/PackedKey.h"
+#include "game/base/PackedKey.h"
 
 int32_t ComparePackedKey(NameValue name) {
   static const NameValue names[4] = {NameValue(PackedKeyNames[0]), NameValue(PackedKeyNames[1]),

@@ -1,5 +1,5 @@
-#include "game/central/NameGroupMap.h"
-#include "game/central/StringKeyedMap.h"
+#include "game/base/NameGroupMap.h"
+#include "game/state/StringKeyedMap.h"
 #include "game/library/SaveFlagTable.h"
 
 #include <gtest/gtest.h>

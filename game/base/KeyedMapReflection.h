@@ -4,7 +4,7 @@
 // Include it in every source file whose Describe block names a KeyedMap member.
 #include <new>
 
-#include "game/central/KeyedMap.h"
+#include "core/KeyedMap.h"
 #include "runtime/reflect/Describe.h"
 
 template <class K, class V, class T>

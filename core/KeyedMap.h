@@ -1,9 +1,9 @@
 #pragma once
-// KeyedMap: the keyed maps of the saved progress and the save flags, on the program's one hashed
-// table design (HashedSlotTable): elements {key, value, next, bucket} in a SlotArray, chain heads
-// with one head in place. Adding an equal key keeps the element's slot and takes the new key and
-// value; a removed element's slot is reused by the next add. Nothing is allocated until the
-// first add. KeyTraits give Hash(key) -> uint32_t and Equal(a, b) -> bool.
+// KeyedMap: a hashed map on the program's one hashed table design (HashedSlotTable): elements
+// {key, value, next, bucket} in a SlotArray, chain heads with one head in place. Adding an equal
+// key keeps the element's slot and takes the new key and value; a removed element's slot is
+// reused by the next add. Nothing is allocated until the first add. KeyTraits give
+// Hash(key) -> uint32_t and Equal(a, b) -> bool.
 #include <cstdint>
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/screens/NameKeyedMap.h"
+#include "game/base/NameKeyedMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/central/LevelNameText.h"
+#include "game/base/LevelNameText.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Case-insensitive text tests that the central objects share.
+// Case-insensitive text tests that the game's folders share.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"

@@ -1,4 +1,4 @@
-#include "game/central/KeyedText.h"
+#include "game/base/KeyedText.h"
 
 DisplayText MakeKeyedText(WideText text) { return DisplayText(text); }
 
