@@ -2,8 +2,8 @@
 
 #include "game/central/LocationReportComponent.h"
 #include "game/central/NamedBindingList.h"
-#include "game/central/NpcControllerBase.h"
-#include "game/central/WorldObjectWalker.h"
+#include "game/characters/NpcControllerBase.h"
+#include "game/base/WorldObjectWalker.h"
 #include "game/characters/GameCharacter.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"

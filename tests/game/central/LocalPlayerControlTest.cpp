@@ -13,7 +13,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RunRules.h"
-#include "game/central/SimpleRootActor.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterMain.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/central/LocationReportComponent.h"
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/GameCharacter.h"
-#include "game/central/SimpleRootActor.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/central/TwoLimitObject.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Controller.h"

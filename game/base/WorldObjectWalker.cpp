@@ -1,4 +1,4 @@
-#include "game/central/WorldObjectWalker.h"
+#include "game/base/WorldObjectWalker.h"
 
 #include "runtime/object/ObjectTable.h"
 #include "runtime/object/Objects.h"

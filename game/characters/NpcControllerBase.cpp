@@ -1,11 +1,11 @@
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgramContext.h"
-#include "game/central/SimpleRootActor.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterBase.h"

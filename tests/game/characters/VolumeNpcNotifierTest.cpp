@@ -1,13 +1,13 @@
-#include "game/central/VolumeNpcNotifier.h"
+#include "game/characters/VolumeNpcNotifier.h"
 
 #include <gtest/gtest.h>
 
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/GameCharacter.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
-#include "tests/game/central/NpcTestLevel.h"
+#include "tests/game/characters/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 // A controller that counts the volume reports it gets.

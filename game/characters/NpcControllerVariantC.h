@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/DynamicArray.h"
-#include "game/central/ControllerStateMachine.h"
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/ControllerStateMachine.h"
+#include "game/characters/NpcControllerBase.h"
 #include "runtime/world/TimerHandle.h"
 
 class NpcControllerVariantC : public NpcControllerBase {

@@ -1,4 +1,4 @@
-#include "game/central/NpcControllerVariantA.h"
+#include "game/characters/NpcControllerVariantA.h"
 
 #include "runtime/reflect/Describe.h"
 

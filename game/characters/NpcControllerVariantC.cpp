@@ -1,4 +1,4 @@
-#include "game/central/NpcControllerVariantC.h"
+#include "game/characters/NpcControllerVariantC.h"
 
 #include "runtime/reflect/Describe.h"
 

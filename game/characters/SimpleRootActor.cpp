@@ -1,4 +1,4 @@
-#include "game/central/SimpleRootActor.h"
+#include "game/characters/SimpleRootActor.h"
 
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/central/ControllerStateMachine.h"
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/ControllerStateMachine.h"
+#include "game/characters/NpcControllerBase.h"
 #include "runtime/math/Rotation.h"
 
 class NpcControllerVariantA : public NpcControllerBase {

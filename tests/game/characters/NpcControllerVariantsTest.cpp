@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "game/central/NpcControllerVariantA.h"
-#include "game/central/NpcControllerVariantB.h"
-#include "game/central/NpcControllerVariantC.h"
+#include "game/characters/NpcControllerVariantA.h"
+#include "game/characters/NpcControllerVariantB.h"
+#include "game/characters/NpcControllerVariantC.h"
 #include "game/characters/GameCharacter.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
-#include "tests/game/central/NpcTestLevel.h"
+#include "tests/game/characters/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {

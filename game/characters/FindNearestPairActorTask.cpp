@@ -1,9 +1,9 @@
-#include "game/central/FindNearestPairActorTask.h"
+#include "game/characters/FindNearestPairActorTask.h"
 
 #include <vector>
 
-#include "game/central/NpcControllerBase.h"
-#include "game/central/WorldObjectWalker.h"
+#include "game/characters/NpcControllerBase.h"
+#include "game/base/WorldObjectWalker.h"
 #include "game/library/FlaggedPairActor.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/physics/PhysicsScene.h"

@@ -2,7 +2,7 @@
 // NpcControllerVariantB: the base controller that notices stealthy characters from farther
 // away and reacts to the player only: noises of other characters are ignored, and another
 // character seen is only remembered as the nearest noticed one.
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 
 class NpcControllerVariantB : public NpcControllerBase {
   GW_CLASS(NpcControllerVariantB, NpcControllerBase)

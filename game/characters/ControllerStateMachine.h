@@ -7,7 +7,7 @@
 // own name leaves it and enters it again. Callables whose object is gone are not run. Callables
 // may change state or add states while they run: each one runs from a copy of its binding.
 #include "core/DynamicArray.h"
-#include "game/central/StateMachineEntry.h"
+#include "game/characters/StateMachineEntry.h"
 
 class ControllerStateMachine {
  public:

@@ -1,4 +1,4 @@
-#include "game/central/StateMachineEntry.h"
+#include "game/characters/StateMachineEntry.h"
 
 void CopyStateMachineEntry(StateMachineEntry& destination, const StateMachineEntry& source) {
   if (&destination == &source) return;

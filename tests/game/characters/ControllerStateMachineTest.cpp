@@ -1,4 +1,4 @@
-#include "game/central/ControllerStateMachine.h"
+#include "game/characters/ControllerStateMachine.h"
 
 #include <gtest/gtest.h>
 

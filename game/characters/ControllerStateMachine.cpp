@@ -1,4 +1,4 @@
-#include "game/central/ControllerStateMachine.h"
+#include "game/characters/ControllerStateMachine.h"
 
 int32_t ControllerStateMachine::FindState(NameValue name) const {
   for (int32_t i = 0; i < states_.Num(); ++i) {

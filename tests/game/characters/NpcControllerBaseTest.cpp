@@ -1,4 +1,4 @@
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "game/central/FindNearestPairActorTask.h"
+#include "game/characters/FindNearestPairActorTask.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
@@ -19,7 +19,7 @@
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
-#include "tests/game/central/NpcTestLevel.h"
+#include "tests/game/characters/NpcTestLevel.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 // A character that records the controllers that noticed it and the resume notices.

@@ -1,6 +1,6 @@
-#include "game/central/VolumeNpcNotifier.h"
+#include "game/characters/VolumeNpcNotifier.h"
 
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"

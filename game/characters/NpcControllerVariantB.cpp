@@ -1,4 +1,4 @@
-#include "game/central/NpcControllerVariantB.h"
+#include "game/characters/NpcControllerVariantB.h"
 
 #include "game/characters/GameCharacter.h"
 #include "runtime/reflect/Describe.h"
