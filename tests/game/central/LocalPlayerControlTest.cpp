@@ -34,7 +34,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/config/ConfigStore.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -41,7 +41,7 @@
 #include "runtime/world/WorldQueries.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 

@@ -10,7 +10,7 @@
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/world/World.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 

@@ -19,7 +19,7 @@
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 

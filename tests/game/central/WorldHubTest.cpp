@@ -16,7 +16,7 @@
 #include "runtime/engine/ViewportObject.h"
 #include "game/central/ProgressCatalog.h"
 #include "runtime/object/ObjectTable.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 
 namespace {
 

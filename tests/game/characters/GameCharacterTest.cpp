@@ -29,7 +29,7 @@
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {

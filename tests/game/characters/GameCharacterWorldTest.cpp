@@ -12,7 +12,7 @@
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TempDir.h"

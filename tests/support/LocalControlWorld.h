@@ -13,7 +13,7 @@
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/LocalPlayer.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
