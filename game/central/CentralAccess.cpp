@@ -6,6 +6,7 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
+#include "game/central/SubLevelScriptObject.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/CompletionStats.h"
@@ -193,4 +194,17 @@ void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, 
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;
+}
+
+bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry& record) {
+  return stats && stats->HasEntryForRecord(record);
+}
+
+ObjectBase* AsSubLevelScriptObject(ObjectBase* object) { return CastObject<SubLevelScriptObject>(object); }
+
+void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName) {
+  auto* level = CastObject<SubLevelScriptObject>(script);
+  if (!level) return;
+  level->LevelTransform = transform;
+  level->InstanceName = std::move(instanceName);
 }

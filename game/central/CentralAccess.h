@@ -1,12 +1,18 @@
 #pragma once
 // Typed access from any game object to the central objects the save code talks to. Every
 // accessor answers null when a link is missing or of another class; callers test for null.
+#include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>
 
 class ObjectBase;
+class DataTable;
+class RunRules;
+class SubLevelScriptObject;
+struct TwoTextEntry;
+struct Transform;
 class WorldHub;
 class LocalPlayerControl;
 class ScreenManager;
@@ -117,3 +123,54 @@ void LoadCatalogueGroups(ObjectBase* catalogue);
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options);
 // The level name the catalogue gives for a level key (the key itself without a catalogue).
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
+
+// Whether the completion statistics have an entry that names the record; false for null stats.
+bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry& record);
+
+// What the run's goals, screens and the level grid read of the rules object. Each answers 0
+// (false, null, empty) for a null owner or one that is not the rules object of play.
+// The object as the rules object of play when it is a RunRules; else null.
+RunRules* AsRunRules(ObjectBase* object);
+// The held value of the item (0 for an object that is no item).
+int32_t GetHeldItemValue(ObjectBase* item);
+// The count of the item the owner's player holds, 0 without one.
+int32_t GetHeldItemCount(ObjectBase* owner);
+// Whether the owner's player holds an item of the item class (it exists, has that class and a
+// held value above 0).
+bool HoldsItemOfClass(ObjectBase* owner, int32_t itemClass);
+// 1 - used/total charge of the held item; 0 without one.
+float ItemChargeFraction(ObjectBase* owner);
+// The run counters the goals count towards. Our choice of their sources: A the level's first
+// event count, B the level's second event count, C the extra event count, D the reward total and
+// E the current row's keyword event count.
+int32_t GetRunCounterA(ObjectBase* owner);
+int32_t GetRunCounterB(ObjectBase* owner);
+int32_t GetRunCounterC(ObjectBase* owner);
+int32_t GetRunCounterD(ObjectBase* owner);
+int32_t GetRunCounterE(ObjectBase* owner);
+// The current row index (0 in the hub), the row's level-piece count (RunRules::RowLimitValue),
+// its flag, and whether the level offers its extra (RunRules::ShouldOfferExtra).
+int32_t GetRulesRowIndex(RunRules* rules);
+int32_t GetRulesRowLimit(RunRules* rules);
+bool GetRulesRowFlag(RunRules* rules);
+bool RulesOfferExtra(RunRules* rules);
+// The current row's level pieces; false, and out untouched, without a row.
+bool GetRulesRowPieceNames(RunRules* rules, DynamicArray<NameValue>& out);
+// The number of the current row's row rewards; 0 without a row.
+int32_t GetRulesRowRewardCount(RunRules* rules);
+// Whether the rules' last event text contains the word (case as written).
+bool RulesEventTextContains(RunRules* rules, const char16_t* word);
+// The rules' piece table of the current level, kept by the rules for the level grid.
+DataTable* GetRulesPieceTable(RunRules* rules);
+void SetRulesPieceTable(RunRules* rules, DataTable* table);
+// The level script that asked for the next level, and its clearing.
+ObjectBase* GetRulesNextLevelTrigger(RunRules* rules);
+void ClearRulesNextLevelTrigger(RunRules* rules);
+// The laid-out level's pieces are all in: the rules populate the level.
+void PopulateRulesLevel(RunRules* rules);
+
+// The object when it is a level piece's script actor (a SubLevelScriptObject); else null.
+ObjectBase* AsSubLevelScriptObject(ObjectBase* object);
+// Records on a level piece's script actor where its piece was placed and the piece instance's
+// name; nothing for an object that is no SubLevelScriptObject.
+void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/NamedBindingListReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "game/base/LevelNameText.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
@@ -12,12 +12,12 @@
 #include "game/central/RulesBase.h"
 #include "game/central/RulesBaseServices.h"
 #include "game/central/RunRules.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/base/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/LevelTravel.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/characters/PerObjectEntryList.h"

@@ -8,7 +8,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/base/PackedKey.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"

@@ -1,7 +1,7 @@
 #include "game/central/RunEffects.h"
 
 #include "game/central/RunRules.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"

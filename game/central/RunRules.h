@@ -8,7 +8,7 @@
 #include "core/WideText.h"
 #include "core/KeyedMap.h"
 #include "game/base/KeyedMapTraits.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RewardRecord.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RulesTableRow.h"

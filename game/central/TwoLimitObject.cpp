@@ -1,7 +1,7 @@
 #include "game/central/TwoLimitObject.h"
 
 #include "game/central/LocationReportComponent.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/characters/NpcControllerBase.h"
 #include "game/base/WorldObjectWalker.h"
 #include "game/characters/GameCharacter.h"

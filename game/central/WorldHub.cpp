@@ -4,7 +4,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
 #include "game/library/LevelTravel.h"

@@ -5,7 +5,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiController.h"
 #include "runtime/ai/SensingComponent.h"

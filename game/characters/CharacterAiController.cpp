@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/AiWandering.h"

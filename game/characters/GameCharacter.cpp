@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/GlobalNoticeList.h"
+#include "game/characters/GlobalNoticeList.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
@@ -18,7 +18,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"

@@ -5,7 +5,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/PlatformStats.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"

@@ -4,7 +4,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/base/KeyedMapReflection.h"
-#include "game/central/NamedBindingListReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"

@@ -7,7 +7,7 @@
 #include "runtime/world/Actor.h"
 #include "runtime/ui/Widget.h"
 #include "game/screens/AnimatedWidget.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/PromptScreenWidget.h"

@@ -9,7 +9,7 @@
 #include "game/base/RandomPick.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"
 #include "runtime/object/Objects.h"

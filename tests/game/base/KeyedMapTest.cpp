@@ -1,6 +1,6 @@
 #include "game/base/NameGroupMap.h"
 #include "game/state/StringKeyedMap.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/NamedBindingListReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RulesBase.h"
@@ -18,7 +18,7 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"

@@ -22,7 +22,7 @@
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "game/library/DualCounterItem.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/library/SpawnPools.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/ScreenManager.h"

@@ -6,7 +6,7 @@
 #include "game/base/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/world/World.h"

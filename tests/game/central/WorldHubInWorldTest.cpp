@@ -8,7 +8,7 @@
 
 #include "game/central/BoundCallbackObject.h"
 #include "game/central/CentralAccess.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/RunRules.h"
 #include "game/state/GameSaveData.h"

@@ -12,7 +12,7 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/CoreTicker.h"
 #include "runtime/engine/RuntimeOptionServices.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "runtime/engine/ViewportObject.h"
 #include "game/central/ProgressCatalog.h"
 #include "runtime/object/ObjectTable.h"

@@ -4,7 +4,7 @@
 
 #include "game/characters/GameCharacter.h"
 #include "game/state/GameSaveData.h"
-#include "game/state/FallenBodyKeeper.h"
+#include "game/characters/FallenBodyKeeper.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/DataClassLoader.h"

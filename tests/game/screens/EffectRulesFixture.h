@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "game/central/HeldItemInfo.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/TimedEffect.h"

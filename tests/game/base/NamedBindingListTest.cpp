@@ -1,4 +1,4 @@
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/object/Objects.h"
-#include "game/central/NamedBindingListReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "runtime/reflect/Describe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SpawnFromTemplates: one more copy of a stored level in the world, by a path of plain names.
 #include <gtest/gtest.h>
 
-#include "game/library/SpawnFromTemplates.h"
+#include "game/base/SpawnFromTemplates.h"
 #include "runtime/world/StreamingLevel.h"
 #include "tests/support/TestWorld.h"
 

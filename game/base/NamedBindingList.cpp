@@ -1,4 +1,4 @@
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "game/library/SaveFlagTable.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveFlagTable.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
 #include "runtime/save/PlatformUserService.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Reflection of NamedBindingList members: described as the runtime's multicast event member,
 // whose layout the list has. Include it in every source file whose Describe block names one.
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "runtime/reflect/Describe.h"
 
 template <>

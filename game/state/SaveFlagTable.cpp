@@ -1,4 +1,4 @@
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 
 #include "game/state/GameStateManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 
 #include "runtime/engine/EngineObject.h"
 #include "runtime/log/Log.h"

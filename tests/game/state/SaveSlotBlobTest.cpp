@@ -1,4 +1,4 @@
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "runtime/save/ByteArrayWriterArchive.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
-#include "tests/game/library/SaveSlotTestFolder.h"
+#include "tests/game/state/SaveSlotTestFolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/library/SpawnFromTemplates.h"
+#include "game/base/SpawnFromTemplates.h"
 
 #include <filesystem>
 #include <string>

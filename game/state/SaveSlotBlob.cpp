@@ -1,4 +1,4 @@
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "game/state/FallenBodyKeeper.h"
+#include "game/characters/FallenBodyKeeper.h"
 
 #include <algorithm>
 

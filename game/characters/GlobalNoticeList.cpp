@@ -1,4 +1,4 @@
-#include "game/central/GlobalNoticeList.h"
+#include "game/characters/GlobalNoticeList.h"
 
 EventList<>& GetGlobalNoticeList() {
   static EventList<> list;
