@@ -6,6 +6,7 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunStations.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
@@ -207,4 +208,35 @@ void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideTe
   if (!level) return;
   level->LevelTransform = transform;
   level->InstanceName = std::move(instanceName);
+}
+
+void RegisterPortalWithStartedRules(RunRules* rules, ObjectBase* portal) {
+  if (rules && rules->HasBegunPlay()) RegisterPortal(rules, portal);
+}
+
+void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal) {
+  if (!rules) return;
+  for (int32_t i = rules->Portals.Num() - 1; i >= 0; --i)
+    if (rules->Portals[i] == portal) rules->Portals.RemoveAt(i);
+  if (rules->UsedPortal == portal) rules->UsedPortal = nullptr;
+  if (rules->RestartPortal == portal) rules->RestartPortal = nullptr;
+}
+
+const Transform* GetSubLevelTransform(ObjectBase* script) {
+  const auto* level = CastObject<SubLevelScriptObject>(script);
+  return level ? &level->LevelTransform : nullptr;
+}
+
+ObjectBase* ScreenManagerObject(ScreenManager* manager) { return manager; }
+GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager) {
+  return manager ? manager->CurrentWidget : nullptr;
+}
+void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget) {
+  if (manager) manager->CurrentWidget = widget;
+}
+MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager) {
+  return manager ? manager->MessageScreen : nullptr;
+}
+MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text) {
+  return manager ? manager->ShowMessageScreen(text) : nullptr;
 }

@@ -16,6 +16,8 @@ struct Transform;
 class WorldHub;
 class LocalPlayerControl;
 class ScreenManager;
+class GameWidgetBase;
+class MessageMenu;
 class CompletionStats;
 class GameStateManager;
 class KeyedMeterStore;
@@ -174,3 +176,22 @@ ObjectBase* AsSubLevelScriptObject(ObjectBase* object);
 // Records on a level piece's script actor where its piece was placed and the piece instance's
 // name; nothing for an object that is no SubLevelScriptObject.
 void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName);
+// Registers a portal that begins play with rules that have already begun theirs (the rules
+// register the portals there are at their own start of play); nothing otherwise.
+void RegisterPortalWithStartedRules(RunRules* rules, ObjectBase* portal);
+// The rules forget a portal that leaves play: their portal list, used and restart portals.
+void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal);
+// The transform a level piece's script actor was placed with; null for an object that is no
+// SubLevelScriptObject.
+const Transform* GetSubLevelTransform(ObjectBase* script);
+
+// What a widget asks of its screen manager; each does nothing (null) for a null manager.
+// The manager as an object.
+ObjectBase* ScreenManagerObject(ScreenManager* manager);
+// The widget whose show the manager waits for, and its setting.
+GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager);
+void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget);
+// The manager's message screen as it holds it (it may be gone: test it with LiveWidget).
+MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager);
+// ScreenManager::ShowMessageScreen.
+MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text);

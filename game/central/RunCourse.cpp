@@ -6,7 +6,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
-#include "game/central/HeldItemInfo.h"
+#include "game/base/HeldItemInfo.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/base/NamedBindingList.h"
 #include "game/central/PlayerScreenOverlay.h"

@@ -3,11 +3,9 @@
 
 #include <string_view>
 
-#include "game/central/HeldItemInfo.h"
+#include "game/base/HeldItemInfo.h"
 #include "game/central/RunRules.h"
 #include "game/central/RulesTableRow.h"
-
-HeldItemInfo* AsHeldItem(ObjectBase* object) { return dynamic_cast<HeldItemInfo*>(object); }
 
 RunRules* AsRunRules(ObjectBase* object) { return CastObject<RunRules>(object); }
 

@@ -2,7 +2,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/CharacterStateInfo.h"
-#include "game/central/HeldItemInfo.h"
+#include "game/base/HeldItemInfo.h"
 #include "game/base/NamedBindingList.h"
 #include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"

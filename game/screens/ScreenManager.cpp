@@ -13,7 +13,7 @@
 #include "game/state/TwoTrackProgressRecord.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/MenuOverlayWidget.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "runtime/engine/EngineObject.h"

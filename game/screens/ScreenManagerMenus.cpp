@@ -12,7 +12,7 @@
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/ListPopupWidget.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeScreenWidget.h"

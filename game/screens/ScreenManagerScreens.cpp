@@ -3,7 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WorldHub.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "runtime/world/Actor.h"
 #include "runtime/ui/Widget.h"
 #include "game/screens/AnimatedWidget.h"

@@ -1,4 +1,4 @@
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 
 #include "runtime/reflect/Describe.h"
 
