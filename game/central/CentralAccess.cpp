@@ -240,3 +240,9 @@ MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager) {
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text) {
   return manager ? manager->ShowMessageScreen(text) : nullptr;
 }
+
+ObjectBase* RulesObject(RunRules* rules) { return rules; }
+ClassRecord* GetRulesEffectListClass(RunRules* rules) { return rules ? rules->EffectListClass : nullptr; }
+
+ClassRecord* ProgramContextClass() { return ProgramContext::StaticClass(); }
+ProgramContext* AsProgramContext(ObjectBase* object) { return CastObject<ProgramContext>(object); }

@@ -10,6 +10,9 @@
 class ObjectBase;
 class DataTable;
 class RunRules;
+class TimedEffect;
+class TimedEffectList;
+struct ClassRecord;
 class SubLevelScriptObject;
 struct TwoTextEntry;
 struct Transform;
@@ -154,6 +157,8 @@ int32_t GetRunCounterE(ObjectBase* owner);
 // its flag, and whether the level offers its extra (RunRules::ShouldOfferExtra).
 int32_t GetRulesRowIndex(RunRules* rules);
 int32_t GetRulesRowLimit(RunRules* rules);
+// The current row's level counter (RunRules::CurrentRowCounter).
+int32_t GetRulesRowCounter(RunRules* rules);
 bool GetRulesRowFlag(RunRules* rules);
 bool RulesOfferExtra(RunRules* rules);
 // The current row's level pieces; false, and out untouched, without a row.
@@ -195,3 +200,34 @@ void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widge
 MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager);
 // ScreenManager::ShowMessageScreen.
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text);
+
+// The rules object's side of the run's timed effects: the notices the list gives when an effect
+// finishes or expires, and the game events the rules object forwards to the list.
+// The rules object's effect list, or null (no rules, or no list yet).
+TimedEffectList* GetEffectList(RunRules* rules);
+
+// A character of the counted kind died: the character-counting effects count one more.
+void NotifyEffectsOfCharacter(RunRules* rules, ObjectBase* character);
+// A counted event: the event-counting effects count one more.
+void NotifyEffectsOfEvent(RunRules* rules);
+// The newest active event-counting effect expires with its notice; nothing without one.
+void ExpireEffectOfClass(RunRules* rules);
+// One update of the list.
+void RefreshEffects(RunRules* rules);
+
+// An effect finished: the popup and the run status widget's notice.
+void PlayWithNameListA(RunRules* rules, TimedEffect* effect);
+// An effect expired: the popup, the widget's notice, and for a boosted (first-choice) effect the
+// level counter display is cleared with the portals.
+void PlayWithNameListB(RunRules* rules, TimedEffect* effect);
+// Destroys the level counter display; with alsoPortals, the tagged portals of levels whose script
+// actor's name holds the keyword lose their component flag.
+void ClearCounterDisplay(RunRules* rules, bool alsoPortals);
+
+// The rules as an object, and the class of their timed-effect list; null for null rules.
+ObjectBase* RulesObject(RunRules* rules);
+ClassRecord* GetRulesEffectListClass(RunRules* rules);
+
+// The program-wide options object's class, and an object as one (null when it is none).
+ClassRecord* ProgramContextClass();
+ProgramContext* AsProgramContext(ObjectBase* object);

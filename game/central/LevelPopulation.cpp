@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/base/RandomPick.h"
-#include "game/central/RunEffects.h"
+#include "game/central/CentralAccess.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/library/BaseForCounterPartActor.h"

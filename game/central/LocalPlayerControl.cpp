@@ -16,7 +16,7 @@
 #include "game/base/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
-#include "game/library/LevelTravel.h"
+#include "game/central/LevelTravel.h"
 #include "game/state/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"

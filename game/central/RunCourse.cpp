@@ -4,7 +4,6 @@
 
 #include "core/WideText.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
 #include "game/base/HeldItemInfo.h"
 #include "game/central/LocalPlayerControl.h"

@@ -1,4 +1,5 @@
-#include "game/central/RunEffects.h"
+// The rules object's part of the central access functions: the run's timed effects.
+#include "game/central/CentralAccess.h"
 
 #include "game/central/RunRules.h"
 #include "game/base/ShowScreenMessage.h"

@@ -6,7 +6,6 @@
 #include "game/central/CentralAccess.h"
 #include "core/DecimalText.h"
 #include "game/base/KeyedText.h"
-#include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
 #include "game/screens/NamedMenuScreen.h"

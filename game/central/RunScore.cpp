@@ -6,7 +6,6 @@
 #include "core/DecimalText.h"
 #include "game/base/KeyedText.h"
 #include "game/central/RewardRecord.h"
-#include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/TimedEffectList.h"

@@ -58,6 +58,7 @@ int32_t GetRunCounterE(ObjectBase* owner) {
 
 int32_t GetRulesRowIndex(RunRules* rules) { return rules ? rules->CurrentIndex() : 0; }
 int32_t GetRulesRowLimit(RunRules* rules) { return rules ? rules->RowLimitValue() : 0; }
+int32_t GetRulesRowCounter(RunRules* rules) { return rules ? rules->CurrentRowCounter() : 0; }
 bool GetRulesRowFlag(RunRules* rules) { return rules && rules->CurrentRowFlag(); }
 bool RulesOfferExtra(RunRules* rules) { return rules && rules->ShouldOfferExtra(); }
 

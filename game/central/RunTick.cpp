@@ -4,7 +4,6 @@
 #include "game/central/CharacterStateInfo.h"
 #include "game/base/HeldItemInfo.h"
 #include "game/base/NamedBindingList.h"
-#include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/screens/ScreenManager.h"

@@ -7,7 +7,7 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/SmallScriptObject.h"
 #include "game/library/CompletionStats.h"
-#include "game/library/LevelTravel.h"
+#include "game/central/LevelTravel.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"

@@ -16,7 +16,7 @@
 #include "core/WideText.h"
 #include "runtime/assets/LazyObjectReference.h"
 #include "runtime/engine/CoreTicker.h"
-#include "game/library/LevelTravel.h"  // TravelToLevel, through which the game changes level
+#include "game/central/LevelTravel.h"  // TravelToLevel, through which the game changes level
 #include "game/base/NameKeyedMap.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"

@@ -9,7 +9,7 @@
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterBase.h"
-#include "game/library/ObjectEntryAtTransform.h"
+#include "game/characters/ObjectEntryAtTransform.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/ai/SensingComponent.h"

@@ -1,6 +1,6 @@
 // Level travel: the three roads of TravelToLevel in a world with its hub, and the validation of
 // levels that the catalogue maps to a folder (paths from data checked before the file system).
-#include "game/library/LevelTravel.h"
+#include "game/central/LevelTravel.h"
 
 #include <gtest/gtest.h>
 

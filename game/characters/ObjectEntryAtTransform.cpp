@@ -1,4 +1,4 @@
-#include "game/library/ObjectEntryAtTransform.h"
+#include "game/characters/ObjectEntryAtTransform.h"
 
 #include "game/characters/PerObjectEntryList.h"
 #include "runtime/world/Actor.h"

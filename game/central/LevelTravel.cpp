@@ -1,4 +1,4 @@
-#include "game/library/LevelTravel.h"
+#include "game/central/LevelTravel.h"
 
 #include <filesystem>
 #include <string>
