@@ -246,3 +246,52 @@ ClassRecord* GetRulesEffectListClass(RunRules* rules) { return rules ? rules->Ef
 
 ClassRecord* ProgramContextClass() { return ProgramContext::StaticClass(); }
 ProgramContext* AsProgramContext(ObjectBase* object) { return CastObject<ProgramContext>(object); }
+
+LocalPlayerControl* AsLocalPlayerControl(const ObjectBase* object) {
+  return CastObject<LocalPlayerControl>(const_cast<ObjectBase*>(object));
+}
+ObjectBase* LocalControlObject(LocalPlayerControl* control) { return control; }
+Pawn* GetLocalControlPawn(LocalPlayerControl* control) { return control ? control->GetPawn() : nullptr; }
+NamedBindingList* GetControlCharacterStateHandlers(LocalPlayerControl* control) {
+  return control ? &control->CharacterStateHandlers : nullptr;
+}
+NamedBindingList* GetControlCharacterDiedHandlers(LocalPlayerControl* control) {
+  return control ? &control->CharacterDiedHandlers : nullptr;
+}
+void NotifyControlReachedByAi(LocalPlayerControl* control) {
+  if (control) control->OnReachedByAi();
+}
+PerObjectEntryList* GetControlEntryList(LocalPlayerControl* control) {
+  return control ? control->GetEntryList() : nullptr;
+}
+bool ControlHasMetCharacter(LocalPlayerControl* control, const ObjectBase* character) {
+  return control && control->HasMetCharacter(character);
+}
+bool ControlHoldsMovementStat(LocalPlayerControl* control) { return control && control->DebugHoldMovementStat; }
+bool ControlIgnoresDamage(LocalPlayerControl* control) { return control && control->DebugNoDamage; }
+bool IsControlFollowingOwnCharacter(LocalPlayerControl* control) {
+  return LocalPlayerControl::IsFollowingOwnCharacter(control);
+}
+void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
+  if (control) control->HandleKeyedEvent(key);
+}
+void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character) {
+  if (control) control->NoteCharacterDied(character);
+}
+DynamicArray<ObjectBase*>* GetControlReadyEntryList(LocalPlayerControl* control) {
+  return control ? &control->ReadyEntryList : nullptr;
+}
+
+void SetHubLastDeathSurface(WorldHub* hub, NameValue surface) {
+  if (hub) hub->LastDeathSurfaceName = surface;
+}
+void SetHubLastDeathLocation(WorldHub* hub, const Vector3& location) {
+  if (hub) hub->LastDeathLocation = location;
+}
+void AddToKeyedMeter(ObjectBase* context, NameValue meter, float amount) {
+  if (KeyedMeterStore* meters = GetKeyedMeterStore(context)) meters->Add(meter, amount);
+}
+bool IsProgramSavedFlagSet() {
+  const ProgramContext* session = GetProgramSession();
+  return session && session->QuerySavedFlag();
+}

@@ -10,6 +10,11 @@
 class ObjectBase;
 class DataTable;
 class RunRules;
+class Pawn;
+class Actor;
+class PerObjectEntryList;
+struct NamedBindingList;
+struct Vector3;
 class TimedEffect;
 class TimedEffectList;
 struct ClassRecord;
@@ -231,3 +236,42 @@ ClassRecord* GetRulesEffectListClass(RunRules* rules);
 // The program-wide options object's class, and an object as one (null when it is none).
 ClassRecord* ProgramContextClass();
 ProgramContext* AsProgramContext(ObjectBase* object);
+
+// What the characters ask of the local player's control; each does nothing (null, false) for a
+// null control.
+// The object as the local player's control when it is a LocalPlayerControl; else null.
+LocalPlayerControl* AsLocalPlayerControl(const ObjectBase* object);
+// The control as an object (null for null).
+ObjectBase* LocalControlObject(LocalPlayerControl* control);
+// The control's pawn.
+Pawn* GetLocalControlPawn(LocalPlayerControl* control);
+// The handler lists the control fires with a character state (one byte) and with a died character.
+NamedBindingList* GetControlCharacterStateHandlers(LocalPlayerControl* control);
+NamedBindingList* GetControlCharacterDiedHandlers(LocalPlayerControl* control);
+// An AI reached the control's character (LocalPlayerControl::OnReachedByAi).
+void NotifyControlReachedByAi(LocalPlayerControl* control);
+// The control's list of timed transitions.
+PerObjectEntryList* GetControlEntryList(LocalPlayerControl* control);
+// Whether the control has met the character (a player-side character met before is not placed again).
+bool ControlHasMetCharacter(LocalPlayerControl* control, const ObjectBase* character);
+// The control's debug switches: the movement stat held at 0, and no damage taken.
+bool ControlHoldsMovementStat(LocalPlayerControl* control);
+bool ControlIgnoresDamage(LocalPlayerControl* control);
+// LocalPlayerControl::IsFollowingOwnCharacter (false for a null control).
+bool IsControlFollowingOwnCharacter(LocalPlayerControl* control);
+// LocalPlayerControl::HandleKeyedEvent.
+void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
+// A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).
+void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character);
+// The control's list of the entries ready near its character.
+DynamicArray<ObjectBase*>* GetControlReadyEntryList(LocalPlayerControl* control);
+
+// A character the player defeated in a run counts as the row's first event (RunScore).
+void CountRowEventA(RunRules* rules);
+// The hub remembers the surface (none: no surface) and the place where the player's character fell.
+void SetHubLastDeathSurface(WorldHub* hub, NameValue surface);
+void SetHubLastDeathLocation(WorldHub* hub, const Vector3& location);
+// Adds to a meter of the keyed meter store of the context's hub; nothing without one.
+void AddToKeyedMeter(ObjectBase* context, NameValue meter, float amount);
+// The program context's saved flag (ProgramContext::QuerySavedFlag); false without a context.
+bool IsProgramSavedFlagSet();

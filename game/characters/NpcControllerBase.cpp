@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/ProgramContext.h"
 #include "game/characters/SimpleRootActor.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
@@ -45,8 +44,7 @@ bool HasFlagBit(const GameCharacter& character, uint32_t bit) {
 
 // While the session's saved flag is set every character counts as within sight.
 bool IsSessionFlagClear() {
-  const ProgramContext* session = GetProgramSession();
-  return !session || !session->QuerySavedFlag();
+  return !IsProgramSavedFlagSet();
 }
 
 float SquaredSpeed(const GameCharacter& character) {
