@@ -2,6 +2,7 @@
 
 #include "core/WideText.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
@@ -294,4 +295,21 @@ void AddToKeyedMeter(ObjectBase* context, NameValue meter, float amount) {
 bool IsProgramSavedFlagSet() {
   const ProgramContext* session = GetProgramSession();
   return session && session->QuerySavedFlag();
+}
+
+bool IsControlMenuBlocked(LocalPlayerControl* control) { return control && control->MenuBlocked; }
+Widget* GetControlMainWidget(LocalPlayerControl* control) { return control ? control->MainWidget : nullptr; }
+ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name) {
+  return LocalPlayerControl::FindWidgetClassByName(control, name);
+}
+NamedBindingList* GetProgramResumeHandlers() {
+  ProgramContext* session = GetProgramSession();
+  return session ? &session->ResumeHandlers : nullptr;
+}
+ProgressCatalog* AsProgressCatalog(ObjectBase* object) { return CastObject<ProgressCatalog>(object); }
+void BuildCatalogEntryLabel(const ProgressCatalog* catalog, DisplayText& out, NameValue id) {
+  if (catalog) catalog->BuildEntryLabel(out, id);
+}
+void QueuePlatformStatValue(WorldHub* hub, const WideText& name, float value) {
+  PlatformStats::QueueValue(hub, name, value);
 }

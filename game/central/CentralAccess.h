@@ -10,6 +10,8 @@
 class ObjectBase;
 class DataTable;
 class RunRules;
+class DisplayText;
+class Widget;
 class Pawn;
 class Actor;
 class PerObjectEntryList;
@@ -275,3 +277,20 @@ void SetHubLastDeathLocation(WorldHub* hub, const Vector3& location);
 void AddToKeyedMeter(ObjectBase* context, NameValue meter, float amount);
 // The program context's saved flag (ProgramContext::QuerySavedFlag); false without a context.
 bool IsProgramSavedFlagSet();
+
+// What the screens ask of the player's control, the program context, the catalogue and the
+// platform statistics; each does nothing (null, false) without the object.
+// Whether the control blocks the menus (LocalPlayerControl::MenuBlocked).
+bool IsControlMenuBlocked(LocalPlayerControl* control);
+// The control's main in-game widget as it holds it (it may be gone: test it with LiveWidget).
+Widget* GetControlMainWidget(LocalPlayerControl* control);
+// LocalPlayerControl::FindWidgetClassByName.
+ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name);
+// The program context's handlers told that play resumes after a pause.
+NamedBindingList* GetProgramResumeHandlers();
+// The object as the progress catalogue when it is one, and the catalogue's label of an entry id
+// (ProgressCatalog::BuildEntryLabel; out untouched for a null catalogue).
+ProgressCatalog* AsProgressCatalog(ObjectBase* object);
+void BuildCatalogEntryLabel(const ProgressCatalog* catalog, DisplayText& out, NameValue id);
+// Queues a named statistic for the platform user service (PlatformStats::QueueValue).
+void QueuePlatformStatValue(WorldHub* hub, const WideText& name, float value);

@@ -5,7 +5,6 @@
 #include "game/central/CentralAccess.h"
 #include "game/base/KeyedMapReflection.h"
 #include "game/base/NamedBindingListReflection.h"
-#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
 #include "game/state/GameSaveData.h"
@@ -82,12 +81,12 @@ DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
   GameStateManager* state = GetHubGameStateManager(LiveWidget(Owner));
   const GameSaveData* save = state ? state->GetSaveData() : nullptr;
   if (!save) return labels;
-  const ProgressCatalog* catalog = CastObject<ProgressCatalog>(Owner->GetProgressCatalogObject());
+  const ProgressCatalog* catalog = AsProgressCatalog(Owner->GetProgressCatalogObject());
   if (!catalog) return labels;
   TwoTrackProgressRecord progress = save->TrackProgress;
   for (const NameValue& object : GetTrackObjectListA(progress)) {
     DisplayText label;
-    catalog->BuildEntryLabel(label, object);
+    BuildCatalogEntryLabel(catalog, label, object);
     if (!label.IsEmpty()) labels.Add(label);
   }
   return labels;
