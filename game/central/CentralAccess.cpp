@@ -313,3 +313,8 @@ void BuildCatalogEntryLabel(const ProgressCatalog* catalog, DisplayText& out, Na
 void QueuePlatformStatValue(WorldHub* hub, const WideText& name, float value) {
   PlatformStats::QueueValue(hub, name, value);
 }
+
+ClassRecord* WorldHubClass() { return WorldHub::StaticClass(); }
+ClassRecord* LocalPlayerControlClass() { return LocalPlayerControl::StaticClass(); }
+bool GetHubLevelScriptFlag(WorldHub* hub) { return hub && hub->LevelScriptFlag; }
+ObjectBase* GetHubProgressCatalogObject(WorldHub* hub) { return hub ? hub->GetProgressCatalogObject() : nullptr; }

@@ -294,3 +294,15 @@ ProgressCatalog* AsProgressCatalog(ObjectBase* object);
 void BuildCatalogEntryLabel(const ProgressCatalog* catalog, DisplayText& out, NameValue id);
 // Queues a named statistic for the platform user service (PlatformStats::QueueValue).
 void QueuePlatformStatValue(WorldHub* hub, const WideText& name, float value);
+
+// The class records of the hub and the player's control, for the lower folders' reflected
+// members that point at them (DeclaredClassReflection.h).
+ClassRecord* WorldHubClass();
+ClassRecord* LocalPlayerControlClass();
+// The hub's level-script flag (the hub's world is a menu level), and its catalogue object; false
+// and null for a null hub.
+bool GetHubLevelScriptFlag(WorldHub* hub);
+ObjectBase* GetHubProgressCatalogObject(WorldHub* hub);
+// Whether the current level of the context's world is one of the two front-end maps (ignoring
+// case; the names are WorldHub.h's FrontEndMapNames); false without a world.
+bool IsCurrentMapOneOfTwo(const ObjectBase* context);
