@@ -1,6 +1,9 @@
 #pragma once
-// Typed access from any game object to the central objects the save code talks to. Every
-// accessor answers null when a link is missing or of another class; callers test for null.
+// Typed access from any game object to the central objects, and the one way the lower game
+// folders (base, state, framework, library, characters, screens) reach upward: free functions on
+// declared types, implemented in central (here, RunServices.cpp and RunEffects.cpp), so a lower
+// folder never includes an upper folder's header. Every accessor answers null (false, 0) when a
+// link is missing or of another class; callers test for null.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
