@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/ProgressCatalog.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"

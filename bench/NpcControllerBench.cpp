@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/GameCharacter.h"
 #include "tests/support/PhysicsTestLevel.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/library/SaveFlagTable.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveFlagTable.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
 #include "runtime/save/SaveSystemHolder.h"

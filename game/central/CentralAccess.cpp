@@ -2,10 +2,13 @@
 
 #include "core/WideText.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunStations.h"
+#include "game/central/SubLevelScriptObject.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/CompletionStats.h"
@@ -194,3 +197,124 @@ NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) 
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;
 }
+
+bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry& record) {
+  return stats && stats->HasEntryForRecord(record);
+}
+
+ObjectBase* AsSubLevelScriptObject(ObjectBase* object) { return CastObject<SubLevelScriptObject>(object); }
+
+void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName) {
+  auto* level = CastObject<SubLevelScriptObject>(script);
+  if (!level) return;
+  level->LevelTransform = transform;
+  level->InstanceName = std::move(instanceName);
+}
+
+void RegisterPortalWithStartedRules(RunRules* rules, ObjectBase* portal) {
+  if (rules && rules->HasBegunPlay()) RegisterPortal(rules, portal);
+}
+
+void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal) {
+  if (!rules) return;
+  for (int32_t i = rules->Portals.Num() - 1; i >= 0; --i)
+    if (rules->Portals[i] == portal) rules->Portals.RemoveAt(i);
+  if (rules->UsedPortal == portal) rules->UsedPortal = nullptr;
+  if (rules->RestartPortal == portal) rules->RestartPortal = nullptr;
+}
+
+const Transform* GetSubLevelTransform(ObjectBase* script) {
+  const auto* level = CastObject<SubLevelScriptObject>(script);
+  return level ? &level->LevelTransform : nullptr;
+}
+
+ObjectBase* ScreenManagerObject(ScreenManager* manager) { return manager; }
+GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager) {
+  return manager ? manager->CurrentWidget : nullptr;
+}
+void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget) {
+  if (manager) manager->CurrentWidget = widget;
+}
+MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager) {
+  return manager ? manager->MessageScreen : nullptr;
+}
+MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text) {
+  return manager ? manager->ShowMessageScreen(text) : nullptr;
+}
+
+ObjectBase* RulesObject(RunRules* rules) { return rules; }
+ClassRecord* GetRulesEffectListClass(RunRules* rules) { return rules ? rules->EffectListClass : nullptr; }
+
+ClassRecord* ProgramContextClass() { return ProgramContext::StaticClass(); }
+ProgramContext* AsProgramContext(ObjectBase* object) { return CastObject<ProgramContext>(object); }
+
+LocalPlayerControl* AsLocalPlayerControl(const ObjectBase* object) {
+  return CastObject<LocalPlayerControl>(const_cast<ObjectBase*>(object));
+}
+ObjectBase* LocalControlObject(LocalPlayerControl* control) { return control; }
+Pawn* GetLocalControlPawn(LocalPlayerControl* control) { return control ? control->GetPawn() : nullptr; }
+NamedBindingList* GetControlCharacterStateHandlers(LocalPlayerControl* control) {
+  return control ? &control->CharacterStateHandlers : nullptr;
+}
+NamedBindingList* GetControlCharacterDiedHandlers(LocalPlayerControl* control) {
+  return control ? &control->CharacterDiedHandlers : nullptr;
+}
+void NotifyControlReachedByAi(LocalPlayerControl* control) {
+  if (control) control->OnReachedByAi();
+}
+PerObjectEntryList* GetControlEntryList(LocalPlayerControl* control) {
+  return control ? control->GetEntryList() : nullptr;
+}
+bool ControlHasMetCharacter(LocalPlayerControl* control, const ObjectBase* character) {
+  return control && control->HasMetCharacter(character);
+}
+bool ControlHoldsMovementStat(LocalPlayerControl* control) { return control && control->DebugHoldMovementStat; }
+bool ControlIgnoresDamage(LocalPlayerControl* control) { return control && control->DebugNoDamage; }
+bool IsControlFollowingOwnCharacter(LocalPlayerControl* control) {
+  return LocalPlayerControl::IsFollowingOwnCharacter(control);
+}
+void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
+  if (control) control->HandleKeyedEvent(key);
+}
+void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character) {
+  if (control) control->NoteCharacterDied(character);
+}
+DynamicArray<ObjectBase*>* GetControlReadyEntryList(LocalPlayerControl* control) {
+  return control ? &control->ReadyEntryList : nullptr;
+}
+
+void SetHubLastDeathSurface(WorldHub* hub, NameValue surface) {
+  if (hub) hub->LastDeathSurfaceName = surface;
+}
+void SetHubLastDeathLocation(WorldHub* hub, const Vector3& location) {
+  if (hub) hub->LastDeathLocation = location;
+}
+void AddToKeyedMeter(ObjectBase* context, NameValue meter, float amount) {
+  if (KeyedMeterStore* meters = GetKeyedMeterStore(context)) meters->Add(meter, amount);
+}
+bool IsProgramSavedFlagSet() {
+  const ProgramContext* session = GetProgramSession();
+  return session && session->QuerySavedFlag();
+}
+
+bool IsControlMenuBlocked(LocalPlayerControl* control) { return control && control->MenuBlocked; }
+Widget* GetControlMainWidget(LocalPlayerControl* control) { return control ? control->MainWidget : nullptr; }
+ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name) {
+  return LocalPlayerControl::FindWidgetClassByName(control, name);
+}
+NamedBindingList* GetProgramResumeHandlers() {
+  ProgramContext* session = GetProgramSession();
+  return session ? &session->ResumeHandlers : nullptr;
+}
+ProgressCatalog* AsProgressCatalog(ObjectBase* object) { return CastObject<ProgressCatalog>(object); }
+void BuildCatalogEntryLabel(const ProgressCatalog* catalog, DisplayText& out, NameValue id) {
+  if (catalog) catalog->BuildEntryLabel(out, id);
+}
+void QueuePlatformStatValue(WorldHub* hub, const WideText& name, float value) {
+  PlatformStats::QueueValue(hub, name, value);
+}
+
+ClassRecord* WorldHubClass() { return WorldHub::StaticClass(); }
+ClassRecord* LocalPlayerControlClass() { return LocalPlayerControl::StaticClass(); }
+bool GetHubLevelScriptFlag(WorldHub* hub) { return hub && hub->LevelScriptFlag; }
+ObjectBase* GetHubProgressCatalogObject(WorldHub* hub) { return hub ? hub->GetProgressCatalogObject() : nullptr; }

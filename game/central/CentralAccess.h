@@ -1,15 +1,36 @@
 #pragma once
-// Typed access from any game object to the central objects the save code talks to. Every
-// accessor answers null when a link is missing or of another class; callers test for null.
+// Typed access from any game object to the central objects, and the one way the lower game
+// folders (base, state, framework, library, characters, screens) reach upward: free functions on
+// declared types, implemented in central (here, RunServices.cpp and RunEffects.cpp), so a lower
+// folder never includes an upper folder's header. Every accessor answers null (false, 0) when a
+// link is missing or of another class; callers test for null.
+#include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>
 
 class ObjectBase;
+class DataTable;
+class RunRules;
+class DisplayText;
+class Widget;
+class Pawn;
+class Actor;
+class PerObjectEntryList;
+struct NamedBindingList;
+struct Vector3;
+class TimedEffect;
+class TimedEffectList;
+struct ClassRecord;
+class SubLevelScriptObject;
+struct TwoTextEntry;
+struct Transform;
 class WorldHub;
 class LocalPlayerControl;
 class ScreenManager;
+class GameWidgetBase;
+class MessageMenu;
 class CompletionStats;
 class GameStateManager;
 class KeyedMeterStore;
@@ -117,3 +138,174 @@ void LoadCatalogueGroups(ObjectBase* catalogue);
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options);
 // The level name the catalogue gives for a level key (the key itself without a catalogue).
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
+
+// Whether the completion statistics have an entry that names the record; false for null stats.
+bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry& record);
+
+// What the run's goals, screens and the level grid read of the rules object. Each answers 0
+// (false, null, empty) for a null owner or one that is not the rules object of play.
+// The object as the rules object of play when it is a RunRules; else null.
+RunRules* AsRunRules(ObjectBase* object);
+// The held value of the item (0 for an object that is no item).
+int32_t GetHeldItemValue(ObjectBase* item);
+// The count of the item the owner's player holds, 0 without one.
+int32_t GetHeldItemCount(ObjectBase* owner);
+// Whether the owner's player holds an item of the item class (it exists, has that class and a
+// held value above 0).
+bool HoldsItemOfClass(ObjectBase* owner, int32_t itemClass);
+// 1 - used/total charge of the held item; 0 without one.
+float ItemChargeFraction(ObjectBase* owner);
+// The run counters the goals count towards. Our choice of their sources: A the level's first
+// event count, B the level's second event count, C the extra event count, D the reward total and
+// E the current row's keyword event count.
+int32_t GetRunCounterA(ObjectBase* owner);
+int32_t GetRunCounterB(ObjectBase* owner);
+int32_t GetRunCounterC(ObjectBase* owner);
+int32_t GetRunCounterD(ObjectBase* owner);
+int32_t GetRunCounterE(ObjectBase* owner);
+// The current row index (0 in the hub), the row's level-piece count (RunRules::RowLimitValue),
+// its flag, and whether the level offers its extra (RunRules::ShouldOfferExtra).
+int32_t GetRulesRowIndex(RunRules* rules);
+int32_t GetRulesRowLimit(RunRules* rules);
+// The current row's level counter (RunRules::CurrentRowCounter).
+int32_t GetRulesRowCounter(RunRules* rules);
+bool GetRulesRowFlag(RunRules* rules);
+bool RulesOfferExtra(RunRules* rules);
+// The current row's level pieces; false, and out untouched, without a row.
+bool GetRulesRowPieceNames(RunRules* rules, DynamicArray<NameValue>& out);
+// The number of the current row's row rewards; 0 without a row.
+int32_t GetRulesRowRewardCount(RunRules* rules);
+// Whether the rules' last event text contains the word (case as written).
+bool RulesEventTextContains(RunRules* rules, const char16_t* word);
+// The rules' piece table of the current level, kept by the rules for the level grid.
+DataTable* GetRulesPieceTable(RunRules* rules);
+void SetRulesPieceTable(RunRules* rules, DataTable* table);
+// The level script that asked for the next level, and its clearing.
+ObjectBase* GetRulesNextLevelTrigger(RunRules* rules);
+void ClearRulesNextLevelTrigger(RunRules* rules);
+// The laid-out level's pieces are all in: the rules populate the level.
+void PopulateRulesLevel(RunRules* rules);
+
+// The object when it is a level piece's script actor (a SubLevelScriptObject); else null.
+ObjectBase* AsSubLevelScriptObject(ObjectBase* object);
+// Records on a level piece's script actor where its piece was placed and the piece instance's
+// name; nothing for an object that is no SubLevelScriptObject.
+void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName);
+// Registers a portal that begins play with rules that have already begun theirs (the rules
+// register the portals there are at their own start of play); nothing otherwise.
+void RegisterPortalWithStartedRules(RunRules* rules, ObjectBase* portal);
+// The rules forget a portal that leaves play: their portal list, used and restart portals.
+void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal);
+// The transform a level piece's script actor was placed with; null for an object that is no
+// SubLevelScriptObject.
+const Transform* GetSubLevelTransform(ObjectBase* script);
+
+// What a widget asks of its screen manager; each does nothing (null) for a null manager.
+// The manager as an object.
+ObjectBase* ScreenManagerObject(ScreenManager* manager);
+// The widget whose show the manager waits for, and its setting.
+GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager);
+void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget);
+// The manager's message screen as it holds it (it may be gone: test it with LiveWidget).
+MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager);
+// ScreenManager::ShowMessageScreen.
+MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text);
+
+// The rules object's side of the run's timed effects: the notices the list gives when an effect
+// finishes or expires, and the game events the rules object forwards to the list.
+// The rules object's effect list, or null (no rules, or no list yet).
+TimedEffectList* GetEffectList(RunRules* rules);
+
+// A character of the counted kind died: the character-counting effects count one more.
+void NotifyEffectsOfCharacter(RunRules* rules, ObjectBase* character);
+// A counted event: the event-counting effects count one more.
+void NotifyEffectsOfEvent(RunRules* rules);
+// The newest active event-counting effect expires with its notice; nothing without one.
+void ExpireEffectOfClass(RunRules* rules);
+// One update of the list.
+void RefreshEffects(RunRules* rules);
+
+// An effect finished: the popup and the run status widget's notice.
+void PlayWithNameListA(RunRules* rules, TimedEffect* effect);
+// An effect expired: the popup, the widget's notice, and for a boosted (first-choice) effect the
+// level counter display is cleared with the portals.
+void PlayWithNameListB(RunRules* rules, TimedEffect* effect);
+// Destroys the level counter display; with alsoPortals, the tagged portals of levels whose script
+// actor's name holds the keyword lose their component flag.
+void ClearCounterDisplay(RunRules* rules, bool alsoPortals);
+
+// The rules as an object, and the class of their timed-effect list; null for null rules.
+ObjectBase* RulesObject(RunRules* rules);
+ClassRecord* GetRulesEffectListClass(RunRules* rules);
+
+// The program-wide options object's class, and an object as one (null when it is none).
+ClassRecord* ProgramContextClass();
+ProgramContext* AsProgramContext(ObjectBase* object);
+
+// What the characters ask of the local player's control; each does nothing (null, false) for a
+// null control.
+// The object as the local player's control when it is a LocalPlayerControl; else null.
+LocalPlayerControl* AsLocalPlayerControl(const ObjectBase* object);
+// The control as an object (null for null).
+ObjectBase* LocalControlObject(LocalPlayerControl* control);
+// The control's pawn.
+Pawn* GetLocalControlPawn(LocalPlayerControl* control);
+// The handler lists the control fires with a character state (one byte) and with a died character.
+NamedBindingList* GetControlCharacterStateHandlers(LocalPlayerControl* control);
+NamedBindingList* GetControlCharacterDiedHandlers(LocalPlayerControl* control);
+// An AI reached the control's character (LocalPlayerControl::OnReachedByAi).
+void NotifyControlReachedByAi(LocalPlayerControl* control);
+// The control's list of timed transitions.
+PerObjectEntryList* GetControlEntryList(LocalPlayerControl* control);
+// Whether the control has met the character (a player-side character met before is not placed again).
+bool ControlHasMetCharacter(LocalPlayerControl* control, const ObjectBase* character);
+// The control's debug switches: the movement stat held at 0, and no damage taken.
+bool ControlHoldsMovementStat(LocalPlayerControl* control);
+bool ControlIgnoresDamage(LocalPlayerControl* control);
+// LocalPlayerControl::IsFollowingOwnCharacter (false for a null control).
+bool IsControlFollowingOwnCharacter(LocalPlayerControl* control);
+// LocalPlayerControl::HandleKeyedEvent.
+void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
+// A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).
+void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character);
+// The control's list of the entries ready near its character.
+DynamicArray<ObjectBase*>* GetControlReadyEntryList(LocalPlayerControl* control);
+
+// A character the player defeated in a run counts as the row's first event (RunScore).
+void CountRowEventA(RunRules* rules);
+// The hub remembers the surface (none: no surface) and the place where the player's character fell.
+void SetHubLastDeathSurface(WorldHub* hub, NameValue surface);
+void SetHubLastDeathLocation(WorldHub* hub, const Vector3& location);
+// Adds to a meter of the keyed meter store of the context's hub; nothing without one.
+void AddToKeyedMeter(ObjectBase* context, NameValue meter, float amount);
+// The program context's saved flag (ProgramContext::QuerySavedFlag); false without a context.
+bool IsProgramSavedFlagSet();
+
+// What the screens ask of the player's control, the program context, the catalogue and the
+// platform statistics; each does nothing (null, false) without the object.
+// Whether the control blocks the menus (LocalPlayerControl::MenuBlocked).
+bool IsControlMenuBlocked(LocalPlayerControl* control);
+// The control's main in-game widget as it holds it (it may be gone: test it with LiveWidget).
+Widget* GetControlMainWidget(LocalPlayerControl* control);
+// LocalPlayerControl::FindWidgetClassByName.
+ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name);
+// The program context's handlers told that play resumes after a pause.
+NamedBindingList* GetProgramResumeHandlers();
+// The object as the progress catalogue when it is one, and the catalogue's label of an entry id
+// (ProgressCatalog::BuildEntryLabel; out untouched for a null catalogue).
+ProgressCatalog* AsProgressCatalog(ObjectBase* object);
+void BuildCatalogEntryLabel(const ProgressCatalog* catalog, DisplayText& out, NameValue id);
+// Queues a named statistic for the platform user service (PlatformStats::QueueValue).
+void QueuePlatformStatValue(WorldHub* hub, const WideText& name, float value);
+
+// The class records of the hub and the player's control, for the lower folders' reflected
+// members that point at them (DeclaredClassReflection.h).
+ClassRecord* WorldHubClass();
+ClassRecord* LocalPlayerControlClass();
+// The hub's level-script flag (the hub's world is a menu level), and its catalogue object; false
+// and null for a null hub.
+bool GetHubLevelScriptFlag(WorldHub* hub);
+ObjectBase* GetHubProgressCatalogObject(WorldHub* hub);
+// Whether the current level of the context's world is one of the two front-end maps (ignoring
+// case; the names are WorldHub.h's FrontEndMapNames); false without a world.
+bool IsCurrentMapOneOfTwo(const ObjectBase* context);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/central/RandomPick.h"
-#include "game/central/RunEffects.h"
+#include "game/base/RandomPick.h"
+#include "game/central/CentralAccess.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/library/BaseForCounterPartActor.h"

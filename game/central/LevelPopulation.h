@@ -6,27 +6,11 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
+#include "game/library/SpawnGroup.h"
+#include "game/library/SwitchableActorInfo.h"
 
 class ObjectBase;
 class RunRules;
-
-// What a level actor that the rules switch offers: its switch operation. Counter actors carry it
-// beside their class.
-class SwitchableActorInfo {
- public:
-  virtual ~SwitchableActorInfo() = default;
-  virtual void SwitchOn() = 0;
-};
-
-// One spawn group of a row: its candidate plans, the cap of its count (0 or less: none), its
-// count at counter 0 and its growth per level, and its weight in a draw from all groups.
-struct SpawnGroup {
-  DynamicArray<ObjectBase*> Plans;
-  int32_t Cap = 0;
-  int32_t Base = 0;
-  float LevelWeight = 0.0f;
-  float PickWeight = 0.0f;
-};
 
 // Our choices: the fixed factor of a group's growth with the counter and of a group's share in a
 // draw from all groups; the chance and amount factor of an optional spawn; the level actors'

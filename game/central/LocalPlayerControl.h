@@ -13,7 +13,7 @@
 #include "core/DynamicArray.h"
 #include "core/EightByteKeyMap.h"
 #include "core/WideText.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/ViewDescription.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/reflect/ScriptEvent.h"

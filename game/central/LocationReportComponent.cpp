@@ -1,6 +1,6 @@
 #include "game/central/LocationReportComponent.h"
 
-#include "game/central/NamedBindingListReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "runtime/reflect/Describe.h"
 
 void LocationReportComponent::ReportLocation(const Vector3& location, float value) {

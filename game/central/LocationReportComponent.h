@@ -1,7 +1,7 @@
 #pragma once
 // LocationReportComponent: the component whose event reports a location with a value (a noise
 // and its loudness); handlers bind to it by name. The alert object of an actor listens to it.
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/world/ActorComponent.h"
 

@@ -1,6 +1,6 @@
 #include "game/central/NamedTextObject.h"
 
-#include "game/central/NarrowLiteral.h"
+#include "core/NarrowLiteral.h"
 #include "runtime/reflect/Describe.h"
 
 NamedTextObject::NamedTextObject() {

@@ -1,6 +1,6 @@
 #include "game/central/PlatformStats.h"
 
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/StatsWriteRequest.h"
 #include "game/central/WorldHub.h"
 

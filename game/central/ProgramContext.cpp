@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/PackedKey.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/PackedKey.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"

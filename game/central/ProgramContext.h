@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/WideText.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/library/RecordBookRecord.h"
 #include "runtime/engine/UserOptionsBase.h"
 

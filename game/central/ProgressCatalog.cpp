@@ -7,8 +7,8 @@
 
 #include "game/central/CatalogTableRows.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/KeyedText.h"
-#include "game/central/PackedKey.h"
+#include "game/base/KeyedText.h"
+#include "game/base/PackedKey.h"
 #include "game/library/ObjectPaths.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"

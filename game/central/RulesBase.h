@@ -3,7 +3,7 @@
 // logic, RunRules the rules object of play. A world keeps its rules object in its rules slot.
 #include "core/SharedHolder.h"
 #include "game/central/HoldRecord.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "runtime/world/Actor.h"
 
 class RulesBase : public Actor {

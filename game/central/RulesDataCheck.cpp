@@ -1,7 +1,7 @@
 #include "game/central/RulesDataCheck.h"
 
 #include "game/central/RunRules.h"
-#include "game/library/SpawnFromTemplates.h"
+#include "game/base/SpawnFromTemplates.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/object/Objects.h"

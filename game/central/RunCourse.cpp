@@ -4,11 +4,10 @@
 
 #include "core/WideText.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/RunEffects.h"
 #include "game/central/RunResults.h"
-#include "game/central/HeldItemInfo.h"
+#include "game/base/HeldItemInfo.h"
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/UntargetedPlayerCharacter.h"

@@ -1,7 +1,8 @@
-#include "game/central/RunEffects.h"
+// The rules object's part of the central access functions: the run's timed effects.
+#include "game/central/CentralAccess.h"
 
 #include "game/central/RunRules.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/DecimalText.h"
-#include "game/central/KeyedText.h"
-#include "game/central/RunEffects.h"
+#include "core/DecimalText.h"
+#include "game/base/KeyedText.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunScore.h"
 #include "game/screens/NamedMenuScreen.h"

@@ -6,9 +6,9 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
-#include "game/central/NamedBindingList.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RewardRecord.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RulesTableRow.h"

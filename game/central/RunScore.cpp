@@ -3,10 +3,9 @@
 #include <string>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/DecimalText.h"
-#include "game/central/KeyedText.h"
+#include "core/DecimalText.h"
+#include "game/base/KeyedText.h"
 #include "game/central/RewardRecord.h"
-#include "game/central/RunEffects.h"
 #include "game/central/RunRules.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/TimedEffectList.h"

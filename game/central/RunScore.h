@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/WideText.h"
+#include "game/central/CentralAccess.h"
 #include "runtime/object/NameValue.h"
 
 class RunRules;
@@ -24,7 +25,7 @@ inline constexpr char16_t kExtraEventMeter[] = u"ExtraEvents";
 void AddRowReward(RunRules* rules, RewardRecord& record);
 // A reward of the row, worth the row reward value.
 void ShowRowRewardText(RunRules* rules, RewardRecord& record);
-void CountRowEventA(RunRules* rules);
+// CountRowEventA(rules) is declared in CentralAccess.h: the characters count through it.
 // Takes the text: it becomes the rules' last event text.
 void CountRowEventB(RunRules* rules, WideText text);
 

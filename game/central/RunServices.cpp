@@ -1,11 +1,13 @@
-#include "game/central/RunServices.h"
+// The rules object's part of the central access functions.
+#include "game/central/CentralAccess.h"
 
-#include "game/central/HeldItemInfo.h"
+#include <string_view>
+
+#include "game/base/HeldItemInfo.h"
 #include "game/central/RunRules.h"
+#include "game/central/RulesTableRow.h"
 
-HeldItemInfo* AsHeldItem(ObjectBase* object) { return dynamic_cast<HeldItemInfo*>(object); }
-
-static RunRules* AsRunRules(ObjectBase* owner) { return CastObject<RunRules>(owner); }
+RunRules* AsRunRules(ObjectBase* object) { return CastObject<RunRules>(object); }
 
 static HeldItemInfo* HeldItemOf(ObjectBase* owner) {
   RunRules* rules = AsRunRules(owner);
@@ -52,4 +54,40 @@ int32_t GetRunCounterE(ObjectBase* owner) {
   RunRules* rules = AsRunRules(owner);
   const RulesTableRow* row = rules ? rules->CurrentRow() : nullptr;
   return row ? row->KeywordEventCount : 0;
+}
+
+int32_t GetRulesRowIndex(RunRules* rules) { return rules ? rules->CurrentIndex() : 0; }
+int32_t GetRulesRowLimit(RunRules* rules) { return rules ? rules->RowLimitValue() : 0; }
+int32_t GetRulesRowCounter(RunRules* rules) { return rules ? rules->CurrentRowCounter() : 0; }
+bool GetRulesRowFlag(RunRules* rules) { return rules && rules->CurrentRowFlag(); }
+bool RulesOfferExtra(RunRules* rules) { return rules && rules->ShouldOfferExtra(); }
+
+bool GetRulesRowPieceNames(RunRules* rules, DynamicArray<NameValue>& out) {
+  const RulesTableRow* row = rules ? rules->CurrentRow() : nullptr;
+  if (!row) return false;
+  out = row->PieceNames;
+  return true;
+}
+
+int32_t GetRulesRowRewardCount(RunRules* rules) {
+  const RulesTableRow* row = rules ? rules->CurrentRow() : nullptr;
+  return row ? row->RowRewards.Num() : 0;
+}
+
+bool RulesEventTextContains(RunRules* rules, const char16_t* word) {
+  return rules && rules->LastEventText.View().find(word) != std::u16string_view::npos;
+}
+
+DataTable* GetRulesPieceTable(RunRules* rules) { return rules ? rules->CurrentPieceTable : nullptr; }
+void SetRulesPieceTable(RunRules* rules, DataTable* table) {
+  if (rules) rules->CurrentPieceTable = table;
+}
+
+ObjectBase* GetRulesNextLevelTrigger(RunRules* rules) { return rules ? rules->NextLevelTrigger : nullptr; }
+void ClearRulesNextLevelTrigger(RunRules* rules) {
+  if (rules) rules->NextLevelTrigger = nullptr;
+}
+
+void PopulateRulesLevel(RunRules* rules) {
+  if (rules) rules->PopulateLevel();
 }

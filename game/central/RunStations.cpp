@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/framework/GameActorH.h"
 #include "game/framework/ModePortal.h"

@@ -2,9 +2,8 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/central/CharacterStateInfo.h"
-#include "game/central/HeldItemInfo.h"
-#include "game/central/NamedBindingList.h"
-#include "game/central/RunEffects.h"
+#include "game/base/HeldItemInfo.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/screens/ScreenManager.h"

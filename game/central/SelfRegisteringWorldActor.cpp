@@ -1,6 +1,6 @@
 #include "game/central/SelfRegisteringWorldActor.h"
 
-#include "game/central/NarrowLiteral.h"
+#include "core/NarrowLiteral.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/GameViewport.h"

@@ -1,7 +1,7 @@
 #pragma once
 // SmallScriptObject: the hub's small service object; its notice operation closes the screen
 // manager's notice screen. It carries the hub service interface (nothing to tick).
-#include "game/central/HubServiceInterface.h"
+#include "game/base/HubServiceInterface.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/TextTests.h"
-#include "game/central/LevelNameText.h"
+#include "game/base/TextTests.h"
+#include "game/base/LevelNameText.h"
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"

@@ -1,9 +1,9 @@
 #include "game/central/TwoLimitObject.h"
 
 #include "game/central/LocationReportComponent.h"
-#include "game/central/NamedBindingList.h"
-#include "game/central/NpcControllerBase.h"
-#include "game/central/WorldObjectWalker.h"
+#include "game/base/NamedBindingList.h"
+#include "game/characters/NpcControllerBase.h"
+#include "game/base/WorldObjectWalker.h"
 #include "game/characters/GameCharacter.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"

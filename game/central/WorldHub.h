@@ -18,6 +18,9 @@
 #include "runtime/tasks/CoreTicker.h"
 #include "game/library/LevelTravel.h"  // TravelToLevel, through which the game changes level
 #include "game/screens/NameKeyedMap.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/LevelTravel.h"  // TravelToLevel, through which the game changes level
+#include "game/base/NameKeyedMap.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/save/PlatformUserService.h"
@@ -173,9 +176,7 @@ int32_t GetPlatformUserOfLocalPlayer(const ObjectBase* context, int32_t localPla
 // an identity interface.
 bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex);
 
-// Whether the current level of the context's world is one of the two front-end maps (ignoring
-// case); false without a world.
-bool IsCurrentMapOneOfTwo(const ObjectBase* context);
+// IsCurrentMapOneOfTwo (CentralAccess.h) tests the current level against these.
 // The front-end maps (our choice of names).
 inline constexpr const char16_t* FrontEndMapNames[2] = {u"FrontEnd", u"MainMenu"};
 

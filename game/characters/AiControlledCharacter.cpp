@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiController.h"
 #include "runtime/ai/SensingComponent.h"
@@ -217,8 +216,8 @@ void AiControlledCharacter::OnStartPlay() {
                                TraceQueryParams::Construct(NameValue(), this)))
       HomePoint = hit.location + Vector3::Up() * HomeLift;
   }
-  if (LocalPlayerControl* control = GetLocalPlayerControl(this))
-    AddUniqueDynamicBinding(control->CharacterDiedHandlers, this, HandlerNameOf(u"AiControlledCharacter::OnCharacterDied"));
+  if (NamedBindingList* handlers = GetControlCharacterDiedHandlers(GetLocalPlayerControl(this)))
+    AddUniqueDynamicBinding(*handlers, this, HandlerNameOf(u"AiControlledCharacter::OnCharacterDied"));
   // The controller was taken during the base start of play, before the patrol points were known.
   if (auto* ai = CastObject<CharacterAiController>(GetController())) ai->ApplyCharacterSettings();
 }

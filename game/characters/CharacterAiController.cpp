@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
-#include "game/central/RunRules.h"
+#include "game/central/CentralAccess.h"
+#include "game/base/NamedBindingList.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiDecisionDriver.h"
@@ -43,7 +42,7 @@ NameValue CharacterAiController::FallRecoveryTag() { return NameValue("AiFallRec
 
 bool WorldRulesIsRunRules(const ObjectBase* context) {
   const World* world = context ? context->GetWorld() : nullptr;
-  return world && CastObject<RunRules>(world->GetRulesObject()) != nullptr;
+  return world && AsRunRules(world->GetRulesObject()) != nullptr;
 }
 
 namespace {
@@ -212,8 +211,9 @@ void CharacterAiController::OnStartPlay() {
   Super::OnStartPlay();
   ActionCooldown = StartCooldown;
   World* world = GetWorld();
-  if (auto* control = CastObject<LocalPlayerControl>(world ? world->GetFirstLocalPlayerControl() : nullptr))
-    AddUniqueDynamicBinding(control->CharacterStateHandlers, this,
+  if (NamedBindingList* handlers =
+          GetControlCharacterStateHandlers(AsLocalPlayerControl(world ? world->GetFirstLocalPlayerControl() : nullptr)))
+    AddUniqueDynamicBinding(*handlers, this,
                             HandlerNameOf(u"CharacterAiController::OnPlayerCharacterStateChanged"));
   ApplyCharacterSettings();
   if (WorldRulesIsRunRules(this) && world)
@@ -303,5 +303,5 @@ void CharacterAiController::OnPlayerCharacterStateChanged(uint8_t state) {
 
 void CharacterAiController::OnLeapHitCharacter(GameCharacter* character) {
   if (!character || !IsNotExemptCharacter(character) || character->IsDisabled) return;
-  if (auto* control = CastObject<LocalPlayerControl>(character->GetController())) control->OnReachedByAi();
+  NotifyControlReachedByAi(AsLocalPlayerControl(character->GetController()));
 }

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/world/TimerHandle.h"

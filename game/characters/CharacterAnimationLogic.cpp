@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterUnitRecords.h"
 #include "game/characters/CharacterMotionComponent.h"
@@ -123,12 +122,13 @@ void CharacterAnimationLogic::UpdateLogic(float dt) {
 void CharacterAnimationLogic::UpdatePlayerProximity(float dt) {
   const CharacterMotionQueries* queries = OwnerQueries();
   if (!PlayerProximityEnabled || (queries && queries->IsLocallyControlledCharacter())) return;
-  auto* control = PlayerControl.GetAs<LocalPlayerControl>();
+  LocalPlayerControl* control = AsLocalPlayerControl(PlayerControl.Get());
   if (!control) {
-    if (OwnerCharacter && OwnerCharacter->GetWorld()) PlayerControl.Set(GetLocalPlayerControl(OwnerCharacter));
+    if (OwnerCharacter && OwnerCharacter->GetWorld())
+      PlayerControl.Set(LocalControlObject(GetLocalPlayerControl(OwnerCharacter)));
     return;
   }
-  Pawn* player = control->GetPawn();
+  Pawn* player = GetLocalControlPawn(control);
   if (!player) return;
   if (ProximityTimer <= 0.0f) {
     ProximityTimer = kProximityPeriod;

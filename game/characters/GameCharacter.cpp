@@ -6,19 +6,13 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/GlobalNoticeList.h"
-#include "game/central/LocalPlayerControl.h"
-#include "game/central/RunRules.h"
-#include "game/central/RunScore.h"
-#include "game/central/WorldHub.h"
-#include "game/screens/KeyedMeterStore.h"
-#include "game/central/LocalPlayerControl.h"
+#include "game/characters/GlobalNoticeList.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -348,7 +342,7 @@ void GameCharacter::OnStartPlay() {
 void GameCharacter::RemoveIfRecordedByPlayer() {
   if (!(ScriptFlagA || PlayerSideFlag) || !GetWorld()) return;
   // Start of play: by then the local player and its control exist, for placed characters too.
-  if (LocalPlayerControl* control = GetLocalPlayerControl(this); control && control->HasMetCharacter(this))
+  if (ControlHasMetCharacter(GetLocalPlayerControl(this), this))
     Destroy(false, true);
 }
 
@@ -490,13 +484,13 @@ void GameCharacter::UpdateMovementStat(float dt) {
   const float now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
   if (MovementStatActive) {
     if (!::IsPlayerControlled(this) || !IsNotExemptCharacter(this)) return;
-    const auto* control = CastObject<LocalPlayerControl>(GetController());
-    if (control && control->DebugHoldMovementStat) {
+    LocalPlayerControl* control = AsLocalPlayerControl(GetController());
+    if (ControlHoldsMovementStat(control)) {
       MovementStat = 0.0f;
     } else if (const CharacterMovementComponent* motion = GetCharacterMovement()) {
       if (motion->GetMovementMode() == MovementMode::Swimming) {
         MovementStat = MovementStat > 0.0f ? MovementStat - dt : 0.0f;
-      } else if (LocalPlayerControl::IsFollowingOwnCharacter(control)) {
+      } else if (IsControlFollowingOwnCharacter(control)) {
         const Vector3& v = motion->velocity;
         if (v.x * v.x + v.y * v.y > MovingSpeedSquared) LastMovedTime = now;
         const float idle = now - LastMovedTime;
@@ -594,8 +588,8 @@ float GameCharacter::TakeDamage(float amount, const DamageEvent& event, Actor* i
 float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) {
   // A non-finite amount would make Health NaN (and NaN never reads as dead): refused outright.
   if (!std::isfinite(damage)) return 0.0f;
-  LocalPlayerControl* control = CastObject<LocalPlayerControl>(GetController());
-  if (IgnoreDamage || (control && control->DebugNoDamage)) return 0.0f;
+  LocalPlayerControl* control = AsLocalPlayerControl(GetController());
+  if (IgnoreDamage || ControlIgnoresDamage(control)) return 0.0f;
   if (Health <= 0.0f) return 0.0f;
   if (SoleDamager && causer != SoleDamager) damage = 0.0f;
   const ClassRecord* type = event.damageTypeClass;
@@ -606,7 +600,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (Health <= 0.0f) {
     RunDeathSequence(causer, event);
     if (control && IsDamageTypeOf(type, LethalDamageType::StaticClass()))
-      if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(control->GetPawn()))
+      if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(GetLocalControlPawn(control)))
         untargeted->SetOrAddMarkerBudget(0.0f, false);
   }
   if (HurtSound && damage > 0.0f && (!HurtSoundPlayer || !HurtSoundPlayer->IsPlaying()))
@@ -614,7 +608,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
                     true, false);
   if (IsDamageTypeOf(type, FeedbackDamageType::StaticClass())) {
     // Headless: the view feedback is the keyed event alone.
-    if (control) control->HandleKeyedEvent(FeedbackEventName());
+    ControlHandleKeyedEvent(control, FeedbackEventName());
     if (DamageOverlay) SetClampedLevel(DamageOverlay, Unit);
   }
   PassHitToRuntime(damage, event, instigator, causer);
@@ -623,9 +617,9 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
 
 void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   (void)event;
-  auto* rules = CastObject<RunRules>(GetWorld() ? GetWorld()->GetRulesObject() : nullptr);
+  RunRules* rules = AsRunRules(GetWorld() ? GetWorld()->GetRulesObject() : nullptr);
   if (LocalPlayerControl* playerControl = GetLocalPlayerControl(this)) {
-    playerControl->NoteCharacterDied(this);
+    ControlNoteCharacterDied(playerControl, this);
     if (::IsPlayerControlled(this)) {
       if (auto* killer = CastObject<GameCharacter>(causer); killer && killer->IsAlive() && IsNotExemptCharacter(killer)) {
         killer->MovementStatActive = false;
@@ -635,7 +629,7 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       RecordPlayerFall();
     }
     if (StateComponent) {
-      DynamicArray<ObjectBase*>& nearby = playerControl->ReadyEntryList;
+      DynamicArray<ObjectBase*>& nearby = *GetControlReadyEntryList(playerControl);
       if (const int32_t at = nearby.Find(StateComponent); at >= 0) nearby.RemoveAt(at);
       StateComponent->DestroyComponent();
       StateComponent = nullptr;
@@ -643,7 +637,7 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   }
   if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
     if (CastObject<AiControlledCharacter>(this))
-      if (KeyedMeterStore* meters = GetKeyedMeterStore(this)) meters->Add(CreatureKillMeterName(), 1.0f);
+      AddToKeyedMeter(this, CreatureKillMeterName(), 1.0f);
     if (rules) {
       // A run counts its own events; the save data is left alone.
       if (IsNotExemptCharacter(this)) CountRowEventA(rules);
@@ -684,11 +678,11 @@ void GameCharacter::RecordPlayerFall() {
   if (TraceDown(*this, from, from - Vector3::Up() * DeathTraceDistance, at, &hit)) surface = hit.actor.GetAs<Actor>();
   // The surface is named within the level that holds it; anything else names no surface.
   if (!surface || !GetOwnerIfEngineClass(surface)) {
-    hub->LastDeathSurfaceName = NameValue();
+    SetHubLastDeathSurface(hub, NameValue());
     return;
   }
-  hub->LastDeathSurfaceName = surface->GetName();
-  hub->LastDeathLocation = at;
+  SetHubLastDeathSurface(hub, surface->GetName());
+  SetHubLastDeathLocation(hub, at);
 }
 
 void GameCharacter::CountDeathInSaveData() {
@@ -815,7 +809,7 @@ void GameCharacter::ResetControlOnDeath() {
 
 // --- Class tests
 
-bool IsLocalPlayerControl(const ObjectBase* object) { return CastObject<LocalPlayerControl>(object) != nullptr; }
+bool IsLocalPlayerControl(const ObjectBase* object) { return AsLocalPlayerControl(object) != nullptr; }
 
 bool IsRuntimePlayerController(const ObjectBase* object) { return CastObject<PlayerControl>(object) != nullptr; }
 

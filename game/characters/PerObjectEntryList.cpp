@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/central/LocalPlayerControl.h"
+#include "game/central/CentralAccess.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlacedComponent.h"
@@ -94,8 +94,7 @@ void PerObjectEntryList::TickComponent(float deltaSeconds) {
 
 PerObjectEntryList* GetPerObjectEntryList(ObjectBase* context) {
   World* world = context ? context->GetWorld() : nullptr;
-  auto* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr;
-  return control ? control->GetEntryList() : nullptr;
+  return GetControlEntryList(AsLocalPlayerControl(world ? world->GetFirstLocalPlayerControl() : nullptr));
 }
 
 namespace {

@@ -1,25 +1,24 @@
 #include "game/framework/GameWidgetBase.h"
 
 #include "game/central/CentralAccess.h"
-#include "game/screens/MessageMenu.h"
-#include "game/screens/ScreenManager.h"
+#include "game/framework/MessageMenu.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/WidgetGeometry.h"
 
 ScreenManager* GameWidgetBase::GetScreenManager() {
-  if (!IsObjectUsable(Manager)) Manager = ::GetScreenManager(this);
+  if (!IsObjectUsable(ScreenManagerObject(Manager))) Manager = ::GetScreenManager(this);
   return Manager;
 }
 
 void GameWidgetBase::Show() {
   ScreenManager* manager = GetScreenManager();
   if (manager) {
-    manager->CurrentWidget = this;
+    SetScreenManagerCurrentWidget(manager, this);
     // A message screen up on the screen defers the show of any other widget: it is shown again
     // once the message hides. (A message screen made but never put up does not count, and never
     // defers its own show.)
-    if (MessageMenu* message = LiveWidget(manager->MessageScreen);
+    if (MessageMenu* message = LiveWidget(GetScreenManagerMessageScreen(manager));
         message && message != this && message->ToolkitStateQuery(0))
       return;
   }
@@ -40,7 +39,7 @@ void GameWidgetBase::ShowWithFade(float fadeSeconds) {
 void GameWidgetBase::OnShown() {
   if (FadeTimeLeft <= 0.0f) SetRenderOpacity(StoredOpacity);
   ScreenManager* manager = GetScreenManager();
-  if (manager && manager->CurrentWidget == this) manager->CurrentWidget = nullptr;
+  if (manager && GetScreenManagerCurrentWidget(manager) == this) SetScreenManagerCurrentWidget(manager, nullptr);
 }
 
 void GameWidgetBase::HideAndPrompt() {
@@ -49,7 +48,7 @@ void GameWidgetBase::HideAndPrompt() {
   ShownPending = 0;
   if (!QueryOpenMenuBackEvent.Raise(this)) return;
   ScreenManager* manager = GetScreenManager();
-  MessageMenu* message = manager ? manager->ShowMessageScreen(WideText()) : nullptr;
+  MessageMenu* message = manager ? ShowScreenManagerMessage(manager, WideText()) : nullptr;
   if (!message) return;
   BindWeakMember(message->FirstAnswer, this, &GameWidgetBase::RaiseFirstAnswer);
   BindWeakMember(message->SecondAnswer, this, &GameWidgetBase::RaiseSecondAnswer);

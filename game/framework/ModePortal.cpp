@@ -1,9 +1,8 @@
 #include "game/framework/ModePortal.h"
 
-#include "game/central/HeldItemInfo.h"
-#include "game/central/RunStations.h"
-#include "game/central/RunRules.h"
-#include "game/central/SubLevelScriptObject.h"
+#include "game/base/HeldItemInfo.h"
+#include "game/central/CentralAccess.h"
+#include "runtime/math/Transform.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
@@ -15,8 +14,8 @@ static constexpr float kLinkedPartStepBack = 100.0f;
 
 Vector3 ModePortal::GetExitPlace() const {
   const Level* level = GetLevel();
-  const auto* script = level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
-  return script ? Offset + script->LevelTransform.GetLocation() : Offset;
+  const Transform* placed = level ? GetSubLevelTransform(level->GetScriptActor()) : nullptr;
+  return placed ? Offset + placed->GetLocation() : Offset;
 }
 
 void ModePortal::Reset() {
@@ -41,7 +40,7 @@ namespace {
 
 RunRules* RulesOf(const Actor* actor) {
   World* world = actor->GetWorld();
-  return world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr;
+  return world ? AsRunRules(world->GetRulesObject()) : nullptr;
 }
 
 }  // namespace
@@ -50,19 +49,13 @@ void ModePortal::OnStartPlay() {
   Super::OnStartPlay();
   // The rules register the portals there are at their own start of play (after finding the
   // stations the portals link to); a portal of a later level piece registers itself.
-  RunRules* rules = RulesOf(this);
-  if (rules && rules->HasBegunPlay()) RegisterPortal(rules, this);
+  RegisterPortalWithStartedRules(RulesOf(this), this);
 }
 
 void ModePortal::OnEndPlay(EndPlayReason reason) {
   // The rules keep plain pointers to their portals: a portal that leaves (with its level piece)
   // is forgotten first.
-  if (RunRules* rules = RulesOf(this)) {
-    for (int32_t i = rules->Portals.Num() - 1; i >= 0; --i)
-      if (rules->Portals[i] == this) rules->Portals.RemoveAt(i);
-    if (rules->UsedPortal == this) rules->UsedPortal = nullptr;
-    if (rules->RestartPortal == this) rules->RestartPortal = nullptr;
-  }
+  ForgetRulesPortal(RulesOf(this), this);
   Super::OnEndPlay(reason);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/world/Actor.h"

@@ -5,7 +5,7 @@
 // to it (by name) of the character that used the station.
 #include <cstdint>
 
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/world/Actor.h"

@@ -3,7 +3,7 @@
 // the level's start places are ready.
 #include <cstdint>
 
-#include "game/central/LevelPopulation.h"
+#include "game/library/SwitchableActorInfo.h"
 #include "runtime/world/Actor.h"
 
 class BaseForCounterPartActor : public Actor, public SwitchableActorInfo {

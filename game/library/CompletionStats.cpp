@@ -2,7 +2,7 @@
 #include "runtime/reflect/Describe.h"
 
 #include "game/central/CentralAccess.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTextEntry.h"

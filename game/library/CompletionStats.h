@@ -1,7 +1,7 @@
 #pragma once
 // CompletionStats: eight categories of completion entries, configured in the class's data; an
 // entry is collected when a level record of the save data names it.
-#include "game/central/StringKeyedMap.h"
+#include "game/state/StringKeyedMap.h"
 #include "game/library/CompletionEntry.h"
 #include "core/DynamicArray.h"
 #include "runtime/object/ObjectBase.h"

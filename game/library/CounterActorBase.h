@@ -4,7 +4,7 @@
 // spawn made at it is counted on it.
 #include <cstdint>
 
-#include "game/central/LevelPopulation.h"
+#include "game/library/SwitchableActorInfo.h"
 #include "runtime/world/Actor.h"
 
 class CounterActorBase : public Actor, public SwitchableActorInfo {

@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/central/RunEffects.h"
-#include "game/central/RunRules.h"
+#include "game/central/CentralAccess.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/LabelledGameActor.h"
 #include "runtime/object/Objects.h"
@@ -14,7 +13,7 @@ namespace {
 
 void RefreshRulesEffects(Actor* item) {
   World* world = item->GetWorld();
-  if (auto* rules = world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr) RefreshEffects(rules);
+  if (RunRules* rules = world ? AsRunRules(world->GetRulesObject()) : nullptr) RefreshEffects(rules);
 }
 
 }  // namespace

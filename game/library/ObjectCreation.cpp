@@ -1,6 +1,6 @@
 #include "game/library/ObjectCreation.h"
 
-#include "game/central/ProgramContext.h"
+#include "game/central/CentralAccess.h"
 #include "game/library/ObjectPaths.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/world/InputComponent.h"
@@ -17,7 +17,7 @@ ObjectBase* CreateObjectOfClassAlt(ClassRecord* cls, ObjectBase* outer, NameValu
 }
 
 ProgramContext* CreateProgramContext(ObjectBase* outer) {
-  return static_cast<ProgramContext*>(CreateObjectOfClass(outer, ProgramContext::StaticClass()));
+  return AsProgramContext(CreateObjectOfClass(outer, ProgramContextClass()));
 }
 
 InputComponent* CreateOutsideClassObject(ObjectBase* outer) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
-#include "game/central/LevelPopulation.h"
+#include "game/library/SpawnGroup.h"
 #include "runtime/object/ObjectBase.h"
 
 struct ClassRecord;

@@ -4,7 +4,7 @@
 #include "core/DynamicArray.h"
 #include "core/TextNoCaseSet.h"
 #include "core/WideText.h"
-#include "game/central/KeyedMap.h"
+#include "core/KeyedMap.h"
 
 class ObjectBase;
 struct ClassRecord;

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/PlatformStats.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -138,7 +137,7 @@ bool KeyedMeterStore::IsSavedMeterComplete(NameValue name) const {
 
 void KeyedMeterStore::ReportMeterCompleted(NameValue name) {
   ShowScreenMessage(ScreenMessageInfoColour, Concat({kCompletedLineLabel, name.ToText().View()}));
-  if (WorldHub* hub = GetOwner()) PlatformStats::QueueValue(hub, name.ToText(), 1.0f);
+  if (WorldHub* hub = GetOwner()) QueuePlatformStatValue(hub, name.ToText(), 1.0f);
 }
 
 void KeyedMeterStore::SetSavedFraction(NameValue name, float fraction) {

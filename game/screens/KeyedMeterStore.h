@@ -7,9 +7,9 @@
 // the save data through the hub's game state manager. Operations on a name without a live meter
 // do nothing (GetValue answers 0). Game thread only.
 #include "core/WideText.h"
-#include "game/central/HubServiceInterface.h"
+#include "game/base/HubServiceInterface.h"
 #include "game/screens/MeterValue.h"
-#include "game/screens/NameKeyedMap.h"
+#include "game/base/NameKeyedMap.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 

@@ -3,17 +3,16 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/KeyedMapReflection.h"
-#include "game/central/NamedBindingListReflection.h"
-#include "game/central/ProgressCatalog.h"
-#include "game/central/WorldHub.h"
+#include "game/base/KeyedMapReflection.h"
+#include "game/base/DeclaredClassReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "game/library/CompletionStats.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/MenuOverlayWidget.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "runtime/engine/EngineObject.h"
@@ -27,6 +26,9 @@
 #include "runtime/world/WorldQueries.h"
 
 namespace {
+
+// The hub while it is usable, else null (the manager holds its hub by a plain pointer).
+WorldHub* LiveHub(WorldHub* hub) { return LiveWidget(HubObject(hub)) ? hub : nullptr; }
 
 // The diagnostic lines of the frame step: one on-screen line per history screen under keys from
 // this base (our choice), so each frame replaces the last frame's lines instead of adding more.
@@ -62,32 +64,32 @@ void ScreenManager::Tick(float deltaSeconds) {
   // Popups neither age nor fade while a side screen is shown.
   if (LiveWidget(SideScreen)) return;
   float step = deltaSeconds;
-  if (std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale) step = static_cast<float>(GetDeltaSeconds());
+  if (std::fabs(GetWorldTimeScale(HubObject(Owner))) <= FrozenTimeScale) step = static_cast<float>(GetDeltaSeconds());
   AgePopups(step);
 }
 
 bool ScreenManager::HasAnyCompletionMatch() const {
-  const CompletionStats* stats = GetHubCompletionStats(LiveWidget(Owner));
+  const CompletionStats* stats = GetHubCompletionStats(LiveHub(Owner));
   return stats && stats->HasAnyCategoryMatch();
 }
 
 bool ScreenManager::HasCompletionCategoryMatch(uint8_t category) const {
-  const CompletionStats* stats = GetHubCompletionStats(LiveWidget(Owner));
+  const CompletionStats* stats = GetHubCompletionStats(LiveHub(Owner));
   DynamicArray<CompletionEntry> found;
   return stats && stats->FindCategoryEntries(found, category);
 }
 
 DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
   DynamicArray<DisplayText> labels;
-  GameStateManager* state = GetHubGameStateManager(LiveWidget(Owner));
+  GameStateManager* state = GetHubGameStateManager(LiveHub(Owner));
   const GameSaveData* save = state ? state->GetSaveData() : nullptr;
   if (!save) return labels;
-  const ProgressCatalog* catalog = CastObject<ProgressCatalog>(Owner->GetProgressCatalogObject());
+  const ProgressCatalog* catalog = AsProgressCatalog(GetHubProgressCatalogObject(Owner));
   if (!catalog) return labels;
   TwoTrackProgressRecord progress = save->TrackProgress;
   for (const NameValue& object : GetTrackObjectListA(progress)) {
     DisplayText label;
-    catalog->BuildEntryLabel(label, object);
+    BuildCatalogEntryLabel(catalog, label, object);
     if (!label.IsEmpty()) labels.Add(label);
   }
   return labels;
@@ -96,8 +98,7 @@ DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
 bool ScreenManager::IsMenuOpen() const { return LiveWidget(OpenMenu) != nullptr; }
 
 bool ScreenManager::IsOwnerInMenuMode() const {
-  const WorldHub* hub = LiveWidget(Owner);
-  return hub && hub->LevelScriptFlag;
+  return GetHubLevelScriptFlag(LiveHub(Owner));
 }
 
 GameWidgetBase* ScreenManager::GetRootMenuActiveScreen() const {
@@ -121,14 +122,14 @@ void ScreenManager::SetFraction(float value) {
 }
 
 ObjectBase* ScreenManager::GetFirstPlayerControl() const {
-  World* world = FindWorldOfContext(LiveWidget(Owner));
+  World* world = FindWorldOfContext(LiveWidget(HubObject(Owner)));
   return world ? world->GetFirstLocalPlayerControl() : nullptr;
 }
 
 bool ScreenManager::CanPauseForMenu() const {
-  if (IsGamePaused(Owner) || LiveWidget(PauseMenu) || LiveWidget(SideScreen)) return false;
-  if (std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale) return false;
-  return !LocalControlRefusesPause(Owner);
+  if (IsGamePaused(HubObject(Owner)) || LiveWidget(PauseMenu) || LiveWidget(SideScreen)) return false;
+  if (std::fabs(GetWorldTimeScale(HubObject(Owner))) <= FrozenTimeScale) return false;
+  return !LocalControlRefusesPause(HubObject(Owner));
 }
 
 ClassRecord* ScreenManager::ClassIfDerived(ClassRecord* cls, ClassRecord* base) {
@@ -146,8 +147,8 @@ Widget* ScreenManager::MakeWidgetForFirstPlayer(ClassRecord* cls) const {
 }
 
 Widget* ScreenManager::MakeWidgetInOwnersWorld(ClassRecord* cls) const {
-  WorldHub* hub = LiveWidget(Owner);
-  return cls && hub ? CreateWidgetInOwnersWorld(cls, hub) : nullptr;
+  WorldHub* hub = LiveHub(Owner);
+  return cls && hub ? CreateWidgetInOwnersWorld(cls, HubObject(hub)) : nullptr;
 }
 
 GameWidgetBase* ScreenManager::GetMenuOverlay() {
@@ -163,16 +164,16 @@ ClassRecord* ScreenManager::GetScreenClassByName() const {
   return cls ? *cls : nullptr;
 }
 
-void ScreenManager::ShowPlayerOverlay() { SetPlayerScreenOverlayShown(Owner, true); }
-void ScreenManager::HidePlayerOverlay() { SetPlayerScreenOverlayShown(Owner, false); }
+void ScreenManager::ShowPlayerOverlay() { SetPlayerScreenOverlayShown(HubObject(Owner), true); }
+void ScreenManager::HidePlayerOverlay() { SetPlayerScreenOverlayShown(HubObject(Owner), false); }
 
 void ScreenManager::SwitchInputToMenus() {
   if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) control->SetInputMode(InputModeRecord::UIOnly());
-  SetLocalControlMenuBit(Owner, true);
+  SetLocalControlMenuBit(HubObject(Owner), true);
 }
 
 void ScreenManager::SwitchInputToGame() {
-  SetLocalControlMenuBit(Owner, false);
+  SetLocalControlMenuBit(HubObject(Owner), false);
   if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) control->SetInputMode(InputModeRecord::GameOnly());
 }
 
@@ -182,7 +183,7 @@ void ScreenManager::SetUiInputMode(bool pause, bool showOverlay) {
   } else {
     HidePlayerOverlay();
   }
-  SetGamePaused(Owner, pause);
+  SetGamePaused(HubObject(Owner), pause);
 }
 
 MessageMenu* ScreenManager::ShowMessageScreen(const WideText& text) {
@@ -208,7 +209,7 @@ void ScreenManager::CloseNoticeScreen() {
     NoticeScreen = nullptr;
     SetRootMenuActiveScreen(nullptr);
   }
-  if (!LiveWidget(OpenMenu) && !IsCurrentMapOneOfTwo(Owner)) SwitchInputToGame();
+  if (!LiveWidget(OpenMenu) && !IsCurrentMapOneOfTwo(HubObject(Owner))) SwitchInputToGame();
 }
 
 GW_DESCRIBE_STRUCT(ScreenContinuation, d) {
@@ -217,6 +218,8 @@ GW_DESCRIBE_STRUCT(ScreenContinuation, d) {
       .Member("FunctionName", &ScreenContinuation::FunctionName)
       .Member("Target", &ScreenContinuation::Target);
 }
+
+GW_DESCRIBE_DECLARED_CLASS_POINTER(WorldHub, WorldHubClass);
 
 GW_DESCRIBE_CLASS(ScreenManager, d) {
   d.Member("Owner", &ScreenManager::Owner)

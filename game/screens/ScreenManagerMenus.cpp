@@ -4,15 +4,11 @@
 #include "game/screens/ScreenManager.h"
 
 #include "game/central/CentralAccess.h"
-#include "game/central/LocalPlayerControl.h"
-#include "game/central/ProgramContext.h"
-#include "game/central/RunRules.h"
-#include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/ListPopupWidget.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeScreenWidget.h"
@@ -129,9 +125,9 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
     const bool listUp = list && list->Items.Num() > 0;
     if (!listUp) SwitchInputToGame();
     GameWidgetBase* prompt = LiveWidget(PromptScreen);
-    if (IsGamePaused(Owner) && (!prompt || !prompt->IsVisible())) {
-      SetGamePaused(Owner, false);
-      if (ProgramContext* session = GetProgramSession()) BroadcastNamedBindings(session->ResumeHandlers, nullptr);
+    if (IsGamePaused(HubObject(Owner)) && (!prompt || !prompt->IsVisible())) {
+      SetGamePaused(HubObject(Owner), false);
+      if (NamedBindingList* resumed = GetProgramResumeHandlers()) BroadcastNamedBindings(*resumed, nullptr);
     }
     CloseAllScreens();
     OpenMenu = nullptr;
@@ -140,7 +136,7 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
   }
   if (!CanPauseForMenu()) return false;
   ShowPlayerOverlay();
-  SetGamePaused(Owner, true);
+  SetGamePaused(HubObject(Owner), true);
   OpenMenu = NavigateTo(menuClass);
   Tick(ToggleTickSeconds);
   SwitchInputToMenus();
@@ -184,14 +180,14 @@ GameWidgetBase* ScreenManager::SetPauseMenuOpen(bool open) {
     if (!PauseMenu) return nullptr;
     PauseMenu->AddToScreen(kPauseMenuZOrder);
     ShowPlayerOverlay();
-    SetGamePaused(Owner, true);
+    SetGamePaused(HubObject(Owner), true);
     return PauseMenu;
   }
   if (GameWidgetBase* menu = LiveWidget(PauseMenu)) {
     menu->RemoveWidgetFromParent();
     PauseMenu = nullptr;
     HidePlayerOverlay();
-    SetGamePaused(Owner, false);
+    SetGamePaused(HubObject(Owner), false);
   }
   PauseMenu = nullptr;
   return nullptr;
@@ -205,13 +201,13 @@ ScreenBase* ScreenManager::SetNamedMenuOpen(bool open, bool flag) {
       CloseAllScreens();
       OpenMenu = nullptr;
       HidePlayerOverlay();
-      SetGamePaused(Owner, false);
+      SetGamePaused(HubObject(Owner), false);
       return named;
     }
   }
   static const NameValue name(NamedMenuName);
   NamedScreen = CastObject<NamedMenuScreen>(NavigateTo(FindMenuClass(name)));
-  SetGamePaused(Owner, true);
+  SetGamePaused(HubObject(Owner), true);
   ShowPlayerOverlay();
   return NamedScreen;
 }
@@ -230,16 +226,16 @@ bool ScreenManager::IsNothingBlocking() const {
   if (LiveWidget(PromptScreen) || LiveWidget(SideScreen) || LiveWidget(NoticeScreen)) return false;
   if (GameWidgetBase* list = LiveWidget(ListPopup); list && list->IsVisible()) return false;
   if (IsOwnerInMenuMode()) return false;
-  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner);
-      control && (!control->IsFollowingOwnCharacter() || control->MenuBlocked))
+  if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
+      control && (!IsControlFollowingOwnCharacter(control) || IsControlMenuBlocked(control)))
     return false;
   if (ClassChainTest(GetRootMenuActiveScreen(), BlockingChildWidget::StaticClass())) return false;
   return !ClassChainTest(LiveWidget(OpenMenu), ModalMenuScreen::StaticClass());
 }
 
 bool ScreenManager::HandleEscapeKey() {
-  const LocalPlayerControl* control = GetLocalPlayerControl(Owner);
-  if (InputBlocked || LiveWidget(SideScreen) || (control && control->MenuBlocked)) return false;
+  LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
+  if (InputBlocked || LiveWidget(SideScreen) || IsControlMenuBlocked(control)) return false;
   ScreenBase* open = LiveWidget(OpenMenu);
   if (ClassChainTest(open, ModalMenuScreen::StaticClass())) {
     if (open != RootMenu) return true;
@@ -260,8 +256,8 @@ bool ScreenManager::ToggleMenuKey(int32_t index) {
   if (!IsNothingBlocking()) return false;
   if (HandleBackInOpenMenu()) return true;
   if (index == 0 || index == 2) {
-    World* world = FindWorldOfContext(Owner);
-    if (world && ClassChainTest(world->GetRulesObject(), RunRules::StaticClass())) return true;
+    World* world = FindWorldOfContext(HubObject(Owner));
+    if (world && AsRunRules(world->GetRulesObject())) return true;
   }
   static const NameValue names[4] = {NameValue(MenuKeyNames[0]), NameValue(MenuKeyNames[1]), NameValue(MenuKeyNames[2]),
                                      NameValue(MenuKeyNames[3])};
@@ -281,12 +277,12 @@ bool ScreenManager::HandleBackInOpenMenu() {
 
 ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {
   CloseAllScreens();
-  const std::u16string level = GetCurrentLevelName(Owner, true);
+  const std::u16string level = GetCurrentLevelName(HubObject(Owner), true);
   const bool markedLevel = FindWideTextNoCase(level.c_str(), StartScreenLevelMark) != nullptr;
   if (!IsOwnerInMenuMode() && !markedLevel) {
-    if (LocalPlayerControl* control = GetLocalPlayerControl(Owner))
-      if (Widget* main = LiveWidget(control->MainWidget)) main->SetVisibility(WidgetVisibility_Collapsed);
-    if (TimerService* timers = GetWorldTimerService(Owner))
+    if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner)))
+      if (Widget* main = LiveWidget(GetControlMainWidget(control))) main->SetVisibility(WidgetVisibility_Collapsed);
+    if (TimerService* timers = GetWorldTimerService(HubObject(Owner)))
       timers->StartTimer(StartLevelTimer, TimerCallable::Weak(this, &ScreenManager::OpenStartLevel),
                          StartLevelDelaySeconds, false, StartLevelDelaySeconds);
     return LiveWidget(StartScreen);
@@ -309,5 +305,5 @@ void ScreenManager::CloseStartScreen() {
 }
 
 void ScreenManager::OpenStartLevel() {
-  if (WorldHub* hub = LiveWidget(Owner)) OpenLevelByName(hub, FixedName, true);
+  if (ObjectBase* hub = LiveWidget(HubObject(Owner))) OpenLevelByName(hub, FixedName, true);
 }

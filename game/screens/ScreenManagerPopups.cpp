@@ -5,8 +5,6 @@
 #include <memory>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/LocalPlayerControl.h"
-#include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/PopupWidget.h"
 #include "game/screens/ScreenManager.h"
@@ -92,9 +90,9 @@ GameWidgetBase* ScreenManager::ShowPopup(const DynamicArray<WideText>& lines, fl
     if (CanPauseForMenu()) {
       record.PromptDelay = promptDelay > 0.0f ? promptDelay : kStoppedPromptDelay;
       if (pauseGame) {
-        SetGamePaused(Owner, true);
+        SetGamePaused(HubObject(Owner), true);
       } else {
-        SetWorldTimeScale(Owner, 0.0f);
+        SetWorldTimeScale(HubObject(Owner), 0.0f);
       }
       PopupPaused = 1;
     }
@@ -105,7 +103,8 @@ GameWidgetBase* ScreenManager::ShowPopup(const DynamicArray<WideText>& lines, fl
     }
   }
   PopupQueue.Add(std::move(record));
-  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner)) kPopupShownEvent.Raise(control, notifyValue);
+  if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner)))
+    kPopupShownEvent.Raise(LocalControlObject(control), notifyValue);
 
   // The stack: the newest at the base position, each older one below the newer ones.
   float offset = 0.0f;
@@ -125,8 +124,8 @@ void ScreenManager::AgePopups(float step) {
   for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
     if (i >= PopupQueue.Num()) continue;
     ScreenManagerPopupRecord& record = PopupQueue[i];
-    const bool frozen = std::fabs(GetWorldTimeScale(Owner)) <= FrozenTimeScale;
-    const bool running = !record.Modal || (record.PausedGame ? !IsGamePaused(Owner) : !frozen);
+    const bool frozen = std::fabs(GetWorldTimeScale(HubObject(Owner))) <= FrozenTimeScale;
+    const bool running = !record.Modal || (record.PausedGame ? !IsGamePaused(HubObject(Owner)) : !frozen);
     if (running) record.RemainingTime = record.RemainingTime - step > 0.0f ? record.RemainingTime - step : 0.0f;
     GameWidgetBase* widget = LiveWidget(record.Widget);
     if (record.RemainingTime <= 0.0f) {
@@ -167,18 +166,18 @@ void ScreenManager::AgePopups(float step) {
         counts = control->TestKeyState(key);
       }
       if (!counts) continue;
-      const bool stopped = record.PausedGame ? IsGamePaused(Owner) : frozen;
+      const bool stopped = record.PausedGame ? IsGamePaused(HubObject(Owner)) : frozen;
       if (stopped) {
         if (record.PausedGame) {
           SetGamePaused(this, false);
         } else {
-          SetWorldTimeScale(Owner, kRestoredTimeScale);
+          SetWorldTimeScale(HubObject(Owner), kRestoredTimeScale);
         }
         PopupPaused = 0;
       }
       if (record.ResumeContinuation) {
         ObjectBase* target = Continuation.Target;
-        World* world = FindWorldOfContext(Owner);
+        World* world = FindWorldOfContext(HubObject(Owner));
         if (world && IsObjectUsable(target)) {
           auto action = std::make_unique<ConditionPendingAction>(nullptr);
           action->resume.link = Continuation.Link;

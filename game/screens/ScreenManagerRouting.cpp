@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "game/framework/GameWidgetBase.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ScreenBase.h"
 #include "runtime/reflect/ScriptEvent.h"
 

@@ -1,13 +1,11 @@
 // The screen manager's single screens: the side screen shown while a level changes, the notice
 // screen, the list popup and the status screen, and forgetting an object everywhere.
 #include "game/central/CentralAccess.h"
-#include "game/central/LocalPlayerControl.h"
-#include "game/central/WorldHub.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "runtime/world/Actor.h"
 #include "runtime/ui/Widget.h"
 #include "game/screens/AnimatedWidget.h"
-#include "game/central/ShowScreenMessage.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/PromptScreenWidget.h"
@@ -83,7 +81,7 @@ GameWidgetBase* ScreenManager::SetStatusScreenVisible(bool visible) {
   auto* status = CastObject<AnimatedWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
   StatusScreen = status;
   if (!status) return nullptr;
-  status->Control = GetLocalPlayerControl(Owner);
+  status->Control = GetLocalPlayerControl(HubObject(Owner));
   status->Show();
   return status;
 }
@@ -160,7 +158,7 @@ void SetChildText(Widget* parent, const char* childName, const WideText& text) {
 }  // namespace
 
 void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, int32_t value) {
-  if (!LiveWidget(Owner) || !GetFirstPlayerControl()) return;
+  if (!LiveWidget(HubObject(Owner)) || !GetFirstPlayerControl()) return;
   if (show) {
     static const NameValue name(PromptScreenName);
     auto* prompt = CastObject<PromptScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
@@ -170,7 +168,7 @@ void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, i
     prompt->SetVisibility(WidgetVisibility_Visible);
     prompt->Show();
     if (CanPauseForMenu()) {
-      SetGamePaused(Owner, true);
+      SetGamePaused(HubObject(Owner), true);
       ShowPlayerOverlay();
     }
     prompt->SetTextAndMarkChanged(text);
@@ -179,11 +177,12 @@ void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, i
         material->SetNamedScalar(NameValue(kPromptImageScalar), static_cast<float>(value));
     return;
   }
-  if (IsGamePaused(Owner)) {
-    SetGamePaused(Owner, false);
+  if (IsGamePaused(HubObject(Owner))) {
+    SetGamePaused(HubObject(Owner), false);
     HidePlayerOverlay();
   }
-  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner)) kPromptClosedEvent.Raise(control, LiveWidget(PromptScreen));
+  if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner)))
+    kPromptClosedEvent.Raise(LocalControlObject(control), LiveWidget(PromptScreen));
   if (GameWidgetBase* prompt = LiveWidget(PromptScreen)) prompt->RemoveWidgetFromParent();
   PromptScreen = nullptr;
 }
@@ -236,22 +235,22 @@ GameWidgetBase* ScreenManager::RecreateListPanel(const WideText& title, const Wi
 }
 
 void ScreenManager::OpenListPopup(const DisplayText& text, float value) {
-  LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
   if (LiveWidget(ListPopup) || !control) return;
-  ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(ListPopupClassName));
-  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, control) : nullptr);
+  ClassRecord* cls = FindControlWidgetClass(control, NameValue(ListPopupClassName));
+  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, LocalControlObject(control)) : nullptr);
   ListPopup = popup;
   if (!popup) return;
   kListPopupTextEvent.Raise(popup, text, value);
-  popup->AddToScreen(control->MenuBlocked ? kListPopupBlockedZOrder : kListPopupZOrder);
+  popup->AddToScreen(IsControlMenuBlocked(control) ? kListPopupBlockedZOrder : kListPopupZOrder);
   if (!LiveWidget(RootMenu)) HidePlayerOverlay();
 }
 
 void ScreenManager::OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts) {
-  LocalPlayerControl* control = GetLocalPlayerControl(Owner);
+  LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
   if (LiveWidget(ListPopup) || !control) return;
-  ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(EntryListPopupClassName));
-  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, control) : nullptr);
+  ClassRecord* cls = FindControlWidgetClass(control, NameValue(EntryListPopupClassName));
+  auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, LocalControlObject(control)) : nullptr);
   ListPopup = popup;
   if (!popup) return;
   for (const DisplayText& text : texts)
@@ -266,12 +265,12 @@ void ScreenManager::SwitchNamedMenus() {
   static const NameValue second(SwitchMenuNames[1]);
   if (CloseScreenOfClass(FindMenuClass(first))) {
     HidePlayerOverlay();
-    SetGamePaused(Owner, false);
+    SetGamePaused(HubObject(Owner), false);
     return;
   }
   NavigateTo(FindMenuClass(second));
   ShowPlayerOverlay();
-  SetGamePaused(Owner, true);
+  SetGamePaused(HubObject(Owner), true);
 }
 
 void ScreenManager::ShowOpenScreens() const {

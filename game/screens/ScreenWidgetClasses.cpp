@@ -1,5 +1,6 @@
 // The small widget classes of the screens whose only role is the class the manager tests for.
-#include "game/central/LocalPlayerControl.h"
+#include "game/base/DeclaredClassReflection.h"
+#include "game/central/CentralAccess.h"
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
@@ -27,6 +28,8 @@ GW_DESCRIBE_CLASS(ListPopupWidget, d) {
   d.Member("Items", &ListPopupWidget::Items).Member("SelectedIndex", &ListPopupWidget::SelectedIndex);
 }
 GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
+GW_DESCRIBE_DECLARED_CLASS_POINTER(LocalPlayerControl, LocalPlayerControlClass);
+
 GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.Member("Control", &AnimatedWidget::Control); }
 GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
 GW_DESCRIBE_CLASS(TimedOverlayWidget, d) { d.Member("Progress", &TimedOverlayWidget::Progress); }

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "game/central/DecimalText.h"
-#include "game/central/RandomPick.h"
-#include "game/central/RunEffects.h"
-#include "game/central/RunRules.h"
-#include "game/central/ShowScreenMessage.h"
+#include "core/DecimalText.h"
+#include "game/base/RandomPick.h"
+#include "game/central/CentralAccess.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"
 #include "runtime/object/Objects.h"
@@ -17,10 +16,10 @@
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 
-void TimedEffectList::OnConstructed() { Owner = CastObject<RunRules>(GetOwner()); }
+void TimedEffectList::OnConstructed() { Owner = AsRunRules(GetOwner()); }
 
 void TimedEffectList::StopTimer() {
-  if (TimerService* timers = Owner ? GetWorldTimerService(Owner) : nullptr) timers->StopTimer(Timer);
+  if (TimerService* timers = Owner ? GetWorldTimerService(RulesObject(Owner)) : nullptr) timers->StopTimer(Timer);
   Timer = TimerHandle();
 }
 
@@ -28,7 +27,7 @@ void TimedEffectList::Restart() {
   StopTimer();
   ExpireAll(false);
   KeyEffectDone = 0;
-  DynamicArray<TimedEffect*> candidates = CollectCandidates((Owner ? Owner->CurrentRowCounter() : 0) + 1);
+  DynamicArray<TimedEffect*> candidates = CollectCandidates((Owner ? GetRulesRowCounter(Owner) : 0) + 1);
   const int32_t wanted = std::min(kTimedEffectsWanted, candidates.Num());
   DynamicArray<TimedEffect*> firstChoices;
   DynamicArray<TimedEffect*> extras;
@@ -49,7 +48,7 @@ void TimedEffectList::Restart() {
       TimedEffect* first = firstChoices[RandomIndexBelow(firstChoices.Num())];
       first->Activate();
       Active.Add(first);
-    } else if (Active.Num() == 1 && Owner && Owner->ShouldOfferExtra() && !extras.IsEmpty()) {
+    } else if (Active.Num() == 1 && Owner && RulesOfferExtra(Owner) && !extras.IsEmpty()) {
       TimedEffect* extra = extras[RandomIndexBelow(extras.Num())];
       Active.Add(extra);
     } else {
@@ -66,7 +65,7 @@ void TimedEffectList::Restart() {
 
 void TimedEffectList::StartTimer() {
   StopTimer();
-  TimerService* timers = Owner ? GetWorldTimerService(Owner) : nullptr;
+  TimerService* timers = Owner ? GetWorldTimerService(RulesObject(Owner)) : nullptr;
   if (!timers) return;
   timers->StartTimer(Timer, TimerCallable::Weak(this, &TimedEffectList::OnTimer), 1.0f, true, -1.0f);
 }
@@ -136,7 +135,7 @@ DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
   DynamicArray<TimedEffect*> result;
   for (TimedEffect* source : Templates) {
     if (!source) continue;
-    TimedEffect* copy = CreateTimedEffect(source->GetClass(), Owner, level);
+    TimedEffect* copy = CreateTimedEffect(source->GetClass(), RulesObject(Owner), level);
     if (!copy) continue;
     // The template's tuning comes along; SetLevel has already run on the class defaults, so the
     // copy is levelled again with the template's values.
@@ -144,7 +143,7 @@ DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
     copy->ValueFactor = source->ValueFactor;
     copy->CapFactor = source->CapFactor;
     copy->Paused = source->Paused;
-    CreateTimedEffect(copy, Owner, level);
+    CreateTimedEffect(copy, RulesObject(Owner), level);
     if (copy->IsAvailable()) result.Add(copy);
     else Destroy(copy);
   }
@@ -187,9 +186,10 @@ void TimedEffectList::DescribeTemplates() const {
 
 TimedEffectList* CreateTimedEffectList(RunRules* rules) {
   if (!rules) return nullptr;
-  ClassRecord* listClass = rules->EffectListClass;
+  ClassRecord* listClass = GetRulesEffectListClass(rules);
   if (!listClass || !ClassDerivesFrom(listClass, TimedEffectList::StaticClass())) return nullptr;
-  auto* list = static_cast<TimedEffectList*>(CreateObject(listClass, rules, NameValue(kTimedEffectListName)));
+  ObjectBase* made = CreateObject(listClass, RulesObject(rules), NameValue(kTimedEffectListName));
+  auto* list = static_cast<TimedEffectList*>(made);
   if (list && list->Templates.IsEmpty()) {
     for (ClassRecord* cls : list->TemplateClasses)
       if (cls && ClassDerivesFrom(cls, TimedEffect::StaticClass()))

@@ -1,6 +1,6 @@
 #include "game/state/GameSaveData.h"
 #include "runtime/reflect/Describe.h"
-#include "game/central/KeyedMapReflection.h"
+#include "game/base/KeyedMapReflection.h"
 #include "runtime/reflect/MemberValues.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // GameSaveData: the one object the game persists. The GameStateManager owns the current one;
 // gameplay code changes its members in place and then asks the manager for a save.
-#include "game/central/StringKeyedMap.h"
-#include "game/library/NameFloatMap.h"
+#include "game/state/StringKeyedMap.h"
+#include "game/base/NameFloatMap.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "game/state/SaveKindTables.h"

@@ -1,8 +1,8 @@
 #include "game/state/GameStateManager.h"
 
 #include "game/central/CentralAccess.h"
-#include "game/central/ShowScreenMessage.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/base/ShowScreenMessage.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/state/SaveDataMigration.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // save slot. A save request writes at once when the last save is more than the minimum interval
 // old, and otherwise marks a save pending, which the per-frame tick carries out as soon as the
 // interval has passed; a burst of requests inside the interval costs one deferred write.
-#include "game/central/HubServiceInterface.h"
+#include "game/base/HubServiceInterface.h"
 #include "game/state/GameSaveData.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"

@@ -1,5 +1,5 @@
 #pragma once
 // KeyedEntrySet: per-actor values of one track in a level: actor key -> (value name -> text).
-#include "game/central/NameGroupMap.h"
+#include "game/base/NameGroupMap.h"
 
 using KeyedEntrySet = NameGroupMap;

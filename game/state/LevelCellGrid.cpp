@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "game/central/RunRules.h"
-#include "game/central/SubLevelScriptObject.h"
-#include "game/library/SpawnFromTemplates.h"
+#include "game/central/CentralAccess.h"
+#include "game/base/SpawnFromTemplates.h"
 #include "runtime/assets/AssetFolderListing.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/World.h"
@@ -204,16 +204,16 @@ Vector3 LevelCellGrid::AveragePosition(CellList cells) const {
 
 DataTable* LevelCellGrid::GetPieceTable() {
   if (!Owner) return nullptr;
-  if (!Owner->CurrentPieceTable)
-    Owner->CurrentPieceTable = LoadDataTable(WideText(LevelGridText::PieceTablePath), StructOf<LevelTileRecord>());
-  if (Owner->CurrentPieceTable && !Owner->CurrentPieceTable->HoldsRowsOf(StructOf<LevelTileRecord>()))
-    Owner->CurrentPieceTable = nullptr;
-  return Owner->CurrentPieceTable;
+  if (!GetRulesPieceTable(Owner))
+    SetRulesPieceTable(Owner, LoadDataTable(WideText(LevelGridText::PieceTablePath), StructOf<LevelTileRecord>()));
+  if (GetRulesPieceTable(Owner) && !GetRulesPieceTable(Owner)->HoldsRowsOf(StructOf<LevelTileRecord>()))
+    SetRulesPieceTable(Owner, nullptr);
+  return GetRulesPieceTable(Owner);
 }
 
 NameValue LevelCellGrid::PickRandomVariant() {
   const float f = PlatformRandFraction();
-  if (Owner && Owner->CurrentIndex() == 2) {
+  if (Owner && GetRulesRowIndex(Owner) == 2) {
     if (f >= 0.2f) return NameValue(LevelGridText::SingleCellKind);
     return NameValue(f >= kRowTwoSecondThreshold ? LevelGridText::SmallBlockKind : LevelGridText::LargeBlockKind);
   }
@@ -245,7 +245,7 @@ WideText LevelCellGrid::DescribeEntry(LevelCell* cell, WideText name) {
 
 void LevelCellGrid::ReportUnknownPiece(NameValue rowName) const {
   std::string row = "(none)";
-  if (Owner) row = "Row" + std::to_string(Owner->CurrentIndex());
+  if (Owner) row = "Row" + std::to_string(GetRulesRowIndex(Owner));
   GW_LOG(LogLayout, Error, "rules row %s: piece '%s' is no row of the level-piece table; left out", row.c_str(),
          rowName.ToNarrowString().c_str());
 }
@@ -300,19 +300,18 @@ void LevelCellGrid::RunLayoutWalk() {
   // some are still unloading the walk waits and runs again once they are gone.
   LayoutBusy = 1;
   if (ResetSpawnedPools(false, false)) return;
-  RulesTableRow* row = Owner ? Owner->CurrentRow() : nullptr;
-  if (!row) {
-    GW_LOG(LogLayout, Error, "no rules row %d: the level is not laid out", Owner ? Owner->CurrentIndex() : -1);
+  DynamicArray<NameValue> names;
+  if (!GetRulesRowPieceNames(Owner, names)) {
+    GW_LOG(LogLayout, Error, "no rules row %d: the level is not laid out", Owner ? GetRulesRowIndex(Owner) : -1);
     LayoutBusy = 0;
     return;
   }
 
   // 2.-5. The start piece on the centre cell.
-  DynamicArray<NameValue> names = row->PieceNames;
   Pieces.Empty();
   LayoutRequests.Empty();
   Reset();
-  int32_t remaining = Owner->RowLimitValue();
+  int32_t remaining = GetRulesRowLimit(Owner);
   LevelCell* centre = CellAt(Columns / 2, Rows / 2);
   DescribeEntry(centre, WideText(LevelGridText::CentrePrefix));
   AddLayoutRequest(WideText(LevelGridText::StartPiece), *centre, centre->Corner);
@@ -322,8 +321,8 @@ void LevelCellGrid::RunLayoutWalk() {
   StartLocation = {centre->Corner.x + CellSize * 0.5f, centre->Corner.y + CellSize * 0.5f,
                    centre->Corner.z + kStartHeightOffset};
   --remaining;
-  const bool indexTwo = Owner->CurrentIndex() == 2;
-  const bool flagged = Owner->CurrentRowFlag();
+  const bool indexTwo = GetRulesRowIndex(Owner) == 2;
+  const bool flagged = GetRulesRowFlag(Owner);
 
   LevelCell* mark = nullptr;
   int32_t anchorIndex = 0, anchorSteps = 0, failed = 0;
@@ -402,7 +401,7 @@ void LevelCellGrid::RunLayoutWalk() {
   }
   if (remaining > 0) {
     GW_LOG(LogLayout, Warning, "layout of rules row %d ended after %d attempts that placed nothing: %d piece(s) left out",
-           Owner->CurrentIndex(), failed, remaining);
+           GetRulesRowIndex(Owner), failed, remaining);
   }
 
   // 7. The grid makes the level from what was recorded.
@@ -583,9 +582,9 @@ void LevelCellGrid::Rebuild() {
     if (i == 0) {
       name = record.FirstPieceName;
     } else if (live == i + 1) {
-      const bool extra = !lists[3].IsEmpty() && Owner && Owner->ShouldOfferExtra();
+      const bool extra = !lists[3].IsEmpty() && Owner && RulesOfferExtra(Owner);
       name = BuildPieceName(record, extra ? &lists[3] : nullptr);
-    } else if (live == i + 2 && Owner && !Owner->CurrentRowFlag()) {
+    } else if (live == i + 2 && Owner && !GetRulesRowFlag(Owner)) {
       name = record.SecondToLastName;
     } else if (candidates) {
       WideText joined;
@@ -629,7 +628,7 @@ ObjectBase* LevelCellGrid::SpawnNextPiece() {
     if (!known) {
       const NameValue kind = PieceList.IsValidIndex(spawn.PieceIndex) ? PieceList[spawn.PieceIndex].RowName : NameValue();
       GW_LOG(LogLayout, Error, "rules row Row%d, piece '%s': no level file '%s' in '%s'; left out",
-             Owner ? Owner->CurrentIndex() : 0, kind.ToNarrowString().c_str(), spawn.AssetName.ToUtf8().c_str(),
+             Owner ? GetRulesRowIndex(Owner) : 0, kind.ToNarrowString().c_str(), spawn.AssetName.ToUtf8().c_str(),
              spawn.Folder.ToUtf8().c_str());
       continue;
     }
@@ -674,7 +673,7 @@ void LevelCellGrid::OnPieceLoaded() {
 }
 
 bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
-  ObjectBase* trigger = Owner ? Owner->NextLevelTrigger : nullptr;
+  ObjectBase* trigger = Owner ? GetRulesNextLevelTrigger(Owner) : nullptr;
   if (full) {
     LayoutBusy = 0;
     if (World* world = GetWorld()) world->GetTimerService().StopTimer(FinishTimer);
@@ -704,7 +703,7 @@ bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
     if (!Released.Contains(piece)) Released.Add(piece);
     ClearPieceHandlers(piece);
   }
-  if ((full || currentOnly) && Owner) Owner->NextLevelTrigger = nullptr;
+  if ((full || currentOnly) && Owner) ClearRulesNextLevelTrigger(Owner);
   return !Released.IsEmpty();
 }
 
@@ -724,7 +723,7 @@ void LevelCellGrid::TickComponent(float deltaSeconds) {
 void LevelCellGrid::OnPiecesReady() {
   FinishTimer.Invalidate();
   LayoutBusy = 0;
-  if (Owner) Owner->PopulateLevel();
+  if (Owner) PopulateRulesLevel(Owner);
 }
 
 GW_DESCRIBE_CLASS(LevelCellGrid, d) {
@@ -741,10 +740,10 @@ GW_DESCRIBE_CLASS(LevelCellGrid, d) {
 // once it is no longer usable).
 namespace {
 
-SubLevelScriptObject* LevelScriptOf(const ObjectBase* piece) {
+ObjectBase* LevelScriptOf(const ObjectBase* piece) {
   const auto* instance = CastObject<StreamingLevel>(piece);
   const Level* level = instance ? instance->GetLoadedLevel() : nullptr;
-  return level ? CastObject<SubLevelScriptObject>(level->GetScriptActor()) : nullptr;
+  return level ? AsSubLevelScriptObject(level->GetScriptActor()) : nullptr;
 }
 
 // The 26-character notice for a piece whose level has no script object.
@@ -754,17 +753,16 @@ constexpr char kPieceWithoutScriptText[] = "Level piece without script";
 
 void LevelCellGrid::PlaceLoadedPiece(ObjectBase* piece) {
   auto* instance = CastObject<StreamingLevel>(piece);
-  SubLevelScriptObject* script = LevelScriptOf(piece);
+  ObjectBase* script = LevelScriptOf(piece);
   if (!instance || !script) {
     GW_LOG(LogLayout, Warning, "%s: %s", kPieceWithoutScriptText,
            instance ? instance->levelName.ToNarrowString().c_str() : "(no level)");
     return;
   }
-  script->LevelTransform = instance->transform;
   WideText name = instance->GetUniqueName().ToText();
   name += LevelGridText::Separator;
   name += DecimalText(PassCount).View();
-  script->InstanceName = std::move(name);
+  SetSubLevelPlacement(script, instance->transform, std::move(name));
 }
 
 void LevelCellGrid::BindPieceLoaded(ObjectBase* piece) {

@@ -9,8 +9,8 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
 #include "game/state/LevelCell.h"
 #include "game/state/LevelTileRecord.h"
 #include "runtime/math/Rotation.h"

@@ -1,8 +1,7 @@
 #include "game/state/SaveDataMigration.h"
 
 #include "game/central/CentralAccess.h"
-#include "game/library/CompletionStats.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 
@@ -173,7 +172,7 @@ void MigrateSaveData(GameStateManager* manager, GameSaveData& target, const Game
     KeyedProgressEntry& entry = target.KeyedProgress[target.KeyedProgress.Add(e.key, KeyedProgressEntry())].value;
     CopyKeyedProgressRecordsAndCounters(entry, e.value);
     for (const TwoTextEntry& record : e.value.Records) {
-      if (!stats || !stats->HasEntryForRecord(record)) continue;
+      if (!CompletionStatsHasEntryForRecord(stats, record)) continue;
       DynamicArray<WideText>& texts = target.Options.CollectedTexts;
       const bool present = std::any_of(texts.begin(), texts.end(), [&](const WideText& t) {
         return CompareWideTextNoCase(t.CStr(), record.SecondText.CStr()) == 0;

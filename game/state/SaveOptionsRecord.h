@@ -1,6 +1,6 @@
 #pragma once
 // SaveOptionsRecord: the player's options, option levels and option flags in the save data.
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 

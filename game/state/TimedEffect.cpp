@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/central/DecimalText.h"
-#include "game/central/KeyedText.h"
+#include "core/DecimalText.h"
+#include "game/base/KeyedText.h"
 #include "runtime/object/Objects.h"
 
 float TimedEffect::LevelCap(float x) const {

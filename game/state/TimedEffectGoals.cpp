@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "core/WideText.h"
-#include "game/central/RunRules.h"
-#include "game/central/RunServices.h"
+#include "game/central/CentralAccess.h"
 #include "runtime/platform/Random.h"
 
 namespace {
@@ -31,12 +30,7 @@ static_assert(HasLength(kSingleTargetText, 25) && HasLength(kTripleTargetText, 2
 static_assert(HasLength(kRangeBText, 19) && HasLength(kRowLimitText, 21));
 static_assert(HasLength(kStatusWordSet, 5) && HasLength(kStatusWordRaise, 7));
 
-RunRules* RulesOf(ObjectBase* owner) { return CastObject<RunRules>(owner); }
-
-bool StatusTextHas(ObjectBase* owner, const char16_t* word) {
-  RunRules* rules = RulesOf(owner);
-  return rules && rules->LastEventText.View().find(word) != std::u16string_view::npos;
-}
+bool StatusTextHas(ObjectBase* owner, const char16_t* word) { return RulesEventTextContains(AsRunRules(owner), word); }
 
 // Held-count goals: no countdown to speak of, a target of the held item's count.
 void SetHeldCountGoal(TimedEffect& effect, int32_t level) {
@@ -46,19 +40,13 @@ void SetHeldCountGoal(TimedEffect& effect, int32_t level) {
   effect.SecondsLeft = effect.TotalSeconds = 1;
 }
 
-int32_t RowLimitOf(ObjectBase* owner) {
-  RunRules* rules = RulesOf(owner);
-  return rules ? rules->RowLimitValue() : 0;
-}
+int32_t RowLimitOf(ObjectBase* owner) { return GetRulesRowLimit(AsRunRules(owner)); }
 
-bool RowFlagOf(ObjectBase* owner) {
-  RunRules* rules = RulesOf(owner);
-  return rules && rules->CurrentRowFlag();
-}
+bool RowFlagOf(ObjectBase* owner) { return GetRulesRowFlag(AsRunRules(owner)); }
 
 bool OffersExtraGoal(ObjectBase* owner) {
-  RunRules* rules = RulesOf(owner);
-  return rules && !rules->CurrentRowFlag() && rules->ShouldOfferExtra();
+  RunRules* rules = AsRunRules(owner);
+  return rules && !GetRulesRowFlag(rules) && RulesOfferExtra(rules);
 }
 
 // min(c - 1, floor(f x c)) for c >= 1, else 0.
@@ -76,9 +64,7 @@ TimedEffect* HeldCountEffectA::SetLevel(int32_t level) {
 }
 bool HeldCountEffectA::IsAvailable() const { return HoldsItemOfClass(Owner, 1); }
 void HeldCountEffectA::Update() {
-  RunRules* rules = RulesOf(Owner);
-  const RulesTableRow* row = rules ? rules->CurrentRow() : nullptr;
-  Count = row ? row->RowRewards.Num() : 0;
+  Count = GetRulesRowRewardCount(AsRunRules(Owner));
 }
 
 TimedEffect* HeldCountEffectB::SetLevel(int32_t level) {

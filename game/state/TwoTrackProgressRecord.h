@@ -2,8 +2,8 @@
 // TwoTrackProgressRecord: the progress of two parallel tracks. Every pair member holds the first
 // track's value at [0] and the second track's at [1]; the active-track byte (0 = first, any other
 // value = second) chooses the member that the accessors below use.
-#include "game/central/KeyedMap.h"
-#include "game/central/KeyedMapTraits.h"
+#include "core/KeyedMap.h"
+#include "game/base/KeyedMapTraits.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 
 namespace {
 

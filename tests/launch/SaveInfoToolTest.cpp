@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
 #include "runtime/save/BuildVersionRecord.h"

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
-#include "game/central/NamedBindingListReflection.h"
+#include "game/base/NamedBindingListReflection.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RunRules.h"
-#include "game/central/SimpleRootActor.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -34,7 +34,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/config/ConfigStore.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/TempDir.h"
 
 namespace {

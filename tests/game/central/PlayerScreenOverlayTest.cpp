@@ -11,7 +11,7 @@
 #include "game/screens/ScreenManager.h"
 #include "runtime/ui/UserWidget.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 
 namespace {
 

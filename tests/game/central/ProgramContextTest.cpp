@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/central/PackedKey.h"
+#include "game/base/PackedKey.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ParameterDevice.h"

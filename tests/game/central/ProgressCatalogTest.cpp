@@ -4,7 +4,7 @@
 
 #include "game/central/CatalogTableRows.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/PackedKey.h"
+#include "game/base/PackedKey.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/DataTable.h"

@@ -8,7 +8,7 @@
 #include "game/library/CounterActorBase.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/LabelledGameActor.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/game/central/MarkerActors.h"
 
 namespace {

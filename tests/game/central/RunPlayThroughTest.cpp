@@ -22,7 +22,7 @@
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "game/library/DualCounterItem.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/library/SpawnPools.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/ScreenManager.h"
@@ -41,7 +41,7 @@
 #include "runtime/world/WorldQueries.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 

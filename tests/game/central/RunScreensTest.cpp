@@ -8,7 +8,7 @@
 #include "game/screens/ScreenManager.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/world/ViewingObject.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 
 namespace {
 

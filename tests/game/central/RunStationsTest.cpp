@@ -16,7 +16,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelCellGrid.h"
 #include "game/state/SaveKindTables.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/game/central/MarkerActors.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/central/LocationReportComponent.h"
-#include "game/central/NormaliseRangeX.h"
-#include "game/central/NpcControllerBase.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/GameCharacter.h"
-#include "game/central/SimpleRootActor.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/central/TwoLimitObject.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Controller.h"
@@ -236,19 +235,6 @@ TEST(SmallActorsTest, AnAlertObjectWithoutAnActorOrCollisionAlertsNobody) {
   EXPECT_TRUE(loose->noticed.empty());
   auto* actor = test.Spawn<AlertingActor>();  // a world without a collision scene
   EXPECT_EQ(actor->alert->FindReportingCharacter(Vector3()), nullptr);
-}
-
-struct TwoFloats {
-  float X = 0;
-  float Y = 0;
-};
-
-TEST(SmallActorsTest, NormaliseRangeXKeepsY) {
-  const TwoFloats v = NormaliseRangeX(TwoFloats{15.0f, 7.0f}, 10.0f, 20.0f);
-  EXPECT_FLOAT_EQ(v.X, 0.5f);
-  EXPECT_FLOAT_EQ(v.Y, 7.0f);
-  EXPECT_FLOAT_EQ(NormaliseRangeX(TwoFloats{5.0f, 1.0f}, 10.0f, 20.0f).X, -0.5f);
-  EXPECT_FLOAT_EQ(NormaliseRangeX(TwoFloats{5.0f, 1.0f}, 10.0f, 10.0f).X, 0.0f);
 }
 
 }  // namespace

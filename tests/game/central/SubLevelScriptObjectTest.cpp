@@ -3,14 +3,14 @@
 // actors at the end of play.
 #include <gtest/gtest.h>
 
-#include "game/central/LevelNameText.h"
+#include "game/base/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/world/World.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 

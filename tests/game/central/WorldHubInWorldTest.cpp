@@ -8,7 +8,7 @@
 
 #include "game/central/BoundCallbackObject.h"
 #include "game/central/CentralAccess.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/RunRules.h"
 #include "game/state/GameSaveData.h"
@@ -19,7 +19,7 @@
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 

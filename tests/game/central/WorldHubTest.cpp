@@ -12,11 +12,11 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/tasks/CoreTicker.h"
 #include "runtime/engine/RuntimeOptionServices.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "runtime/engine/ViewportObject.h"
 #include "game/central/ProgressCatalog.h"
 #include "runtime/object/ObjectTable.h"
-#include "tests/game/central/HubTestFixture.h"
+#include "tests/support/HubTestFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "runtime/platform/Random.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {

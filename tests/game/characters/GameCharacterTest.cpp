@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "game/central/LocalPlayerControl.h"
-#include "game/central/GlobalNoticeList.h"
+#include "game/characters/GlobalNoticeList.h"
 #include "game/central/RunRules.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
@@ -15,7 +15,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
-#include "game/library/SaveFlagTable.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -29,7 +29,7 @@
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/characters/GameCharacter.h"
 #include "game/state/GameSaveData.h"
-#include "game/state/FallenBodyKeeper.h"
+#include "game/characters/FallenBodyKeeper.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/DataClassLoader.h"
@@ -12,7 +12,7 @@
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/central/CatalogTableRows.h"
 #include "game/central/ProgressCatalog.h"
-#include "game/central/StringKeyedMap.h"
+#include "game/state/StringKeyedMap.h"
 #include "game/library/TextKeyedSearch.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/object/ObjectPathValue.h"

@@ -3,8 +3,8 @@
 // selected), and its timed effect list; a held item the test configures.
 #include <initializer_list>
 
-#include "game/central/HeldItemInfo.h"
-#include "game/central/NamedBindingList.h"
+#include "game/base/HeldItemInfo.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/TimedEffect.h"

@@ -8,7 +8,7 @@
 #include "runtime/world/WorldQueries.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/ui/UiApplication.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 
 namespace {
 

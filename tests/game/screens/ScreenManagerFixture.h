@@ -7,7 +7,7 @@
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/ui/UiApplication.h"
-#include "tests/game/central/LocalControlWorld.h"
+#include "tests/support/LocalControlWorld.h"
 
 class ScreenManagerFixture : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/screens/ListPopupWidget.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeScreenWidget.h"

@@ -8,7 +8,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/MenuOverlayWidget.h"
-#include "game/screens/MessageMenu.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "game/state/GameSaveData.h"

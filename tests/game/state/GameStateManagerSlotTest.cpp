@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/FrameTiming.h"
 #include "game/state/SaveDataMigration.h"
-#include "tests/game/library/SaveSlotTestFolder.h"
+#include "tests/game/state/SaveSlotTestFolder.h"
 
 namespace {
 

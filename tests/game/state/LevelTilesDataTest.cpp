@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/library/SpawnFromTemplates.h"
+#include "game/base/SpawnFromTemplates.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/AssetFolderListing.h"
 #include "runtime/platform/Random.h"

@@ -1,8 +1,0 @@
-#include "game/central/GlobalNoticeList.h"
-
-EventList<>& GetGlobalNoticeList() {
-  static EventList<> list;
-  return list;
-}
-
-void RaiseGlobalNotice() { GetGlobalNoticeList().Broadcast(); }

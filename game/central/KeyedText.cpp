@@ -1,5 +1,0 @@
-#include "game/central/KeyedText.h"
-
-DisplayText MakeKeyedText(WideText text) { return DisplayText(text); }
-
-DisplayText MakeKeyedTextFromText(const DisplayText& text) { return DisplayText(text.GetText()); }
