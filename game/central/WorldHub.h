@@ -16,11 +16,9 @@
 #include "core/WideText.h"
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/tasks/CoreTicker.h"
-#include "game/library/LevelTravel.h"  // TravelToLevel, through which the game changes level
-#include "game/screens/NameKeyedMap.h"
-#include "game/central/CentralAccess.h"
 #include "game/central/LevelTravel.h"  // TravelToLevel, through which the game changes level
 #include "game/base/NameKeyedMap.h"
+#include "game/central/CentralAccess.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/save/PlatformUserService.h"

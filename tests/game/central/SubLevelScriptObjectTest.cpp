@@ -120,7 +120,6 @@ TEST_F(SubLevelFixture, TrackedActorsGoAtTheEndOfPlayLastFirst) {
 }  // namespace
 
 #include "runtime/world/StreamingLevel.h"
-#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
