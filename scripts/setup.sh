@@ -5,7 +5,7 @@ set -euo pipefail
 
 GW_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
              nlohmann-json3-dev libbullet-dev librecast-dev libcairo2-dev libfreetype-dev
-             fonts-dejavu-core pkg-config)
+             fonts-dejavu-core pkg-config python3)
 
 gw_install_packages() {
   local missing=()
