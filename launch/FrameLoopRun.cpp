@@ -7,6 +7,7 @@
 #include "runtime/engine/CoreTicker.h"
 #include "runtime/engine/EndOfFrameBinding.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/engine/EngineViewport.h"
 #include "runtime/engine/ExitRequest.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/ProcessState.h"

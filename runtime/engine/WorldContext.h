@@ -1,7 +1,8 @@
 #pragma once
 // One entry of the engine's world-context list: a world and the viewport that shows it.
-#include "runtime/engine/EngineViewport.h"
 #include "runtime/object/WeakObjectRef.h"
+
+class EngineViewport;
 
 struct WorldContext {
   WeakObjectRef world;
