@@ -8,9 +8,10 @@
 #include "runtime/modules/ModuleInterface.h"
 #include "runtime/object/NameValue.h"
 
-#include <memory>
 #include <mutex>
 #include <vector>
+
+#include "core/StdUniquePtr.h"
 
 enum class ModuleLoader {
   Engine = 1,   // loader one: the runtime's modules

@@ -9,11 +9,11 @@
 // None of them runs on idle frames. Game thread only.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "core/InputReplyRecord.h"
 #include "core/StdFunction.h"
+#include "core/StdUniquePtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/DrawSurface.h"
 #include "runtime/ui/WidgetInputEvent.h"
