@@ -8,7 +8,6 @@
 //
 // Traits give Hash(key) and Equal(stored key, key), for the stored key type and any lookup key
 // type they accept, and KeyOf(element).
-#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -42,8 +41,8 @@ class HashedSlotTable {
   static int32_t BucketCountFor(int32_t n) {
     if (static_cast<uint32_t>(n) < 4) return 1;
     constexpr uint32_t kMaxBuckets = 1u << 30;
-    return static_cast<int32_t>(std::min(std::bit_ceil(static_cast<uint32_t>(n) / 2 + 8),
-                                         kMaxBuckets));
+    const uint32_t buckets = std::bit_ceil(static_cast<uint32_t>(n) / 2 + 8);
+    return static_cast<int32_t>(buckets < kMaxBuckets ? buckets : kMaxBuckets);
   }
 
   int32_t Num() const { return elements_.Num(); }
@@ -112,7 +111,7 @@ class HashedSlotTable {
     bucketHeads_.Resize(0, 0);
     if (bucketCount_ == 0) return;
     bucketHeads_.Resize(0, bucketCount_);
-    std::fill_n(bucketHeads_.GetData(), bucketCount_, -1);
+    ClearBuckets();
     for (BitArrayIterator it(elements_.GetAllocationBits()); it; it.Next()) Link(it.GetIndex());
   }
 
@@ -124,7 +123,7 @@ class HashedSlotTable {
       bucketCount_ = target;
       Rehash();
     } else {
-      std::fill_n(bucketHeads_.GetData(), bucketCount_, -1);
+      ClearBuckets();
     }
   }
 
@@ -152,6 +151,12 @@ class HashedSlotTable {
   typename SlotArrayIterator<Element>::End end() { return {}; }
 
  private:
+  // Every bucket chain empty (-1).
+  void ClearBuckets() {
+    int32_t* heads = bucketHeads_.GetData();
+    for (int32_t i = 0; i < bucketCount_; ++i) heads[i] = -1;
+  }
+
   // Pushes element index onto the head of its bucket's chain.
   void Link(int32_t index) {
     Element& element = elements_[index];

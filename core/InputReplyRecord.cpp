@@ -1,6 +1,7 @@
 #include "core/InputReplyRecord.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 SharedHolderPair& MovePair(SharedHolderPair& destination, SharedHolderPair& source) {

@@ -9,8 +9,9 @@
 // - ThreadSafe: atomic read-modify-write operations, for values that cross threads. The release
 //   that brings the strong count to 0 destroys the object; the one that brings the weak count to
 //   0 frees the controller.
-#include <atomic>
 #include <cstdint>
+
+#include "core/AtomicInt32.h"
 
 enum class SharedHolderKind : uint8_t { Fast, ThreadSafe };
 
@@ -21,8 +22,8 @@ class SharedHolderCounts {
   // Frees the controller itself; runs once, when the weak count reaches 0.
   virtual void DeleteController() = 0;
 
-  int32_t GetStrongCount() const { return strong_.load(std::memory_order_relaxed); }
-  int32_t GetWeakCount() const { return weak_.load(std::memory_order_relaxed); }
+  int32_t GetStrongCount() const { return strong_.Load(MemoryOrder::Relaxed); }
+  int32_t GetWeakCount() const { return weak_.Load(MemoryOrder::Relaxed); }
 
   template <SharedHolderKind Kind>
   void AddStrong() {
@@ -47,15 +48,14 @@ class SharedHolderCounts {
   // strong += 1 unless the object is gone already (strong 0); true when it was raised.
   template <SharedHolderKind Kind>
   bool TryAddStrong() {
-    int32_t strong = strong_.load(std::memory_order_relaxed);
+    int32_t strong = strong_.Load(MemoryOrder::Relaxed);
     if constexpr (Kind == SharedHolderKind::Fast) {
       if (strong == 0) return false;
-      strong_.store(strong + 1, std::memory_order_relaxed);
+      strong_.Store(strong + 1, MemoryOrder::Relaxed);
       return true;
     } else {
       while (strong != 0) {
-        if (strong_.compare_exchange_weak(strong, strong + 1, std::memory_order_acq_rel,
-                                          std::memory_order_relaxed)) {
+        if (strong_.CompareExchangeWeak(strong, strong + 1, MemoryOrder::AcqRel, MemoryOrder::Relaxed)) {
           return true;
         }
       }
@@ -73,25 +73,25 @@ class SharedHolderCounts {
   // The fast kind loads and stores without a locked instruction; the atomic type only keeps a
   // wrongly shared controller from being undefined behaviour.
   template <SharedHolderKind Kind>
-  static void Add(std::atomic<int32_t>& count) {
+  static void Add(AtomicInt32& count) {
     if constexpr (Kind == SharedHolderKind::Fast) {
-      count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      count.Store(count.Load(MemoryOrder::Relaxed) + 1, MemoryOrder::Relaxed);
     } else {
-      count.fetch_add(1, std::memory_order_relaxed);
+      count.FetchAdd(1, MemoryOrder::Relaxed);
     }
   }
   // Answers the count after the decrement.
   template <SharedHolderKind Kind>
-  static int32_t Subtract(std::atomic<int32_t>& count) {
+  static int32_t Subtract(AtomicInt32& count) {
     if constexpr (Kind == SharedHolderKind::Fast) {
-      const int32_t after = count.load(std::memory_order_relaxed) - 1;
-      count.store(after, std::memory_order_relaxed);
+      const int32_t after = count.Load(MemoryOrder::Relaxed) - 1;
+      count.Store(after, MemoryOrder::Relaxed);
       return after;
     } else {
-      return count.fetch_sub(1, std::memory_order_acq_rel) - 1;
+      return count.FetchSub(1, MemoryOrder::AcqRel) - 1;
     }
   }
 
-  std::atomic<int32_t> strong_{1};
-  std::atomic<int32_t> weak_{1};
+  AtomicInt32 strong_{1};
+  AtomicInt32 weak_{1};
 };

@@ -14,6 +14,8 @@
 //   frame step (-fixed-dt) are never capped.
 #include "core/DynamicArray.h"
 #include "core/SharedHolder.h"
+#include "core/StdFunction.h"
+#include "core/StdUniquePtr.h"
 #include "core/WideText.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/modules/ModuleInterface.h"
@@ -21,8 +23,6 @@
 #include "runtime/modules/StartModule.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "runtime/engine/EndOfFrameBinding.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/platform/ExitRequest.h"
+#include "runtime/engine/EngineViewport.h"
 #include "runtime/engine/GameThread.h"
 #include "runtime/engine/ProcessState.h"
 #include "runtime/modules/RuntimeEvents.h"

@@ -5,8 +5,8 @@
 // per-frame decisions into. Stop and Resume switch the running flag; deactivating the component
 // also stops it; a restart stops, tells the driver's restart hook and runs again.
 #include <cstdint>
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/ActorComponent.h"
 

@@ -14,9 +14,9 @@
 // Status values read right both ways the callers read them: 0 idle, 1 waiting, 2 paused,
 // 3 moving; anything non-zero means a request is under way.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/reflect/ScriptMulticastDelegate.h"

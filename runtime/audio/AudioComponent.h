@@ -4,8 +4,8 @@
 // level over time, and a fade-out stops it when it ends. Time is the world's scaled time (a
 // paused world holds its sounds). With autoDestroy the component goes away when it stops; a
 // component made by SpawnSound2D takes its actor with it.
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/PlacedComponent.h"
 

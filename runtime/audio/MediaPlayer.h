@@ -7,10 +7,11 @@
 // reaches the length: playing stops, or starts over when looping), closed (Close).
 // Times are in 100-nanosecond ticks.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+#include "core/StdFunction.h"
 #include "core/WideText.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"

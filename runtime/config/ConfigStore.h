@@ -10,11 +10,12 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/StdUniquePtr.h"
 
 class ConfigStore {
  public:

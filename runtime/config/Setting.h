@@ -5,10 +5,11 @@
 // change callback (also when the value stays the same). Values are read from any thread.
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "core/StdFunction.h"
 
 enum class SettingKind { Int, Float, Text };
 

@@ -4,10 +4,11 @@
 // and to their values stay valid for the process. Thread-safe.
 #include "runtime/config/Setting.h"
 
-#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
+
+#include "core/StdUniquePtr.h"
 
 class SettingsRegistry {
  public:

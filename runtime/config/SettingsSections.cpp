@@ -4,6 +4,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "core/TextEncoding.h"
+#include "runtime/config/ConfigStore.h"
 
 namespace {
 // Declares the five sections, so the configuration check knows them.

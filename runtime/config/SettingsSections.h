@@ -2,10 +2,10 @@
 // The settings sections of the configuration: the five sections of engine.ini whose keys are
 // registered settings (key = setting name), applied in this order at start-up with the
 // sections' source tag. Our choice of names: one section per area of the program.
-#include "runtime/config/ConfigStore.h"
-
 #include <array>
 #include <cstdint>
+
+class ConfigStore;
 
 inline constexpr const char* kSettingsSectionsFile = "engine";
 inline constexpr std::array<const char*, 5> kSettingsSections = {

@@ -2,8 +2,8 @@
 // The small runtime services the user options push values into. Each stores what it is given
 // and answers it back; nothing else in the runtime reads them. Game thread only.
 #include <cstdint>
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "core/WideText.h"
 
 class ObjectBase;

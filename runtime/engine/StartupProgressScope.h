@@ -6,9 +6,9 @@
 // read them from another thread. Ending a scope releases its texts; a scope that goes out of
 // reach ends itself, so every path out of a start-up stretch ends its scope. Game thread only.
 #include <cstdint>
-#include <functional>
 
 #include "core/SharedHolder.h"
+#include "core/StdFunction.h"
 #include "runtime/reflect/DisplayText.h"
 
 class MessageCollector;

@@ -2,11 +2,11 @@
 // One entry of the engine's world-context list: a world and the viewport that shows it, and the
 // making of a world into that list. The world leaves the list in DestroyWorld (World.h), through
 // the hook this file's source sets.
-#include "runtime/engine/EngineViewport.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectRef.h"
 
 class EngineObject;
+class EngineViewport;
 class World;
 
 struct WorldContext {

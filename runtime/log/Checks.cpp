@@ -55,9 +55,9 @@ void FailCheckFormatted(const char* expression, const char* file, int line, cons
   StopOnCheckFailure();
 }
 
-void ReportEnsureFailure(std::atomic<bool>& reported, const char* expression, const char* file, int line,
+void ReportEnsureFailure(AtomicInt32& reported, const char* expression, const char* file, int line,
                          const char* format, ...) {
-  if (reported.exchange(true)) return;
+  if (reported.Exchange(1, MemoryOrder::SeqCst) != 0) return;
   va_list args;
   va_start(args, format);
   char buffer[1024];

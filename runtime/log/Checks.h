@@ -3,8 +3,9 @@
 // the log hub), then the process stops with exit status 1: no core dump, no hang.
 //   GW_CHECK(index < count);
 //   GW_CHECK_MSG(engineClass != nullptr, "engine class %s not found", name.c_str());
-#include <atomic>
 #include <string_view>
+
+#include "core/AtomicInt32.h"
 
 void ReportCheckFailure(const char* expression, const char* file, int line, std::string_view message);
 // Flushes output and ends the process with status 1. Only the first caller reports; a second
@@ -24,13 +25,14 @@ void ReportCheckFailure(const char* expression, const char* file, int line, std:
 // result empty:
 //   GW_ENSURE(index < count, nullptr, "item %d of %d", index, count);
 //   GW_ENSURE(target != nullptr, , "no target for %s", name.c_str());
-void ReportEnsureFailure(std::atomic<bool>& reported, const char* expression, const char* file, int line,
+// reported is the site's flag: 0 until its first failure.
+void ReportEnsureFailure(AtomicInt32& reported, const char* expression, const char* file, int line,
                          const char* format, ...) __attribute__((format(printf, 5, 6)));
 
 #define GW_ENSURE(expr, result, ...)                                                 \
   do {                                                                               \
     if (!(expr)) [[unlikely]] {                                                      \
-      static std::atomic<bool> gwEnsureReported{false};                              \
+      static AtomicInt32 gwEnsureReported{0};                                        \
       ReportEnsureFailure(gwEnsureReported, #expr, __FILE__, __LINE__, __VA_ARGS__); \
       return result;                                                                 \
     }                                                                                \

@@ -1,7 +1,5 @@
 #pragma once
 // Box: an axis-aligned box {min, max}; an empty box (valid false) grows from its first point.
-#include <algorithm>
-
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
 
@@ -19,8 +17,9 @@ struct Box {
       min = max = p;
       valid = true;
     } else {
-      min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-      max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+      // As std::min and std::max pick (<algorithm> stays out of this widely included header).
+      min = {p.x < min.x ? p.x : min.x, p.y < min.y ? p.y : min.y, p.z < min.z ? p.z : min.z};
+      max = {max.x < p.x ? p.x : max.x, max.y < p.y ? p.y : max.y, max.z < p.z ? p.z : max.z};
     }
     return *this;
   }

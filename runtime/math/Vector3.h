@@ -6,7 +6,7 @@
 // Rotations (Rotation.h) are in degrees: positive yaw turns X toward Y (clockwise seen from
 // above), positive pitch turns X toward Z (nose up), positive roll turns Y toward -Z (the
 // right side goes down).
-#include <cmath>
+#include "runtime/math/ScalarMath.h"
 
 struct Vector3 {
   float x = 0.0f;
@@ -36,24 +36,24 @@ struct Vector3 {
   constexpr bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
   constexpr bool operator!=(const Vector3& o) const { return !(*this == o); }
 
-  float Length() const { return std::sqrt(x * x + y * y + z * z); }
+  float Length() const { return SqrtF(x * x + y * y + z * z); }
   constexpr float LengthSquared() const { return x * x + y * y + z * z; }
-  float Length2D() const { return std::sqrt(x * x + y * y); }
+  float Length2D() const { return SqrtF(x * x + y * y); }
   bool IsNearlyZero(float tolerance = 1e-4f) const {
-    return std::fabs(x) <= tolerance && std::fabs(y) <= tolerance && std::fabs(z) <= tolerance;
+    return AbsF(x) <= tolerance && AbsF(y) <= tolerance && AbsF(z) <= tolerance;
   }
   bool Equals(const Vector3& o, float tolerance = 1e-4f) const {
-    return std::fabs(x - o.x) <= tolerance && std::fabs(y - o.y) <= tolerance && std::fabs(z - o.z) <= tolerance;
+    return AbsF(x - o.x) <= tolerance && AbsF(y - o.y) <= tolerance && AbsF(z - o.z) <= tolerance;
   }
   // The unit vector in this direction; zero for a (nearly) zero vector.
   Vector3 GetSafeNormal(float tolerance = 1e-8f) const {
     const float square = LengthSquared();
     if (square <= tolerance) return Zero();
-    return *this * (1.0f / std::sqrt(square));
+    return *this * (1.0f / SqrtF(square));
   }
   // Component-wise division that leaves a component whose divisor is (nearly) zero at 0.
   Vector3 SafeDivide(const Vector3& divisor, float tolerance = 1e-8f) const {
-    auto part = [tolerance](float a, float b) { return std::fabs(b) <= tolerance ? 0.0f : a / b; };
+    auto part = [tolerance](float a, float b) { return AbsF(b) <= tolerance ? 0.0f : a / b; };
     return {part(x, divisor.x), part(y, divisor.y), part(z, divisor.z)};
   }
 

@@ -4,13 +4,14 @@
 // Each module belongs to one of the two loaders and may name a loading phase (0 to 5) in which
 // LoadPhaseModules loads it; a module without a phase loads only when asked for by name.
 // Names compare as NameValues (without case). Game thread only, but guarded by a lock.
+#include "core/StdFunction.h"
 #include "runtime/modules/ModuleInterface.h"
 #include "runtime/object/NameValue.h"
 
-#include <functional>
-#include <memory>
 #include <mutex>
 #include <vector>
+
+#include "core/StdUniquePtr.h"
 
 enum class ModuleLoader {
   Engine = 1,   // loader one: the runtime's modules

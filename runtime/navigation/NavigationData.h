@@ -11,9 +11,9 @@
 // seed and geometry give the same answers. Game thread only (one Detour query object inside).
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
+#include "core/StdUniquePtr.h"
 #include "runtime/navigation/NavigationAgent.h"
 #include "runtime/navigation/NavigationBox.h"
 #include "runtime/navigation/NavigationPath.h"

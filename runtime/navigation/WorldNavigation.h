@@ -10,9 +10,9 @@
 // with it. Once a frame (a core ticker) it compares the world's loaded levels and their boxes with
 // what it built and rebuilds what changed: a level streamed in or out, travel, a moved box.
 // Queries take the data to ask (null answers false) and a query filter class where callers pass one.
-#include <memory>
 #include <vector>
 
+#include "core/StdUniquePtr.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/navigation/NavigationBox.h"
 #include "runtime/navigation/NavigationData.h"

@@ -9,7 +9,6 @@
 // use from any thread; entries never move, so a name's text stays readable without a lock.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 

@@ -15,9 +15,13 @@ ImplementedInterfaceEntry* MakeImplementedInterfaceEntry(ImplementedInterfaceEnt
   return entry;
 }
 
+ClassReflection::~ClassReflection() {
+  for (FunctionDescriptor* function : functions_) delete function;
+}
+
 FunctionDescriptor* ClassReflection::MakeFunction(NameValue name) {
-  functions_.push_back(std::make_unique<FunctionDescriptor>());
-  FunctionDescriptor* function = functions_.back().get();
+  functions_.push_back(nullptr);  // the slot first, so that a failed push leaks nothing
+  FunctionDescriptor* function = functions_.back() = new FunctionDescriptor();
   function->name = name;
   function->ownerClass = this;
   return function;

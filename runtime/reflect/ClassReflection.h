@@ -4,7 +4,6 @@
 // a name map), the interfaces it implements and its native type record. A class's reflection is
 // built on first request from its Describe function; the members of the whole class chain,
 // root class first, are gathered when it is finished.
-#include <memory>
 #include <vector>
 
 #include "core/DynamicArray.h"
@@ -18,6 +17,7 @@ class ObjectBase;
 
 struct ClassReflection : public PropertyOwner {
   explicit ClassReflection(ClassRecord* record) : cls(record) {}
+  ~ClassReflection() override;
 
   ClassRecord* cls;
   FunctionDescriptor* firstFunction = nullptr;
@@ -42,7 +42,7 @@ struct ClassReflection : public PropertyOwner {
   void Finish();
 
  private:
-  std::vector<std::unique_ptr<FunctionDescriptor>> functions_;
+  std::vector<FunctionDescriptor*> functions_;  // owned: made by MakeFunction, deleted with the reflection
   std::vector<PropertyDescriptor*> allMembers_;
 };
 

@@ -20,6 +20,9 @@
 // DynamicArray<T>, EightByteKeyMap<K, V>, pointers to objects, ClassRecord* (ClassMember<Base>
 // to require a base), LazyObjectReference, LazyClassReference, ScriptDelegate,
 // ScriptMulticastDelegate, described structs, and fixed C arrays of any of them.
+//
+// This header is for the source file that describes the type: a class's header needs only
+// GW_CLASS (ObjectBase.h) and, for the script events it declares, ScriptEvent.h.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -59,6 +62,7 @@
 #include "runtime/reflect/TextPropertyDescriptor.h"
 #include "runtime/reflect/UInt32PropertyDescriptor.h"
 #include "runtime/reflect/Value8PropertyDescriptor.h"
+#include "runtime/reflect/ValueDescriber.h"
 
 // A script event declared once with its name and signature (ScriptEvent.h).
 template <class Signature>
@@ -69,141 +73,6 @@ template <class M, class T>
 int32_t MemberOffset(M T::*member) {
   static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data member pointers hold their offset");
   return static_cast<int32_t>(std::bit_cast<std::ptrdiff_t>(member));
-}
-
-// Builds the descriptor of a value of C++ type T inside owner (one element; callers set counts).
-template <class T, class Enable = void>
-struct ValueDescriber {
-  // Any other type is a described struct (a link error names the missing GW_DESCRIBE_STRUCT).
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return StructPropertyDescriptor::Construct(AllocateDescriptor<StructPropertyDescriptor>(owner, name), offset, flags,
-                                               StructOf<T>());
-  }
-};
-
-#define GW_SIMPLE_VALUE_DESCRIBER(Type, Kind)                                                        \
-  template <>                                                                                        \
-  struct ValueDescriber<Type> {                                                                      \
-    static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) { \
-      return Kind::Construct(AllocateDescriptor<Kind>(owner, name), offset, flags);                 \
-    }                                                                                                \
-  };
-GW_SIMPLE_VALUE_DESCRIBER(int8_t, Int8PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(int16_t, Int16PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(uint16_t, UInt16PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(int32_t, Int32PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(uint32_t, UInt32PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(int64_t, Int64PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(uint64_t, UInt64PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(float, FloatPropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(NameValue, Value8PropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(WideText, TextPropertyDescriptor)
-GW_SIMPLE_VALUE_DESCRIBER(DisplayText, DisplayTextPropertyDescriptor)
-#undef GW_SIMPLE_VALUE_DESCRIBER
-
-template <>
-struct ValueDescriber<bool> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return BoolPropertyDescriptor::Construct(AllocateDescriptor<BoolPropertyDescriptor>(owner, name), offset, flags);
-  }
-};
-template <>
-struct ValueDescriber<uint8_t> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return BytePropertyDescriptor::Construct(AllocateDescriptor<BytePropertyDescriptor>(owner, name), offset, flags, nullptr);
-  }
-};
-template <class E>
-struct ValueDescriber<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    using U = std::underlying_type_t<E>;
-    if constexpr (sizeof(U) == 1) {
-      return BytePropertyDescriptor::Construct(AllocateDescriptor<BytePropertyDescriptor>(owner, name), offset, flags,
-                                               EnumOf<E>());
-    } else {
-      auto* e = EnumPropertyDescriptor::Construct(AllocateDescriptor<EnumPropertyDescriptor>(owner, name), offset, flags,
-                                                  EnumOf<E>());
-      ValueDescriber<std::make_signed_t<U>>::Make(e, name, offset, 0);
-      e->Link();
-      return e;
-    }
-  }
-};
-template <>
-struct ValueDescriber<LazyObjectReference> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return LazyObjectRefPropertyDescriptor::Construct(AllocateDescriptor<LazyObjectRefPropertyDescriptor>(owner, name), offset,
-                                                      flags, ObjectBase::StaticClass());
-  }
-};
-template <>
-struct ValueDescriber<LazyClassReference> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return LazyClassRefPropertyDescriptor::Construct(AllocateDescriptor<LazyClassRefPropertyDescriptor>(owner, name), offset,
-                                                     flags, ObjectBase::StaticClass());
-  }
-};
-template <>
-struct ValueDescriber<ScriptDelegate> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return DelegatePropertyDescriptor::Construct(AllocateDescriptor<DelegatePropertyDescriptor>(owner, name), offset, flags,
-                                                 nullptr);
-  }
-};
-template <>
-struct ValueDescriber<ScriptMulticastDelegate> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return MulticastEventPropertyDescriptor::Construct(AllocateDescriptor<MulticastEventPropertyDescriptor>(owner, name),
-                                                       offset, flags, nullptr);
-  }
-};
-template <>
-struct ValueDescriber<ClassRecord*> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
-                                  ClassRecord* requiredBase = ObjectBase::StaticClass()) {
-    return ClassRefPropertyDescriptor::Construct(AllocateDescriptor<ClassRefPropertyDescriptor>(owner, name), offset, flags,
-                                                 requiredBase, nullptr);
-  }
-};
-template <class T>
-struct ValueDescriber<T*, std::enable_if_t<std::is_base_of_v<ObjectBase, T>>> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    return ObjectRefPropertyDescriptor::Construct(AllocateDescriptor<ObjectRefPropertyDescriptor>(owner, name), offset, flags,
-                                                  T::StaticClass());
-  }
-};
-template <class T>
-struct ValueDescriber<DynamicArray<T>> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    auto* array = ArrayPropertyDescriptor::Construct(AllocateDescriptor<ArrayPropertyDescriptor>(owner, name), offset, flags,
-                                                     ArrayOperationsFor<T>());
-    ValueDescriber<T>::Make(array, name, 0, 0);
-    return array;
-  }
-};
-template <class K, class V>
-struct ValueDescriber<EightByteKeyMap<K, V>> {
-  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-    using Map = EightByteKeyMap<K, V>;
-    auto* map = MapPropertyDescriptor::Construct(AllocateDescriptor<MapPropertyDescriptor>(owner, name), offset, flags,
-                                                 sizeof(Map), MapOperationsFor<Map>::Get());
-    ValueDescriber<K>::Make(map, "Key", 0, 0);
-    ValueDescriber<V>::Make(map, "Value", 0, 0);
-    return map;
-  }
-};
-
-// Builds a member descriptor for a C++ member type M (a fixed C array sets the element count).
-template <class M>
-PropertyDescriptor* DescribeValueOfType(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
-  if constexpr (std::is_array_v<M>) {
-    using Element = std::remove_all_extents_t<M>;
-    PropertyDescriptor* d = ValueDescriber<Element>::Make(owner, name, offset, flags);
-    d->elementCount = static_cast<int32_t>(sizeof(M) / sizeof(Element));
-    return d;
-  } else {
-    return ValueDescriber<M>::Make(owner, name, offset, flags);
-  }
 }
 
 // The members common to classes and structs.

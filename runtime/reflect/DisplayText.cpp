@@ -1,6 +1,13 @@
 #include "runtime/reflect/DisplayText.h"
 
+#include <atomic>
 #include <utility>
+
+struct DisplayTextRecord {
+  std::atomic<int32_t> strongCount{1};
+  std::atomic<int32_t> weakCount{1};
+  WideText text;
+};
 
 namespace {
 const WideText kEmptyText;

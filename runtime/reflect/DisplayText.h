@@ -3,16 +3,11 @@
 // flag word}. Copies share one immutable text record; the last strong release destroys the text,
 // the last weak release frees the controller. Counts change atomically, so display texts may be
 // handed between threads. An empty DisplayText holds nothing and reads as the empty text.
-#include <atomic>
 #include <cstdint>
 
 #include "core/WideText.h"
 
-struct DisplayTextRecord {
-  std::atomic<int32_t> strongCount{1};
-  std::atomic<int32_t> weakCount{1};
-  WideText text;
-};
+struct DisplayTextRecord;  // the shared controller {strong count, weak count, text}: DisplayText.cpp
 
 class DisplayText {
  public:

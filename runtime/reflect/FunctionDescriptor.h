@@ -5,8 +5,8 @@
 // that reads its parameters from the block and writes the result into the return slot; an event
 // without a native implementation has none, and raising it records it in the event log.
 #include <cstdint>
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/reflect/PropertyOwner.h"
 

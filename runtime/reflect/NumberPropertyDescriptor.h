@@ -2,7 +2,6 @@
 // Numeric member kinds. The template holds the runtime's own behaviour for a number of type T;
 // the byte, 32-bit int, float and unsigned 32-bit kinds replace what their operations define,
 // one source each.
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>

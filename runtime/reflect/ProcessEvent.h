@@ -4,17 +4,16 @@
 // (class, event name) runs (tests and data-defined classes bind them); otherwise the call is
 // recorded in the event log and the block is left as it was, so its return slot keeps the
 // neutral answer (false, 0, null).
-#include <functional>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "core/StdFunction.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/reflect/ClassReflection.h"
-#include "runtime/reflect/Describe.h"
 #include "runtime/reflect/FunctionDescriptor.h"
 #include "runtime/reflect/PropertyDescriptor.h"
+#include "runtime/reflect/ValueDescriber.h"
 
 class ObjectBase;
 

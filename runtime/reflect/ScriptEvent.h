@@ -17,6 +17,9 @@
 #include "runtime/object/NameValue.h"
 #include "runtime/reflect/ProcessEvent.h"
 
+template <class Signature>
+class ScriptEvent;
+
 template <class R, class... Args>
 class ScriptEvent<R(Args...)> {
  public:

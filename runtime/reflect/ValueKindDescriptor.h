@@ -10,7 +10,6 @@
 //   assigned through a table of operations of its concrete C++ type.
 // Kinds not listed keep the plain-bytes behaviour of PropertyDescriptor.
 #include <cstdint>
-#include <memory>
 #include <new>
 
 #include "runtime/reflect/PropertyDescriptor.h"
@@ -72,7 +71,7 @@ class ValueKindDescriptor : public KindDescriptor<Info, static_cast<int32_t>(siz
   }
   void ClearValue(void* value) const override { Self::ClearOne(*static_cast<T*>(value)); }
   void DestroyValue(void* value) const override {
-    for (int32_t i = 0; i < this->elementCount; ++i) std::destroy_at(ValueAt<T>(value, i));
+    for (int32_t i = 0; i < this->elementCount; ++i) ValueAt<T>(value, i)->~T();
   }
   void CopyValues(void* dst, const void* src, int32_t count) const override {
     if (dst == src) return;

@@ -3,9 +3,9 @@
 // raster to the clear colour and calls every bound draw handler with the target and its size in
 // texels, in the order they were bound; they draw on the raster (lines, stamps). Game thread only.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "runtime/render/RenderTarget.h"
 
 class DrawableRenderTarget : public RenderTarget {

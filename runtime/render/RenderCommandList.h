@@ -7,8 +7,9 @@
 // thread while it runs, else the game thread; never used from two threads at once.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "core/StdUniquePtr.h"
 
 struct RenderCommand {
   RenderCommand* next = nullptr;

@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <set>
 #include <span>
@@ -33,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "core/WideText.h"
 
 // Longest slot name in UTF-8 bytes. Our choice: 200, so the file name with its user index and

@@ -11,12 +11,12 @@
 // frame), never inside the call that started them. Game thread only.
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/SharedHolder.h"
+#include "core/StdFunction.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 

@@ -2,7 +2,8 @@
 // Per-frame callbacks outside any world, run by the frame loop after the engine tick with the
 // frame's delta seconds. A callback that answers false is removed. Game thread only.
 #include <cstdint>
-#include <functional>
+
+#include "core/StdFunction.h"
 
 using CoreTickerHandle = uint64_t;
 

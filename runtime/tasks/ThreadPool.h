@@ -7,10 +7,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <pthread.h>
 #include <vector>
+
+#include "core/StdFunction.h"
 
 class ThreadPool {
  public:

@@ -5,8 +5,8 @@
 // the world-context owner, else by the temporary package. Null for a null class, one that is not
 // a widget class, and an abstract class. Callers class-test the result.
 #include <cstdint>
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "runtime/object/NameValue.h"
 
 class ObjectBase;

@@ -7,6 +7,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/FontAsset.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/PlainEngineWidget.h"
 #include "runtime/ui/ProgressBarWidget.h"

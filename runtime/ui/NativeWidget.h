@@ -5,12 +5,12 @@
 // events of the host then go through it. Reflected widgets take part as native children through
 // their proxy (Widget::TakeNativeWidget), so a native panel lays out reflected children too.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/EventList.h"
 #include "core/InputReplyRecord.h"
 #include "core/SharedHolder.h"
+#include "core/StdFunction.h"
 #include "runtime/ui/BoundValue.h"
 #include "runtime/ui/WidgetGeometry.h"
 #include "runtime/ui/WidgetInputEvent.h"

@@ -3,8 +3,10 @@
 // (FontAsset metrics, the same ones DrawSurface::MeasureText uses); recomputed every frame, so a
 // new font size shows in the next layout pass. No font: the default font.
 #include "runtime/reflect/DisplayText.h"
-#include "runtime/ui/FontAsset.h"
+#include "runtime/ui/FontRecord.h"
 #include "runtime/ui/Widget.h"
+
+class FontAsset;
 
 class TextWidget : public Widget {
   GW_CLASS(TextWidget, Widget)

@@ -8,12 +8,12 @@
 //   PostTickUpdate(true)   (frame, after the engine tick)   layout again, then the overlay draw pass
 // None of them runs on idle frames. Game thread only.
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "core/InputReplyRecord.h"
+#include "core/StdFunction.h"
+#include "core/StdUniquePtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/DrawSurface.h"
 #include "runtime/ui/WidgetInputEvent.h"

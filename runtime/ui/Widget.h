@@ -15,9 +15,9 @@
 // Removal and destruction are safe from inside Tick, input handlers and visits: walks take a
 // snapshot of the children and skip widgets that left or are being destroyed.
 #include <cstdint>
-#include <functional>
 
 #include "core/InputReplyRecord.h"
+#include "core/StdFunction.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/NativeWidget.h"

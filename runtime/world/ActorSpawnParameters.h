@@ -1,8 +1,8 @@
 #pragma once
 // What World::CreateActorAt / CreateActorWithTransform take besides the class and placement.
 #include <cstdint>
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "runtime/object/NameValue.h"
 
 class Actor;

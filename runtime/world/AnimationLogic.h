@@ -10,9 +10,9 @@
 // Busy = any montage active. Animation events (the asset's events as the play passes their time,
 // and RaiseAnimationEvent) call the function of that name on the logic when it has one (a native
 // handler or the script stand-in) and are kept in order in GetRaisedEvents.
-#include <functional>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"

@@ -2,8 +2,8 @@
 // The downward trace the settling body points of a mesh use (SkeletalMeshComponent.h): the
 // world's collision layer answers it; a world without one has a flat ground plane at height 0.
 // Tests may install their own trace in place of both.
-#include <functional>
 
+#include "core/StdFunction.h"
 #include "runtime/math/Vector3.h"
 
 class Actor;

@@ -8,10 +8,10 @@
 // name that is neither, or a function the object does not have, is reported once with the
 // component as its source and the binding is not made. A binding bound to an object (by function name, or a callable with a weak object) is
 // skipped and dropped once that object is gone; it is never called after.
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "runtime/input/InputBindingFlags.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/ActorComponent.h"

@@ -10,10 +10,10 @@
 // (at once when blocking); then its completions run, and its actors start play. The show bit
 // (kStreamingFlagShow) makes the loaded level visible on the world frame after the bit is seen.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "runtime/math/Transform.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"

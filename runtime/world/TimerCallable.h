@@ -2,11 +2,11 @@
 // What a timer calls: a callable with its bound arguments, optionally tied to an object. A tied
 // callable is a weak one: once the object is gone (or marked for destruction) it does nothing,
 // and the timer that holds it ends.
-#include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "core/StdFunction.h"
 #include "runtime/object/WeakObjectRef.h"
 
 class TimerCallable {

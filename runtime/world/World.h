@@ -22,11 +22,11 @@
 // for the end of the engine's frame: the engine calls ProcessPendingTravel after every world
 // ticked.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/StdFunction.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"

@@ -6,9 +6,10 @@
 // back. Nothing else is done with them here.
 #include <any>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <vector>
+
+#include "core/StdFunction.h"
 
 class World;
 

@@ -5,10 +5,10 @@
 // (target, id): adding a second while the first waits is refused, so a caller that asks again
 // keeps its first wait. The list is updated once per unpaused world frame with the scaled delta.
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
+#include "core/StdFunction.h"
+#include "core/StdUniquePtr.h"
 #include "runtime/object/WeakObjectRef.h"
 
 class ObjectBase;

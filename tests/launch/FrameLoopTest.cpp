@@ -28,6 +28,7 @@
 #include "runtime/ui/Widget.h"
 #include "runtime/world/World.h"
 #include "game/central/SelfRegisteringWorldActor.h"
+#include "runtime/engine/EngineViewport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

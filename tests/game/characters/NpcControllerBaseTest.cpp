@@ -16,6 +16,7 @@
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"

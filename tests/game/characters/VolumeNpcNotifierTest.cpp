@@ -4,6 +4,7 @@
 
 #include "game/characters/NpcControllerBase.h"
 #include "game/characters/GameCharacter.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
