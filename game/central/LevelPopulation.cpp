@@ -16,6 +16,7 @@
 #include "game/library/SpawnPlan.h"
 #include "game/framework/ModePortal.h"
 #include "game/state/LevelCellGrid.h"
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
@@ -220,7 +221,9 @@ void PlaceLevelCounterDisplay(RunRules* rules) {
   const int32_t classes = list ? list->DisplayClasses.Num() : 0;
   if (index < 0 && classes > 0) index = RandomIndexBelow(classes);
   ClassRecord* cls = index >= 0 && index < classes ? list->DisplayClasses[index] : nullptr;
-  if (!cls || !ClassDerivesFrom(cls, Actor::StaticClass())) return;
+  if (!cls) return;
+  GW_ENSURE(ClassDerivesFrom(cls, Actor::StaticClass()), , "counter display class %s is no actor class",
+            cls->name.ToNarrowString().c_str());
   LevelCellGrid* grid = rules->Grid;
   const bool placed = grid && grid->TransformSet;
   const Vector3 at = placed ? grid->SpawnLocation : Vector3(0.0f, 0.0f, kDefaultDisplayHeight);

@@ -13,6 +13,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/DataTable.h"
+#include "runtime/log/Checks.h"
 #include "runtime/reflect/Describe.h"
 
 namespace {
@@ -419,8 +420,11 @@ int32_t ProgressCatalog::CountKind(uint8_t kind, int32_t index, bool fromSave, b
     return total;
   }
   if (fromSave) return CountOfKind(FindOrAddKeyedProgress(*save, TextOf(NameAtIndex(index))), kind);
+  // The game's data has every requirement row: a table without one is reported (a table that
+  // did not load, by its loader).
+  if (!RequirementTable) return 0;
   const CatalogRequirementRow* row = FindTableRow<CatalogRequirementRow>(RequirementTable, RequirementRowName(kind), kTableContext, true);
-  if (!row) return 0;
+  GW_ENSURE(row, 0, "no requirement row '%s'", RequirementRowName(kind).ToNarrowString().c_str());
   if (sumAll) return row->T0 + row->T1 + row->T2 + row->T3;
   switch (index) {
     case 0: return row->T0;
@@ -435,9 +439,10 @@ bool ProgressCatalog::RequirementMet(uint8_t kind) const { return RequirementMet
 
 bool ProgressCatalog::RequirementMet(uint8_t kind, GameSaveData* save) const {
   if (!save) return false;
-  // A missing row is no requirement that could be met.
+  // A missing row is no requirement that could be met (and, in a loaded table, a fault of the data).
+  if (!RequirementTable) return false;
   const CatalogRequirementRow* row = FindTableRow<CatalogRequirementRow>(RequirementTable, RequirementRowName(kind), kTableContext, true);
-  if (!row) return false;
+  GW_ENSURE(row, false, "no requirement row '%s'", RequirementRowName(kind).ToNarrowString().c_str());
   return CountKind(kind, 0, true, true, save) >= row->T0 + row->T1 + row->T2 + row->T3;
 }
 

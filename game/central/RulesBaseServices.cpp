@@ -8,6 +8,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlayerControl.h"
@@ -101,7 +102,9 @@ Actor* SpawnCharacterAtStart(RulesBase* rules, Controller*, Actor* spot, bool co
   World* world = rules ? rules->GetWorld() : nullptr;
   if (!world || !spot) return nullptr;
   ClassRecord* cls = rules->CharacterClass;
-  if (!cls || !ClassDerivesFrom(cls, Character::StaticClass())) return nullptr;
+  if (!cls) return nullptr;
+  GW_ENSURE(ClassDerivesFrom(cls, Character::StaticClass()), nullptr, "character class %s is no character class",
+            cls->name.ToNarrowString().c_str());
   ActorSpawnParameters parameters;
   parameters.objectFlags |= 0x40u;
   parameters.instigator = rules->GetInstigator();

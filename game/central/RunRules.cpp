@@ -9,6 +9,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/DataTable.h"
+#include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
@@ -25,7 +26,7 @@ RulesTableRow* RunRules::FindRow(uint8_t rowIndex) {
   if (!RulesTable) RulesTable = LoadDataTable(WideText(kRulesTablePath), StructOf<RulesTableRow>());
   if (!RulesTable) return nullptr;
   static const EnumDescriptor* const rowEnum = FindEnumByName(kRulesRowIndexEnumName);
-  if (!rowEnum) return nullptr;
+  GW_ENSURE(rowEnum, nullptr, "no enumeration %s names the rules rows", kRulesRowIndexEnumName);
   // The enumerator text without its three-character prefix names the row.
   const std::string text = rowEnum->NameOf(rowIndex);
   if (text.size() <= 3) return nullptr;

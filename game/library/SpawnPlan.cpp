@@ -1,6 +1,7 @@
 #include "game/library/SpawnPlan.h"
 
 #include "game/library/CounterActorBase.h"
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
@@ -11,7 +12,9 @@ Actor* PickRandomListEntries(ObjectBase* point, ObjectBase* plan) {
   if (!at || !settings) return nullptr;
   if (auto* counter = CastObject<CounterActorBase>(at)) ++counter->SpawnsMade;
   World* world = at->GetWorld();
-  if (!world || !settings->ActorClass || !ClassDerivesFrom(settings->ActorClass, Actor::StaticClass())) return nullptr;
+  if (!world || !settings->ActorClass) return nullptr;
+  GW_ENSURE(ClassDerivesFrom(settings->ActorClass, Actor::StaticClass()), nullptr, "spawn class %s is no actor class",
+            settings->ActorClass->name.ToNarrowString().c_str());
   return world->CreateActorAt(settings->ActorClass, at->GetLocation(), at->GetRotation());
 }
 

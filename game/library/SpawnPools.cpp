@@ -5,6 +5,7 @@
 #include "game/library/SpawnPlan.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/DataTableRowStructs.h"
+#include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/object/Objects.h"
@@ -50,7 +51,9 @@ void SpawnPools::LoadGroups() {
 }
 
 SpawnPools* CreateSpawnPools(ObjectBase* owner, ClassRecord* poolsClass) {
-  if (!poolsClass || !ClassDerivesFrom(poolsClass, SpawnPools::StaticClass())) return nullptr;
+  if (!poolsClass) return nullptr;
+  GW_ENSURE(ClassDerivesFrom(poolsClass, SpawnPools::StaticClass()), nullptr, "%s is no spawn pools class",
+            poolsClass->name.ToNarrowString().c_str());
   auto* pools = static_cast<SpawnPools*>(CreateObject(poolsClass, owner));
   if (pools) pools->LoadGroups();
   return pools;

@@ -11,6 +11,7 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/TimerService.h"
@@ -187,7 +188,9 @@ void TimedEffectList::DescribeTemplates() const {
 TimedEffectList* CreateTimedEffectList(RunRules* rules) {
   if (!rules) return nullptr;
   ClassRecord* listClass = GetRulesEffectListClass(rules);
-  if (!listClass || !ClassDerivesFrom(listClass, TimedEffectList::StaticClass())) return nullptr;
+  if (!listClass) return nullptr;
+  GW_ENSURE(ClassDerivesFrom(listClass, TimedEffectList::StaticClass()), nullptr, "%s is no timed effect list class",
+            listClass->name.ToNarrowString().c_str());
   ObjectBase* made = CreateObject(listClass, RulesObject(rules), NameValue(kTimedEffectListName));
   auto* list = static_cast<TimedEffectList*>(made);
   if (list && list->Templates.IsEmpty()) {

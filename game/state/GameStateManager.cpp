@@ -9,6 +9,7 @@
 
 #include "runtime/tasks/CoreTicker.h"
 #include "runtime/engine/FrameTiming.h"
+#include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/object/Objects.h"
@@ -110,7 +111,7 @@ void GameStateManager::ResetSaveData() {
 
 void GameStateManager::LoadSave() {
   ResetSaveData();
-  if (!SaveData) return;
+  GW_ENSURE(SaveData, , "no fresh save data to load the slot into");
   GameSaveData& fresh = *SaveData;
   SaveSlotLoadError error = SaveSlotLoadError::None;
   GameSaveData* loaded =

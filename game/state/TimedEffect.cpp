@@ -5,6 +5,7 @@
 
 #include "core/DecimalText.h"
 #include "game/base/KeyedText.h"
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 
 float TimedEffect::LevelCap(float x) const {
@@ -49,11 +50,12 @@ void TimedEffect::Describe(const char16_t* literal, int32_t count) {
 }
 
 TimedEffect* CreateTimedEffect(ClassRecord* effectClass, ObjectBase* owner, int32_t level) {
-  if (!effectClass || !ClassDerivesFrom(effectClass, TimedEffect::StaticClass())) return nullptr;
+  GW_ENSURE(effectClass && ClassDerivesFrom(effectClass, TimedEffect::StaticClass()), nullptr,
+            "%s is no timed effect class", effectClass ? effectClass->name.ToNarrowString().c_str() : "(no class)");
   // An all-ones owner is no object: such effects live in the default outer.
   const bool realOwner = owner && reinterpret_cast<uintptr_t>(owner) != ~uintptr_t(0);
   auto* effect = static_cast<TimedEffect*>(CreateObject(effectClass, realOwner ? owner : nullptr));
-  if (!effect) return nullptr;
+  GW_ENSURE(effect, nullptr, "no timed effect of class %s could be made", effectClass->name.ToNarrowString().c_str());
   effect->Owner = realOwner ? owner : nullptr;
   return effect->SetLevel(level);
 }

@@ -12,6 +12,7 @@
 #include "runtime/engine/CheckDataUtilityCmd.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -232,7 +233,10 @@ TEST_F(ProgressCatalogTest, CountsAndRequirements) {
   EXPECT_FALSE(catalog_->RequirementMet(14, save_));
   for (int i = 0; i < 3; ++i) FindOrAddKeyedProgress(Save(), WideText(u"Caves")).Records.Add(Record(14));
   EXPECT_TRUE(catalog_->RequirementMet(14, save_));
-  EXPECT_FALSE(catalog_->RequirementMet(16, save_));  // no such row: never met
+  // A row the data lacks is never met, and reported.
+  LogCapture log;
+  EXPECT_FALSE(catalog_->RequirementMet(16, save_));
+  EXPECT_EQ(log.CountErrors("no requirement row 'Secrets opened'"), 1);
 }
 
 TEST_F(ProgressCatalogTest, StatusLinesShowCountsClampedToTheirTargets) {

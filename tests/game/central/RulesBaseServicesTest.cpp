@@ -10,6 +10,7 @@
 #include "runtime/world/Character.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -88,9 +89,12 @@ TEST(RulesBaseServicesTest, AHoldWaitsForItsEntriesToGo) {
 
 TEST(RulesBaseServicesTest, FlagBroadcastAndCharacterSpawn) {
   HoldFixture f;
+  LogCapture log;
   EXPECT_EQ(SpawnCharacterAtStart(f.rules, nullptr, f.target, true), nullptr) << "no character class";
+  EXPECT_EQ(log.CountErrors("Ensure failed"), 0) << "an unset class is no fault";
   f.rules->CharacterClass = Actor::StaticClass();
   EXPECT_EQ(SpawnCharacterAtStart(f.rules, nullptr, f.target, true), nullptr) << "not a character class";
+  EXPECT_EQ(log.CountErrors("is no character class"), 1) << "the rules data names a wrong class";
   f.rules->CharacterClass = Character::StaticClass();
   Actor* spawned = SpawnCharacterAtStart(f.rules, nullptr, f.target, true);
   ASSERT_NE(spawned, nullptr);
