@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "runtime/log/Checks.h"
+
 namespace {
 
 // Handle ids: the slot index in the low word, a serial that no other timer of the process got in
@@ -59,7 +61,8 @@ void TimerService::Schedule(TimerRecord& record) {
 void TimerService::StartTimer(TimerHandle& handle, TimerCallable callable, float rate, bool loop, float firstDelay) {
   if (TimerRecord* old = Find(handle)) Free(*old);
   handle.Invalidate();
-  if (!(rate > 0.0f) || !callable.IsBound()) return;
+  if (!(rate > 0.0f)) return;
+  GW_ENSURE(callable.IsBound(), , "a timer every %g s with nothing to call", rate);
   TimerRecord& record = Allocate();
   record.callable = std::move(callable);
   record.rate = rate;
