@@ -72,8 +72,10 @@ class SlotArray {
   int32_t GetFirstFree() const { return firstFree_; }
   int32_t GetFreeCount() const { return freeCount_; }
   const BitArray& GetAllocationBits() const { return allocated_; }
+  // Any index may be asked about (weak references and handles hold stale ones); one unsigned
+  // compare covers both ends, as this sits on the object table's resolve path.
   bool IsAllocated(int32_t index) const {
-    return index >= 0 && index < slots_.Num() && allocated_[index];
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(slots_.Num()) && allocated_[index];
   }
 
   T& operator[](int32_t index) {

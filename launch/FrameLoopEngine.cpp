@@ -165,7 +165,8 @@ void FlushRenderThreadAtExit() {
   FlushRenderSide();
   if (!IsRenderThreadRunning()) return;
   TaskManagerInterface* manager = GetActiveTaskManager();
-  if (!manager) return;
+  // The render thread is one of the task manager's; without it the render side goes unflushed.
+  GW_ENSURE(manager != nullptr, , "the render thread runs with no task manager at exit");
   TaskHandle<ExitFlushTask> handle = CreateTask<ExitFlushTask>({}, static_cast<int32_t>(kGameThreadIndex));
   handle.task->SetTargetThread(static_cast<int32_t>(kRenderThreadIndex));
   TaskCompletionEvent* done = handle.TakeEventReference();

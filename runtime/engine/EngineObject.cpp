@@ -2,6 +2,7 @@
 
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
+#include "runtime/config/ConfiguredClass.h"
 #include "runtime/engine/ParameterDevice.h"
 #include "runtime/engine/UserOptionsBase.h"
 #include "runtime/engine/ViewportObject.h"
@@ -20,14 +21,8 @@
 #include <atomic>
 
 namespace {
-inline constexpr const char* kEngineConfigFile = "engine";
-inline constexpr const char* kEngineConfigSection = "Engine";
-inline constexpr const char* kSessionClassKey = "SessionClass";
-const ConfigDeclaration gSessionClassKey(kEngineConfigFile, kEngineConfigSection, kSessionClassKey,
-                                         ConfigValueKind::Text);
-inline constexpr const char* kViewportClassKey = "ViewportClass";
-const ConfigDeclaration gViewportClassKey(kEngineConfigFile, kEngineConfigSection, kViewportClassKey,
-                                          ConfigValueKind::Text);
+const ConfiguredClassKey gSessionClassKey(kEngineConfigFile, kEngineConfigSection, "SessionClass", "session");
+const ConfiguredClassKey gViewportClassKey(kEngineConfigFile, kEngineConfigSection, "ViewportClass", "viewport");
 }  // namespace
 
 EngineObject::EngineObject() {
@@ -47,32 +42,14 @@ void EngineObject::Init(FrameLoopTiming* loop) {
 
 void EngineObject::CreateSessionObject() {
   if (GetSessionObject() || HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) return;
-  ConfigStore* store = GetConfigStore();
-  const std::u16string className =
-      store ? store->GetText(kEngineConfigSection, kSessionClassKey, kEngineConfigFile).value_or(u"") : u"";
-  if (className.empty()) return;
-  ClassRecord* cls = FindClassByName(className);
-  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, UserOptionsBase::StaticClass())) {
-    GW_LOG(LogEngine, Error, "no session class \"%s\" (engine.ini [Engine] SessionClass)",
-           Utf16ToUtf8(className).c_str());
-    return;
-  }
-  SetSessionObject(CreateObject(cls, this));
+  if (ClassRecord* cls = gSessionClassKey.Find(UserOptionsBase::StaticClass(), "LogEngine"))
+    SetSessionObject(CreateObject(cls, this));
 }
 
 void EngineObject::CreateViewportObject() {
   if (GetViewportObject() || HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) return;
-  ConfigStore* store = GetConfigStore();
-  const std::u16string className =
-      store ? store->GetText(kEngineConfigSection, kViewportClassKey, kEngineConfigFile).value_or(u"") : u"";
-  if (className.empty()) return;
-  ClassRecord* cls = FindClassByName(className);
-  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, ViewportObject::StaticClass())) {
-    GW_LOG(LogEngine, Error, "no viewport class \"%s\" (engine.ini [Engine] ViewportClass)",
-           Utf16ToUtf8(className).c_str());
-    return;
-  }
-  SetViewportObject(CastObject<ViewportObject>(CreateObject(cls, this)));
+  if (ClassRecord* cls = gViewportClassKey.Find(ViewportObject::StaticClass(), "LogEngine"))
+    SetViewportObject(CastObject<ViewportObject>(CreateObject(cls, this)));
 }
 
 ViewportObject* EngineObject::GetViewportObject() const { return viewportObject_.GetAs<ViewportObject>(); }
@@ -80,28 +57,17 @@ void EngineObject::SetViewportObject(ViewportObject* viewport) { viewportObject_
 
 namespace {
 // [Engine] DefaultMap in engine.ini: the level the game world starts on (a name or an object path).
-const ConfigDeclaration gDefaultMapKey("engine", "Engine", "DefaultMap", ConfigValueKind::Text);
+inline constexpr const char* kDefaultMapKey = "DefaultMap";
+const ConfigDeclaration gDefaultMapKey(kEngineConfigFile, kEngineConfigSection, kDefaultMapKey, ConfigValueKind::Text);
 // [Engine] PlayerControlClass: the class of the local players' controls (a PlayerControl; unset:
 // the runtime's own).
-const ConfigDeclaration gPlayerControlClassKey("engine", "Engine", "PlayerControlClass", ConfigValueKind::Text);
-
-ClassRecord* ConfiguredPlayerControlClass() {
-  ConfigStore* store = GetConfigStore();
-  const std::u16string name = store ? store->GetText("Engine", "PlayerControlClass", "engine").value_or(u"") : u"";
-  if (name.empty()) return nullptr;
-  ClassRecord* cls = FindClassByName(name);
-  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, PlayerControl::StaticClass())) {
-    GW_LOG(LogEngine, Error, "no player control class \"%s\" (engine.ini [Engine] PlayerControlClass)",
-           Utf16ToUtf8(name).c_str());
-    return nullptr;
-  }
-  return cls;
-}
+const ConfiguredClassKey gPlayerControlClassKey(kEngineConfigFile, kEngineConfigSection, "PlayerControlClass",
+                                                "player control");
 }  // namespace
 
 std::u16string EngineObject::GetDefaultMapName() const {
   ConfigStore* store = GetConfigStore();
-  return store ? store->GetText("Engine", "DefaultMap", "engine").value_or(u"") : std::u16string();
+  return store ? store->GetText(kEngineConfigSection, kDefaultMapKey, kEngineConfigFile).value_or(u"") : std::u16string();
 }
 
 void EngineObject::Start() {
@@ -109,7 +75,7 @@ void EngineObject::Start() {
   if (!worldContexts_.IsEmpty()) return;
   World* world = CreateWorldInEngine(this, NameValue("GameWorld"));
   if (!world) return;
-  world->playerControlClass = ConfiguredPlayerControlClass();
+  world->playerControlClass = gPlayerControlClassKey.Find(PlayerControl::StaticClass(), "LogEngine");
   world->CreateLocalPlayer(0);  // a headless run has its one player
   const std::u16string map = GetDefaultMapName();
   if (!map.empty()) {

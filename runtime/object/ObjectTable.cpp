@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "core/BitArrayIterator.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
 
@@ -20,7 +21,7 @@ void WeakObjectRef::Set(const ObjectBase* object) {
 
 const ObjectTable::Slot* ObjectTable::FindSlot(const ObjectBase* object) const {
   auto it = slotOf_.find(object);
-  return it == slotOf_.end() ? nullptr : &slots_[static_cast<size_t>(it->second)];
+  return it == slotOf_.end() ? nullptr : &slots_[it->second];
 }
 
 uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
@@ -31,7 +32,7 @@ uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
 void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
   auto it = slotOf_.find(object);
   if (it == slotOf_.end()) return;
-  Slot& slot = slots_[static_cast<size_t>(it->second)];
+  Slot& slot = slots_[it->second];
   slot.flags = keep ? (slot.flags | kKeepAliveFlag) : (slot.flags & ~kKeepAliveFlag);
 }
 
@@ -44,24 +45,24 @@ size_t ObjectTable::OwnerNameHash::operator()(const OwnerName& key) const noexce
 }
 
 void ObjectTable::Link(Chain& chain, int32_t index, LinkMember link) {
-  ChainLink& added = slots_[static_cast<size_t>(index)].*link;
+  ChainLink& added = slots_[index].*link;
   added.previous = chain.tail;
   added.next = -1;
   if (chain.tail >= 0)
-    (slots_[static_cast<size_t>(chain.tail)].*link).next = index;
+    (slots_[chain.tail].*link).next = index;
   else
     chain.head = index;
   chain.tail = index;
 }
 
 bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
-  ChainLink& removed = slots_[static_cast<size_t>(index)].*link;
+  ChainLink& removed = slots_[index].*link;
   if (removed.previous >= 0)
-    (slots_[static_cast<size_t>(removed.previous)].*link).next = removed.next;
+    (slots_[removed.previous].*link).next = removed.next;
   else
     chain.head = removed.next;
   if (removed.next >= 0)
-    (slots_[static_cast<size_t>(removed.next)].*link).previous = removed.previous;
+    (slots_[removed.next].*link).previous = removed.previous;
   else
     chain.tail = removed.previous;
   removed = ChainLink{};
@@ -82,23 +83,14 @@ void ObjectTable::RemoveFromNameIndex(int32_t index, const ObjectBase* owner, Na
 }
 
 void ObjectTable::Add(ObjectBase* object) {
-  int32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<int32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& slot = slots_[static_cast<size_t>(index)];
-  slot = Slot{};
-  slot.object = object;
-  slot.serial = nextSerial_;
+  Slot entered;
+  entered.object = object;
+  entered.serial = nextSerial_;
+  const int32_t index = slots_.Emplace(entered);
   // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
   nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
   object->tableIndex_ = index;
   slotOf_.emplace(object, index);
-  ++liveCount_;
   AddToNameIndex(index, object->owner_, object->name_);
   if (ObjectBase* owner = object->owner_) {
     object->nextSibling_ = owner->firstOwned_;
@@ -113,11 +105,8 @@ void ObjectTable::Remove(ObjectBase* object) {
   const int32_t index = it->second;
   slotOf_.erase(it);
   RemoveFromNameIndex(index, object->owner_, object->name_);
-  Slot& slot = slots_[static_cast<size_t>(index)];
-  if (slot.flags & kPendingKillFlag) --pendingCount_;
-  slot = Slot{};
-  freeSlots_.push_back(index);
-  --liveCount_;
+  if (slots_[index].flags & kPendingKillFlag) --pendingCount_;
+  slots_.RemoveAt(index);
   object->tableIndex_ = -1;
 
   if (ObjectBase* owner = object->owner_) {
@@ -150,7 +139,7 @@ void ObjectTable::MarkPendingKill(ObjectBase* object) {
     work.pop_back();
     auto it = slotOf_.find(current);
     if (it == slotOf_.end()) continue;
-    Slot& slot = slots_[static_cast<size_t>(it->second)];
+    Slot& slot = slots_[it->second];
     if (slot.flags & kPendingKillFlag) continue;
     slot.flags |= kPendingKillFlag;
     ++pendingCount_;
@@ -164,7 +153,7 @@ size_t ObjectTable::FreeObject(ObjectBase* object) {
   while (object->firstOwned_) freed += FreeObject(object->firstOwned_);
   const size_t alignment = object->class_->alignment;
   // Nothing resolves to the object while its destructors run.
-  slots_[static_cast<size_t>(object->tableIndex_)].serial = 0;
+  slots_[object->tableIndex_].serial = 0;
   object->~ObjectBase();
   ::operator delete(static_cast<void*>(object), std::align_val_t(alignment));
   return freed + 1;
@@ -188,8 +177,9 @@ size_t ObjectTable::CollectPending() {
 std::vector<ObjectBase*> ObjectTable::CollectObjectsOfClass(const ClassRecord* cls) const {
   std::vector<ObjectBase*> found;
   if (!cls) return found;
-  for (const Slot& slot : slots_) {
-    if (!slot.object || (slot.flags & kPendingKillFlag)) continue;
+  for (BitArrayIterator it(slots_.GetAllocationBits()); it; it.Next()) {
+    const Slot& slot = slots_[it.GetIndex()];
+    if (slot.flags & kPendingKillFlag) continue;
     if (slot.object->HasAnyObjectFlags(ObjectFlag_ClassDefaultObject)) continue;
     if (slot.object->IsA(cls)) found.push_back(slot.object);
   }
@@ -199,7 +189,7 @@ std::vector<ObjectBase*> ObjectTable::CollectObjectsOfClass(const ClassRecord* c
 template <typename Test>
 ObjectBase* ObjectTable::FirstLive(const Chain& chain, LinkMember link, Test&& test) const {
   for (int32_t index = chain.head; index >= 0;) {
-    const Slot& slot = slots_[static_cast<size_t>(index)];
+    const Slot& slot = slots_[index];
     if (!(slot.flags & kPendingKillFlag) && test(slot.object)) return slot.object;
     index = (slot.*link).next;
   }

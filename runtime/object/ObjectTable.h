@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SlotArray.h"
 #include "runtime/object/NameValue.h"
 
 class ObjectBase;
@@ -30,22 +31,25 @@ class ObjectTable {
 
   struct Slot {
     ObjectBase* object = nullptr;
-    int32_t serial = 0;  // 0 while free
+    int32_t serial = 0;  // 0 while the object is being freed
     uint32_t flags = 0;
     ChainLink byName;       // all objects of the name, creation order
     ChainLink byOwnerName;  // the objects of the name under the same owner, creation order
   };
 
+  // Made on first use, on the game thread, before any other thread starts. A plain pointer
+  // rather than a function-local static: every weak-reference resolve comes through here, and
+  // the static's guard would cost a load and a branch each time.
   static ObjectTable& Get() {
-    static ObjectTable* table = new ObjectTable();
-    return *table;
+    if (!instance_) [[unlikely]] instance_ = new ObjectTable();
+    return *instance_;
   }
 
   // The object in the slot when the serial matches; an object marked for destruction only with
   // includeDestroying. Null for any index out of range.
   ObjectBase* Resolve(int32_t index, int32_t serial, bool includeDestroying) const {
-    if (index < 0 || static_cast<size_t>(index) >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[static_cast<size_t>(index)];
+    if (!slots_.IsAllocated(index)) return nullptr;
+    const Slot& slot = slots_[index];
     if (slot.serial != serial || slot.serial == 0) return nullptr;
     if (!includeDestroying && (slot.flags & kPendingKillFlag)) return nullptr;
     return slot.object;
@@ -56,8 +60,8 @@ class ObjectTable {
   uint32_t GetFlags(const ObjectBase* object) const;
   void SetKeepAlive(const ObjectBase* object, bool keep);
 
-  size_t GetSlotCount() const { return slots_.size(); }
-  size_t GetLiveObjectCount() const { return liveCount_; }
+  size_t GetSlotCount() const { return static_cast<size_t>(slots_.GetSlotCount()); }
+  size_t GetLiveObjectCount() const { return static_cast<size_t>(slots_.Num()); }
   size_t GetPendingDestroyCount() const { return pendingCount_; }
 
   // Live objects (not marked for destruction) of the class or a derived class, in slot order,
@@ -84,14 +88,14 @@ class ObjectTable {
 
   ObjectTable() = default;
 
+  inline static ObjectTable* instance_ = nullptr;
+
   void Add(ObjectBase* object);
   void Remove(ObjectBase* object);
   size_t CollectPending();
   size_t FreeObject(ObjectBase* object);
 
-  std::vector<Slot> slots_;
-  std::vector<int32_t> freeSlots_;
-  size_t liveCount_ = 0;
+  SlotArray<Slot> slots_;  // its free list gives the last freed slot first
   int32_t nextSerial_ = 1;
   // Entries marked since the last collection; a freed one no longer resolves and is skipped.
   std::vector<PendingEntry> pending_;

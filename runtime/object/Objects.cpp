@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "runtime/log/Checks.h"
 #include "runtime/object/ObjectTable.h"
 
 ObjectConstructionRecord* ExchangeCurrentConstructionRecord(ObjectConstructionRecord* record);  // ObjectBase.cpp
@@ -80,7 +81,8 @@ ObjectBase* CreateObject(ClassRecord* cls, const ObjectCreationParameters& param
 ObjectBase* CreateDefaultSubobject(NameValue name, ClassRecord* cls, uint32_t flags) {
   ObjectConstructionRecord* record = GetCurrentConstructionRecord();
   assert(record && record->constructed && "CreateDefaultSubobject belongs in a constructor");
-  if (!record || !record->constructed) return nullptr;
+  GW_ENSURE(record && record->constructed, nullptr, "default sub-object %s made outside a constructor",
+            name.ToNarrowString().c_str());
   flags |= record->flags & ObjectFlag_ClassDefaultObject;
   ObjectBase* subobject = CreateObject(record->ResolveSubobjectClass(name, cls), record->constructed, name, flags);
   assert(subobject && "a default sub-object's name is taken or its class is abstract");

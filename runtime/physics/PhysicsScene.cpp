@@ -188,74 +188,76 @@ struct RawHit {
   bool blocking = false;
 };
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
+// What a trace or a sweep keeps of the shapes it meets. Single: the nearest blocking hit.
+// UpToBlock: every hit that is not ignored, marked blocking or not; nothing beyond the nearest
+// blocking one can be part of the answer, so the query is cut there. All: every hit, uncut.
+struct HitCollector {
+  enum class Mode : uint8_t { Single, UpToBlock, All };
+
   const QueryFilter& filter;
-  const bool multi;
+  const Mode mode;
   RawHit best;
   std::vector<RawHit> hits;
 
-  RayCallback(const QueryFilter& filter_, bool multi_) : filter(filter_), multi(multi_) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+  bool Wants(const btBroadphaseProxy* proxy) const {
     const CollisionResponse response = filter.Respond(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
-    return multi ? response != CollisionResponse::Ignore : response == CollisionResponse::Block;
+    return mode == Mode::Single ? response == CollisionResponse::Block : response != CollisionResponse::Ignore;
   }
+  // Keeps the hit met at fraction; answers the fraction the query goes on up to.
+  btScalar Keep(RawHit hit, btScalar fraction, btScalar closest) {
+    if (mode == Mode::Single) {
+      hit.blocking = true;
+      if (best.entry && !(hit.fraction < best.fraction)) return closest;
+      best = hit;
+      return fraction;
+    }
+    hit.blocking = filter.Respond(*hit.entry) == CollisionResponse::Block;
+    hits.push_back(hit);
+    if (mode == Mode::UpToBlock && hit.blocking && fraction < closest) return fraction;
+    return closest;
+  }
+};
+
+btVector3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool normalInWorldSpace) {
+  return normalInWorldSpace ? normal : object.getWorldTransform().getBasis() * normal;
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+  HitCollector collector;
+
+  RayCallback(const QueryFilter& filter, HitCollector::Mode mode) : collector{filter, mode, {}, {}} {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return collector.Wants(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_collisionObject;
     RawHit hit;
     hit.entry = EntryOf(object);
     hit.fraction = static_cast<float>(result.m_hitFraction);
-    hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    hit.blocking = !multi || filter.Respond(*hit.entry) == CollisionResponse::Block;
-    if (!multi) {
-      best = hit;
-      m_collisionObject = object;
-      m_closestHitFraction = result.m_hitFraction;
-      return m_closestHitFraction;
-    }
-    hits.push_back(hit);
-    // Nothing beyond the nearest blocking hit can be part of the answer.
-    if (hit.blocking && result.m_hitFraction < m_closestHitFraction) m_closestHitFraction = result.m_hitFraction;
+    hit.normal = WorldNormal(*object, result.m_hitNormalLocal, normalInWorldSpace);
+    m_closestHitFraction = collector.Keep(hit, result.m_hitFraction, m_closestHitFraction);
     return m_closestHitFraction;
   }
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-  const QueryFilter& filter;
-  const bool multi;
+  HitCollector collector;
   const btVector3 direction;
-  RawHit best;
-  std::vector<RawHit> hits;
 
-  SweepCallback(const QueryFilter& filter_, bool multi_, const btVector3& direction_)
-      : filter(filter_), multi(multi_), direction(direction_) {}
+  SweepCallback(const QueryFilter& filter, HitCollector::Mode mode, const btVector3& direction_)
+      : collector{filter, mode, {}, {}}, direction(direction_) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const CollisionResponse response = filter.Respond(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
-    return multi ? response != CollisionResponse::Ignore : response == CollisionResponse::Block;
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return collector.Wants(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_hitCollisionObject;
     RawHit hit;
     hit.entry = EntryOf(object);
     hit.fraction = static_cast<float>(result.m_hitFraction);
-    hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    hit.normal = WorldNormal(*object, result.m_hitNormalLocal, normalInWorldSpace);
     // A surface the shape moves away from or along does not stop it (touching contact at the
     // start of a slide along a wall, for one).
     if (hit.normal.dot(direction) >= 0) return m_closestHitFraction;
     hit.point = result.m_hitPointLocal;
-    hit.blocking = !multi || filter.Respond(*hit.entry) == CollisionResponse::Block;
-    if (!multi) {
-      if (hit.fraction < best.fraction || !best.entry) {
-        best = hit;
-        m_closestHitFraction = result.m_hitFraction;
-      }
-      return m_closestHitFraction;
-    }
-    hits.push_back(hit);
-    if (hit.blocking && result.m_hitFraction < m_closestHitFraction) m_closestHitFraction = result.m_hitFraction;
+    m_closestHitFraction = collector.Keep(hit, result.m_hitFraction, m_closestHitFraction);
     return m_closestHitFraction;
   }
 };
@@ -631,34 +633,43 @@ void OrderHits(std::vector<RawHit>& hits, bool stopAtBlock) {
   }
 }
 
+// The collected hits as the query's answer: the nearest blocking one for a single query (false
+// when there is none); else every kept hit by distance, true when one of them blocks.
+bool AnswerHits(HitCollector& collector, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
+                const Vector3& end, bool isRay, const TraceQueryParams& params) {
+  if (singleOut) {
+    if (!collector.best.entry) return false;
+    FillHit(*singleOut, collector.best, start, end, isRay, params);
+    return true;
+  }
+  OrderHits(collector.hits, collector.mode == HitCollector::Mode::UpToBlock);
+  bool blocked = false;
+  for (const RawHit& raw : collector.hits) {
+    HitResult hit;
+    FillHit(hit, raw, start, end, isRay, params);
+    blocked = blocked || hit.blockingHit;
+    multiOut->push_back(hit);
+  }
+  return blocked;
+}
+
 }  // namespace
 
 // --- Line traces --------------------------------------------------------------------------------
 
 namespace {
 
+// A multi trace keeps hits up to the nearest blocking one unless every hit is asked for.
 bool RunRayTrace(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
-                 const Vector3& end, const QueryFilter& filter, const TraceQueryParams& params) {
+                 const Vector3& end, const QueryFilter& filter, const TraceQueryParams& params,
+                 HitCollector::Mode multiMode = HitCollector::Mode::UpToBlock) {
   if (singleOut) *singleOut = NoHit(start, end);
   if (multiOut) multiOut->clear();
   if (!IsUsableSegment(start, end)) return false;
   impl.PrepareForQuery();
-  RayCallback callback(filter, multiOut != nullptr);
+  RayCallback callback(filter, multiOut ? multiMode : HitCollector::Mode::Single);
   impl.bullet.rayTest(ToBullet(start), ToBullet(end), callback);
-  if (singleOut) {
-    if (!callback.best.entry) return false;
-    FillHit(*singleOut, callback.best, start, end, true, params);
-    return true;
-  }
-  OrderHits(callback.hits, true);
-  bool blocked = false;
-  for (const RawHit& raw : callback.hits) {
-    HitResult hit;
-    FillHit(hit, raw, start, end, true, params);
-    blocked = blocked || hit.blockingHit;
-    multiOut->push_back(hit);
-  }
-  return blocked;
+  return AnswerHits(callback.collector, multiOut, singleOut, start, end, true, params);
 }
 
 }  // namespace
@@ -688,34 +699,8 @@ bool PhysicsScene::LineTraceMultiByObjectType(std::vector<HitResult>& hits, cons
                                               const ObjectQueryParams& types, const TraceQueryParams& params) const {
   QueryFilter filter(QueryKind::ObjectType, params);
   filter.types = &types;
-  // Every shape of the types is a hit: the ray must not stop at the first one.
-  struct AllHits final : btCollisionWorld::RayResultCallback {
-    const QueryFilter& filter;
-    std::vector<RawHit> hits;
-    explicit AllHits(const QueryFilter& f) : filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return filter.Respond(*EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject))) != CollisionResponse::Ignore;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorld) override {
-      const btCollisionObject* object = result.m_collisionObject;
-      hits.push_back({EntryOf(object), static_cast<float>(result.m_hitFraction),
-                      inWorld ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal,
-                      btVector3(0, 0, 0), true});
-      return m_closestHitFraction;
-    }
-  };
-  hits.clear();
-  if (!IsUsableSegment(start, end)) return false;
-  impl_->PrepareForQuery();
-  AllHits callback(filter);
-  impl_->bullet.rayTest(ToBullet(start), ToBullet(end), callback);
-  OrderHits(callback.hits, false);
-  for (const RawHit& raw : callback.hits) {
-    HitResult hit;
-    FillHit(hit, raw, start, end, true, params);
-    hits.push_back(hit);
-  }
-  return !hits.empty();
+  // Every shape of the types is a hit (each blocks): the ray must not stop at the first one.
+  return RunRayTrace(*impl_, &hits, nullptr, start, end, filter, params, HitCollector::Mode::All);
 }
 
 // --- Sweeps -------------------------------------------------------------------------------------
@@ -760,22 +745,9 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
   }
 
   const btVector3 direction = ToBullet(end - start);
-  SweepCallback callback(filter, multiOut != nullptr, direction);
+  SweepCallback callback(filter, multiOut ? HitCollector::Mode::UpToBlock : HitCollector::Mode::Single, direction);
   impl.bullet.convexSweepTest(cast.get(), from, to, callback);
-  if (singleOut) {
-    if (!callback.best.entry) return false;
-    FillHit(*singleOut, callback.best, start, end, false, params);
-    return true;
-  }
-  OrderHits(callback.hits, true);
-  bool blocked = false;
-  for (const RawHit& raw : callback.hits) {
-    HitResult hit;
-    FillHit(hit, raw, start, end, false, params);
-    blocked = blocked || hit.blockingHit;
-    multiOut->push_back(hit);
-  }
-  return blocked;
+  return AnswerHits(callback.collector, multiOut, singleOut, start, end, false, params);
 }
 
 QueryFilter ComponentFilter(const ShapeComponent& component, const TraceQueryParams& params) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ScriptDelegate.h"
@@ -79,7 +80,8 @@ bool CheckCallArguments(const ObjectBase* object, const FunctionDescriptor& func
 }
 
 void ProcessEvent(ObjectBase* object, const FunctionDescriptor* function, void* parameters) {
-  if (!object || !function) return;
+  // Callers find the function on the object first: a missing one is their fault.
+  GW_ENSURE(object && function, , "process-event with no %s", object ? "function" : "object");
   if (function->thunk) {
     function->thunk(object, parameters);
     return;

@@ -1,5 +1,6 @@
 #include "runtime/ui/UserWidget.h"
 
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 
@@ -16,9 +17,11 @@ void UserWidget::SetRootWidget(Widget* widget) {
     old->hostUserWidget_ = nullptr;
     old->RunClose();
   }
-  if (!IsObjectUsable(widget) || widget == this) return;
-  for (Widget* above = this; above; above = above->GetParentWidget())
-    if (above == widget) return;
+  if (!IsObjectUsable(widget)) return;
+  bool wouldCircle = false;  // the widget is this one or holds it
+  for (Widget* above = this; above; above = above->GetParentWidget()) wouldCircle = wouldCircle || above == widget;
+  GW_ENSURE(!wouldCircle, , "%s cannot be the root of %s, which it holds", widget->GetName().ToNarrowString().c_str(),
+            GetName().ToNarrowString().c_str());
   if (widget->GetSlot() || widget->hostUserWidget_ || widget->IsOnScreen()) widget->RemoveWidgetFromParent();
   root_ = widget;
   widget->hostUserWidget_ = this;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/HitResult.h"
@@ -91,7 +92,9 @@ void Actor::AssignRootComponent(PlacedComponent* component) {
 }
 
 ActorComponent* Actor::CreateComponent(ClassRecord* cls, NameValue name) {
-  if (!cls || !ClassDerivesFrom(cls, ActorComponent::StaticClass()) || IsPendingKill()) return nullptr;
+  if (!cls || IsPendingKill()) return nullptr;
+  GW_ENSURE(ClassDerivesFrom(cls, ActorComponent::StaticClass()), nullptr, "%s is no component class",
+            cls->name.ToNarrowString().c_str());
   return CastObject<ActorComponent>(CreateObject(cls, this, name));
 }
 

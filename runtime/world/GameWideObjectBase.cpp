@@ -1,18 +1,12 @@
 #include "runtime/world/GameWideObjectBase.h"
 
-#include "core/TextEncoding.h"
-#include "runtime/config/ConfigSchema.h"
-#include "runtime/config/ConfigStore.h"
+#include "runtime/config/ConfiguredClass.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/World.h"
 
 namespace {
-inline constexpr const char* kEngineConfigFile = "engine";
-inline constexpr const char* kEngineConfigSection = "Engine";
-inline constexpr const char* kGameWideClassKey = "GameWideClass";
-const ConfigDeclaration gGameWideClassKey(kEngineConfigFile, kEngineConfigSection, kGameWideClassKey,
-                                          ConfigValueKind::Text);
+const ConfiguredClassKey gGameWideClassKey(kEngineConfigFile, kEngineConfigSection, "GameWideClass", "game-wide");
 
 GameWideObjectBase* GameWideObjectOf(World* world) {
   return world ? CastObject<GameWideObjectBase>(world->GetGameWideOwner()) : nullptr;
@@ -20,16 +14,9 @@ GameWideObjectBase* GameWideObjectOf(World* world) {
 }  // namespace
 
 GameWideObjectBase* StartGameWideObject(World* world, const WideText& mapName, const WideText& options) {
-  ConfigStore* store = GetConfigStore();
-  if (!world || !store) return nullptr;
-  const std::u16string className = store->GetText(kEngineConfigSection, kGameWideClassKey, kEngineConfigFile).value_or(u"");
-  if (className.empty()) return nullptr;
-  ClassRecord* cls = FindClassByName(className);
-  if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, GameWideObjectBase::StaticClass())) {
-    GW_LOG(LogWorld, Error, "no game-wide class \"%s\" (engine.ini [Engine] GameWideClass)",
-           Utf16ToUtf8(className).c_str());
-    return nullptr;
-  }
+  if (!world) return nullptr;
+  ClassRecord* cls = gGameWideClassKey.Find(GameWideObjectBase::StaticClass(), "LogWorld");
+  if (!cls) return nullptr;
   auto* object = CastObject<GameWideObjectBase>(CreateObject(cls, world));
   if (!object) return nullptr;
   object->SetOwningWorld(world);

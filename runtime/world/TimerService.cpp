@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "runtime/log/Checks.h"
+
 namespace {
 
 // Handle ids: the slot index in the low word, a serial that no other timer of the process got in
@@ -24,36 +26,25 @@ constexpr int32_t IndexOf(uint64_t id) { return static_cast<int32_t>(id & 0xFFFF
 TimerRecord* TimerService::Find(TimerHandle handle) {
   if (!handle.IsValid()) return nullptr;
   const int32_t index = IndexOf(handle.id);
-  if (index < 0 || index >= static_cast<int32_t>(slots_.size())) return nullptr;
-  TimerRecord& record = slots_[static_cast<size_t>(index)];
+  if (!slots_.IsAllocated(index)) return nullptr;
+  TimerRecord& record = slots_[index];
   return record.id == handle.id ? &record : nullptr;
 }
 
 const TimerRecord* TimerService::Find(TimerHandle handle) const { return const_cast<TimerService*>(this)->Find(handle); }
 
 TimerRecord& TimerService::Allocate() {
-  int32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<int32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  TimerRecord& record = slots_[static_cast<size_t>(index)];
-  record = TimerRecord();
+  const int32_t index = slots_.Emplace();
+  TimerRecord& record = slots_[index];
   record.id = MakeId(NextSerial(), index);
-  ++liveCount_;
   return record;
 }
 
 void TimerService::Free(TimerRecord& record) {
-  if (record.id == 0) return;
-  const int32_t index = IndexOf(record.id);
-  record.id = 0;
-  record.callable = TimerCallable();  // drops what the callable holds now, not at slot reuse
-  freeSlots_.push_back(index);
-  --liveCount_;
+  // The callable's captures go after the slot is free, so nothing they release finds the record
+  // half torn down.
+  const TimerCallable dropped = std::move(record.callable);
+  slots_.RemoveAt(IndexOf(record.id));
 }
 
 void TimerService::Schedule(TimerRecord& record) {
@@ -70,7 +61,8 @@ void TimerService::Schedule(TimerRecord& record) {
 void TimerService::StartTimer(TimerHandle& handle, TimerCallable callable, float rate, bool loop, float firstDelay) {
   if (TimerRecord* old = Find(handle)) Free(*old);
   handle.Invalidate();
-  if (!(rate > 0.0f) || !callable.IsBound()) return;
+  if (!(rate > 0.0f)) return;
+  GW_ENSURE(callable.IsBound(), , "a timer every %g s with nothing to call", rate);
   TimerRecord& record = Allocate();
   record.callable = std::move(callable);
   record.rate = rate;
@@ -129,9 +121,7 @@ void TimerService::ResumeTimer(TimerHandle handle) {
 int32_t TimerService::FindTimerIndex(TimerHandle handle) const { return Find(handle) ? IndexOf(handle.id) : -1; }
 
 void TimerService::ResumeTimerAt(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(slots_.size())) return;
-  const TimerRecord& record = slots_[static_cast<size_t>(index)];
-  if (record.id != 0) ResumeTimer(TimerHandle{record.id});
+  if (slots_.IsAllocated(index)) ResumeTimer(TimerHandle{slots_[index].id});
 }
 
 void TimerService::SetTimerForNextFrame(TimerCallable callable) {
@@ -141,7 +131,7 @@ void TimerService::SetTimerForNextFrame(TimerCallable callable) {
 void TimerService::ClearAllTimersForObject(const ObjectBase* object) {
   if (!object) return;
   for (TimerRecord& record : slots_)
-    if (record.id != 0 && record.callable.GetTarget() == object) Free(record);
+    if (record.callable.GetTarget() == object) Free(record);
   std::erase_if(nextFrame_, [object](const TimerCallable& c) { return c.GetTarget() == object; });
 }
 
@@ -205,7 +195,7 @@ void TimerService::Tick(float deltaSeconds) {
   }
   ticking_ = false;
   // Stopped and paused timers leave stale entries; rebuild once they outnumber the live ones.
-  if (due_.size() > 64 && due_.size() > 2 * static_cast<size_t>(liveCount_)) {
+  if (due_.size() > 64 && due_.size() > 2 * static_cast<size_t>(slots_.Num())) {
     std::erase_if(due_, [this](const DueEntry& e) {
       const TimerRecord* r = Find(TimerHandle{e.id});
       return !r || r->state != TimerState::Active || r->expireTime != e.expireTime;

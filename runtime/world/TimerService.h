@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SlotArray.h"
 #include "runtime/world/TimerCallable.h"
 #include "runtime/world/TimerHandle.h"
 
@@ -25,7 +26,7 @@
 enum class TimerState : uint8_t { Pending = 0, Active = 1, Paused = 2, Executing = 3 };
 
 struct TimerRecord {
-  uint64_t id = 0;  // 0: a free slot
+  uint64_t id = 0;  // the handle's id: slot index and serial
   TimerCallable callable;
   float rate = 0.0f;
   bool loop = false;
@@ -71,7 +72,7 @@ class TimerService {
 
   double GetTime() const { return time_; }
   // Timers that exist (any state).
-  int32_t GetTimerCount() const { return liveCount_; }
+  int32_t GetTimerCount() const { return slots_.Num(); }
 
  private:
   struct DueEntry {
@@ -87,12 +88,10 @@ class TimerService {
   void Schedule(TimerRecord& record);
   void RunDue(TimerRecord& record);
 
-  std::vector<TimerRecord> slots_;
-  std::vector<int32_t> freeSlots_;
+  SlotArray<TimerRecord> slots_;  // its free list gives the last freed slot first
   std::vector<DueEntry> due_;  // a min-heap on (expireTime, id); entries of changed timers go stale
   std::vector<uint64_t> pendingIds_;  // started during Tick, scheduled when it ends
   std::vector<TimerCallable> nextFrame_;
   double time_ = 0.0;
   bool ticking_ = false;
-  int32_t liveCount_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "core/TextEncoding.h"
 #include "runtime/assets/JsonValue.h"
+#include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ProcessEvent.h"
@@ -186,7 +187,9 @@ StreamingLevel* World::FindStreamingLevel(NameValue name) const {
 
 bool World::StreamInLevel(StreamingLevel* level, bool makeVisibleAfterLoad, bool blockOnLoad,
                           const StreamingCompletion& completion) {
-  if (!level || level->world_ != this) return false;
+  if (!level) return false;
+  GW_ENSURE(level->world_ == this, false, "streaming level %s belongs to another world",
+            level->GetName().ToNarrowString().c_str());
   level->flags |= kStreamingFlagRequested;
   if (makeVisibleAfterLoad) level->flags |= kStreamingFlagShow;
   level->completions_.push_back(completion);
@@ -201,7 +204,9 @@ bool World::StreamInLevel(StreamingLevel* level, bool makeVisibleAfterLoad, bool
 }
 
 bool World::StreamOutLevel(StreamingLevel* level) {
-  if (!level || level->world_ != this) return false;
+  if (!level) return false;
+  GW_ENSURE(level->world_ == this, false, "streaming level %s belongs to another world",
+            level->GetName().ToNarrowString().c_str());
   RemoveLevel(level->loadedLevel_);
   level->loadedLevel_ = nullptr;
   level->flags &= ~(kStreamingFlagRequested | kStreamingFlagShow);

@@ -24,7 +24,8 @@ TEST(SlotArrayTest, FreedSlotsAreReusedMostRecentFirstBeforeAppending) {
   EXPECT_EQ(slots.GetSlotCount(), 4);
   EXPECT_EQ(slots.GetFreeCount(), 2);
   EXPECT_EQ(slots.GetFirstFree(), 2);
-  EXPECT_FALSE(slots.IsAllocated(1));
+  // Weak references and handles ask about any index they hold: out of range is just not allocated.
+  for (int32_t index : {1, -1, 4, 5, 1 << 20}) EXPECT_FALSE(slots.IsAllocated(index)) << index;
 
   EXPECT_EQ(slots.Emplace(21), 2);
   EXPECT_EQ(slots.Emplace(11), 1);

@@ -17,9 +17,9 @@
 #include "game/state/SaveSlotBlob.h"
 #include "game/state/GameSaveData.h"
 #include "runtime/object/Objects.h"
-#include "runtime/save/BuildVersionRecord.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
 #include "runtime/save/SaveSystemHolder.h"
+#include "tests/support/SaveSlotHeader.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -169,13 +169,7 @@ TEST_F(SaveInfoToolTest, UnusableSlotsAreOneErrorLineAndExitCodeOne) {
   std::vector<uint8_t> foreign;
   {
     ByteArrayWriterArchive writer(foreign);
-    writer.Write(SaveSlotMagic);
-    writer.Write(int32_t(10001));
-    writer.Write(SaveBlobPackageVersion);
-    BuildVersionRecord build = GetRunningBuildVersion();
-    build.Serialize(writer);
-    WideText name = u"GameStateManager";
-    writer.SerializeWideText(name);
+    WriteSaveSlotHeader(writer, 10001, u"GameStateManager");
   }
   std::vector<uint8_t> wrongMagic = good;
   std::swap(wrongMagic[0], wrongMagic[3]);

@@ -13,13 +13,13 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CriticalSection.h"
-#include "runtime/save/BuildVersionRecord.h"
 #include "runtime/reflect/TaggedSerializer.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveSlotTestFolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
+#include "tests/support/SaveSlotHeader.h"
 
 namespace {
 
@@ -143,13 +143,7 @@ TEST_F(SaveSlotBlobTest, MissingSystemNameOrSlotGiveNothing) {
 std::vector<uint8_t> ImageWithClassName(const WideText& className, GameSaveData& data) {
   std::vector<uint8_t> bytes;
   ByteArrayWriterArchive writer(bytes);
-  writer.Write(SaveSlotMagic);
-  writer.Write(int32_t(10001));
-  writer.Write(SaveBlobPackageVersion);
-  BuildVersionRecord build = GetRunningBuildVersion();
-  build.Serialize(writer);
-  WideText name = className;
-  writer.SerializeWideText(name);
+  WriteSaveSlotHeader(writer, 10001, className);
   SerializeTaggedObject(writer, &data);
   return bytes;
 }
