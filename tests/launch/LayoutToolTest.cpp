@@ -80,12 +80,27 @@ TEST_F(LayoutToolTest, RowsOutsideOneToFourAndBadNumbersAreErrors) {
                                              {"tool=layout", "-row=x"},
                                              {"tool=layout"},
                                              {"tool=layout", "-row=1", "-count=0"},
-                                             {"tool=layout", "-row=1", "-seed=-1"}}) {
+                                             {"tool=layout", "-row=1", "-seed=-1"},
+                                             // Only the plain decimal form counts.
+                                             {"tool=layout", "-row=+1"},
+                                             {"tool=layout", "-row= 1"},
+                                             {"tool=layout", "-row=1 "},
+                                             {"tool=layout", "-row=0x1"},
+                                             {"tool=layout", "-row=1", "-count=+2"},
+                                             {"tool=layout", "-row=1", "-count= 2"},
+                                             {"tool=layout", "-row=1", "-seed=+3"},
+                                             {"tool=layout", "-row=1", "-seed=99999999999999999999"},
+                                             // More layouts than one run can finish in seconds.
+                                             {"tool=layout", "-row=1", "-count=1001"},
+                                             {"tool=layout", "-row=1", "-count=100000"}}) {
     const Result result = Run(arguments);
     EXPECT_EQ(result.code, 1) << arguments.back();
     EXPECT_EQ(result.out.find("layout 1"), std::string::npos);
     EXPECT_NE(result.err.find("layout:"), std::string::npos) << arguments.back();
   }
+  const Result echoed = Run({"tool=layout", "-row=1\n\x1b[2JInfo: forged"});
+  EXPECT_EQ(echoed.code, 1);
+  EXPECT_NE(echoed.err.find("row \"1\\n\\u001b[2JInfo: forged\" is not 1 to 4"), std::string::npos) << echoed.err;
 }
 
 TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
