@@ -7,8 +7,11 @@
 #include <string>
 
 #include "core/TextEncoding.h"
+#include "game/central/RulesDataCheck.h"
 #include "game/central/RunRules.h"
 #include "game/state/LevelCellGrid.h"
+#include "runtime/assets/DataTable.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
@@ -83,6 +86,12 @@ int LayoutUtilityCmd::Run(std::u16string_view parameters) {
   if (!rules || !rules->Grid) return Fail("the rules object could not be made");
   LevelCellGrid& grid = *rules->Grid;
   grid.LayoutOnly = true;
+  // A piece table the game could not play from is an error here too; the layout goes on.
+  if (const DataTable* pieces = grid.GetPieceTable()) {
+    std::vector<std::string> problems;
+    CheckLevelPieceRows(*pieces, problems);
+    for (const std::string& line : problems) GW_LOG(LogLayout, Error, "%s", line.c_str());
+  }
   const uint8_t rowIndex = static_cast<uint8_t>(row);
   RulesTableRow* rulesRow = rules->FindRow(rowIndex);
   if (!rulesRow) {

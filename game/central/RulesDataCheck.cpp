@@ -42,6 +42,36 @@ const bool gRulesDataCheckSet =
 
 }  // namespace
 
+void CheckLevelPieceRows(const DataTable& pieces, std::vector<std::string>& problems) {
+  const std::string piecesFile = FileOf(LevelGridText::PieceTablePath) + ": ";
+  for (const char16_t* kind : {LevelGridText::SingleCellKind, LevelGridText::SmallBlockKind,
+                               LevelGridText::LargeBlockKind}) {
+    const NameValue kindName(kind);
+    const auto* piece = FindTableRow<LevelTileRecord>(&pieces, kindName);
+    if (!piece) {
+      problems.push_back(piecesFile + "the level-piece table has no row '" + kindName.ToNarrowString() + "'");
+      continue;
+    }
+    const std::string row = piecesFile + "level-piece table row '" + kindName.ToNarrowString() + "': ";
+    if (!IsPlainFolderName(piece->Folder.View())) {
+      problems.push_back(row + "Folder '" + piece->Folder.ToUtf8() + "' is not a plain folder name under data/");
+      continue;
+    }
+    if (piece->FirstPieceName.IsEmpty()) problems.push_back(row + "no FirstPieceName");
+    if (piece->SecondToLastName.IsEmpty()) problems.push_back(row + "no SecondToLastName");
+    CheckLevelFile(piecesFile, *piece, kindName, piece->FirstPieceName, problems);
+    CheckLevelFile(piecesFile, *piece, kindName, piece->SecondToLastName, problems);
+    // The last piece joins the level on one side and borders nothing on the other three.
+    for (int joined = 0; joined < 4; ++joined) {
+      LevelTileRecord exit = *piece;
+      const char16_t* sides[4] = {u"Lft", u"Bot", u"Rgt", u"Top"};
+      for (int side = 0; side < 4; ++side)
+        if (side != joined) exit.SideTokens.Add(WideText(sides[side]));
+      CheckLevelFile(piecesFile, *piece, kindName, BuildPieceName(exit, nullptr), problems);
+    }
+  }
+}
+
 bool CheckRulesData(std::vector<std::string>& problems) {
   const size_t before = problems.size();
   const std::string rulesFile = FileOf(kRulesTablePath) + ": ";
@@ -69,34 +99,7 @@ bool CheckRulesData(std::vector<std::string>& problems) {
     }
   }
 
-  if (pieces) {
-    for (const char16_t* kind : {LevelGridText::SingleCellKind, LevelGridText::SmallBlockKind,
-                                 LevelGridText::LargeBlockKind}) {
-      const NameValue kindName(kind);
-      const auto* piece = FindTableRow<LevelTileRecord>(pieces, kindName);
-      if (!piece) {
-        problems.push_back(piecesFile + "the level-piece table has no row '" + kindName.ToNarrowString() + "'");
-        continue;
-      }
-      const std::string row = piecesFile + "level-piece table row '" + kindName.ToNarrowString() + "': ";
-      if (!IsPlainFolderName(piece->Folder.View())) {
-        problems.push_back(row + "Folder '" + piece->Folder.ToUtf8() + "' is not a plain folder name under data/");
-        continue;
-      }
-      if (piece->FirstPieceName.IsEmpty()) problems.push_back(row + "no FirstPieceName");
-      if (piece->SecondToLastName.IsEmpty()) problems.push_back(row + "no SecondToLastName");
-      CheckLevelFile(piecesFile, *piece, kindName, piece->FirstPieceName, problems);
-      CheckLevelFile(piecesFile, *piece, kindName, piece->SecondToLastName, problems);
-      // The last piece joins the level on one side and borders nothing on the other three.
-      for (int joined = 0; joined < 4; ++joined) {
-        LevelTileRecord exit = *piece;
-        const char16_t* sides[4] = {u"Lft", u"Bot", u"Rgt", u"Top"};
-        for (int side = 0; side < 4; ++side)
-          if (side != joined) exit.SideTokens.Add(WideText(sides[side]));
-        CheckLevelFile(piecesFile, *piece, kindName, BuildPieceName(exit, nullptr), problems);
-      }
-    }
-  }
+  if (pieces) CheckLevelPieceRows(*pieces, problems);
   Destroy(rules);
   CollectDestroyedObjects();
   return problems.size() == before;

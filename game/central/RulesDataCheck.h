@@ -10,3 +10,8 @@
 #include <vector>
 
 bool CheckRulesData(std::vector<std::string>& problems);
+
+class DataTable;
+// The level-piece table's part of it (the three kinds, their folders, piece names and level
+// files), which the layout tool reports too.
+void CheckLevelPieceRows(const DataTable& pieces, std::vector<std::string>& problems);

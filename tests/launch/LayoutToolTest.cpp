@@ -132,6 +132,28 @@ TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {
   EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
 }
 
+TEST_F(LayoutToolTest, APieceRowTheGameCannotPlayFromIsAnErrorNamingTheTable) {
+  const std::string data = DataWith([](JsonValue&) {});
+  const std::filesystem::path table = folder.Path() / "data" / "tables" / "LevelTiles.json";
+  const std::string shipped = ReadFile(table);
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* says;
+  };
+  for (const Case& c : {Case{"FirstPieceName", "", "row 'C': no FirstPieceName"},
+                        Case{"Folder", "../levels", "row 'C': Folder '../levels' is not a plain folder name"},
+                        Case{"Folder", "/etc", "row 'C': Folder '/etc' is not a plain folder name"}}) {
+    JsonValue rows = ParseJson(shipped);
+    rows[0].Set(c.field, JsonValue::MakeString(c.value));
+    std::ofstream(table, std::ios::trunc) << rows.Dump(1);
+    const Result result = Run({"tool=layout", "-row=1", data});
+    EXPECT_EQ(result.code, 1) << c.says << "\n" << result.out;
+    EXPECT_NE(result.out.find(table.string() + ": level-piece table " + c.says), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
+  }
+}
+
 TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {
   const Result shipped = Run({"tool=check-data"});
   EXPECT_EQ(shipped.code, 0) << shipped.out;
