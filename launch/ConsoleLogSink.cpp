@@ -8,29 +8,13 @@
 #include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 
-namespace {
-
-// A message that carries text from outside with a line break, an escape or a reordering mark is
-// shown quoted as a whole (QuoteForDisplay.h), so it stays one line of its own; others as they are.
-std::u16string Displayable(std::u16string_view text) {
-  std::string plain = "\"";
-  for (char c : Utf16ToUtf8(text)) {
-    if (c == '"' || c == '\\') plain += '\\';
-    plain += c;
-  }
-  plain += '"';
-  std::string quoted = QuoteForDisplay(text);
-  if (quoted == plain) return std::u16string(text);
-  return Utf8ToUtf16(quoted);
-}
-
-}  // namespace
-
 void ConsoleLogSink::Write(std::u16string_view text, LogVerbosity verbosity, std::string_view category) {
   const LogVerbosity limit = showAll_ ? LogVerbosity::Log : LogVerbosity::Display;
   if (static_cast<int>(verbosity) > static_cast<int>(limit)) return;
-  const std::u16string line = FormatLogLine(verbosity, category, Displayable(text), LogTimeMode.load(std::memory_order_relaxed),
-                                            kTimeScale, LogTimeUtc.load(std::memory_order_relaxed));
+  // A message with outside text that carries controls is quoted whole (QuoteForDisplay.h).
+  const std::u16string line =
+      FormatLogLine(verbosity, category, Utf8ToUtf16(LineForDisplay(text)), LogTimeMode.load(std::memory_order_relaxed),
+                    kTimeScale, LogTimeUtc.load(std::memory_order_relaxed));
   // The line is an argument, never the format; written whole (a NUL cuts nothing).
   const std::string bytes = Utf16ToUtf8(line);
   std::fwrite(bytes.data(), 1, bytes.size(), out_);

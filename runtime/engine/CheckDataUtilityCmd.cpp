@@ -86,17 +86,10 @@ std::vector<std::string> CheckFile(const std::filesystem::path& dataFolder, cons
   return {where + ": is neither a class file (a JSON object with a \"parent\") nor a data table (a JSON array)"};
 }
 
-// A problem line holds names and texts from the data: quoted as a whole when it carries
-// anything that could break the line or drive the terminal.
+// A problem line holds names and texts from the data (LineForDisplay: quoted whole when they
+// carry controls); written whole, so a NUL cuts nothing.
 void PrintLine(const std::string& line) {
-  std::string plain = "\"";
-  for (char c : line) {
-    if (c == '"' || c == '\\') plain += '\\';
-    plain += c;
-  }
-  plain += '"';
-  const std::string quoted = QuoteForDisplayUtf8(line);
-  const std::string& shown = quoted == plain ? line : quoted;
+  const std::string shown = LineForDisplayUtf8(line);
   std::fwrite(shown.data(), 1, shown.size(), stdout);
   std::fputc('\n', stdout);
 }

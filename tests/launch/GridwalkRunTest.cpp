@@ -129,6 +129,19 @@ TEST_F(GridwalkRunTest, CheckConfigRefusesValuesTheRunRefuses) {
   EXPECT_EQ(CountLines(run.out, "MaxFrameRate: cannot take the value \"-5\""), 1) << run.out;
 }
 
+TEST_F(GridwalkRunTest, OutsideTextInTheLogAndTheSummaryCannotForgeALine) {
+  folder.Write("bad/config/engine.ini", "[Engine]\nEngineClass=GameEngine\n[FrameSettings]\nFrame.\x1b[2JNo=1\n");
+  const Result config = Run({"tool=check-config", "-data-dir=" + (folder.Path() / "bad").string()});
+  EXPECT_EQ(config.code, 1);
+  EXPECT_EQ(config.out.find('\x1b'), std::string::npos) << config.out;
+  EXPECT_THAT(config.out, testing::HasSubstr("Frame.\\u001b[2JNo"));
+  const Result widget = Run({"-console", "-frames=2", "-show-widget=A\nError: LogUi: forged\x1b[2J"});
+  EXPECT_EQ(widget.code, 1);
+  EXPECT_EQ(widget.out.find('\x1b'), std::string::npos) << widget.out;
+  EXPECT_EQ(widget.out.find("\nError: LogUi: forged"), std::string::npos) << widget.out;
+  EXPECT_THAT(widget.out, testing::HasSubstr("-show-widget=\"A\\nError: LogUi: forged\\u001b[2J\""));
+}
+
 TEST_F(GridwalkRunTest, TheRenderThreadRunsTheFrameWorkAndEndsAtExit) {
   const Result run = Run({"-console", "-render-thread", "-fixed-dt=0.125", "-frames=5"});
   EXPECT_EQ(run.code, 0) << run.err;
