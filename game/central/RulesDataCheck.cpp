@@ -90,6 +90,12 @@ bool CheckRulesData(std::vector<std::string>& problems) {
       continue;
     }
     if (rules->RowLimitValue() < 2) problems.push_back(name + ": a level needs at least two pieces");
+    // A level never holds more pieces than the grid has cells (this also keeps the counters'
+    // sums far from overflowing).
+    constexpr int32_t kCells = kLevelGridColumns * kLevelGridRows;
+    if (row->LimitBase > kCells) problems.push_back(name + ": LimitBase is above " + std::to_string(kCells));
+    if (row->FlaggedLimitBase > kCells || row->FlaggedLimitCap > kCells)
+      problems.push_back(name + ": FlaggedLimitBase or FlaggedLimitCap is above " + std::to_string(kCells));
     if (!(row->ExtraChance >= 0.0f && row->ExtraChance <= 1.0f)) problems.push_back(name + ": ExtraChance is not 0 to 1");
     if (row->SwitchCap < 0) problems.push_back(name + ": SwitchCap is below 0");
     if (row->ScoreDivisor == 0) problems.push_back(name + ": ScoreDivisor is 0");
