@@ -110,6 +110,8 @@ std::vector<std::string> CheckDataUtilityCmd::CheckFolder(const std::filesystem:
   for (auto it = std::filesystem::recursive_directory_iterator(dataFolder, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
     if (it->path().extension() == ".json") paths.push_back(it->path());
+  // A folder that cannot be listed hides what is in it: that is a problem too.
+  if (error) problems.push_back(dataFolder.string() + ": the data folder cannot be listed whole: " + error.message());
   std::sort(paths.begin(), paths.end());
   if (unreadable) *unreadable = 0;
   for (const auto& path : paths) {
@@ -137,8 +139,11 @@ int CheckDataUtilityCmd::Run(std::u16string_view) {
   std::vector<std::string> problems = CheckFolder(GetDataDirectory(), &notes, &files, &unreadable);
   // The game's own check of how its tables fit together, when the game registered one. It loads
   // the tables again, so it waits for every file to be readable.
-  if (gGameDataCheck && unreadable == 0) gGameDataCheck(problems);
-  else if (gGameDataCheck) notes.push_back("check-data: the game's check of its tables did not run (a file cannot be read)");
+  if (gGameDataCheck && unreadable == 0) {
+    gGameDataCheck(problems);
+  } else if (gGameDataCheck) {
+    notes.push_back("check-data: the game's check of its tables did not run (a file cannot be read)");
+  }
   for (const std::string& line : problems) PrintLine(line);
   for (const std::string& line : notes) PrintLine(line);
   std::printf("check-data: %d file(s), %s\n", files,
