@@ -277,9 +277,9 @@ void PrintSummary(bool all) {
   if (summary.errors.IsEmpty() && summary.warnings.IsEmpty()) return;
   std::printf("Summary: %d error(s), %d warning(s)\n", summary.errors.Num() + summary.droppedErrors,
               summary.warnings.Num() + summary.droppedWarnings);
-  for (const WideText& text : summary.errors) std::printf("  error: %s\n", text.ToUtf8().c_str());
+  for (const WideText& text : summary.errors) std::printf("  error: %s\n", LineForDisplay(text.View()).c_str());
   if (summary.droppedErrors) std::printf("  ... %d more error(s)\n", summary.droppedErrors);
-  for (const WideText& text : summary.warnings) std::printf("  warning: %s\n", text.ToUtf8().c_str());
+  for (const WideText& text : summary.warnings) std::printf("  warning: %s\n", LineForDisplay(text.View()).c_str());
   if (summary.droppedWarnings) std::printf("  ... %d more warning(s)\n", summary.droppedWarnings);
   std::fflush(stdout);
 }

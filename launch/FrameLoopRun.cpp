@@ -30,8 +30,10 @@ const SettingRegistration gIdleSetting(kIdleSettingName, SettingKind::Int, u"0",
                                        "1: a frame that nothing needs at full rate sleeps briefly (0: never)");
 const SettingRegistration gFrameStateSetting(kFrameStateSettingName, SettingKind::Int, u"0",
                                              "non-zero: the process state is told the flag is on, frame by frame");
-const SettingRegistration gMaxFrameRateSetting(kMaxFrameRateSettingName, SettingKind::Int, u"60",
-                                               "frames a second at most (0: uncapped; -fixed-dt runs are never capped)");
+// A rate below 0 is refused (one warning, the default stays), never taken as uncapped.
+const SettingRegistration gMaxFrameRateSetting(kMaxFrameRateSettingName, u"60",
+                                               "frames a second at most (0: uncapped; -fixed-dt runs are never capped)",
+                                               0);
 const SettingRegistration gWorkerDebugDelaySetting(kWorkerDebugDelaySettingName, SettingKind::Int, u"0",
                                                    "> 0: the worker tick first sleeps a random moment");
 

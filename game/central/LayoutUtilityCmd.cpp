@@ -7,11 +7,15 @@
 #include <string>
 
 #include "core/TextEncoding.h"
+#include "game/central/RulesDataCheck.h"
 #include "game/central/RunRules.h"
 #include "game/state/LevelCellGrid.h"
+#include "runtime/assets/DataTable.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/Random.h"
 #include "runtime/ui/DrawSurface.h"
 #include "runtime/ui/FontAsset.h"
@@ -29,13 +33,21 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// A whole decimal number in [low, high]; false for anything else.
+// Our bound on -count: layouts grow with the row's counter and so does each one's cost, so a
+// thousand (a few seconds) is as many as one run lays out.
+constexpr long long kMaxLayoutCount = 1000;
+
+// A plain decimal number (digits only: no sign, space or prefix) in [low, high]; false for
+// anything else.
 bool ParseNumber(const std::u16string& text, long long low, long long high, long long& value) {
-  const std::string narrow = Utf16ToUtf8(text);
-  if (narrow.empty()) return false;
-  char* end = nullptr;
-  value = std::strtoll(narrow.c_str(), &end, 10);
-  return end && *end == '\0' && value >= low && value <= high;
+  // Twelve digits hold every value the switches take; more is out of range whatever they are.
+  if (text.empty() || text.size() > 12) return false;
+  value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+    value = value * 10 + (c - u'0');
+  }
+  return value >= low && value <= high;
 }
 
 // An optional numeric switch: the default when it is absent, false when it is malformed.
@@ -61,8 +73,9 @@ int LayoutUtilityCmd::Run(std::u16string_view parameters) {
   std::u16string rowText;
   long long row = 0, count = 1, seed = 0;
   if (!GetSwitchValue(parameters, u"row", rowText)) return Fail("no row given (-row=N, N from 1 to 4)");
-  if (!ParseNumber(rowText, 1, 4, row)) return Fail("row '" + Utf16ToUtf8(rowText) + "' is not 1 to 4");
-  if (!ReadNumberSwitch(parameters, u"count", 1, 100000, count)) return Fail("-count=K needs K from 1 to 100000");
+  if (!ParseNumber(rowText, 1, 4, row)) return Fail("row " + QuoteForDisplay(rowText) + " is not 1 to 4");
+  if (!ReadNumberSwitch(parameters, u"count", 1, kMaxLayoutCount, count))
+    return Fail("-count=K needs K from 1 to " + std::to_string(kMaxLayoutCount));
   if (!ReadNumberSwitch(parameters, u"seed", 0, 0xFFFFFFFFll, seed)) return Fail("-seed=S needs S from 0 to 4294967295");
   std::u16string picture;
   const bool wantsPicture = GetSwitchValue(parameters, u"picture", picture);
@@ -73,6 +86,12 @@ int LayoutUtilityCmd::Run(std::u16string_view parameters) {
   if (!rules || !rules->Grid) return Fail("the rules object could not be made");
   LevelCellGrid& grid = *rules->Grid;
   grid.LayoutOnly = true;
+  // A piece table the game could not play from is an error here too; the layout goes on.
+  if (const DataTable* pieces = grid.GetPieceTable()) {
+    std::vector<std::string> problems;
+    CheckLevelPieceRows(*pieces, problems);
+    for (const std::string& line : problems) GW_LOG(LogLayout, Error, "%s", line.c_str());
+  }
   const uint8_t rowIndex = static_cast<uint8_t>(row);
   RulesTableRow* rulesRow = rules->FindRow(rowIndex);
   if (!rulesRow) {
@@ -100,7 +119,7 @@ int LayoutUtilityCmd::Run(std::u16string_view parameters) {
 
   int result = 0;
   if (wantsPicture && !DrawLayoutPicture(grid, Utf16ToUtf8(picture).c_str()))
-    result = Fail("the picture '" + Utf16ToUtf8(picture) + "' could not be written");
+    result = Fail("the picture " + QuoteForDisplay(picture) + " could not be written");
   Destroy(rules);
   CollectDestroyedObjects();
   return result;

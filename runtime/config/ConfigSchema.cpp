@@ -29,8 +29,11 @@ void ConfigSchema::DeclareKey(std::string_view file, std::string_view section, s
   rule.keys.push_back({std::string(key), kind});
 }
 
-void ConfigSchema::DeclareSection(std::string_view file, std::string_view section, ConfigSectionKind kind) {
-  SectionFor(file, section).kind = kind;
+void ConfigSchema::DeclareSection(std::string_view file, std::string_view section, ConfigSectionKind kind,
+                                  ConfigValueCheck valueCheck) {
+  ConfigSectionRule& rule = SectionFor(file, section);
+  rule.kind = kind;
+  rule.valueCheck = std::move(valueCheck);
 }
 
 const ConfigSectionRule* ConfigSchema::FindSection(std::string_view file, std::string_view section) const {

@@ -4,8 +4,10 @@
 // (usually with a static ConfigDeclaration beside the reading code); the check-config command
 // reports everything in the INI files that no declaration covers. A settings section takes any
 // registered setting as key and checks its value with the setting's own parser.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class ConfigValueKind { Text, Bool, Int, Float };
@@ -21,11 +23,16 @@ struct ConfigKeyRule {
   ConfigValueKind kind = ConfigValueKind::Text;
 };
 
+// The check of one value of an any-key section: false with whyNot set when the reader would
+// refuse it.
+using ConfigValueCheck = std::function<bool(std::string_view value, std::string& whyNot)>;
+
 struct ConfigSectionRule {
   std::string file;
   std::string section;
   ConfigSectionKind kind = ConfigSectionKind::Keys;
   std::vector<ConfigKeyRule> keys;
+  ConfigValueCheck valueCheck;  // any-key sections: empty takes every value
 };
 
 class ConfigSchema {
@@ -33,7 +40,8 @@ class ConfigSchema {
   static ConfigSchema& Get();
 
   void DeclareKey(std::string_view file, std::string_view section, std::string_view key, ConfigValueKind kind);
-  void DeclareSection(std::string_view file, std::string_view section, ConfigSectionKind kind);
+  void DeclareSection(std::string_view file, std::string_view section, ConfigSectionKind kind,
+                      ConfigValueCheck valueCheck = {});
 
   // Null when the file or section is not declared.
   const ConfigSectionRule* FindSection(std::string_view file, std::string_view section) const;
@@ -52,7 +60,8 @@ struct ConfigDeclaration {
   ConfigDeclaration(std::string_view file, std::string_view section, std::string_view key, ConfigValueKind kind) {
     ConfigSchema::Get().DeclareKey(file, section, key, kind);
   }
-  ConfigDeclaration(std::string_view file, std::string_view section, ConfigSectionKind kind) {
-    ConfigSchema::Get().DeclareSection(file, section, kind);
+  ConfigDeclaration(std::string_view file, std::string_view section, ConfigSectionKind kind,
+                    ConfigValueCheck valueCheck = {}) {
+    ConfigSchema::Get().DeclareSection(file, section, kind, std::move(valueCheck));
   }
 };

@@ -41,7 +41,7 @@ bool Setting::ParseText(std::u16string_view text, Parsed& out) const {
     int64_t value = 0;
     const auto result = std::from_chars(begin, end, value);
     if (result.ec != std::errc() || result.ptr != end) return false;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return false;
+    if (value < minimum_ || value > std::numeric_limits<int32_t>::max()) return false;
     out.intValue = static_cast<int32_t>(value);
     out.floatValue = static_cast<float>(value);
     return true;

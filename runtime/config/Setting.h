@@ -46,6 +46,9 @@ class Setting {
   bool CanParse(std::u16string_view text) const;
 
   void SetChangeCallback(ChangeCallback callback);
+  // The least value an int setting takes: a text below it cannot be parsed (the value stays).
+  // Set once, at registration.
+  void SetMinimum(int32_t minimum) { minimum_ = minimum; }
 
  private:
   struct Parsed {
@@ -57,6 +60,7 @@ class Setting {
   const std::string name_;
   const std::string help_;
   const SettingKind kind_;
+  int32_t minimum_ = INT32_MIN;
   std::atomic<int32_t> intValue_{0};
   std::atomic<float> floatValue_{0};
   std::atomic<uint32_t> sourceTag_{kSettingSourceDefault};

@@ -46,6 +46,12 @@ SettingRegistration::SettingRegistration(std::string_view name, SettingKind kind
                                          std::string_view help)
     : setting_(SettingsRegistry::Get().Register(name, help, kind, defaultText)) {}
 
+SettingRegistration::SettingRegistration(std::string_view name, std::u16string_view defaultText,
+                                         std::string_view help, int32_t minimum)
+    : setting_(SettingsRegistry::Get().Register(name, help, SettingKind::Int, defaultText)) {
+  setting_->SetMinimum(minimum);
+}
+
 int32_t GetSettingIntOrZero(std::string_view name) {
   const Setting* setting = SettingsRegistry::Get().Find(name);
   return setting ? setting->GetInt() : 0;

@@ -38,6 +38,8 @@ class SettingsRegistry {
 class SettingRegistration {
  public:
   SettingRegistration(std::string_view name, SettingKind kind, std::u16string_view defaultText, std::string_view help);
+  // An int setting that takes no value below minimum.
+  SettingRegistration(std::string_view name, std::u16string_view defaultText, std::string_view help, int32_t minimum);
   Setting* operator->() const { return setting_; }
   Setting& operator*() const { return *setting_; }
   Setting* Get() const { return setting_; }

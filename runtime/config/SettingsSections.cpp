@@ -3,6 +3,7 @@
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "core/TextEncoding.h"
 #include "runtime/config/ConfigStore.h"
 
@@ -33,8 +34,8 @@ int ApplySettingsSections(ConfigStore& store, uint32_t sourceTag) {
           case SettingSetResult::Applied: ++applied; break;
           case SettingSetResult::IgnoredLowerSource: break;
           case SettingSetResult::Unparsable:
-            GW_LOG(LogConfig, Warning, "[%s] %s: cannot take the value \"%s\"", sectionName, entry.key.c_str(),
-                   entry.value.c_str());
+            GW_LOG(LogConfig, Warning, "[%s] %s: cannot take the value %s", sectionName, entry.key.c_str(),
+                   QuoteForDisplayUtf8(entry.value).c_str());
             break;
         }
       }

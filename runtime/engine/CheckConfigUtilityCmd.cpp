@@ -57,7 +57,14 @@ int CheckFile(const std::filesystem::path& path) {
     }
     for (const IniEntry& entry : section.entries) {
       const char* key = entry.key.c_str();
-      if (rule->kind == ConfigSectionKind::AnyKey) continue;
+      if (rule->kind == ConfigSectionKind::AnyKey) {
+        std::string whyNot;
+        if (rule->valueCheck && !rule->valueCheck(entry.value, whyNot)) {
+          GW_LOG(LogConfigCheck, Error, "%s:%d: %s: %s", where.c_str(), entry.line, key, whyNot.c_str());
+          ++problems;
+        }
+        continue;
+      }
       if (rule->kind == ConfigSectionKind::Settings) {
         const Setting* setting = SettingsRegistry::Get().Find(entry.key);
         if (!setting) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -11,13 +12,12 @@
 #include "runtime/input/InputKeys.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
+#include "runtime/platform/QuoteForDisplay.h"
 
 namespace {
 
 constexpr std::string_view kActionSection = "ActionMappings";
 constexpr std::string_view kAxisSection = "AxisMappings";
-const ConfigDeclaration gActionSection("input", kActionSection, ConfigSectionKind::AnyKey);
-const ConfigDeclaration gAxisSection("input", kAxisSection, ConfigSectionKind::AnyKey);
 
 std::string Trim(std::string_view text) {
   const size_t begin = text.find_first_not_of(" \t");
@@ -26,6 +26,41 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
+// An axis mapping's value "KEY" or "KEY, SCALE": false with whyNot when the scale is not a
+// finite number (nan and inf are refused as 1e400 is: no axis value may come out of range).
+bool SplitAxisValue(std::string_view value, std::string& keyText, float& scale, std::string& whyNot) {
+  const size_t comma = value.find(',');
+  keyText = std::string(value.substr(0, comma));
+  scale = 1.0f;
+  if (comma == std::string_view::npos) return true;
+  const std::string scaleText = Trim(value.substr(comma + 1));
+  const auto parsed = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
+  if (parsed.ec != std::errc() || parsed.ptr != scaleText.data() + scaleText.size() || !std::isfinite(scale)) {
+    whyNot = "scale " + QuoteForDisplayUtf8(scaleText) + " is not a finite number";
+    return false;
+  }
+  return true;
+}
+
+bool CheckMappingValue(bool isAxis, std::string_view value, std::string& whyNot) {
+  std::string keyText(value);
+  float scale = 1.0f;
+  if (isAxis && !SplitAxisValue(value, keyText, scale, whyNot)) return false;
+  const std::string key = Trim(keyText);
+  if (InputKeys::IsKnown(NameValue(std::string_view(key)))) return true;
+  whyNot = "key " + QuoteForDisplayUtf8(key) + " is not known";
+  return false;
+}
+
+const ConfigDeclaration gActionSection("input", kActionSection, ConfigSectionKind::AnyKey,
+                                       [](std::string_view value, std::string& whyNot) {
+                                         return CheckMappingValue(false, value, whyNot);
+                                       });
+const ConfigDeclaration gAxisSection("input", kAxisSection, ConfigSectionKind::AnyKey,
+                                     [](std::string_view value, std::string& whyNot) {
+                                       return CheckMappingValue(true, value, whyNot);
+                                     });
+
 std::string LineSource(const std::string& source, int line) { return source + ":" + std::to_string(line); }
 
 }  // namespace
@@ -33,8 +68,8 @@ std::string LineSource(const std::string& source, int line) { return source + ":
 void ReportUnknownInputName(const std::string& source, NameValue name, std::string_view what) {
   static std::set<std::pair<std::string, std::u16string>>* reported = new std::set<std::pair<std::string, std::u16string>>;
   if (!reported->emplace(source, name.ToString()).second) return;
-  GW_LOG(LogInput, Warning, "%s: %.*s \"%s\" is not known (ignored)", source.c_str(), static_cast<int>(what.size()),
-         what.data(), Utf16ToUtf8(name.ToString()).c_str());
+  GW_LOG(LogInput, Warning, "%s: %.*s %s is not known (ignored)", source.c_str(), static_cast<int>(what.size()),
+         what.data(), QuoteForDisplay(name.ToString()).c_str());
 }
 
 void InputMappingStore::EnsureLoaded() {
@@ -65,18 +100,11 @@ void InputMappingStore::LoadFromText(std::string_view text, const std::string& s
       const NameValue name(std::string_view(entry.key));
       std::string keyText = entry.value;
       float scale = 1.0f;
-      if (isAxis) {
-        const size_t comma = entry.value.find(',');
-        keyText = entry.value.substr(0, comma);
-        if (comma != std::string::npos) {
-          const std::string scaleText = Trim(std::string_view(entry.value).substr(comma + 1));
-          const auto parsed = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
-          if (parsed.ec != std::errc() || parsed.ptr != scaleText.data() + scaleText.size()) {
-            GW_LOG(LogInput, Warning, "%s: scale \"%s\" of axis %s is not a number (ignored)",
-                   LineSource(source, entry.line).c_str(), scaleText.c_str(), entry.key.c_str());
-            continue;
-          }
-        }
+      std::string whyNot;
+      if (isAxis && !SplitAxisValue(entry.value, keyText, scale, whyNot)) {
+        GW_LOG(LogInput, Warning, "%s: %s of axis %s (ignored)", LineSource(source, entry.line).c_str(), whyNot.c_str(),
+               QuoteForDisplayUtf8(entry.key).c_str());
+        continue;
       }
       const NameValue key(std::string_view(Trim(keyText)));
       const bool added = isAction ? AddActionMapping(name, key) : AddAxisMapping(name, key, scale);

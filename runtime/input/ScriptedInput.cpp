@@ -36,6 +36,17 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   return fields;
 }
 
+// Our bound on a field echoed in an error: enough to recognise it, never a line of megabytes.
+constexpr std::size_t kMaxEchoedFieldBytes = 64;
+
+// A field of the script as it is shown in an error: cut at a character boundary, then quoted.
+std::string Shown(std::string_view field) {
+  if (field.size() <= kMaxEchoedFieldBytes) return QuoteForDisplayUtf8(field);
+  std::size_t cut = kMaxEchoedFieldBytes;
+  while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
+  return QuoteForDisplayUtf8(field.substr(0, cut)) + "... (" + std::to_string(field.size()) + " bytes)";
+}
+
 template <class T>
 bool ParseWhole(std::string_view text, T& value) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -70,17 +81,17 @@ bool ScriptedInputFeed::Parse(std::string_view text, const std::string& source, 
     ScriptedInputEvent event;
     event.line = lineNumber;
     if (!ParseWhole(fields[0], event.frame) || event.frame == 0)
-      return fail("frame \"" + std::string(fields[0]) + "\" is not a frame number (1 or more)");
+      return fail("frame " + Shown(fields[0]) + " is not a frame number (1 or more)");
     if (event.frame < lastFrame) return fail("frame " + std::to_string(event.frame) + " comes after frame " +
                                              std::to_string(lastFrame));
     const KeyRecord* key = InputKeys::Find(NameValue(fields[1]));
-    if (!key) return fail("\"" + std::string(fields[1]) + "\" is not a key or axis name");
+    if (!key) return fail(Shown(fields[1]) + " is not a key or axis name");
     event.key = key->name;
     event.isAxis = key->IsAxis();
     if (!ParseWhole(fields[2], event.value) || !std::isfinite(event.value))
-      return fail("value \"" + std::string(fields[2]) + "\" is not a number");
+      return fail("value " + Shown(fields[2]) + " is not a number");
     if (!event.isAxis && event.value != 0.0f && event.value != 1.0f)
-      return fail("a button takes 1 (down) or 0 (up), not " + std::string(fields[2]));
+      return fail("a button takes 1 (down) or 0 (up), not " + Shown(fields[2]));
     lastFrame = event.frame;
     events.push_back(event);
     if (end == text.size()) break;

@@ -51,3 +51,25 @@ std::string QuoteForDisplay(std::u16string_view text) {
 }
 
 std::string QuoteForDisplayUtf8(std::string_view utf8) { return QuoteForDisplay(Utf8ToUtf16(utf8)); }
+
+namespace {
+
+bool NeedsQuoting(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    if (MustEscape(unit)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string LineForDisplay(std::u16string_view text) {
+  return NeedsQuoting(text) ? QuoteForDisplay(text) : Utf16ToUtf8(text);
+}
+
+std::string LineForDisplayUtf8(std::string_view utf8) { return LineForDisplay(Utf8ToUtf16(utf8)); }

@@ -9,3 +9,9 @@
 
 std::string QuoteForDisplay(std::u16string_view text);
 std::string QuoteForDisplayUtf8(std::string_view utf8);
+
+// A whole line of the program's own words with outside text inside (a log line, a problem
+// report): as it is when nothing in it needs escaping, else QuoteForDisplay of the whole line, so
+// it stays one line and drives nothing.
+std::string LineForDisplay(std::u16string_view text);
+std::string LineForDisplayUtf8(std::string_view utf8);

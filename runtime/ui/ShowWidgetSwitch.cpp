@@ -9,6 +9,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/ui/Widget.h"
@@ -26,7 +27,7 @@ void ShowWidgetOfSwitch() {
   UiApplication::Get();
   Widget* widget = CreateWidgetOfClass(cls, 0, nullptr, nullptr);
   if (!widget) {
-    GW_LOG(LogUi, Error, "-show-widget=%s: no widget class of that name loads", Utf16ToUtf8(value).c_str());
+    GW_LOG(LogUi, Error, "-show-widget=%s: no widget class of that name loads", QuoteForDisplay(value).c_str());
     ReportRunFailure();
     return;
   }

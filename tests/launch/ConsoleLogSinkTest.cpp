@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,29 @@ TEST(ConsoleLogSinkTest, VerbosityUpToDisplayIsPrintedLogOnlyWithShowAllVerboseN
         EXPECT_NE(text.find("100% %s %n done\n"), std::string::npos) << text;
       }
     }
+  }
+}
+
+TEST(ConsoleLogSinkTest, AMessageWithControlsIsOneQuotedLine) {
+  LogTimeMode = 0;
+  const std::u16string cases[] = {
+      u"name 'A\nError: LogTest: forged'",
+      u"name 'A\x1b[2J\x1b[1;1H'",
+      u"name 'A\u202Egnp.exe'",
+      std::u16string(u"name 'A\0tail'", 13),
+      u"name 'A\rforged'",
+  };
+  for (const std::u16string& message : cases) {
+    CapturedSink out;
+    ConsoleLogSink sink(false, out.stream);
+    sink.Write(message, LogVerbosity::Error, "LogTest");
+    const std::string text = out.Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(1, '\0')), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xe2\x80\xae"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"name 'A\\"), std::string::npos) << text;
   }
 }
 

@@ -477,3 +477,13 @@ TEST(FrameCapTest, SleepsOutTheRestOfTheFrameUnlessUncappedOrFixed) {
   ASSERT_NE(SettingsRegistry::Get().Find(kMaxFrameRateSettingName), nullptr);
   EXPECT_EQ(SettingsRegistry::Get().Find(kMaxFrameRateSettingName)->GetInt(), 60);
 }
+
+TEST(FrameCapTest, ARateBelowZeroIsRefusedAndTheDefaultStays) {
+  Setting& rate = *SettingsRegistry::Get().Find(kMaxFrameRateSettingName);
+  for (const char16_t* text : {u"-5", u"-1", u"-2147483648"}) {
+    EXPECT_FALSE(rate.CanParse(text)) << Utf16ToUtf8(text);
+    EXPECT_EQ(rate.SetFromText(text, kSettingSourceSections), SettingSetResult::Unparsable);
+    EXPECT_EQ(rate.GetInt(), 60);
+  }
+  EXPECT_TRUE(rate.CanParse(u"0")) << "0 stays: uncapped";
+}

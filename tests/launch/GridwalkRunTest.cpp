@@ -98,6 +98,50 @@ TEST_F(GridwalkRunTest, UtilityCommandExitCodes) {
   EXPECT_THAT(badUser.out, testing::HasSubstr("Frame.AllowIdle cannot take the value \"often\""));
 }
 
+TEST_F(GridwalkRunTest, CheckConfigRefusesValuesTheRunRefuses) {
+  struct Case {
+    const char* file;  // in the user's configuration folder
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"engine.ini", "[FrameSettings]\nMaxFrameRate=-5\n", "MaxFrameRate cannot take the value \"-5\""},
+      {"input.ini", "[AxisMappings]\nMoveForward=W,nan\n", "scale \"nan\" is not a finite number"},
+      {"input.ini", "[AxisMappings]\nMoveForward=W,inf\n", "scale \"inf\" is not a finite number"},
+      {"input.ini", "[AxisMappings]\nMoveForward=W,-inf\n", "scale \"-inf\" is not a finite number"},
+      {"input.ini", "[AxisMappings]\nMoveForward=W,1e400\n", "scale \"1e400\" is not a finite number"},
+      {"input.ini", "[ActionMappings]\nJump=NoSuchKey\n", "key \"NoSuchKey\" is not known"},
+      {"input.ini", "[AxisMappings]\nMoveForward=NoSuchKey,1\n", "key \"NoSuchKey\" is not known"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = folder.Path() / "config" / "gridwalk" / c.file;
+    folder.Write(("config/gridwalk/" + std::string(c.file)).c_str(), c.text);
+    const Result result = Run({"tool=check-config"});
+    EXPECT_EQ(result.code, 1) << c.text << result.out;
+    EXPECT_THAT(result.out, testing::HasSubstr(file.string() + ":2: ")) << c.text;
+    EXPECT_THAT(result.out, testing::HasSubstr(c.says)) << result.out;
+    std::filesystem::remove(file);
+  }
+  // The run itself: one warning, and the default rate.
+  folder.Write("config/gridwalk/engine.ini", "[FrameSettings]\nMaxFrameRate=-5\n");
+  const Result run = Run({"-console", "-frames=2"});
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(CountLines(run.out, "MaxFrameRate: cannot take the value \"-5\""), 1) << run.out;
+}
+
+TEST_F(GridwalkRunTest, OutsideTextInTheLogAndTheSummaryCannotForgeALine) {
+  folder.Write("bad/config/engine.ini", "[Engine]\nEngineClass=GameEngine\n[FrameSettings]\nFrame.\x1b[2JNo=1\n");
+  const Result config = Run({"tool=check-config", "-data-dir=" + (folder.Path() / "bad").string()});
+  EXPECT_EQ(config.code, 1);
+  EXPECT_EQ(config.out.find('\x1b'), std::string::npos) << config.out;
+  EXPECT_THAT(config.out, testing::HasSubstr("Frame.\\u001b[2JNo"));
+  const Result widget = Run({"-console", "-frames=2", "-show-widget=A\nError: LogUi: forged\x1b[2J"});
+  EXPECT_EQ(widget.code, 1);
+  EXPECT_EQ(widget.out.find('\x1b'), std::string::npos) << widget.out;
+  EXPECT_EQ(widget.out.find("\nError: LogUi: forged"), std::string::npos) << widget.out;
+  EXPECT_THAT(widget.out, testing::HasSubstr("-show-widget=\"A\\nError: LogUi: forged\\u001b[2J\""));
+}
+
 TEST_F(GridwalkRunTest, TheRenderThreadRunsTheFrameWorkAndEndsAtExit) {
   const Result run = Run({"-console", "-render-thread", "-fixed-dt=0.125", "-frames=5"});
   EXPECT_EQ(run.code, 0) << run.err;

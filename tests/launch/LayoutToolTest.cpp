@@ -80,12 +80,27 @@ TEST_F(LayoutToolTest, RowsOutsideOneToFourAndBadNumbersAreErrors) {
                                              {"tool=layout", "-row=x"},
                                              {"tool=layout"},
                                              {"tool=layout", "-row=1", "-count=0"},
-                                             {"tool=layout", "-row=1", "-seed=-1"}}) {
+                                             {"tool=layout", "-row=1", "-seed=-1"},
+                                             // Only the plain decimal form counts.
+                                             {"tool=layout", "-row=+1"},
+                                             {"tool=layout", "-row= 1"},
+                                             {"tool=layout", "-row=1 "},
+                                             {"tool=layout", "-row=0x1"},
+                                             {"tool=layout", "-row=1", "-count=+2"},
+                                             {"tool=layout", "-row=1", "-count= 2"},
+                                             {"tool=layout", "-row=1", "-seed=+3"},
+                                             {"tool=layout", "-row=1", "-seed=99999999999999999999"},
+                                             // More layouts than one run can finish in seconds.
+                                             {"tool=layout", "-row=1", "-count=1001"},
+                                             {"tool=layout", "-row=1", "-count=100000"}}) {
     const Result result = Run(arguments);
     EXPECT_EQ(result.code, 1) << arguments.back();
     EXPECT_EQ(result.out.find("layout 1"), std::string::npos);
     EXPECT_NE(result.err.find("layout:"), std::string::npos) << arguments.back();
   }
+  const Result echoed = Run({"tool=layout", "-row=1\n\x1b[2JInfo: forged"});
+  EXPECT_EQ(echoed.code, 1);
+  EXPECT_NE(echoed.err.find("row \"1\\n\\u001b[2JInfo: forged\" is not 1 to 4"), std::string::npos) << echoed.err;
 }
 
 TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
@@ -115,6 +130,28 @@ TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.out.find("rules row Row3: piece 'Tower'"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
+}
+
+TEST_F(LayoutToolTest, APieceRowTheGameCannotPlayFromIsAnErrorNamingTheTable) {
+  const std::string data = DataWith([](JsonValue&) {});
+  const std::filesystem::path table = folder.Path() / "data" / "tables" / "LevelTiles.json";
+  const std::string shipped = ReadFile(table);
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* says;
+  };
+  for (const Case& c : {Case{"FirstPieceName", "", "row 'C': no FirstPieceName"},
+                        Case{"Folder", "../levels", "row 'C': Folder '../levels' is not a plain folder name"},
+                        Case{"Folder", "/etc", "row 'C': Folder '/etc' is not a plain folder name"}}) {
+    JsonValue rows = ParseJson(shipped);
+    rows[0].Set(c.field, JsonValue::MakeString(c.value));
+    std::ofstream(table, std::ios::trunc) << rows.Dump(1);
+    const Result result = Run({"tool=layout", "-row=1", data});
+    EXPECT_EQ(result.code, 1) << c.says << "\n" << result.out;
+    EXPECT_NE(result.out.find(table.string() + ": level-piece table " + c.says), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
+  }
 }
 
 TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {

@@ -64,6 +64,31 @@ TEST(ScriptedInputTest, ABadLineRefusesTheFileNamingTheLine) {
   }
 }
 
+TEST(ScriptedInputTest, FieldsInAnErrorAreQuotedAndCut) {
+  struct Case {
+    std::string text;
+    const char* shown;  // how the field appears in the error
+  };
+  const std::string huge(2u << 20, '7');
+  const Case cases[] = {
+      {"1 \x1b[2J\x1b[1;1HInfo:forged 1\n", "\"\\u001b[2J\\u001b[1;1HInfo:forged\" is not a key"},
+      {"1 Space\xe2\x80\xae" "raBecaps 1\n", "\"Space\\u202eraBecaps\" is not a key"},
+      {"1 MouseX 1\x1b[2J\n", "value \"1\\u001b[2J\""},
+      {"x\x1b 1 1\n", "frame \"x\\u001b\""},
+      {"1 SpaceBar 0." + huge + "\n", "not \"0.777"},
+      {"1 MouseX x" + huge + "\n", "(2097153 bytes)"},
+  };
+  for (const Case& c : cases) {
+    ScriptedInputFeed feed;
+    std::string error;
+    EXPECT_FALSE(feed.Parse(c.text, "s.txt", error));
+    EXPECT_NE(error.find(c.shown), std::string::npos) << error.substr(0, 200);
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error.substr(0, 200);
+    EXPECT_EQ(error.find("\xe2\x80\xae"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u) << "a long field is cut";
+  }
+}
+
 TEST(ScriptedInputTest, AFileThatCannotBeReadIsRefused) {
   ScriptedInputFeed feed;
   std::string error;

@@ -270,6 +270,18 @@ TEST_F(InputStack, UnknownNamesInABindingOrTheMappingsAreReportedOnceAndIgnored)
   EXPECT_EQ(axisKeys[0].key, NameValue("MouseY"));
 }
 
+TEST_F(InputStack, AnAxisScaleThatIsNotAFiniteNumberIsRefusedAsOutOfRangeOnesAre) {
+  for (const char* scale : {"nan", "-nan", "inf", "-inf", "infinity", "1e400", "-1e400"}) {
+    LogCapture log;
+    GetInputMappings().LoadFromText(std::string("[AxisMappings]\nTurn=MouseX,") + scale + "\nTurn=MouseY\n", "m.ini");
+    EXPECT_EQ(log.CountWarnings(std::string("m.ini:2: scale \"") + scale + "\" is not a finite number"), 1) << scale;
+    std::vector<AxisKeyMapping> axisKeys;
+    GetInputMappings().CollectAxisKeys(NameValue("Turn"), axisKeys);
+    ASSERT_EQ(axisKeys.size(), 1u) << scale;
+    EXPECT_EQ(axisKeys[0].key, NameValue("MouseY")) << scale;
+  }
+}
+
 TEST_F(InputStack, AddingAMappingTwiceGivesTheSameMappings) {
   InputMappingStore& store = GetInputMappings();
   for (int pass = 0; pass < 2; ++pass) {
