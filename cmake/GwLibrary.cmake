@@ -28,6 +28,8 @@ function(gw_tests name folder)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # gtest.h costs about two seconds in every test file; compiled once per test program instead.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   # Black-box tests find the program and the source tree through these.
   target_compile_definitions(${name} PRIVATE
     GW_BINARY_DIR="${CMAKE_BINARY_DIR}" GW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/WideText.h"
-#include "game/library/SaveSlotBlob.h"
+#include "game/state/SaveSlotBlob.h"
 #include "runtime/save/Archive.h"
 #include "runtime/save/BuildVersionRecord.h"
 
