@@ -360,6 +360,7 @@ void RespawnAfterDeath(RunRules* rules) {
   if (auto* pawn = CastObject<Pawn>(character)) {
     if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->Possess(pawn);
     if (auto* station = CastObject<RunStation>(rules->ReturnPortal)) pawn->SetLocation(station->GetViewPlace());
+    GW_LOG(LogRun, Display, "the player respawned as %s at the return portal", pawn->GetName().ToNarrowString().c_str());
   }
   EndRun(rules, character);
 }
