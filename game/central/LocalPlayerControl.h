@@ -156,7 +156,8 @@ class LocalPlayerControl : public PlayerControl {
   static constexpr char kRespawnPointTag[] = "RespawnPoint";
   static constexpr float kRespawnRadius = 5000.0f;
   // Start of play under rules a level made: without a character the control takes one at the
-  // level's actor tagged kPlayerStartTag (its start spot). Once per control.
+  // level's actor tagged kPlayerStartTag (its start spot). Called at the control's start of play
+  // and by the level's script once it made the rules.
   void TakeCharacterAtStart();
   static constexpr char kPlayerStartTag[] = "PlayerStart";
 
