@@ -146,6 +146,9 @@ bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry
 // (false, null, empty) for a null owner or one that is not the rules object of play.
 // The object as the rules object of play when it is a RunRules; else null.
 RunRules* AsRunRules(ObjectBase* object);
+// The damage intake's report of the player's character's death to the run's rules (the owner is
+// the rules object); false when it changed nothing (no run rules, or a death already counted).
+bool ReportPlayerCharacterDied(ObjectBase* rules, ObjectBase* character);
 // The held value of the item (0 for an object that is no item).
 int32_t GetHeldItemValue(ObjectBase* item);
 // The count of the item the owner's player holds, 0 without one.

@@ -7,6 +7,7 @@
 
 #include "game/base/RandomPick.h"
 #include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
 #include "game/central/RunRules.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/library/BaseForCounterPartActor.h"
@@ -17,15 +18,22 @@
 #include "game/framework/ModePortal.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/log/Checks.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/ShapeComponent.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
+// Our choices: where the player's character arrives at a streamed level, from its start trigger.
+constexpr float kArrivalDistance = 80.0f;
+constexpr float kArrivalHeight = 50.0f;
 
 bool Tagged(const Actor* actor, const char* tag) { return actor->HasTag(NameValue(tag)); }
 
@@ -249,4 +257,14 @@ void RunRules::PopulateLevel() {
     trigger->EnterControlledMode();
   }
   if (auto* used = CastObject<ModePortal>(UsedPortal)) used->Reset();
+  GW_LOG(LogRun, Display, "level streamed: %d spawn(s) placed, %d actor(s) switched", PlacedSpawns, SwitchedCount);
+  // The portal's way into the level: the player's character arrives at rest beside the start
+  // trigger, which it then uses to begin the level (a fall begun in the level before, whose
+  // pieces are gone, ends here without a landing).
+  if (LocalPlayerControl* control = GetLocalPlayerControl(this))
+    if (Pawn* pawn = control->GetPawn(); pawn && Grid) {
+      pawn->SetLocation(Grid->StartLocation + Vector3{-kArrivalDistance, 0.0f, kArrivalHeight});
+      if (auto* character = CastObject<Character>(pawn))
+        if (CharacterMovementComponent* motion = character->GetCharacterMovement()) motion->StopMovementImmediately();
+    }
 }

@@ -16,6 +16,8 @@
 #include "game/base/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/framework/ModePortal.h"
+#include "game/framework/RunStation.h"
 #include "game/central/LevelTravel.h"
 #include "game/state/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
@@ -170,6 +172,7 @@ void LocalPlayerControl::OnStartPlay() {
     if (catalogue && catalogue->WidgetClassMap.Num() > 0) OnWidgetClassesLoaded();
   }
   ApplyOption4();
+  TakeCharacterAtStart();
   if (ProgramContext* session = GetProgramSession())
     AddUniqueDynamicBinding(session->ResumeHandlers, this, HandlerNameOf(u"LocalPlayerControl::ApplyOption4"));
   KeyedMeterStore* meters = GetHubMeterStore(hub);
@@ -357,6 +360,18 @@ UntargetedPlayerCharacter* LocalPlayerControl::RespawnCharacter() {
   return CastObject<UntargetedPlayerCharacter>(spawned);
 }
 
+void LocalPlayerControl::TakeCharacterAtStart() {
+  World* world = GetWorld();
+  auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
+  if (!rules || !rules->SpawnsPlayerCharacter || GetPawn() || !HasBegunPlay()) return;
+  if (!GetStartSpot()) {
+    std::vector<Actor*> starts;
+    CollectWorldActorsWithTag(this, NameValue(kPlayerStartTag), starts);
+    if (!starts.empty()) SetStartSpot(starts.front());
+  }
+  if (GetStartSpot()) RespawnCharacter();
+}
+
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
   return ListHasText(MetCharacterNames, CharacterNameText(object));
 }
@@ -535,7 +550,32 @@ namespace {
 constexpr char kUnpauseAction[] = "Unpause";
 constexpr char kTuningHoldAction[] = "TuningHold";
 constexpr char kMirroredFloatAxis[] = "MirroredFloatAxis";
+constexpr char kInteractAction[] = "Interact";
+
+float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
+
+bool LocalPlayerControl::UseActorInReach() {
+  auto* character = CastObject<GameCharacter>(GetPawn());
+  if (!character || !character->IsAlive()) return false;
+  const Vector3 at = character->GetLocation();
+  std::vector<Actor*> actors;
+  CollectWorldActorsOfClass(this, RunStation::StaticClass(), actors);
+  for (Actor* actor : actors) {
+    auto* station = static_cast<RunStation*>(actor);
+    if (station->IsInControlledMode() && FlatDistance(at, station->GetLocation()) <= station->UseRadius + kUseReachSlack) {
+      station->RaiseStationEvent(character);
+      return true;
+    }
+  }
+  actors.clear();
+  CollectWorldActorsOfClass(this, ModePortal::StaticClass(), actors);
+  for (Actor* actor : actors) {
+    auto* portal = static_cast<ModePortal*>(actor);
+    if (IsObjectUsable(portal) && FlatDistance(at, portal->GetLocation()) <= kPortalUseReach) return portal->Use();
+  }
+  return false;
+}
 
 void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
   PlayerControl::SetUpInputBase(input);
@@ -545,6 +585,7 @@ void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
     if (binding && whenPaused) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
   };
   bind(kUnpauseAction, InputEvent::Pressed, &LocalPlayerControl::OnUnpausePressed, true);
+  input->BindActionForObject(NameValue(kInteractAction), InputEvent::Pressed, this, [this] { UseActorInReach(); });
   bind(kTuningHoldAction, InputEvent::Pressed, &LocalPlayerControl::OnTuningHoldPressed, true);
   bind(kTuningHoldAction, InputEvent::Released, &LocalPlayerControl::OnTuningHoldReleased, true);
   if (InputAxisBinding* axis = input->BindAxisForObject(NameValue(kMirroredFloatAxis), this,

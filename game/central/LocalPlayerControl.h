@@ -155,6 +155,11 @@ class LocalPlayerControl : public PlayerControl {
   // Our choices: the tag of respawn points and how far from the start spot one may lie.
   static constexpr char kRespawnPointTag[] = "RespawnPoint";
   static constexpr float kRespawnRadius = 5000.0f;
+  // Start of play under rules a level made: without a character the control takes one at the
+  // level's actor tagged kPlayerStartTag (its start spot). Called at the control's start of play
+  // and by the level's script once it made the rules.
+  void TakeCharacterAtStart();
+  static constexpr char kPlayerStartTag[] = "PlayerStart";
 
   // --- Modes and switches
   // Sets or clears one bit of the control-mode word (bit 0: helper mode and the menus, bit 5:
@@ -241,6 +246,12 @@ class LocalPlayerControl : public PlayerControl {
 
   // --- Input handlers (bound at the input set-up)
   void OnUnpausePressed();
+  // The Interact action: the character uses the actor in its reach. A station in its controlled
+  // mode (the start trigger) within its UseRadius plus kUseReachSlack hears the character; else
+  // a usable mode portal within kPortalUseReach is used. False when nothing was in reach.
+  bool UseActorInReach();
+  static constexpr float kUseReachSlack = 50.0f;    // our choice: about a character's body
+  static constexpr float kPortalUseReach = 120.0f;  // our choice
   // Moves the session's mirrored engine float by the axis value times the frame time (0 .. K).
   void OnMirroredFloatAxis(float value);
   void OnTuningHoldPressed() { TuningHold = 1; }

@@ -29,6 +29,9 @@ class RulesBase : public Actor {
   SharedHolder<HoldRecord> Hold;
   // The class the runtime spawns for a player without one (set by the option step).
   ClassRecord* DefaultCharacterClass = nullptr;
+  // Set on the rules a level made: the local player's control takes a character of
+  // CharacterClass at its start of play (a test that places its own character leaves it unset).
+  uint8_t SpawnsPlayerCharacter = 0;
 
   // The running hold advances every frame.
   void Tick(float deltaSeconds) override;

@@ -4,6 +4,7 @@
 
 #include "core/WideText.h"
 #include "game/central/CentralAccess.h"
+#include "runtime/log/Log.h"
 #include "game/central/RunResults.h"
 #include "game/base/HeldItemInfo.h"
 #include "game/central/LocalPlayerControl.h"
@@ -288,6 +289,8 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   }
   if (flagged) ClearCounterDisplay(rules, false);
   if (GameCharacter* player = ControlCharacter(rules)) player->Health = player->MaxHealth;
+  GW_LOG(LogRun, Display, "run started: row %d, counter %d%s", static_cast<int>(rules->RowIndex),
+         rules->CurrentRowCounter(), flagged ? ", flagged" : "");
   RequestSave(rules);
   // A flagged run without allowance left can only go back: the return portal waits at the player.
   if (needsStationMove)
@@ -329,6 +332,7 @@ bool OnPlayerCharacterDied(RunRules* rules, ObjectBase* character) {
     rules->DeathFrame = FrameOf(rules);
   }
   StopTickTimer(rules);
+  GW_LOG(LogRun, Display, "the player's character died%s", rules->RunActive ? ": the run ends" : "");
   rules->RespawnClass = character->GetClass();
   rules->ShowResults = rules->RunActive;
   if (const RulesTableRow* row = rules->CurrentRow()) rules->ScoreMultiplier = row->EndMultiplier;
@@ -356,6 +360,7 @@ void RespawnAfterDeath(RunRules* rules) {
   if (auto* pawn = CastObject<Pawn>(character)) {
     if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->Possess(pawn);
     if (auto* station = CastObject<RunStation>(rules->ReturnPortal)) pawn->SetLocation(station->GetViewPlace());
+    GW_LOG(LogRun, Display, "the player respawned as %s at the return portal", pawn->GetName().ToNarrowString().c_str());
   }
   EndRun(rules, character);
 }

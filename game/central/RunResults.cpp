@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/central/CentralAccess.h"
+#include "runtime/log/Log.h"
 #include "core/DecimalText.h"
 #include "game/base/KeyedText.h"
 #include "game/central/RunRules.h"
@@ -150,6 +151,8 @@ RunResults ShowRunResults(RunRules* rules) {
   GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
   SaveKindTables scratch;
   RunResults results = ShowRunResults(rules, data ? *data->GetKindTables() : scratch);
+  GW_LOG(LogRun, Display, "results: %s (banked total %d)", results.ScoreLine.ToUtf8().c_str(),
+         data ? data->GetKindTables()->Total : scratch.Total);
   if (rules) ShowResultsScreen(GetHubScreenManager(GetWorldHub(rules)), results);
   return results;
 }

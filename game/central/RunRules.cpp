@@ -173,7 +173,12 @@ void RunRules::LayOutLevel() {
     for (DynamicArray<ObjectBase*>& list : ViewLists) list.Empty();
   }
   if (StartTrigger) LeaveStationControlledMode(StartTrigger);
+  Grid->PlacedPieceCount = -1;
   Grid->RunLayoutWalk();
+  // The walk waits while the previous level's pieces unload; it is logged when it ran now.
+  if (Grid->PlacedPieceCount >= 0)
+    GW_LOG(LogRun, Display, "level laid out: row %d, counter %d, %d piece(s)", static_cast<int>(RowIndex),
+           CurrentRowCounter(), Grid->PlacedPieceCount);
 }
 
 void RunRules::HandleStartTriggered(ObjectBase* character) { OnStartTriggered(this, character); }

@@ -4,10 +4,15 @@
 #include <string_view>
 
 #include "game/base/HeldItemInfo.h"
+#include "game/central/RunCourse.h"
 #include "game/central/RunRules.h"
 #include "game/central/RulesTableRow.h"
 
 RunRules* AsRunRules(ObjectBase* object) { return CastObject<RunRules>(object); }
+
+bool ReportPlayerCharacterDied(ObjectBase* rules, ObjectBase* character) {
+  return OnPlayerCharacterDied(AsRunRules(rules), character);
+}
 
 static HeldItemInfo* HeldItemOf(ObjectBase* owner) {
   RunRules* rules = AsRunRules(owner);

@@ -61,7 +61,7 @@ GameCharacter* CharacterAiController::GetCurrentTarget() const { return CastObje
 Vector3 CharacterAiController::CreatureLocation() const { return AiLocationOf(GetPawn()); }
 
 bool CharacterAiController::ResolveTarget(GameCharacter* character) {
-  target_.Set(character);
+  TakeTarget(target_, character);
   return character != nullptr;
 }
 

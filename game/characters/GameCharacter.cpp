@@ -598,7 +598,10 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (damage < MaxHealth) damage *= DamageMultiplier;
   Health -= damage;
   if (Health <= 0.0f) {
+    const bool playerCharacter = ::IsPlayerControlled(this);
     RunDeathSequence(causer, event);
+    // The player's death ends the run: the rules take it from the damage intake.
+    if (playerCharacter && GetWorld()) ReportPlayerCharacterDied(GetWorld()->GetRulesObject(), this);
     if (control && IsDamageTypeOf(type, LethalDamageType::StaticClass()))
       if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(GetLocalControlPawn(control)))
         untargeted->SetOrAddMarkerBudget(0.0f, false);

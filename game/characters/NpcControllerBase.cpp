@@ -12,6 +12,7 @@
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/ai/SensingComponent.h"
+#include "runtime/log/Log.h"
 #include "runtime/log/LogHub.h"
 #include "runtime/navigation/NavigationData.h"
 #include "runtime/world/CharacterMovementComponent.h"
@@ -103,6 +104,16 @@ void NpcControllerBase::ReactToCharacterAtPoint(ObjectBase* object, const Vector
   alertness_ = std::min(alertness_ + NpcTuning::NoiseIncrement, NpcTuning::AlertnessCap);
 }
 
+void NpcControllerBase::TakeTarget(WeakObjectRef& slot, GameCharacter* character) {
+  const bool taken = character && slot.Get() != character;
+  slot.Set(character);
+  if (taken) {
+    Pawn* self = GetPawn();
+    GW_LOG(LogAi, Display, "NPC %s took its target %s", self ? self->GetName().ToNarrowString().c_str() : "(none)",
+           character->GetName().ToNarrowString().c_str());
+  }
+}
+
 bool NpcControllerBase::TryAcquireTarget(ObjectBase* object, bool forced) {
   (void)forced;
   GameCharacter* other = CastObject<GameCharacter>(object);
@@ -114,7 +125,7 @@ bool NpcControllerBase::TryAcquireTarget(ObjectBase* object, bool forced) {
   if (VetoCharacter(other) || other->IsDisabled) return false;
   World* world = GetWorld();
   const float now = world ? world->GetTimeSeconds() : 0.0f;
-  target_.Set(other);
+  TakeTarget(target_, other);
   LastTargetLocation = other->GetLocation();
   TargetSeenTime = now;
   SetAlertMode(true);

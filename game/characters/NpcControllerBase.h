@@ -177,6 +177,8 @@ class NpcControllerBase : public AiControl, public AffiliationAgent {
   void Tick(float deltaSeconds) override;
 
  protected:
+  // The target slot takes the character; a new target is logged (an NPC took its target).
+  void TakeTarget(WeakObjectRef& slot, GameCharacter* character);
   void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
   void OnPossess(Pawn* pawn) override;

@@ -20,4 +20,13 @@ class PlayerCharacterBase : public GameCharacter {
   static inline const ScriptEvent<void()> AlertBegins{"AlertBegins"};
   static inline const ScriptEvent<void()> AlertEnds{"AlertEnds"};
   static inline const ScriptEvent<void(GameCharacter*)> TargetAcquired{"TargetAcquired", {"Target"}};
+
+  // --- The player's input (the action and axis names of data/config/input.ini)
+  // Walking follows the control's yaw; Run holds the walk speed at RunSpeedFactor times the
+  // default. Interact is the control's own action (it uses the actor in reach).
+  float RunSpeedFactor = 1.5f;
+  void SetUpPlayerInput(InputComponent* input) override;
+
+ private:
+  void MoveAlongView(float value, bool sideways);
 };

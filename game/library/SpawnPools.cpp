@@ -3,6 +3,7 @@
 #include "core/WideText.h"
 #include "game/library/SpawnGroupRow.h"
 #include "game/library/SpawnPlan.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/log/Checks.h"
@@ -31,7 +32,11 @@ void SpawnPools::LoadGroups() {
   CollectTableRows(table, u"SpawnPools", rows);
   for (const SpawnGroupRow* row : rows) {
     DynamicArray<SpawnGroup>* list = ListOf(row->RowIndex);
-    ClassRecord* actorClass = row->ActorClass.IsNone() ? nullptr : FindClassByName(row->ActorClass);
+    // A class name, or the object path of a data-defined class ("/Data/characters/Creature.Creature").
+    const WideText className(row->ActorClass.ToString());
+    ClassRecord* actorClass = row->ActorClass.IsNone()        ? nullptr
+                              : className.View().starts_with(u"/") ? LoadDataClass(className.View())
+                                                                   : FindClassByName(row->ActorClass);
     if (!list || (!row->ActorClass.IsNone() && !actorClass)) {
       GW_LOG(LogTemp, Warning, "spawn group of row %d, class '%s': left out", row->RowIndex,
              row->ActorClass.ToNarrowString().c_str());

@@ -20,7 +20,7 @@ struct WorldRunTest : testing::Test {
 TEST_F(WorldRunTest, TheStartLevelLoadsAndLogsItsNameAndActorCount) {
   const Result run = Run({"-console", "-fixed-dt=0.1", "-frames=5"});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("level Start: 17 actor(s)"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level Start: 18 actor(s)"));
   EXPECT_THAT(run.out, testing::HasSubstr("Frames: 7"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/central/LevelRulesScript.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
@@ -13,6 +14,7 @@
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/LocalControlWorld.h"
@@ -37,6 +39,9 @@ struct CharacterAiWorldTest : testing::Test {
     for (const std::string& p : problems) ADD_FAILURE() << p;
     ASSERT_NE(creatureClass, nullptr);
     control = game.control;
+    // The hub's floor without its rules of play: no run, no character of the level's own.
+    if (auto* script = CastObject<LevelRulesScript>(test.world().GetPersistentLevel()->GetScriptActor()))
+      script->RulesClass = nullptr;
     game.BeginPlay();
   }
 

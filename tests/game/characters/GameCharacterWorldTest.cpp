@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/GameCharacter.h"
+#include "game/central/LevelRulesScript.h"
 #include "game/state/GameSaveData.h"
 #include "game/characters/FallenBodyKeeper.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/object/Objects.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
@@ -27,6 +29,9 @@ TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
   ClassRecord* kind = LoadDataClass(u"/Data/characters/WalkingCharacter.WalkingCharacter", &problems);
   for (const std::string& p : problems) ADD_FAILURE() << p;
   ASSERT_NE(kind, nullptr);
+  // The hub's floor without its rules of play: no run, no character of the level's own.
+  if (auto* script = CastObject<LevelRulesScript>(test.world().GetPersistentLevel()->GetScriptActor()))
+    script->RulesClass = nullptr;
   game.BeginPlay();
   auto* c = CastObject<GameCharacter>(test.world().CreateActorAt(kind, Vector3(300.0f, 0.0f, 250.0f), Rotation()));
   ASSERT_NE(c, nullptr);
