@@ -1,6 +1,7 @@
 #include "runtime/assets/JsonAssetFile.h"
 
 #include <map>
+#include <set>
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonFile.h"
@@ -48,14 +49,22 @@ bool FillFromFile(ObjectBase* object, const std::filesystem::path& file, const J
   return true;
 }
 
+// Object paths whose file did not make an object: a later request is answered null from here
+// (the first one logged why).
+std::set<std::u16string>& FailedAssets() {
+  static auto* failed = new std::set<std::u16string>;
+  return *failed;
+}
+
 // The one loader of every registered kind, chosen by the file's folder.
 ObjectBase* LoadJsonAsset(const WideText& objectPath, const std::filesystem::path& file) {
   const JsonAssetKind* kind = FindKind(file.parent_path().filename().string());
-  if (!kind) return nullptr;
+  if (!kind || FailedAssets().count(std::u16string(objectPath.View()))) return nullptr;
   std::string error;
   ObjectBase* object = CreateObjectForPath(objectPath, kind->cls);
   if (object && FillFromFile(object, file, *kind, error)) return object;
   GW_LOG(LogAssets, Error, "%s", error.empty() ? (file.string() + ": the object cannot be made").c_str() : error.c_str());
+  FailedAssets().insert(std::u16string(objectPath.View()));
   Destroy(object);
   return nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -73,8 +75,19 @@ bool CheckMembers(const JsonValue& values, ClassRecord* cls, const std::string& 
   return true;
 }
 
+// A tree nests its widgets at most this deep: hand-made screens nest a handful (our bound). It
+// also bounds the calls that read and build a tree.
+constexpr size_t kMaxWidgetTreeDepth = 64;
+
+// The names from the root to the newest child, as "a > b > c".
+std::string ChainText(const std::vector<std::string>& chain) {
+  std::string text;
+  for (const std::string& name : chain) text += (text.empty() ? "" : " > ") + name;
+  return text;
+}
+
 bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord* parentSlotClass, WidgetTreeNode& node,
-               std::set<NameValue>& names, std::string& error) {
+               std::set<NameValue>& names, std::vector<std::string>& chain, std::string& error) {
   if (!value.IsObject()) {
     error = Prefix(fileName) + "a child must be a JSON object";
     return false;
@@ -85,6 +98,11 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
     return false;
   }
   const std::string where = Prefix(fileName) + "child '" + name->AsString() + "'";
+  if (chain.size() >= kMaxWidgetTreeDepth) {
+    error = Prefix(fileName) + "widgets nest more than " + std::to_string(kMaxWidgetTreeDepth) + " deep: " + ChainText(chain) +
+            " > " + name->AsString();
+    return false;
+  }
   node.Name = NameValue(WideText::FromUtf8(name->AsString()));
   if (!names.insert(node.Name).second) {
     error = where + ": the name is used twice in the tree";
@@ -130,11 +148,13 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
     // The slot class of the panel kind: its default object answers it.
     auto* panel = static_cast<Panel*>(GetClassDefaultObject(node.Class));
     ClassRecord* slotClass = panel ? panel->GetSlotClass() : PanelSlot::StaticClass();
+    chain.push_back(name->AsString());
     for (const JsonValue& child : children.Items()) {
       WidgetTreeNode childNode;
-      if (!ParseNode(child, fileName, slotClass, childNode, names, error)) return false;
+      if (!ParseNode(child, fileName, slotClass, childNode, names, chain, error)) return false;
       node.Children.push_back(std::move(childNode));
     }
+    chain.pop_back();
   }
   return true;
 }
@@ -179,8 +199,9 @@ bool ParseWidgetTree(const JsonValue& value, const std::string& fileName, Widget
     rootValue = &value.Items()[0];
   }
   std::set<NameValue> names;
+  std::vector<std::string> chain;
   root = WidgetTreeNode();
-  return ParseNode(*rootValue, fileName, nullptr, root, names, error);
+  return ParseNode(*rootValue, fileName, nullptr, root, names, chain, error);
 }
 
 bool IsWidgetClassTreeBroken(const ClassRecord* cls) {
