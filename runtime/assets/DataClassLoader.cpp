@@ -110,7 +110,7 @@ bool CheckDefault(const ClassRecord* parent, const std::vector<PropertyDescripto
   const bool ok = SetMemberFromJsonByName({member}, scratch, name, value, error);
   member->DestroyValue(member->ValuePtr(scratch));
   ::operator delete(scratch, std::align_val_t(alignment));
-  return ok;
+  return ok && CheckDataNumberRange(parent, name, value, error);
 }
 
 ClassRecord* ResolveParent(const std::string& parentText, std::vector<std::string>& problems,
@@ -140,7 +140,7 @@ ClassRecord* LoadClassFile(std::u16string_view objectPath, std::vector<std::stri
   }
   const std::string fileName = file.string();
   std::string problem;
-  const JsonValue root = ReadJsonFile(file, problem);
+  const JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &problems);
   if (!root.IsObject()) {
     problems.push_back(root.IsDiscarded() ? problem : fileName + ": is not a JSON object");
     return nullptr;
@@ -233,6 +233,10 @@ ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::stri
     if (problems) problems->insert(problems->end(), found->second.problems.begin(), found->second.problems.end());
   }
   return found->second.cls;
+}
+
+bool CheckDataMemberValue(const ClassRecord* cls, const std::string& name, const JsonValue& value, std::string& error) {
+  return CheckDefault(cls, GetClassReflection(const_cast<ClassRecord*>(cls))->AllMembers(), name, value, error);
 }
 
 std::vector<std::string> CheckDataClassFile(std::u16string_view objectPath) {

@@ -85,7 +85,9 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
     return FailTable(objectPath, errors, "'" + objectPath.ToUtf8() + "' is not a data path");
   const std::string fileName = file.string();
   std::string problem;
-  const JsonValue root = ReadJsonFile(file, problem);
+  std::vector<std::string> warnings;
+  const JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &warnings);
+  for (const std::string& line : warnings) Report(errors, line);
   if (!root.IsArray())
     return FailTable(objectPath, errors, root.IsDiscarded() ? problem : fileName + ": is not a JSON array of rows");
 

@@ -107,6 +107,7 @@ std::vector<std::string> CheckJsonAssetFile(const std::filesystem::path& file, s
   std::vector<std::string> problems;
   if (!FillFromFile(scratch, file, *kind, error) || (kind->check && !kind->check(scratch, error)))
     problems.push_back(error.rfind(file.string(), 0) == 0 ? error : file.string() + ": " + error);
+  for (const std::string& line : JsonFileWarnings(file)) problems.push_back(line);
   Destroy(scratch);
   CollectDestroyedObjects();
   return problems;

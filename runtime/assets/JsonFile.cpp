@@ -19,7 +19,7 @@ WarningMemory& Warnings() {
   return *memory;
 }
 
-void RememberWarnings(const std::string& fileName, std::vector<std::string> lines) {
+void RememberWarnings(const std::string& fileName, std::vector<std::string> lines, bool log) {
   WarningMemory& memory = Warnings();
   const std::lock_guard<std::mutex> guard(memory.lock);
   auto found = memory.byFile.find(fileName);
@@ -28,13 +28,15 @@ void RememberWarnings(const std::string& fileName, std::vector<std::string> line
     return;
   }
   if (found != memory.byFile.end() && found->second == lines) return;  // logged already
-  for (const std::string& line : lines) GW_LOG(LogData, Warning, "%s", line.c_str());
+  if (log)
+    for (const std::string& line : lines) GW_LOG(LogData, Warning, "%s", line.c_str());
   memory.byFile[fileName] = std::move(lines);
 }
 
 }  // namespace
 
-JsonValue ReadJsonFile(const std::filesystem::path& file, std::string& problem, DataFileKind kind) {
+JsonValue ReadJsonFile(const std::filesystem::path& file, std::string& problem, DataFileKind kind,
+                       std::vector<std::string>* warnings) {
   std::string text;
   if (!ReadDataFile(file, kind, text, problem)) return JsonValue::MakeDiscarded();
   JsonParseNotes notes;
@@ -46,10 +48,12 @@ JsonValue ReadJsonFile(const std::filesystem::path& file, std::string& problem, 
                             : fileName + ": is not valid JSON";
     return root;
   }
-  FileProblemList warnings(fileName);
+  FileProblemList lines(fileName);
   for (const std::string& key : notes.duplicateKeys)
-    warnings.Add(fileName + ": key " + QuoteForDisplayUtf8(key) + " is given twice in an object; the later value counts");
-  RememberWarnings(fileName, warnings.Take());
+    lines.Add(fileName + ": key " + QuoteForDisplayUtf8(key) + " is given twice in an object; the later value counts");
+  std::vector<std::string> found = lines.Take();
+  if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
+  RememberWarnings(fileName, std::move(found), warnings == nullptr);
   return root;
 }
 

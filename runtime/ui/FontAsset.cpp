@@ -13,12 +13,14 @@
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/JsonAssetFile.h"
+#include "runtime/assets/JsonValueReader.h"
 #include "runtime/object/ObjectPathValue.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/TextWidget.h"
 
 GW_DESCRIBE_CLASS(FontAsset, d) { d.Member("File", &FontAsset::File); }
 GW_DESCRIBE_STRUCT(FontRecord, d) {
@@ -66,6 +68,10 @@ const bool gFontKindRegistered = RegisterJsonAssetKind("fonts", FontAsset::Stati
   error = "the font file " + font->File.ToUtf8() + " cannot be read as a font";
   return false;
 });
+
+// A font size from data (a text widget's default, in a class or a widget tree) is one the fonts
+// can draw.
+const bool gFontSizeRangeRegistered = RegisterDataNumberRange(TextWidget::StaticClass(), "FontSize", 1, kMaxFontSize);
 
 }  // namespace
 

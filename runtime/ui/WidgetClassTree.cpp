@@ -71,6 +71,12 @@ bool CheckMembers(const JsonValue& values, ClassRecord* cls, const std::string& 
       error = where + ": class " + Utf16ToUtf8(cls->name.ToString()) + " has no member '" + member.key + "'";
       return false;
     }
+    // The value as a class default of the class would be checked.
+    std::string why;
+    if (!CheckDataMemberValue(cls, member.key, member.value, why)) {
+      error = where + ": " + why;
+      return false;
+    }
   }
   return true;
 }

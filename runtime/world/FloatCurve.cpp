@@ -18,7 +18,7 @@ bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Ke
                    FloatCurve::Interpolation& interpolation, std::vector<std::string>& problems) {
   const std::string where = file.string();
   std::string problem;
-  const JsonValue root = ReadJsonFile(file, problem);
+  const JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &problems);
   if (!root.IsObject()) {
     problems.push_back(root.IsDiscarded() ? problem : where + ": is not a JSON object");
     return false;

@@ -181,7 +181,7 @@ JsonValue ReadLevelFile(const std::filesystem::path& file, std::vector<std::stri
     return JsonValue::MakeDiscarded();
   }
   std::string problem;
-  JsonValue root = ReadJsonFile(file, problem);
+  JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &problems);
   if (!root.IsDiscarded() && !root.IsObject()) {
     problem = file.string() + ": is not a JSON object";
     root = JsonValue::MakeDiscarded();
