@@ -122,6 +122,11 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
   node.Class = FindChildClass(cls->AsString());
   if (!node.Class || node.Class->IsAbstract()) {
     error = where + ": unknown or abstract widget class '" + cls->AsString() + "'";
+    // A class file's first problem says why it did not load (a failed load answers from memory).
+    std::vector<std::string> why;
+    if (!node.Class && !cls->AsString().empty() && cls->AsString()[0] == '/')
+      LoadDataClass(WideText::FromUtf8(cls->AsString()).View(), &why);
+    if (!why.empty()) error += " (" + why.front() + ")";
     return false;
   }
   for (const JsonMember& field : value.Members()) {
