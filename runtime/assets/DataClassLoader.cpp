@@ -227,7 +227,8 @@ ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::stri
     loaded.cls = LoadClassFile(objectPath, loaded.problems);
     Loading().pop_back();
     std::filesystem::path file;
-    CapFileProblems(loaded.problems, MapObjectPathToDataFile(objectPath, file) ? file.string() : WideText(objectPath).ToUtf8());
+    const bool mapped = MapObjectPathToDataFile(objectPath, file);
+    CapFileProblems(loaded.problems, mapped ? file.string() : WideText(objectPath).ToUtf8());
     for (const std::string& line : loaded.problems) LogOnce(line);
     found = Loaded().emplace(key, std::move(loaded)).first;
     if (problems) problems->insert(problems->end(), found->second.problems.begin(), found->second.problems.end());

@@ -231,11 +231,12 @@ bool RegisterDataNumberRange(const ClassRecord* cls, const char* member, double 
 bool CheckDataNumberRange(const ClassRecord* cls, std::string_view member, const JsonValue& value, std::string& error) {
   if (!value.IsNumber()) return true;
   for (const DataNumberRange& range : DataNumberRanges()) {
-    if (!ClassRecordChainTest(cls, range.cls) || !NamesEqual(range.member.c_str(), std::string(member).c_str())) continue;
+    const std::string name(member);
+    if (!ClassRecordChainTest(cls, range.cls) || !NamesEqual(range.member.c_str(), name.c_str())) continue;
     const double v = value.AsDouble();
     if (v >= range.lowest && v <= range.highest) continue;
-    error = "field '" + std::string(member) + "': number " + value.Dump() + " is out of range (" + NumberText(range.lowest) +
-            " to " + NumberText(range.highest) + ")";
+    error = "field '" + name + "': number " + value.Dump() + " is out of range (" + NumberText(range.lowest) + " to " +
+            NumberText(range.highest) + ")";
     return false;
   }
   return true;

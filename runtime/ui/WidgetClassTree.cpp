@@ -105,8 +105,8 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
   }
   const std::string where = Prefix(fileName) + "child '" + name->AsString() + "'";
   if (chain.size() >= kMaxWidgetTreeDepth) {
-    error = Prefix(fileName) + "widgets nest more than " + std::to_string(kMaxWidgetTreeDepth) + " deep: " + ChainText(chain) +
-            " > " + name->AsString();
+    error = Prefix(fileName) + "widgets nest more than " + std::to_string(kMaxWidgetTreeDepth) +
+            " deep: " + ChainText(chain) + " > " + name->AsString();
     return false;
   }
   node.Name = NameValue(WideText::FromUtf8(name->AsString()));
@@ -122,7 +122,7 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
   node.Class = FindChildClass(cls->AsString());
   if (!node.Class || node.Class->IsAbstract()) {
     error = where + ": unknown or abstract widget class '" + cls->AsString() + "'";
-    // A class file's first problem says why it did not load (a failed load answers from memory).
+    // A class file refused at this call says why (the first of its problems).
     std::vector<std::string> why;
     if (!node.Class && !cls->AsString().empty() && cls->AsString()[0] == '/')
       LoadDataClass(WideText::FromUtf8(cls->AsString()).View(), &why);

@@ -31,7 +31,8 @@ struct HostileDataTest : testing::Test {
   TempDir folder;
   std::filesystem::path data = folder.Path() / "data";
   void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(GW_SOURCE_DIR) / "data", data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(GW_SOURCE_DIR) / "data", data,
+                          std::filesystem::copy_options::recursive);
   }
   GridwalkResult Run(std::vector<std::string> arguments) {
     arguments.push_back("-data-dir=" + data.string());
@@ -67,7 +68,8 @@ TEST_F(HostileDataTest, APipeADeviceOrAHugeFileInPlaceOfADataFileIsNamedUnread) 
   };
   const Form forms[] = {
       {"named pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
-      {"link to /dev/zero", [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+      {"link to /dev/zero",
+       [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
       {"huge sparse file",
        [](const std::filesystem::path& file) {
          std::ofstream(file, std::ios::binary) << "[";
@@ -113,8 +115,8 @@ TEST_F(HostileDataTest, CheckDataNamesTheFileOfDataThatNestsChainsOrRepeatsBeyon
        [](HostileDataTest& t) {
          for (int i = 0; i < 5000; ++i) {
            const std::string next = "C" + std::to_string(i + 1);
-           t.Write("chain/C" + std::to_string(i) + ".json",
-                   R"({"parent": ")" + (i == 4999 ? std::string("ObjectBase") : "/Data/chain/" + next + "." + next) + R"("})");
+           const std::string parent = i == 4999 ? std::string("ObjectBase") : "/Data/chain/" + next + "." + next;
+           t.Write("chain/C" + std::to_string(i) + ".json", R"({"parent": ")" + parent + R"("})");
          }
        },
        "chain/C32.json: class files load one another more than 32 deep"},
@@ -128,23 +130,30 @@ TEST_F(HostileDataTest, CheckDataNamesTheFileOfDataThatNestsChainsOrRepeatsBeyon
            t.Write("nest/W" + std::to_string(i) + ".json", R"({"parent": "UserWidget", "children": )" + child + "}");
          }
        },
-       "nest/W31.json: children: child 'Inner': unknown or abstract widget class '/Data/nest/W32.W32' (" + (data / "nest/W32.json").string() + ": class files load one another more than 32 deep"},
+       "nest/W31.json: children: child 'Inner': unknown or abstract widget class '/Data/nest/W32.W32' (" +
+           (data / "nest/W32.json").string() + ": class files load one another more than 32 deep"},
       {"a panel tree 20,000 deep",
-       [&](HostileDataTest& t) { t.Write("ui/DeepTree.json", R"({"parent": "UserWidget", "children": )" + nestedPanels(20000) + "}"); },
+       [&](HostileDataTest& t) {
+         t.Write("ui/DeepTree.json", R"({"parent": "UserWidget", "children": )" + nestedPanels(20000) + "}");
+       },
        "ui/DeepTree.json: nests arrays and objects deeper than"},
       {"a panel tree 100 deep",
-       [&](HostileDataTest& t) { t.Write("ui/TallTree.json", R"({"parent": "UserWidget", "children": )" + nestedPanels(100) + "}"); },
+       [&](HostileDataTest& t) {
+         t.Write("ui/TallTree.json", R"({"parent": "UserWidget", "children": )" + nestedPanels(100) + "}");
+       },
        "ui/TallTree.json: children: widgets nest more than 64 deep: P0 > P1 > "},
       {"a key given twice",
        [](HostileDataTest& t) { t.Write("ui/Twice.json", R"({"parent": "UserWidget", "parent": "UserWidget"})"); },
        "ui/Twice.json: key \"parent\" is given twice"},
       {"a font size beyond what fonts draw",
-       [](HostileDataTest& t) { t.Write("ui/BigText.json", R"({"parent": "TextWidget", "defaults": {"FontSize": 4294967296}})"); },
+       [](HostileDataTest& t) {
+         t.Write("ui/BigText.json", R"({"parent": "TextWidget", "defaults": {"FontSize": 4294967296}})");
+       },
        "ui/BigText.json: defaults: field 'FontSize': number 4294967296 is out of range"},
       {"a font size beyond what fonts draw, in a widget tree",
        [](HostileDataTest& t) {
-         t.Write("ui/BigTree.json",
-                 R"({"parent": "UserWidget", "children": {"name": "T", "class": "TextWidget", "defaults": {"FontSize": 4294967296}}})");
+         t.Write("ui/BigTree.json", R"({"parent": "UserWidget", "children": {"name": "T", "class": "TextWidget",
+                                                           "defaults": {"FontSize": 4294967296}}})");
        },
        "ui/BigTree.json: children: child 'T': field 'FontSize': number 4294967296 is out of range"},
   };
@@ -154,7 +163,8 @@ TEST_F(HostileDataTest, CheckDataNamesTheFileOfDataThatNestsChainsOrRepeatsBeyon
     SetUp();
     c.make(*this);
     const GridwalkResult run = Run({"tool=check-data"});
-    EXPECT_EQ(run.code, 1) << "(-1000: still running at the bound; 139: crashed)\n" << run.out.substr(0, 2000) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.code, 1) << "(-1000: still running at the bound; 139: crashed)\n"
+                           << run.out.substr(0, 2000) << run.err.substr(0, 2000);
     EXPECT_THAT(run.out, testing::HasSubstr((data / c.says).string())) << run.out.substr(0, 4000);
   }
 }

@@ -76,8 +76,10 @@ TEST(DataFileReadTest, AFailedLoadOfEveryKindIsAnsweredFromMemoryAfterTheFileIsM
     SCOPED_TRACE(kind.what);
     WriteFile(data.Path() / kind.file, "{ not json");
     EXPECT_FALSE(kind.load());
-    if (kind.mended.empty()) std::filesystem::copy_file(font, data.Path() / kind.file, std::filesystem::copy_options::overwrite_existing);
-    else WriteFile(data.Path() / kind.file, kind.mended);
+    if (kind.mended.empty())
+      std::filesystem::copy_file(font, data.Path() / kind.file, std::filesystem::copy_options::overwrite_existing);
+    else
+      WriteFile(data.Path() / kind.file, kind.mended);
     EXPECT_FALSE(kind.load()) << "a failed load is not tried again";
   }
   CollectDestroyedObjects();
@@ -92,15 +94,13 @@ TEST(DataFileReadTest, AFileOfManyProblemsListsTheFirstAndCountsTheRest) {
   ASSERT_NE(LoadDataTable(WideText(u"/Data/tables/Ones.Ones"), StructOf<CountRow>(), &errors), nullptr);
   ASSERT_EQ(errors.size(), kMaxProblemsPerFile + 1);
   EXPECT_NE(errors[0].find("Ones.json: row 0: is not an object"), std::string::npos) << errors[0];
-  EXPECT_NE(errors.back().find("Ones.json: " + std::to_string(1000 - kMaxProblemsPerFile) + " more problem(s) not listed"),
-            std::string::npos)
-      << errors.back();
+  const std::string more = std::to_string(1000 - kMaxProblemsPerFile) + " more problem(s) not listed";
+  EXPECT_NE(errors.back().find("Ones.json: " + more), std::string::npos) << errors.back();
 
   std::string actors = R"({"actors": [)";
   for (int i = 0; i < 1000; ++i) actors += std::string(i ? "," : "") + "1";
   WriteFile(data.Path() / "levels/Ones.json", actors + "]}");
   const std::vector<std::string> problems = CheckLevelFile(data.Path() / "levels/Ones.json");
   ASSERT_EQ(problems.size(), kMaxProblemsPerFile + 1);
-  EXPECT_NE(problems.back().find(std::to_string(1000 - kMaxProblemsPerFile) + " more problem(s) not listed"), std::string::npos)
-      << problems.back();
+  EXPECT_NE(problems.back().find("Ones.json: " + more), std::string::npos) << problems.back();
 }
