@@ -19,6 +19,9 @@ namespace {
 
 // A run that hangs is killed at this bound and fails, so a regression cannot stall the suite.
 constexpr double kBoundSeconds = 5;
+// check-data over thousands of files takes longer, above all under AddressSanitizer on a busy
+// machine; this bound only ends a run that would never end.
+constexpr double kCheckBoundSeconds = 60;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kPeakLimitKilobytes = 256 * 1024;
 #else
@@ -34,9 +37,9 @@ struct HostileDataTest : testing::Test {
     std::filesystem::copy(std::filesystem::path(GW_SOURCE_DIR) / "data", data,
                           std::filesystem::copy_options::recursive);
   }
-  GridwalkResult Run(std::vector<std::string> arguments) {
+  GridwalkResult Run(std::vector<std::string> arguments, double bound = kBoundSeconds) {
     arguments.push_back("-data-dir=" + data.string());
-    return RunGridwalk(arguments, folder.Path(), kBoundSeconds);
+    return RunGridwalk(arguments, folder.Path(), bound);
   }
   void Write(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories((data / relative).parent_path());
@@ -162,7 +165,7 @@ TEST_F(HostileDataTest, CheckDataNamesTheFileOfDataThatNestsChainsOrRepeatsBeyon
     std::filesystem::remove_all(data);
     SetUp();
     c.make(*this);
-    const GridwalkResult run = Run({"tool=check-data"});
+    const GridwalkResult run = Run({"tool=check-data"}, kCheckBoundSeconds);
     EXPECT_EQ(run.code, 1) << "(-1000: still running at the bound; 139: crashed)\n"
                            << run.out.substr(0, 2000) << run.err.substr(0, 2000);
     EXPECT_THAT(run.out, testing::HasSubstr((data / c.says).string())) << run.out.substr(0, 4000);
