@@ -12,6 +12,7 @@
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/log/Log.h"
+#include "runtime/assets/ImageFile.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
@@ -180,7 +181,8 @@ bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
     DrawTextAt(cr, GetDefaultFont(), kPictureFontSize, request.PieceName.View(), {x + 2, y - cell}, {0, 0, 0, 1});
   }
   cairo_destroy(cr);
-  const bool written = cairo_surface_write_to_png(image, file) == CAIRO_STATUS_SUCCESS;
+  std::string problem;  // the caller says the picture was not written
+  const bool written = WritePngSurface(image, file, problem);
   cairo_surface_destroy(image);
   return written;
 }

@@ -5,7 +5,7 @@
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/log/Log.h"
-#include "runtime/platform/RegularFile.h"
+#include "runtime/assets/JsonFile.h"
 
 bool ReadDataAssetObject(const WideText& path, JsonValue& out, std::string& whyNot) {
   std::filesystem::path file;
@@ -13,13 +13,8 @@ bool ReadDataAssetObject(const WideText& path, JsonValue& out, std::string& whyN
     whyNot = "not a data path";
     return false;
   }
-  std::string text;
-  const RegularFileResult read = ReadRegularFile(file, kMaxDataAssetBytes, text);
-  if (!read) {
-    whyNot = file.string() + ": " + read.Describe();
-    return false;
-  }
-  out = ParseJson(text);
+  out = ReadJsonFile(file, whyNot, DataFileKind::SmallAsset);
+  if (out.IsDiscarded()) return false;
   if (!out.IsObject()) {
     whyNot = file.string() + ": not a JSON object";
     return false;
@@ -27,9 +22,17 @@ bool ReadDataAssetObject(const WideText& path, JsonValue& out, std::string& whyN
   return true;
 }
 
+namespace {
+std::set<std::u16string>& FailedDataAssets() {
+  static std::set<std::u16string>* failed = new std::set<std::u16string>;
+  return *failed;
+}
+}  // namespace
+
+bool HasDataAssetFailed(const WideText& path) { return FailedDataAssets().count(std::u16string(path.View())) != 0; }
+
 void ReportDataAssetFailure(const WideText& path, const std::string& whyNot) {
-  static std::set<std::u16string>* reported = new std::set<std::u16string>;
-  if (!reported->emplace(path.View()).second) return;
+  if (!FailedDataAssets().emplace(path.View()).second) return;
   GW_LOG(LogAssets, Warning, "%s: %s", path.ToUtf8().c_str(), whyNot.c_str());
 }
 

@@ -2,9 +2,8 @@
 // Small data assets (sounds, animations, meshes, media sources): one JSON object per file under
 // an object path (AssetRegistry.h), kept in memory once loaded. The asset class reads its own
 // members from the object in ReadFromJson(json, source) and answers false for values it cannot
-// take (the asset is then not made).
-//
-// Our bound: such a file is a few hundred bytes; 1 MiB refuses anything that is not one.
+// take (the asset is then not made). A path that failed once is answered null from memory.
+// The files are read as DataFileKind::SmallAsset (DataFileRead.h states the bound).
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -14,13 +13,13 @@
 #include "runtime/object/Objects.h"
 #include "runtime/object/WeakObjectRef.h"
 
-inline constexpr std::size_t kMaxDataAssetBytes = 1u << 20;
-
 // The JSON object of the path's file; false (whyNot filled, with the file) when the path maps to no
 // file, the file cannot be read, or it does not hold a JSON object.
 bool ReadDataAssetObject(const WideText& path, JsonValue& out, std::string& whyNot);
-// Logs a data asset that could not be loaded (once per path).
+// Logs a data asset that could not be loaded (once per path) and remembers the failure.
 void ReportDataAssetFailure(const WideText& path, const std::string& whyNot);
+// Whether the path's load failed before (it is not tried again).
+bool HasDataAssetFailed(const WideText& path);
 // The text after the last '.' or '/' of the path (the asset's name).
 NameValue DataAssetName(const WideText& path);
 
@@ -32,6 +31,7 @@ T* LoadDataAsset(const WideText& path) {
   const std::u16string key(path.View());
   if (auto found = cache->find(key); found != cache->end())
     if (T* asset = found->second.template GetAs<T>()) return asset;
+  if (HasDataAssetFailed(path)) return nullptr;
   JsonValue json;
   std::string whyNot;
   if (!ReadDataAssetObject(path, json, whyNot)) {

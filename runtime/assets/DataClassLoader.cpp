@@ -1,5 +1,6 @@
 #include "runtime/assets/DataClassLoader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "core/WideText.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/JsonFile.h"
 #include "runtime/assets/JsonValue.h"
 #include "runtime/assets/JsonValueReader.h"
@@ -44,9 +46,36 @@ std::map<std::u16string, LoadedClassFile>& Loaded() {
   static std::map<std::u16string, LoadedClassFile> loaded;
   return loaded;
 }
-std::set<std::u16string>& Loading() {
-  static std::set<std::u16string> loading;
+// The class files being loaded, outermost first: each loads the next as its parent or as a class
+// it holds (a widget class in its tree, say).
+std::vector<std::u16string>& Loading() {
+  static std::vector<std::u16string> loading;
   return loading;
+}
+
+// Class files load one another (a parent, a class a class holds) at most this deep at once: the
+// shipped chains are a few long (our bound). It also bounds the calls a load makes.
+constexpr size_t kMaxClassFileNesting = 32;
+
+// The one error of a chain that goes deeper than the bound; outer files pass it on alone.
+std::string& NestingProblem() {
+  static std::string line;
+  return line;
+}
+
+std::string NestingLine(std::u16string_view objectPath) {
+  std::filesystem::path file;
+  std::string where = MapObjectPathToDataFile(objectPath, file) ? file.string() : WideText(objectPath).ToUtf8();
+  std::string chain;
+  for (const std::u16string& path : Loading()) chain += WideText(path).ToUtf8() + " -> ";
+  return where + ": class files load one another more than " + std::to_string(kMaxClassFileNesting) +
+         " deep (parents and classes they hold): " + chain + WideText(objectPath).ToUtf8();
+}
+
+// Each problem line goes to the log once, however many class files pass it on.
+void LogOnce(const std::string& line) {
+  static auto* logged = new std::set<std::string>;
+  if (logged->insert(line).second) GW_LOG(LogData, Error, "%s", line.c_str());
 }
 
 void ApplyDefinition(ObjectBase* object, const ClassRecord* dataClass) {
@@ -81,7 +110,7 @@ bool CheckDefault(const ClassRecord* parent, const std::vector<PropertyDescripto
   const bool ok = SetMemberFromJsonByName({member}, scratch, name, value, error);
   member->DestroyValue(member->ValuePtr(scratch));
   ::operator delete(scratch, std::align_val_t(alignment));
-  return ok;
+  return ok && CheckDataNumberRange(parent, name, value, error);
 }
 
 ClassRecord* ResolveParent(const std::string& parentText, std::vector<std::string>& problems,
@@ -91,7 +120,8 @@ ClassRecord* ResolveParent(const std::string& parentText, std::vector<std::strin
     std::vector<std::string> parentProblems;
     ClassRecord* cls = LoadDataClass(parent.View(), &parentProblems);
     if (!cls) {
-      problems.push_back(fileName + ": " + kParentKey + ": '" + parentText + "' does not load");
+      if (parentProblems.size() != 1 || parentProblems[0] != NestingProblem())
+        problems.push_back(fileName + ": " + kParentKey + ": '" + parentText + "' does not load");
       problems.insert(problems.end(), parentProblems.begin(), parentProblems.end());  // why not
     }
     return cls;
@@ -110,7 +140,7 @@ ClassRecord* LoadClassFile(std::u16string_view objectPath, std::vector<std::stri
   }
   const std::string fileName = file.string();
   std::string problem;
-  const JsonValue root = ReadJsonFile(file, problem);
+  const JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &problems);
   if (!root.IsObject()) {
     problems.push_back(root.IsDiscarded() ? problem : fileName + ": is not a JSON object");
     return nullptr;
@@ -179,21 +209,35 @@ ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::stri
   const std::u16string key(objectPath);
   auto found = Loaded().find(key);
   if (found == Loaded().end()) {
-    if (Loading().count(key)) {
+    if (std::find(Loading().begin(), Loading().end(), key) != Loading().end()) {
       const std::string line = "'" + WideText(objectPath).ToUtf8() + "': its parent chain leads back to it";
-      GW_LOG(LogData, Error, "%s", line.c_str());
+      LogOnce(line);
       if (problems) problems->push_back(line);
       return nullptr;
     }
-    Loading().insert(key);
+    if (Loading().size() >= kMaxClassFileNesting) {
+      // Not remembered: from a shallower start the file may load.
+      NestingProblem() = NestingLine(objectPath);
+      LogOnce(NestingProblem());
+      if (problems) problems->push_back(NestingProblem());
+      return nullptr;
+    }
+    Loading().push_back(key);
     LoadedClassFile loaded;
     loaded.cls = LoadClassFile(objectPath, loaded.problems);
-    Loading().erase(key);
-    for (const std::string& line : loaded.problems) GW_LOG(LogData, Error, "%s", line.c_str());
+    Loading().pop_back();
+    std::filesystem::path file;
+    const bool mapped = MapObjectPathToDataFile(objectPath, file);
+    CapFileProblems(loaded.problems, mapped ? file.string() : WideText(objectPath).ToUtf8());
+    for (const std::string& line : loaded.problems) LogOnce(line);
     found = Loaded().emplace(key, std::move(loaded)).first;
     if (problems) problems->insert(problems->end(), found->second.problems.begin(), found->second.problems.end());
   }
   return found->second.cls;
+}
+
+bool CheckDataMemberValue(const ClassRecord* cls, const std::string& name, const JsonValue& value, std::string& error) {
+  return CheckDefault(cls, GetClassReflection(const_cast<ClassRecord*>(cls))->AllMembers(), name, value, error);
 }
 
 std::vector<std::string> CheckDataClassFile(std::u16string_view objectPath) {

@@ -47,3 +47,7 @@ ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::stri
 // its parents) when it was not loaded yet; for a class loaded earlier it answers the problems
 // found then.
 std::vector<std::string> CheckDataClassFile(std::u16string_view objectPath);
+
+// Whether data may give the member of that name of cls this value, as a class default would be
+// checked (its kind, and a range the class registered); false with error otherwise.
+bool CheckDataMemberValue(const ClassRecord* cls, const std::string& name, const JsonValue& value, std::string& error);

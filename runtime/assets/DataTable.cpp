@@ -1,9 +1,11 @@
 #include "runtime/assets/DataTable.h"
 
 #include <cstddef>
+#include <map>
 #include <new>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/assets/JsonAssetFile.h"
 #include "runtime/assets/JsonFile.h"
@@ -54,6 +56,18 @@ void Report(std::vector<std::string>* errors, const std::string& line) {
   if (errors) errors->push_back(line);
 }
 
+// The tables that did not load, with why: a later request is answered from here.
+std::map<std::u16string, std::string>& FailedTables() {
+  static auto* failed = new std::map<std::u16string, std::string>;
+  return *failed;
+}
+
+DataTable* FailTable(const WideText& objectPath, std::vector<std::string>* errors, const std::string& line) {
+  Report(errors, line);
+  FailedTables()[std::u16string(objectPath.View())] = line;
+  return nullptr;
+}
+
 }  // namespace
 
 DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* rowStruct, std::vector<std::string>* errors) {
@@ -62,40 +76,47 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
     auto* table = CastObject<DataTable>(loaded);
     return table && table->rowStruct == rowStruct ? table : nullptr;
   }
-  std::filesystem::path file;
-  if (!MapObjectPathToDataFile(objectPath.View(), file)) {
-    Report(errors, "'" + objectPath.ToUtf8() + "' is not a data path");
+  if (auto failed = FailedTables().find(std::u16string(objectPath.View())); failed != FailedTables().end()) {
+    if (errors) errors->push_back(failed->second);
     return nullptr;
   }
+  std::filesystem::path file;
+  if (!MapObjectPathToDataFile(objectPath.View(), file))
+    return FailTable(objectPath, errors, "'" + objectPath.ToUtf8() + "' is not a data path");
   const std::string fileName = file.string();
   std::string problem;
-  const JsonValue root = ReadJsonFile(file, problem);
-  if (!root.IsArray()) {
-    Report(errors, root.IsDiscarded() ? problem : fileName + ": is not a JSON array of rows");
-    return nullptr;
-  }
+  std::vector<std::string> warnings;
+  const JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &warnings);
+  for (const std::string& line : warnings) Report(errors, line);
+  if (!root.IsArray())
+    return FailTable(objectPath, errors, root.IsDiscarded() ? problem : fileName + ": is not a JSON array of rows");
 
   // The package "/Data/<folder>/<Name>" holds the table "<Name>".
   auto* table = static_cast<DataTable*>(CreateObjectForPath(objectPath, DataTable::StaticClass()));
   if (!table) return nullptr;
   table->SetRowStruct(rowStruct);
 
+  // A table of many bad rows lists the first few and counts the rest.
+  FileProblemList rowProblems(fileName);
+  auto report = [&](const std::string& line) {
+    if (rowProblems.Add(line)) Report(errors, line);
+  };
   for (size_t index = 0; index < root.Items().size(); ++index) {
     const JsonValue& row = root.Items()[index];
     const std::string where = fileName + ": row " + std::to_string(index);
     if (!row.IsObject()) {
-      Report(errors, where + ": is not an object");
+      report(where + ": is not an object");
       continue;
     }
     const JsonValue* name = row.Find("Name");
     if (!name || !name->IsString() || name->AsString().empty()) {
-      Report(errors, where + ": field 'Name': a row needs a non-empty name");
+      report(where + ": field 'Name': a row needs a non-empty name");
       continue;
     }
     const NameValue rowName(WideText::FromUtf8(name->AsString()));
     const std::string label = where + " '" + name->AsString() + "'";
     if (table->FindRow(rowName)) {
-      Report(errors, label + ": field 'Name': repeats an earlier row's name");
+      report(label + ": field 'Name': repeats an earlier row's name");
       continue;
     }
     // The row is read aside and added only when every field read: a bad row loads nothing.
@@ -107,13 +128,14 @@ DataTable* LoadDataTable(const WideText& objectPath, const StructDescriptor* row
       if (field->key == "Name") continue;
       std::string error;
       if (!SetMemberFromJsonByName(rowStruct->AllMembers(), storage, field->key, field->value, error)) {
-        Report(errors, label + ": " + error);
+        report(label + ": " + error);
         good = false;
       }
     }
     if (good) rowStruct->CopyStructs(table->AddRow(rowName), storage, 1);
     rowStruct->DestroyStruct(storage);
   }
+  if (rowProblems.Unlisted() > 0) Report(errors, rowProblems.SummaryLine());
   ChangeObjectSearchSerial();
   return table;
 }

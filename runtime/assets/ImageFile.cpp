@@ -3,6 +3,62 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "runtime/assets/DataFileRead.h"
+#include "runtime/platform/RegularFile.h"
+
+namespace {
+
+struct PngBytes {
+  const std::string* bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t ReadPngBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* source = static_cast<PngBytes*>(closure);
+  if (source->bytes->size() - source->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, source->bytes->data() + source->at, length);
+  source->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct PngTarget {
+  int fd;
+  int errorNumber = 0;
+};
+
+cairo_status_t WritePngBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* target = static_cast<PngTarget*>(closure);
+  return WriteAll(target->fd, data, length, target->errorNumber) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+cairo_surface_t* ReadPngSurface(const std::filesystem::path& file, std::string& problem) {
+  std::string bytes;
+  if (!ReadDataFile(file, DataFileKind::Image, bytes, problem)) return nullptr;
+  PngBytes source{&bytes};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(&ReadPngBytes, &source);
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) return image;
+  problem = file.string() + ": not a PNG picture (" + cairo_status_to_string(cairo_surface_status(image)) + ")";
+  cairo_surface_destroy(image);
+  return nullptr;
+}
+
+bool WritePngSurface(cairo_surface_t* surface, const std::filesystem::path& file, std::string& problem) {
+  FileDescriptor fd;
+  const RegularFileResult opened = OpenRegularFileForWriting(file, fd);
+  if (!opened) {
+    problem = "cannot write " + file.string() + " (" + opened.Describe() + ")";
+    return false;
+  }
+  PngTarget target{fd.Get()};
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &WritePngBytes, &target);
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  problem = "cannot write " + file.string() + " (" + cairo_status_to_string(status) + ")";
+  return false;
+}
 
 void UnpremultiplyPixel(uint32_t pixel, uint8_t bgra[4]) {
   const uint32_t a = pixel >> 24;
@@ -16,11 +72,9 @@ void UnpremultiplyPixel(uint32_t pixel, uint8_t bgra[4]) {
 bool DecodeImageFile(const std::filesystem::path& file, int32_t format, std::vector<uint8_t>& texels, int32_t& width,
                      int32_t& height) {
   if (format != kImageFormatGrey && format != kImageFormatBgra) return false;
-  cairo_surface_t* image = cairo_image_surface_create_from_png(file.string().c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return false;
-  }
+  std::string problem;
+  cairo_surface_t* image = ReadPngSurface(file, problem);
+  if (!image) return false;
   cairo_surface_flush(image);
   width = cairo_image_surface_get_width(image);
   height = cairo_image_surface_get_height(image);
@@ -67,7 +121,8 @@ bool WriteImageFile(const std::filesystem::path& file, int32_t width, int32_t he
     }
   }
   cairo_surface_mark_dirty(image);
-  const bool written = cairo_surface_write_to_png(image, file.string().c_str()) == CAIRO_STATUS_SUCCESS;
+  std::string problem;
+  const bool written = WritePngSurface(image, file, problem);
   cairo_surface_destroy(image);
   return written;
 }

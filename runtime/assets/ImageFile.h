@@ -4,7 +4,10 @@
 // results: false and nothing written.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 inline constexpr int32_t kImageFormatBgra = 1;
 inline constexpr int32_t kImageFormatGrey = 2;
@@ -19,3 +22,10 @@ void UnpremultiplyPixel(uint32_t pixel, uint8_t bgra[4]);
 // Writes width x height BGRA texels (row order) as a PNG; false when the sizes do not match the
 // bytes or the file cannot be written.
 bool WriteImageFile(const std::filesystem::path& file, int32_t width, int32_t height, const std::vector<uint8_t>& bgra);
+
+// The PNG file as a Cairo image (the caller destroys it), read as DataFileKind::Image; null with
+// problem ("<file>: ...") when it cannot be read or is no PNG.
+cairo_surface_t* ReadPngSurface(const std::filesystem::path& file, std::string& problem);
+// Writes the surface as a PNG to a regular file (made when missing): a pipe, a device or a folder
+// is refused before anything blocks. False with problem ("cannot write <file> (<why>)") otherwise.
+bool WritePngSurface(cairo_surface_t* surface, const std::filesystem::path& file, std::string& problem);

@@ -1,6 +1,7 @@
 #include "runtime/assets/JsonAssetFile.h"
 
 #include <map>
+#include <set>
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonFile.h"
@@ -48,14 +49,22 @@ bool FillFromFile(ObjectBase* object, const std::filesystem::path& file, const J
   return true;
 }
 
+// Object paths whose file did not make an object: a later request is answered null from here
+// (the first one logged why).
+std::set<std::u16string>& FailedAssets() {
+  static auto* failed = new std::set<std::u16string>;
+  return *failed;
+}
+
 // The one loader of every registered kind, chosen by the file's folder.
 ObjectBase* LoadJsonAsset(const WideText& objectPath, const std::filesystem::path& file) {
   const JsonAssetKind* kind = FindKind(file.parent_path().filename().string());
-  if (!kind) return nullptr;
+  if (!kind || FailedAssets().count(std::u16string(objectPath.View()))) return nullptr;
   std::string error;
   ObjectBase* object = CreateObjectForPath(objectPath, kind->cls);
   if (object && FillFromFile(object, file, *kind, error)) return object;
   GW_LOG(LogAssets, Error, "%s", error.empty() ? (file.string() + ": the object cannot be made").c_str() : error.c_str());
+  FailedAssets().insert(std::u16string(objectPath.View()));
   Destroy(object);
   return nullptr;
 }
@@ -98,6 +107,7 @@ std::vector<std::string> CheckJsonAssetFile(const std::filesystem::path& file, s
   std::vector<std::string> problems;
   if (!FillFromFile(scratch, file, *kind, error) || (kind->check && !kind->check(scratch, error)))
     problems.push_back(error.rfind(file.string(), 0) == 0 ? error : file.string() + ": " + error);
+  for (const std::string& line : JsonFileWarnings(file)) problems.push_back(line);
   Destroy(scratch);
   CollectDestroyedObjects();
   return problems;

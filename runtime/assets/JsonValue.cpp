@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 // The one unit that sees the JSON library: it parses, and it writes (Dump).
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@ bool KeyLess(const JsonMember& a, const JsonMember& b) { return a.key < b.key; }
 // costs no call depth.
 class RecordBuilder final : public nlohmann::json_sax<Library> {
  public:
+  explicit RecordBuilder(JsonParseNotes* notes) : notes_(notes) {}
   JsonValue TakeRoot() { return std::move(root_); }
 
   bool null() override { return Add(JsonValue()); }
@@ -26,6 +28,7 @@ class RecordBuilder final : public nlohmann::json_sax<Library> {
   bool string(string_t& value) override { return Add(JsonValue::MakeString(std::move(value))); }
   bool binary(binary_t&) override { return false; }  // not in JSON text
   bool start_object(std::size_t) override {
+    if (TooDeep()) return false;
     open_.push_back(Open{true, {}, {}});
     return true;
   }
@@ -36,6 +39,7 @@ class RecordBuilder final : public nlohmann::json_sax<Library> {
   }
   bool end_object() override { return Close(); }
   bool start_array(std::size_t) override {
+    if (TooDeep()) return false;
     open_.push_back(Open{false, {}, {}});
     return true;
   }
@@ -55,12 +59,32 @@ class RecordBuilder final : public nlohmann::json_sax<Library> {
     else open_.back().items.push_back(std::move(value));
     return true;
   }
+  bool TooDeep() {
+    if (!notes_ || notes_->maxNesting == 0 || open_.size() < notes_->maxNesting) return false;
+    notes_->tooDeep = true;
+    return true;
+  }
+  // The keys given twice in an object that is not already in key order (the parse keeps them all).
+  void NoteDuplicates(const std::vector<JsonMember>& members) {
+    if (!notes_ || members.size() < 2) return;
+    std::vector<std::string_view> keys;
+    keys.reserve(members.size());
+    for (const JsonMember& member : members) keys.push_back(member.key);
+    if (std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end()) return;
+    std::sort(keys.begin(), keys.end());
+    for (auto at = keys.begin(); (at = std::adjacent_find(at, keys.end())) != keys.end();) {
+      notes_->duplicateKeys.emplace_back(*at);
+      at = std::upper_bound(at, keys.end(), *at);
+    }
+  }
   bool Close() {
     Open done = std::move(open_.back());
     open_.pop_back();
+    if (done.object) NoteDuplicates(done.members);
     return Add(done.object ? JsonValue::MakeObject(std::move(done.members)) : JsonValue::MakeArray(std::move(done.items)));
   }
 
+  JsonParseNotes* notes_;
   std::vector<Open> open_;
   JsonValue root_;
 };
@@ -89,6 +113,33 @@ Library ToLibrary(const JsonValue& value) {
 }
 
 }  // namespace
+
+JsonValue::JsonValue(const JsonValue& other) {
+  // Level by level with a list of the copies still to fill: the children of each are sized once,
+  // so the addresses on the list stay good.
+  std::vector<std::pair<const JsonValue*, JsonValue*>> pending{{&other, this}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    if (const auto* items = std::get_if<std::vector<JsonValue>>(&from->value_)) {
+      auto& copies = to->value_.emplace<std::vector<JsonValue>>(items->size());
+      for (size_t i = 0; i < items->size(); ++i) pending.emplace_back(&(*items)[i], &copies[i]);
+    } else if (const auto* members = std::get_if<std::vector<JsonMember>>(&from->value_)) {
+      auto& copies = to->value_.emplace<std::vector<JsonMember>>(members->size());
+      for (size_t i = 0; i < members->size(); ++i) {
+        copies[i].key = (*members)[i].key;
+        pending.emplace_back(&(*members)[i].value, &copies[i].value);
+      }
+    } else {
+      to->value_ = from->value_;  // no children
+    }
+  }
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+  if (this != &other) *this = JsonValue(other);
+  return *this;
+}
 
 JsonValue::~JsonValue() {
   if (!HasChildren()) return;
@@ -234,8 +285,8 @@ std::string JsonValue::Dump(int indent) const {
   return ToLibrary(*this).dump(indent, ' ', false, Library::error_handler_t::replace);
 }
 
-JsonValue ParseJson(std::string_view text) {
-  RecordBuilder builder;
+JsonValue ParseJson(std::string_view text, JsonParseNotes* notes) {
+  RecordBuilder builder(notes);
   if (!Library::sax_parse(text, &builder)) return JsonValue::MakeDiscarded();
   return builder.TakeRoot();
 }

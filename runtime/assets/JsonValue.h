@@ -6,8 +6,8 @@
 // written with a minus sign Signed, one without Unsigned, a number with a fraction or an
 // exponent, or an integer too large for 64 bits, Float.
 //
-// A value owns its children. Copying copies the whole tree (one call per level); destroying one
-// takes a few calls however deep the tree is nested. Reading a value as a kind it does not hold
+// A value owns its children. Copying copies the whole tree and destroying one takes a few calls,
+// however deep the tree is nested. Reading a value as a kind it does not hold
 // answers the neutral value (false, 0, an empty text or list).
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +26,9 @@ class JsonValue {
   enum class Type : uint8_t { Null, Boolean, Signed, Unsigned, Float, String, Array, Object, Discarded };
 
   JsonValue() = default;  // null
-  JsonValue(const JsonValue&) = default;
+  JsonValue(const JsonValue& other);
   JsonValue(JsonValue&&) noexcept = default;
-  JsonValue& operator=(const JsonValue&) = default;
+  JsonValue& operator=(const JsonValue& other);
   JsonValue& operator=(JsonValue&&) noexcept = default;
   ~JsonValue();
 
@@ -100,6 +100,17 @@ struct JsonMember {
   JsonValue value;
 };
 
+// Data files nest arrays and objects no deeper than this: hand-written data nests a few dozen
+// levels at most (our bound).
+inline constexpr size_t kMaxJsonNesting = 1000;
+
+// What a parse is asked to bound, and what it saw besides the value.
+struct JsonParseNotes {
+  size_t maxNesting = 0;                    // 0: any depth
+  bool tooDeep = false;                     // nested deeper than maxNesting (the value is Discarded)
+  std::vector<std::string> duplicateKeys;  // keys given twice in one object (the later value stays)
+};
+
 // The one entry from text to records. Discarded when the text is not one JSON value (also for
-// text after the value).
-JsonValue ParseJson(std::string_view text);
+// text after the value) or nests deeper than the notes allow.
+JsonValue ParseJson(std::string_view text, JsonParseNotes* notes = nullptr);

@@ -5,6 +5,7 @@
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/JsonValue.h"
+#include "runtime/object/ClassRecord.h"
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/ArrayPropertyDescriptor.h"
@@ -16,6 +17,7 @@
 #include "runtime/reflect/MapPropertyDescriptor.h"
 #include "runtime/reflect/ObjectRefPropertyDescriptor.h"
 #include "runtime/reflect/PropertyDescriptor.h"
+#include "runtime/reflect/PropertyOwner.h"
 #include "runtime/reflect/StructDescriptor.h"
 #include "runtime/reflect/StructPropertyDescriptor.h"
 
@@ -196,4 +198,46 @@ bool SetMemberFromJsonByName(const std::vector<PropertyDescriptor*>& members, vo
   }
   error = "field '" + key + "': unknown field";
   return false;
+}
+
+namespace {
+
+struct DataNumberRange {
+  const ClassRecord* cls;
+  std::string member;
+  double lowest;
+  double highest;
+};
+
+std::vector<DataNumberRange>& DataNumberRanges() {
+  static auto* ranges = new std::vector<DataNumberRange>;
+  return *ranges;
+}
+
+std::string NumberText(double v) {
+  std::string text = std::to_string(v);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool RegisterDataNumberRange(const ClassRecord* cls, const char* member, double lowest, double highest) {
+  DataNumberRanges().push_back({cls, member, lowest, highest});
+  return true;
+}
+
+bool CheckDataNumberRange(const ClassRecord* cls, std::string_view member, const JsonValue& value, std::string& error) {
+  if (!value.IsNumber()) return true;
+  for (const DataNumberRange& range : DataNumberRanges()) {
+    const std::string name(member);
+    if (!ClassRecordChainTest(cls, range.cls) || !NamesEqual(range.member.c_str(), name.c_str())) continue;
+    const double v = value.AsDouble();
+    if (v >= range.lowest && v <= range.highest) continue;
+    error = "field '" + name + "': number " + value.Dump() + " is out of range (" + NumberText(range.lowest) + " to " +
+            NumberText(range.highest) + ")";
+    return false;
+  }
+  return true;
 }

@@ -81,3 +81,44 @@ RegularFileResult ReadRegularFile(const std::filesystem::path& path, std::size_t
   }
   return result;
 }
+
+RegularFileResult OpenRegularFileForWriting(const std::filesystem::path& path, FileDescriptor& fd) {
+  RegularFileResult result;
+  // No O_TRUNC here: a device would take it as a command. The file is emptied once it is known
+  // to be regular. A pipe without a reader answers ENXIO at once.
+  fd.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+  if (fd.Get() < 0) {
+    result.errorNumber = errno;
+    result.error = errno == ENXIO || errno == EISDIR ? RegularFileError::NotRegular : RegularFileError::IoFailure;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) {
+    result.errorNumber = errno;
+    result.error = RegularFileError::IoFailure;
+  } else if (!S_ISREG(info.st_mode)) {
+    result.error = RegularFileError::NotRegular;
+  } else if (::ftruncate(fd.Get(), 0) != 0) {
+    result.errorNumber = errno;
+    result.error = RegularFileError::IoFailure;
+  } else {
+    return result;
+  }
+  fd.Reset();
+  return result;
+}
+
+bool WriteAll(int fd, const void* bytes, std::size_t size, int& errorNumber) {
+  const char* at = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t wrote = ::write(fd, at, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      errorNumber = wrote < 0 ? errno : EIO;
+      return false;
+    }
+    at += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}

@@ -37,3 +37,10 @@ bool ReadUpTo(int fd, std::size_t maxBytes, std::string& out, int& errorNumber);
 
 // The whole file into out (replacing it): TooLarge when it holds more than maxBytes.
 RegularFileResult ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
+
+// Opens path for writing (made when missing, emptied when a regular file) without blocking: a
+// pipe without a reader, a device or a folder is NotRegular and nothing is written to it.
+RegularFileResult OpenRegularFileForWriting(const std::filesystem::path& path, FileDescriptor& fd);
+
+// Writes all of bytes to fd; false, with errorNumber set, when a write fails.
+bool WriteAll(int fd, const void* bytes, std::size_t size, int& errorNumber);

@@ -5,6 +5,7 @@
 #include "core/TextEncoding.h"
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/ImageFile.h"
 #include "runtime/assets/JsonAssetFile.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Paths.h"
@@ -35,11 +36,11 @@ cairo_surface_t* TextureAsset::GetImageSurface() {
   triedLoad_ = true;
   std::filesystem::path path(File.ToUtf8());
   if (path.is_relative()) path = GetDataDirectory() / path;
-  cairo_surface_t* image = cairo_image_surface_create_from_png(path.string().c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    GW_LOG(LogRender, Warning, "texture %s: %s does not load; it shows its plain colour",
-           Utf16ToUtf8(GetName().ToString()).c_str(), path.string().c_str());
+  std::string problem;
+  cairo_surface_t* image = ReadPngSurface(path, problem);
+  if (!image) {
+    GW_LOG(LogRender, Warning, "texture %s: %s; it shows its plain colour", Utf16ToUtf8(GetName().ToString()).c_str(),
+           problem.c_str());
     return nullptr;
   }
   image_ = image;

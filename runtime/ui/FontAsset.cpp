@@ -4,17 +4,23 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include <cmath>
+#include <memory>
+#include <set>
+#include <string>
 #include FT_FREETYPE_H
 
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/JsonAssetFile.h"
+#include "runtime/assets/JsonValueReader.h"
 #include "runtime/object/ObjectPathValue.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/TextWidget.h"
 
 GW_DESCRIBE_CLASS(FontAsset, d) { d.Member("File", &FontAsset::File); }
 GW_DESCRIBE_STRUCT(FontRecord, d) {
@@ -37,6 +43,24 @@ FT_Library FreeTypeLibrary() {
 
 const cairo_user_data_key_t kFaceKey{};
 
+// A face made from memory needs its bytes while it lives: they go with it.
+struct FontFace {
+  std::string bytes;
+  FT_Face face = nullptr;
+};
+
+void DestroyFontFace(void* face) {
+  auto* held = static_cast<FontFace*>(face);
+  if (held->face) FT_Done_Face(held->face);
+  delete held;
+}
+
+// Font files that did not load: another asset naming one is answered from here.
+std::set<std::string>& FailedFontFiles() {
+  static auto* failed = new std::set<std::string>;
+  return *failed;
+}
+
 // Fonts are data/fonts/<Name>.json; check-data also opens the font file.
 const bool gFontKindRegistered = RegisterJsonAssetKind("fonts", FontAsset::StaticClass(), {}, [](ObjectBase* object, std::string& error) {
   auto* font = static_cast<FontAsset*>(object);
@@ -45,13 +69,17 @@ const bool gFontKindRegistered = RegisterJsonAssetKind("fonts", FontAsset::Stati
   return false;
 });
 
+// A font size from data (a text widget's default, in a class or a widget tree) is one the fonts
+// can draw.
+const bool gFontSizeRangeRegistered = RegisterDataNumberRange(TextWidget::StaticClass(), "FontSize", 1, kMaxFontSize);
+
 }  // namespace
 
 FontAsset::~FontAsset() {
   for (auto& [size, font] : scaled_) cairo_scaled_font_destroy(font);
   // The FT face goes with the Cairo face (its user data), which may outlive us in a surface.
   if (face_) cairo_font_face_destroy(face_);
-  else if (ftFace_) FT_Done_Face(static_cast<FT_Face>(ftFace_));
+  else if (ftFace_) DestroyFontFace(ftFace_);
 }
 
 bool FontAsset::EnsureLoaded() {
@@ -60,20 +88,32 @@ bool FontAsset::EnsureLoaded() {
   triedLoad_ = true;
   std::filesystem::path path(File.ToUtf8());
   if (path.is_relative()) path = GetDataDirectory() / path;
-  FT_Face face = nullptr;
-  if (!FreeTypeLibrary() || FT_New_Face(FreeTypeLibrary(), path.string().c_str(), 0, &face) != 0) {
-    GW_LOG(LogUi, Error, "font %s: cannot read %s; its texts draw nothing", Utf16ToUtf8(GetName().ToString()).c_str(),
-           path.string().c_str());
+  if (FailedFontFiles().count(path.string())) return false;
+  auto held = std::make_unique<FontFace>();
+  std::string problem;
+  if (!ReadDataFile(path, DataFileKind::Font, held->bytes, problem)) {
+    held->face = nullptr;
+  } else if (!FreeTypeLibrary() ||
+             FT_New_Memory_Face(FreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(held->bytes.data()),
+                                static_cast<FT_Long>(held->bytes.size()), 0, &held->face) != 0) {
+    held->face = nullptr;
+    problem = path.string() + ": cannot be read as a font";
+  }
+  if (!held->face) {
+    FailedFontFiles().insert(path.string());
+    GW_LOG(LogUi, Error, "font %s: %s; its texts draw nothing", Utf16ToUtf8(GetName().ToString()).c_str(),
+           problem.c_str());
     return false;
   }
-  ftFace_ = face;
+  FT_Face face = held->face;
+  ftFace_ = held.release();
   face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
-  cairo_font_face_set_user_data(face_, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+  cairo_font_face_set_user_data(face_, &kFaceKey, ftFace_, &DestroyFontFace);
   return true;
 }
 
 cairo_scaled_font_t* FontAsset::GetScaledFont(float size) {
-  if (size <= 0 || !EnsureLoaded()) return nullptr;
+  if (!(size > 0 && size <= kMaxFontSize) || !EnsureLoaded()) return nullptr;
   if (auto found = scaled_.find(size); found != scaled_.end()) return found->second;
   cairo_matrix_t fontMatrix, identity;
   cairo_matrix_init_scale(&fontMatrix, size, size);

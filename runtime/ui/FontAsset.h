@@ -3,7 +3,8 @@
 // data folder or absolute), measured and drawn through FreeType and Cairo. Metrics come from the
 // font file alone (no hinting, no screen resolution): the same file gives the same sizes on every
 // machine. Sizes are in pixels per em (our choice; a size of 20 gives a 20-pixel em).
-// The face is opened on first use and kept while the asset lives. Game thread only.
+// The face is opened on first use (the file read as DataFileKind::Font) and kept while the asset
+// lives; a font file that did not load is not read again. Game thread only.
 #include <map>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 #include "runtime/object/ObjectBase.h"
 #include "runtime/ui/FontRecord.h"
 #include "runtime/ui/WidgetGeometry.h"
+
+// Sizes above this many pixels per em draw and measure nothing, and a data value above it is
+// refused (a screen is smaller; our bound).
+inline constexpr float kMaxFontSize = 1024;
 
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
@@ -42,7 +47,7 @@ class FontAsset : public ObjectBase {
   GlyphMetrics GetGlyphMetrics(int32_t size, char32_t character, uint8_t lookupByte);
 
  private:
-  void* ftFace_ = nullptr;  // FT_Face
+  void* ftFace_ = nullptr;  // the face and the file's bytes it reads from
   cairo_font_face_t* face_ = nullptr;
   std::map<float, cairo_scaled_font_t*> scaled_;
   bool triedLoad_ = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/TextEncoding.h"
+#include "runtime/assets/ImageFile.h"
 #include "runtime/platform/ExitRequest.h"
 #include "runtime/modules/RuntimeEvents.h"
 #include "runtime/log/Log.h"
@@ -66,10 +67,11 @@ cairo_surface_t* PaintScreenImage(int32_t playerIndex) {
 
 bool CaptureScreenToPng(const std::string& pngPath, int32_t playerIndex, std::string& error) {
   cairo_surface_t* surface = PaintScreenImage(playerIndex);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, pngPath.c_str());
+  std::string problem;
+  const bool written = WritePngSurface(surface, pngPath, problem);
   cairo_surface_destroy(surface);
-  if (status == CAIRO_STATUS_SUCCESS) return true;
-  error = "-capture: cannot write " + pngPath + " (" + cairo_status_to_string(status) + ")";
+  if (written) return true;
+  error = "-capture: " + problem;
   return false;
 }
 

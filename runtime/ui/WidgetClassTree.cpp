@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -69,12 +71,29 @@ bool CheckMembers(const JsonValue& values, ClassRecord* cls, const std::string& 
       error = where + ": class " + Utf16ToUtf8(cls->name.ToString()) + " has no member '" + member.key + "'";
       return false;
     }
+    // The value as a class default of the class would be checked.
+    std::string why;
+    if (!CheckDataMemberValue(cls, member.key, member.value, why)) {
+      error = where + ": " + why;
+      return false;
+    }
   }
   return true;
 }
 
+// A tree nests its widgets at most this deep: hand-made screens nest a handful (our bound). It
+// also bounds the calls that read and build a tree.
+constexpr size_t kMaxWidgetTreeDepth = 64;
+
+// The names from the root to the newest child, as "a > b > c".
+std::string ChainText(const std::vector<std::string>& chain) {
+  std::string text;
+  for (const std::string& name : chain) text += (text.empty() ? "" : " > ") + name;
+  return text;
+}
+
 bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord* parentSlotClass, WidgetTreeNode& node,
-               std::set<NameValue>& names, std::string& error) {
+               std::set<NameValue>& names, std::vector<std::string>& chain, std::string& error) {
   if (!value.IsObject()) {
     error = Prefix(fileName) + "a child must be a JSON object";
     return false;
@@ -85,6 +104,11 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
     return false;
   }
   const std::string where = Prefix(fileName) + "child '" + name->AsString() + "'";
+  if (chain.size() >= kMaxWidgetTreeDepth) {
+    error = Prefix(fileName) + "widgets nest more than " + std::to_string(kMaxWidgetTreeDepth) +
+            " deep: " + ChainText(chain) + " > " + name->AsString();
+    return false;
+  }
   node.Name = NameValue(WideText::FromUtf8(name->AsString()));
   if (!names.insert(node.Name).second) {
     error = where + ": the name is used twice in the tree";
@@ -98,6 +122,11 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
   node.Class = FindChildClass(cls->AsString());
   if (!node.Class || node.Class->IsAbstract()) {
     error = where + ": unknown or abstract widget class '" + cls->AsString() + "'";
+    // A class file refused at this call says why (the first of its problems).
+    std::vector<std::string> why;
+    if (!node.Class && !cls->AsString().empty() && cls->AsString()[0] == '/')
+      LoadDataClass(WideText::FromUtf8(cls->AsString()).View(), &why);
+    if (!why.empty()) error += " (" + why.front() + ")";
     return false;
   }
   for (const JsonMember& field : value.Members()) {
@@ -130,11 +159,13 @@ bool ParseNode(const JsonValue& value, const std::string& fileName, ClassRecord*
     // The slot class of the panel kind: its default object answers it.
     auto* panel = static_cast<Panel*>(GetClassDefaultObject(node.Class));
     ClassRecord* slotClass = panel ? panel->GetSlotClass() : PanelSlot::StaticClass();
+    chain.push_back(name->AsString());
     for (const JsonValue& child : children.Items()) {
       WidgetTreeNode childNode;
-      if (!ParseNode(child, fileName, slotClass, childNode, names, error)) return false;
+      if (!ParseNode(child, fileName, slotClass, childNode, names, chain, error)) return false;
       node.Children.push_back(std::move(childNode));
     }
+    chain.pop_back();
   }
   return true;
 }
@@ -179,8 +210,9 @@ bool ParseWidgetTree(const JsonValue& value, const std::string& fileName, Widget
     rootValue = &value.Items()[0];
   }
   std::set<NameValue> names;
+  std::vector<std::string> chain;
   root = WidgetTreeNode();
-  return ParseNode(*rootValue, fileName, nullptr, root, names, error);
+  return ParseNode(*rootValue, fileName, nullptr, root, names, chain, error);
 }
 
 bool IsWidgetClassTreeBroken(const ClassRecord* cls) {

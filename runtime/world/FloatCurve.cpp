@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/JsonFile.h"
 #include "runtime/assets/JsonValue.h"
 #include "runtime/log/Log.h"
@@ -18,7 +19,7 @@ bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Ke
                    FloatCurve::Interpolation& interpolation, std::vector<std::string>& problems) {
   const std::string where = file.string();
   std::string problem;
-  const JsonValue root = ReadJsonFile(file, problem);
+  const JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &problems);
   if (!root.IsObject()) {
     problems.push_back(root.IsDiscarded() ? problem : where + ": is not a JSON object");
     return false;
@@ -37,15 +38,21 @@ bool ReadCurveFile(const std::filesystem::path& file, std::vector<FloatCurve::Ke
     problems.push_back(where + ": field 'keys': expects a list of [time, value] pairs");
     return false;
   }
+  const size_t from = problems.size();
+  size_t unlisted = 0;  // a file of many bad keys lists the first few
   for (size_t i = 0; i < it->Items().size(); ++i) {
     const JsonValue& key = it->Items()[i];
     const std::vector<JsonValue>& pair = key.Items();
     if (!key.IsArray() || pair.size() != 2 || !pair[0].IsNumber() || !pair[1].IsNumber()) {
-      problems.push_back(where + ": key " + std::to_string(i) + ": field 'keys': expects [time, value]");
+      if (problems.size() - from < kMaxProblemsPerFile)
+        problems.push_back(where + ": key " + std::to_string(i) + ": field 'keys': expects [time, value]");
+      else
+        ++unlisted;
       continue;
     }
     keys.push_back({pair[0].AsFloat(), pair[1].AsFloat()});
   }
+  if (unlisted > 0) CapFileProblems(problems, where, from, unlisted);
   return true;
 }
 

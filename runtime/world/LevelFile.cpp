@@ -1,9 +1,12 @@
 #include "runtime/world/LevelFile.h"
 
+#include <map>
+
 #include "core/TextEncoding.h"
 #include "core/WideText.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataClassLoader.h"
+#include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/JsonFile.h"
 #include "runtime/assets/JsonValue.h"
 #include "runtime/assets/JsonValueReader.h"
@@ -171,13 +174,21 @@ std::u16string GetShortLevelName(std::u16string_view nameOrPath) {
 }
 
 JsonValue ReadLevelFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
+  // Level files that could not be read or were no JSON object: a later request is answered from here.
+  static auto* failed = new std::map<std::string, std::string>;
+  if (auto it = failed->find(file.string()); it != failed->end()) {
+    problems.push_back(it->second);
+    return JsonValue::MakeDiscarded();
+  }
   std::string problem;
-  JsonValue root = ReadJsonFile(file, problem);
+  JsonValue root = ReadJsonFile(file, problem, DataFileKind::Json, &problems);
+  if (!root.IsDiscarded() && !root.IsObject()) {
+    problem = file.string() + ": is not a JSON object";
+    root = JsonValue::MakeDiscarded();
+  }
   if (root.IsDiscarded()) {
     problems.push_back(problem);
-  } else if (!root.IsObject()) {
-    problems.push_back(file.string() + ": is not a JSON object");
-    root = JsonValue::MakeDiscarded();
+    (*failed)[file.string()] = problem;
   }
   return root;
 }
@@ -299,12 +310,20 @@ int SpawnLevelActors(World& world, Level& level, const JsonValue& levelFile, con
     problems.push_back(fileLabel + ": field 'actors': expects a list of actors");
     return spawned;
   }
+  // A file of many bad actors lists the first few problems and counts the rest.
+  const size_t from = problems.size();
+  size_t unlisted = 0;
   for (size_t index = 0; index < actors->Items().size(); ++index) {
     const JsonValue& entry = actors->Items()[index];
     const std::string name = EntryName(entry);
     const std::string where = fileLabel + ": actor " + std::to_string(index) + (name.empty() ? "" : " " + Quoted(name));
     if (SpawnActorEntry(world, level, entry, where, offset, problems)) ++spawned;
+    if (problems.size() - from > kMaxProblemsPerFile) {
+      unlisted += problems.size() - from - kMaxProblemsPerFile;
+      problems.resize(from + kMaxProblemsPerFile);
+    }
   }
+  if (unlisted > 0) CapFileProblems(problems, fileLabel, from, unlisted);
   return spawned;
 }
 

@@ -156,4 +156,44 @@ TEST(JsonValueTest, DeepNestingParsesAndGoesWithoutUsingTheCallStack) {
   });
 }
 
+
+TEST(JsonValueTest, ADeepTreeCopiesWithoutUsingTheCallStack) {
+  OnSmallStack([] {
+    constexpr int kDepth = 100000;
+    std::string text;
+    for (int i = 0; i < kDepth; ++i) text += "{\"a\":[";
+    text += "7";
+    for (int i = 0; i < kDepth; ++i) text += "]}";
+    const JsonValue deep = ParseJson(text);
+    ASSERT_TRUE(deep.IsObject());
+    JsonValue copy = deep;
+    JsonValue assigned;
+    assigned = copy;
+    const JsonValue* inner = &assigned;
+    for (int i = 0; i < kDepth; ++i) inner = &inner->Find("a")->Items().at(0);
+    EXPECT_EQ(inner->AsInt64(), 7);
+  });
+}
+
+TEST(JsonValueTest, ParseNotesKeysGivenTwiceAndRefusesNestingBeyondTheAskedBound) {
+  JsonParseNotes notes;
+  const JsonValue twice = ParseJson(R"({"b": 1, "a": 1, "b": 2, "c": {"x": 1, "x": 3}, "a": 5, "b": 4})", &notes);
+  EXPECT_EQ(twice.Find("b")->AsInt64(), 4) << "the later value stays";
+  EXPECT_EQ(twice.Find("a")->AsInt64(), 5);
+  EXPECT_EQ(twice.Find("c")->Find("x")->AsInt64(), 3);
+  EXPECT_EQ(notes.duplicateKeys, (std::vector<std::string>{"x", "a", "b"})) << "inner objects close first";
+
+  JsonParseNotes none;
+  ParseJson(R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", &none);
+  EXPECT_TRUE(none.duplicateKeys.empty()) << "the same key in different objects is no repeat";
+
+  for (const size_t depth : {size_t{3}, size_t{4}}) {
+    JsonParseNotes bounded;
+    bounded.maxNesting = 3;
+    const JsonValue value = ParseJson(std::string(depth, '[') + std::string(depth, ']'), &bounded);
+    EXPECT_EQ(value.IsDiscarded(), depth > 3) << depth;
+    EXPECT_EQ(bounded.tooDeep, depth > 3) << depth;
+  }
+}
+
 }  // namespace
