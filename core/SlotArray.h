@@ -72,10 +72,12 @@ class SlotArray {
   int32_t GetFirstFree() const { return firstFree_; }
   int32_t GetFreeCount() const { return freeCount_; }
   const BitArray& GetAllocationBits() const { return allocated_; }
-  // Any index may be asked about (weak references and handles hold stale ones); one unsigned
-  // compare covers both ends, as this sits on the object table's resolve path.
+  // Any index may be asked about (weak references and handles hold stale ones). This sits on the
+  // object table's resolve path: one unsigned compare covers both ends, and the bit is read with
+  // unsigned arithmetic, which the signed index of BitArray::Get would cost extra steps.
   bool IsAllocated(int32_t index) const {
-    return static_cast<uint32_t>(index) < static_cast<uint32_t>(slots_.Num()) && allocated_[index];
+    const uint32_t bit = static_cast<uint32_t>(index);
+    return bit < static_cast<uint32_t>(slots_.Num()) && (allocated_.Words()[bit / 32] >> (bit % 32) & 1u) != 0;
   }
 
   T& operator[](int32_t index) {
