@@ -1,3 +1,10 @@
+# The standard headers nearly every file reaches, parsed once per target instead of once per file.
+# Each file still includes what it uses, so it builds without them.
+function(gw_precompile_standard_headers name)
+  target_precompile_headers(${name} PRIVATE <algorithm> <cmath> <cstdint> <cstring> <functional> <map>
+                            <memory> <mutex> <string> <string_view> <unordered_map> <utility> <vector>)
+endfunction()
+
 # gw_library(name folder deps... [EXCLUDE files...]): an object library of every .cpp under folder.
 # Object libraries keep every object file in the program, so classes and settings that register
 # themselves from static initialisers are never dropped by the linker. Executables therefore name
@@ -10,6 +17,7 @@ function(gw_library name folder)
   endforeach()
   if(sources)
     add_library(${name} OBJECT ${sources})
+    gw_precompile_standard_headers(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
   else()
@@ -30,6 +38,7 @@ function(gw_tests name folder)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   # gtest.h costs about two seconds in every test file; compiled once per test program instead.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  gw_precompile_standard_headers(${name})
   # Black-box tests find the program and the source tree through these.
   target_compile_definitions(${name} PRIVATE
     GW_BINARY_DIR="${CMAKE_BINARY_DIR}" GW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
