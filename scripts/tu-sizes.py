@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Preprocessed size of every translation unit of a build (lines after -E), largest first.
 
+A precompiled header that the build forces into every unit is left out: the figure is what the
+unit's own includes cost.
+
 Usage: scripts/tu-sizes.py [build/default] [--top N]
 """
 import json, os, subprocess, sys
@@ -23,7 +26,7 @@ def measure(entry):
         if skip:
             skip = False
             continue
-        if a in ("-o", "-MF", "-MT", "-MQ"):
+        if a in ("-o", "-MF", "-MT", "-MQ", "-include"):
             skip = True
             continue
         if a in ("-c", "-MD", "-MMD"):
@@ -33,6 +36,7 @@ def measure(entry):
     text = subprocess.run(out, cwd=entry["directory"], capture_output=True, text=True).stdout
     return text.count("\n"), os.path.relpath(entry["file"])
 
+commands = [c for c in commands if "cmake_pch" not in c["file"]]
 with ThreadPoolExecutor(os.cpu_count()) as pool:
     sizes = sorted(pool.map(measure, commands), reverse=True)
 total = sum(s for s, _ in sizes)
