@@ -17,6 +17,25 @@ std::string RegularFileResult::Describe() const {
   return "unknown error";
 }
 
+namespace {
+// Whether the open descriptor is a regular file: true with its size in result, else false with
+// the reason in result.
+bool IsOpenRegularFile(const FileDescriptor& fd, RegularFileResult& result) {
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) {
+    result.errorNumber = errno;
+    result.error = RegularFileError::IoFailure;
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.error = RegularFileError::NotRegular;
+    return false;
+  }
+  result.size = info.st_size;
+  return true;
+}
+}  // namespace
+
 RegularFileResult OpenRegularFileForReading(const std::filesystem::path& path, FileDescriptor& fd) {
   RegularFileResult result;
   fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -25,16 +44,7 @@ RegularFileResult OpenRegularFileForReading(const std::filesystem::path& path, F
     result.error = errno == ENOENT ? RegularFileError::Missing : RegularFileError::IoFailure;
     return result;
   }
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) {
-    result.errorNumber = errno;
-    result.error = RegularFileError::IoFailure;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.error = RegularFileError::NotRegular;
-  } else {
-    result.size = info.st_size;
-    return result;
-  }
+  if (IsOpenRegularFile(fd, result)) return result;
   fd.Reset();
   return result;
 }
@@ -92,17 +102,13 @@ RegularFileResult OpenRegularFileForWriting(const std::filesystem::path& path, F
     result.error = errno == ENXIO || errno == EISDIR ? RegularFileError::NotRegular : RegularFileError::IoFailure;
     return result;
   }
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) {
+  if (IsOpenRegularFile(fd, result)) {
+    if (::ftruncate(fd.Get(), 0) == 0) {
+      result.size = 0;
+      return result;
+    }
     result.errorNumber = errno;
     result.error = RegularFileError::IoFailure;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.error = RegularFileError::NotRegular;
-  } else if (::ftruncate(fd.Get(), 0) != 0) {
-    result.errorNumber = errno;
-    result.error = RegularFileError::IoFailure;
-  } else {
-    return result;
   }
   fd.Reset();
   return result;

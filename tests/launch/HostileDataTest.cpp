@@ -2,6 +2,7 @@
 // in place of a data file is a problem that names it (never a hang or a huge read), and data that
 // nests, chains or repeats beyond reason is a problem that check-data names, never a crash.
 #include "GridwalkProcess.h"
+#include "HostileRunBounds.h"
 #include "LaunchTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -17,18 +18,9 @@
 
 namespace {
 
-// A run that hangs is killed at this bound and fails, so a regression cannot stall the suite.
-constexpr double kBoundSeconds = 5;
 // check-data over thousands of files takes longer, above all under AddressSanitizer on a busy
 // machine; this bound only ends a run that would never end.
 constexpr double kCheckBoundSeconds = 60;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kPeakLimitKilobytes = 256 * 1024;
-#else
-constexpr long kPeakLimitKilobytes = 64 * 1024;
-#endif
-// A sparse file of 1.9 GB takes no disk space but claims far more than any bound.
-constexpr off_t kHugeFileBytes = off_t{1900} * 1000 * 1000;
 
 struct HostileDataTest : testing::Test {
   TempDir folder;
@@ -189,7 +181,7 @@ TEST_F(HostileDataTest, ATableOfManyBadRowsListsTheFirstProblemsAndCountsTheRest
 TEST_F(HostileDataTest, ACaptureOrPictureTargetThatIsNoRegularFileIsOneErrorLine) {
   const std::filesystem::path pipe = folder.Path() / "pipe.png";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-  for (const std::string target : {pipe.string(), std::string("/dev/null")}) {
+  for (const std::string& target : {pipe.string(), std::string("/dev/null")}) {
     SCOPED_TRACE(target);
     const GridwalkResult capture = Run({"-console", "-fixed-dt=0.125", "-frames=3", "-capture=" + target});
     EXPECT_EQ(capture.code, 1) << capture.out << capture.err;

@@ -1,6 +1,7 @@
 // Black-box runs of the utility commands on files that are not what they claim to be: a named
 // pipe must not hang the program, and a huge file must not be read into memory.
 #include "GridwalkProcess.h"
+#include "HostileRunBounds.h"
 #include "LaunchTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -14,18 +15,6 @@
 
 namespace {
 
-// A run that hangs is killed at this bound and fails, so a regression cannot stall the suite.
-constexpr double kBoundSeconds = 5;
-// What a refused huge file may cost the whole process (its own start-up included). Under
-// AddressSanitizer the start-up alone grows with the program (the shadow of every global), so the
-// bound there is wider; either stays far below the huge file.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kPeakLimitKilobytes = 256 * 1024;
-#else
-constexpr long kPeakLimitKilobytes = 64 * 1024;
-#endif
-// A sparse file of 1.9 GB takes no disk space but claims far more than any bound.
-constexpr off_t kHugeFileBytes = off_t{1900} * 1000 * 1000;
 
 struct HostileFilesTest : testing::Test {
   TempDir folder;
