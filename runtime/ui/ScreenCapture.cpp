@@ -12,6 +12,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/KnownSwitches.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/ui/WidgetPainter.h"
 
@@ -90,8 +91,10 @@ void ConfigureScreenCapture() {
     char* end = nullptr;
     errno = 0;
     const unsigned long long frame = std::strtoull(text.c_str(), &end, 10);
-    if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || frame == 0) {
-      Fail("-capture-frame=" + text + " is not a frame number (1 or more); nothing is captured");
+    // Digits only, as every numeric switch: no sign, space or prefix.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || *end != '\0' || errno != 0 ||
+        frame == 0) {
+      Fail("-capture-frame=" + QuoteForDisplay(value) + " is not a frame number (1 or more); nothing is captured");
       return;
     }
     request.frame = frame;

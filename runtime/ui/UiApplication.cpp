@@ -13,6 +13,7 @@
 #include "runtime/ui/Panel.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 #include "runtime/ui/Widget.h"
+#include "runtime/world/GameViewport.h"
 
 namespace {
 
@@ -30,16 +31,10 @@ const SwitchDeclaration gResolutionSwitch{"res", SwitchForm::Value};
 void ApplyResolutionSwitch(UiApplication& app) {
   std::u16string value;
   if (!GetSwitchValue(GetRuntimeCommandLine(), u"res", value)) return;
-  const std::string text = Utf16ToUtf8(value);
-  int width = 0, height = 0;
-  char separator = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d", &width, &separator, &height) != 3 || (separator != 'x' && separator != 'X') ||
-      width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    GW_LOG(LogUi, Error, "-res=%s is not WIDTHxHEIGHT; the screen stays %dx%d", text.c_str(),
-           UiApplication::kDefaultScreenWidth, UiApplication::kDefaultScreenHeight);
-    return;
-  }
-  app.SetScreenSize(width, height);
+  // The viewport reads the switch once, with the one rule and the one error line for a bad value;
+  // the screen takes the size it settled on.
+  const ViewportSize size = GetViewportSize();
+  app.SetScreenSize(size.width, size.height);
 }
 
 // The application lives while the engine runs.

@@ -200,6 +200,8 @@ TEST_F(GridwalkRunTest, CaptureThatCannotBeWrittenIsOneErrorLineAndExitCodeOne) 
   for (const Case& c : {Case{{"-capture=" + missingFolder}, "-capture: cannot write"},
                         Case{{"-capture=" + late, "-capture-frame=50"}, "the run ended before frame 50"},
                         Case{{"-capture=" + late, "-capture-frame=0"}, "is not a frame number"},
+                        Case{{"-capture=" + late, "-capture-frame=+5"}, "is not a frame number"},
+                        Case{{"-capture=" + late, "-capture-frame= 5"}, "is not a frame number"},
                         Case{{"-show-widget=NoSuchWidgetClass"}, "no widget class of that name loads"}}) {
     std::vector<std::string> arguments = {"-console", "-fixed-dt=0.125", "-frames=3"};
     arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
@@ -209,6 +211,17 @@ TEST_F(GridwalkRunTest, CaptureThatCannotBeWrittenIsOneErrorLineAndExitCodeOne) 
     EXPECT_EQ(CountLines(run.out, "Frames: 5"), 1) << "the run still goes to its end";
   }
   EXPECT_FALSE(std::filesystem::exists(late));
+}
+
+// One rule and one error line for -res, whoever reads the size: the screen the widgets lay out on
+// and the viewport never disagree.
+TEST_F(GridwalkRunTest, AResolutionThatIsNotPlainWidthByHeightIsOneErrorLine) {
+  for (const char* value : {"abc", "+5x7", " 5x7", "640x480x"}) {
+    SCOPED_TRACE(value);
+    const Result run = Run({"-console", "-fixed-dt=0.125", "-frames=3", std::string("-res=") + value});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(CountLines(run.out, "is not WIDTHxHEIGHT; the screen stays 1280x720"), 1) << run.out;
+  }
 }
 
 TEST_F(GridwalkRunTest, CaptureWritesTheTestScreenAtTheChosenFrame) {
