@@ -35,9 +35,10 @@ struct WeakObjectRef {
   bool IsStale(bool includeDestroying = false) const { return serial != 0 && !IsValid(includeDestroying); }
   bool IsEmpty() const { return serial == 0; }
 
-  // Equal when they name the same entry, or when neither resolves any more (live only).
+  // Equal when they name the same table entry (slot and serial). Two references to different
+  // objects that have both gone stay unequal, so a list can still find its own stale entry.
   friend bool operator==(const WeakObjectRef& a, const WeakObjectRef& b) {
-    return (a.slotIndex == b.slotIndex && a.serial == b.serial) || (!a.IsValid() && !b.IsValid());
+    return a.slotIndex == b.slotIndex && a.serial == b.serial;
   }
   friend bool operator!=(const WeakObjectRef& a, const WeakObjectRef& b) { return !(a == b); }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/object/ObjectTable.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 
 #include <vector>
@@ -184,8 +185,11 @@ TEST_F(ObjectsTest, WeakReferenceEmptyAndEquality) {
   EXPECT_EQ(refA.GetAs<LifeHolder>(), nullptr);
   Destroy(a);
   Destroy(b);
-  EXPECT_EQ(refA, refB);   // neither resolves any more
-  EXPECT_EQ(refA, empty);
+  // Two references to objects that have both gone still name different entries: a list that
+  // removes "its" stale entry must not remove another one.
+  EXPECT_NE(refA, refB);
+  EXPECT_NE(refA, empty);
+  EXPECT_EQ(refA, WeakObjectRef(refA));
   refA.Set(nullptr);
   EXPECT_TRUE(refA.IsEmpty());
 }
@@ -414,4 +418,30 @@ TEST_F(ObjectsTest, ForEachOwnedObjectWalksDirectOrNestedOwnedObjects) {
   EXPECT_EQ(visited, 3);
   EXPECT_TRUE(IsMarkedForDestruction(outer->first));
   Destroy(outer);
+}
+
+TEST_F(ObjectsTest, TypedWeakPointerIsClassTestedAndNeverTakesAnObjectMadeInTheSameSlot) {
+  auto* thing = CreateObject<LifeThing>();
+  WeakObjectPtr<LifeThing> ptr = thing;
+  WeakObjectPtr<ObjectBase> base = ptr;
+  EXPECT_EQ(ptr.Get(), thing);
+  EXPECT_EQ(ptr->value, 5);
+  EXPECT_EQ(base.Get(), thing);
+  EXPECT_TRUE(ptr == thing);
+  EXPECT_TRUE(ptr == WeakObjectPtr<LifeThing>(thing));
+
+  const int32_t slot = thing->GetObjectTableIndex();
+  Destroy(thing);
+  EXPECT_FALSE(ptr);
+  EXPECT_EQ(ptr.GetEvenIfDestroying(), thing);  // reachable by the destruction hooks
+  CollectDestroyedObjects();
+  // A new object of the same class in the same slot (very likely at the same address too).
+  auto* next = CreateObject<LifeThing>();
+  ASSERT_EQ(next->GetObjectTableIndex(), slot);
+  EXPECT_EQ(ptr.Get(), nullptr);
+  EXPECT_EQ(base.Get(), nullptr);
+  EXPECT_FALSE(ptr == next);
+  EXPECT_TRUE(ptr.IsStale());
+  ptr = nullptr;
+  EXPECT_TRUE(ptr.IsEmpty());
 }
