@@ -7,6 +7,7 @@
 #include "launch/StartupProgress.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
+#include "runtime/config/ConfiguredClass.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EndOfFrameBinding.h"
 #include "runtime/engine/EngineObject.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-inline constexpr const char* kEngineConfigFile = "engine";
-inline constexpr const char* kEngineConfigSection = "Engine";
 inline constexpr const char* kEngineClassKey = "EngineClass";
 const ConfigDeclaration gEngineClassKey(kEngineConfigFile, kEngineConfigSection, kEngineClassKey, ConfigValueKind::Text);
 

@@ -137,13 +137,15 @@ void ObjectTable::MarkPendingKill(ObjectBase* object) {
   while (!work.empty()) {
     ObjectBase* current = work.back();
     work.pop_back();
-    auto it = slotOf_.find(current);
-    if (it == slotOf_.end()) continue;
-    Slot& slot = slots_[it->second];
+    // Live objects only (the one Destroy checked and what it owns): their own index is exact, no
+    // lookup by address needed.
+    const int32_t index = current->tableIndex_;
+    if (index < 0) continue;
+    Slot& slot = slots_[index];
     if (slot.flags & kPendingKillFlag) continue;
     slot.flags |= kPendingKillFlag;
     ++pendingCount_;
-    pending_.push_back({it->second, slot.serial});
+    pending_.push_back({index, slot.serial});
     for (ObjectBase* owned = current->firstOwned_; owned; owned = owned->nextSibling_) work.push_back(owned);
   }
 }

@@ -159,9 +159,9 @@ void TimerService::RunDue(TimerRecord& record) {
     TimerRecord* r = Find(TimerHandle{id});
     return r && r->state == TimerState::Executing ? r : nullptr;
   };
+  TimerRecord* current = &record;  // nothing has run yet, so it is still there
   for (int64_t i = 0; i < calls; ++i) {
-    TimerRecord* current = still();
-    if (!current) return;
+    if (i > 0 && !(current = still())) return;
     if (current->callable.IsTargetGone()) {
       Free(*current);
       return;
@@ -169,7 +169,7 @@ void TimerService::RunDue(TimerRecord& record) {
     const TimerCallable callable = current->callable;  // the callback may restart or stop its slot
     callable.Execute();
   }
-  TimerRecord* current = still();
+  current = still();
   if (!current) return;
   if (!current->loop) {
     Free(*current);
