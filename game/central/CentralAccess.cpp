@@ -13,6 +13,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -240,6 +241,11 @@ MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager) {
 }
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text) {
   return manager ? manager->ShowMessageScreen(text) : nullptr;
+}
+ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager) { return manager ? manager->OwnerFont : nullptr; }
+GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager) { return manager ? manager->RootMenu : nullptr; }
+void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen) {
+  if (manager) manager->SetRootMenuActiveScreen(screen);
 }
 
 ObjectBase* RulesObject(RunRules* rules) { return rules; }

@@ -213,6 +213,12 @@ void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widge
 MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager);
 // ScreenManager::ShowMessageScreen.
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text);
+// The manager's owner font object (the font every adopted text gets).
+ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager);
+// The manager's root menu as it holds it (it may be gone: test it with LiveWidget).
+GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager);
+// ScreenManager::SetRootMenuActiveScreen.
+void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen);
 
 // The rules object's side of the run's timed effects: the notices the list gives when an effect
 // finishes or expires, and the game events the rules object forwards to the list.

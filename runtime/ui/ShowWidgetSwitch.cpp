@@ -1,6 +1,6 @@
 // -show-widget=CLASS: puts a widget of the class (a widget class name, or a class path such as
 // /Data/ui/CaptureTestScreen.CaptureTestScreen) on the first player's screen when the engine has
-// started, to look at a screen on its own (with -capture). A class that does not make a widget is
+// started (through the widget's ShowOnItsOwn), to look at a screen on its own (with -capture). A class that does not make a widget is
 // one error line, and the run's exit code is 1.
 #include "core/TextEncoding.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -31,7 +31,7 @@ void ShowWidgetOfSwitch() {
     ReportRunFailure();
     return;
   }
-  widget->AddToScreen(0);
+  widget->ShowOnItsOwn();
 }
 
 const RuntimeEventHandle gShowAtStart = AddRuntimeEventHandler(RuntimeEvent::EngineStarted, &ShowWidgetOfSwitch);

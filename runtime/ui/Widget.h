@@ -104,6 +104,9 @@ class Widget : public ObjectBase {
   // Puts the widget on its player's screen; a higher z-order lies above, equal ones in the order
   // they were added. A widget in a panel leaves it first; one already on the screen takes the new z.
   void AddToScreen(int32_t zOrder);
+  // How a widget shown on its own (the -show-widget switch) comes on the screen: at z-order 0.
+  // A kind with a show of its own overrides it.
+  virtual void ShowOnItsOwn() { AddToScreen(0); }
   bool TestStateB() const { return onScreen_; }  // true while on the screen
   bool IsOnScreen() const { return onScreen_; }
   int32_t GetScreenZOrder() const { return screenZ_; }
