@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -224,29 +225,52 @@ TEST_F(GridwalkRunTest, AResolutionThatIsNotPlainWidthByHeightIsOneErrorLine) {
   }
 }
 
-TEST_F(GridwalkRunTest, CaptureWritesTheTestScreenAtTheChosenFrame) {
-  const std::string shot = (folder.Path() / "screen.png").string();
-  const Result run = Run({"-console", "-fixed-dt=0.125", "-frames=4", "-show-widget=/Data/ui/CaptureTestScreen.CaptureTestScreen",
-                          "-capture=" + shot, "-capture-frame=3"});
-  EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_EQ(CountLines(run.out, "Captured frame 3 to "), 1) << run.out;
-  cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(image), 1280);
-  EXPECT_EQ(cairo_image_surface_get_height(image), 720);
-  // Not blank: the backdrop, the panels, the bar and anti-aliased text give many colours, and the
-  // title's band holds light text pixels over the dark backdrop.
-  std::set<uint32_t> colours;
-  int lightInTitle = 0;
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  for (int y = 0; y < 720; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(image));
-    for (int x = 0; x < 1280; ++x) {
-      colours.insert(row[x]);
-      if (y >= 70 && y < 150 && ((row[x] >> 16) & 0xFF) > 200) ++lightInTitle;
+// The shipped test screen is a game widget shown with a fade of 0.5 s, whose title is too wide
+// for its box: at 0.125 s a frame its first five settled frames (2 to 6) show the alpha 0, 0.25,
+// 0.5, 0.75, 0.75, and the title stays hidden while its font shrinks a unit a frame (72 -> 70),
+// then shows inside the box.
+TEST_F(GridwalkRunTest, CaptureShowsTheTestScreenFadingInWhileItsTitleShrinksToFit) {
+  struct Frame {
+    int frame;
+    float alpha;
+    bool titleShown;
+  };
+  const Frame frames[] = {{2, 0.0f, false}, {3, 0.25f, false}, {4, 0.5f, true}, {5, 0.75f, true}, {6, 0.75f, true}};
+  float clear = -1;  // the screen's own blue, seen through the widget at alpha 0
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.frame);
+    const std::string shot = (folder.Path() / ("screen" + std::to_string(f.frame) + ".png")).string();
+    const Result run = Run({"-console", "-fixed-seed", "-fixed-dt=0.125", "-frames=" + std::to_string(f.frame + 1),
+                            "-show-widget=/Data/ui/CaptureTestScreen.CaptureTestScreen", "-capture=" + shot,
+                            "-capture-frame=" + std::to_string(f.frame)});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(CountLines(run.out, "Captured frame " + std::to_string(f.frame) + " to "), 1) << run.out;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 1280);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 720);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    auto pixel = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + y * stride)[x]; };
+    // The backdrop's blue (0.22) over the screen's own, by the widget's alpha.
+    const float blue = static_cast<float>(pixel(5, 5) & 0xFF);
+    if (clear < 0) clear = blue;
+    EXPECT_NEAR(blue, clear + f.alpha * (0.22f * 255.0f - clear), 1.5f);
+    // Title pixels (its warm yellow) in the title's band, and where they lie.
+    int titlePixels = 0, left = 1280, right = -1;
+    for (int y = 60; y < 160; ++y)
+      for (int x = 0; x < 1280; ++x)
+        if (((pixel(x, y) >> 16) & 0xFF) > 120) {
+          ++titlePixels;
+          left = std::min(left, x), right = std::max(right, x);
+        }
+    cairo_surface_destroy(image);
+    if (f.titleShown) {
+      EXPECT_GT(titlePixels, 1000);
+      EXPECT_GE(left, 260) << "inside its box";
+      EXPECT_LE(right, 1020 + 3) << "inside its box (the shadow may reach 3 pixels past it)";
+    } else {
+      EXPECT_EQ(titlePixels, 0);
     }
   }
-  cairo_surface_destroy(image);
-  EXPECT_GT(colours.size(), 20u);
-  EXPECT_GT(lightInTitle, 1000);
 }

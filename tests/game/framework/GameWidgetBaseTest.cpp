@@ -308,3 +308,28 @@ TEST_F(GameWidgetBaseTest, SetAsActiveScreenRaisesItsEventWithTheValue) {
 }
 
 }  // namespace
+
+// The screen shipped for the capture run is a game widget of the program's own data folder; its
+// title is too wide for its box, so the fitting shrinks it, a unit a frame, until it fits.
+TEST_F(UiTest, ShippedCaptureTestScreenIsAGameWidgetWhoseTitleShrinksToFit) {
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/CaptureTestScreen.CaptureTestScreen"), Widget::StaticClass());
+  ASSERT_NE(cls, nullptr);
+  auto* screen = CastObject<GameWidgetBase>(CreateWidgetOfClass(cls, 0, nullptr, nullptr));
+  made_.push_back(screen);
+  ASSERT_NE(screen, nullptr);
+  for (const char* name : {"Title", "Menu", "StartText", "QuitText", "Progress", "Footer"})
+    EXPECT_NE(screen->FindChildByName(NameValue(name)), nullptr) << name;
+  EXPECT_FLOAT_EQ(screen->SwitchFadeSeconds, 0.5f);
+  screen->ShowOnItsOwn();
+  auto* title = CastObject<TextWidget>(screen->FindChildByName(NameValue("Title")));
+  ASSERT_NE(title, nullptr);
+  std::vector<int> sizes;
+  for (int i = 0; i < 5; ++i) {
+    Frame(0.125f);
+    sizes.push_back(static_cast<int>(title->FontSize));
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{72, 71, 70, 70, 70}));
+  EXPECT_EQ(screen->FitWidth, 0);
+  EXPECT_EQ(title->GetVisibility(), WidgetVisibility_Shown);
+  EXPECT_FLOAT_EQ(screen->GetRenderOpacity(), 0.75f);
+}

@@ -109,14 +109,3 @@ TEST_F(DataWidgetClassTest, FaultyTreesNameFileAndChildAndMakeNoWidgets) {
 }
 
 }  // namespace
-
-// The screen shipped for the capture run loads from the program's own data folder.
-TEST_F(UiTest, ShippedCaptureTestScreenLoads) {
-  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/CaptureTestScreen.CaptureTestScreen"), Widget::StaticClass());
-  ASSERT_NE(cls, nullptr);
-  Widget* screen = CreateWidgetOfClass(cls, 0, nullptr, nullptr);
-  made_.push_back(screen);
-  ASSERT_NE(screen, nullptr);
-  for (const char* name : {"Title", "Menu", "StartText", "QuitText", "Progress", "Footer"})
-    EXPECT_NE(screen->FindChildByName(NameValue(name)), nullptr) << name;
-}
