@@ -230,6 +230,7 @@ const Transform* GetSubLevelTransform(ObjectBase* script) {
 }
 
 ObjectBase* ScreenManagerObject(ScreenManager* manager) { return manager; }
+ScreenManager* AsScreenManager(ObjectBase* object) { return CastObject<ScreenManager>(object); }
 GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager) {
   return manager ? manager->CurrentWidget : nullptr;
 }

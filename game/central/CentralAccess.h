@@ -204,8 +204,9 @@ void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal);
 const Transform* GetSubLevelTransform(ObjectBase* script);
 
 // What a widget asks of its screen manager; each does nothing (null) for a null manager.
-// The manager as an object.
+// The manager as an object, and an object as the manager (null when it is none).
 ObjectBase* ScreenManagerObject(ScreenManager* manager);
+ScreenManager* AsScreenManager(ObjectBase* object);
 // The widget whose show the manager waits for, and its setting.
 GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager);
 void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget);

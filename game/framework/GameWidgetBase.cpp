@@ -13,22 +13,25 @@
 #include "runtime/ui/WidgetGeometry.h"
 
 ScreenManager* GameWidgetBase::GetScreenManager() {
-  if (!IsObjectUsable(ScreenManagerObject(Manager))) Manager = ::GetScreenManager(this);
-  return Manager;
+  ScreenManager* manager = AsScreenManager(Manager.Get());
+  if (!manager) {
+    manager = ::GetScreenManager(this);
+    Manager.Set(ScreenManagerObject(manager));
+  }
+  return manager;
 }
 
 FontAsset* GameWidgetBase::GetOwnerFont() {
   // Only the cached manager is asked: with none there is no owner font.
-  ScreenManager* manager = IsObjectUsable(ScreenManagerObject(Manager)) ? Manager : nullptr;
-  return CastObject<FontAsset>(GetScreenManagerOwnerFont(manager));
+  return CastObject<FontAsset>(GetScreenManagerOwnerFont(AsScreenManager(Manager.Get())));
 }
 
 namespace {
 // The manager of the hub that registered last, when none is cached yet.
-void CacheManagerFromRegisteredHub(ScreenManager*& manager) {
-  if (IsObjectUsable(ScreenManagerObject(manager))) return;
-  manager = nullptr;
-  if (WorldHub* hub = GetRegisteredWorldHub()) manager = GetHubScreenManager(hub);
+void CacheManagerFromRegisteredHub(WeakObjectRef& manager) {
+  if (AsScreenManager(manager.Get())) return;
+  manager.Reset();
+  if (WorldHub* hub = GetRegisteredWorldHub()) manager.Set(ScreenManagerObject(GetHubScreenManager(hub)));
 }
 
 FreePlacementSlot* FreeSlotOf(const Widget* widget) {

@@ -136,7 +136,7 @@ class GameWidgetBase : public UserWidget {
 
   // Members, in order (the Describe block names the reflected ones).
   int32_t ZOrder = 0;
-  ScreenManager* Manager = nullptr;
+  WeakObjectRef Manager;  // the screen manager, once found
   uint8_t ApplyOwnerFont = 1;
   uint8_t SecondStyleByte = 1;
   DynamicArray<WeakObjectPtr<GameWidgetBase>> ChildWidgets;
