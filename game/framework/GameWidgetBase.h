@@ -1,12 +1,12 @@
 #pragma once
-// GameWidgetBase: the base of the game's widgets. It keeps a pointer to the screen manager of
-// its world's hub (cached on first use), its own z-order and add-to-screen flag, the parent
+// GameWidgetBase: the base of the game's widgets. It keeps a weak reference to the screen manager
+// of its world's hub (cached on first use), its own z-order and add-to-screen flag, the parent
 // widget that navigation links it to, and the state of a show: Show makes the widget the
 // manager's current widget, hides its alpha and marks it shown-pending; the first settled tick
 // reports its geometry, the next one completes the show (OnShown restores the alpha, or a
 // fade-in raises it).
 //
-// The tree set-up (InitializeTree, the toolkit's one-time initialise) gives every text of the
+// The tree set-up (BaseInitialize, the toolkit's one-time initialise) gives every text of the
 // tree the manager's owner font, records it for shrink-to-fit and links the game widgets inside
 // the tree to this one. While FitHeight or FitWidth is set, each settled tick lowers the font of
 // every recorded text that overflows its available size by one unit (hiding it meanwhile) until
