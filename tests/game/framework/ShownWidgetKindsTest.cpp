@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/central/WorldHub.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/SideScreenWidget.h"
 #include "runtime/platform/Random.h"
@@ -109,6 +110,27 @@ TEST_F(ShownWidgetKindsTest, AChildShowingWidgetShowsItsNamedChild) {
   widget->OnShown();
   EXPECT_EQ(child->ShownPending, 1);
   EXPECT_EQ(child->GetVisibility(), WidgetVisibility_Shown);
+}
+
+TEST_F(ShownWidgetKindsTest, TheShippedManagerGivesItsWidgetsTextsItsOwnerFont) {
+  auto* other = CreateObject<WorldHub>();
+  ScreenManager* shipped = other->GetScreenManager();
+  ASSERT_NE(shipped, nullptr);
+  auto* font = CastObject<FontAsset>(shipped->OwnerFont);
+  ASSERT_NE(font, nullptr) << "the owner font is in the manager's class data";
+  EXPECT_TRUE(font->EnsureLoaded());
+  // The world's own manager (the registered hub's) with the shipped font and side screen.
+  manager->OwnerFont = font;
+  manager->SideScreenClass = shipped->SideScreenClass;
+  auto* side = CastObject<SideScreenWidget>(manager->RecreateSideScreen(false, 0.0f));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->GetOwnerFont(), font);
+  auto* heading = CastObject<TextWidget>(side->FindChildByName(NameValue("Heading")));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->Font, font);
+  EXPECT_EQ(side->EntryTexts.Num(), 2) << "the shipped entry texts";
+  manager->OwnerFont = nullptr;
+  Destroy(other);
 }
 
 }  // namespace
