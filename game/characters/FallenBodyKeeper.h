@@ -9,12 +9,15 @@
 #include "runtime/world/Actor.h"
 
 class GameCharacter;
+class World;
 
 class FallenBodyKeeper : public Actor {
   GW_CLASS(FallenBodyKeeper, Actor)
 
  public:
   FallenBodyKeeper();
+  // The world's keeper, made on first need (null without a world).
+  static FallenBodyKeeper* ForWorld(World* world);
   // Keeps a dead character (a live one or null is ignored; a kept one is kept once).
   void Keep(GameCharacter* character);
   size_t GetKeptCount() const { return kept_.size(); }

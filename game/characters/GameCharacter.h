@@ -21,6 +21,7 @@
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlacedComponent.h"
@@ -28,6 +29,7 @@
 
 class AnimationAsset;
 class AudioComponent;
+class CharacterMotionComponent;
 class SensingComponent;
 class Controller;
 class MaterialVariant;
@@ -97,6 +99,7 @@ constexpr float CatchFactorA = 0.5f;
 constexpr double CatchFactorD = 0.9;
 constexpr float CatchFactorF = 0.9f;
 constexpr float DeathTimerRate = 0.5f;      // also CatchPlacementTime
+constexpr float CatchPlacementTime = DeathTimerRate;
 constexpr float DeathTraceDistance = 500.0f;
 constexpr float LoopSoundFadeTime = 0.5f;
 constexpr float ControllerRetireTime = 2.0f;
@@ -195,13 +198,15 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsCaught = false;
   bool ScriptFlagL = false;
   float ContactCooldown = 0.0f;
-  Actor* FollowedActor = nullptr;
+  WeakObjectPtr<Actor> FollowedActor;
   Actor* ZoneActor = nullptr;
   ObjectBase* ScriptObjectRef = nullptr;
   bool InteractionActive = false;
   bool RunInputHeld = false;
   bool AlternateMovement = false;
-  Controller* AiController = nullptr;
+  // The AI control that last held the character: it takes the character back when a player
+  // lets it go, unless it has gone meanwhile.
+  WeakObjectPtr<Controller> AiController;
   bool InRunLevel = false;
   bool IsLocallyControlled = false;
   uint32_t CharacterFlagBits = 0;
@@ -248,12 +253,13 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   TimerHandle BodyCheckTimer;
   ObjectBase* LastMarkedBy = nullptr;
   ObjectBase* SoleDamager = nullptr;
-  CharacterMovementComponent* CachedMotionComponent = nullptr;
-  ObjectBase* ProgramSession = nullptr;
+  WeakObjectPtr<CharacterMotionComponent> CachedMotionComponent;
+  // The ProgramContext (read through the central access), taken at start of play.
+  WeakObjectPtr<ObjectBase> ProgramSession;
   float BaseViewAngle = 0.0f;
   bool TickHookEnabled = true;
   bool PoseLocked = false;
-  Actor* LookAtTarget = nullptr;
+  WeakObjectPtr<Actor> LookAtTarget;
   float LookAtSpeed = 3.0f;
   bool InputGateA = true;
   bool LookInputBlocked = false;
@@ -291,7 +297,12 @@ class GameCharacter : public Character, public CharacterMotionQueries {
 
   // --- Queries
   virtual bool IsAlive() const { return Health > 0.0f; }
-  CharacterMovementComponent* GetCachedMotionComponent();
+  // The motion component when it is a CharacterMotionComponent (cached on the first success).
+  CharacterMotionComponent* GetCachedMotionComponent();
+  // The controller is a LocalPlayerControl that passes its activity test.
+  bool IsControlledByActivePlayer() const;
+  // PoseLocked, or the animation logic reports itself locked.
+  bool IsPoseLocked() const;
   float GetSpeedScaled() const;
   Transform GetViewPointTransform() const override;
   Vector3 GetViewPointLocation() const;
@@ -338,6 +349,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnDeathStarted() {}
   virtual void OnDeathFinished() {}
   virtual void EnterCaughtState() {}
+  // The caught player has been placed in front of the character that caught it.
+  virtual void OnCatchPlacementDone() {}
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}
@@ -376,6 +389,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void RecordPlayerFall();
   void EnterCaughtSequence();
   void StopCharacterTimers();
+  // A dead body goes to the world's FallenBodyKeeper, which brings it to rest.
+  void HandBodyToKeeper();
 };
 
 // Class and state tests of the characters. IsLocalPlayerControl: the object is a LocalPlayerControl

@@ -58,6 +58,14 @@ struct CharacterAiControllerTest : testing::Test {
   void SyncNavigation() { GetWorldNavigation(&test.world())->SyncLevels(); }
   void Tick(float seconds) { test.Tick(kStep, static_cast<int>(std::lround(seconds / kStep))); }
   static float Horizontal(const Vector3& a, const Vector3& b) { return (a - b).Length2D(); }
+  // Frees the actor, then makes another of its class at a new place: very likely at the freed
+  // address, so a plain pointer to the old one would take the new one for it.
+  template <class T>
+  T* ReplaceByANewOne(T* actor, const Vector3& at) {
+    test.world().RemoveActor(actor);
+    CollectDestroyedObjects();
+    return test.SpawnAt<T>(at);
+  }
 };
 
 TEST_F(CharacterAiControllerTest, StartsWithItsDefaultsAndTheCreaturesReach) {
@@ -402,6 +410,37 @@ TEST_F(CharacterAiControllerTest, ActsOnlyOnTheMainAndAltPlayerCharactersInTheOr
   controller->ActionCooldown = -1.0f;
   controller->TimeSinceSensedPlayer = AiTuning::SensedMemoryTime;
   EXPECT_FALSE(controller->CanActOnTarget()) << "not sensed lately";
+}
+
+// The creature's anchor, its patrol points and the target's followed actor, once gone, are
+// never taken for an actor made in their place.
+TEST_F(CharacterAiControllerTest, GoneAnchorsPatrolPointsAndFollowedActorsAreNeverTakenForTheirSuccessors) {
+  controller->GetLogic()->Stop();
+  creature->Anchor = test.SpawnAt<TestBoxActor>({-1000, 0, 100});
+  creature->LeashRadius = 500.0f;
+  ASSERT_FALSE(creature->IsWithinLeash({1e6f, 0, 0}));
+  ReplaceByANewOne(CastObject<TestBoxActor>(creature->GetAnchor()), {1e6f, 0, 100});
+  EXPECT_EQ(creature->GetAnchor(), nullptr);
+  EXPECT_EQ(creature->GetLeashCenter(), creature->HomePoint);
+
+  auto* point = test.SpawnAt<TestBoxActor>({-900, 0, 100});
+  creature->PatrolPoints = {point};
+  ASSERT_TRUE(controller->FollowPatrolRoute());
+  ASSERT_EQ(controller->MoveGoal, point->GetLocation());
+  const Vector3 elsewhere(5000, 5000, 100);
+  ReplaceByANewOne(point, elsewhere);
+  controller->PatrolIndex = -1;
+  controller->FollowPatrolRoute();
+  EXPECT_NE(controller->MoveGoal, elsewhere) << "walked to the actor made in the point's place";
+
+  GameCharacter* player = PlayerCharacter({400, 0, 100});
+  controller->FindTarget();
+  player->FollowedActor = test.SpawnAt<TestBoxActor>({600, 0, 100});
+  ASSERT_TRUE(controller->TargetHasFollowedActor());
+  ReplaceByANewOne(CastObject<TestBoxActor>(player->FollowedActor.Get()), elsewhere);
+  EXPECT_FALSE(controller->TargetHasFollowedActor());
+  controller->MoveToFollowedActorFront();
+  EXPECT_LT(Horizontal(controller->MoveGoal, creature->GetLocation()), 1.0f) << "nothing followed: it stays";
 }
 
 }  // namespace

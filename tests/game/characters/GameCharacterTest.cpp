@@ -6,10 +6,13 @@
 #include <limits>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgramContext.h"
+#include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GlobalNoticeList.h"
 #include "game/central/RunRules.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -44,7 +47,17 @@ class ProbeCharacter : public GameCharacter {
   }
   void TickHook(float) override { ++tickHooks; }
   void OnGlobalNotice() override { ++notices; }
+  void OnDefeated() override { ++defeats; }
+  void EnterCaughtState() override { ++caughtStates; }
+  void OnCatchPlacementDone() override {
+    ++placementsDone;
+    if (const Pawn* caught = GetWorld()->GetFirstLocalPlayerControl()->GetPawn()) placedAt = caught->GetLocation();
+  }
+  Vector3 placedAt;
   int notices = 0;
+  int defeats = 0;
+  int caughtStates = 0;
+  int placementsDone = 0;
   int tickSteps = 0;
   int tickHooks = 0;
   int runtimeHits = 0;
@@ -296,6 +309,40 @@ TEST_F(GameCharacterTest, TheAiControlTakesItsCharacterBackWhenThePlayerLetsALiv
   c->Health = 0.0f;
   player->Release();
   EXPECT_EQ(c->GetController(), nullptr);
+}
+
+// The AI control destroyed while a player holds its character: the player's release must not
+// read it, nor take the next control made in its place for it.
+TEST_F(GameCharacterTest, AnAiControlDestroyedMeanwhileIsNeverTakenForTheNextOneInItsPlace) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* ai = level.Spawn<AiControl>();
+  auto* player = level.Spawn<LocalPlayerControl>();
+  ASSERT_TRUE(ai->Possess(c));
+  ASSERT_TRUE(player->Possess(c));
+  level.world().RemoveActor(ai);
+  CollectDestroyedObjects();
+  auto* next = level.Spawn<AiControl>();  // very likely at the freed address
+  player->Release();
+  EXPECT_NE(c->AiController.Get(), next);
+  EXPECT_NE(c->GetController(), next);
+  EXPECT_EQ(next->GetPawn(), nullptr);
+}
+
+// A look-at target that is gone turns the view toward nothing, not toward an actor made in its
+// place elsewhere.
+TEST_F(GameCharacterTest, TheLookAtTurnStopsWithItsTargetAndNeverFollowsAnActorMadeInItsPlace) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* control = level.Spawn<PlayerControl>();
+  ASSERT_TRUE(control->Possess(c));
+  control->SetControlRotation(Rotation());
+  auto* target = level.SpawnAt<TestBoxActor>({2000, 0, 100});
+  c->LookAtTarget = target;
+  level.world().RemoveActor(target);
+  CollectDestroyedObjects();
+  level.SpawnAt<TestBoxActor>({0, 2000, 100});  // off to the side, likely at the old address
+  for (int i = 0; i < 30; ++i) level.Tick(1.0f / 30.0f);
+  EXPECT_FALSE(c->LookAtTarget);
+  EXPECT_NEAR(control->GetControlRotation().yaw, 0.0f, 1.0f);
 }
 
 TEST_F(GameCharacterTest, DeathLetsTheAiControlGoAndTheControlResetDestroysIt) {
@@ -575,6 +622,16 @@ TEST_F(BodyRestTest, APointOverAGapNeverBlocksAndNoPointsRestAtOnce) {
   EXPECT_FALSE(none->IsTickEnabled());  // frozen: BodyFreezeOnRest
 }
 
+TEST_F(BodyRestTest, AtRestTheNpcControllerIsSwitchedOff) {
+  GameCharacter* c = DeadWith({});
+  auto* npc = level.Spawn<NpcControllerBase>();
+  ASSERT_TRUE(npc->Possess(c));
+  ASSERT_TRUE(npc->IsLogicActive());
+  c->CheckBodyRestingOnGround();
+  EXPECT_FALSE(npc->IsLogicActive());
+  EXPECT_FALSE(npc->IsTickEnabled());
+}
+
 TEST_F(BodyRestTest, PhysicsOnAndRestRunTheMeshOperationsInTheirFixedOrder) {
   using Ops = std::vector<std::string>;
   const Ops physicsOn = {"Activate", "RefreshPhysicsState", "SetSimulatePhysics(true)", "SetAllBodiesSimulate(true)",
@@ -628,6 +685,78 @@ class ControlledByTheLocalPlayerTest : public GameCharacterTest {
   LocalPlayerControl* control = hubWorld.control;
   WorldHub* hub = hubWorld.hub;
 };
+
+// The movement stat of a character a second player holds runs out while the local player's
+// character is an untargeted one: it is caught once, pulled in and placed in front of the catcher.
+TEST_F(ControlledByTheLocalPlayerTest, ARunOutStatCatchesTheUntargetedPlayerOnceAndPlacesItInFront) {
+  struct Case {
+    int32_t option11;
+    bool caught;
+  };
+  for (const Case k : {Case{0, true}, Case{1, false}}) {
+    hubWorld.session->SetOption11(k.option11);
+    auto* player = SpawnCharacter<UntargetedPlayerCharacter>(Vector3(400.0f, 300.0f, 100.0f));
+    control->Possess(player);
+    ProbeCharacter* c = SpawnCharacter(Vector3(0.0f, 0.0f, 100.0f));
+    auto* second = level.Spawn<PlayerControl>();
+    ASSERT_TRUE(second->Possess(c));
+    c->MovementStatLimit = 0.05f;
+    for (int frame = 0; frame < 3; ++frame) level.Tick(0.05f);
+    EXPECT_EQ(c->IsCaught, k.caught) << k.option11;
+    EXPECT_EQ(player->Catchable, !k.caught) << k.option11;
+    if (k.caught) {
+      EXPECT_EQ(c->defeats, 1) << "caught once, not every frame";
+      EXPECT_EQ(c->caughtStates, 1);
+      EXPECT_NEAR(c->CatchScaledValue, 0.5f * CharacterTuning::CatchFactorA, 1e-6f);
+      level.Tick(0.05f, 12);  // the placement runs its time
+      EXPECT_EQ(c->placementsDone, 1);
+      const Vector3 d(0.8f, 0.6f, 0.0f);  // toward where the player stood
+      const Vector3 goal = c->GetLocation() - d * CharacterTuning::CatchPullDistance;
+      EXPECT_NEAR(c->placedAt.x, goal.x, 1.0f);
+      EXPECT_NEAR(c->placedAt.y, goal.y, 1.0f);
+      EXPECT_NEAR(control->GetControlRotation().yaw, Rotation::FromDirection(d).yaw, 1.0f);
+    } else {
+      EXPECT_EQ(c->caughtStates, 0) << "option 11 set: pulled, not caught";
+      EXPECT_EQ(c->MovementStat, 0.0f);
+    }
+    control->Release();
+    second->Release();
+    c->Destroy();
+    player->Destroy();
+    level.Tick(0.01f);
+  }
+}
+
+TEST_F(ControlledByTheLocalPlayerTest, StartOfPlayTakesTheRunLevelAndTheProgramsOptions) {
+  hubWorld.session->SetFloatOption5(1.0f);
+  hubWorld.session->SetFloatOption1(2.0f, true);
+  ProbeCharacter* c = SpawnCharacter();
+  EXPECT_FALSE(c->InRunLevel);
+  EXPECT_EQ(c->ProgramSession.Get(), hubWorld.session);
+  c->SpeedScale = 1.5f;
+  EXPECT_FLOAT_EQ(c->GetSpeedScaled(), 3.0f);
+  EXPECT_FLOAT_EQ(c->GetViewAngle(), 1.0f * CharacterTuning::ViewAngleOptionScale -
+                                         CharacterTuning::ViewAngleOptionOffset + c->BaseViewAngle);
+
+  level.world().SetRulesObject(level.Spawn<RunRules>());
+  ProbeCharacter* runner = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  EXPECT_TRUE(runner->InRunLevel);
+  control->Possess(runner);
+  runner->MovementStatLimit = 1000.0f;
+  level.Tick(0.1f);
+  EXPECT_EQ(runner->MovementStat, 0.0f) << "no movement stat in a run level";
+}
+
+TEST_F(ControlledByTheLocalPlayerTest, ActivePlayerPoseLockAndTheCachedMotionComponentsClass) {
+  ProbeCharacter* c = SpawnCharacter();
+  EXPECT_FALSE(c->IsControlledByActivePlayer());
+  control->Possess(c);
+  EXPECT_TRUE(c->IsControlledByActivePlayer());
+  EXPECT_FALSE(c->IsPoseLocked());
+  c->PoseLocked = true;
+  EXPECT_TRUE(c->IsPoseLocked());
+  EXPECT_NE(c->GetCachedMotionComponent(), nullptr) << "a character's motion part is a CharacterMotionComponent";
+}
 
 TEST_F(ControlledByTheLocalPlayerTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsCharacter) {
   ProbeCharacter* c = SpawnCharacter();
