@@ -74,7 +74,10 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("RegenerationThreshold", &GameCharacter::RegenerationThreshold)
       .Member("DamageOverlayMaterial", &GameCharacter::DamageOverlayMaterial)
       .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
-      .Member("BodyMesh", &GameCharacter::BodyMesh);
+      .Member("BodyMesh", &GameCharacter::BodyMesh)
+      .Member("ScriptFlagB", &GameCharacter::ScriptFlagB);
+  d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
+      .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -235,6 +238,19 @@ float GameCharacter::GetSpeedScaled() const {
 
 bool GameCharacter::IsControlledByActivePlayer() const {
   return IsControlActivePlayer(AsLocalPlayerControl(GetController()));
+}
+
+bool GameCharacter::HasAnimationPointName(NameValue name) const {
+  const SkeletalMeshComponent* mesh = GetMesh();
+  auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+  return logic && logic->HasPointName(name);
+}
+
+void GameCharacter::SetAnimationPointNames(const DynamicArray<NameValue>& names, bool on) {
+  const SkeletalMeshComponent* mesh = GetMesh();
+  auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+  if (!logic) return;
+  for (const NameValue& name : names) logic->SetPointNameActive(name, on);
 }
 
 bool GameCharacter::IsPoseLocked() const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/CharacterTuningRecord.h"
@@ -293,6 +294,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsDisabledForMotion() const override { return IsDisabled; }
   float GetHealthForMotion() const override { return Health; }
   bool IsLocallyControlledCharacter() const override { return IsLocallyControlled; }
+  // ScriptFlagB is the script's switch that holds the animation's movement speed at 0 (our
+  // choice of the flag: no other behaviour reads it).
+  bool IsMovementSuppressed() const override { return ScriptFlagB; }
   PlacedComponent* GetViewComponentForMotion() const override { return ViewComponent; }
 
   // --- Queries
@@ -303,6 +307,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsControlledByActivePlayer() const;
   // PoseLocked, or the animation logic reports itself locked.
   bool IsPoseLocked() const;
+  // The mesh point names of the animation logic: false / nothing without a CharacterAnimationLogic.
+  bool HasAnimationPointName(NameValue name) const;
+  void SetAnimationPointNames(const DynamicArray<NameValue>& names, bool on);
   float GetSpeedScaled() const;
   Transform GetViewPointTransform() const override;
   Vector3 GetViewPointLocation() const;

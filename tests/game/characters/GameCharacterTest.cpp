@@ -11,6 +11,7 @@
 #include "game/characters/GlobalNoticeList.h"
 #include "game/central/RunRules.h"
 #include "game/characters/AiControlledCharacter.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/NpcControllerBase.h"
 #include "game/screens/KeyedMeterStore.h"
@@ -142,6 +143,35 @@ TEST_F(GameCharacterTest, ConstructionGivesTheDefaultsAndTheNamedParts) {
   EXPECT_TRUE(c->GetViewPointLocation().Equals(c->ViewComponent->GetWorldLocation()));
   ASSERT_NE(c->DamageOverlay, nullptr);
   EXPECT_EQ(c->DamageOverlay->Level, 0.0f);
+}
+
+TEST_F(GameCharacterTest, PointNamesAndTheMovementSwitchReachTheAnimationLogic) {
+  ProbeCharacter* c = SpawnCharacter();
+  const NameValue hand("Hand"), tail("Tail");
+  EXPECT_FALSE(c->HasAnimationPointName(hand)) << "no animation logic yet";
+  auto* asset = CreateObject<SkeletalMeshAsset>(c);
+  asset->sockets.emplace_back(hand, Transform());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  c->GetMesh()->SetMesh(asset);
+  auto* logic = CastObject<CharacterAnimationLogic>(c->GetMesh()->GetAnimationLogic());
+  ASSERT_NE(logic, nullptr);
+  DynamicArray<NameValue> names;
+  names.Add(hand);
+  names.Add(tail);
+  c->SetAnimationPointNames(names, true);
+  EXPECT_TRUE(c->HasAnimationPointName(hand));
+  EXPECT_FALSE(c->HasAnimationPointName(tail)) << "the mesh has no such point";
+  c->SetAnimationPointNames(names, false);
+  EXPECT_FALSE(c->HasAnimationPointName(hand));
+
+  logic->UpdateLogic(0.1f);  // takes its owner
+  for (bool suppressed : {true, false}) {
+    c->ScriptFlagB = suppressed;
+    c->SetLocation(c->GetLocation() + Vector3(30.0f, 0.0f, 0.0f));
+    c->GetCharacterMovement()->velocity = Vector3(300.0f, 0.0f, 0.0f);
+    logic->UpdateLogic(0.1f);
+    EXPECT_EQ(logic->MoveSpeed > 0.0f, !suppressed) << suppressed;
+  }
 }
 
 TEST_F(GameCharacterTest, FlagBitsCountFromOneModulo32AndTheTestReadsTheLowByte) {
