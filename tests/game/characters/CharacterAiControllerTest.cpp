@@ -443,4 +443,133 @@ TEST_F(CharacterAiControllerTest, GoneAnchorsPatrolPointsAndFollowedActorsAreNev
   EXPECT_LT(Horizontal(controller->MoveGoal, creature->GetLocation()), 1.0f) << "nothing followed: it stays";
 }
 
+// The two utility scores the decision logic weighs, against their formulas with the same draws.
+TEST_F(CharacterAiControllerTest, ChaseAndWanderScoresFollowTheirFormulas) {
+  controller->GetLogic()->Stop();
+  using namespace AiTuning;
+  EXPECT_EQ(controller->ScoreChase(1.0f), 0.0f) << "no target";
+  GameCharacter* player = PlayerCharacter({400, 0, 100});
+  controller->FindTarget();
+  controller->MoveGoal = creature->GetLocation() + Vector3(300, 0, 0);
+  const float d2 = (creature->GetLocation() - controller->MoveGoal).LengthSquared();
+  for (float x : {0.5f, 2.0f}) {
+    PlatformSrand(11);
+    const float a = PlatformRandFraction(), r2 = PlatformRandFraction(), r3 = PlatformRandFraction();
+    const float b = std::min((r2 * ChaseScale - ChaseOffset) * x, ChaseCap);
+    const float c = r3 * ChaseBase + ChaseBase;
+    const float look = controller->IsTargetLookingAway() ? LookingAwayWeight : FacingWeight;
+    PlatformSrand(11);
+    EXPECT_FLOAT_EQ(controller->ScoreChase(x), b + a * std::min(d2 * ChaseDistanceWeight - c, ChaseBase) + a * look) << x;
+
+    PlatformSrand(12);
+    const float g = std::min((PlatformRandFraction() * WanderScale - ChaseOffset) * x, WanderCap);
+    PlatformSrand(12);
+    EXPECT_FLOAT_EQ(controller->ScoreWander(x), g + std::min(d2 * WanderDistanceWeight, ChaseBase) + NotActingBonus)
+        << "not acting on the target: the bonus " << x;
+  }
+  controller->ReactToCharacter(player);
+  Tick(1.5f);
+  controller->ActionCooldown = -1.0f;
+  controller->TimeSinceSensedPlayer = 0.0f;
+  ASSERT_TRUE(controller->CanActOnTarget());
+  PlatformSrand(12);
+  const float g = std::min((PlatformRandFraction() * WanderScale - ChaseOffset) * 1.0f, WanderCap);
+  const float d = std::min((creature->GetLocation() - controller->MoveGoal).LengthSquared() * WanderDistanceWeight, ChaseBase);
+  PlatformSrand(12);
+  EXPECT_FLOAT_EQ(controller->ScoreWander(1.0f), g + d) << "acting: no bonus";
+  controller->ForcedMove = true;
+  EXPECT_EQ(controller->ScoreWander(1.0f), FarDistance);
+}
+
+TEST_F(CharacterAiControllerTest, KeepsMovingUntilTheGoalIsReachedUprightWhilePursuingOrForced) {
+  controller->GetLogic()->Stop();
+  struct Case {
+    const char* what;
+    float goalDistance;
+    bool pursuing, forced, suppressed, keeps;
+  };
+  const Case cases[] = {
+      {"far, pursuing", 400.0f, true, false, false, true},
+      {"far, not pursuing", 400.0f, false, false, false, false},
+      {"far, gauge suppressed", 400.0f, true, false, true, false},
+      {"reached", 50.0f, true, false, false, false},
+      {"reached but forced", 50.0f, false, true, true, true},
+  };
+  for (const Case& k : cases) {
+    controller->MoveGoal = creature->GetLocation() + Vector3(k.goalDistance, 0, 0);
+    controller->IsPursuing = k.pursuing;
+    controller->ForcedMove = k.forced;
+    creature->GaugeSuppressed = k.suppressed;
+    EXPECT_EQ(controller->ShouldKeepMoving(), k.keeps) << k.what;
+  }
+}
+
+TEST_F(CharacterAiControllerTest, LeapsNeedSightReachAndLeashAndLandOnTheGround) {
+  controller->GetLogic()->Stop();
+  GameCharacter* player = PlayerCharacter({600, 0, 100});
+  controller->FindTarget();
+  Tick(0.6f);  // the sight check has run
+  ASSERT_TRUE(controller->HasLineOfSightToTarget());
+  EXPECT_TRUE(controller->CanLeapAtTarget());
+  controller->MoveGoal = player->GetLocation();
+  PlatformSrand(5);
+  ASSERT_TRUE(controller->TryLeapAtTarget());
+  EXPECT_EQ(controller->LeapOrigin, creature->GetLocation());
+  EXPECT_NEAR(controller->LeapLandingPoint.y, 0.0f, 1.0f) << "along the direction to the goal";
+  EXPECT_GT(controller->LeapLandingPoint.x, AiTuning::MinLeapDistance - 1.0f);
+  EXPECT_EQ(controller->LeapLandingPoint.z, creature->GetLocation().z);
+
+  // PrepareLeapTransform ends the leap on the target, facing it.
+  controller->ActionCooldown = -1.0f;
+  controller->ReactToCharacter(player);
+  Tick(1.0f);
+  controller->TimeSinceSensedPlayer = 0.0f;
+  ASSERT_TRUE(controller->CanActOnTarget());
+  EXPECT_TRUE(controller->PrepareLeapTransform());
+  EXPECT_TRUE(controller->LeapTransform.translation.Equals(player->GetLocation(), 1.0f));
+  EXPECT_TRUE(controller->LeapTransform.rotation.GetForwardVector().Equals(controller->DirectionToTarget(), 1e-3f));
+
+  struct Refusal {
+    const char* what;
+    std::function<void(bool)> set;
+  };
+  const Refusal refusals[] = {
+      {"no leaping", [&](bool on) { creature->CanLeap = !on; }},
+      {"too far", [&](bool on) { creature->MaxLeapDistance = on ? 100.0f : 1000.0f; }},
+      {"outside the leash", [&](bool on) {
+         creature->Anchor = on ? static_cast<Actor*>(test.SpawnAt<TestBoxActor>({-3000, 0, 100})) : nullptr;
+       }},
+  };
+  for (const Refusal& r : refusals) {
+    r.set(true);
+    EXPECT_FALSE(controller->CanLeapAtTarget()) << r.what;
+    EXPECT_FALSE(controller->TryLeapAtTarget()) << r.what;
+    r.set(false);
+    EXPECT_TRUE(controller->CanLeapAtTarget()) << r.what;
+  }
+}
+
+TEST_F(CharacterAiControllerTest, BackToTheLeashAndAwayFromTheTarget) {
+  controller->GetLogic()->Stop();
+  creature->Anchor = test.SpawnAt<TestBoxActor>({-1000, 0, 100});
+  creature->LeashRadius = 1200.0f;
+  controller->MoveGoal = {3000, 0, 0};  // outside the leash: a goal inside it is drawn
+  EXPECT_TRUE(controller->ReturnToLeash()) << "still on its way, nothing to act on";
+  EXPECT_TRUE(controller->IsGoalWithinLeash(controller->MoveGoal));
+  EXPECT_TRUE(controller->IsPursuing);
+  controller->MoveGoal = creature->GetLocation();
+  EXPECT_FALSE(controller->ReturnToLeash()) << "at its goal";
+
+  GameCharacter* player = PlayerCharacter({300, 0, 100});
+  controller->FindTarget();
+  controller->ReactToCharacter(player);
+  Tick(1.5f);
+  controller->ActionCooldown = -1.0f;
+  controller->TimeSinceSensedPlayer = 0.0f;
+  ASSERT_TRUE(controller->CanActOnTarget());
+  creature->ConsumeMovementInputVector();
+  controller->MoveAwayFromTarget();
+  EXPECT_LT(creature->GetPendingMovementInputVector().x, -0.9f) << "pushed away from the target";
+}
+
 }  // namespace
