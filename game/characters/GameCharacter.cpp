@@ -665,7 +665,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   LocalPlayerControl* control = AsLocalPlayerControl(GetController());
   if (IgnoreDamage || ControlIgnoresDamage(control)) return 0.0f;
   if (Health <= 0.0f) return 0.0f;
-  if (SoleDamager && causer != SoleDamager) damage = 0.0f;
+  if (SoleDamager && SoleDamager.Get() != causer) damage = 0.0f;
   const ClassRecord* type = event.damageTypeClass;
   if (IsNotExemptCharacter(this) && IsDamageTypeOf(type, ImmuneClassDamageType::StaticClass())) return 0.0f;
   if (type == LethalDamageType::StaticClass()) damage = MaxHealth;
@@ -712,7 +712,7 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       StateComponent = nullptr;
     }
   }
-  if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
+  if ((::IsPlayerControlled(LastMarkedBy.Get()) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
     if (CastObject<AiControlledCharacter>(this))
       AddToKeyedMeter(this, CreatureKillMeterName(), 1.0f);
     if (rules) {

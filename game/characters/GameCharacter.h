@@ -47,7 +47,7 @@ class TimedCharacterHandle : public ObjectBase {
   float Level = 0.0f;
   bool Active = false;
   MutableMaterial* Material = nullptr;
-  ViewPointComponent* ViewComponent = nullptr;
+  WeakObjectPtr<ViewPointComponent> ViewComponent;
 };
 
 // The view point: the character's eye, its view angle and the weighted screen materials laid
@@ -153,7 +153,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsDisabled = false;
   bool NotExemptAtStart = false;
   bool UntargetedAtStart = false;
-  ObjectBase* CarrierObject = nullptr;
+  WeakObjectPtr<ObjectBase> CarrierObject;
   CharacterTuningRecord Tuning;
   ClassRecord* GaugeClass = nullptr;
   float RepeatInterval = 0.0f;
@@ -200,8 +200,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool ScriptFlagL = false;
   float ContactCooldown = 0.0f;
   WeakObjectPtr<Actor> FollowedActor;
-  Actor* ZoneActor = nullptr;
-  ObjectBase* ScriptObjectRef = nullptr;
+  WeakObjectPtr<Actor> ZoneActor;
+  WeakObjectPtr<ObjectBase> ScriptObjectRef;
   bool InteractionActive = false;
   bool RunInputHeld = false;
   bool AlternateMovement = false;
@@ -235,7 +235,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float OverlayFade = 0.0f;
   float OverlayTimeLeft = -1.0f;
   bool GaugeSuppressed = false;
-  std::vector<ObjectBase*> AttachedObjects;
+  std::vector<WeakObjectPtr<ObjectBase>> AttachedObjects;
   MaterialVariant* OverlayMaterial = nullptr;
   MutableMaterial* OverlayMaterialInstance = nullptr;
   MaterialVariant* WarpMaterial = nullptr;
@@ -243,17 +243,17 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool WarpActive = false;
   float WarpProgress = 0.0f;
   float WarpDuration = 0.0f;
-  Actor* WarpTarget = nullptr;
+  WeakObjectPtr<Actor> WarpTarget;
   Vector3 WarpOffset;
   Vector3 WarpStartLocation;
   MaterialVariant* DamageOverlayMaterial = nullptr;
   TimedCharacterHandle* DamageOverlay = nullptr;
-  Actor* GaugeActor = nullptr;
+  WeakObjectPtr<Actor> GaugeActor;
   float RegenerationThreshold = 0.3f;
   TimerHandle LookAtTimer;
   TimerHandle BodyCheckTimer;
-  ObjectBase* LastMarkedBy = nullptr;
-  ObjectBase* SoleDamager = nullptr;
+  WeakObjectPtr<ObjectBase> LastMarkedBy;
+  WeakObjectPtr<ObjectBase> SoleDamager;
   WeakObjectPtr<CharacterMotionComponent> CachedMotionComponent;
   // The ProgramContext (read through the central access), taken at start of play.
   WeakObjectPtr<ObjectBase> ProgramSession;

@@ -471,6 +471,19 @@ TEST_F(GameCharacterTest, ASoleDamagerTurnsOtherHitsToZeroExceptTheLethalType) {
   EXPECT_LE(c->Health, 0.0f);
 }
 
+// A holder that is gone holds nothing: the next character made in its place is no sole damager.
+TEST_F(GameCharacterTest, ASoleDamagerThatIsGoneIsNeverTakenForTheNextObjectInItsPlace) {
+  ProbeCharacter* c = SpawnCharacter();
+  ProbeCharacter* holder = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  ProbeCharacter* other = SpawnCharacter(Vector3(600.0f, 0.0f, 100.0f));
+  c->SoleDamager = holder;
+  level.world().RemoveActor(holder);
+  CollectDestroyedObjects();
+  ProbeCharacter* next = SpawnCharacter(Vector3(900.0f, 0.0f, 100.0f));  // likely at the freed address
+  EXPECT_EQ(c->CharacterTakeDamage(100.0f, {}, nullptr, other), 100.0f) << "no holder: every causer counts";
+  EXPECT_FALSE(c->SoleDamager == next);
+}
+
 TEST_F(GameCharacterTest, AHitPlaysTheHurtSoundOnlyWhenNoneIsPlaying) {
   ProbeCharacter* c = SpawnCharacter();
   auto* sound = CreateObject<SoundAsset>(c);
