@@ -627,6 +627,16 @@ TimedCharacterHandle* GameCharacter::CreateTimedCharacterHandle(MaterialVariant*
   return handle;
 }
 
+NameValue TimedCharacterHandle::AnimatedLevelName() { return NameValue("HandleLevel"); }
+
+void TimedCharacterHandle::AnimateLevel(float start, float target, float duration) {
+  // The handle lives in its character (or the view component's owner), which knows the world.
+  AddValueCallbackEntry(GetPerObjectEntryList(GetOwner()), this, &TimedCharacterHandle::ApplyAnimatedLevel, AnimatedLevelName(),
+                        start, target, duration, PerObjectEntryList::kCurveLinear, 0);
+}
+
+void TimedCharacterHandle::ApplyAnimatedLevel(float level) { GameCharacter::SetClampedLevel(this, level); }
+
 void GameCharacter::SetClampedLevel(TimedCharacterHandle* handle, float level) {
   if (!handle) return;
   handle->Level = level >= 0.0f ? std::min(level, Unit) : 0.0f;

@@ -48,6 +48,12 @@ class TimedCharacterHandle : public ObjectBase {
   bool Active = false;
   MutableMaterial* Material = nullptr;
   WeakObjectPtr<ViewPointComponent> ViewComponent;
+
+  // Drives the level from start to target over duration seconds through the local player's entry
+  // list (linear); each value goes through GameCharacter::SetClampedLevel.
+  void AnimateLevel(float start, float target, float duration);
+  void ApplyAnimatedLevel(float level);
+  static NameValue AnimatedLevelName();
 };
 
 // The view point: the character's eye, its view angle and the weighted screen materials laid

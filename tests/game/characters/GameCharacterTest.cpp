@@ -801,6 +801,19 @@ TEST_F(ControlledByTheLocalPlayerTest, ActivePlayerPoseLockAndTheCachedMotionCom
   EXPECT_NE(c->GetCachedMotionComponent(), nullptr) << "a character's motion part is a CharacterMotionComponent";
 }
 
+TEST_F(ControlledByTheLocalPlayerTest, AnAnimatedLevelRunsThroughTheEntryListAndIsClamped) {
+  ProbeCharacter* c = SpawnCharacter();
+  TimedCharacterHandle* handle = c->CreateTimedCharacterHandle(nullptr, c->ViewComponent, 0.0f);
+  handle->AnimateLevel(0.5f, 1.5f, 1.0f);
+  level.Tick(0.25f);
+  EXPECT_NEAR(handle->Level, 0.75f, 0.02f) << "linear";
+  level.Tick(0.25f, 4);
+  EXPECT_EQ(handle->Level, 1.0f) << "clamped to the top";
+  handle->AnimateLevel(1.0f, -1.0f, 0.5f);
+  level.Tick(0.25f, 3);
+  EXPECT_EQ(handle->Level, 0.0f);
+}
+
 TEST_F(ControlledByTheLocalPlayerTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsCharacter) {
   ProbeCharacter* c = SpawnCharacter();
   control->Possess(c);
