@@ -32,6 +32,14 @@ class RefusingMainCharacter : public PlayerCharacterMain {
   bool VetoesBeingActedOn() const override { return refuse; }
 };
 
+// Counts the reached-by-AI hook.
+class ReachCountingControl : public LocalPlayerControl {
+  GW_CLASS(ReachCountingControl, LocalPlayerControl)
+ public:
+  int reached = 0;
+  void OnReachedByAi() override { ++reached; }
+};
+
 struct CharacterAiControllerTest : testing::Test {
   static constexpr float kStep = 1.0f / 60.0f;
   PhysicsTestLevel test;
@@ -570,6 +578,36 @@ TEST_F(CharacterAiControllerTest, BackToTheLeashAndAwayFromTheTarget) {
   creature->ConsumeMovementInputVector();
   controller->MoveAwayFromTarget();
   EXPECT_LT(creature->GetPendingMovementInputVector().x, -0.9f) << "pushed away from the target";
+}
+
+TEST_F(CharacterAiControllerTest, ALeapHitTellsTheLocalControlOfANonExemptLiveCharacterOnly) {
+  controller->GetLogic()->Stop();
+  auto* control = test.Spawn<ReachCountingControl>();
+  struct Case {
+    const char* what;
+    ClassRecord* cls;
+    bool local, disabled;
+    int reached;
+  };
+  const Case cases[] = {
+      {"alt, local control", PlayerCharacterAlt::StaticClass(), true, false, 1},
+      {"alt, disabled", PlayerCharacterAlt::StaticClass(), true, true, 0},
+      {"alt, other control", PlayerCharacterAlt::StaticClass(), false, false, 0},
+      {"main (exempt while active)", PlayerCharacterMain::StaticClass(), true, false, 0},
+  };
+  for (const Case& k : cases) {
+    auto* character = CastObject<GameCharacter>(test.world().CreateActorAt(k.cls, {300, 0, 100}, Rotation()));
+    ASSERT_NE(character, nullptr) << k.what;
+    character->IsDisabled = k.disabled;
+    Controller* holder = k.local ? static_cast<Controller*>(control) : test.Spawn<PlayerControl>();
+    holder->Possess(character);
+    control->reached = 0;
+    controller->OnLeapHitCharacter(character);
+    EXPECT_EQ(control->reached, k.reached) << k.what;
+    holder->Release();
+    test.world().RemoveActor(character);
+    test.Tick(kStep);
+  }
 }
 
 }  // namespace
