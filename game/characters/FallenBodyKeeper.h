@@ -2,7 +2,8 @@
 // FallenBodyKeeper: the world object that keeps fallen characters until their bodies settle. Each
 // frame it switches a kept body to simulated physics while its mesh does not simulate, and once
 // it does runs the first rest check and lets the character go (the check repeats on the
-// character's own timer). A kept character that is gone is forgotten.
+// character's own timer). A kept character that is gone is forgotten. The death sequence hands
+// each body to the world's keeper once its death timer has run.
 #include <vector>
 
 #include "runtime/object/WeakObjectRef.h"

@@ -511,7 +511,8 @@ void GameCharacter::TickAlive(float dt) {
 }
 
 float GameCharacter::GetViewAngle() const {
-  return GetSessionViewAngleOption(AsProgramContext(ProgramSession.Get())) * ViewAngleOptionScale - ViewAngleOptionOffset + BaseViewAngle + ViewAngleOffsetB +
+  const float option = GetSessionViewAngleOption(AsProgramContext(ProgramSession.Get()));
+  return option * ViewAngleOptionScale - ViewAngleOptionOffset + BaseViewAngle + ViewAngleOffsetB +
          ViewAngleOffsetA + ViewAngleOffsetC;
 }
 
@@ -581,7 +582,8 @@ void GameCharacter::EnterCaughtSequence() {
     TraceQueryParams params = StandardQuery(this);
     params.ExcludeActor(player);
     const RoundVolume* shape = player->GetCapsuleComponent();
-    const CollisionShape capsule = shape ? shape->GetCollisionShape() : CollisionShape::MakeCapsule(CapsuleRadius, CapsuleHeightA);
+    const CollisionShape capsule =
+        shape ? shape->GetCollisionShape() : CollisionShape::MakeCapsule(CapsuleRadius, CapsuleHeightA);
     HitResult hit;
     if (scene->SweepSingle(hit, player->GetLocation(), goal, player->GetQuaternion(), CollisionChannel_Visibility,
                            capsule, params))
@@ -631,8 +633,8 @@ NameValue TimedCharacterHandle::AnimatedLevelName() { return NameValue("HandleLe
 
 void TimedCharacterHandle::AnimateLevel(float start, float target, float duration) {
   // The handle lives in its character (or the view component's owner), which knows the world.
-  AddValueCallbackEntry(GetPerObjectEntryList(GetOwner()), this, &TimedCharacterHandle::ApplyAnimatedLevel, AnimatedLevelName(),
-                        start, target, duration, PerObjectEntryList::kCurveLinear, 0);
+  AddValueCallbackEntry(GetPerObjectEntryList(GetOwner()), this, &TimedCharacterHandle::ApplyAnimatedLevel,
+                        AnimatedLevelName(), start, target, duration, PerObjectEntryList::kCurveLinear, 0);
 }
 
 void TimedCharacterHandle::ApplyAnimatedLevel(float level) { GameCharacter::SetClampedLevel(this, level); }
