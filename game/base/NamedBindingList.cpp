@@ -39,7 +39,8 @@ class NamedBindingSnapshot {
 bool IsStaleBinding(const NamedBinding& entry) { return entry.functionName.IsNone() || !entry.object.IsValid(true); }
 
 bool SameNamedBinding(const NamedBinding& a, const NamedBinding& b) {
-  // WeakObjectRef's equality counts two references that no longer resolve as equal.
+  // Same table entry: two entries whose objects have gone stay apart, so removal by value takes
+  // out the very entry that went stale.
   return a.object == b.object && a.functionName == b.functionName;
 }
 

@@ -22,8 +22,8 @@ using NamedBinding = ScriptDelegate;
 
 // Neither fired nor kept: no name, or the object does not resolve even while being destroyed.
 bool IsStaleBinding(const NamedBinding& entry);
-// Same name, and the same object or two objects that no longer resolve (so any two stale entries
-// of one name are the same).
+// Same name and the same object reference (slot and serial): two entries whose objects have both
+// gone are not the same.
 bool SameNamedBinding(const NamedBinding& a, const NamedBinding& b);
 
 // The list has the layout of the reflection runtime's multicast event member, which is how a

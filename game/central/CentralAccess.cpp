@@ -280,6 +280,10 @@ bool ControlIgnoresDamage(LocalPlayerControl* control) { return control && contr
 bool IsControlFollowingOwnCharacter(LocalPlayerControl* control) {
   return LocalPlayerControl::IsFollowingOwnCharacter(control);
 }
+bool IsControlActivePlayer(LocalPlayerControl* control) { return control && control->IsActivePlayerControl(); }
+float GetSessionSpeedFactor(ProgramContext* context) { return context ? context->NormalisedFloatOption1(true) : 1.0f; }
+float GetSessionViewAngleOption(ProgramContext* context) { return context ? context->GetFloatOption5() : 0.5f; }
+int32_t GetSessionOption11(ProgramContext* context) { return context ? context->GetOption11() : 0; }
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
   if (control) control->HandleKeyedEvent(key);
 }

@@ -274,6 +274,13 @@ bool ControlHoldsMovementStat(LocalPlayerControl* control);
 bool ControlIgnoresDamage(LocalPlayerControl* control);
 // LocalPlayerControl::IsFollowingOwnCharacter (false for a null control).
 bool IsControlFollowingOwnCharacter(LocalPlayerControl* control);
+// LocalPlayerControl::IsActivePlayerControl (false for a null control).
+bool IsControlActivePlayer(LocalPlayerControl* control);
+// The options the characters read: the speed factor (FloatOption1 as its value), the view-angle
+// option (FloatOption5) and option 11; without a context 1.0, 0.5 and 0.
+float GetSessionSpeedFactor(ProgramContext* context);
+float GetSessionViewAngleOption(ProgramContext* context);
+int32_t GetSessionOption11(ProgramContext* context);
 // LocalPlayerControl::HandleKeyedEvent.
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).

@@ -81,7 +81,7 @@ AiControlledCharacter::AiControlledCharacter() {
   if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->orientRotationToMovement = true;
 }
 
-Actor* AiControlledCharacter::GetAnchor() const { return IsObjectUsable(Anchor) ? Anchor : nullptr; }
+Actor* AiControlledCharacter::GetAnchor() const { return Anchor.Get(); }
 
 Vector3 AiControlledCharacter::GetLeashCenter() const {
   const Actor* anchor = GetAnchor();
@@ -207,7 +207,11 @@ void AiControlledCharacter::OnStartPlay() {
     sensing->HeardList.AddUnique({WeakObjectRef(this), HeardHandlerName()});
     sensing->SeenList.AddUnique({WeakObjectRef(this), SeenHandlerName()});
   }
-  if (!PatrolTag.IsNone()) CollectWorldActorsWithTag(this, PatrolTag, PatrolPoints);
+  if (!PatrolTag.IsNone()) {
+    std::vector<Actor*> tagged;
+    CollectWorldActorsWithTag(this, PatrolTag, tagged);
+    PatrolPoints.assign(tagged.begin(), tagged.end());
+  }
   if (const CharacterMovementComponent* motion = GetCharacterMovement()) RestoreSpeed = motion->maxWalkSpeed;
   HomePoint = GetLocation();
   if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {

@@ -28,7 +28,7 @@ class AiControlledCharacter : public GameCharacter {
   AiControlledCharacter();
 
   // --- Fields the controller reads, with their defaults
-  Actor* Anchor = nullptr;          // leash centre; without it the leash is off
+  WeakObjectPtr<Actor> Anchor;      // leash centre; without it (or once it is gone) the leash is off
   bool RequiresPath = false;        // MoveTo stops rather than go straight when no path exists
   bool CanClimb = true;
   bool UsePath = true;              // copied into the controller's UsePathfinding at every MoveTo
@@ -36,7 +36,7 @@ class AiControlledCharacter : public GameCharacter {
   bool StayNearHome = true;         // clear: a CharacterAiController taking it roams around itself
   bool LongReach = false;           // the controller's attack range becomes the long one
   NameValue PatrolTag;              // when set, PatrolPoints is filled at start of play
-  std::vector<Actor*> PatrolPoints;
+  std::vector<WeakObjectPtr<Actor>> PatrolPoints;
   bool ShowDebug = false;
   float MaxLeapDistance = 1000.0f;
   float LeashRadius = 2000.0f;

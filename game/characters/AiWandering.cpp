@@ -84,7 +84,7 @@ bool CharacterAiController::HasLineOfSightToTarget() {
   HitResult hit;
   scene->SweepSingle(hit, CreatureLocation(), target->GetViewPointLocation(), Quaternion(), CollisionChannel_Visibility,
                      CollisionShape::MakeSphere(SightSweepRadius), AiQueryParams(this, GetPawn()));
-  const Actor* followed = IsObjectUsable(target->FollowedActor) ? target->FollowedActor : nullptr;
+  const Actor* followed = target->FollowedActor.Get();
   const bool hitTarget = hit.blockingHit && hit.actor.Get() == target;
   bool answer = false;
   if (!followed) {
@@ -275,10 +275,10 @@ void CharacterAiController::MoveToTarget() {
 void CharacterAiController::MoveToFollowedActorFront() {
   Vector3 point = CreatureLocation();
   const GameCharacter* target = FindTarget();
-  if (target && IsObjectUsable(target->FollowedActor)) {
-    const Vector3 forward = target->FollowedActor->GetForwardVector();
+  if (const Actor* followed = target ? target->FollowedActor.Get() : nullptr) {
+    const Vector3 forward = followed->GetForwardVector();
     point = HasLineOfSightToTarget() ? AiLocationOf(target) + forward * LiftDistance
-                                     : AiLocationOf(target->FollowedActor) + forward * FollowSightDistance;
+                                     : AiLocationOf(followed) + forward * FollowSightDistance;
   }
   MoveTo(point);
 }
@@ -287,7 +287,7 @@ bool CharacterAiController::ChaseTarget() {
   if (CanActOnTarget()) {
     const GameCharacter* target = GetCurrentTarget();
     if (!IsGoalWithinLeash(AiLocationOf(target))) return false;
-    if (IsObjectUsable(target->FollowedActor)) {
+    if (target->FollowedActor) {
       IsPursuing = false;
       MoveToFollowedActorFront();
     } else {
@@ -300,7 +300,7 @@ bool CharacterAiController::ChaseTarget() {
   if (!target) return false;
   if (target->ZoneActor)
     MoveGoal = ChooseAiDestination();
-  else if (IsObjectUsable(target->FollowedActor))
+  else if (target->FollowedActor)
     MoveToFollowedActorFront();
   return false;
 }
@@ -330,12 +330,12 @@ bool CharacterAiController::FollowPatrolRoute() {
     PatrolIndex = -1;
     return false;
   }
-  const std::vector<Actor*> points = creature->PatrolPoints;
+  const std::vector<WeakObjectPtr<Actor>> points = creature->PatrolPoints;
   if (PatrolIndex < 0 || PatrolIndex >= static_cast<int32_t>(points.size())) {
     float best = PatrolStartDistance;
     int32_t index = 0;
     for (size_t i = 0; i < points.size(); ++i) {
-      const float d = Vector3::Distance(AiLocationOf(IsObjectUsable(points[i]) ? points[i] : nullptr), CreatureLocation());
+      const float d = Vector3::Distance(AiLocationOf(points[i].Get()), CreatureLocation());
       if (d < best) {
         best = d;
         index = static_cast<int32_t>(i);
@@ -343,8 +343,7 @@ bool CharacterAiController::FollowPatrolRoute() {
     }
     PatrolIndex = index;
   }
-  const Actor* point = points[static_cast<size_t>(PatrolIndex)];
-  MoveTo(AiLocationOf(IsObjectUsable(point) ? point : nullptr));
+  MoveTo(AiLocationOf(points[static_cast<size_t>(PatrolIndex)].Get()));
   if (IsNearGoal(NearDistance)) PatrolIndex = (PatrolIndex + 1) % static_cast<int32_t>(points.size());
   return true;
 }

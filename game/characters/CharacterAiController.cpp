@@ -90,7 +90,7 @@ bool CharacterAiController::CanActOnTarget() {
   if (target->VetoesBeingActedOn()) return false;
   const auto* main = CastObject<PlayerCharacterMain>(target);
   if (!main && !CastObject<PlayerCharacterAlt>(target)) return false;
-  if (main && (main->UsedActor || main->MarkedObject || main->ScriptObjectRef)) return false;
+  if (main && (main->UsedActor || main->MarkedObject || main->ScriptObjectRef.Get())) return false;
   if (target->IsHeld) return false;
   if (TimeSinceSensedPlayer >= SensedMemoryTime) return false;
   const World* world = GetWorld();

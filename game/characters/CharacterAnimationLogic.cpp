@@ -32,7 +32,9 @@ GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
       .Member("CurrentAction", &CharacterAnimationLogic::CurrentAction)
       .Member("PlayerNear", &CharacterAnimationLogic::PlayerNear)
       .Member("MoveSpeed", &CharacterAnimationLogic::MoveSpeed)
-      .Member("TurnAmount", &CharacterAnimationLogic::TurnAmount);
+      .Member("TurnAmount", &CharacterAnimationLogic::TurnAmount)
+      .Member("Mode", &CharacterAnimationLogic::Mode);
+  d.Function("SetAnimationLogicMode", &CharacterAnimationLogic::SetAnimationLogicMode, {"Mode"});
   d.Event(CharacterAnimationLogic::AnimationLogicLockQueryA)
       .Event(CharacterAnimationLogic::AnimationLogicLockQueryB)
       .Event(CharacterAnimationLogic::RaiseAnimationLogicResetEvent)
@@ -40,6 +42,7 @@ GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
       .Event(CharacterAnimationLogic::RaiseAnimationLogicCueEvent)
       .Event(CharacterAnimationLogic::RaisePlayerNearEvent)
       .Event(CharacterAnimationLogic::RaisePlayerLeftEvent)
+      .Event(CharacterAnimationLogic::RaiseAnimationLogicModeEvent)
       .Event(CharacterAnimationLogic::RaiseAnimationLogicIntEvent)
       .Event(CharacterAnimationLogic::RaiseAnimationLogicStepEvent)
       .Event(CharacterAnimationLogic::RaiseAnimationLogicNamedEvent)
@@ -148,6 +151,12 @@ void CharacterAnimationLogic::UpdatePlayerProximity(float dt) {
     }
   }
   ProximityTimer -= dt;
+}
+
+void CharacterAnimationLogic::SetAnimationLogicMode(uint8_t mode) {
+  constexpr uint8_t kRaiseOnlyMode = 6;
+  if (mode != kRaiseOnlyMode) Mode = mode;
+  RaiseAnimationLogicModeEvent.Raise(this, mode);
 }
 
 void CharacterAnimationLogic::SetPointNameActive(NameValue name, bool on) {

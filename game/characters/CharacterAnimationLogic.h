@@ -41,6 +41,7 @@ class CharacterAnimationLogic : public AnimationLogic {
   static inline const ScriptEvent<void(int32_t)> RaiseAnimationLogicCueEvent{"RaiseAnimationLogicCueEvent", {"Cue"}};
   static inline const ScriptEvent<void(Character*)> RaisePlayerNearEvent{"RaisePlayerNearEvent", {"Player"}};
   static inline const ScriptEvent<void(Character*)> RaisePlayerLeftEvent{"RaisePlayerLeftEvent", {"Player"}};
+  static inline const ScriptEvent<void(uint8_t)> RaiseAnimationLogicModeEvent{"RaiseAnimationLogicModeEvent", {"Mode"}};
   static inline const ScriptEvent<void(int32_t)> RaiseAnimationLogicIntEvent{"RaiseAnimationLogicIntEvent", {"State"}};
   static inline const ScriptEvent<void(int32_t, bool)> RaiseAnimationLogicStepEvent{"RaiseAnimationLogicStepEvent",
                                                                                     {"Step", "Flag"}};
@@ -76,6 +77,8 @@ class CharacterAnimationLogic : public AnimationLogic {
     uint8_t bytes[32] = {};
   };
   DynamicArray<PoseSlot> PoseSlots;
+  // 1 to 5: the gauge stages; 6 is raised as an event and never stored.
+  uint8_t Mode = 0;
   bool PlayerNear = false;
   float MoveSpeed = 0.0f;
   Vector3 LastLocation;
@@ -85,6 +88,8 @@ class CharacterAnimationLogic : public AnimationLogic {
   float ProximityTimer = 0.0f;
 
   // --- Script-callable
+  // Stores the mode unless it is 6, then raises the mode event with it in every case.
+  void SetAnimationLogicMode(uint8_t mode);
   bool HasPointName(NameValue name) const { return PointNames.Contains(name); }
   void SetPointNameActive(NameValue name, bool on);
   float GetMoveSpeed() const { return MoveSpeed; }

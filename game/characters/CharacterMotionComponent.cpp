@@ -456,8 +456,9 @@ void CharacterMotionComponent::RollingStep(float dt) {
       CarrierOffset = Vector3::Zero();
     }
 
-    // The velocity along the surface (its part toward the surface taken out).
-    SurfaceVelocity = velocity - SurfaceNormal * Vector3::Dot(velocity, SurfaceNormal);
+    // The velocity turned into the surface frame: what walks forward on the ground walks along
+    // the surface the character stands on.
+    SurfaceVelocity = TurnBetween(Vector3::Up(), -SurfaceNormal).RotateVector(velocity);
     OrientationBlendRate += std::clamp(kBlendRateTarget - OrientationBlendRate, -kBlendRateApproach * dt,
                                        kBlendRateApproach * dt);
     const Quaternion upright = TurnBetween(RollingOrientation.GetUpVector(), -SurfaceNormal) * RollingOrientation;
@@ -471,6 +472,9 @@ void CharacterMotionComponent::RollingStep(float dt) {
       PlacedRotation[0] = kFirstPlacedPitch;
       JustPlaced = false;
     }
+    // The body part keeps the placement's first angle against the shape.
+    if (auto* character = CastObject<Character>(owner); character && Queries() && character->GetMesh())
+      character->GetMesh()->SetRelativeRotation(Rotation(PlacedRotation[0], 0.0f, 0.0f));
     RollingOrientation = MovedShape->GetWorldQuaternion();
     RollingPosition += SurfaceVelocity * dt;
   } else {

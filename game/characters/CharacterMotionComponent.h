@@ -120,6 +120,8 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   // The runtime's vector query: the base's result, or (SurfaceFlagC clear) that result when the
   // floor probe at it succeeds, else zero.
   Vector3 QueryMoveVector(const Vector3& baseResult) const;
+  // The input the tick moves by, through QueryMoveVector.
+  Vector3 ConsumeInputVector() override { return QueryMoveVector(CharacterMovementComponent::ConsumeInputVector()); }
   // Whether the owner is held still: in a drag volume with no movement input.
   bool IsHeldStill() const;
 

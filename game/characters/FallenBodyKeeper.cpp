@@ -5,10 +5,20 @@
 #include "game/characters/GameCharacter.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 GW_DESCRIBE_CLASS(FallenBodyKeeper, d) { (void)d; }
 
 FallenBodyKeeper::FallenBodyKeeper() { primaryTick.canEverTick = true; }
+
+FallenBodyKeeper* FallenBodyKeeper::ForWorld(World* world) {
+  if (!world) return nullptr;
+  std::vector<Actor*> keepers;
+  CollectWorldActorsOfClass(world, StaticClass(), keepers);
+  if (!keepers.empty()) return static_cast<FallenBodyKeeper*>(keepers.front());
+  return world->CreateActor<FallenBodyKeeper>();
+}
 
 void FallenBodyKeeper::Keep(GameCharacter* character) {
   if (!character || character->IsAlive()) return;

@@ -8,7 +8,12 @@
 #include "game/central/CentralAccess.h"
 #include "game/characters/GlobalNoticeList.h"
 #include "game/characters/AiControlledCharacter.h"
+#include "game/characters/CharacterAiController.h"
+#include "game/characters/CharacterAnimationLogic.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/FallenBodyKeeper.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
@@ -21,6 +26,7 @@
 #include "runtime/audio/AudioComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
+#include "runtime/engine/EngineObject.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -68,7 +74,10 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("RegenerationThreshold", &GameCharacter::RegenerationThreshold)
       .Member("DamageOverlayMaterial", &GameCharacter::DamageOverlayMaterial)
       .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
-      .Member("BodyMesh", &GameCharacter::BodyMesh);
+      .Member("BodyMesh", &GameCharacter::BodyMesh)
+      .Member("ScriptFlagB", &GameCharacter::ScriptFlagB);
+  d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
+      .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -216,12 +225,40 @@ void GameCharacter::ReapplyFlagBits() {
 
 // --- Queries
 
-CharacterMovementComponent* GameCharacter::GetCachedMotionComponent() {
-  if (!CachedMotionComponent) CachedMotionComponent = GetCharacterMovement();
-  return CachedMotionComponent;
+CharacterMotionComponent* GameCharacter::GetCachedMotionComponent() {
+  if (CharacterMotionComponent* cached = CachedMotionComponent.Get()) return cached;
+  auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
+  if (motion) CachedMotionComponent = motion;
+  return motion;
 }
 
-float GameCharacter::GetSpeedScaled() const { return SpeedScale * 1.0f; }
+float GameCharacter::GetSpeedScaled() const {
+  return SpeedScale * GetSessionSpeedFactor(AsProgramContext(ProgramSession.Get()));
+}
+
+bool GameCharacter::IsControlledByActivePlayer() const {
+  return IsControlActivePlayer(AsLocalPlayerControl(GetController()));
+}
+
+bool GameCharacter::HasAnimationPointName(NameValue name) const {
+  const SkeletalMeshComponent* mesh = GetMesh();
+  auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+  return logic && logic->HasPointName(name);
+}
+
+void GameCharacter::SetAnimationPointNames(const DynamicArray<NameValue>& names, bool on) {
+  const SkeletalMeshComponent* mesh = GetMesh();
+  auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+  if (!logic) return;
+  for (const NameValue& name : names) logic->SetPointNameActive(name, on);
+}
+
+bool GameCharacter::IsPoseLocked() const {
+  if (PoseLocked) return true;
+  const SkeletalMeshComponent* mesh = GetMesh();
+  auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+  return logic && logic->IsLockedByScript();
+}
 
 void GameCharacter::SetWalkSpeed(float value) {
   auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
@@ -319,6 +356,11 @@ void GameCharacter::OnStartPlay() {
   SavedRestorableValue = RestorableValue;
   NotExemptAtStart = IsNotExemptCharacter(this);
   UntargetedAtStart = IsUntargetedPlayerCharacter(this);
+  // The engine's session object, kept only when it is the ProgramContext.
+  EngineObject* engine = GetEngineObject();
+  ObjectBase* session = engine ? engine->GetSessionObject() : nullptr;
+  ProgramSession = AsProgramContext(session) ? session : nullptr;
+  InRunLevel = WorldRulesIsRunRules(this);
   BaseViewAngle = ViewComponent ? ViewComponent->ViewAngle : 0.0f;
   DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial, ViewComponent, 0.0f);
   StartLocation = GetLocation();
@@ -405,7 +447,7 @@ void GameCharacter::OnControllerRemoved() {
   StopCurrentAction();
   // The AI takes its character back when the player lets it go; not while the character ends.
   if (wasLocal && Health > 0.0f && !IsPendingKill()) {
-    if (AiController && !AiController->IsPendingKill()) AiController->Possess(this);
+    if (Controller* ai = AiController.Get()) ai->Possess(this);
     else SpawnDefaultController();
   }
 }
@@ -469,8 +511,8 @@ void GameCharacter::TickAlive(float dt) {
 }
 
 float GameCharacter::GetViewAngle() const {
-  constexpr float kViewAngleOption = 0.5f;  // the program's float option 5 at its default
-  return kViewAngleOption * ViewAngleOptionScale - ViewAngleOptionOffset + BaseViewAngle + ViewAngleOffsetB +
+  const float option = GetSessionViewAngleOption(AsProgramContext(ProgramSession.Get()));
+  return option * ViewAngleOptionScale - ViewAngleOptionOffset + BaseViewAngle + ViewAngleOffsetB +
          ViewAngleOffsetA + ViewAngleOffsetC;
 }
 
@@ -520,8 +562,42 @@ void GameCharacter::EnterCaughtSequence() {
   Tuning.TuningD1 = static_cast<float>(Tuning.TuningD1 * CatchFactorD);
   Tuning.TuningD2 = static_cast<float>(Tuning.TuningD2 * CatchFactorD);
   OnDefeated();
-  // The pull of the caught player needs the untargeted player character, which this program
-  // does not have yet: the sequence stops here as it does for any other player character.
+  // Only an untargeted player character is pulled in and caught.
+  World* world = GetWorld();
+  LocalPlayerControl* control = AsLocalPlayerControl(world ? world->GetFirstLocalPlayerControl() : nullptr);
+  auto* player = CastObject<UntargetedPlayerCharacter>(GetLocalControlPawn(control));
+  if (!player) return;
+  bool notify = false;
+  if (GetSessionOption11(AsProgramContext(ProgramSession.Get())) == 0 && Health > 0.0f) {
+    IsCaught = true;
+    player->Catchable = false;
+    notify = true;
+  }
+  Vector3 d = player->GetLocation() - GetViewPointLocation();
+  d = UnitOrZero(d - Vector3::Up() * Vector3::Dot(d, Vector3::Up()));
+  const Rotation facing = Rotation::FromDirection(d);
+  if (Controller* playerController = player->GetController()) playerController->SetControlRotation(facing);
+  Vector3 goal = GetLocation() - d * CatchPullDistance;
+  if (const PhysicsScene* scene = PhysicsScene::Find(world)) {
+    TraceQueryParams params = StandardQuery(this);
+    params.ExcludeActor(player);
+    const RoundVolume* shape = player->GetCapsuleComponent();
+    const CollisionShape capsule =
+        shape ? shape->GetCollisionShape() : CollisionShape::MakeCapsule(CapsuleRadius, CapsuleHeightA);
+    HitResult hit;
+    if (scene->SweepSingle(hit, player->GetLocation(), goal, player->GetQuaternion(), CollisionChannel_Visibility,
+                           capsule, params))
+      goal = hit.location + hit.impactNormal;
+  }
+  player->SetLocation(GetViewPointLocation(), true);
+  MovementStat = 0.0f;
+  if (!notify) return;
+  AddPlacementWithCallback(GetPerObjectEntryList(this), this, &GameCharacter::OnCatchPlacementDone, player,
+                           Transform(facing, goal), CatchPlacementTime, 2, 1);
+  EnterCaughtState();
+  if (SkeletalMeshComponent* mesh = GetMesh())
+    if (auto* logic = CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()))
+      CharacterAnimationLogic::RaiseAnimationLogicIntEvent.Raise(logic, 1);
 }
 
 float GameCharacter::GetMovementStatRemaining() const {
@@ -552,6 +628,16 @@ TimedCharacterHandle* GameCharacter::CreateTimedCharacterHandle(MaterialVariant*
   handle->ViewComponent = viewComponent;
   return handle;
 }
+
+NameValue TimedCharacterHandle::AnimatedLevelName() { return NameValue("HandleLevel"); }
+
+void TimedCharacterHandle::AnimateLevel(float start, float target, float duration) {
+  // The handle lives in its character (or the view component's owner), which knows the world.
+  AddValueCallbackEntry(GetPerObjectEntryList(GetOwner()), this, &TimedCharacterHandle::ApplyAnimatedLevel,
+                        AnimatedLevelName(), start, target, duration, PerObjectEntryList::kCurveLinear, 0);
+}
+
+void TimedCharacterHandle::ApplyAnimatedLevel(float level) { GameCharacter::SetClampedLevel(this, level); }
 
 void GameCharacter::SetClampedLevel(TimedCharacterHandle* handle, float level) {
   if (!handle) return;
@@ -591,7 +677,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   LocalPlayerControl* control = AsLocalPlayerControl(GetController());
   if (IgnoreDamage || ControlIgnoresDamage(control)) return 0.0f;
   if (Health <= 0.0f) return 0.0f;
-  if (SoleDamager && causer != SoleDamager) damage = 0.0f;
+  if (SoleDamager && SoleDamager.Get() != causer) damage = 0.0f;
   const ClassRecord* type = event.damageTypeClass;
   if (IsNotExemptCharacter(this) && IsDamageTypeOf(type, ImmuneClassDamageType::StaticClass())) return 0.0f;
   if (type == LethalDamageType::StaticClass()) damage = MaxHealth;
@@ -638,7 +724,7 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       StateComponent = nullptr;
     }
   }
-  if ((::IsPlayerControlled(LastMarkedBy) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
+  if ((::IsPlayerControlled(LastMarkedBy.Get()) || ::IsPlayerControlled(causer)) && !IsLocalPlayerControl(GetController())) {
     if (CastObject<AiControlledCharacter>(this))
       AddToKeyedMeter(this, CreatureKillMeterName(), 1.0f);
     if (rules) {
@@ -650,10 +736,14 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   }
   CharacterDied.Raise(this);
   OnDeathFinished();
-  if (DeathTimerEnabled)
-    if (TimerService* timers = TimersOf(this))
-      timers->StartTimer(DeathTimer, TimerCallable::Weak(this, &GameCharacter::OnDeathTimer), DeathTimerRate, false,
-                         UnsetMarker);
+  // The body goes to the world's keeper once the death timer has changed its collision (at once
+  // without the timer).
+  TimerService* timers = DeathTimerEnabled ? TimersOf(this) : nullptr;
+  if (timers)
+    timers->StartTimer(DeathTimer, TimerCallable::Weak(this, &GameCharacter::OnDeathTimer), DeathTimerRate, false,
+                       UnsetMarker);
+  else
+    HandBodyToKeeper();
   if (CharacterMovementComponent* motion = GetCachedMotionComponent()) motion->Deactivate();
   if (LoopSoundPlayer && LoopSoundPlayer->IsPlaying()) LoopSoundPlayer->FadeOut(LoopSoundFadeTime, 1.0f);
   if (SocketAttachedComponent) {
@@ -725,6 +815,12 @@ void GameCharacter::SetDamageReductionFromSave(bool enabled) {
 void GameCharacter::OnDeathTimer() {
   SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->collisionProfile != DeathProfileCheck()) mesh->SetCollisionProfileName(DeathProfileSet());
+  HandBodyToKeeper();
+}
+
+void GameCharacter::HandBodyToKeeper() {
+  if (IsAlive() || IsPendingKill()) return;
+  if (FallenBodyKeeper* keeper = FallenBodyKeeper::ForWorld(GetWorld())) keeper->Keep(this);
 }
 
 void GameCharacter::EnableMeshPhysicsOnDeath() {
@@ -794,6 +890,10 @@ void GameCharacter::CheckBodyRestingOnGround() {
   if (mesh) {
     mesh->SetPhysicsLinearVelocity(Vector3::Zero());
     mesh->SetPhysicsAngularVelocity(Vector3::Zero());
+  }
+  if (auto* npc = CastObject<NpcControllerBase>(GetController())) {
+    npc->SetComponentActive(false);
+    npc->SetTickEnabled(false);
   }
 }
 

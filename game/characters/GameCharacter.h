@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/CharacterTuningRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlacedComponent.h"
@@ -28,6 +30,7 @@
 
 class AnimationAsset;
 class AudioComponent;
+class CharacterMotionComponent;
 class SensingComponent;
 class Controller;
 class MaterialVariant;
@@ -44,7 +47,13 @@ class TimedCharacterHandle : public ObjectBase {
   float Level = 0.0f;
   bool Active = false;
   MutableMaterial* Material = nullptr;
-  ViewPointComponent* ViewComponent = nullptr;
+  WeakObjectPtr<ViewPointComponent> ViewComponent;
+
+  // Drives the level from start to target over duration seconds through the local player's entry
+  // list (linear); each value goes through GameCharacter::SetClampedLevel.
+  void AnimateLevel(float start, float target, float duration);
+  void ApplyAnimatedLevel(float level);
+  static NameValue AnimatedLevelName();
 };
 
 // The view point: the character's eye, its view angle and the weighted screen materials laid
@@ -97,6 +106,7 @@ constexpr float CatchFactorA = 0.5f;
 constexpr double CatchFactorD = 0.9;
 constexpr float CatchFactorF = 0.9f;
 constexpr float DeathTimerRate = 0.5f;      // also CatchPlacementTime
+constexpr float CatchPlacementTime = DeathTimerRate;
 constexpr float DeathTraceDistance = 500.0f;
 constexpr float LoopSoundFadeTime = 0.5f;
 constexpr float ControllerRetireTime = 2.0f;
@@ -149,7 +159,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsDisabled = false;
   bool NotExemptAtStart = false;
   bool UntargetedAtStart = false;
-  ObjectBase* CarrierObject = nullptr;
+  WeakObjectPtr<ObjectBase> CarrierObject;
   CharacterTuningRecord Tuning;
   ClassRecord* GaugeClass = nullptr;
   float RepeatInterval = 0.0f;
@@ -195,13 +205,15 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsCaught = false;
   bool ScriptFlagL = false;
   float ContactCooldown = 0.0f;
-  Actor* FollowedActor = nullptr;
-  Actor* ZoneActor = nullptr;
-  ObjectBase* ScriptObjectRef = nullptr;
+  WeakObjectPtr<Actor> FollowedActor;
+  WeakObjectPtr<Actor> ZoneActor;
+  WeakObjectPtr<ObjectBase> ScriptObjectRef;
   bool InteractionActive = false;
   bool RunInputHeld = false;
   bool AlternateMovement = false;
-  Controller* AiController = nullptr;
+  // The AI control that last held the character: it takes the character back when a player
+  // lets it go, unless it has gone meanwhile.
+  WeakObjectPtr<Controller> AiController;
   bool InRunLevel = false;
   bool IsLocallyControlled = false;
   uint32_t CharacterFlagBits = 0;
@@ -229,7 +241,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float OverlayFade = 0.0f;
   float OverlayTimeLeft = -1.0f;
   bool GaugeSuppressed = false;
-  std::vector<ObjectBase*> AttachedObjects;
+  std::vector<WeakObjectPtr<ObjectBase>> AttachedObjects;
   MaterialVariant* OverlayMaterial = nullptr;
   MutableMaterial* OverlayMaterialInstance = nullptr;
   MaterialVariant* WarpMaterial = nullptr;
@@ -237,23 +249,24 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool WarpActive = false;
   float WarpProgress = 0.0f;
   float WarpDuration = 0.0f;
-  Actor* WarpTarget = nullptr;
+  WeakObjectPtr<Actor> WarpTarget;
   Vector3 WarpOffset;
   Vector3 WarpStartLocation;
   MaterialVariant* DamageOverlayMaterial = nullptr;
   TimedCharacterHandle* DamageOverlay = nullptr;
-  Actor* GaugeActor = nullptr;
+  WeakObjectPtr<Actor> GaugeActor;
   float RegenerationThreshold = 0.3f;
   TimerHandle LookAtTimer;
   TimerHandle BodyCheckTimer;
-  ObjectBase* LastMarkedBy = nullptr;
-  ObjectBase* SoleDamager = nullptr;
-  CharacterMovementComponent* CachedMotionComponent = nullptr;
-  ObjectBase* ProgramSession = nullptr;
+  WeakObjectPtr<ObjectBase> LastMarkedBy;
+  WeakObjectPtr<ObjectBase> SoleDamager;
+  WeakObjectPtr<CharacterMotionComponent> CachedMotionComponent;
+  // The ProgramContext (read through the central access), taken at start of play.
+  WeakObjectPtr<ObjectBase> ProgramSession;
   float BaseViewAngle = 0.0f;
   bool TickHookEnabled = true;
   bool PoseLocked = false;
-  Actor* LookAtTarget = nullptr;
+  WeakObjectPtr<Actor> LookAtTarget;
   float LookAtSpeed = 3.0f;
   bool InputGateA = true;
   bool LookInputBlocked = false;
@@ -287,11 +300,22 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool IsDisabledForMotion() const override { return IsDisabled; }
   float GetHealthForMotion() const override { return Health; }
   bool IsLocallyControlledCharacter() const override { return IsLocallyControlled; }
+  // ScriptFlagB is the script's switch that holds the animation's movement speed at 0 (our
+  // choice of the flag: no other behaviour reads it).
+  bool IsMovementSuppressed() const override { return ScriptFlagB; }
   PlacedComponent* GetViewComponentForMotion() const override { return ViewComponent; }
 
   // --- Queries
   virtual bool IsAlive() const { return Health > 0.0f; }
-  CharacterMovementComponent* GetCachedMotionComponent();
+  // The motion component when it is a CharacterMotionComponent (cached on the first success).
+  CharacterMotionComponent* GetCachedMotionComponent();
+  // The controller is a LocalPlayerControl that passes its activity test.
+  bool IsControlledByActivePlayer() const;
+  // PoseLocked, or the animation logic reports itself locked.
+  bool IsPoseLocked() const;
+  // The mesh point names of the animation logic: false / nothing without a CharacterAnimationLogic.
+  bool HasAnimationPointName(NameValue name) const;
+  void SetAnimationPointNames(const DynamicArray<NameValue>& names, bool on);
   float GetSpeedScaled() const;
   Transform GetViewPointTransform() const override;
   Vector3 GetViewPointLocation() const;
@@ -338,6 +362,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnDeathStarted() {}
   virtual void OnDeathFinished() {}
   virtual void EnterCaughtState() {}
+  // The caught player has been placed in front of the character that caught it.
+  virtual void OnCatchPlacementDone() {}
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}
@@ -376,6 +402,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void RecordPlayerFall();
   void EnterCaughtSequence();
   void StopCharacterTimers();
+  // A dead body goes to the world's FallenBodyKeeper, which brings it to rest.
+  void HandBodyToKeeper();
 };
 
 // Class and state tests of the characters. IsLocalPlayerControl: the object is a LocalPlayerControl

@@ -10,6 +10,7 @@ class UntargetedPlayerCharacter : public GameCharacter {
  public:
   float MarkerBudget = 100.0f;  // the character is finished at 0 or less
   uint8_t MarkersEnabled = 1;   // markers may be dropped and the budget changed
+  bool Catchable = true;        // may be caught (cleared by the caught sequence)
 
   // Sets the budget to value (adds value with add); nothing while markers are disabled.
   void SetOrAddMarkerBudget(float value, bool add);

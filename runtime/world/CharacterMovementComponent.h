@@ -103,7 +103,8 @@ class CharacterMovementComponent : public ActorComponent {
   // --- Input, used up each tick. force adds even while the component is inactive.
   void AddInputVector(const Vector3& worldVector, bool force = false);
   Vector3 GetPendingInputVector() const { return pendingInput_; }
-  Vector3 ConsumeInputVector();
+  // Subclasses may filter the vector the tick moves by.
+  virtual Vector3 ConsumeInputVector();
 
   // --- Jumping, launching, crouching
   bool CanJump() const { return IsMovingOnGround() && !crouched_; }

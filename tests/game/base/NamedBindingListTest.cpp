@@ -128,6 +128,21 @@ TEST_F(NamedBindingListTest, DormantEntriesAreSkippedButKept) {
   EXPECT_EQ(list_.Num(), 1);  // only the missing function's entry remains while its object lives
 }
 
+// A gone entry and a dormant one of the same name: neither resolves, yet the broadcast must take
+// out the gone one and keep the dormant one.
+TEST_F(NamedBindingListTest, ABroadcastRemovesTheGoneEntryAndKeepsADormantOneOfTheSameName) {
+  BindingListener* dying = Make("Dying");
+  BindingListener* gone = Make("Gone");
+  Bind(dying);
+  Bind(gone);
+  Destroy(gone);
+  CollectDestroyedObjects();
+  Destroy(dying);  // marked, not yet freed: dormant
+  EXPECT_TRUE(Fire(1).empty());
+  ASSERT_EQ(list_.Num(), 1);
+  EXPECT_EQ(list_.Entries()[0].object.GetEvenIfDestroying(), dying);
+}
+
 TEST_F(NamedBindingListTest, HandlersAddedDuringABroadcastWaitForTheNextOne) {
   BindingListener* a = Make("A");
   BindingListener* late = Make("Late");

@@ -32,6 +32,14 @@ class RefusingMainCharacter : public PlayerCharacterMain {
   bool VetoesBeingActedOn() const override { return refuse; }
 };
 
+// Counts the reached-by-AI hook.
+class ReachCountingControl : public LocalPlayerControl {
+  GW_CLASS(ReachCountingControl, LocalPlayerControl)
+ public:
+  int reached = 0;
+  void OnReachedByAi() override { ++reached; }
+};
+
 struct CharacterAiControllerTest : testing::Test {
   static constexpr float kStep = 1.0f / 60.0f;
   PhysicsTestLevel test;
@@ -58,6 +66,14 @@ struct CharacterAiControllerTest : testing::Test {
   void SyncNavigation() { GetWorldNavigation(&test.world())->SyncLevels(); }
   void Tick(float seconds) { test.Tick(kStep, static_cast<int>(std::lround(seconds / kStep))); }
   static float Horizontal(const Vector3& a, const Vector3& b) { return (a - b).Length2D(); }
+  // Frees the actor, then makes another of its class at a new place: very likely at the freed
+  // address, so a plain pointer to the old one would take the new one for it.
+  template <class T>
+  T* ReplaceByANewOne(T* actor, const Vector3& at) {
+    test.world().RemoveActor(actor);
+    CollectDestroyedObjects();
+    return test.SpawnAt<T>(at);
+  }
 };
 
 TEST_F(CharacterAiControllerTest, StartsWithItsDefaultsAndTheCreaturesReach) {
@@ -402,6 +418,196 @@ TEST_F(CharacterAiControllerTest, ActsOnlyOnTheMainAndAltPlayerCharactersInTheOr
   controller->ActionCooldown = -1.0f;
   controller->TimeSinceSensedPlayer = AiTuning::SensedMemoryTime;
   EXPECT_FALSE(controller->CanActOnTarget()) << "not sensed lately";
+}
+
+// The creature's anchor, its patrol points and the target's followed actor, once gone, are
+// never taken for an actor made in their place.
+TEST_F(CharacterAiControllerTest, GoneAnchorsPatrolPointsAndFollowedActorsAreNeverTakenForTheirSuccessors) {
+  controller->GetLogic()->Stop();
+  creature->Anchor = test.SpawnAt<TestBoxActor>({-1000, 0, 100});
+  creature->LeashRadius = 500.0f;
+  ASSERT_FALSE(creature->IsWithinLeash({1e6f, 0, 0}));
+  ReplaceByANewOne(CastObject<TestBoxActor>(creature->GetAnchor()), {1e6f, 0, 100});
+  EXPECT_EQ(creature->GetAnchor(), nullptr);
+  EXPECT_EQ(creature->GetLeashCenter(), creature->HomePoint);
+
+  auto* point = test.SpawnAt<TestBoxActor>({-900, 0, 100});
+  creature->PatrolPoints = {point};
+  ASSERT_TRUE(controller->FollowPatrolRoute());
+  ASSERT_EQ(controller->MoveGoal, point->GetLocation());
+  const Vector3 elsewhere(5000, 5000, 100);
+  ReplaceByANewOne(point, elsewhere);
+  controller->PatrolIndex = -1;
+  controller->FollowPatrolRoute();
+  EXPECT_NE(controller->MoveGoal, elsewhere) << "walked to the actor made in the point's place";
+
+  GameCharacter* player = PlayerCharacter({400, 0, 100});
+  controller->FindTarget();
+  player->FollowedActor = test.SpawnAt<TestBoxActor>({600, 0, 100});
+  ASSERT_TRUE(controller->TargetHasFollowedActor());
+  ReplaceByANewOne(CastObject<TestBoxActor>(player->FollowedActor.Get()), elsewhere);
+  EXPECT_FALSE(controller->TargetHasFollowedActor());
+  controller->MoveToFollowedActorFront();
+  EXPECT_LT(Horizontal(controller->MoveGoal, creature->GetLocation()), 1.0f) << "nothing followed: it stays";
+}
+
+// The two utility scores the decision logic weighs, against their formulas with the same draws.
+TEST_F(CharacterAiControllerTest, ChaseAndWanderScoresFollowTheirFormulas) {
+  controller->GetLogic()->Stop();
+  using namespace AiTuning;
+  EXPECT_EQ(controller->ScoreChase(1.0f), 0.0f) << "no target";
+  GameCharacter* player = PlayerCharacter({400, 0, 100});
+  controller->FindTarget();
+  controller->MoveGoal = creature->GetLocation() + Vector3(300, 0, 0);
+  const float d2 = (creature->GetLocation() - controller->MoveGoal).LengthSquared();
+  for (float x : {0.5f, 2.0f}) {
+    PlatformSrand(11);
+    const float a = PlatformRandFraction(), r2 = PlatformRandFraction(), r3 = PlatformRandFraction();
+    const float b = std::min((r2 * ChaseScale - ChaseOffset) * x, ChaseCap);
+    const float c = r3 * ChaseBase + ChaseBase;
+    const float look = controller->IsTargetLookingAway() ? LookingAwayWeight : FacingWeight;
+    PlatformSrand(11);
+    EXPECT_FLOAT_EQ(controller->ScoreChase(x), b + a * std::min(d2 * ChaseDistanceWeight - c, ChaseBase) + a * look) << x;
+
+    PlatformSrand(12);
+    const float g = std::min((PlatformRandFraction() * WanderScale - ChaseOffset) * x, WanderCap);
+    PlatformSrand(12);
+    EXPECT_FLOAT_EQ(controller->ScoreWander(x), g + std::min(d2 * WanderDistanceWeight, ChaseBase) + NotActingBonus)
+        << "not acting on the target: the bonus " << x;
+  }
+  controller->ReactToCharacter(player);
+  Tick(1.5f);
+  controller->ActionCooldown = -1.0f;
+  controller->TimeSinceSensedPlayer = 0.0f;
+  ASSERT_TRUE(controller->CanActOnTarget());
+  PlatformSrand(12);
+  const float g = std::min((PlatformRandFraction() * WanderScale - ChaseOffset) * 1.0f, WanderCap);
+  const float d = std::min((creature->GetLocation() - controller->MoveGoal).LengthSquared() * WanderDistanceWeight, ChaseBase);
+  PlatformSrand(12);
+  EXPECT_FLOAT_EQ(controller->ScoreWander(1.0f), g + d) << "acting: no bonus";
+  controller->ForcedMove = true;
+  EXPECT_EQ(controller->ScoreWander(1.0f), FarDistance);
+}
+
+TEST_F(CharacterAiControllerTest, KeepsMovingUntilTheGoalIsReachedUprightWhilePursuingOrForced) {
+  controller->GetLogic()->Stop();
+  struct Case {
+    const char* what;
+    float goalDistance;
+    bool pursuing, forced, suppressed, keeps;
+  };
+  const Case cases[] = {
+      {"far, pursuing", 400.0f, true, false, false, true},
+      {"far, not pursuing", 400.0f, false, false, false, false},
+      {"far, gauge suppressed", 400.0f, true, false, true, false},
+      {"reached", 50.0f, true, false, false, false},
+      {"reached but forced", 50.0f, false, true, true, true},
+  };
+  for (const Case& k : cases) {
+    controller->MoveGoal = creature->GetLocation() + Vector3(k.goalDistance, 0, 0);
+    controller->IsPursuing = k.pursuing;
+    controller->ForcedMove = k.forced;
+    creature->GaugeSuppressed = k.suppressed;
+    EXPECT_EQ(controller->ShouldKeepMoving(), k.keeps) << k.what;
+  }
+}
+
+TEST_F(CharacterAiControllerTest, LeapsNeedSightReachAndLeashAndLandOnTheGround) {
+  controller->GetLogic()->Stop();
+  GameCharacter* player = PlayerCharacter({600, 0, 100});
+  controller->FindTarget();
+  Tick(0.6f);  // the sight check has run
+  ASSERT_TRUE(controller->HasLineOfSightToTarget());
+  EXPECT_TRUE(controller->CanLeapAtTarget());
+  controller->MoveGoal = player->GetLocation();
+  PlatformSrand(5);
+  ASSERT_TRUE(controller->TryLeapAtTarget());
+  EXPECT_EQ(controller->LeapOrigin, creature->GetLocation());
+  EXPECT_NEAR(controller->LeapLandingPoint.y, 0.0f, 1.0f) << "along the direction to the goal";
+  EXPECT_GT(controller->LeapLandingPoint.x, AiTuning::MinLeapDistance - 1.0f);
+  EXPECT_EQ(controller->LeapLandingPoint.z, creature->GetLocation().z);
+
+  // PrepareLeapTransform ends the leap on the target, facing it.
+  controller->ActionCooldown = -1.0f;
+  controller->ReactToCharacter(player);
+  Tick(1.0f);
+  controller->TimeSinceSensedPlayer = 0.0f;
+  ASSERT_TRUE(controller->CanActOnTarget());
+  EXPECT_TRUE(controller->PrepareLeapTransform());
+  EXPECT_TRUE(controller->LeapTransform.translation.Equals(player->GetLocation(), 1.0f));
+  EXPECT_TRUE(controller->LeapTransform.rotation.GetForwardVector().Equals(controller->DirectionToTarget(), 1e-3f));
+
+  struct Refusal {
+    const char* what;
+    std::function<void(bool)> set;
+  };
+  const Refusal refusals[] = {
+      {"no leaping", [&](bool on) { creature->CanLeap = !on; }},
+      {"too far", [&](bool on) { creature->MaxLeapDistance = on ? 100.0f : 1000.0f; }},
+      {"outside the leash", [&](bool on) {
+         creature->Anchor = on ? static_cast<Actor*>(test.SpawnAt<TestBoxActor>({-3000, 0, 100})) : nullptr;
+       }},
+  };
+  for (const Refusal& r : refusals) {
+    r.set(true);
+    EXPECT_FALSE(controller->CanLeapAtTarget()) << r.what;
+    EXPECT_FALSE(controller->TryLeapAtTarget()) << r.what;
+    r.set(false);
+    EXPECT_TRUE(controller->CanLeapAtTarget()) << r.what;
+  }
+}
+
+TEST_F(CharacterAiControllerTest, BackToTheLeashAndAwayFromTheTarget) {
+  controller->GetLogic()->Stop();
+  creature->Anchor = test.SpawnAt<TestBoxActor>({-1000, 0, 100});
+  creature->LeashRadius = 1200.0f;
+  controller->MoveGoal = {3000, 0, 0};  // outside the leash: a goal inside it is drawn
+  EXPECT_TRUE(controller->ReturnToLeash()) << "still on its way, nothing to act on";
+  EXPECT_TRUE(controller->IsGoalWithinLeash(controller->MoveGoal));
+  EXPECT_TRUE(controller->IsPursuing);
+  controller->MoveGoal = creature->GetLocation();
+  EXPECT_FALSE(controller->ReturnToLeash()) << "at its goal";
+
+  GameCharacter* player = PlayerCharacter({300, 0, 100});
+  controller->FindTarget();
+  controller->ReactToCharacter(player);
+  Tick(1.5f);
+  controller->ActionCooldown = -1.0f;
+  controller->TimeSinceSensedPlayer = 0.0f;
+  ASSERT_TRUE(controller->CanActOnTarget());
+  creature->ConsumeMovementInputVector();
+  controller->MoveAwayFromTarget();
+  EXPECT_LT(creature->GetPendingMovementInputVector().x, -0.9f) << "pushed away from the target";
+}
+
+TEST_F(CharacterAiControllerTest, ALeapHitTellsTheLocalControlOfANonExemptLiveCharacterOnly) {
+  controller->GetLogic()->Stop();
+  auto* control = test.Spawn<ReachCountingControl>();
+  struct Case {
+    const char* what;
+    ClassRecord* cls;
+    bool local, disabled;
+    int reached;
+  };
+  const Case cases[] = {
+      {"alt, local control", PlayerCharacterAlt::StaticClass(), true, false, 1},
+      {"alt, disabled", PlayerCharacterAlt::StaticClass(), true, true, 0},
+      {"alt, other control", PlayerCharacterAlt::StaticClass(), false, false, 0},
+      {"main (exempt while active)", PlayerCharacterMain::StaticClass(), true, false, 0},
+  };
+  for (const Case& k : cases) {
+    auto* character = CastObject<GameCharacter>(test.world().CreateActorAt(k.cls, {300, 0, 100}, Rotation()));
+    ASSERT_NE(character, nullptr) << k.what;
+    character->IsDisabled = k.disabled;
+    Controller* holder = k.local ? static_cast<Controller*>(control) : test.Spawn<PlayerControl>();
+    holder->Possess(character);
+    control->reached = 0;
+    controller->OnLeapHitCharacter(character);
+    EXPECT_EQ(control->reached, k.reached) << k.what;
+    holder->Release();
+    test.world().RemoveActor(character);
+    test.Tick(kStep);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Creatures of the shipped creature class in the shipped start level, hunting the player's
-// character: seeing it, going around an obstacle to it, killing it after the cool-down; and
-// going back to wandering once it is out of sight.
+// character: seeing it, going around an obstacle to it, killing it, striking only once its
+// cool-down is over even with the player in reach, and going back to wandering once it is out
+// of sight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "game/central/LevelRulesScript.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
+#include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiController.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/GameStateManager.h"
@@ -120,6 +122,34 @@ TEST_F(CharacterAiWorldTest, ACreatureThatLosesSightOfThePlayerWandersAgain) {
   EXPECT_FALSE(controller->CanActOnTarget());
   EXPECT_FALSE(controller->IsPursuing) << "wandering";
   EXPECT_EQ(player->Health, player->MaxHealth);
+}
+
+// The player stands within the creature's reach and in its sight while the cool-down runs: a
+// creature that struck before its cool-down ran out would kill it early.
+TEST_F(CharacterAiWorldTest, ACreatureWithThePlayerInReachStrikesOnlyOnceItsCooldownIsOver) {
+  GameCharacter* player = SpawnPlayer({150, 0, 100});
+  AiControlledCharacter* creature = SpawnCreature({0, 0, 100});
+  auto* controller = CastObject<CharacterAiController>(creature->GetController());
+  ASSERT_NE(controller, nullptr);
+  constexpr float kCooldown = 2.0f;  // past the act delay after the link at time 0
+  controller->ActionCooldown = kCooldown;
+  float time = 0.0f;
+  float struckAt = -1.0f;
+  bool inReachWhileCooling = false;
+  for (int frame = 0; frame < 60 * 6 && struckAt < 0.0f; ++frame) {
+    if (controller->ActionCooldown > 0.0f && controller->GetCurrentTarget() == player &&
+        controller->TimeSinceSensedPlayer < AiTuning::SensedMemoryTime &&
+        controller->DistanceToTarget() < controller->AttackRange)
+      inReachWhileCooling = true;
+    test.Tick(kStep);
+    time += kStep;
+    if (player->Health < player->MaxHealth) struckAt = time;
+  }
+  EXPECT_TRUE(inReachWhileCooling) << "sensed and within reach during the cool-down";
+  ASSERT_GT(struckAt, 0.0f) << "it strikes once the cool-down is over";
+  EXPECT_GE(struckAt, kCooldown - kStep);
+  EXPECT_LT(struckAt, kCooldown + 1.0f);
+  EXPECT_EQ(player->Health, 0.0f);
 }
 
 }  // namespace

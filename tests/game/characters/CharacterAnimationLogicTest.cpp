@@ -183,6 +183,19 @@ TEST_F(AnimationLogic, PointNamesNeedAMeshPointAndAreKeptOnce) {
   EXPECT_FALSE(logic->IsLockedByScript());  // no script answers
 }
 
+TEST_F(AnimationLogic, ModeKeepsTheStagesAndRaisesEveryModeWithItsByte) {
+  ScriptEventLog& events = GetScriptEventLog(logic);
+  events.Clear();
+  logic->SetAnimationLogicMode(3);
+  logic->SetAnimationLogicMode(6);  // raised, never stored
+  EXPECT_EQ(logic->Mode, 3);
+  std::vector<uint8_t> raised;
+  for (const ScriptEventRecord& e : events.Entries())
+    if (e.eventName == CharacterAnimationLogic::RaiseAnimationLogicModeEvent.Name() && !e.parameters.empty())
+      raised.push_back(e.parameters[0]);
+  EXPECT_EQ(raised, (std::vector<uint8_t>{3, 6}));
+}
+
 TEST_F(AnimationLogic, RuntimeTrackTestNeedsARunTimeAssetWithOneSectionOfTheName) {
   const NameValue loop("Loop");
   auto* made = CreateObject<AnimationAsset>(GetTemporaryPackage());

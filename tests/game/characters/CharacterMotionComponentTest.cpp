@@ -31,6 +31,26 @@ class CustomMotionTestCharacter : public MotionTestCharacter {
   CustomMotionTestCharacter() : MotionTestCharacter(UseCharacterMotionComponent(RecordingCustomMotion::StaticClass())) {}
 };
 
+// With SurfaceFlagC clear the input moves the character only where the floor probe at its offset
+// finds ground.
+TEST_F(SurfaceMode, TheInputPassesOnlyOverGroundWhileTheFlagIsClear) {
+  MotionTestCharacter* over = AddCharacter({0, 0, 0});
+  MotionTestCharacter* beyond = AddCharacter({5000, 0, 0});  // past the floor's edge
+  level.BeginPlay();
+  struct Case {
+    MotionTestCharacter* character;
+    bool flagC;
+    bool passes;
+  };
+  for (const Case k : {Case{over, true, true}, Case{over, false, true}, Case{beyond, true, true}, Case{beyond, false, false}}) {
+    CharacterMotionComponent* motion = k.character->Motion();
+    motion->SurfaceFlagC = k.flagC;
+    motion->AddInputVector({1, 0, 0});
+    EXPECT_EQ(motion->ConsumeInputVector(), k.passes ? Vector3(1, 0, 0) : Vector3::Zero())
+        << (k.character == over ? "over the floor" : "beyond it") << " flag " << k.flagC;
+  }
+}
+
 TEST_F(SurfaceMode, TheGameCharacterMovesThroughTheMotionComponent) {
   auto* character = level.Spawn<GameCharacter>(Transform(Vector3(0, 0, 96.1f)));
   level.BeginPlay();
@@ -231,6 +251,21 @@ TEST_F(RollingStep, AShallowOverlapIsPushedOutInAFewSweeps) {
   EXPECT_LT(motion->GetLastDepenetrationSweeps(), CharacterMotionComponent::kMaxDepenetrationSweeps);
   EXPECT_EQ(log.CountWarnings("stuck in the surface"), 0);
   EXPECT_GT(character->GetLocation().z, 30.0f);
+}
+
+TEST_F(RollingStep, OnAWallTheVelocityIsTurnedIntoTheWallsFrameAndTheBodyKeepsThePlacedAngle) {
+  MotionTestCharacter* character = AddCharacter({0, 0, 400}, true);
+  level.AddBox({-100, 0, 400}, {50, 1500, 1500});  // a wall face at x = -50, touching the character
+  CharacterMotionComponent* motion = StartRolling(character);
+  motion->PlacedRotation[0] = 20.0f;
+  motion->velocity = {100, 0, 0};
+  level.Tick(kFrame);
+  ASSERT_TRUE(motion->SurfaceNormal.Equals({-1, 0, 0}, 0.05f)) << "the wall is the surface";
+  // Across the ground, away from the wall (+x), becomes along the wall (down it, -z) at the same
+  // speed; a projection onto the wall would leave nothing.
+  EXPECT_NEAR(motion->SurfaceVelocity.z, -100.0f, 1.0f);
+  EXPECT_NEAR(motion->SurfaceVelocity.x, 0.0f, 1.0f);
+  EXPECT_EQ(character->GetMesh()->GetRelativeRotation().pitch, 20.0f);
 }
 
 TEST_F(SurfaceMode, DragVolumeBlendsTheVelocityTowardTheInput) {

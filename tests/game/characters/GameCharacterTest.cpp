@@ -6,10 +6,14 @@
 #include <limits>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgramContext.h"
+#include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GlobalNoticeList.h"
 #include "game/central/RunRules.h"
 #include "game/characters/AiControlledCharacter.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -44,7 +48,17 @@ class ProbeCharacter : public GameCharacter {
   }
   void TickHook(float) override { ++tickHooks; }
   void OnGlobalNotice() override { ++notices; }
+  void OnDefeated() override { ++defeats; }
+  void EnterCaughtState() override { ++caughtStates; }
+  void OnCatchPlacementDone() override {
+    ++placementsDone;
+    if (const Pawn* caught = GetWorld()->GetFirstLocalPlayerControl()->GetPawn()) placedAt = caught->GetLocation();
+  }
+  Vector3 placedAt;
   int notices = 0;
+  int defeats = 0;
+  int caughtStates = 0;
+  int placementsDone = 0;
   int tickSteps = 0;
   int tickHooks = 0;
   int runtimeHits = 0;
@@ -129,6 +143,35 @@ TEST_F(GameCharacterTest, ConstructionGivesTheDefaultsAndTheNamedParts) {
   EXPECT_TRUE(c->GetViewPointLocation().Equals(c->ViewComponent->GetWorldLocation()));
   ASSERT_NE(c->DamageOverlay, nullptr);
   EXPECT_EQ(c->DamageOverlay->Level, 0.0f);
+}
+
+TEST_F(GameCharacterTest, PointNamesAndTheMovementSwitchReachTheAnimationLogic) {
+  ProbeCharacter* c = SpawnCharacter();
+  const NameValue hand("Hand"), tail("Tail");
+  EXPECT_FALSE(c->HasAnimationPointName(hand)) << "no animation logic yet";
+  auto* asset = CreateObject<SkeletalMeshAsset>(c);
+  asset->sockets.emplace_back(hand, Transform());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  c->GetMesh()->SetMesh(asset);
+  auto* logic = CastObject<CharacterAnimationLogic>(c->GetMesh()->GetAnimationLogic());
+  ASSERT_NE(logic, nullptr);
+  DynamicArray<NameValue> names;
+  names.Add(hand);
+  names.Add(tail);
+  c->SetAnimationPointNames(names, true);
+  EXPECT_TRUE(c->HasAnimationPointName(hand));
+  EXPECT_FALSE(c->HasAnimationPointName(tail)) << "the mesh has no such point";
+  c->SetAnimationPointNames(names, false);
+  EXPECT_FALSE(c->HasAnimationPointName(hand));
+
+  logic->UpdateLogic(0.1f);  // takes its owner
+  for (bool suppressed : {true, false}) {
+    c->ScriptFlagB = suppressed;
+    c->SetLocation(c->GetLocation() + Vector3(30.0f, 0.0f, 0.0f));
+    c->GetCharacterMovement()->velocity = Vector3(300.0f, 0.0f, 0.0f);
+    logic->UpdateLogic(0.1f);
+    EXPECT_EQ(logic->MoveSpeed > 0.0f, !suppressed) << suppressed;
+  }
 }
 
 TEST_F(GameCharacterTest, FlagBitsCountFromOneModulo32AndTheTestReadsTheLowByte) {
@@ -298,6 +341,40 @@ TEST_F(GameCharacterTest, TheAiControlTakesItsCharacterBackWhenThePlayerLetsALiv
   EXPECT_EQ(c->GetController(), nullptr);
 }
 
+// The AI control destroyed while a player holds its character: the player's release must not
+// read it, nor take the next control made in its place for it.
+TEST_F(GameCharacterTest, AnAiControlDestroyedMeanwhileIsNeverTakenForTheNextOneInItsPlace) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* ai = level.Spawn<AiControl>();
+  auto* player = level.Spawn<LocalPlayerControl>();
+  ASSERT_TRUE(ai->Possess(c));
+  ASSERT_TRUE(player->Possess(c));
+  level.world().RemoveActor(ai);
+  CollectDestroyedObjects();
+  auto* next = level.Spawn<AiControl>();  // very likely at the freed address
+  player->Release();
+  EXPECT_NE(c->AiController.Get(), next);
+  EXPECT_NE(c->GetController(), next);
+  EXPECT_EQ(next->GetPawn(), nullptr);
+}
+
+// A look-at target that is gone turns the view toward nothing, not toward an actor made in its
+// place elsewhere.
+TEST_F(GameCharacterTest, TheLookAtTurnStopsWithItsTargetAndNeverFollowsAnActorMadeInItsPlace) {
+  ProbeCharacter* c = SpawnCharacter();
+  auto* control = level.Spawn<PlayerControl>();
+  ASSERT_TRUE(control->Possess(c));
+  control->SetControlRotation(Rotation());
+  auto* target = level.SpawnAt<TestBoxActor>({2000, 0, 100});
+  c->LookAtTarget = target;
+  level.world().RemoveActor(target);
+  CollectDestroyedObjects();
+  level.SpawnAt<TestBoxActor>({0, 2000, 100});  // off to the side, likely at the old address
+  for (int i = 0; i < 30; ++i) level.Tick(1.0f / 30.0f);
+  EXPECT_FALSE(c->LookAtTarget);
+  EXPECT_NEAR(control->GetControlRotation().yaw, 0.0f, 1.0f);
+}
+
 TEST_F(GameCharacterTest, DeathLetsTheAiControlGoAndTheControlResetDestroysIt) {
   ProbeCharacter* c = SpawnCharacter();
   auto* ai = level.Spawn<AiControl>();
@@ -392,6 +469,19 @@ TEST_F(GameCharacterTest, ASoleDamagerTurnsOtherHitsToZeroExceptTheLethalType) {
   EXPECT_EQ(c->CharacterTakeDamage(200.0f, {}, nullptr, holder), 200.0f);
   EXPECT_EQ(c->CharacterTakeDamage(1.0f, OfType(LethalDamageType::StaticClass()), nullptr, other), 1000.0f);
   EXPECT_LE(c->Health, 0.0f);
+}
+
+// A holder that is gone holds nothing: the next character made in its place is no sole damager.
+TEST_F(GameCharacterTest, ASoleDamagerThatIsGoneIsNeverTakenForTheNextObjectInItsPlace) {
+  ProbeCharacter* c = SpawnCharacter();
+  ProbeCharacter* holder = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  ProbeCharacter* other = SpawnCharacter(Vector3(600.0f, 0.0f, 100.0f));
+  c->SoleDamager = holder;
+  level.world().RemoveActor(holder);
+  CollectDestroyedObjects();
+  ProbeCharacter* next = SpawnCharacter(Vector3(900.0f, 0.0f, 100.0f));  // likely at the freed address
+  EXPECT_EQ(c->CharacterTakeDamage(100.0f, {}, nullptr, other), 100.0f) << "no holder: every causer counts";
+  EXPECT_FALSE(c->SoleDamager == next);
 }
 
 TEST_F(GameCharacterTest, AHitPlaysTheHurtSoundOnlyWhenNoneIsPlaying) {
@@ -575,6 +665,16 @@ TEST_F(BodyRestTest, APointOverAGapNeverBlocksAndNoPointsRestAtOnce) {
   EXPECT_FALSE(none->IsTickEnabled());  // frozen: BodyFreezeOnRest
 }
 
+TEST_F(BodyRestTest, AtRestTheNpcControllerIsSwitchedOff) {
+  GameCharacter* c = DeadWith({});
+  auto* npc = level.Spawn<NpcControllerBase>();
+  ASSERT_TRUE(npc->Possess(c));
+  ASSERT_TRUE(npc->IsLogicActive());
+  c->CheckBodyRestingOnGround();
+  EXPECT_FALSE(npc->IsLogicActive());
+  EXPECT_FALSE(npc->IsTickEnabled());
+}
+
 TEST_F(BodyRestTest, PhysicsOnAndRestRunTheMeshOperationsInTheirFixedOrder) {
   using Ops = std::vector<std::string>;
   const Ops physicsOn = {"Activate", "RefreshPhysicsState", "SetSimulatePhysics(true)", "SetAllBodiesSimulate(true)",
@@ -628,6 +728,91 @@ class ControlledByTheLocalPlayerTest : public GameCharacterTest {
   LocalPlayerControl* control = hubWorld.control;
   WorldHub* hub = hubWorld.hub;
 };
+
+// The movement stat of a character a second player holds runs out while the local player's
+// character is an untargeted one: it is caught once, pulled in and placed in front of the catcher.
+TEST_F(ControlledByTheLocalPlayerTest, ARunOutStatCatchesTheUntargetedPlayerOnceAndPlacesItInFront) {
+  struct Case {
+    int32_t option11;
+    bool caught;
+  };
+  for (const Case k : {Case{0, true}, Case{1, false}}) {
+    hubWorld.session->SetOption11(k.option11);
+    auto* player = SpawnCharacter<UntargetedPlayerCharacter>(Vector3(400.0f, 300.0f, 100.0f));
+    control->Possess(player);
+    ProbeCharacter* c = SpawnCharacter(Vector3(0.0f, 0.0f, 100.0f));
+    auto* second = level.Spawn<PlayerControl>();
+    ASSERT_TRUE(second->Possess(c));
+    c->MovementStatLimit = 0.05f;
+    for (int frame = 0; frame < 3; ++frame) level.Tick(0.05f);
+    EXPECT_EQ(c->IsCaught, k.caught) << k.option11;
+    EXPECT_EQ(player->Catchable, !k.caught) << k.option11;
+    if (k.caught) {
+      EXPECT_EQ(c->defeats, 1) << "caught once, not every frame";
+      EXPECT_EQ(c->caughtStates, 1);
+      EXPECT_NEAR(c->CatchScaledValue, 0.5f * CharacterTuning::CatchFactorA, 1e-6f);
+      level.Tick(0.05f, 12);  // the placement runs its time
+      EXPECT_EQ(c->placementsDone, 1);
+      const Vector3 d(0.8f, 0.6f, 0.0f);  // toward where the player stood
+      const Vector3 goal = c->GetLocation() - d * CharacterTuning::CatchPullDistance;
+      EXPECT_NEAR(c->placedAt.x, goal.x, 1.0f);
+      EXPECT_NEAR(c->placedAt.y, goal.y, 1.0f);
+      EXPECT_NEAR(control->GetControlRotation().yaw, Rotation::FromDirection(d).yaw, 1.0f);
+    } else {
+      EXPECT_EQ(c->caughtStates, 0) << "option 11 set: pulled, not caught";
+      EXPECT_EQ(c->MovementStat, 0.0f);
+    }
+    control->Release();
+    second->Release();
+    c->Destroy();
+    player->Destroy();
+    level.Tick(0.01f);
+  }
+}
+
+TEST_F(ControlledByTheLocalPlayerTest, StartOfPlayTakesTheRunLevelAndTheProgramsOptions) {
+  hubWorld.session->SetFloatOption5(1.0f);
+  hubWorld.session->SetFloatOption1(2.0f, true);
+  ProbeCharacter* c = SpawnCharacter();
+  EXPECT_FALSE(c->InRunLevel);
+  EXPECT_EQ(c->ProgramSession.Get(), hubWorld.session);
+  c->SpeedScale = 1.5f;
+  EXPECT_FLOAT_EQ(c->GetSpeedScaled(), 3.0f);
+  EXPECT_FLOAT_EQ(c->GetViewAngle(), 1.0f * CharacterTuning::ViewAngleOptionScale -
+                                         CharacterTuning::ViewAngleOptionOffset + c->BaseViewAngle);
+
+  level.world().SetRulesObject(level.Spawn<RunRules>());
+  ProbeCharacter* runner = SpawnCharacter(Vector3(300.0f, 0.0f, 100.0f));
+  EXPECT_TRUE(runner->InRunLevel);
+  control->Possess(runner);
+  runner->MovementStatLimit = 1000.0f;
+  level.Tick(0.1f);
+  EXPECT_EQ(runner->MovementStat, 0.0f) << "no movement stat in a run level";
+}
+
+TEST_F(ControlledByTheLocalPlayerTest, ActivePlayerPoseLockAndTheCachedMotionComponentsClass) {
+  ProbeCharacter* c = SpawnCharacter();
+  EXPECT_FALSE(c->IsControlledByActivePlayer());
+  control->Possess(c);
+  EXPECT_TRUE(c->IsControlledByActivePlayer());
+  EXPECT_FALSE(c->IsPoseLocked());
+  c->PoseLocked = true;
+  EXPECT_TRUE(c->IsPoseLocked());
+  EXPECT_NE(c->GetCachedMotionComponent(), nullptr) << "a character's motion part is a CharacterMotionComponent";
+}
+
+TEST_F(ControlledByTheLocalPlayerTest, AnAnimatedLevelRunsThroughTheEntryListAndIsClamped) {
+  ProbeCharacter* c = SpawnCharacter();
+  TimedCharacterHandle* handle = c->CreateTimedCharacterHandle(nullptr, c->ViewComponent, 0.0f);
+  handle->AnimateLevel(0.5f, 1.5f, 1.0f);
+  level.Tick(0.25f);
+  EXPECT_NEAR(handle->Level, 0.75f, 0.02f) << "linear";
+  level.Tick(0.25f, 4);
+  EXPECT_EQ(handle->Level, 1.0f) << "clamped to the top";
+  handle->AnimateLevel(1.0f, -1.0f, 0.5f);
+  level.Tick(0.25f, 3);
+  EXPECT_EQ(handle->Level, 0.0f);
+}
 
 TEST_F(ControlledByTheLocalPlayerTest, TheDebugSwitchOfTheControlRefusesEveryHitOnItsCharacter) {
   ProbeCharacter* c = SpawnCharacter();

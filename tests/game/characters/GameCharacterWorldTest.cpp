@@ -61,17 +61,23 @@ TEST(GameCharacterWorld, StandsTakesHitsDiesFallsAsABodyRestsAndIsRemoved) {
   ASSERT_EQ(game.control->DeadCharacters.Num(), 1);
   EXPECT_EQ(game.control->DeadCharacters[0], c);
 
-  test.Tick(1.0f / 60.0f, 60);  // the death timer
-  EXPECT_EQ(c->GetMesh()->collisionProfile, GameCharacter::DeathProfileSet());
-  auto* keeper = test.Spawn<FallenBodyKeeper>();
-  keeper->Keep(c);
-  test.Tick(1.0f / 60.0f, 2);  // physics on, then the first rest check
-  EXPECT_EQ(keeper->GetKeptCount(), 0u);
+  // The death timer changes the collision and hands the body to the world's keeper, which
+  // switches it to physics and runs the first rest check.
   TimerService& timers = test.world().GetTimerService();
+  for (int frame = 0; frame < 60 && timers.TimerExists(c->DeathTimer); ++frame) test.Tick(1.0f / 60.0f);
+  ASSERT_FALSE(timers.TimerExists(c->DeathTimer));
+  FallenBodyKeeper* keeper = FallenBodyKeeper::ForWorld(&test.world());
+  ASSERT_NE(keeper, nullptr);
+  test.Tick(1.0f / 60.0f, 2);
+  EXPECT_EQ(keeper->GetKeptCount(), 0u);
+  EXPECT_NE(c->GetMesh()->collisionProfile, GameCharacter::DeathProfileCheck());
   EXPECT_TRUE(timers.TimerExists(c->BodyCheckTimer));  // the head is still high above the floor
   for (int frame = 0; frame < 600 && timers.TimerExists(c->BodyCheckTimer); ++frame) test.Tick(1.0f / 60.0f);
   EXPECT_FALSE(timers.TimerExists(c->BodyCheckTimer));
   EXPECT_FALSE(c->BodyPhysicsOn);
+  std::vector<Actor*> keepers;
+  CollectWorldActorsOfClass(&test.world(), FallenBodyKeeper::StaticClass(), keepers);
+  EXPECT_EQ(keepers.size(), 1u);
   EXPECT_EQ(c->Health, 0.0f);
 
   c->Destroy();
