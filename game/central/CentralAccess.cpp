@@ -24,9 +24,6 @@
 
 #include <vector>
 
-// The screen manager and the record book are not part of this program yet: the walks that need
-// them end there and answer null (or do nothing).
-
 WorldHub* GetWorldHub(ObjectBase* context) {
   World* world = FindWorldOfContext(context);
   return world ? CastObject<WorldHub>(world->GetGameWideOwner()) : nullptr;
@@ -111,9 +108,17 @@ void ShowConfiguredScreen(ScreenManager* manager) {
   if (manager) manager->ShowConfiguredScreen();
 }
 
-bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_t& position) {
+void NotifyHubFloat(ObjectBase* context, float seconds) {
+  if (ScreenManager* manager = GetHubScreenManager(GetWorldHub(context))) manager->SetOrRemoveTimedChild(seconds);
+}
+
+bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue name, int32_t number, int32_t& position) {
   position = 0;
-  return GetWorldHub(context) != nullptr;
+  WorldHub* hub = GetWorldHub(context);
+  if (!hub) return false;
+  if (const auto* catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()))
+    position = catalog->IndexOfVariant(name, number);
+  return true;
 }
 
 ObjectBase* HubObject(WorldHub* hub) { return hub; }
