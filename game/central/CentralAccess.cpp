@@ -19,6 +19,8 @@
 #include "runtime/engine/EngineObject.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/ViewEffectComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -150,8 +152,11 @@ void BroadcastOptionChanged(LocalPlayerControl* control, int32_t value) {
   if (control) control->BroadcastOptionChanged(value);
 }
 void SwitchViewingComponent(LocalPlayerControl* control, bool on) {
-  // The runtime's viewing object carries no components, so there is none to switch.
-  (void)control, (void)on;
+  const ViewingObject* view = control ? control->GetViewingObject() : nullptr;
+  auto* effect = view ? CastObject<ViewEffectComponent>(view->FindComponentOfClass(ViewEffectComponent::StaticClass())) : nullptr;
+  if (!effect) return;
+  if (on) effect->Activate();
+  else effect->Deactivate();
 }
 ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
 void ApplyHubBindingPreset(WorldHub*, int32_t) {}
