@@ -22,6 +22,10 @@
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/HubTestFixture.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/ScopedDataFolder.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
@@ -174,6 +178,26 @@ TEST_F(WorldHubInWorldTest, TruncatingTheTrackDropsOnlyTheItemsFromTheNewItemsCa
   EXPECT_EQ(record.ItemArrays[0][1].Number, 2);
   EXPECT_EQ(record.ItemArrays[0][2].Name, NameValue(u"Caves"));
   EXPECT_EQ(record.CurrentItemIndices[0], 2);
+}
+
+TEST(WorldHubFrontEndTest, OnAFrontEndMapStartOfPlayOpensTheFixedMenuAndTravelsNowhere) {
+  struct Case {
+    const char16_t* map;
+    bool frontEnd;
+  };
+  for (const Case c : {Case{u"FrontEnd", true}, Case{u"mainmenu", true}, Case{u"Cellar", false}}) {
+    LocalControlWorld world;  // first: the hub is made while the shipped data is in place
+    ScopedDataFolder data;
+    data.Write("levels/" + WideText(c.map).ToUtf8() + ".json", R"({"actors": []})");
+    world.test.world().LoadMap(c.map);
+    ASSERT_EQ(IsCurrentMapOneOfTwo(world.hub), c.frontEnd) << WideText(c.map).ToUtf8();
+    world.hub->StartPlay();
+    for (int tick = 0; tick < 10; ++tick) TickCoreTickers(0.1f);
+    EXPECT_EQ(world.hub->travels.size(), c.frontEnd ? 0u : 1u) << WideText(c.map).ToUtf8();
+    ScreenManager* manager = world.hub->GetScreenManager();
+    ASSERT_NE(manager, nullptr);
+    if (c.frontEnd) EXPECT_NE(manager->OpenMenu, nullptr) << "the fixed menu: " << WideText(c.map).ToUtf8();
+  }
 }
 
 }  // namespace
