@@ -132,7 +132,14 @@ bool SubLevelScriptObject::ShouldShowLoadingPopup(const ::VariantRecord& variant
   if (!LoadingImage) return false;
   if (!UseVariantCheck || variant.Number != 0) return !UseVariantCheck;
   // The last case asks the hub where travel was headed; without a hub there is no popup.
-  return false;
+  const WorldHub* hub = GetWorldHub(const_cast<SubLevelScriptObject*>(this));
+  if (!hub) return false;
+  const WideText target = hub->TravelTargetValue.ToText();
+  const bool named = TextContainsNoCase(target, SubLevelText::PopupTravelA) ||
+                     TextContainsNoCase(target, SubLevelText::PopupTravelB) ||
+                     TextContainsNoCase(target, SubLevelText::PopupTravelC);
+  const GameSaveData* save = GetCurrentSaveData();
+  return named && !(save && save->TrackProgress.ActiveTrack != 0);
 }
 
 void SubLevelScriptObject::TravelToPendingLevel() {

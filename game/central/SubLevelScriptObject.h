@@ -42,6 +42,11 @@ inline constexpr char16_t TaskKeyC[] = u"LevelTaskCell";
 // with the notice tag) with the rules.
 inline constexpr char16_t PortalLevel[] = u"Exit";    // 4 characters
 inline constexpr char NoticeTag[] = "Notice";
+// The loading popup of a variant of number 0 is shown only when travel was headed for a level
+// whose name holds one of these, and only outside the second progress track.
+inline constexpr char16_t PopupTravelA[] = u"Chapter_";    // 8 characters
+inline constexpr char16_t PopupTravelB[] = u"Expedition";  // 10 characters
+inline constexpr char16_t PopupTravelC[] = u"Episode_";    // 8 characters
 // The actor of a level that marks where the level counter display stands.
 inline constexpr char CounterDisplayPlaceTag[] = "CounterDisplayPlace";
 }  // namespace SubLevelText

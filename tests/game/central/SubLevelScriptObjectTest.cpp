@@ -344,4 +344,32 @@ TEST(SubLevelPlayerTest, ASubLevelRaisesTheTrackItemEventOnlyForANameTheMainLeve
   EXPECT_EQ(script->PendingLevelNames.Num(), 1);
 }
 
+TEST(SubLevelPlayerTest, TheVariantCheckShowsThePopupOnlyForNamedTravelOutsideTheSecondTrack) {
+  SubLevelPlayerWorld main(u"Main");
+  main.world.test.BeginPlay();
+  auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(script, nullptr);
+  ObjectBase* image = CreateObject<ObjectBase>();
+  script->LoadingImage = image;
+  script->UseVariantCheck = 1;
+  VariantRecord variant;
+  variant.Number = 0;
+  GameSaveData* save = main.world.hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  struct Case {
+    const char16_t* target;
+    uint8_t track;
+    bool popup;
+  } cases[] = {{u"Chapter_2", 0, true}, {u"bigEXPEDITION", 0, true}, {u"Episode_1", 0, true},
+               {u"Cellar", 0, false}, {u"Chapter_2", 1, false}};
+  for (const Case& c : cases) {
+    main.world.hub->TravelTargetValue = NameValue(c.target);
+    save->TrackProgress.ActiveTrack = c.track;
+    EXPECT_EQ(script->ShouldShowLoadingPopup(variant), c.popup) << WideText(c.target).ToUtf8() << " track " << int(c.track);
+  }
+  save->TrackProgress.ActiveTrack = 0;
+  script->LoadingImage = nullptr;
+  Destroy(image);
+}
+
 }  // namespace
