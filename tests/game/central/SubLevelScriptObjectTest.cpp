@@ -279,6 +279,7 @@ TEST(SubLevelRunTest, AnExitLevelHandsItsPortalNoticeObjectAndDisplayPlaceToTheR
   notices = 0;
   for (const NamedBinding& entry : portal->UsedEvent.Entries()) notices += entry.functionName == NameValue("OnNoticeEvent");
   EXPECT_EQ(notices, 1) << "the same notice object is bound once";
+  EXPECT_NE(FindFunctionByName(run.rules, NameValue("OnNoticeEvent")), nullptr) << "the handler the binding names";
   EXPECT_EQ(GetScriptEventLog(script).Count(NameValue("RaiseLevelTaskEvent"), script), 0) << "no task for this name";
 
   // The display of the next level stands at the place.

@@ -24,6 +24,7 @@
 #include "tests/support/HubTestFixture.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/ScopedDataFolder.h"
+#include "runtime/platform/Paths.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/tasks/CoreTicker.h"
 #include "tests/support/TempDir.h"
@@ -186,9 +187,12 @@ TEST(WorldHubFrontEndTest, OnAFrontEndMapStartOfPlayOpensTheFixedMenuAndTravelsN
     bool frontEnd;
   };
   for (const Case c : {Case{u"FrontEnd", true}, Case{u"mainmenu", true}, Case{u"Cellar", false}}) {
-    LocalControlWorld world;  // first: the hub is made while the shipped data is in place
+    // The shipped data (the menus among it) with one more level.
+    const std::filesystem::path shipped = GetDataDirectory();
     ScopedDataFolder data;
+    std::filesystem::copy(shipped, data.Path(), std::filesystem::copy_options::recursive);
     data.Write("levels/" + WideText(c.map).ToUtf8() + ".json", R"({"actors": []})");
+    LocalControlWorld world;
     world.test.world().LoadMap(c.map);
     ASSERT_EQ(IsCurrentMapOneOfTwo(world.hub), c.frontEnd) << WideText(c.map).ToUtf8();
     world.hub->StartPlay();
