@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "game/base/ShowScreenMessage.h"
-
 #include "game/central/CentralAccess.h"
 #include "game/central/CharacterStateInfo.h"
 #include "game/base/HeldItemInfo.h"
 #include "game/base/NamedBindingList.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/framework/ModePortal.h"

@@ -14,6 +14,7 @@
 #include "game/framework/ModePortal.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -86,6 +87,11 @@ void SubLevelScriptObject::OnStartPlay() {
   if (TextContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {
+    WorldHub* hub = GetRegisteredWorldHub();
+    const GameSaveData* save = GetCurrentSaveData();
+    if (hub && save && save->TrackProgress.ActiveTrack != 0 &&
+        TextContainsNoCase(GetHubCurrentLevelName(hub), SubLevelText::TrackLevel))
+      if (KeyedMeterStore* meters = GetHubMeterStore(hub)) meters->Fill(NameValue(SubLevelText::TrackLevelMeter));
     if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->MenuBlocked = 0;
     // The loading display goes on from where it stands.
     if (ScreenManager* manager = GetScreenManager(this)) LoadingFractionStart = manager->Fraction;

@@ -27,6 +27,10 @@ inline constexpr char16_t Transition[] = u"Transition"; // a level that travels 
 inline constexpr char16_t TransitionNotice[] = u"Loading";
 inline constexpr char16_t MenuLevel[] = u"Menu";
 inline constexpr char16_t NoVariant[] = u"NoVariant";   // the level name of the empty variant
+// Entering the main level of a level whose hub name holds this on the second progress track
+// fills the meter of that key.
+inline constexpr char16_t TrackLevel[] = u"Expedition01";  // 12 characters
+inline constexpr char16_t TrackLevelMeter[] = u"ExpeditionEntered";
 // The level task's keys by the level's short name: the first key for levels whose name holds one
 // of three texts or begins with the first marker, else the second or third by their markers.
 inline constexpr char16_t TaskTextA[] = u"Gate";      // 4 characters

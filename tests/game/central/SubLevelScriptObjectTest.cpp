@@ -14,6 +14,7 @@
 #include "game/framework/ModePortal.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/central/LevelPopulation.h"
 #include "game/central/RunTick.h"
@@ -371,6 +372,22 @@ TEST(SubLevelPlayerTest, TheVariantCheckShowsThePopupOnlyForNamedTravelOutsideTh
   save->TrackProgress.ActiveTrack = 0;
   script->LoadingImage = nullptr;
   Destroy(image);
+}
+
+TEST(SubLevelPlayerTest, TheMainLevelOfATrackLevelFillsItsMeterOnTheSecondTrackOnly) {
+  for (uint8_t track : {1, 0}) {
+    LocalControlWorld world;
+    ScopedDataFolder data;
+    data.Write("levels/Expedition01.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})");
+    world.test.world().LoadMap(u"Expedition01");
+    KeyedMeterStore* meters = world.hub->GetMeterStore();
+    ASSERT_NE(meters, nullptr);
+    const NameValue meter(SubLevelText::TrackLevelMeter);
+    meters->RegisterMeter(meter, 4.0f);
+    world.hub->GetGameStateManager()->GetSaveData()->TrackProgress.ActiveTrack = track;
+    world.test.BeginPlay();
+    EXPECT_FLOAT_EQ(meters->GetValue(meter), track ? 4.0f : 0.0f) << "track " << int(track);
+  }
 }
 
 }  // namespace
