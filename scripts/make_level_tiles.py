@@ -114,22 +114,28 @@ def main():
         for side in "LBRT":
             tokens = ["%s%s%d" % (letter, side, i + 1) for i in range(size)]
             write("_".join([prefix] + tokens), piece(kind, size, [(side, i) for i in range(size)]))
-    # The start piece: where the player comes in.
-    write("Start", piece("C", 1, [], [marker("PlayerStart", 0.0, 0.0, ["PlayerStart", "StartPlace"])], ["StartPiece"]))
+    # The start piece: where the player comes in, and where the level counter display stands.
+    write("Start", piece("C", 1, [], [marker("PlayerStart", 0.0, 0.0, ["PlayerStart", "StartPlace"]),
+                                      marker("CounterDisplayPlace", 300.0, 300.0, ["CounterDisplayPlace"], yaw=-135.0)],
+                         ["StartPiece"]))
     # The piece before the last: a gate.
     write("Gate", piece("C", 1, [], [box_actor("Gate", 0.0, 0.0, 150.0, 50.0, 400.0, 150.0, ["Gate"])], ["GatePiece"]))
-    # The exits: walled on the three sides that border nothing, with the next-level portal (its
-    # name holds the next-level keyword); the extra exits also hold the extra reward.
+    # The exits: walled on the sides that border nothing, with the next-level portal (its name
+    # holds the next-level keyword, and the rules take it as the level's notice object); the
+    # extra exits also hold the extra reward. An exit usually
+    # joins the level on one side, but when the walk has to put it beside the level's furthest
+    # cell it may join two or three pieces (or four), so every set of walled sides is shipped.
     all_sides = ["Lft", "Bot", "Rgt", "Top"]
-    for joined in all_sides:
-        open_sides = [s for s in all_sides if s != joined]
+    for mask in range(15, -1, -1):
+        open_sides = [s for i, s in enumerate(all_sides) if mask & (1 << i)]
+        if len(open_sides) == 4:
+            continue
         walls = [(CELL_SIDES[s], 0) for s in open_sides]
-        trigger = marker("NextLevel", 0.0, 0.0, ["NextLevel"], extra_components=[box("Trigger", (300.0, 300.0, 200.0), "OverlapAll")],
-                         cls="ModePortal")
+        trigger = marker("NextLevel", 0.0, 0.0, ["NextLevel", "Notice"],
+                         extra_components=[box("Trigger", (300.0, 300.0, 200.0), "OverlapAll")], cls="ModePortal")
         write("_".join(["Exit"] + open_sides), piece("C", 1, walls, [trigger], ["ExitPiece"]))
         extra = marker("Extra", 250.0, 250.0, ["ExtraReward"])
         write("_".join(["ExitXtra"] + open_sides), piece("C", 1, walls, [trigger, extra], ["ExitPiece", "Extra"]))
-
 
 if __name__ == "__main__":
     main()

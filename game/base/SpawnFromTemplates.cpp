@@ -31,10 +31,13 @@ constexpr uint32_t kInstanceFlagsB = (1u << 1) | (1u << 2);
 }  // namespace
 
 bool ComposeLevelPath(const WideText& folder, const WideText& level, WideText& path) {
-  if (!IsPlainName(folder.View()) || !IsPlainName(level.View())) return false;
+  // An empty folder is the data root itself ("/Data/<level>").
+  if ((!folder.IsEmpty() && !IsPlainName(folder.View())) || !IsPlainName(level.View())) return false;
   path = WideText(kLevelPathRoot);
-  path += folder.View();
-  path += kLevelPathSeparator;
+  if (!folder.IsEmpty()) {
+    path += folder.View();
+    path += kLevelPathSeparator;
+  }
   path += level.View();
   return true;
 }

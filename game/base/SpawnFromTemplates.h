@@ -1,8 +1,9 @@
 #pragma once
 // SpawnFromTemplates: one more copy of a stored level in the running world, as a sub-level
 // instance that the world streams in. The level is the data file of the object path
-// "/Data/<folder>/<level>"; both texts must be plain names (no separators, "..", dots or control
-// characters), so a path built from data never leaves the data folder.
+// "/Data/<folder>/<level>" ("/Data/<level>" for an empty folder); both texts must be plain names
+// (no separators, "..", dots or control characters), so a path built from data never leaves the
+// data folder.
 #include <cstdint>
 
 #include "core/WideText.h"

@@ -20,13 +20,12 @@
 #include "runtime/engine/EngineObject.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/ViewEffectComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 #include <vector>
-
-// The screen manager and the record book are not part of this program yet: the walks that need
-// them end there and answer null (or do nothing).
 
 WorldHub* GetWorldHub(ObjectBase* context) {
   World* world = FindWorldOfContext(context);
@@ -112,9 +111,17 @@ void ShowConfiguredScreen(ScreenManager* manager) {
   if (manager) manager->ShowConfiguredScreen();
 }
 
-bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue, int32_t, int32_t& position) {
+void NotifyHubFloat(ObjectBase* context, float seconds) {
+  if (ScreenManager* manager = GetHubScreenManager(GetWorldHub(context))) manager->SetOrRemoveTimedChild(seconds);
+}
+
+bool FindCatalogueIndexOfVariant(ObjectBase* context, NameValue name, int32_t number, int32_t& position) {
   position = 0;
-  return GetWorldHub(context) != nullptr;
+  WorldHub* hub = GetWorldHub(context);
+  if (!hub) return false;
+  if (const auto* catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()))
+    position = catalog->IndexOfVariant(name, number);
+  return true;
 }
 
 ObjectBase* HubObject(WorldHub* hub) { return hub; }
@@ -146,8 +153,11 @@ void BroadcastOptionChanged(LocalPlayerControl* control, int32_t value) {
   if (control) control->BroadcastOptionChanged(value);
 }
 void SwitchViewingComponent(LocalPlayerControl* control, bool on) {
-  // The runtime's viewing object carries no components, so there is none to switch.
-  (void)control, (void)on;
+  const ViewingObject* view = control ? control->GetViewingObject() : nullptr;
+  auto* effect = view ? CastObject<ViewEffectComponent>(view->FindComponentOfClass(ViewEffectComponent::StaticClass())) : nullptr;
+  if (!effect) return;
+  if (on) effect->Activate();
+  else effect->Deactivate();
 }
 ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
 void ApplyHubBindingPreset(WorldHub*, int32_t) {}

@@ -83,6 +83,9 @@ void SetHubMeterFraction(WorldHub* hub, NameValue meter, float fraction);
 
 // Shows the screen configured in the screen manager; nothing for a null manager.
 void ShowConfiguredScreen(ScreenManager* manager);
+// The hub's screen manager's timed child: restarted for a positive time, else removed. Nothing
+// when the context's world has no hub.
+void NotifyHubFloat(ObjectBase* context, float seconds);
 
 // The catalogue position of (group name, number) in the progress catalogue reached from the
 // context's hub; false when there is no catalogue, 0 in position when the entry is missing.
@@ -243,6 +246,9 @@ void PlayWithNameListB(RunRules* rules, TimedEffect* effect);
 // Destroys the level counter display; with alsoPortals, the tagged portals of levels whose script
 // actor's name holds the keyword lose their component flag.
 void ClearCounterDisplay(RunRules* rules, bool alsoPortals);
+// The debug listing of the run's effects (each name and its state) for the status messages;
+// answers the listing. Changes nothing.
+WideText ListEffects(RunRules* rules);
 
 // The rules as an object, and the class of their timed-effect list; null for null rules.
 ObjectBase* RulesObject(RunRules* rules);

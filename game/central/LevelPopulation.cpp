@@ -234,12 +234,17 @@ void PlaceLevelCounterDisplay(RunRules* rules) {
             cls->name.ToNarrowString().c_str());
   LevelCellGrid* grid = rules->Grid;
   const bool placed = grid && grid->TransformSet;
-  const Vector3 at = placed ? grid->SpawnLocation : Vector3(0.0f, 0.0f, kDefaultDisplayHeight);
-  const Rotation facing{0.0f, placed ? grid->SpawnYaw : 0.0f, 0.0f};
-  rules->LevelCounterDisplay = world->CreateActorAt(cls, at, facing);
+  const Transform at = placed ? grid->DisplayTransform : Transform(Vector3(0.0f, 0.0f, kDefaultDisplayHeight));
+  rules->LevelCounterDisplay = world->CreateActorWithTransform(cls, at);
   const int32_t counter = rules->CurrentRowCounter();
   const int32_t v = counter < 0 ? 1 : std::min(counter + 1, 3);
   if (auto* dual = CastObject<DualCounterItem>(rules->LevelCounterDisplay)) dual->RaiseEventIntA(v);
+}
+
+void RunRules::SetCounterDisplayTransform(const Transform& transform) {
+  if (!Grid) return;
+  Grid->DisplayTransform = transform;
+  Grid->TransformSet = 1;
 }
 
 void RunRules::PopulateLevel() {

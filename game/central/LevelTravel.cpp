@@ -108,7 +108,10 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
   ScreenManager* manager = hub->GetScreenManager();
   // The screens are not closed and the side screen is not re-created here yet: the hub's own
   // start-of-play travel would then cover every screen shown at the start.
-  if (manager) manager->SetFraction(0.0f);
+  if (manager) {
+    manager->SetFraction(0.0f);
+    manager->PendingSelection = 0;
+  }
   const bool fixedLevel = manager && level == manager->FixedName;
   const bool menuLevel = (manager && TextContainsNoCase(current, manager->FixedName.ToText().CStr())) ||
                          TextContainsNoCase(current, kMenuLevelText);

@@ -42,6 +42,18 @@ const bool gRulesDataCheckSet =
 
 }  // namespace
 
+DynamicArray<LevelTileRecord> ExitSideSets(const LevelTileRecord& piece) {
+  DynamicArray<LevelTileRecord> sets;
+  const char16_t* sides[4] = {u"Lft", u"Bot", u"Rgt", u"Top"};  // in the order the grid lists them
+  for (int open = 0; open < 15; ++open) {  // 15: all four open never happens (one side joins)
+    LevelTileRecord& exit = sets[sets.Add(piece)];
+    exit.SideTokens.Empty();
+    for (int side = 0; side < 4; ++side)
+      if (open & (1 << side)) exit.SideTokens.Add(WideText(sides[side]));
+  }
+  return sets;
+}
+
 void CheckLevelPieceRows(const DataTable& pieces, std::vector<std::string>& problems) {
   const std::string piecesFile = FileOf(LevelGridText::PieceTablePath) + ": ";
   for (const char16_t* kind : {LevelGridText::SingleCellKind, LevelGridText::SmallBlockKind,
@@ -61,14 +73,11 @@ void CheckLevelPieceRows(const DataTable& pieces, std::vector<std::string>& prob
     if (piece->SecondToLastName.IsEmpty()) problems.push_back(row + "no SecondToLastName");
     CheckLevelFile(piecesFile, *piece, kindName, piece->FirstPieceName, problems);
     CheckLevelFile(piecesFile, *piece, kindName, piece->SecondToLastName, problems);
-    // The last piece joins the level on one side and borders nothing on the other three.
-    for (int joined = 0; joined < 4; ++joined) {
-      LevelTileRecord exit = *piece;
-      const char16_t* sides[4] = {u"Lft", u"Bot", u"Rgt", u"Top"};
-      for (int side = 0; side < 4; ++side)
-        if (side != joined) exit.SideTokens.Add(WideText(sides[side]));
+    // The last piece joins the level on one side at least: beyond the level's furthest cell it
+    // borders nothing on the other three, and where the walk has to put it beside another level
+    // cell it may join up to four pieces. Every such set of open sides needs its file.
+    for (const LevelTileRecord& exit : ExitSideSets(*piece))
       CheckLevelFile(piecesFile, *piece, kindName, BuildPieceName(exit, nullptr), problems);
-    }
   }
 }
 

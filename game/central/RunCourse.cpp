@@ -62,6 +62,12 @@ int32_t SavedBestLevel(RunRules* rules, uint8_t row) {
   return entry ? entry->BestLevel : 0;
 }
 
+// The run's level text of the save data goes at every level start and at the run's end.
+void EmptySavedRunText(RunRules* rules) {
+  GameStateManager* manager = GetGameStateManager(rules);
+  if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr) data->GetKindTables()->Text = WideText();
+}
+
 void PlaceActor(ObjectBase* object, const Vector3& place) {
   if (auto* actor = CastObject<Actor>(object)) actor->SetLocation(place);
 }
@@ -236,6 +242,25 @@ void RestartAtCounter(RunRules* rules, int32_t value) {
   PlaceActor(rules->ReturnPortal, rules->RestartViewPlace);
 }
 
+void SwitchLevel(RunRules* rules, uint8_t rowIndex, bool flagged, const Vector3& place, const Rotation& rotation,
+                 const Vector3& viewPlace) {
+  if (!rules) return;
+  if (RulesTableRow* row = rules->FindRow(rowIndex)) row->Flagged = flagged;
+  rules->SelectRow(rowIndex);
+  if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
+  rules->LayOutLevel();
+  if (auto* trigger = CastObject<Actor>(rules->StartTrigger)) trigger->PlaceAt(place, rotation);
+  PlaceActor(rules->ReturnPortal, viewPlace);
+}
+
+void RunRules::SwitchLevelUnflagged(uint8_t rowIndex, Vector3 place, Rotation rotation, Vector3 viewPlace) {
+  SwitchLevel(this, rowIndex, false, place, rotation, viewPlace);
+}
+
+void RunRules::SwitchLevelFlagged(uint8_t rowIndex, Vector3 place, Rotation rotation, Vector3 viewPlace) {
+  SwitchLevel(this, rowIndex, true, place, rotation, viewPlace);
+}
+
 bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
   if (!CanChangeRun(rules) || IsStationInControlledMode(rules->StartTrigger)) return false;
   MarkRunChanged(rules);
@@ -252,6 +277,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   RulesTableRow* row = rules->CurrentRow();
   rules->PreviousHeldItem = nullptr;
   LeaveControlledModes(rules);
+  EmptySavedRunText(rules);
   EmptyViewLists(rules);
   rules->TimeBudget = row ? row->TimeBudget : 0.0f;
   rules->CounterAdjusted = 0;
@@ -369,6 +395,7 @@ bool EndRun(RunRules* rules, ObjectBase* character) {
   if (!rules || !CastObject<GameCharacter>(character)) return false;
   rules->PreviousHeldItem = nullptr;
   StopTickTimer(rules);
+  EmptySavedRunText(rules);
   EmptyViewLists(rules);
   if (rules->CounterAdjusted) rules->RestoreCounter();
   const bool active = rules->RunActive;

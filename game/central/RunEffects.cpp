@@ -6,12 +6,22 @@
 #include "game/screens/TimedEffectList.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"
+#include "game/framework/ModePortal.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/Level.h"
 
 // The two notices' first lines (our choice, 17 and 15 characters).
 static constexpr char16_t kEffectFinishedText[] = u"Effect completed:";
 static constexpr char16_t kEffectExpiredText[] = u"Effect expired:";
 static_assert(sizeof(kEffectFinishedText) / sizeof(char16_t) == 18 && sizeof(kEffectExpiredText) / sizeof(char16_t) == 16);
+
+// The portals an expired boosted effect closes (our choice): those tagged so in levels whose
+// script object's name holds the keyword; they are told by this event.
+static constexpr char kEffectPortalTag[] = "EffectPortal";
+static constexpr char16_t kEffectPortalKeyword[] = u"Gate";  // 4 characters
+static const ScriptEvent<void()> kEffectPortalEvent{"OnEffectCleared"};
 
 TimedEffectList* GetEffectList(RunRules* rules) { return rules ? CastObject<TimedEffectList>(rules->EffectList) : nullptr; }
 
@@ -33,8 +43,7 @@ void RefreshEffects(RunRules* rules) {
   if (TimedEffectList* list = GetEffectList(rules)) list->Tick();
 }
 
-// The popups are shown-once texts of the player's screens, which this program does not have yet:
-// the notice goes to the status messages.
+// The effect's notice goes to the status messages.
 static void ShowEffectNotice(const char16_t* first, TimedEffect* effect) {
   WideText line(first);
   line += u" ";
@@ -53,11 +62,47 @@ void PlayWithNameListB(RunRules* rules, TimedEffect* effect) {
   if (effect->Boosted) ClearCounterDisplay(rules, true);
 }
 
-void ClearCounterDisplay(RunRules* rules, bool) {
+void ClearCounterDisplay(RunRules* rules, bool alsoPortals) {
   if (!rules) return;
   if (rules->LevelCounterDisplay) {
     Destroy(rules->LevelCounterDisplay);
     rules->LevelCounterDisplay = nullptr;
   }
-  // The tagged portals come with the mode portals of the hub; until then no portal carries the tag.
+  if (!alsoPortals) return;
+  // The tagged portals of levels whose script object's name holds the keyword are told, and
+  // their state flag is cleared. Collected first: a handler of the event may change the list.
+  DynamicArray<Actor*> portals;
+  for (ObjectBase* object : rules->Portals) {
+    auto* portal = CastObject<Actor>(object);
+    if (portal && IsObjectUsable(portal) && portal->HasTag(NameValue(kEffectPortalTag))) portals.Add(portal);
+  }
+  for (Actor* portal : portals) {
+    const Level* level = portal->GetLevel();
+    const ObjectBase* script = level ? level->GetScriptActor() : nullptr;
+    if (!script || !FindWideTextNoCase(script->GetName().ToText().CStr(), kEffectPortalKeyword)) continue;
+    kEffectPortalEvent.Raise(portal);
+    SetActorComponentFlag(portal, false);
+  }
+}
+
+// The debug listing's state texts (our choice, 11 characters each).
+static constexpr char16_t kEffectRunningText[] = u" (running) ";
+static constexpr char16_t kEffectFinishedStateText[] = u" (finished)";
+static_assert(sizeof(kEffectRunningText) / sizeof(char16_t) == 12 && sizeof(kEffectFinishedStateText) / sizeof(char16_t) == 12);
+
+WideText ListEffects(RunRules* rules) {
+  WideText listing;
+  const TimedEffectList* list = GetEffectList(rules);
+  if (!list) return listing;
+  auto add = [&listing](const DynamicArray<TimedEffect*>& effects, const char16_t* state) {
+    for (const TimedEffect* effect : effects) {
+      if (!effect) continue;
+      listing += effect->GetName().ToText().View();
+      listing += state;
+    }
+  };
+  add(list->Active, kEffectRunningText);
+  add(list->Finished, kEffectFinishedStateText);
+  ShowScreenMessage(0xFFFFFFFFu, listing);
+  return listing;
 }

@@ -187,12 +187,23 @@ void RunRules::HandlePortalUsed(ObjectBase* portal, NameValue portalName) { OnPo
 void RunRules::HandleHolderEvent() { OnHolderEvent(this); }
 void RunRules::HandleControlCharacterEvent(ObjectBase* character) { OnControlCharacterEvent(this, character); }
 
+void RunRules::RemoveCounterTarget(ObjectBase* object) {
+  DynamicArray<ObjectBase*>& targets = ViewLists[1];
+  for (int32_t i = targets.Num() - 1; i >= 0; --i)
+    if (targets[i] == object) targets.RemoveAt(i);
+}
+
 GW_DESCRIBE_CLASS(RunRules, d) {
   d.Function("OnStartTriggered", &RunRules::HandleStartTriggered, {"Character"})
       .Function("EndRun", &RunRules::HandleEndRun, {"Character"})
       .Function("OnPortalUsed", &RunRules::HandlePortalUsed, {"Portal", "PortalName"})
       .Function("OnHolderEvent", &RunRules::HandleHolderEvent)
-      .Function("OnControlCharacterEvent", &RunRules::HandleControlCharacterEvent, {"Character"});
+      .Function("OnControlCharacterEvent", &RunRules::HandleControlCharacterEvent, {"Character"})
+      .Function("OnNoticeEvent", &RunRules::HandleNoticeEvent)
+      .Function("SwitchLevelUnflagged", &RunRules::SwitchLevelUnflagged, {"RowIndex", "Place", "Rotation", "ViewPlace"})
+      .Function("SwitchLevelFlagged", &RunRules::SwitchLevelFlagged, {"RowIndex", "Place", "Rotation", "ViewPlace"})
+      .Function("SetPortalExtra", &RunRules::SetPortalExtra, {"Actor"})
+      .Function("RemoveCounterTarget", &RunRules::RemoveCounterTarget, {"Object"});
   d.Member("EffectListClass", &RunRules::EffectListClass)
       .Member("SpawnPoolsClass", &RunRules::SpawnPoolsClass)
       .Member("PieceTables", &RunRules::PieceTables)

@@ -13,6 +13,7 @@
 #include "game/central/RulesBase.h"
 #include "game/central/RulesTableRow.h"
 #include "runtime/math/Rotation.h"
+#include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/world/TimerHandle.h"
 #include "game/framework/RunStation.h"
@@ -149,6 +150,17 @@ class RunRules : public RulesBase {
 
   // The laid-out level's pieces are all in: the level is populated (tagged actors, spawns).
   virtual void PopulateLevel();
+  // The game's direct level switches: the row's flag cleared (set), the row selected, the old
+  // level released and the new one laid out; the start trigger goes to the place and the return
+  // portal to the view place.
+  void SwitchLevelUnflagged(uint8_t rowIndex, Vector3 place, Rotation rotation, Vector3 viewPlace);
+  void SwitchLevelFlagged(uint8_t rowIndex, Vector3 place, Rotation rotation, Vector3 viewPlace);
+  // The actor the use of a next-level portal makes visible (it hides itself at its start).
+  void SetPortalExtra(ObjectBase* actor) { PortalExtra = actor; }
+  // Takes every occurrence of the object off the counter targets (the second view list).
+  void RemoveCounterTarget(ObjectBase* object);
+  // Where the next level counter display stands: saved on the grid, whose next layout forgets it.
+  void SetCounterDisplayTransform(const Transform& transform);
   // Per frame: the timed widget tidied, the start trigger turned, the loading bar fed.
   void Tick(float deltaSeconds) override;
 
@@ -165,6 +177,8 @@ class RunRules : public RulesBase {
   void HandlePortalUsed(ObjectBase* portal, NameValue portalName);
   void HandleHolderEvent();
   void HandleControlCharacterEvent(ObjectBase* character);
+  // The notice object's event: the rules only listen (the handler has no body).
+  void HandleNoticeEvent() {}
 
  private:
   // The counter field of the current row, or null without a row.

@@ -5,6 +5,7 @@
 #include "game/central/CentralAccess.h"
 #include "core/DecimalText.h"
 #include "game/base/KeyedText.h"
+#include "game/central/LocalPlayerControl.h"
 #include "game/central/RewardRecord.h"
 #include "game/central/RunRules.h"
 #include "game/screens/KeyedMeterStore.h"
@@ -46,8 +47,7 @@ void AddRowReward(RunRules* rules, RewardRecord& record) {
   }
   if (row) AppendCopy(row->AllowanceRewards, record);
   AppendCopy(rules->RunRewards, record);
-  // The player's saved counter lives on the local player control, which this program does not
-  // have yet.
+  if (LocalPlayerControl* control = GetLocalPlayerControl(rules)) control->AdjustSavedCounter(1, true);
   if (!flagged) RefreshEffects(rules);
 }
 

@@ -1,11 +1,16 @@
 #include "game/central/RunTick.h"
 
+#include <cstdio>
+
 #include "game/central/CentralAccess.h"
 #include "game/central/CharacterStateInfo.h"
 #include "game/base/HeldItemInfo.h"
 #include "game/base/NamedBindingList.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
+#include "game/framework/ModePortal.h"
+#include "game/framework/RunStation.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/LevelCellGrid.h"
@@ -15,8 +20,10 @@
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
-// The handler name the holder's event is bound by (our choice of the qualified name).
+// The handler names the holder's and the notice object's events are bound by (our choice of the
+// qualified names).
 static constexpr char16_t kHolderHandlerName[] = u"RunRules::OnHolderEvent";
+static constexpr char16_t kNoticeHandlerName[] = u"RunRules::OnNoticeEvent";
 
 bool IsGameCharacterDisabled(ObjectBase* character) {
   auto* state = dynamic_cast<CharacterStateInfo*>(character);
@@ -72,13 +79,15 @@ void OnTimeBudgetTick(RunRules* rules) {
   if (!IsPlayerCharacterDisabled(rules)) return;
   // The drain is one second per tick whatever the tick's real interval.
   rules->TimeBudget -= 1.0f;
+  // An empty budget ends the tick only through the item holder; without one the tick goes on
+  // counting (and the budget below zero).
   if (rules->TimeBudget <= 0.0f) {
     if (HeldItemInfo* holder = AsHeldItem(rules->GetItemHolder())) {
       holder->DecrementAndRaiseToggleEvent(true);
       holder->SetComponentFlag(false);
       holder->RaiseToggleEvent(false);
+      StopTickTimer(rules);
     }
-    StopTickTimer(rules);
   }
 }
 
@@ -119,6 +128,17 @@ bool AttachItem(RunRules* rules, ObjectBase* holder) {
   return true;
 }
 
+void BindNoticeObject(RunRules* rules, ObjectBase* object) {
+  if (!rules || !object) return;
+  if (object != rules->NoticeObject) {
+    NamedBindingList* event = nullptr;
+    if (auto* portal = CastObject<ModePortal>(object)) event = &portal->UsedEvent;
+    else if (auto* station = CastObject<RunStation>(object)) event = &station->StationEvent;
+    if (event) AddUniqueDynamicBinding(*event, rules, HandlerNameOf(kNoticeHandlerName));
+  }
+  rules->NoticeObject = object;
+}
+
 void OnHolderEvent(RunRules* rules) {
   if (rules && !rules->TickTimerActive) RefreshEffects(rules);
 }
@@ -131,4 +151,14 @@ void RunRules::Tick(float deltaSeconds) {
   // The loading bar follows the grid's progress, also once every piece is made.
   if (Grid && Grid->HasMadePieces())
     if (ScreenManager* screens = GetHubScreenManager(GetWorldHub(this))) screens->SetFraction(Grid->GetMakeProgress());
+}
+
+WideText ShowCounterStatus(RunRules* rules) {
+  if (!rules) return WideText();
+  char number[32];
+  std::snprintf(number, sizeof number, "%f", static_cast<double>(rules->CurrentRowCounter()));
+  WideText line(kCounterStatusText);
+  line += WideText::FromUtf8(number).View();
+  ShowScreenMessage(0xFFFFFFFFu, line);
+  return line;
 }

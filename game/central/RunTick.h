@@ -27,3 +27,10 @@ void OnPlaceEntered(RunRules* rules, const WideText& placeName, ObjectBase* leve
 bool AttachItem(RunRules* rules, ObjectBase* holder);
 // The holder's event: one update of the timed effects while the tick does not run.
 void OnHolderEvent(RunRules* rules);
+// The level's notice object: its event (a portal's used event, a station's event) gets the
+// rules' empty notice handler, once; NoticeObject = object. Nothing for none.
+void BindNoticeObject(RunRules* rules, ObjectBase* object);
+// The debug status of the row's counter (the text, then the counter as a float) for the status
+// messages, which show nothing; answers the line. Changes nothing.
+inline constexpr char16_t kCounterStatusText[] = u"Counter = ";  // 10 characters
+WideText ShowCounterStatus(RunRules* rules);

@@ -9,8 +9,12 @@
 #include "game/base/NamedBindingList.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RunRules.h"
+#include "game/central/RunStations.h"
+#include "game/central/RunTick.h"
+#include "game/framework/ModePortal.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -77,11 +81,17 @@ bool SubLevelScriptObject::IsMainLevel() const {
 
 void SubLevelScriptObject::OnStartPlay() {
   Super::OnStartPlay();
+  PublishHubLevelFlag(nullptr);
   PendingLevelNames.Empty();
   const WideText shortName = GetOwningLevelShortName(this);
   if (TextContainsNoCase(shortName, SubLevelText::NoFlow)) return;
   World* world = GetWorld();
   if (IsMainLevel()) {
+    WorldHub* hub = GetRegisteredWorldHub();
+    const GameSaveData* save = GetCurrentSaveData();
+    if (hub && save && save->TrackProgress.ActiveTrack != 0 &&
+        TextContainsNoCase(GetHubCurrentLevelName(hub), SubLevelText::TrackLevel))
+      if (KeyedMeterStore* meters = GetHubMeterStore(hub)) meters->Fill(NameValue(SubLevelText::TrackLevelMeter));
     if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->MenuBlocked = 0;
     // The loading display goes on from where it stands.
     if (ScreenManager* manager = GetScreenManager(this)) LoadingFractionStart = manager->Fraction;
@@ -96,7 +106,15 @@ void SubLevelScriptObject::OnStartPlay() {
   }
   if (LocalPlayerControl* control = GetLocalPlayerControl(this))
     AddUniqueDynamicBinding(control->PlayerEventHandlers, this, HandlerNameOf(u"SubLevelScriptObject::OnPlayerEvent"));
-  if (world && CastObject<RunRules>(world->GetRulesObject())) {
+  if (TextContainsNoCase(WideText(GetCurrentLevelName(this)), SubLevelText::MenuLevel)) {
+    NotifyHubFloat(this, 0.0f);
+    return;
+  }
+  if (auto* rules = world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr) {
+    // A level piece that marks the counter display's place hands it to the rules, whose next
+    // display stands there.
+    for (Actor* actor : CollectOwnLevelActorsOfClass(Actor::StaticClass()))
+      if (actor->HasTag(NameValue(SubLevelText::CounterDisplayPlaceTag))) rules->SetCounterDisplayTransform(actor->GetTransform());
     world->GetTimerService().StartTimer(LevelTimerHandle, TimerCallable::Weak(this, &SubLevelScriptObject::OnLevelTimer),
                                         kLevelTimerDelay, false, -1.0f);
     return;
@@ -120,7 +138,14 @@ bool SubLevelScriptObject::ShouldShowLoadingPopup(const ::VariantRecord& variant
   if (!LoadingImage) return false;
   if (!UseVariantCheck || variant.Number != 0) return !UseVariantCheck;
   // The last case asks the hub where travel was headed; without a hub there is no popup.
-  return false;
+  const WorldHub* hub = GetWorldHub(const_cast<SubLevelScriptObject*>(this));
+  if (!hub) return false;
+  const WideText target = hub->TravelTargetValue.ToText();
+  const bool named = TextContainsNoCase(target, SubLevelText::PopupTravelA) ||
+                     TextContainsNoCase(target, SubLevelText::PopupTravelB) ||
+                     TextContainsNoCase(target, SubLevelText::PopupTravelC);
+  const GameSaveData* save = GetCurrentSaveData();
+  return named && !(save && save->TrackProgress.ActiveTrack != 0);
 }
 
 void SubLevelScriptObject::TravelToPendingLevel() {
@@ -131,13 +156,59 @@ void SubLevelScriptObject::TravelToPendingLevel() {
 }
 
 void SubLevelScriptObject::OnLevelTimer() {
-  // The level's tasks and portals are started by the classes that own them.
-  if (!GetWorld() || IsMarkedForDestruction(this)) return;
+  World* world = GetWorld();
+  if (!world || IsMarkedForDestruction(this)) return;
+  const WideText name = GetOwningLevelShortName(this);
+  auto beginsWith = [&name](char16_t marker) {
+    return !name.IsEmpty() && FoldWideTextUnit(name.CStr()[0]) == FoldWideTextUnit(marker);
+  };
+  NameValue key;
+  if (TextContainsNoCase(name, SubLevelText::TaskTextA) || TextContainsNoCase(name, SubLevelText::TaskTextB) ||
+      TextContainsNoCase(name, SubLevelText::TaskTextC) || beginsWith(SubLevelText::TaskMarkerA))
+    key = NameValue(SubLevelText::TaskKeyA);
+  else if (beginsWith(SubLevelText::TaskMarkerB))
+    key = NameValue(SubLevelText::TaskKeyB);
+  else if (beginsWith(SubLevelText::TaskMarkerC))
+    key = NameValue(SubLevelText::TaskKeyC);
+  if (!key.IsNone()) StartLevelTask(key, LevelTaskValue);
+  if (!TextContainsNoCase(name, SubLevelText::PortalLevel)) {
+    // Our choice of the closing runtime operation: the level's script stops ticking (its
+    // streaming step is the main level's only).
+    if (!key.IsNone() && !IsMainLevel()) SetTickEnabled(false);
+    return;
+  }
+  auto* rules = CastObject<RunRules>(world->GetRulesObject());
+  if (!rules) return;
+  for (Actor* actor : CollectOwnLevelActorsOfClass(ModePortal::StaticClass())) RegisterPortal(rules, actor);
+  for (Actor* actor : CollectOwnLevelActorsOfClass(Actor::StaticClass()))
+    if (actor->HasTag(NameValue(SubLevelText::NoticeTag))) BindNoticeObject(rules, actor);
+  if (!IsMainLevel()) SetTickEnabled(false);
+}
+
+void SubLevelScriptObject::StartLevelTask(NameValue key, float seconds) {
+  LevelTaskKey = key;
+  World* world = GetWorld();
+  if (!world || !(seconds > 0.0f)) {
+    RunLevelTask();
+    return;
+  }
+  world->GetTimerService().StartTimer(LevelTaskHandle, TimerCallable::Weak(this, &SubLevelScriptObject::RunLevelTask),
+                                      seconds, false, -1.0f);
+}
+
+void SubLevelScriptObject::RunLevelTask() {
+  if (!LevelTaskKey.IsNone()) RaiseLevelTaskEvent.Raise(this, LevelTaskKey);
+}
+
+void SubLevelScriptObject::PublishHubLevelFlag(ObjectBase*) {
+  WorldHub* hub = GetWorldHub(this);
+  if (hub && IsMainLevel()) hub->LevelScriptFlag = HubLevelFlag != 0;
 }
 
 void SubLevelScriptObject::StreamVariant(const ::VariantRecord& variant) {
   VariantRecord = variant;
   if (ShouldShowLoadingPopup(variant)) {
+    NotifyHubFloat(this, 0.0f);
     if (World* world = GetWorld())
       world->GetTimerService().StartTimer(PopupTimerHandle, TimerCallable::Weak(this, &SubLevelScriptObject::ShowLoadingPopup),
                                           kLoadingPopupDelay, false, -1.0f);
@@ -221,11 +292,13 @@ void SubLevelScriptObject::FinishStreaming() {
 void SubLevelScriptObject::RunSubLevelFlow(const WideText& shortName) {
   SubLevelScriptObject* main = FindMainLevelScript();
   if (!main) return;
+  // Only a name of this level that the main level waited for raises the track item event.
   for (int32_t i = main->PendingLevelNames.Num() - 1; i >= 0; --i) {
-    if (main->PendingLevelNames[i].ToText() == shortName) main->PendingLevelNames.RemoveAt(i);
-  }
-  if (GameSaveData* save = GetCurrentSaveData()) {
-    if (const TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) RaiseTrackItemEvent.Raise(this, item->Number);
+    if (!(main->PendingLevelNames[i].ToText() == shortName)) continue;
+    main->PendingLevelNames.RemoveAt(i);
+    if (GameSaveData* save = GetCurrentSaveData()) {
+      if (const TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) RaiseTrackItemEvent.Raise(this, item->Number);
+    }
   }
 }
 
@@ -287,5 +360,5 @@ GW_DESCRIBE_CLASS(SubLevelScriptObject, d) {
       .Function("GetOwnLevelScript", &SubLevelScriptObject::GetOwnLevelScript)
       .Function("FindMainLevelScript", &SubLevelScriptObject::FindMainLevelScript);
   d.Event(SubLevelScriptObject::RaiseObjectEvent).Event(SubLevelScriptObject::RaiseTrackItemEvent);
-  d.Event(SubLevelScriptObject::RaiseActorEvent);
+  d.Event(SubLevelScriptObject::RaiseActorEvent).Event(SubLevelScriptObject::RaiseLevelTaskEvent);
 }

@@ -27,6 +27,32 @@ inline constexpr char16_t Transition[] = u"Transition"; // a level that travels 
 inline constexpr char16_t TransitionNotice[] = u"Loading";
 inline constexpr char16_t MenuLevel[] = u"Menu";
 inline constexpr char16_t NoVariant[] = u"NoVariant";   // the level name of the empty variant
+// Entering the main level of a level whose hub name holds this on the second progress track
+// fills the meter of that key.
+inline constexpr char16_t TrackLevel[] = u"Expedition01";  // 12 characters
+inline constexpr char16_t TrackLevelMeter[] = u"ExpeditionEntered";
+// The level task's keys by the level's short name: the first key for levels whose name holds one
+// of three texts or begins with the first marker, else the second or third by their markers.
+inline constexpr char16_t TaskTextA[] = u"Gate";      // 4 characters
+inline constexpr char16_t TaskTextB[] = u"Start";     // 5 characters
+inline constexpr char16_t TaskTextC[] = u"Vault_";    // 6 characters
+inline constexpr char16_t TaskMarkerA = u'H';         // the 3 x 3 pieces
+inline constexpr char16_t TaskMarkerB = u'B';         // the 2 x 2 pieces
+inline constexpr char16_t TaskMarkerC = u'C';         // the single cells
+inline constexpr char16_t TaskKeyA[] = u"LevelTaskWide";
+inline constexpr char16_t TaskKeyB[] = u"LevelTaskBlock";
+inline constexpr char16_t TaskKeyC[] = u"LevelTaskCell";
+// A level whose name holds this registers its portals and binds its notice objects (the actors
+// with the notice tag) with the rules.
+inline constexpr char16_t PortalLevel[] = u"Exit";    // 4 characters
+inline constexpr char NoticeTag[] = "Notice";
+// The loading popup of a variant of number 0 is shown only when travel was headed for a level
+// whose name holds one of these, and only outside the second progress track.
+inline constexpr char16_t PopupTravelA[] = u"Chapter_";    // 8 characters
+inline constexpr char16_t PopupTravelB[] = u"Expedition";  // 10 characters
+inline constexpr char16_t PopupTravelC[] = u"Episode_";    // 8 characters
+// The actor of a level that marks where the level counter display stands.
+inline constexpr char CounterDisplayPlaceTag[] = "CounterDisplayPlace";
 }  // namespace SubLevelText
 inline constexpr float kStreamingCheckInterval = 0.25f;  // seconds of the unscaled clock between checks
 inline constexpr float kLoadingPopupDelay = 0.1f;
@@ -70,6 +96,10 @@ class SubLevelScriptObject : public Actor {
   static inline const ScriptEvent<void(ObjectBase*)> RaiseObjectEvent{"RaiseObjectEvent", {"Object"}};
   static inline const ScriptEvent<void(int32_t)> RaiseTrackItemEvent{"RaiseTrackItemEvent", {"Value"}};
   static inline const ScriptEvent<void(Actor*)> RaiseActorEvent{"RaiseActorEvent", {"Actor"}};
+  // The level task: the level's script runs the task of the key when its timer ends.
+  static inline const ScriptEvent<void(NameValue)> RaiseLevelTaskEvent{"RaiseLevelTaskEvent", {"Key"}};
+  TimerHandle LevelTaskHandle;
+  NameValue LevelTaskKey;
 
   void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
@@ -91,7 +121,14 @@ class SubLevelScriptObject : public Actor {
   // else the requests at once.
   void StreamVariant(const ::VariantRecord& variant);
   bool ShouldShowLoadingPopup(const ::VariantRecord& variant) const;
+  // In a run: the level task of the level's name, and in an exit level its portals and notice
+  // objects handed to the rules.
   void OnLevelTimer();
+  // The level task of the key, raised after seconds (at once for none or less).
+  void StartLevelTask(NameValue key, float seconds);
+  void RunLevelTask();
+  // The main level's HubLevelFlag becomes the hub's level-script flag.
+  void PublishHubLevelFlag(ObjectBase* argument);
   // Travel on to the hub's TravelTargetValue (the level last asked for); nothing without one.
   void TravelToPendingLevel();
   void StreamInVariantLevels();

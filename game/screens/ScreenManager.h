@@ -279,6 +279,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   Actor* ViewObject = nullptr;
   NameValue PendingLevel;
   uint8_t TravelPending = 0;
+  // A selection waiting for the next screen; every prepared level change clears it.
+  uint8_t PendingSelection = 0;
   uint8_t NamedMenuFlag = 0;
   uint8_t MenuHoldFlag = 0;
   uint8_t InputBlocked = 0;

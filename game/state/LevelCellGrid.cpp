@@ -325,7 +325,7 @@ void LevelCellGrid::RunLayoutWalk() {
   const bool flagged = GetRulesRowFlag(Owner);
 
   LevelCell* mark = nullptr;
-  int32_t anchorIndex = 0, anchorSteps = 0, failed = 0;
+  int32_t anchorIndex = 0, anchorSteps = 0, failed = 0, namedFailedInRow = 0;
   // 6. One attempt per round; an attempt that cannot place its piece changes only the walk's
   // position, anchor and mark.
   while (remaining > 0 && failed < kMaxFailedLayoutAttempts) {
@@ -365,12 +365,24 @@ void LevelCellGrid::RunLayoutWalk() {
       mark = target;
     }
 
-    if (!target || !target->IsFree()) {
+    // A row's own names can strand a level: when none of them has a legal place left (a block
+    // beside blocks of its kind, say), every attempt fails. After a run of failed attempts that
+    // drew a name, the names yield to the variants for the rest of the walk.
+    auto failAttempt = [&] {
       ++failed;
+      if (nameIndex < 0) return;
+      if (++namedFailedInRow < kMaxNamedFailedAttemptsInRow) return;
+      GW_LOG(LogLayout, Verbose, "layout of rules row %d: %d name(s) found no place in %d attempts; variants follow",
+             GetRulesRowIndex(Owner), names.Num(), namedFailedInRow);
+      names.Empty();
+      namedFailedInRow = 0;
+    };
+    if (!target || !target->IsFree()) {
+      failAttempt();
       continue;
     }
     if (check && !PassesSameKindTest(from, target, text)) {
-      ++failed;
+      failAttempt();
       continue;
     }
 
@@ -385,7 +397,7 @@ void LevelCellGrid::RunLayoutWalk() {
       bool free = !block.IsEmpty();
       for (const LevelCell* cell : block) free = free && cell->IsFree();
       if (!free) {
-        ++failed;
+        failAttempt();
         continue;
       }
       AddLayoutRequest(text, *target, AveragePosition(block));
@@ -397,6 +409,7 @@ void LevelCellGrid::RunLayoutWalk() {
       }
     }
     --remaining;
+    namedFailedInRow = 0;
     if (nameIndex >= 0) names.RemoveAt(nameIndex);
   }
   if (remaining > 0) {
@@ -520,9 +533,16 @@ WideText BuildPieceName(const LevelTileRecord& record, const DynamicArray<WideTe
     suffix += token.View();
   }
   if (candidates) {
+    // A candidate fits when its side tokens are exactly these: its name is a base without a
+    // separator followed by the suffix (one with further walls would close a joined side).
     DynamicArray<const WideText*> matching;
+    const std::u16string_view want = suffix.View();
     for (const WideText& candidate : *candidates) {
-      if (ContainsNoCase(candidate, suffix)) matching.Add(&candidate);
+      const std::u16string_view name = candidate.View();
+      if (name.size() < want.size()) continue;
+      const std::u16string_view base = name.substr(0, name.size() - want.size());
+      if (base.find(LevelGridText::Separator) != std::u16string_view::npos) continue;
+      if (CompareWideTextNoCase(WideText(name.substr(base.size())).CStr(), suffix.CStr()) == 0) matching.Add(&candidate);
     }
     if (!matching.IsEmpty()) return *matching[RandomIndexBelow(matching.Num())];
   }
@@ -554,7 +574,11 @@ void LevelCellGrid::Rebuild() {
   ++PassCount;
   PieceList.Empty(Pieces.Num());
   Pieces.ForEach([this](PieceMap::Element& element) { PieceList.Add(element.value); });
-  if (PieceList.IsEmpty()) return;
+  // Nothing to stream: the layout is finished at once (the busy byte must not stay set).
+  if (PieceList.IsEmpty()) {
+    FinishStreaming();
+    return;
+  }
 
   // 3. The level files of the pieces' folder, sorted by kind.
   DynamicArray<WideText> lists[4];  // one cell, 2 x 2, 3 x 3, extra last pieces

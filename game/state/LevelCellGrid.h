@@ -14,6 +14,7 @@
 #include "game/state/LevelCell.h"
 #include "game/state/LevelTileRecord.h"
 #include "runtime/math/Rotation.h"
+#include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
 #include "game/state/PendingTileSpawn.h"
 #include "runtime/world/ActorComponent.h"
@@ -59,6 +60,9 @@ inline constexpr float kPieceFinishDelay = 0.5f;       // after the last piece h
 // cannot take the rest, and each attempt is cheap, so this ends a hopeless walk well within a
 // second while leaving any walk that can finish room to do so.
 inline constexpr int32_t kMaxFailedLayoutAttempts = 20000;
+// A row's names yield to the variants after this many failed attempts in a row that drew one:
+// far more than a name that has any legal place needs, far fewer than the bound above.
+inline constexpr int32_t kMaxNamedFailedAttemptsInRow = 1000;
 
 // One placement as the walk asked for it, before the piece map merges equal labels or drops
 // names it does not know.
@@ -84,6 +88,9 @@ class LevelCellGrid : public ActorComponent {
   Vector3 SpawnLocation;       // the spawn transform: location, yaw (degrees) and scale
   float SpawnYaw = 0.0f;
   Vector3 SpawnScale{1.0f, 1.0f, 1.0f};
+  // The level counter display's place as the level gave it (RunRules::SetCounterDisplayTransform),
+  // used while TransformSet is set; every piece the rebuild names clears that byte.
+  Transform DisplayTransform;
   uint8_t TransformSet = 1;
   TimerHandle FinishTimer;
   RunRules* Owner = nullptr;
@@ -191,5 +198,6 @@ class LevelCellGrid : public ActorComponent {
 // "<column><row>" in decimal, the text the layout files its pieces under.
 WideText MakeCellText(const LevelCell& cell);
 // The level-file name of the last piece: its base text and a separator before each of its side
-// tokens; with candidates, one of those that contain that suffix (case ignored), at random.
+// tokens; with candidates, one of those whose side tokens are exactly these (case ignored), at
+// random.
 WideText BuildPieceName(const LevelTileRecord& record, const DynamicArray<WideText>* candidates);

@@ -8,11 +8,19 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/CameraActor.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/world/ViewEffectComponent.h"
+#include "runtime/object/Objects.h"
 
 GW_DESCRIBE_CLASS(ViewingObject, d) {
   d.Member("FieldOfView", &ViewingObject::fieldOfView)
       .Member("ViewPitchMin", &ViewingObject::viewPitchMin)
       .Member("ViewPitchMax", &ViewingObject::viewPitchMax);
+}
+
+ViewingObject::ViewingObject() { viewEffect_ = CreateDefaultSubobject<ViewEffectComponent>(NameValue("ViewEffect")); }
+
+ObjectBase* ViewingObject::FindComponentOfClass(const ClassRecord* cls) const {
+  return viewEffect_ && ClassChainTest(viewEffect_, cls) ? viewEffect_ : nullptr;
 }
 
 float ViewingObject::BlendAlpha(ViewBlendKind kind, float t, float exponent) {

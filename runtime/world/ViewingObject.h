@@ -78,6 +78,10 @@ class ViewingObject : public ObjectBase {
 
   float viewPitchMin = kDefaultPitchMin;
   float viewPitchMax = kDefaultPitchMax;
+
+  ViewingObject();
+  // The viewing object's component of the class (its view effect), or null.
+  ObjectBase* FindComponentOfClass(const ClassRecord* cls) const;
   // The rotation with its pitch brought into (-180, 180] and held within the limits.
   Rotation LimitViewPitch(const Rotation& rotation) const;
 
@@ -85,6 +89,7 @@ class ViewingObject : public ObjectBase {
   static void ViewPointOf(const Actor* actor, Vector3& location, Rotation& rotation);
 
   WeakObjectRef target_;
+  ObjectBase* viewEffect_ = nullptr;  // an owned sub-object
   PendingViewTransition pending_;
   ViewFade fade_;
   float fadeAmount_ = 0.0f;

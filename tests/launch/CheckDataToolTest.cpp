@@ -72,6 +72,21 @@ TEST_F(CheckDataToolTest, AWrongRootIsAProblemForEveryKind) {
   }
 }
 
+TEST_F(CheckDataToolTest, EveryExitTheWalkCanAskForMustBeShipped) {
+  // An exit beside the level's furthest cell can join two or three pieces, or four.
+  for (const char* exit : {"Exit_Lft_Bot_Top", "Exit_Lft_Top", "Exit_Rgt", "Exit"}) {
+    const fs::path at = data / "tiles" / (std::string(exit) + ".json");
+    const fs::path kept = folder.Path() / "kept.json";
+    ASSERT_TRUE(fs::exists(at)) << at;
+    fs::rename(at, kept);
+    const GridwalkResult result = Check();
+    EXPECT_EQ(result.code, 1) << exit << "\n" << result.out;
+    EXPECT_NE(result.out.find("no level file '" + std::string(exit) + "' in 'tiles'"), std::string::npos)
+        << exit << "\n" << result.out;
+    fs::rename(kept, at);
+  }
+}
+
 TEST_F(CheckDataToolTest, AnEntryThatIsNoRegularFileIsAProblem) {
   struct Case {
     const char* what;

@@ -104,7 +104,8 @@ TEST_F(LayoutToolTest, RowsOutsideOneToFourAndBadNumbersAreErrors) {
 }
 
 TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
-  // Forty 3 x 3 blocks keep each other away from every cell the walk can reach.
+  // Forty 3 x 3 blocks keep each other away from every cell the walk can reach, until the names
+  // yield to the variants.
   const std::string data = DataWith([](JsonValue& rows) {
     rows[0].Set("LimitBase", JsonValue::MakeSigned(40));
     rows[0].Set("PieceNames", JsonValue::MakeArray(std::vector<JsonValue>(40, JsonValue::MakeString("H"))));
@@ -118,8 +119,19 @@ TEST_F(LayoutToolTest, AFortyPieceRowThatCannotBeFinishedStillEnds) {
       EXPECT_NE(process.Out().find("layout 1 height"), std::string::npos);
     }
   }
-  const Result stuck = Run({"tool=layout", "-row=1", data});
-  EXPECT_NE(stuck.out.find("warning: layout of rules row 1 ended after"), std::string::npos) << stuck.out;
+  // The blocks that find no place yield to the variants, so the level is finished after all.
+  const Result yielded = Run({"tool=layout", "-row=1", data});
+  EXPECT_NE(yielded.out.find("pieces 40"), std::string::npos) << yielded.out;
+  EXPECT_EQ(yielded.out.find("ended after"), std::string::npos) << yielded.out;
+}
+
+TEST_F(LayoutToolTest, RowFoursBlocksNeverStrandALevel) {
+  // With this seed the third layout's remaining block names have no legal place left; they yield
+  // to the variants and every piece, the exit among them, is placed.
+  const Result result = Run({"tool=layout", "-row=4", "-count=3", "-seed=696"});
+  ASSERT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.out.find("ended after"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("layout 3 height"), std::string::npos) << result.out;
 }
 
 TEST_F(LayoutToolTest, APieceNameThatNamesNoPieceIsAnErrorNamingTheRow) {

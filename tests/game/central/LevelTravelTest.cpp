@@ -100,7 +100,10 @@ TEST_F(LevelTravelTest, WithoutAHubOnlyTheUnpauseHappensAndARefusedLevelQueuesNo
 
 TEST_F(LevelTravelTest, ThePreparedChangeQueuesTheTransitionAndRecordsWhatItLeaves) {
   Save().KindTables.Text = u"last run";
+  ASSERT_NE(hub->GetScreenManager(), nullptr);
+  hub->GetScreenManager()->PendingSelection = 1;
   Travel(u"Arena", true, u"opt");
+  EXPECT_EQ(hub->GetScreenManager()->PendingSelection, 0) << "a prepared change drops the waiting selection";
   ASSERT_EQ(hub->GetPendingTravels().Num(), 1);
   const PendingLevelTravel& pending = hub->GetPendingTravels()[0];
   EXPECT_EQ(pending.AbsoluteTravel, 1);

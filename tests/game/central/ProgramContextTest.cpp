@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/world/Actor.h"
+#include "runtime/world/ViewEffectComponent.h"
+#include "runtime/world/ViewingObject.h"
+#include "tests/support/LocalControlWorld.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -264,6 +269,22 @@ TEST_F(ProgramContextTest, OptionSettersWithoutAPlayerStoreOnly) {
   options->SetDisplayNameAndNotify(u"FR");
   EXPECT_EQ(options->CopyShortText(), u"FR");
   EXPECT_EQ(GetRuntimeCountryCode(), u"FR");
+}
+
+TEST(ProgramContextPlayerTest, OptionEightSwitchesTheViewEffectOfThePlayersViewingObject) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  ASSERT_NE(world.session, nullptr);
+  world.BeginPlay();
+  ViewingObject* view = world.control->GetViewingObject();
+  ASSERT_NE(view, nullptr);
+  auto* effect = CastObject<ViewEffectComponent>(view->FindComponentOfClass(ViewEffectComponent::StaticClass()));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(view->FindComponentOfClass(Actor::StaticClass()), nullptr);
+  world.session->SetOption8(0);
+  EXPECT_FALSE(effect->IsActive());
+  world.session->SetOption8(3);
+  EXPECT_TRUE(effect->IsActive());
 }
 
 }  // namespace

@@ -74,6 +74,17 @@ TEST(RunTickTest, TheBudgetRunningOutTogglesTheHolderAndStopsTheTick) {
   EXPECT_FALSE(f.rules->TickTimerActive);
 }
 
+TEST(RunTickTest, WithoutAHolderTheEmptyBudgetLeavesTheTickRunning) {
+  TickFixture f;
+  f.runner->Disabled = true;
+  f.rules->TimeBudget = 2.0f;
+  StartTickTimer(f.rules);
+  f.world.Tick(1.0f, 4);
+  EXPECT_TRUE(f.rules->TickTimerActive);
+  EXPECT_EQ(f.rules->TickCount, 4);
+  EXPECT_FLOAT_EQ(f.rules->TimeBudget, -2.0f);
+}
+
 TEST(RunTickTest, PlacesStartAndStopTheTick) {
   struct Case {
     const char16_t* name;

@@ -3,12 +3,25 @@
 // actors at the end of play.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/base/LevelNameText.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/base/NamedBindingList.h"
+#include "game/central/RunRules.h"
 #include "game/central/WorldHub.h"
+#include "game/framework/ModePortal.h"
+#include "game/state/LevelCellGrid.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
+#include "game/central/LevelPopulation.h"
+#include "game/central/RunTick.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/world/World.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/ScopedDataFolder.h"
@@ -218,6 +231,163 @@ TEST(SubLevelPlayerTest, TheLoadingDisplayGoesOnFromWhereItStoodToFullWhileSubLe
   for (int frame = 0; frame < 60 && script->StreamingActive; ++frame) main.world.test.Tick(0.3f);
   EXPECT_FALSE(script->StreamingActive);
   EXPECT_FLOAT_EQ(manager->Fraction, 1.0f);
+}
+
+// A level of a run: the rules object is a RunRules, so the level script arms its level timer.
+struct RunLevelWorld {
+  explicit RunLevelWorld(const char16_t* level) {
+    const char* exit = R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": [
+      {"class": "ModePortal", "name": "NextLevel", "tags": ["NextLevel", "Notice"]},
+      {"class": "Actor", "name": "Place", "location": [100.0, 200.0, 30.0], "rotation": [0.0, 45.0, 0.0],
+       "tags": ["CounterDisplayPlace"], "components": [{"name": "Shape", "class": "RoundVolume",
+       "members": {"CapsuleRadius": 40, "CapsuleHalfHeight": 90, "CollisionEnabled": false}}]}]})";
+    data.Write("levels/ExitRoom.json", exit);
+    data.Write("levels/Hall.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})");
+    data.Write("levels/Menu.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})");
+    test = std::make_unique<TestWorld>(level);
+    rules = test->Spawn<RunRules>();
+    test->world().SetRulesObject(rules);
+  }
+  SubLevelScriptObject* Script() {
+    return CastObject<SubLevelScriptObject>(test->world().GetPersistentLevel()->GetScriptActor());
+  }
+  ScopedDataFolder data;
+  std::unique_ptr<TestWorld> test;
+  RunRules* rules = nullptr;
+};
+
+TEST(SubLevelRunTest, AnExitLevelHandsItsPortalNoticeObjectAndDisplayPlaceToTheRules) {
+  RunLevelWorld run(u"ExitRoom");
+  run.rules->Grid->TransformSet = 0;  // as every rebuild leaves it
+  run.test->BeginPlay();
+  SubLevelScriptObject* script = run.Script();
+  ASSERT_NE(script, nullptr);
+  EXPECT_TRUE(run.rules->Grid->TransformSet) << "the display's place came with the level";
+  EXPECT_TRUE(run.rules->Grid->DisplayTransform.translation.Equals(Vector3{100.0f, 200.0f, 30.0f}));
+  EXPECT_EQ(run.rules->NoticeObject, nullptr) << "the rest waits for the level timer";
+
+  run.test->Tick(kLevelTimerDelay + 0.1f);
+  ModePortal* portal = nullptr;
+  for (Actor* actor : script->CollectOwnLevelActorsOfClass(ModePortal::StaticClass())) portal = CastObject<ModePortal>(actor);
+  ASSERT_NE(portal, nullptr);
+  EXPECT_EQ(run.rules->NoticeObject, portal);
+  EXPECT_TRUE(run.rules->Portals.Contains(portal));
+  int notices = 0;
+  for (const NamedBinding& entry : portal->UsedEvent.Entries())
+    notices += entry.object.Get() == run.rules && entry.functionName == NameValue("OnNoticeEvent");
+  EXPECT_EQ(notices, 1);
+  BindNoticeObject(run.rules, portal);
+  notices = 0;
+  for (const NamedBinding& entry : portal->UsedEvent.Entries()) notices += entry.functionName == NameValue("OnNoticeEvent");
+  EXPECT_EQ(notices, 1) << "the same notice object is bound once";
+  EXPECT_NE(FindFunctionByName(run.rules, NameValue("OnNoticeEvent")), nullptr) << "the handler the binding names";
+  EXPECT_EQ(GetScriptEventLog(script).Count(NameValue("RaiseLevelTaskEvent"), script), 0) << "no task for this name";
+
+  // The display of the next level stands at the place.
+  PlaceLevelCounterDisplay(run.rules);
+  if (auto* display = CastObject<Actor>(run.rules->LevelCounterDisplay))
+    EXPECT_TRUE(display->GetLocation().Equals(Vector3{100.0f, 200.0f, 30.0f}));
+}
+
+TEST(SubLevelRunTest, TheLevelTaskOfTheLevelsNameRunsAfterItsTime) {
+  RunLevelWorld run(u"Hall");
+  run.test->BeginPlay();
+  SubLevelScriptObject* script = run.Script();
+  ASSERT_NE(script, nullptr);
+  script->LevelTaskValue = 1.0f;
+  run.test->Tick(kLevelTimerDelay + 0.1f);
+  EXPECT_EQ(script->LevelTaskKey, NameValue(SubLevelText::TaskKeyA)) << "a name beginning with the first marker";
+  EXPECT_EQ(GetScriptEventLog(script).Count(NameValue("RaiseLevelTaskEvent"), script), 0) << "its time has not come";
+  run.test->Tick(1.1f);
+  EXPECT_EQ(GetScriptEventLog(script).Count(NameValue("RaiseLevelTaskEvent"), script), 1);
+  EXPECT_EQ(run.rules->NoticeObject, nullptr) << "not an exit level";
+}
+
+TEST(SubLevelRunTest, AMenuLevelClosesTheHubsTimedChildAndArmsNoLevelTimer) {
+  RunLevelWorld run(u"Menu");
+  run.test->BeginPlay();
+  SubLevelScriptObject* script = run.Script();
+  ASSERT_NE(script, nullptr);
+  EXPECT_FALSE(run.test->world().GetTimerService().TimerExists(script->LevelTimerHandle));
+}
+
+TEST(SubLevelPlayerTest, TheMainLevelPublishesItsFlagToTheHub) {
+  for (uint8_t flag : {1, 0}) {
+    SubLevelPlayerWorld main(u"Main");
+    main.world.hub->LevelScriptFlag = !flag;
+    auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+    ASSERT_NE(script, nullptr);
+    script->HubLevelFlag = flag;
+    main.world.test.BeginPlay();
+    EXPECT_EQ(main.world.hub->LevelScriptFlag, flag != 0);
+  }
+}
+
+TEST(SubLevelPlayerTest, ASubLevelRaisesTheTrackItemEventOnlyForANameTheMainLevelWaitedFor) {
+  SubLevelPlayerWorld main(u"Main");
+  GameSaveData* save = main.world.hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  TruncateTrackItems(save->TrackProgress, nullptr, {NameValue("Main"), 7}, false);
+  main.world.test.BeginPlay();
+  auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(script, nullptr);
+  main.data.Write("levels/Attic.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})");
+  script->PendingLevelNames = {NameValue("Cellar")};
+  World& world = main.world.test.world();
+  StreamingLevel* attic = world.AddStreamingLevel(NameValue("Attic"), u"Attic");
+  ASSERT_NE(attic, nullptr);
+  world.StreamInLevel(attic, true, false, StreamingCompletion{});
+  for (int frame = 0; frame < 20 && !attic->IsLoaded(); ++frame) main.world.test.Tick(0.05f);
+  ASSERT_TRUE(attic->IsLoaded());
+  auto* sub = CastObject<SubLevelScriptObject>(attic->GetLoadedLevel()->GetScriptActor());
+  ASSERT_NE(sub, nullptr);
+  for (int frame = 0; frame < 5; ++frame) main.world.test.Tick(0.05f);
+  EXPECT_EQ(GetScriptEventLog(sub).Count(NameValue("RaiseTrackItemEvent"), sub), 0) << "its name was not listed";
+  EXPECT_EQ(script->PendingLevelNames.Num(), 1);
+}
+
+TEST(SubLevelPlayerTest, TheVariantCheckShowsThePopupOnlyForNamedTravelOutsideTheSecondTrack) {
+  SubLevelPlayerWorld main(u"Main");
+  main.world.test.BeginPlay();
+  auto* script = CastObject<SubLevelScriptObject>(main.world.test.world().GetPersistentLevel()->GetScriptActor());
+  ASSERT_NE(script, nullptr);
+  ObjectBase* image = CreateObject<ObjectBase>();
+  script->LoadingImage = image;
+  script->UseVariantCheck = 1;
+  VariantRecord variant;
+  variant.Number = 0;
+  GameSaveData* save = main.world.hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  struct Case {
+    const char16_t* target;
+    uint8_t track;
+    bool popup;
+  } cases[] = {{u"Chapter_2", 0, true}, {u"bigEXPEDITION", 0, true}, {u"Episode_1", 0, true},
+               {u"Cellar", 0, false}, {u"Chapter_2", 1, false}};
+  for (const Case& c : cases) {
+    main.world.hub->TravelTargetValue = NameValue(c.target);
+    save->TrackProgress.ActiveTrack = c.track;
+    EXPECT_EQ(script->ShouldShowLoadingPopup(variant), c.popup) << WideText(c.target).ToUtf8() << " track " << int(c.track);
+  }
+  save->TrackProgress.ActiveTrack = 0;
+  script->LoadingImage = nullptr;
+  Destroy(image);
+}
+
+TEST(SubLevelPlayerTest, TheMainLevelOfATrackLevelFillsItsMeterOnTheSecondTrackOnly) {
+  for (uint8_t track : {1, 0}) {
+    LocalControlWorld world;
+    ScopedDataFolder data;
+    data.Write("levels/Expedition01.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": []})");
+    world.test.world().LoadMap(u"Expedition01");
+    KeyedMeterStore* meters = world.hub->GetMeterStore();
+    ASSERT_NE(meters, nullptr);
+    const NameValue meter(SubLevelText::TrackLevelMeter);
+    meters->RegisterMeter(meter, 4.0f);
+    world.hub->GetGameStateManager()->GetSaveData()->TrackProgress.ActiveTrack = track;
+    world.test.BeginPlay();
+    EXPECT_FLOAT_EQ(meters->GetValue(meter), track ? 4.0f : 0.0f) << "track " << int(track);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/central/CentralAccess.h"
 #include "game/state/SaveSlotBlob.h"
 #include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "game/central/RunRules.h"
 #include "game/state/GameSaveData.h"
 #include "game/library/CompletionStats.h"
@@ -20,6 +22,11 @@
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/HubTestFixture.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/ScopedDataFolder.h"
+#include "runtime/platform/Paths.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/tasks/CoreTicker.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
@@ -142,6 +149,59 @@ TEST_F(WorldHubInWorldTest, TheSavedLevelNameComesFromTheRunRecordsOnlyDuringARu
   EXPECT_EQ(GetHubSavedLevelName(hub), WideText(u"Start2"));
   test.world().SetRulesObject(test.Spawn<RunRules>());
   EXPECT_EQ(GetHubSavedLevelName(hub), WideText(u"Vault1"));
+}
+
+TEST_F(WorldHubInWorldTest, TruncatingTheTrackDropsOnlyTheItemsFromTheNewItemsCataloguePositionOn) {
+  ASSERT_NE(hub, nullptr);
+  auto* catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
+  ASSERT_NE(catalog, nullptr);
+  auto variant = [](const char16_t* key, int32_t number) {
+    VariantRecord record;
+    record.Key = NameValue(key);
+    record.Number = number;
+    return record;
+  };
+  catalog->VariantRecords = {variant(u"Meadow", 1), variant(u"Meadow", 2), variant(u"Caves", 1), variant(u"Vault", 1)};
+  Actor* context = test.Spawn<Actor>();
+  int32_t position = -1;
+  ASSERT_TRUE(FindCatalogueIndexOfVariant(context, NameValue(u"Caves"), 1, position));
+  EXPECT_EQ(position, 2);
+  EXPECT_FALSE(FindCatalogueIndexOfVariant(nullptr, NameValue(u"Caves"), 1, position)) << "no hub, no catalogue";
+
+  TwoTrackProgressRecord record;
+  for (const auto& [key, number] : {std::pair{u"Meadow", 1}, {u"Meadow", 2}, {u"Caves", 1}, {u"Vault", 1}})
+    TruncateTrackItems(record, nullptr, {NameValue(key), number}, false);
+  ASSERT_EQ(record.ItemArrays[0].Num(), 4);
+  // Going back to the caves forgets the vault, and only the vault.
+  TruncateTrackItems(record, context, {NameValue(u"Caves"), 1}, true);
+  ASSERT_EQ(record.ItemArrays[0].Num(), 3);
+  EXPECT_EQ(record.ItemArrays[0][0].Name, NameValue(u"Meadow"));
+  EXPECT_EQ(record.ItemArrays[0][1].Number, 2);
+  EXPECT_EQ(record.ItemArrays[0][2].Name, NameValue(u"Caves"));
+  EXPECT_EQ(record.CurrentItemIndices[0], 2);
+}
+
+TEST(WorldHubFrontEndTest, OnAFrontEndMapStartOfPlayOpensTheFixedMenuAndTravelsNowhere) {
+  struct Case {
+    const char16_t* map;
+    bool frontEnd;
+  };
+  for (const Case c : {Case{u"FrontEnd", true}, Case{u"mainmenu", true}, Case{u"Cellar", false}}) {
+    // The shipped data (the menus among it) with one more level.
+    const std::filesystem::path shipped = GetDataDirectory();
+    ScopedDataFolder data;
+    std::filesystem::copy(shipped, data.Path(), std::filesystem::copy_options::recursive);
+    data.Write("levels/" + WideText(c.map).ToUtf8() + ".json", R"({"actors": []})");
+    LocalControlWorld world;
+    world.test.world().LoadMap(c.map);
+    ASSERT_EQ(IsCurrentMapOneOfTwo(world.hub), c.frontEnd) << WideText(c.map).ToUtf8();
+    world.hub->StartPlay();
+    for (int tick = 0; tick < 10; ++tick) TickCoreTickers(0.1f);
+    EXPECT_EQ(world.hub->travels.size(), c.frontEnd ? 0u : 1u) << WideText(c.map).ToUtf8();
+    ScreenManager* manager = world.hub->GetScreenManager();
+    ASSERT_NE(manager, nullptr);
+    if (c.frontEnd) EXPECT_NE(manager->OpenMenu, nullptr) << "the fixed menu: " << WideText(c.map).ToUtf8();
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "runtime/object/ObjectTable.h"
 #include "tests/support/HubTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -304,6 +305,47 @@ TEST_F(WorldHubTest, PlatformLinkWithoutServiceIdentityOrIdTakesItsPaths) {
   hub->StartPlay();
   EXPECT_NE(hub->GetPlatformCallbackObject(), nullptr);
   EXPECT_EQ(GetPlatformUserService()->GetStats()->GetQueryCount(), 0);
+}
+
+class StatsWrite : public PlatformStatsWrite {
+ public:
+  void SetNamedValue(NameValue name, float value) override { values.emplace_back(name, value); }
+  std::vector<std::pair<NameValue, float>> GetValues() const override { return values; }
+  std::vector<std::pair<NameValue, float>> values;
+};
+
+TEST_F(WorldHubTest, TheUserQuerysCompletionReportsFailureItsOwnUserOrTheOtherUsersEntries) {
+  TravelRecordingHub* hub = MakeHub(u"Start", true);
+  DeliverPlatformCompletions();
+  PlatformStatsHolder stats = GetPlatformUserService()->GetStats();
+  PlatformUserIdHolder id = GetPlatformUserService()->GetIdentity()->GetUniqueUserId(0);
+  auto write = MakeShared<StatsWrite, SharedHolderKind::ThreadSafe>();
+  write->SetNamedValue(NameValue("Kills"), 3.0f);
+  write->SetNamedValue(NameValue("Travels"), 2.0f);
+  stats->Write(id, PlatformStatsWriteHolder(write), {});
+  DeliverPlatformCompletions();
+  BoundCallbackObject* link = hub->GetPlatformCallbackObject();
+  ASSERT_NE(link, nullptr);
+
+  LogCapture log;
+  auto lines = [&log](std::string_view text) {
+    int count = 0;
+    for (LogVerbosity v : {LogVerbosity::Error, LogVerbosity::Warning, LogVerbosity::Display, LogVerbosity::Log})
+      count += log.Count(v, text);
+    return count;
+  };
+  hub->OnPlatformUserQueryDone(0, false);
+  EXPECT_EQ(lines("The platform user query failed"), 1);
+  EXPECT_EQ(log.Size(), 1u) << "a failure reports nothing else";
+  log.Clear();
+  hub->OnPlatformUserQueryDone(0, true);
+  EXPECT_EQ(log.Size(), 1u) << "the hub's own user: one line";
+  log.Clear();
+  link->PlatformResultSource = 7;  // the completion is for another user than the hub's
+  hub->OnPlatformUserQueryDone(0, true);
+  EXPECT_EQ(log.Size(), 2u) << "one line per entry of the other user";
+  EXPECT_EQ(lines("Kills = 3"), 1);
+  EXPECT_EQ(lines("Travels = 2"), 1);
 }
 
 TEST_F(WorldHubTest, ApplyOptionsReachesTheHubThroughTheViewport) {

@@ -145,6 +145,18 @@ TEST_F(LevelCellGridTest, OpenSidesOfACellAndABlock) {
   EXPECT_EQ(BuildPieceName(cell, nullptr), WideText(u"Exit_Lft_Bot_Top"));
   DynamicArray<WideText> extras{WideText(u"ExitXtra_Lft_Bot_Top"), WideText(u"ExitXtra_Bot_Rgt_Top")};
   EXPECT_EQ(BuildPieceName(cell, &extras), WideText(u"ExitXtra_Lft_Bot_Top"));
+  // An extra exit fits only with exactly the piece's open sides: one with a further wall would
+  // close a side where the exit joins the level.
+  LevelTileRecord corner = cell;
+  corner.SideTokens = {WideText(u"Lft"), WideText(u"Bot")};
+  DynamicArray<WideText> more{WideText(u"ExitXtra_Lft_Bot_Top"), WideText(u"ExitXtra_Lft_Bot_Rgt"),
+                              WideText(u"ExitXtra_Lft_Bot"), WideText(u"ExitXtra_Top_Lft_Bot")};
+  for (uint32_t seed = 0; seed < 8; ++seed) {
+    PlatformSrand(seed);
+    EXPECT_EQ(BuildPieceName(corner, &more), WideText(u"ExitXtra_Lft_Bot")) << "seed " << seed;
+  }
+  more.RemoveAt(2);
+  EXPECT_EQ(BuildPieceName(corner, &more), WideText(u"Exit_Lft_Bot")) << "no extra fits: the plain exit";
 
   const LevelTileRecord& block = *grid().Pieces.Find(WideText(u"3030"));
   std::u16string joined;
@@ -247,6 +259,34 @@ TEST(LevelLayoutWalkTest, EveryLevelOfTheShippedFirstRowGetsItsLastPiece) {
   }
   CollectDestroyedObjects();
   EXPECT_EQ(log.Count(LogVerbosity::Warning, "ended after"), 0);
+}
+
+TEST(LevelLayoutWalkTest, NamesWithNoLegalPlaceLeftYieldToTheVariants) {
+  // Row 4's names are three 3 x 3 and three 2 x 2 blocks; with this seed the level's third
+  // layout has blocks left that the same-kind test keeps away from every reachable cell.
+  LogCapture log;
+  RunRules* rules = CreateObject<RunRules>();
+  LevelCellGrid& grid = *rules->Grid;
+  grid.LayoutOnly = true;
+  RulesTableRow* row = rules->FindRow(4);
+  ASSERT_NE(row, nullptr);
+  row->LevelIndex = 0;
+  row->Flagged = 0;
+  PlatformSrand(696);
+  rules->SelectRow(4);
+  grid.ResetSpawnedPools(true, false);
+  for (int k = 1; k <= 3; ++k) {
+    if (k > 1) {
+      grid.LayoutBusy = 0;
+      rules->CounterAdjusted = 0;
+      rules->AdjustCounter(1);
+    }
+    rules->LayOutLevel();
+    ExpectCompleteWithLastBesideTheLevel(grid, rules->RowLimitValue(), "row 4, seed 696, layout " + std::to_string(k));
+  }
+  EXPECT_EQ(log.Count(LogVerbosity::Warning, "ended after"), 0);
+  Destroy(rules);
+  CollectDestroyedObjects();
 }
 
 TEST(LevelLayoutWalkTest, ALastPieceWithNoPlaceLeftEndsTheWalkAtTheBound) {

@@ -142,6 +142,16 @@ TEST_F(StreamingFixture, ResetWithNothingSpawnedReportsNothingAndChangesNothing)
   Destroy(trigger);
 }
 
+TEST_F(StreamingFixture, ARebuildWithNoPiecesStillFinishesTheLayout) {
+  grid().LayoutBusy = 1;
+  grid().Pieces.Empty();
+  grid().Rebuild();
+  EXPECT_TRUE(grid().SpawnQueue.IsEmpty());
+  test.Tick(kPieceFinishDelay + 0.1f);
+  EXPECT_FALSE(grid().LayoutBusy) << "a level of no pieces must not block the next layout";
+  EXPECT_EQ(rules->populated, 1);
+}
+
 TEST_F(StreamingFixture, ALayoutWaitsForReleasedPiecesAndRunsWhenTheLastHasGone) {
   ObjectBase* old[2] = {CreateObject<ObjectBase>(), CreateObject<ObjectBase>()};
   for (ObjectBase* piece : old) grid().Spawned.Add(piece);

@@ -63,6 +63,37 @@ TEST(LevelTilesDataTest, EveryLevelFileALayoutAsksForIsShipped) {
   EXPECT_EQ(log.Count(LogVerbosity::Warning), 0);
 }
 
+TEST(LevelTilesDataTest, ManySeedsOfEveryRowRebuildOnlyFromShippedFiles) {
+  // The whole walk and rebuild of a run's first level, as the game lays it out, over many seeds:
+  // the exit may join the level on more than one side (beside the level's furthest cell), and
+  // each such exit must be shipped too.
+  LogCapture log;
+  for (uint8_t rowIndex = 1; rowIndex <= 4; ++rowIndex) {
+    for (uint32_t seed = 0; seed < 3000; ++seed) {
+      RunRules* rules = CreateObject<RunRules>();
+      RulesTableRow* row = rules->FindRow(rowIndex);
+      ASSERT_NE(row, nullptr);
+      row->LevelIndex = 0;
+      row->Flagged = 0;
+      rules->SelectRow(rowIndex);
+      rules->ForceExtra = seed % 2;
+      PlatformSrand(seed);
+      rules->LayOutLevel();
+      const LevelCellGrid& grid = *rules->Grid;
+      ASSERT_EQ(grid.PieceList.Num(), rules->RowLimitValue()) << "row " << int(rowIndex) << " seed " << seed;
+      for (const LevelTileRecord& piece : grid.PieceList) {
+        ASSERT_TRUE(Shipped(piece.Folder, piece.ChosenName))
+            << "row " << int(rowIndex) << " seed " << seed << ": '" << piece.ChosenName.ToUtf8() << "'";
+      }
+      const WideText& exit = grid.PieceList.Last().ChosenName;
+      ASSERT_TRUE(exit.View().starts_with(u"Exit")) << "row " << int(rowIndex) << " seed " << seed;
+      Destroy(rules);
+    }
+    CollectDestroyedObjects();
+  }
+  EXPECT_EQ(log.Count(LogVerbosity::Error), 0);
+}
+
 TEST(LevelTilesDataTest, EveryKindHasAPlainVariantAndEveryExitSideSet) {
   const std::vector<std::u16string> names = ListAssetNamesInFolder(u"/Data/tiles");
   auto has = [&](const std::u16string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
@@ -92,7 +123,9 @@ TEST(LevelTilesDataTest, AMissingLevelFileIsAnErrorNamingTheRowAndTheRestGoOn) {
   EXPECT_FALSE(ComposeLevelPath(WideText(u".."), WideText(u"Cell"), path));
   EXPECT_FALSE(ComposeLevelPath(WideText(u"tiles"), WideText(u"../../etc/passwd"), path));
   EXPECT_FALSE(ComposeLevelPath(WideText(u"/abs"), WideText(u"Cell"), path));
-  EXPECT_FALSE(ComposeLevelPath(WideText(u""), WideText(u"Cell"), path));
+  EXPECT_FALSE(ComposeLevelPath(WideText(u"tiles"), WideText(u""), path));
+  ASSERT_TRUE(ComposeLevelPath(WideText(u""), WideText(u"Cell"), path)) << "an empty folder is the data root";
+  EXPECT_EQ(path, WideText(u"/Data/Cell"));
   ASSERT_TRUE(ComposeLevelPath(WideText(u"tiles"), WideText(u"Cell"), path));
   EXPECT_EQ(path, WideText(u"/Data/tiles/Cell"));
 }
