@@ -48,8 +48,8 @@ class EngineObject : public ObjectBase {
   }
 
   // The program-wide session object, kept across worlds: made by Init from the class named in
-  // data/config/engine.ini ([Engine] SessionClass) when it derives from UserOptionsBase; null
-  // without one.
+  // data/config/engine.ini ([Engine] SessionClass) when it derives from UserOptionsBase, which
+  // then reads the options an earlier run stored; null without one.
   ObjectBase* GetSessionObject() const { return sessionObject_.Get(); }
   void SetSessionObject(ObjectBase* session) { sessionObject_.Set(session); }
   // The viewport object of the game's viewport: made by Init from the class named in
@@ -82,6 +82,8 @@ class EngineObject : public ObjectBase {
 
  private:
   void CreateSessionObject();
+  // Reads the user options an earlier run stored into the session object, and applies them.
+  void LoadSessionOptions();
   // The viewport object from [Engine] ViewportClass (a ViewportObject class), once.
   void CreateViewportObject();
 

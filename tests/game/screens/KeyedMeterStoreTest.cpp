@@ -21,6 +21,18 @@ class RecordingMeterStore : public WorldMeterStore {
   std::vector<std::pair<NameValue, float>> changes;
 };
 
+// Registers a batch of new meters the first time it is told of a change, so the map's elements
+// move to new storage while the setter still runs.
+class GrowingMeterStore : public WorldMeterStore {
+  GW_CLASS(GrowingMeterStore, WorldMeterStore)
+
+ public:
+  void OnMeterChanged(NameValue, float) override {
+    for (int i = 0; i < 64; ++i) RegisterMeter(NameValue(u"Grown", ++grown), 1.0f);
+  }
+  int32_t grown = 0;
+};
+
 class KeyedMeterStoreTest : public HubTestFixture {
  protected:
   void SetUp() override {
@@ -184,6 +196,26 @@ TEST_F(KeyedMeterStoreTest, WithoutAnOwnerNothingIsSavedOrReported) {
   lone->SetValue(NameValue("Unknown"), 1.0f);
   EXPECT_TRUE(lone->changes.size() == 2u);
   EXPECT_EQ(FormatMeterText(MeterValue{3.0f, 10.0f}), u"3 /10");
+}
+
+TEST_F(KeyedMeterStoreTest, AnOverrideThatRegistersMetersLeavesTheSetterOnTheMovedMeter) {
+  // Each setter tells the override, which grows the map; the setter then finishes on the meter's
+  // new place (the old one is freed memory, as the asan preset shows).
+  using Setter = void (*)(KeyedMeterStore&, NameValue);
+  const std::pair<const char*, Setter> setters[] = {
+      {"SetFraction", [](KeyedMeterStore& s, NameValue n) { s.SetFraction(n, 1.0f); }},
+      {"SetValue", [](KeyedMeterStore& s, NameValue n) { s.SetValue(n, 10.0f); }},
+      {"Add", [](KeyedMeterStore& s, NameValue n) { s.Add(n, 10.0f); }},
+  };
+  for (const auto& [label, set] : setters) {
+    auto* growing = CreateObject<GrowingMeterStore>(hub);
+    growing->AttachService(hub);
+    growing->RegisterMeter(meter, 10.0f);
+    set(*growing, meter);
+    EXPECT_EQ(growing->GetValue(meter), 10.0f) << label;
+    EXPECT_EQ(growing->Meters.Num(), 65) << label;
+    EXPECT_TRUE(Reported()) << label;  // full: reported after the change
+  }
 }
 
 }  // namespace
