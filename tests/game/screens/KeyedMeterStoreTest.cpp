@@ -146,6 +146,22 @@ TEST_F(KeyedMeterStoreTest, RaiseSavedFractionKeepsTheBestFraction) {
   EXPECT_FLOAT_EQ(*Save().MeterValues.Find(meter), 0.4f);
 }
 
+TEST_F(KeyedMeterStoreTest, SetSavedFractionAddsOrOverwritesAndLeavesTheLiveMeter) {
+  store->SetValue(meter, 2.0f);
+  NextSecond();
+  store->changes.clear();
+  store->SetSavedFraction(meter, 0.8f);
+  EXPECT_FLOAT_EQ(*Save().MeterValues.Find(meter), 0.8f);
+  store->SetSavedFraction(meter, 0.1f);  // lower: overwritten all the same
+  EXPECT_FLOAT_EQ(*Save().MeterValues.Find(meter), 0.1f);
+  EXPECT_EQ(Save().MeterValues.Num(), 1);
+  store->SetSavedFraction(NameValue("NoLiveMeter"), 0.5f);  // no live meter needed
+  EXPECT_FLOAT_EQ(*Save().MeterValues.Find(NameValue("NoLiveMeter")), 0.5f);
+  EXPECT_EQ(Live(), 2.0f);
+  EXPECT_TRUE(store->changes.empty());
+  EXPECT_FALSE(SaveRequested());
+}
+
 TEST_F(KeyedMeterStoreTest, RestoreDropsUnknownNamesAndNeverLowersAMeter) {
   const NameValue other("MeterB");
   store->RegisterMeter(other, 4.0f);
