@@ -12,7 +12,7 @@ constexpr float kStatsScale = 1.0f;
 constexpr const char16_t* kNoServiceText = u"Statistic not sent: no service";
 constexpr const char16_t* kNoIdentityText = u"Statistic not sent: no platform identity";
 constexpr const char16_t* kNoUserIdText = u"Statistic not sent: no signed-in user";
-constexpr const char16_t* kBusyText = u"Statistic not sent: no statistics or write busy";
+constexpr const char16_t* kNoStatsText = u"Statistic not sent: no statistics interface";
 constexpr const char16_t* kQueuedText = u"Statistic written: ";
 
 NameKeyedMap<float>& ProcessQueuedValues() {
@@ -49,7 +49,7 @@ void PlatformStats::QueueValue(WorldHub* hub, const WideText& name, float value)
   PlatformUserIdHolder id = identity->GetUniqueUserId(0);
   if (!id) return ShowScreenMessage(ScreenMessageWarningColour, kNoUserIdText);
   PlatformStatsHolder stats = service->GetStats();
-  if (!stats) return ShowScreenMessage(ScreenMessageWarningColour, kBusyText);
+  if (!stats) return ShowScreenMessage(ScreenMessageWarningColour, kNoStatsText);
   const NameValue key(name);
   if (hub->StatsWriteInFlight && hub->StatsWriteInFlight->State == 1) return HoldPendingValue(hub, key, value);
   hub->QueuedStatValues.Add(key, value);

@@ -66,15 +66,22 @@ TEST_F(PlatformStatsTest, WaitingValuesOfAHubThatIsGoneAreDropped) {
   EXPECT_EQ(Stored(), "MeterA=1 ");
 }
 
-TEST_F(PlatformStatsTest, WithoutASignedInUserNothingIsWrittenOrKept) {
+TEST_F(PlatformStatsTest, AMissingLinkWritesNothingAndKeepsNothing) {
   TravelRecordingHub* hub = MakeHub();
-  SetPlatformUserServicePresent(true, {.userSignedIn = false});
-  LogCapture log;
-  PlatformStats::QueueValue(hub, WideText(u"MeterA"), 1.0f);
-  EXPECT_EQ(log.Count(LogVerbosity::Display, "no signed-in user"), 1);
-  EXPECT_EQ(GetPlatformUserService()->GetStats()->GetWriteCount(), 0);
-  EXPECT_TRUE(hub->QueuedStatValues.IsEmpty());
-  EXPECT_TRUE(hub->PendingStatValues.IsEmpty());
+  struct Case {
+    PlatformServiceSetup setup;
+    const char* text;
+  };
+  for (const Case& c : {Case{{.identity = false}, "no platform identity"}, Case{{.stats = false}, "no statistics interface"},
+                        Case{{.userSignedIn = false}, "no signed-in user"}}) {
+    SetPlatformUserServicePresent(true, c.setup);
+    LogCapture log;
+    PlatformStats::QueueValue(hub, WideText(u"MeterA"), 1.0f);
+    EXPECT_EQ(log.Count(LogVerbosity::Display, c.text), 1) << c.text;
+    if (PlatformStatsHolder stats = GetPlatformUserService()->GetStats()) EXPECT_EQ(stats->GetWriteCount(), 0) << c.text;
+    EXPECT_TRUE(hub->QueuedStatValues.IsEmpty()) << c.text;
+    EXPECT_TRUE(hub->PendingStatValues.IsEmpty()) << c.text;
+  }
 }
 
 // The answer of the hub's statistics query: a failure, its own user, or another user whose
