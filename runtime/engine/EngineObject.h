@@ -2,8 +2,9 @@
 // The engine object: created by the frame loop from the class named in data/config/engine.ini
 // ([Engine] EngineClass), initialised, started, ticked once per frame, then pre-exited and
 // exited. All per-frame game work runs inside Tick, which ticks the world of every world context.
-// Start makes the game world (the first context) when there is none, loads the default map into
-// it, makes its one local player and begins its play; PreExit ends the play of every world.
+// Start makes the game world (the first context) when there is none, makes its one local player,
+// loads the default map into it when one is configured (the shipped game leaves that to its hub,
+// which travels to its first level) and begins its play; PreExit ends the play of every world.
 // PreExit and Exit may be called twice (a run that ends during pre-initialisation exits there and
 // again in the shutdown): the second call does nothing. A derived class calls its Super's operations first.
 #include <string>
