@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/TextEncoding.h"
 #include "runtime/config/ConfigSchema.h"
