@@ -78,7 +78,9 @@ TEST_F(PlatformStatsTest, AMissingLinkWritesNothingAndKeepsNothing) {
     LogCapture log;
     PlatformStats::QueueValue(hub, WideText(u"MeterA"), 1.0f);
     EXPECT_EQ(log.Count(LogVerbosity::Display, c.text), 1) << c.text;
-    if (PlatformStatsHolder stats = GetPlatformUserService()->GetStats()) EXPECT_EQ(stats->GetWriteCount(), 0) << c.text;
+    if (PlatformStatsHolder stats = GetPlatformUserService()->GetStats()) {
+      EXPECT_EQ(stats->GetWriteCount(), 0) << c.text;
+    }
     EXPECT_TRUE(hub->QueuedStatValues.IsEmpty()) << c.text;
     EXPECT_TRUE(hub->PendingStatValues.IsEmpty()) << c.text;
   }
