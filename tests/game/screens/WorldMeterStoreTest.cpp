@@ -14,6 +14,7 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/config/ConfigSchema.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/HubTestFixture.h"
 #include "tests/support/LocalControlWorld.h"
@@ -44,6 +45,16 @@ TEST_F(WorldMeterStoreTest, TheHubsStoreRegistersTheMetersOfTheConfigurationAndS
   EXPECT_EQ(store->FindMeter(NameValue("Kills"))->Maximum, 10.0f);
   EXPECT_EQ(store->FindMeter(NameValue("Levels"))->Maximum, 1.0f);
   EXPECT_EQ(log.CountWarnings("skipped: its maximum is no finite number of 0 or more"), 4);
+}
+
+TEST_F(WorldMeterStoreTest, TheConfigurationCheckRefusesTheMaximaTheStoreSkips) {
+  const ConfigSectionRule* rule = ConfigSchema::Get().FindSection(kMeterConfigFile, kMeterConfigSection);
+  ASSERT_NE(rule, nullptr);
+  ASSERT_TRUE(rule->valueCheck);
+  std::string whyNot;
+  for (const char* good : {"0", "1", "10", "2.5"}) EXPECT_TRUE(rule->valueCheck(good, whyNot)) << good;
+  for (const char* bad : {"-3", "ten", "inf", "nan", "", "1x"}) EXPECT_FALSE(rule->valueCheck(bad, whyNot)) << bad;
+  EXPECT_FALSE(whyNot.empty());
 }
 
 TEST_F(WorldMeterStoreTest, EveryMeterTheGameRaisesIsShipped) {
