@@ -7,7 +7,8 @@ class WorldHub;
 
 namespace PlatformStats {
 // Writes the value under the name for local user 0; refused (with a status text) without a
-// service, an identity, a user id or a statistics interface, and while the hub's last write is
-// still in progress.
+// service, an identity, a user id or a statistics interface. While the hub's last write is still
+// in progress the value waits on the hub and is written, in its own request, when that write
+// completes: values offered in one frame all arrive.
 void QueueValue(WorldHub* hub, const WideText& name, float value);
 }  // namespace PlatformStats

@@ -364,7 +364,8 @@ GW_DESCRIBE_CLASS(ProgramContext, d) {
       .Member("Option14", &ProgramContext::Option14)
       .Member("FloatOption5", &ProgramContext::FloatOption5)
       .Member("Option15", &ProgramContext::Option15)
-      .Member("Option16", &ProgramContext::Option16);
+      .Member("Option16", &ProgramContext::Option16)
+      .Member("LastRecordText", &ProgramContext::LastRecordText);
   d.Function("GetOption3", &ProgramContext::GetOption3)
       .Function("SetOption3", &ProgramContext::SetOption3, {"Value"})
       .Function("GetOption13", &ProgramContext::GetOption13)

@@ -107,7 +107,8 @@ class ProgramContext : public UserOptionsBase {
   void NotifyCountryCodeAfterBase(int32_t userIndex, bool reload, int32_t flags);
 
   // The record book's current list as hex text (RecordBook::ListToText), kept here, not in the
-  // save data; empty until the book first stores it.
+  // save data (stored with the other options, so it outlives the run); empty until the book
+  // first stores it.
   WideText LastRecordText;
   // Fired without parameters when the menus unpause the game on leaving.
   NamedBindingList ResumeHandlers;

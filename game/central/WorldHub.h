@@ -10,6 +10,7 @@
 // initialised) are weak: a hub that is gone, or shut down, is never answered. Members it replaces
 // are marked for destruction, never destroyed directly. Game thread only.
 #include <cstdint>
+#include <utility>
 
 #include "core/DynamicArray.h"
 #include "core/EventList.h"
@@ -146,6 +147,9 @@ class WorldHub : public GameWideObjectBase {
   // The one platform statistics write in flight, and the values this hub queued.
   PlatformStatsWriteHolder StatsWriteInFlight;
   NameKeyedMap<float> QueuedStatValues;
+  // Values offered while that write was in progress, oldest first (one per name, a later value
+  // replacing an earlier one); each is written once the write before it completes.
+  DynamicArray<std::pair<NameValue, float>> PendingStatValues;
 
  private:
   void ReadFirstRunKeys();

@@ -7,6 +7,9 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/config/ConfigSchema.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/save/PlatformUserService.h"
@@ -18,6 +21,21 @@ constexpr const char16_t* kMeterSeparator = u" /";
 constexpr const char16_t* kMeterLineLabel = u"Meter ";
 constexpr const char16_t* kAddLineLabel = u"Meter add ";
 constexpr const char16_t* kCompletedLineLabel = u"Meter completed: ";
+
+// A meter's maximum as written in meters.ini: a finite number of 0 or more.
+bool ParseMeterMaximum(std::string_view text, float& out) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, out);
+  return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out >= 0.0f;
+}
+
+const ConfigDeclaration gMeterSection(kMeterConfigFile, kMeterConfigSection, ConfigSectionKind::AnyKey,
+                                      [](std::string_view value, std::string& whyNot) {
+                                        float maximum = 0.0f;
+                                        if (ParseMeterMaximum(value, maximum)) return true;
+                                        whyNot = "a meter's maximum is a finite number of 0 or more";
+                                        return false;
+                                      });
 
 WideText FloatText(float value) {
   char buffer[32];
@@ -63,6 +81,29 @@ void KeyedMeterStore::ShowMeterLine(NameValue name, const MeterValue& meter) con
                     Concat({kMeterLineLabel, name.ToText().View(), u" ", FormatMeterText(meter).View()}));
 }
 
+void KeyedMeterStore::Setup() { RegisterMetersFromConfig(); }
+
+int32_t KeyedMeterStore::RegisterMetersFromConfig() {
+  ConfigStore* store = GetConfigStore();
+  if (!store) return 0;
+  // The data layer only: the meters are the game's, not the user's.
+  const IniDocument document = store->DataLayer(kMeterConfigFile);
+  const IniSection* section = document.FindSection(kMeterConfigSection);
+  if (!section) return 0;
+  int32_t registered = 0;
+  for (const IniEntry& entry : section->entries) {
+    float maximum = 0.0f;
+    if (entry.key.empty() || !ParseMeterMaximum(entry.value, maximum)) {
+      GW_LOG(LogConfig, Warning, "%s.ini:%d: meter \"%s\" skipped: its maximum is no finite number of 0 or more",
+             kMeterConfigFile, entry.line, entry.key.c_str());
+      continue;
+    }
+    RegisterMeter(NameValue(std::string_view(entry.key)), maximum);
+    ++registered;
+  }
+  return registered;
+}
+
 void KeyedMeterStore::RegisterMeter(NameValue name, float maximum) {
   MeterValue& meter = Meters.FindOrAdd(name);
   meter.Maximum = maximum;
@@ -86,6 +127,9 @@ void KeyedMeterStore::SetFraction(NameValue name, float fraction) {
   if (!meter) return;
   meter->Value = Clamp(*meter, meter->Maximum * fraction);
   OnMeterChanged(name, fraction);
+  // The override may have registered meters, which moves the map's elements.
+  meter = Meters.Find(name);
+  if (!meter) return;
   ShowMeterLine(name, *meter);
   if (meter->Value >= meter->Maximum) ReportMeterCompleted(name);
 }
@@ -96,6 +140,8 @@ void KeyedMeterStore::SetValue(NameValue name, float value) {
   const bool wasFull = meter->Value >= meter->Maximum;
   meter->Value = Clamp(*meter, value);
   OnMeterChanged(name, meter->Value / meter->Maximum);
+  meter = Meters.Find(name);  // see SetFraction
+  if (!meter) return;
   ShowMeterLine(name, *meter);
   if (meter->Value >= meter->Maximum) {
     ReportMeterCompleted(name);
@@ -121,6 +167,8 @@ void KeyedMeterStore::Add(NameValue name, float amount) {
                     Concat({kAddLineLabel, FloatText(amount).View(), u" to ", FloatText(meter->Value).View()}));
   meter->Value = Clamp(*meter, meter->Value + amount);
   OnMeterChanged(name, meter->Value / meter->Maximum);
+  meter = Meters.Find(name);  // see SetFraction
+  if (!meter) return;
   ShowMeterLine(name, *meter);
   if (meter->Value >= meter->Maximum) {
     ReportMeterCompleted(name);
@@ -196,6 +244,16 @@ void KeyedMeterStore::ResetAllMeters() {
   if (!identity || !identity->IsSignedIn(0)) return;
   if (!service->GetStats()) return;
   Meters.ForEach([](auto& element) { element.value.Value = std::fmin(0.0f, element.value.Maximum); });
+}
+
+void WorldMeterStore::OnMeterChanged(NameValue name, float) {
+  const MeterValue* meter = Meters.Find(name);
+  if (!meter || !(meter->Maximum > 0.0f)) return;
+  const float reached = std::fmin(1.0f, meter->Value / meter->Maximum);
+  GameSaveData* data = GetSaveData();
+  if (!data || !(reached > 0.0f)) return;
+  const float* saved = data->MeterValues.Find(name);
+  if (!saved || reached > *saved) SetSavedFraction(name, reached);
 }
 
 GW_DESCRIBE_CLASS(KeyedMeterStore, d) {

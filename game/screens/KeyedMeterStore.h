@@ -43,10 +43,14 @@ class KeyedMeterStore : public ObjectBase, public HubServiceInterface {
 
   // Told after every change of a live meter by the four setters.
   virtual void OnMeterChanged(NameValue name, float fraction) { (void)name, (void)fraction; }
-  // The set-up the hub runs once after attaching, and the update the player control runs at the
-  // start of play: the meters are registered by the screens, so both do nothing here.
-  virtual void Setup() {}
+  // The set-up the hub runs once after attaching: registers the game's meters from data
+  // (RegisterMetersFromConfig). The update the player control runs at the start of play has
+  // nothing to do: the meters live as long as the store.
+  virtual void Setup();
   virtual void Update() {}
+  // Registers every meter of data/config/meters.ini [Meters] (name=maximum); a maximum that is no
+  // finite number of 0 or more is logged and skipped. Answers how many were registered.
+  int32_t RegisterMetersFromConfig();
 
   // The manager interface: the store has no per-frame work and nothing to let go of.
   void TickService(float) override {}
@@ -57,9 +61,11 @@ class KeyedMeterStore : public ObjectBase, public HubServiceInterface {
 
   NameKeyedMap<MeterValue> Meters;
 
- private:
+ protected:
   GameStateManager* GetStateManager() const;
   GameSaveData* GetSaveData() const;
+
+ private:
   // The clamp rule: min(maximum, v) for v >= 0, else 0 (NaN gives 0).
   static float Clamp(const MeterValue& meter, float v);
   void ShowMeterLine(NameValue name, const MeterValue& meter) const;
@@ -67,10 +73,18 @@ class KeyedMeterStore : public ObjectBase, public HubServiceInterface {
   WeakObjectRef OwnerRef;
 };
 
-// The class the hub makes: its own place to override OnMeterChanged.
+// The class the hub makes. Its OnMeterChanged keeps the best fraction each meter reached in the
+// save data (so a kill or a completed level survives the run), never above 1.0.
 class WorldMeterStore : public KeyedMeterStore {
   GW_CLASS(WorldMeterStore, KeyedMeterStore)
+
+ public:
+  void OnMeterChanged(NameValue name, float fraction) override;
 };
+
+// Where the game's meters and their maxima are listed.
+inline constexpr const char* kMeterConfigFile = "meters";
+inline constexpr const char* kMeterConfigSection = "Meters";
 
 // The value, a two-character separator (our choice: " /"), then the maximum.
 WideText FormatMeterText(const MeterValue& meter);

@@ -1,7 +1,8 @@
 #pragma once
 // ConfiguredClassKey: a configuration key whose value names a class the runtime makes, such as
 // engine.ini [Engine] SessionClass. The key is declared to the configuration schema like any
-// other; Find reads it and looks the class up by name.
+// other; Find reads it and looks the class up by name, or loads it when the value is a data path
+// ("/Data/<folder>/<Name>.<Name>", a data-defined class).
 struct ClassRecord;
 
 // The configuration file and section that name the classes the engine and its worlds make.

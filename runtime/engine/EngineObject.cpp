@@ -37,7 +37,17 @@ void EngineObject::Init(FrameLoopTiming* loop) {
   ResetDeltaClock();
   CreateSessionObject();
   CreateViewportObject();
+  LoadSessionOptions();
   initialised_ = true;
+}
+
+void EngineObject::LoadSessionOptions() {
+  auto* options = CastObject<UserOptionsBase>(GetSessionObject());
+  if (!options) return;
+  options->LoadUserOptions(0, false, 0);
+  // What an earlier run kept reaches the runtime as the settings menus' apply would push it; a
+  // first run keeps the constructed values until the hub applies the defaults.
+  if (options->HasStoredOptions()) options->ApplyUserOptions();
 }
 
 void EngineObject::CreateSessionObject() {
@@ -76,15 +86,13 @@ void EngineObject::Start() {
   World* world = CreateWorldInEngine(this, NameValue("GameWorld"));
   if (!world) return;
   world->playerControlClass = gPlayerControlClassKey.Find(PlayerControl::StaticClass(), "LogEngine");
-  world->CreateLocalPlayer(0);  // a headless run has its one player
+  world->CreateLocalPlayer(0);  // a headless run has its one player, before the level's actors
   const std::u16string map = GetDefaultMapName();
   if (!map.empty()) {
     const int32_t spawned = world->LoadMap(map);
     if (spawned < 0) GW_LOG(LogWorld, Error, "the default map %s cannot be loaded", Utf16ToUtf8(map).c_str());
     else GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(world->GetMapName()).c_str(), spawned);
   }
-  // Headless: one local player.
-  world->CreateLocalPlayer(0);
   // The world's hub starts on the level before the world's play begins, and plays once it has.
   StartGameWideObject(world, WideText(world->GetMapName()), WideText());
   if (ViewportObject* viewport = GetViewportObject()) viewport->Hub.Set(world->GetGameWideOwner());

@@ -2,8 +2,9 @@
 // The engine object: created by the frame loop from the class named in data/config/engine.ini
 // ([Engine] EngineClass), initialised, started, ticked once per frame, then pre-exited and
 // exited. All per-frame game work runs inside Tick, which ticks the world of every world context.
-// Start makes the game world (the first context) when there is none, loads the default map into
-// it, makes its one local player and begins its play; PreExit ends the play of every world.
+// Start makes the game world (the first context) when there is none, makes its one local player,
+// loads the default map into it when one is configured (the shipped game leaves that to its hub,
+// which travels to its first level) and begins its play; PreExit ends the play of every world.
 // PreExit and Exit may be called twice (a run that ends during pre-initialisation exits there and
 // again in the shutdown): the second call does nothing. A derived class calls its Super's operations first.
 #include <string>
@@ -48,8 +49,8 @@ class EngineObject : public ObjectBase {
   }
 
   // The program-wide session object, kept across worlds: made by Init from the class named in
-  // data/config/engine.ini ([Engine] SessionClass) when it derives from UserOptionsBase; null
-  // without one.
+  // data/config/engine.ini ([Engine] SessionClass) when it derives from UserOptionsBase, which
+  // then reads the options an earlier run stored; null without one.
   ObjectBase* GetSessionObject() const { return sessionObject_.Get(); }
   void SetSessionObject(ObjectBase* session) { sessionObject_.Set(session); }
   // The viewport object of the game's viewport: made by Init from the class named in
@@ -82,6 +83,8 @@ class EngineObject : public ObjectBase {
 
  private:
   void CreateSessionObject();
+  // Reads the user options an earlier run stored into the session object, and applies them.
+  void LoadSessionOptions();
   // The viewport object from [Engine] ViewportClass (a ViewportObject class), once.
   void CreateViewportObject();
 

@@ -1,8 +1,11 @@
 #pragma once
 // UserOptionsBase: the runtime's base class of the program-wide user options object, which the
-// engine keeps as its session object for the whole run (across worlds). The runtime part stores
-// what it is given and counts its steps; the program's class adds the options themselves and
-// overrides the apply and defaults operations (calling these first or last as it needs).
+// engine keeps as its session object for the whole run (across worlds). The program's class adds
+// the options themselves (as described members) and overrides the apply and defaults operations
+// (calling these first or last as it needs). The base keeps the options from run to run: every
+// described member of a plain kind (bool, integer, float, text) is one key of the user's
+// options.ini [UserOptions] in the user configuration folder ($XDG_CONFIG_HOME/gridwalk/), never
+// in data/. The engine reads them when it makes the session object.
 #include <cstdint>
 
 #include "runtime/object/ObjectBase.h"
@@ -27,12 +30,16 @@ class UserOptionsBase : public ObjectBase {
   // The two steps that follow the defaults; the second answers whether anything changed.
   virtual void ValidateUserOptions() {}
   virtual bool ConfirmUserOptions() { return true; }
-  // Keeps the options for the next run.
-  virtual void StoreUserOptions() { ++storeCount_; }
-  // The three-argument load step of the options (user index, a reload flag, a flags word).
-  virtual void LoadUserOptions(int32_t userIndex, bool reload, int32_t flags) {
-    (void)userIndex, (void)reload, (void)flags;
-  }
+  // Keeps the options for the next run: writes every stored member and flushes the file; false
+  // when there is no configuration store or the file could not be written.
+  virtual bool StoreUserOptions();
+  // The three-argument load step of the options (user index, a reload flag, a flags word; this
+  // program has one set of options, so neither changes what is read): every stored key sets its
+  // member. A value that does not fit its member's kind is logged and skipped, and the member
+  // keeps its value. Answers through HasStoredOptions whether anything was read.
+  virtual void LoadUserOptions(int32_t userIndex, bool reload, int32_t flags);
+  // Whether the last load found stored options (a later run of the program).
+  bool HasStoredOptions() const { return loadedCount_ > 0; }
   // The runtime's base float value (its resolution scale in percent; our choice of default 100).
   float GetBaseScaleValue() const { return BaseScaleValue; }
 
@@ -54,4 +61,9 @@ class UserOptionsBase : public ObjectBase {
   int32_t applyCount_ = 0;
   int32_t defaultsCount_ = 0;
   int32_t storeCount_ = 0;
+  int32_t loadedCount_ = 0;
 };
+
+// Where the options are kept (our choice): the user layer of this configuration file and section.
+inline constexpr const char* kUserOptionsFile = "options";
+inline constexpr const char* kUserOptionsSection = "UserOptions";

@@ -1,7 +1,11 @@
 // World: levels from files, streaming levels, sub-level instances and travel.
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "core/TextEncoding.h"
+#include "runtime/assets/DataFileRead.h"
 #include "runtime/assets/JsonValue.h"
 #include "runtime/log/Checks.h"
 #include "runtime/log/Log.h"
@@ -142,8 +146,20 @@ bool World::ProcessPendingTravel() {
   pendingTravel_.clear();
   std::u16string objectPath, shortName;
   if (!ResolveExistingLevel(target, objectPath, shortName)) {
-    GW_LOG(LogWorld, Error, "travel to %s: no such level; the world stays on %s", Utf16ToUtf8(target).c_str(),
-           Utf16ToUtf8(mapName_).c_str());
+    // Something in place of the level file (a pipe, device or folder) is named as unread, not
+    // as missing; the reader refuses it without blocking.
+    std::filesystem::path file;
+    std::error_code error;
+    std::string bytes, problem;
+    const bool present = ResolveLevelName(target, objectPath, file, shortName) &&
+                         std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    if (present && !ReadDataFile(file, DataFileKind::Json, bytes, problem)) {
+      GW_LOG(LogWorld, Error, "travel to %s: %s; the world stays on %s", Utf16ToUtf8(target).c_str(), problem.c_str(),
+             Utf16ToUtf8(mapName_).c_str());
+    } else {
+      GW_LOG(LogWorld, Error, "travel to %s: no such level; the world stays on %s", Utf16ToUtf8(target).c_str(),
+             Utf16ToUtf8(mapName_).c_str());
+    }
     return false;
   }
   for (Level* level : levels_) DropLevelActors(*level, EndPlayReason::LevelTransition);

@@ -39,7 +39,8 @@ struct HostileDataTest : testing::Test {
   }
 };
 
-std::vector<std::string> GameRun() { return {"-console", "-fixed-dt=0.1", "-frames=3"}; }
+// Enough frames for the hub's start of play to travel to the first level.
+std::vector<std::string> GameRun() { return {"-console", "-fixed-dt=0.1", "-frames=8"}; }
 
 }  // namespace
 

@@ -52,7 +52,7 @@ TEST_F(MainRoadTest, TheScriptedRunGoesFromTheHubToItsResultsAndSavesTheSameSlot
       "LogRun: run started: row 1, counter 0\n",
       "LogAi: NPC Creature_",
       "LogRun: the player's character died: the run ends",
-      "LogRun: the player respawned as PlayerCharacterMain_2 at the return portal",
+      "LogRun: the player respawned as PlayerCharacterMain_1 at the return portal",
       "LogRun: results: Score of this run",
       "LogScreenMessage: Game saved",
   };

@@ -18,10 +18,11 @@ struct WorldRunTest : testing::Test {
 };
 
 TEST_F(WorldRunTest, TheStartLevelLoadsAndLogsItsNameAndActorCount) {
-  const Result run = Run({"-console", "-fixed-dt=0.1", "-frames=5"});
+  // The hub's start of play travels to the first level a few frames in.
+  const Result run = Run({"-console", "-fixed-dt=0.1", "-frames=8"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_THAT(run.out, testing::HasSubstr("level Start: 18 actor(s)"));
-  EXPECT_THAT(run.out, testing::HasSubstr("Frames: 7"));
+  EXPECT_THAT(run.out, testing::HasSubstr("Frames: 10"));
 }
 
 TEST_F(WorldRunTest, CheckDataPassesTheShippedDataAndNamesTheFileOfABrokenLevel) {

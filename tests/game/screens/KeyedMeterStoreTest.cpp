@@ -21,6 +21,18 @@ class RecordingMeterStore : public WorldMeterStore {
   std::vector<std::pair<NameValue, float>> changes;
 };
 
+// Registers a batch of new meters the first time it is told of a change, so the map's elements
+// move to new storage while the setter still runs.
+class GrowingMeterStore : public WorldMeterStore {
+  GW_CLASS(GrowingMeterStore, WorldMeterStore)
+
+ public:
+  void OnMeterChanged(NameValue, float) override {
+    for (int i = 0; i < 64; ++i) RegisterMeter(NameValue(u"Grown", ++grown), 1.0f);
+  }
+  int32_t grown = 0;
+};
+
 class KeyedMeterStoreTest : public HubTestFixture {
  protected:
   void SetUp() override {
@@ -134,6 +146,22 @@ TEST_F(KeyedMeterStoreTest, RaiseSavedFractionKeepsTheBestFraction) {
   EXPECT_FLOAT_EQ(*Save().MeterValues.Find(meter), 0.4f);
 }
 
+TEST_F(KeyedMeterStoreTest, SetSavedFractionAddsOrOverwritesAndLeavesTheLiveMeter) {
+  store->SetValue(meter, 2.0f);
+  NextSecond();
+  store->changes.clear();
+  store->SetSavedFraction(meter, 0.8f);
+  EXPECT_FLOAT_EQ(*Save().MeterValues.Find(meter), 0.8f);
+  store->SetSavedFraction(meter, 0.1f);  // lower: overwritten all the same
+  EXPECT_FLOAT_EQ(*Save().MeterValues.Find(meter), 0.1f);
+  EXPECT_EQ(Save().MeterValues.Num(), 1);
+  store->SetSavedFraction(NameValue("NoLiveMeter"), 0.5f);  // no live meter needed
+  EXPECT_FLOAT_EQ(*Save().MeterValues.Find(NameValue("NoLiveMeter")), 0.5f);
+  EXPECT_EQ(Live(), 2.0f);
+  EXPECT_TRUE(store->changes.empty());
+  EXPECT_FALSE(SaveRequested());
+}
+
 TEST_F(KeyedMeterStoreTest, RestoreDropsUnknownNamesAndNeverLowersAMeter) {
   const NameValue other("MeterB");
   store->RegisterMeter(other, 4.0f);
@@ -184,6 +212,26 @@ TEST_F(KeyedMeterStoreTest, WithoutAnOwnerNothingIsSavedOrReported) {
   lone->SetValue(NameValue("Unknown"), 1.0f);
   EXPECT_TRUE(lone->changes.size() == 2u);
   EXPECT_EQ(FormatMeterText(MeterValue{3.0f, 10.0f}), u"3 /10");
+}
+
+TEST_F(KeyedMeterStoreTest, AnOverrideThatRegistersMetersLeavesTheSetterOnTheMovedMeter) {
+  // Each setter tells the override, which grows the map; the setter then finishes on the meter's
+  // new place (the old one is freed memory, as the asan preset shows).
+  using Setter = void (*)(KeyedMeterStore&, NameValue);
+  const std::pair<const char*, Setter> setters[] = {
+      {"SetFraction", [](KeyedMeterStore& s, NameValue n) { s.SetFraction(n, 1.0f); }},
+      {"SetValue", [](KeyedMeterStore& s, NameValue n) { s.SetValue(n, 10.0f); }},
+      {"Add", [](KeyedMeterStore& s, NameValue n) { s.Add(n, 10.0f); }},
+  };
+  for (const auto& [label, set] : setters) {
+    auto* growing = CreateObject<GrowingMeterStore>(hub);
+    growing->AttachService(hub);
+    growing->RegisterMeter(meter, 10.0f);
+    set(*growing, meter);
+    EXPECT_EQ(growing->GetValue(meter), 10.0f) << label;
+    EXPECT_EQ(growing->Meters.Num(), 65) << label;
+    EXPECT_TRUE(Reported()) << label;  // full: reported after the change
+  }
 }
 
 }  // namespace
