@@ -107,7 +107,7 @@ TEST_F(LocalPlayerControlTest, AFreshControlHasItsDefaults) {
   EXPECT_TRUE(control->BroadcastHelperValueOnEnd);
   EXPECT_FALSE(control->RulesAreRunRules);
   EXPECT_EQ(control->MainWidget, nullptr);
-  EXPECT_EQ(control->SelectedObject, nullptr);
+  EXPECT_EQ(control->SelectedObject.Get(), nullptr);
   const ViewDescription& view = control->ViewDescription;
   const float expected[] = {90.0f, 512.0f, 0.0f, 2097152.0f, 4.0f / 3.0f};
   const float actual[] = {view.FieldOfView, view.DetailDistance, view.NearValue, view.FarValue, view.AspectRatio};
@@ -595,7 +595,7 @@ TEST_F(LocalPlayerControlTest, TheMainPlayerCharacterIsKeptWhileControlled) {
   ASSERT_TRUE(control->Possess(main));
   EXPECT_EQ(control->MainPlayerCharacter, main);
   ASSERT_TRUE(control->Possess(SpawnCharacter("Other")));
-  EXPECT_EQ(control->MainPlayerCharacter, nullptr);
+  EXPECT_EQ(control->MainPlayerCharacter.Get(), nullptr);
 }
 
 TEST(LocalPlayerControlShippedTest, TheShippedEngineSettingsNameTheLocalPlayerControl) {
