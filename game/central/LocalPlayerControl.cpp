@@ -51,6 +51,7 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("BroadcastHelperValueOnEnd", &LocalPlayerControl::BroadcastHelperValueOnEnd)
       .Member("RulesAreRunRules", &LocalPlayerControl::RulesAreRunRules)
       .Member("EffectParameters", &LocalPlayerControl::EffectParameters)
+      .Member("KeyedEventMap", &LocalPlayerControl::KeyedEventMap)
       .Member("MetCharacterNames", &LocalPlayerControl::MetCharacterNames)
       .Member("SpecialModeFlag", &LocalPlayerControl::SpecialModeFlag)
       .Member("HelperValueHandlers", &LocalPlayerControl::HelperValueHandlers)

@@ -33,6 +33,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/config/ConfigStore.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TempDir.h"
@@ -602,7 +603,14 @@ TEST(LocalPlayerControlShippedTest, TheShippedEngineSettingsNameTheLocalPlayerCo
   TempDir user("gw-lpc-user");
   ConfigStore store(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config", user.Path());
   const std::u16string name = store.GetText("Engine", "PlayerControlClass", "engine").value_or(u"");
-  EXPECT_EQ(FindClassByName(name), LocalPlayerControl::StaticClass());
+  // A data class of the control, with the keyed event the characters' hits play.
+  ClassRecord* cls = LoadDataClass(name);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(ClassDerivesFrom(cls, LocalPlayerControl::StaticClass()));
+  auto* control = CastObject<LocalPlayerControl>(CreateObject(cls, nullptr));
+  ASSERT_NE(control, nullptr);
+  EXPECT_NE(control->KeyedEventMap.Find(GameCharacter::FeedbackEventName()), nullptr);
+  Destroy(control);
 }
 
 }  // namespace
