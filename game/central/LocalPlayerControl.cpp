@@ -391,8 +391,9 @@ void LocalPlayerControl::OnWidgetClassesLoaded() {
   }
 }
 
-void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth,
-                                          int32_t& outHeight) {
+void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, std::optional<float> setting,
+                                          int32_t& outWidth, int32_t& outHeight) {
+  const float percent = setting.value_or(100.0f);
   const float scale =
       std::isnan(percent) || percent < 0.0f ? 1.0f : std::clamp(percent * 0.01f, kMinRenderScale, kMaxRenderScale);
   if (width <= 0 || height <= 0) {
@@ -407,8 +408,7 @@ void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, float p
 RenderTarget* LocalPlayerControl::GetScaledRenderTarget() {
   if (ScaledRenderTarget) return ScaledRenderTarget;
   static Setting* const setting = SettingsRegistry::Get().Find("Render.ScreenPercentage");
-  // Without the setting the target has the screen's own size.
-  const float percent = setting ? setting->GetFloat() : 100.0f;
+  const std::optional<float> percent = setting ? std::optional<float>(setting->GetFloat()) : std::nullopt;
   int32_t width = 0, height = 0;
   ScreenSize(width, height);
   ScaledTargetSize(width, height, percent, width, height);

@@ -9,6 +9,7 @@
 // Every other subsystem reaches it with GetLocalPlayerControl (CentralAccess.h) and tests for null.
 // Game thread only.
 #include <cstdint>
+#include <optional>
 
 #include "core/DynamicArray.h"
 #include "core/EightByteKeyMap.h"
@@ -170,6 +171,9 @@ class LocalPlayerControl : public PlayerControl {
   // item's counter is spent (with Option13 on), on any other level the player travels to the
   // current level again.
   void HandleCharacterFinished(Actor* character);
+  // The request the level result is made with: {3.0, 1, 0.0 on the second progress track else
+  // kMaxRenderScale, 1, 0, ResultWidgetValue}.
+  LevelResultRequest MakeLevelResultRequest() const;
 
   // A character that finished its run hands itself over: the result widget is cleared, then the
   // run-finished flow above.
@@ -281,7 +285,9 @@ class LocalPlayerControl : public PlayerControl {
   // The size of that target: (w, h) (1280 x 720 when either is not positive) times the scale,
   // each truncated and rounded up to a multiple of 4. The scale is percent / 100 within
   // [kMinRenderScale, kMaxRenderScale]; a negative or non-number percentage gives 1.
-  static void ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth, int32_t& outHeight);
+  // A missing setting (no percentage) counts as 100 percent.
+  static void ScaledTargetSize(int32_t width, int32_t height, std::optional<float> percent, int32_t& outWidth,
+                               int32_t& outHeight);
   static constexpr float kMinRenderScale = 0.1f;
   static constexpr float kMaxRenderScale = 2.0f;
   // The asset last played by key (kept for the callers that test it); null before.

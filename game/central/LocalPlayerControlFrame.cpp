@@ -41,14 +41,26 @@ SweepFrame FrameOf(const Actor* actor, const Actor* facing) {
   return frame;
 }
 
+// The box swept one unit ahead: the shapes it passes are those it covers where it starts. The
+// runtime's sweep reports a shape it starts in only when that one blocks (and then stops), so the
+// covered shapes come from the box's overlap there, each as a hit record of its actor.
 std::vector<HitResult> SweepAhead(const World* world, const SweepFrame& frame, float size,
                                   const TraceQueryParams& params) {
   std::vector<HitResult> hits;
   const PhysicsScene* scene = PhysicsScene::Find(world);
   if (!scene) return hits;
   const CollisionShape box = CollisionShape::MakeBox(Vector3(size, size, LocalPlayerControl::kSweepDepth));
-  scene->SweepMulti(hits, frame.start, frame.start + frame.direction, frame.rotation, CollisionChannel_Visibility,
-                    box, params);
+  std::vector<OverlapResult> overlaps;
+  scene->OverlapMulti(overlaps, frame.start, frame.rotation, CollisionChannel_Visibility, box, params);
+  hits.reserve(overlaps.size());
+  for (const OverlapResult& overlap : overlaps) {
+    HitResult& hit = hits.emplace_back();
+    hit.actor = overlap.actor;
+    hit.component = overlap.component;
+    hit.blockingHit = overlap.blocking;
+    hit.traceStart = frame.start;
+    hit.traceEnd = frame.start + frame.direction;
+  }
   return hits;
 }
 
@@ -120,7 +132,9 @@ void LocalPlayerControl::UpdateNearestActors(float deltaSeconds) {
     timers.NearestActorsTimer += deltaSeconds;
   } else {
     const SweepFrame frame = FrameOf(character, character);
-    std::vector<HitResult> hits = SweepAhead(GetWorld(), frame, kNearestSweepSize, TraceQueryParams());
+    // The character itself is no actor near it.
+    std::vector<HitResult> hits =
+        SweepAhead(GetWorld(), frame, kNearestSweepSize, TraceQueryParams::Construct(NameValue(), character));
     SortHitsByDistance(hits.data(), static_cast<int32_t>(hits.size()), this);
     NearestActors.Empty();
     // A duplicate still uses up its place among the first four.

@@ -50,6 +50,15 @@ Widget* CreateLevelResultWidget(ObjectBase* context, ObjectBase* subject, const 
   return widget;
 }
 
+LevelResultRequest LocalPlayerControl::MakeLevelResultRequest() const {
+  GameStateManager* manager = GetHubGameStateManager(GetWorldHub(const_cast<LocalPlayerControl*>(this)));
+  const GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  LevelResultRequest request;
+  request.TrackScale = save && save->TrackProgress.ActiveTrack != 0 ? 0.0f : kMaxRenderScale;
+  request.Value = ResultWidgetValue;
+  return request;
+}
+
 void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
   ShowScreenMessage(ScreenMessageInfoColour, WideText(kRunFinishedText));
   std::u16string count(kListenerCountText);
@@ -81,9 +90,7 @@ void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
     return;
   }
   ShowScreenMessage(ScreenMessageInfoColour, WideText(kResultShownText));
-  LevelResultRequest request;
-  request.TrackScale = save && save->TrackProgress.ActiveTrack != 0 ? 0.0f : kMaxRenderScale;
-  request.Value = ResultWidgetValue;
+  const LevelResultRequest request = MakeLevelResultRequest();
   // The level record: the current track item's, else the catalogue's first.
   VariantRecord record;
   if (TrackItem* item = save ? GetCurrentTrackItem(save->TrackProgress) : nullptr)

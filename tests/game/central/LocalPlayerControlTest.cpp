@@ -321,11 +321,13 @@ TEST_F(LocalPlayerControlTest, AnOrdinaryLevelRefillsAnEmptyCounterAndCountsPlay
 TEST(LocalPlayerControlRenderTargetTest, TheTargetSizeFollowsTheScreenAndTheScale) {
   struct Case {
     int32_t width, height;
-    float percent;
+    std::optional<float> percent;
     int32_t expectedWidth, expectedHeight;
   };
   const Case cases[] = {
       {1280, 720, 100.0f, 1280, 720},
+      {1280, 720, std::nullopt, 1280, 720},  // no setting: 100 percent
+      {640, 480, std::nullopt, 640, 480},
       {1280, 720, 33.0f, 424, 240},    // 422.4 -> 424, 237.6 -> 240
       {0, 0, 100.0f, 1280, 720},       // no screen size: 1280 x 720
       {-4, 720, 100.0f, 1280, 720},
@@ -336,8 +338,8 @@ TEST(LocalPlayerControlRenderTargetTest, TheTargetSizeFollowsTheScreenAndTheScal
   for (const Case& c : cases) {
     int32_t w = 0, h = 0;
     LocalPlayerControl::ScaledTargetSize(c.width, c.height, c.percent, w, h);
-    EXPECT_EQ(w, c.expectedWidth) << c.width << " " << c.percent;
-    EXPECT_EQ(h, c.expectedHeight) << c.height << " " << c.percent;
+    EXPECT_EQ(w, c.expectedWidth) << c.width << " " << c.percent.value_or(-100.0f);
+    EXPECT_EQ(h, c.expectedHeight) << c.height << " " << c.percent.value_or(-100.0f);
   }
 }
 
