@@ -36,6 +36,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/render/RenderTarget.h"
+#include "runtime/render/SceneCapturePart.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/UserWidget.h"
@@ -131,6 +132,8 @@ LocalPlayerControl::LocalPlayerControl() {
   FirstSubObject = CreateDefaultSubobject<PlacedComponent>(NameValue("FirstSubObject"));
   FirstSubObject->AttachInConstructor(GetRootComponent());
   TuningComponent = CreateDefaultSubobject<ActorComponent>(NameValue("TuningComponent"));
+  SceneCapture = CreateDefaultSubobject<SceneCapturePart>(NameValue("SceneCapture"));
+  SceneCapture->AttachInConstructor(GetRootComponent());
 }
 
 GameCharacter* LocalPlayerControl::GetCharacter() const { return CastObject<GameCharacter>(GetControlledCharacter()); }

@@ -32,6 +32,7 @@ class PlacedComponent;
 class PlayerCharacterMain;
 class PlayerScreenOverlay;
 class RenderTarget;
+class SceneCapturePart;
 class ScreenManager;
 class UntargetedPlayerCharacter;
 class Widget;
@@ -210,6 +211,13 @@ class LocalPlayerControl : public PlayerControl {
                                                            const DynamicArray<NameValue>& tags, bool second);
   // ActionRecordHandlers fired with a copy of the record.
   void BroadcastActionRecord(const ActionRecord& record);
+  // The record's placement, at scale 1, becomes the relative placement of its actor (IsActor)
+  // or of its component; false when that object is gone or cannot be placed.
+  bool ApplyTransformRecord(const ActionRecord& record);
+  // The capture part the characters' view effects render through: into the scaled render
+  // target, which it is given on first use.
+  SceneCapturePart* GetSceneCapture();
+  SceneCapturePart* SceneCapture = nullptr;  // made in the constructor
   static inline const ScriptEvent<void(ObjectBase*, float, int32_t)> FillStatusPanel{"FillStatusPanel",
                                                                                     {"Object", "Value", "Number"}};
   static inline const ScriptEvent<void(uint8_t)> AnswerPendingAction{"AnswerPendingAction", {"State"}};

@@ -19,6 +19,7 @@
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/HitResult.h"
@@ -194,4 +195,21 @@ DynamicArray<ActionRecord> LocalPlayerControl::FindActionRecordsByTag(const Loca
 void LocalPlayerControl::BroadcastActionRecord(const ActionRecord& record) {
   ActionRecord copy = record;
   BroadcastNamedBindings(ActionRecordHandlers, &copy);
+}
+
+bool LocalPlayerControl::ApplyTransformRecord(const ActionRecord& record) {
+  PlacedComponent* placed = nullptr;
+  if (record.IsActor) {
+    if (IsObjectUsable(record.RecordActor)) placed = record.RecordActor->GetRootComponent();
+  } else if (IsObjectUsable(record.RecordComponent)) {
+    placed = CastObject<PlacedComponent>(record.RecordComponent);
+  }
+  if (!placed) return false;
+  placed->SetRelativeTransform(Transform(record.Placement.rotation, record.Placement.translation));
+  return true;
+}
+
+SceneCapturePart* LocalPlayerControl::GetSceneCapture() {
+  if (SceneCapture && !SceneCapture->Target) SceneCapture->Target = GetScaledRenderTarget();
+  return SceneCapture;
 }

@@ -35,6 +35,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/render/SceneCapturePart.h"
 #include "runtime/render/SharedMaterialParameters.h"
 #include "runtime/ui/UserWidget.h"
 #include "runtime/world/HitResult.h"
@@ -676,6 +677,24 @@ TEST_F(LocalPlayerControlPlayTest, RecordsAreFoundByTagAndBroadcastAsCopies) {
   control->BroadcastActionRecord(own);
   ASSERT_EQ(listener->records.size(), 1u);
   EXPECT_EQ(listener->records[0].View(), std::u16string_view(u"own"));
+}
+
+TEST_F(LocalPlayerControlPlayTest, ARecordsPlacementAppliesAtScaleOneToItsLiveObject) {
+  ASSERT_NE(control, nullptr);
+  Actor* held = world.test.Spawn<SimpleRootActor>(Transform(Vector3(500.0f, 0.0f, 0.0f)));
+  held->GetRootComponent()->SetRelativeScale(Vector3(2.0f, 2.0f, 2.0f));
+  ActionRecord record(held, nullptr, WideText(), 0, 0);
+  record.Placement = Transform(Quaternion(), Vector3(10.0f, 20.0f, 30.0f), Vector3(5.0f, 5.0f, 5.0f));
+  ASSERT_TRUE(control->ApplyTransformRecord(record));
+  EXPECT_EQ(held->GetRootComponent()->GetRelativeTransform().translation, Vector3(10.0f, 20.0f, 30.0f));
+  EXPECT_EQ(held->GetRootComponent()->GetRelativeTransform().scale, Vector3::One());
+  held->Destroy();
+  CollectDestroyedObjects();
+  EXPECT_FALSE(control->ApplyTransformRecord(record));
+  EXPECT_FALSE(control->ApplyTransformRecord(ActionRecord()));
+  // The capture part renders into the scaled render target.
+  ASSERT_NE(control->GetSceneCapture(), nullptr);
+  EXPECT_EQ(control->GetSceneCapture()->Target, control->GetScaledRenderTarget());
 }
 
 TEST_F(LocalPlayerControlPlayTest, TintScalarsAndWatchedKeys) {
