@@ -239,7 +239,6 @@ void LocalPlayerControl::OnPossess(Pawn* pawn) {
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
 }
 
-
 void LocalPlayerControl::AttachFirstSubObject(Actor* character) {
   if (!FirstSubObject) return;
   auto* game = CastObject<GameCharacter>(character);

@@ -230,12 +230,15 @@ class LocalPlayerControl : public PlayerControl {
 
   // --- Respawn
   // A new character for the player from the rules object (a RulesBase; null otherwise): at the
-  // start spot, else at the nearest respawn point (the start spot under run rules), else at the
-  // start spot whatever collides there; the control takes it. Answers it when it is an
+  // start spot, else at the nearest respawn point (the start spot with the run-rules flag under
+  // run rules), and the control takes it, turning to where the old one stood. When both fail the
+  // last resort stands at the start spot whatever collides there: it is not taken, its run is
+  // finished at once (HandleNpcController). Answers the character when it is an
   // UntargetedPlayerCharacter (null otherwise, also when it was taken).
   UntargetedPlayerCharacter* RespawnCharacter();
-  // The actor tagged kRespawnPointTag nearest to the point and closer than the radius (the first
-  // one on ties); null when none is.
+  // The nearest actor of the swept respawn class within the radius whose place a sweep down onto
+  // it finds free; else the nearest within the radius of the actors tagged kRespawnPointTag and
+  // of the two fallback classes (the first one on ties); null when none is.
   Actor* FindRespawnPoint(const Vector3& point, float radius) const;
   // Our choices: the tag of respawn points and how far from the start spot one may lie.
   static constexpr char kRespawnPointTag[] = "RespawnPoint";
