@@ -300,7 +300,7 @@ void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
 void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character) {
   if (control) control->NoteCharacterDied(character);
 }
-DynamicArray<ObjectBase*>* GetControlReadyEntryList(LocalPlayerControl* control) {
+DynamicArray<WeakObjectPtr<ObjectBase>>* GetControlReadyEntryList(LocalPlayerControl* control) {
   return control ? &control->ReadyEntryList : nullptr;
 }
 

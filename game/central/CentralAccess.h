@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+template <class T>
+class WeakObjectPtr;
 class ObjectBase;
 class DataTable;
 class RunRules;
@@ -292,7 +294,7 @@ void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).
 void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character);
 // The control's list of the entries ready near its character.
-DynamicArray<ObjectBase*>* GetControlReadyEntryList(LocalPlayerControl* control);
+DynamicArray<WeakObjectPtr<ObjectBase>>* GetControlReadyEntryList(LocalPlayerControl* control);
 
 // A character the player defeated in a run counts as the row's first event (RunScore).
 void CountRowEventA(RunRules* rules);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NamedLock.h"
 #include "game/central/CentralAccess.h"
 #include "game/base/NamedBindingListReflection.h"
 #include "game/base/LevelNameText.h"
@@ -11,6 +12,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/RulesBase.h"
 #include "game/central/RulesBaseServices.h"
+#include "game/central/RunGuide.h"
 #include "game/central/RunRules.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/base/TextTests.h"
@@ -34,6 +36,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/render/RenderTarget.h"
+#include "runtime/render/SceneCapturePart.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/UserWidget.h"
@@ -45,14 +48,11 @@
 #include <vector>
 
 GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
-  d.Member("OperatedActor", &LocalPlayerControl::OperatedActor)
-      .Member("ResetImageOnHelperEnd", &LocalPlayerControl::ResetImageOnHelperEnd)
+  d.Member("ResetImageOnHelperEnd", &LocalPlayerControl::ResetImageOnHelperEnd)
       .Member("BroadcastHelperValueOnEnd", &LocalPlayerControl::BroadcastHelperValueOnEnd)
       .Member("RulesAreRunRules", &LocalPlayerControl::RulesAreRunRules)
-      .Member("SelectedObject", &LocalPlayerControl::SelectedObject)
       .Member("EffectParameters", &LocalPlayerControl::EffectParameters)
-      .Member("NearestActors", &LocalPlayerControl::NearestActors)
-      .Member("DeadCharacters", &LocalPlayerControl::DeadCharacters)
+      .Member("KeyedEventMap", &LocalPlayerControl::KeyedEventMap)
       .Member("MetCharacterNames", &LocalPlayerControl::MetCharacterNames)
       .Member("SpecialModeFlag", &LocalPlayerControl::SpecialModeFlag)
       .Member("HelperValueHandlers", &LocalPlayerControl::HelperValueHandlers)
@@ -71,12 +71,9 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
       .Member("ObjectPairHandlers", &LocalPlayerControl::ObjectPairHandlers)
       .Member("ReleasedObjectHandlers", &LocalPlayerControl::ReleasedObjectHandlers)
       .Member("TraceDistance", &LocalPlayerControl::TraceDistance)
-      .Member("ReadyEntryList", &LocalPlayerControl::ReadyEntryList)
-      .Member("CharacterList", &LocalPlayerControl::CharacterList)
       .Member("CharacterListHandlers", &LocalPlayerControl::CharacterListHandlers)
       .Member("ActionRecordHandlers", &LocalPlayerControl::ActionRecordHandlers)
       .Member("ResultWidgetSubject", &LocalPlayerControl::ResultWidgetSubject)
-      .Member("AcceptingItems", &LocalPlayerControl::AcceptingItems)
       .Member("MenuBlocked", &LocalPlayerControl::MenuBlocked)
       .Member("PauseRefused", &LocalPlayerControl::PauseRefused)
       .Member("Busy", &LocalPlayerControl::Busy)
@@ -135,6 +132,8 @@ LocalPlayerControl::LocalPlayerControl() {
   FirstSubObject = CreateDefaultSubobject<PlacedComponent>(NameValue("FirstSubObject"));
   FirstSubObject->AttachInConstructor(GetRootComponent());
   TuningComponent = CreateDefaultSubobject<ActorComponent>(NameValue("TuningComponent"));
+  SceneCapture = CreateDefaultSubobject<SceneCapturePart>(NameValue("SceneCapture"));
+  SceneCapture->AttachInConstructor(GetRootComponent());
 }
 
 GameCharacter* LocalPlayerControl::GetCharacter() const { return CastObject<GameCharacter>(GetControlledCharacter()); }
@@ -164,6 +163,10 @@ void LocalPlayerControl::OnStartPlay() {
   bool markB = false;
   RefreshLevelFlags(&markB);
   CachedScreenManager = GetHubScreenManager(hub);
+  if (CachedScreenManager) {
+    CachedScreenManager->CloseListPopup();
+    CachedScreenManager->InputBlocked = 0;
+  }
   if (!markB && !LevelIsMarkedA && !LevelIsRememberedLevel && !RulesAreRunRules) {
     if (GetSavedCounter() <= 0) AdjustSavedCounter(1, false);
     // The catalogue's widget classes are resolved now: the runtime loads synchronously, so the
@@ -179,6 +182,12 @@ void LocalPlayerControl::OnStartPlay() {
   if (meters && !LevelIsMarkedA) {
     meters->Update();
     meters->SetValue(NameValue(kMeterCountKey), static_cast<float>(meters->Meters.Num()));
+  }
+  // A held special-mode lock (a tool or a second instance holds it) switches the control.
+  if (IsNamedLockHeld(kSpecialModeLockName)) {
+    ShowScreenMessage(ScreenMessageInfoColour, WideText(LocalControlText::LockedMode));
+    SwitchMode(true);
+    SpecialModeFlag = 1;
   }
   // The tuning component runs only on an ordinary level outside the second progress track.
   GameStateManager* manager = GetHubGameStateManager(hub);
@@ -230,11 +239,6 @@ void LocalPlayerControl::OnPossess(Pawn* pawn) {
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
 }
 
-void LocalPlayerControl::OnRelease(Pawn* pawn) {
-  PlayerControl::OnRelease(pawn);
-  AttachFirstSubObject(nullptr);
-}
-
 void LocalPlayerControl::AttachFirstSubObject(Actor* character) {
   if (!FirstSubObject) return;
   auto* game = CastObject<GameCharacter>(character);
@@ -270,29 +274,6 @@ void LocalPlayerControl::NoteCharacterDied(Actor* character) {
   // The platform user query of the death key has no service to answer it here.
 }
 
-void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
-  ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Run finished"));
-  const NameValue level(GetCurrentLevelName(this, true));
-  WorldHub* hub = GetWorldHub(this);
-  if (hub && !hub->GetProgressCatalogObject()) hub->CreateProgressCatalog();
-  const auto* catalogue = hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
-  bool found = false;
-  if (catalogue)
-    for (const VariantRecord& record : catalogue->VariantRecords)
-      if (record.Key == level) {
-        found = true;
-        break;
-      }
-  const ProgramContext* session = GetProgramSession();
-  GameStateManager* manager = GetHubGameStateManager(hub);
-  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
-  if (found && session && session->GetOption13() > 0 && save)
-    if (TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) --item->Number;
-  Fire<ObjectBase*>(RunFinishedHandlers, character);
-  // Any other level is played again from its start.
-  if (!found) TravelToLevel(this, level, false, WideText(), true);
-}
-
 void LocalPlayerControl::HandleNpcController(Actor* character) {
   SetResultWidget(nullptr);
   HandleCharacterFinished(character);
@@ -309,67 +290,6 @@ void LocalPlayerControl::RemoveFromCharacterList(GameCharacter* character) {
   if (index < 0) return;
   CharacterList.RemoveAt(index);
   Fire<ObjectBase*>(CharacterListHandlers, character);
-}
-
-bool LocalPlayerControl::IsAnyWatchedKeyDown() const {
-  // Our choice of the fourteen keys: six of the keyboard and mouse, eight of the gamepad.
-  static const NameValue* const keys = [] {
-    static NameValue names[14];
-    const char* texts[14] = {"LeftMouseButton",     "RightMouseButton",   "SpaceBar",          "Enter",
-                             "Escape",              "Tab",                "GamepadFaceBottom", "GamepadFaceRight",
-                             "GamepadFaceLeft",     "GamepadFaceTop",     "GamepadLeftShoulder",
-                             "GamepadRightShoulder", "GamepadSpecialLeft", "GamepadSpecialRight"};
-    for (int i = 0; i < 14; ++i) names[i] = NameValue(texts[i]);
-    return names;
-  }();
-  for (int i = 0; i < 14; ++i)
-    if (TestKeyStateHeld(keys[i])) return true;
-  return false;
-}
-
-Actor* LocalPlayerControl::FindRespawnPoint(const Vector3& point, float radius) const {
-  std::vector<Actor*> candidates;
-  CollectWorldActorsWithTag(this, NameValue(kRespawnPointTag), candidates);
-  Actor* best = nullptr;
-  float bestDistance = radius;
-  for (Actor* candidate : candidates) {
-    const float distance = Vector3::Distance(point, candidate->GetLocation());
-    if (distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-UntargetedPlayerCharacter* LocalPlayerControl::RespawnCharacter() {
-  World* world = GetWorld();
-  auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
-  if (!rules) return nullptr;
-  Actor* start = GetStartSpot();
-  Actor* spawned = SpawnCharacterAtStart(rules, this, start, false);
-  if (!spawned) {
-    Actor* spot = RulesAreRunRules ? start
-                  : start          ? FindRespawnPoint(start->GetLocation(), kRespawnRadius)
-                                   : nullptr;
-    if (spot) spawned = SpawnCharacterAtStart(rules, this, spot, RulesAreRunRules);
-    // The last resort: the start spot, whatever collides there.
-    if (!spawned) spawned = SpawnCharacterAtStart(rules, this, start, true);
-  }
-  if (auto* pawn = CastObject<Pawn>(spawned)) Possess(pawn);
-  return CastObject<UntargetedPlayerCharacter>(spawned);
-}
-
-void LocalPlayerControl::TakeCharacterAtStart() {
-  World* world = GetWorld();
-  auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
-  if (!rules || !rules->SpawnsPlayerCharacter || GetPawn() || !HasBegunPlay()) return;
-  if (!GetStartSpot()) {
-    std::vector<Actor*> starts;
-    CollectWorldActorsWithTag(this, NameValue(kPlayerStartTag), starts);
-    if (!starts.empty()) SetStartSpot(starts.front());
-  }
-  if (GetStartSpot()) RespawnCharacter();
 }
 
 bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
@@ -473,8 +393,9 @@ void LocalPlayerControl::OnWidgetClassesLoaded() {
   }
 }
 
-void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth,
-                                          int32_t& outHeight) {
+void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, std::optional<float> setting,
+                                          int32_t& outWidth, int32_t& outHeight) {
+  const float percent = setting.value_or(100.0f);
   const float scale =
       std::isnan(percent) || percent < 0.0f ? 1.0f : std::clamp(percent * 0.01f, kMinRenderScale, kMaxRenderScale);
   if (width <= 0 || height <= 0) {
@@ -489,8 +410,7 @@ void LocalPlayerControl::ScaledTargetSize(int32_t width, int32_t height, float p
 RenderTarget* LocalPlayerControl::GetScaledRenderTarget() {
   if (ScaledRenderTarget) return ScaledRenderTarget;
   static Setting* const setting = SettingsRegistry::Get().Find("Render.ScreenPercentage");
-  // Without the setting the target has the screen's own size.
-  const float percent = setting ? setting->GetFloat() : 100.0f;
+  const std::optional<float> percent = setting ? std::optional<float>(setting->GetFloat()) : std::nullopt;
   int32_t width = 0, height = 0;
   ScreenSize(width, height);
   ScaledTargetSize(width, height, percent, width, height);
@@ -509,122 +429,58 @@ RenderTarget* LocalPlayerControl::GetScaledRenderTarget() {
 bool LocalPlayerControl::AnyItemAccepts(uint8_t key) {
   if (!IsFollowingOwnCharacter()) return false;
   bool accepted = false;
-  // Every item hears the key, also after one accepted it. A copy: an item may change the list.
-  const DynamicArray<ObjectBase*> items = AcceptingItems;
-  for (ObjectBase* item : items)
-    if (IsObjectUsable(item) && UpdateKeyedSelection.Raise(item, key)) accepted = true;
+  // Every item hears the key, also after one accepted it. A copy: an item may change the list;
+  // one destroyed on the way is skipped.
+  const DynamicArray<WeakObjectPtr<ObjectBase>> items = AcceptingItems;
+  for (const WeakObjectPtr<ObjectBase>& item : items)
+    if (ObjectBase* live = item.Get(); live && UpdateKeyedSelection.Raise(live, key)) accepted = true;
   return accepted;
 }
 
 ObjectBase* LocalPlayerControl::FirstReadyEntry() const {
-  for (ObjectBase* entry : ReadyEntryList)
-    if (IsObjectUsable(entry) && GetComponentStateByte.Raise(entry) != 0) return entry;
+  for (const WeakObjectPtr<ObjectBase>& entry : ReadyEntryList)
+    if (ObjectBase* live = entry.Get(); live && GetComponentStateByte.Raise(live) != 0) return live;
   return nullptr;
 }
 
 // --- Selection
 
+void LocalPlayerControl::SetSelectedObject(Actor* object) {
+  if (SelectedObject.Get() == object) return;
+  SelectedObject = object;
+}
+
+void LocalPlayerControl::SelectParentOfSelection() {
+  if (Actor* selected = SelectedObject.Get()) SetSelectedObject(selected->GetAttachParentActor());
+}
+
 bool LocalPlayerControl::ActivateSelected(Actor* object) {
   if (!object && !IsFollowingOwnCharacter()) return false;
-  ObjectBase* previous = SelectedObject;
+  Actor* previous = SelectedObject.Get();
   if (object) SetSelectedObject(object);
   const bool free = IsFreeMode();
   bool activated = false;
   if ((SelectedObject || RulesAreRunRules) && (free || GetSavedCounter() > 0)) {
     if (!RulesAreRunRules) {
-      // The selection's follow step belongs to the selectable actors, which are not part of this
-      // program yet; activating it is spending the counter.
+      // The selection's follow step belongs to the selectable actors' own classes; activating
+      // here spends the counter.
       if (!free && !object) AdjustSavedCounter(-1, true);
       activated = true;
+    } else if (GetSavedCounter() > 0) {
+      // Under run rules the rules object lays a guide path to its target instead.
+      World* world = GetWorld();
+      if (auto* rules = world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr) {
+        DynamicArray<Vector3> path;
+        BuildGuidePath(rules, path);
+        if (path.Num() > 0) {
+          AdjustSavedCounter(-1, true);
+          activated = true;
+        }
+      }
     }
-    // Under run rules the rules object would lay a guide path; without one nothing is activated.
   }
-  if (object && previous) SelectedObject = previous;
+  if (object && previous) SetSelectedObject(previous);
   return activated;
-}
-
-// --- Input and frame
-
-namespace {
-// Our choices of the action and axis names of the control's own bindings.
-constexpr char kUnpauseAction[] = "Unpause";
-constexpr char kTuningHoldAction[] = "TuningHold";
-constexpr char kMirroredFloatAxis[] = "MirroredFloatAxis";
-constexpr char kInteractAction[] = "Interact";
-
-float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-}  // namespace
-
-bool LocalPlayerControl::UseActorInReach() {
-  auto* character = CastObject<GameCharacter>(GetPawn());
-  if (!character || !character->IsAlive()) return false;
-  const Vector3 at = character->GetLocation();
-  std::vector<Actor*> actors;
-  CollectWorldActorsOfClass(this, RunStation::StaticClass(), actors);
-  for (Actor* actor : actors) {
-    auto* station = static_cast<RunStation*>(actor);
-    if (station->IsInControlledMode() && FlatDistance(at, station->GetLocation()) <= station->UseRadius + kUseReachSlack) {
-      station->RaiseStationEvent(character);
-      return true;
-    }
-  }
-  actors.clear();
-  CollectWorldActorsOfClass(this, ModePortal::StaticClass(), actors);
-  for (Actor* actor : actors) {
-    auto* portal = static_cast<ModePortal*>(actor);
-    if (IsObjectUsable(portal) && FlatDistance(at, portal->GetLocation()) <= kPortalUseReach) return portal->Use();
-  }
-  return false;
-}
-
-void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
-  PlayerControl::SetUpInputBase(input);
-  if (!input) return;
-  auto bind = [&](const char* action, InputEvent event, void (LocalPlayerControl::*handler)(), bool whenPaused) {
-    InputActionBinding* binding = input->BindActionForObject(NameValue(action), event, this, [this, handler] { (this->*handler)(); });
-    if (binding && whenPaused) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
-  };
-  bind(kUnpauseAction, InputEvent::Pressed, &LocalPlayerControl::OnUnpausePressed, true);
-  input->BindActionForObject(NameValue(kInteractAction), InputEvent::Pressed, this, [this] { UseActorInReach(); });
-  bind(kTuningHoldAction, InputEvent::Pressed, &LocalPlayerControl::OnTuningHoldPressed, true);
-  bind(kTuningHoldAction, InputEvent::Released, &LocalPlayerControl::OnTuningHoldReleased, true);
-  if (InputAxisBinding* axis = input->BindAxisForObject(NameValue(kMirroredFloatAxis), this,
-                                                        [this](float value) { OnMirroredFloatAxis(value); }))
-    axis->flags |= InputBindingFlag::kExecuteWhenPaused;
-}
-
-bool LocalPlayerControl::InputKey(NameValue key, InputEvent event, float amount, bool gamepad) {
-  WorldHub* hub = GetWorldHub(this);
-  if (hub && hub->InputDeviceFlag != gamepad) {
-    hub->InputDeviceFlag = gamepad;
-    hub->InputDeviceChanged.Broadcast(gamepad);
-  }
-  return PlayerControl::InputKey(key, event, amount, gamepad);
-}
-
-void LocalPlayerControl::OnUnpausePressed() {
-  if (IsGamePaused(this)) SetGamePaused(this, false);
-}
-
-void LocalPlayerControl::OnMirroredFloatAxis(float value) {
-  const World* world = GetWorld();
-  ProgramContext* session = GetProgramSession();
-  if (value == 0.0f || std::isnan(value) || !world || !session) return;
-  const float slider = session->GetMirroredEngineFloat(false);
-  const float moved = std::clamp(value * static_cast<float>(world->GetDeltaSeconds()) + slider, 0.0f, ProgramContext::K);
-  session->SetMirroredEngineFloat(moved, false);
-}
-
-void LocalPlayerControl::Tick(float deltaSeconds) {
-  PlayerControl::Tick(deltaSeconds);
-  if (!CachedScreenManager) return;
-  CachedScreenManager->Tick(deltaSeconds);
-  if (LevelIsRememberedLevel || RulesAreRunRules || LevelIsMarkedA || IsInExcludedState()) return;
-  GameStateManager* manager = GetHubGameStateManager(GetWorldHub(this));
-  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
-  if (!save) return;
-  KeyedProgressEntry& entry = FindOrAddKeyedProgress(*save, WideText(GetCurrentLevelName(this, true)));
-  (save->TrackProgress.ActiveTrack ? entry.Counter12 : entry.Counter5) += deltaSeconds;
 }
 
 // --- Broadcasts

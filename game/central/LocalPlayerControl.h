@@ -9,27 +9,62 @@
 // Every other subsystem reaches it with GetLocalPlayerControl (CentralAccess.h) and tests for null.
 // Game thread only.
 #include <cstdint>
+#include <optional>
 
 #include "core/DynamicArray.h"
 #include "core/EightByteKeyMap.h"
 #include "core/WideText.h"
 #include "game/base/NamedBindingList.h"
 #include "game/central/ViewDescription.h"
+#include "game/characters/ActionRecord.h"
+#include "runtime/input/InputKeys.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/reflect/ScriptEvent.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/PlayerControl.h"
 
 class ActorComponent;
+struct HitResult;
+class GameWidgetBase;
 class GameCharacter;
 class PerObjectEntryList;
 class PlacedComponent;
 class PlayerCharacterMain;
 class PlayerScreenOverlay;
 class RenderTarget;
+class SceneCapturePart;
 class ScreenManager;
 class UntargetedPlayerCharacter;
 class Widget;
 struct ClassRecord;
+struct VariantRecord;
+
+// The record a level-result widget is made with (CreateLevelResultWidget).
+struct LevelResultRequest {
+  float DisplaySeconds = 3.0f;
+  uint8_t ShowsScore = 1;
+  float TrackScale = 0.0f;  // 0 on the second progress track, else the render scale's upper bound
+  uint8_t ShowsLevel = 1;
+  uint8_t Closes = 0;
+  uint64_t Value = 0;       // the control's ResultWidgetValue
+  // The loading popup's own part (empty for a level result).
+  DynamicArray<NameValue> SubLevels;
+};
+
+// A widget of the screen manager's result class (registered under kResultWidgetName) for the
+// world's first local player, filled through its FillLevelResult script function and put on the
+// screen at kResultWidgetZOrder. Null without a first player, a screen manager or the class. The
+// level result and the loading popup of a level's script are both made here.
+Widget* CreateLevelResultWidget(ObjectBase* context, ObjectBase* subject, const LevelResultRequest& request,
+                                const VariantRecord* levelRecord, NameValue levelName);
+inline constexpr char16_t kResultWidgetName[] = u"ResultWidget";
+inline constexpr int32_t kResultWidgetZOrder = 5;
+inline const ScriptEvent<void(ObjectBase*, NameValue, float, uint64_t)> FillLevelResult{
+    "FillLevelResult", {"Subject", "Level", "DisplaySeconds", "Value"}};
+
+// The named lock the control looks for at the start of play: while one of this name is held in
+// the process (made by a tool or a second program instance), play starts in the special mode.
+inline constexpr char kSpecialModeLockName[] = "GridwalkSpecialMode";
 
 // Our choices of the meters the control sets at the start of play: the count of the meter
 // store's meters, and the count of save flags set.
@@ -41,6 +76,7 @@ namespace LocalControlText {
 inline constexpr char16_t LevelMarkA[] = u"_FrontMenu";   // a front-end level: no player set-up
 inline constexpr char16_t LevelMarkB[] = u"_Cinematic";   // a scripted level: no ordinary set-up
 inline constexpr char16_t SpecialMode[] = u"Special mode on";
+inline constexpr char16_t LockedMode[] = u"Lock detected";  // the special-mode lock is held
 inline constexpr char16_t DeathQueryKey[] = u"CharacterDeath01";  // the platform user query's key
 }  // namespace LocalControlText
 
@@ -54,20 +90,23 @@ class LocalPlayerControl : public PlayerControl {
   LocalPlayerControl();
 
   // --- Members (the order of the control's record)
-  Actor* OperatedActor = nullptr;
+  // Not owned: the actors below are held weakly, so one destroyed in between reads as null.
+  WeakObjectPtr<Actor> OperatedActor;
   ObjectBase* OverviewHelper = nullptr;  // made on first use
   bool ResetImageOnHelperEnd = true;
   bool BroadcastHelperValueOnEnd = true;
   bool RulesAreRunRules = false;
-  ObjectBase* SelectedObject = nullptr;
+  WeakObjectPtr<Actor> SelectedObject;
   ScreenManager* CachedScreenManager = nullptr;
   RenderTarget* ScaledRenderTarget = nullptr;
-  ObjectBase* ValueTweenList = nullptr;
+  // The value-tween list is the control's per-object entry list (GetEntryList), made on the first
+  // frame and ticked as a component.
+  PerObjectEntryList* ValueTweenList = nullptr;
   ObjectBase* EffectParameters = nullptr;
-  DynamicArray<Actor*> NearestActors;  // at most four
-  DynamicArray<GameCharacter*> DeadCharacters;
+  DynamicArray<WeakObjectPtr<Actor>> NearestActors;  // at most four
+  DynamicArray<WeakObjectPtr<GameCharacter>> DeadCharacters;
   DynamicArray<WideText> MetCharacterNames;  // each at most once, case ignored
-  PlayerCharacterMain* MainPlayerCharacter = nullptr;
+  WeakObjectPtr<PlayerCharacterMain> MainPlayerCharacter;
   ActorComponent* TuningComponent = nullptr;
   ::ViewDescription ViewDescription;
   EightByteKeyMap<NameValue, ObjectBase*> KeyedEventMap;
@@ -93,14 +132,17 @@ class LocalPlayerControl : public PlayerControl {
   float TraceDistance = 1400.0f;
   PlacedComponent* FirstSubObject = nullptr;
   // The nearby state components: they add and remove themselves.
-  DynamicArray<ObjectBase*> ReadyEntryList;
-  DynamicArray<GameCharacter*> CharacterList;
+  DynamicArray<WeakObjectPtr<ObjectBase>> ReadyEntryList;
+  DynamicArray<WeakObjectPtr<GameCharacter>> CharacterList;
   NamedBindingList CharacterListHandlers;     // fired when CharacterList changes
-  NamedBindingList ActionRecordHandlers;
+  // The collected list and the history list of the character's action records.
+  DynamicArray<ActionRecord> ActionRecordListA;
+  DynamicArray<ActionRecord> ActionRecordListB;
+  NamedBindingList ActionRecordHandlers;  // (ActionRecord)
   ObjectBase* ResultWidgetSubject = nullptr;
   uint64_t ResultWidgetValue = 0;
   EightByteKeyMap<NameValue, ClassRecord*> WidgetClassMap;
-  DynamicArray<ObjectBase*> AcceptingItems;
+  DynamicArray<WeakObjectPtr<ObjectBase>> AcceptingItems;
   Widget* ResultWidget = nullptr;
   uint8_t MenuBlocked = 0;
   uint8_t PauseRefused = 0;
@@ -113,7 +155,7 @@ class LocalPlayerControl : public PlayerControl {
   // --- Character
   // The controlled character when it is a GameCharacter.
   GameCharacter* GetCharacter() const;
-  Actor* GetOperatedActor() const { return OperatedActor; }
+  Actor* GetOperatedActor() const { return OperatedActor.Get(); }
   void SetOperatedActor(Actor* actor) { OperatedActor = actor; }
   // The died-character list fired with the character; a GameCharacter is kept in DeadCharacters
   // and, with ScriptFlagA set outside run rules, its name text is recorded once.
@@ -130,6 +172,9 @@ class LocalPlayerControl : public PlayerControl {
   // item's counter is spent (with Option13 on), on any other level the player travels to the
   // current level again.
   void HandleCharacterFinished(Actor* character);
+  // The request the level result is made with: {3.0, 1, 0.0 on the second progress track else
+  // kMaxRenderScale, 1, 0, ResultWidgetValue}.
+  LevelResultRequest MakeLevelResultRequest() const;
 
   // A character that finished its run hands itself over: the result widget is cleared, then the
   // run-finished flow above.
@@ -142,19 +187,73 @@ class LocalPlayerControl : public PlayerControl {
   // Whether one of the watched keys (the confirm, back and menu keys of the keyboard, the mouse
   // and the gamepad) is held.
   bool IsAnyWatchedKeyDown() const;
+  // The fourteen watched keys, made on first use (thread-safely) and kept for the process.
+  static const DynamicArray<KeyRecord>& WatchedKeys();
+
+  // --- Character services
+  // Shows or hides the status screen; a shown one is filled with the object and the two values
+  // (its FillStatusPanel script function). Nothing without a screen manager or a screen.
+  void ShowStatusPanel(bool visible, ObjectBase* object, float value, int32_t number);
+  // The character's answers to its pending action (A: the answer of state 3, B: of state 4, its
+  // AnswerPendingAction script function); then the status screen is hidden and filled with
+  // nothing.
+  void AnswerPendingActionA();
+  void AnswerPendingActionB();
+  // The character's third pending-action operation (its RunPendingActionStep script function).
+  void RunPendingActionStep();
+  // Every live MutableMaterial (derived classes too) gets its tint scalar set to the session's K
+  // when on, else 0.
+  static void SetAllTintScalars(bool on);
+  static constexpr char kTintScalarName[] = "TintAmount";  // our choice
+  // Copies of the records of the first list (the second with second set) that carry one of the
+  // tags: in their own tag list or on their actor (IsActor) or component.
+  static DynamicArray<ActionRecord> FindActionRecordsByTag(const LocalPlayerControl* control,
+                                                           const DynamicArray<NameValue>& tags, bool second);
+  // ActionRecordHandlers fired with a copy of the record.
+  void BroadcastActionRecord(const ActionRecord& record);
+  // The record's placement, at scale 1, becomes the relative placement of its actor (IsActor)
+  // or of its component; false when that object is gone or cannot be placed.
+  bool ApplyTransformRecord(const ActionRecord& record);
+  // The capture part the characters' view effects render through: into the scaled render
+  // target, which it is given on first use.
+  SceneCapturePart* GetSceneCapture();
+  SceneCapturePart* SceneCapture = nullptr;  // made in the constructor
+  static inline const ScriptEvent<void(ObjectBase*, float, int32_t)> FillStatusPanel{"FillStatusPanel",
+                                                                                    {"Object", "Value", "Number"}};
+  static inline const ScriptEvent<void(uint8_t)> AnswerPendingAction{"AnswerPendingAction", {"State"}};
+  static inline const ScriptEvent<void()> PendingActionStep{"RunPendingActionStep"};
+  // Raised on a GameCharacter as the control lets go of it.
+  static inline const ScriptEvent<void()> ReleasedByControl{"ReleasedByControl"};
+  // The values the hidden status screen is filled with (ours).
+  static constexpr float kHiddenPanelValue = 0.0f;
+  static constexpr int32_t kHiddenPanelNumber = -1;
 
   // --- Respawn
   // A new character for the player from the rules object (a RulesBase; null otherwise): at the
-  // start spot, else at the nearest respawn point (the start spot under run rules), else at the
-  // start spot whatever collides there; the control takes it. Answers it when it is an
+  // start spot, else at the nearest respawn point (the start spot with the run-rules flag under
+  // run rules), and the control takes it, turning to where the old one stood. When both fail the
+  // last resort stands at the start spot whatever collides there: it is not taken, its run is
+  // finished at once (HandleNpcController). Answers the character when it is an
   // UntargetedPlayerCharacter (null otherwise, also when it was taken).
   UntargetedPlayerCharacter* RespawnCharacter();
-  // The actor tagged kRespawnPointTag nearest to the point and closer than the radius (the first
-  // one on ties); null when none is.
+  // The nearest actor of the swept respawn class within the radius whose place a sweep down onto
+  // it finds free; else the nearest within the radius of the actors tagged kRespawnPointTag and
+  // of the two fallback classes (the first one on ties); null when none is.
   Actor* FindRespawnPoint(const Vector3& point, float radius) const;
   // Our choices: the tag of respawn points and how far from the start spot one may lie.
   static constexpr char kRespawnPointTag[] = "RespawnPoint";
   static constexpr float kRespawnRadius = 5000.0f;
+  // How far from the old place a respawned character without a spot is put (ours).
+  static constexpr float kRespawnApproachDistance = 200.0f;
+  // The respawn points' own classes, found by name: the sweep candidates, then the fallbacks
+  // after the tagged actors. A class that is not part of the program gives no candidates.
+  static constexpr char16_t kSweptRespawnClass[] = u"OutsideBaseActorPlain";
+  static constexpr char16_t kFallbackRespawnClassA[] = u"OutsideBaseActorS";
+  static constexpr char16_t kFallbackRespawnClassB[] = u"TimedPartActor";
+  // The sweep that proves a candidate's place free: a capsule this big, from this far above.
+  static constexpr float kRespawnSweepRadius = 42.0f;
+  static constexpr float kRespawnSweepHalfHeight = 96.0f;
+  static constexpr float kRespawnSweepDrop = 300.0f;
   // Start of play under rules a level made: without a character the control takes one at the
   // level's actor tagged kPlayerStartTag (its start spot). Called at the control's start of play
   // and by the level's script once it made the rules.
@@ -197,7 +296,9 @@ class LocalPlayerControl : public PlayerControl {
   // The size of that target: (w, h) (1280 x 720 when either is not positive) times the scale,
   // each truncated and rounded up to a multiple of 4. The scale is percent / 100 within
   // [kMinRenderScale, kMaxRenderScale]; a negative or non-number percentage gives 1.
-  static void ScaledTargetSize(int32_t width, int32_t height, float percent, int32_t& outWidth, int32_t& outHeight);
+  // A missing setting (no percentage) counts as 100 percent.
+  static void ScaledTargetSize(int32_t width, int32_t height, std::optional<float> percent, int32_t& outWidth,
+                               int32_t& outHeight);
   static constexpr float kMinRenderScale = 0.1f;
   static constexpr float kMaxRenderScale = 2.0f;
   // The asset last played by key (kept for the callers that test it); null before.
@@ -210,6 +311,7 @@ class LocalPlayerControl : public PlayerControl {
   void BroadcastCharacterState(uint8_t state);
   void BroadcastReleasedObject(Actor* character, ObjectBase* released);
   void BroadcastOptionChanged(int32_t value);
+  void SetBroadcastHelperValueOnEnd(uint8_t value) { BroadcastHelperValueOnEnd = value != 0; }
 
   // Script events raised by name on the control.
   static inline const ScriptEvent<void(int32_t, int32_t)> NotifyScriptTwoInts{"NotifyScriptTwoInts", {"A", "B"}};
@@ -242,10 +344,46 @@ class LocalPlayerControl : public PlayerControl {
   // an object, that object is activated and the previous selection restored afterwards. False
   // when nothing was activated (also with no object while the view does not follow the character).
   bool ActivateSelected(Actor* object);
-  void SetSelectedObject(Actor* object) { SelectedObject = object; }
+  // The selection; the same object again changes nothing.
+  void SetSelectedObject(Actor* object);
+  // The selection's parent (the actor it is attached to) becomes the selection; nothing without.
+  void SelectParentOfSelection();
 
   // --- Input handlers (bound at the input set-up)
   void OnUnpausePressed();
+  // The look action: with helper mode on, nothing but the helper (made by the debug commands) is
+  // meant; otherwise a trace of TraceDistance along the view, and a GameCharacter it hits is
+  // handed to the controlled character's LookedAtCharacter script function.
+  void OnLookActionPressed();
+  void RunLookAction() { OnLookActionPressed(); }
+  // Outside helper mode: the pending action of an UntargetedPlayerCharacter is resolved.
+  void OnLookActionReleased();
+  // The character's action m (A: 1, B: 2) starts when its gates pass: a GameCharacter that may
+  // interact and is not an UntargetedPlayerCharacter; when its ActionMayStart answers yes, flag
+  // bit m is set and ActionPressed raised. Answers whether the gates passed.
+  bool PressCharacterAction(uint8_t mode);
+  void ReleaseCharacterAction(uint8_t mode);
+  void OnActionPressedA() { PressCharacterAction(1); }
+  void OnActionPressedB() { PressCharacterAction(2); }
+  void OnActionReleasedA() { ReleaseCharacterAction(1); }
+  void OnActionReleasedB() { ReleaseCharacterAction(2); }
+  void OnResolveActionReleased();
+  void OnShowScreensPressed();
+  void OnPauseMenuPressed();
+  void OnMenuAPressed();
+  void OnMenuBPressed();
+  void OnMenuCPressed();
+  void OnMenuDPressed();
+  // The character hooks the handlers raise by name (a character class answers them or not).
+  static inline const ScriptEvent<void(ObjectBase*)> LookedAtCharacter{"LookedAtCharacter", {"Character"}};
+  static inline const ScriptEvent<bool(uint8_t)> ActionMayStart{"ActionMayStart", {"Mode"}};
+  static inline const ScriptEvent<bool(uint8_t)> ActionMayEnd{"ActionMayEnd", {"Mode"}};
+  static inline const ScriptEvent<void(uint8_t)> ActionPressed{"ActionPressed", {"Mode"}};
+  static inline const ScriptEvent<void(uint8_t)> ActionReleased{"ActionReleased", {"Mode"}};
+  static inline const ScriptEvent<void()> ResolvePendingAction{"ResolvePendingAction"};
+  // The world time the character last released an action (kept on the control: the character
+  // has no member for it yet).
+  double ActionReleaseTime = 0.0;
   // The Interact action: the character uses the actor in its reach. A station in its controlled
   // mode (the start trigger) within its UseRadius plus kUseReachSlack hears the character; else
   // a usable mode portal within kPortalUseReach is used. False when nothing was in reach.
@@ -268,6 +406,44 @@ class LocalPlayerControl : public PlayerControl {
   // manager's frame step, then, on an ordinary level, the play time of the current level counts
   // in the save data. Without a screen manager the step ends after the base's.
   void Tick(float deltaSeconds) override;
+  // The view update: the base's as asked while the view follows the controlled character, else
+  // the base's with the flag set.
+  void UpdateWithView(float deltaSeconds, bool flag) override;
+
+  // --- The periodic world queries of the frame
+  // Every kNearestActorsInterval seconds a wide sweep ahead of the character keeps the distinct
+  // actors among its four nearest hits; every frame their locations go to the shared material
+  // parameters kNearestParameter0..3 (the zero vector for none).
+  void UpdateNearestActors(float deltaSeconds);
+  // When its countdown ran out, a sweep ahead of the main player character; every GameCharacter
+  // hit in plain sight gets its throttled refresh (its ThrottledRefresh script function). Nothing
+  // while an actor is operated or the main character is blocked or dead.
+  void UpdateSightNotices(float deltaSeconds);
+  // Every kHeldObjectInterval seconds the held-object parameter is refreshed.
+  void UpdateHeldObjectParameter(float deltaSeconds);
+  // Sorts hit records by the distance from their actor to the control's character, nearest first
+  // (records without a live actor count as at distance 0).
+  static void SortHitsByDistance(HitResult* records, int32_t count, const LocalPlayerControl* control);
+  static void SwapHitRecords(HitResult& a, HitResult& b);
+  // The three process-wide timers, shared by all controls.
+  struct FrameTimers {
+    float SightNoticeTimer = 0.0f;        // a countdown
+    float HeldObjectParameterTimer = 0.0f;
+    float NearestActorsTimer = 0.0f;
+  };
+  static FrameTimers& Timers();
+  static void ResetFrameTimers() { Timers() = FrameTimers{}; }
+  static inline const ScriptEvent<void()> ThrottledRefresh{"ThrottledRefresh"};
+  // Our choices of the query figures.
+  static constexpr float kNearestActorsInterval = 0.5f;
+  static constexpr float kNearestSweepSize = 5000.0f;
+  static constexpr float kSightSweepSize = 500.0f;
+  static constexpr float kSweepDepth = 100.0f;           // the third size of both sweep boxes
+  static constexpr float kHeldObjectInterval = 1.0f;     // also the value set while held
+  static constexpr float kSightNoticeScale = 1.0f / 2147483648.0f;  // rand() x this x 2 + 0.5 s
+  static constexpr char kNearestParameter[4][24] = {"NearestActor0", "NearestActor1", "NearestActor2",
+                                                    "NearestActor3"};
+  static constexpr char kHeldObjectParameter[] = "HeldObjectAmount";
 
   // Puts the first sub-object on the character's attachment component (the control's root
   // without a character).
@@ -281,6 +457,8 @@ class LocalPlayerControl : public PlayerControl {
  protected:
   void OnStartPlay() override;
   void OnPossess(Pawn* pawn) override;
+  // OnCharacterReleased: the character's release hook, the base's step, then the first
+  // sub-object goes back under the control's root.
   void OnRelease(Pawn* pawn) override;
 
  private:

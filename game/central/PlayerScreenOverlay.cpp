@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WorldHub.h"
+#include "game/framework/GameWidgetBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/input/InputMode.h"
@@ -141,7 +142,12 @@ void PlayerScreenOverlay::CallShowOrHide(bool show) { show ? Show(GetOwningContr
 void PlayerScreenOverlay::OnEscape() {}
 void PlayerScreenOverlay::OnConfirm() {}
 void PlayerScreenOverlay::OnBack() {}
-void PlayerScreenOverlay::TogglePauseMenu() {}
+void PlayerScreenOverlay::TogglePauseMenu() {
+  ScreenManager* manager = OverlayScreens;
+  if (!manager || manager->IsOwnerInMenuMode()) return;
+  if (manager->IsNothingBlocking() && !manager->HandleBackInOpenMenu())
+    manager->SetPauseMenuOpen(!LiveWidget(manager->PauseMenu));
+}
 void PlayerScreenOverlay::RouteAxisStep(bool, int, bool) {}
 
 namespace {

@@ -230,7 +230,13 @@ void SubLevelScriptObject::StreamVariant(const ::VariantRecord& variant) {
 }
 
 void SubLevelScriptObject::ShowLoadingPopup() {
-  // The popup widget itself comes from the screen manager's result class.
+  // The popup is a widget of the screen manager's result class, showing the loading image and
+  // the sub-levels on their way.
+  LevelResultRequest request;
+  request.TrackScale = request.DisplaySeconds;
+  request.Closes = 1;
+  request.SubLevels = VariantRecord.LevelNames;
+  LoadingPopup = CreateLevelResultWidget(this, LoadingImage, request, nullptr, NameValue("LoadingPopup"));
   StreamCountdown = kStreamCountdownFrames;
 }
 

@@ -21,6 +21,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/audio/AudioComponent.h"
@@ -718,8 +719,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
       RecordPlayerFall();
     }
     if (StateComponent) {
-      DynamicArray<ObjectBase*>& nearby = *GetControlReadyEntryList(playerControl);
-      if (const int32_t at = nearby.Find(StateComponent); at >= 0) nearby.RemoveAt(at);
+      if (auto* nearby = GetControlReadyEntryList(playerControl))
+        if (const int32_t at = nearby->Find(StateComponent); at >= 0) nearby->RemoveAt(at);
       StateComponent->DestroyComponent();
       StateComponent = nullptr;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/TextEncoding.h"
+#include "core/WideText.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/config/ConfigStore.h"
 #include "runtime/log/Log.h"
@@ -18,7 +19,7 @@ ClassRecord* ConfiguredClassKey::Find(const ClassRecord* base, const char* logCa
   ConfigStore* store = GetConfigStore();
   const std::u16string className = store ? store->GetText(section_, key_, file_).value_or(u"") : u"";
   if (className.empty()) return nullptr;
-  // A data path ("/Data/...") names a data-defined class, loaded from its class file.
+  // An object path names a data class (loaded on first use); a plain name a class of the program.
   ClassRecord* cls = className.front() == u'/' ? LoadClassByPathThroughLoaders(WideText(className), base)
                                                : FindClassByName(className);
   if (!cls || cls->IsAbstract() || !ClassDerivesFrom(cls, base)) {

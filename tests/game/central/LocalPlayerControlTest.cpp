@@ -33,6 +33,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/config/ConfigStore.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TempDir.h"
@@ -107,7 +108,7 @@ TEST_F(LocalPlayerControlTest, AFreshControlHasItsDefaults) {
   EXPECT_TRUE(control->BroadcastHelperValueOnEnd);
   EXPECT_FALSE(control->RulesAreRunRules);
   EXPECT_EQ(control->MainWidget, nullptr);
-  EXPECT_EQ(control->SelectedObject, nullptr);
+  EXPECT_EQ(control->SelectedObject.Get(), nullptr);
   const ViewDescription& view = control->ViewDescription;
   const float expected[] = {90.0f, 512.0f, 0.0f, 2097152.0f, 4.0f / 3.0f};
   const float actual[] = {view.FieldOfView, view.DetailDistance, view.NearValue, view.FarValue, view.AspectRatio};
@@ -320,11 +321,13 @@ TEST_F(LocalPlayerControlTest, AnOrdinaryLevelRefillsAnEmptyCounterAndCountsPlay
 TEST(LocalPlayerControlRenderTargetTest, TheTargetSizeFollowsTheScreenAndTheScale) {
   struct Case {
     int32_t width, height;
-    float percent;
+    std::optional<float> percent;
     int32_t expectedWidth, expectedHeight;
   };
   const Case cases[] = {
       {1280, 720, 100.0f, 1280, 720},
+      {1280, 720, std::nullopt, 1280, 720},  // no setting: 100 percent
+      {640, 480, std::nullopt, 640, 480},
       {1280, 720, 33.0f, 424, 240},    // 422.4 -> 424, 237.6 -> 240
       {0, 0, 100.0f, 1280, 720},       // no screen size: 1280 x 720
       {-4, 720, 100.0f, 1280, 720},
@@ -335,8 +338,8 @@ TEST(LocalPlayerControlRenderTargetTest, TheTargetSizeFollowsTheScreenAndTheScal
   for (const Case& c : cases) {
     int32_t w = 0, h = 0;
     LocalPlayerControl::ScaledTargetSize(c.width, c.height, c.percent, w, h);
-    EXPECT_EQ(w, c.expectedWidth) << c.width << " " << c.percent;
-    EXPECT_EQ(h, c.expectedHeight) << c.height << " " << c.percent;
+    EXPECT_EQ(w, c.expectedWidth) << c.width << " " << c.percent.value_or(-100.0f);
+    EXPECT_EQ(h, c.expectedHeight) << c.height << " " << c.percent.value_or(-100.0f);
   }
 }
 
@@ -595,14 +598,21 @@ TEST_F(LocalPlayerControlTest, TheMainPlayerCharacterIsKeptWhileControlled) {
   ASSERT_TRUE(control->Possess(main));
   EXPECT_EQ(control->MainPlayerCharacter, main);
   ASSERT_TRUE(control->Possess(SpawnCharacter("Other")));
-  EXPECT_EQ(control->MainPlayerCharacter, nullptr);
+  EXPECT_EQ(control->MainPlayerCharacter.Get(), nullptr);
 }
 
 TEST(LocalPlayerControlShippedTest, TheShippedEngineSettingsNameTheLocalPlayerControl) {
   TempDir user("gw-lpc-user");
   ConfigStore store(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config", user.Path());
   const std::u16string name = store.GetText("Engine", "PlayerControlClass", "engine").value_or(u"");
-  EXPECT_EQ(FindClassByName(name), LocalPlayerControl::StaticClass());
+  // A data class of the control, with the keyed event the characters' hits play.
+  ClassRecord* cls = LoadDataClass(name);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(ClassDerivesFrom(cls, LocalPlayerControl::StaticClass()));
+  auto* control = CastObject<LocalPlayerControl>(CreateObject(cls, nullptr));
+  ASSERT_NE(control, nullptr);
+  EXPECT_NE(control->KeyedEventMap.Find(GameCharacter::FeedbackEventName()), nullptr);
+  Destroy(control);
 }
 
 }  // namespace
