@@ -52,6 +52,7 @@ class PlayerInput : public ObjectBase {
     bool released = false;
     bool consumed = false;
     bool resetsEachFrame = false;
+    bool marked = false;  // listed in marked_
     float value = 0.0f;
   };
   struct Waiting {
@@ -63,8 +64,12 @@ class PlayerInput : public ObjectBase {
     bool gamepad = false;
   };
   const KeyState* Find(NameValue key) const;
+  void Mark(KeyState& state);
 
   std::unordered_map<NameValue, KeyState> keys_;
+  // The keys whose per-frame marks (pressed, released, consumed, a per-frame axis value) the next
+  // BeginFrame clears; the map's entries stay where they are until FlushAll.
+  std::vector<KeyState*> marked_;
   std::vector<Waiting> waiting_;
   std::vector<KeyEventRecord> frameEvents_;
 };

@@ -7,6 +7,8 @@
 #include "core/TextEncoding.h"
 #include "runtime/input/InputKeys.h"
 #include "runtime/input/InputMappingStore.h"
+#include "runtime/input/PlayerInput.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/world/Actor.h"
 
@@ -38,7 +40,7 @@ bool InputComponent::CheckFunction(const ObjectBase* object, NameValue function)
 InputActionBinding* InputComponent::BindActionByFunctionName(NameValue action, InputEvent event, ObjectBase* object,
                                                              NameValue function) {
   if (!CheckFunction(object, function) || !CheckName(action, false)) return nullptr;
-  InputActionBinding& binding = actions_.emplace_back();
+  InputActionBinding& binding = NewActionBinding();
   binding.action = action;
   binding.event = event;
   binding.boundToObject = true;
@@ -49,7 +51,7 @@ InputActionBinding* InputComponent::BindActionByFunctionName(NameValue action, I
 
 InputActionBinding* InputComponent::BindAction(NameValue action, InputEvent event, std::function<void()> callable) {
   if (!callable || !CheckName(action, false)) return nullptr;
-  InputActionBinding& binding = actions_.emplace_back();
+  InputActionBinding& binding = NewActionBinding();
   binding.action = action;
   binding.event = event;
   binding.callable = std::move(callable);
@@ -69,7 +71,7 @@ InputActionBinding* InputComponent::BindActionForObject(NameValue action, InputE
 
 InputAxisBinding* InputComponent::BindAxisByFunctionName(NameValue axis, ObjectBase* object, NameValue function) {
   if (!CheckFunction(object, function) || !CheckName(axis, true)) return nullptr;
-  InputAxisBinding& binding = axes_.emplace_back();
+  InputAxisBinding& binding = NewAxisBinding();
   binding.axis = axis;
   binding.boundToObject = true;
   binding.object.Set(object);
@@ -79,7 +81,7 @@ InputAxisBinding* InputComponent::BindAxisByFunctionName(NameValue axis, ObjectB
 
 InputAxisBinding* InputComponent::BindAxis(NameValue axis, std::function<void(float)> handler) {
   if (!CheckName(axis, true)) return nullptr;
-  InputAxisBinding& binding = axes_.emplace_back();
+  InputAxisBinding& binding = NewAxisBinding();
   binding.axis = axis;
   binding.handler = std::move(handler);
   return &binding;
@@ -96,28 +98,190 @@ InputAxisBinding* InputComponent::BindAxisForObject(NameValue axis, ObjectBase* 
   return binding;
 }
 
+InputActionBinding& InputComponent::NewActionBinding() {
+  if (walkDepth_ > 0) return pendingActions_.emplace_back();
+  indexDirty_ = true;
+  return actions_.emplace_back();
+}
+
+InputAxisBinding& InputComponent::NewAxisBinding() {
+  if (walkDepth_ > 0) return pendingAxes_.emplace_back();
+  indexDirty_ = true;
+  return axes_.emplace_back();
+}
+
+namespace {
+
+// Removes the matching bindings, or, while a walk holds the list in place, marks them dropped.
+template <class Binding, class Matches>
+bool RemoveMatching(std::vector<Binding>& bindings, std::vector<Binding>& pending, bool walking, const Matches& matches) {
+  std::erase_if(pending, matches);
+  if (!walking) return std::erase_if(bindings, matches) != 0;
+  bool marked = false;
+  for (Binding& binding : bindings)
+    if (!binding.dropped && matches(binding)) binding.dropped = marked = true;
+  return marked;
+}
+
+}  // namespace
+
 void InputComponent::RemoveActionBindings(NameValue action) {
-  std::erase_if(actions_, [action](const InputActionBinding& b) { return b.action == action; });
+  const auto matches = [action](const InputActionBinding& b) { return b.action == action; };
+  if (RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, matches)) {
+    indexDirty_ = true;
+    needsCompact_ = walkDepth_ > 0;
+  }
 }
 
 void InputComponent::RemoveBindingsOfObject(const ObjectBase* object) {
   const WeakObjectRef ref(object);
-  std::erase_if(actions_, [&](const InputActionBinding& b) { return b.boundToObject && b.object == ref; });
-  std::erase_if(axes_, [&](const InputAxisBinding& b) { return b.boundToObject && b.object == ref; });
+  const auto matchesAction = [&](const InputActionBinding& b) { return b.boundToObject && b.object == ref; };
+  const auto matchesAxis = [&](const InputAxisBinding& b) { return b.boundToObject && b.object == ref; };
+  const bool actions = RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, matchesAction);
+  const bool axes = RemoveMatching(axes_, pendingAxes_, walkDepth_ > 0, matchesAxis);
+  if (actions || axes) {
+    indexDirty_ = true;
+    needsCompact_ = walkDepth_ > 0;
+  }
 }
 
 void InputComponent::ClearBindings() {
-  actions_.clear();
-  axes_.clear();
+  const auto all = [](const auto&) { return true; };
+  RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, all);
+  RemoveMatching(axes_, pendingAxes_, walkDepth_ > 0, all);
+  indexDirty_ = true;
+  needsCompact_ = walkDepth_ > 0;
 }
 
 float InputComponent::GetAxisValue(NameValue axis) const {
-  for (const InputAxisBinding& binding : axes_)
-    if (binding.axis == axis && !binding.dropped) return binding.value;
-  return 0.0f;
+  float value = 0.0f;
+  return FindAxisValue(axis, value) ? value : 0.0f;
 }
 
-void InputComponent::RemoveDropped() {
-  std::erase_if(actions_, [](const InputActionBinding& b) { return b.dropped || (b.boundToObject && !b.object.Get()); });
-  std::erase_if(axes_, [](const InputAxisBinding& b) { return b.dropped || (b.boundToObject && !b.object.Get()); });
+bool InputComponent::FindAxisValue(NameValue axis, float& value) const {
+  for (const InputAxisBinding& binding : axes_) {
+    if (binding.axis == axis && !binding.dropped) {
+      value = binding.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+void InputComponent::SettleChanges() {
+  if (needsCompact_) {
+    std::erase_if(actions_, [](const InputActionBinding& b) { return b.dropped; });
+    std::erase_if(axes_, [](const InputAxisBinding& b) { return b.dropped; });
+    needsCompact_ = false;
+    indexDirty_ = true;
+  }
+  if (!pendingActions_.empty()) {
+    for (InputActionBinding& binding : pendingActions_) actions_.push_back(std::move(binding));
+    pendingActions_.clear();
+    indexDirty_ = true;
+  }
+  if (!pendingAxes_.empty()) {
+    for (InputAxisBinding& binding : pendingAxes_) axes_.push_back(std::move(binding));
+    pendingAxes_.clear();
+    indexDirty_ = true;
+  }
+}
+
+void InputComponent::EnsureIndex(const InputMappingStore& mappings) {
+  // Inside a walk the lists stand still, so the index built before it still answers them.
+  if (walkDepth_ > 0 || (!indexDirty_ && indexGeneration_ == mappings.Generation())) return;
+  for (auto& entry : actionIndex_) entry.second.clear();
+  std::vector<NameValue> keys;
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    const InputActionBinding& binding = actions_[i];
+    if (binding.dropped) continue;
+    // A binding's name reaches it as a key of its own and through every key mapped to it.
+    keys.clear();
+    keys.push_back(binding.action);
+    mappings.CollectActionKeys(binding.action, keys);
+    for (NameValue key : keys) {
+      std::vector<uint32_t>& indices = actionIndex_[key];
+      if (indices.empty() || indices.back() != i) indices.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  std::erase_if(actionIndex_, [](const auto& entry) { return entry.second.empty(); });
+  for (InputAxisBinding& binding : axes_) {
+    binding.keys.clear();
+    mappings.CollectAxisKeys(binding.axis, binding.keys);
+  }
+  indexDirty_ = false;
+  indexGeneration_ = mappings.Generation();
+}
+
+namespace {
+
+// The bound object; null when it is gone (the caller drops the binding).
+template <class Binding>
+ObjectBase* BoundTarget(const Binding& binding) {
+  return binding.object.Get();
+}
+
+}  // namespace
+
+bool InputComponent::DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused) {
+  if (actions_.empty()) return false;
+  EnsureIndex(mappings);
+  const auto found = actionIndex_.find(key);
+  if (found == actionIndex_.end()) return false;
+  WalkScope walk(*this);
+  const std::vector<uint32_t>& indices = found->second;
+  bool consumed = false;
+  for (const uint32_t index : indices) {
+    InputActionBinding& binding = actions_[index];
+    if (binding.dropped) continue;
+    ObjectBase* target = nullptr;
+    if (binding.boundToObject) {
+      target = BoundTarget(binding);
+      if (!target) {
+        Drop(binding);
+        continue;
+      }
+    }
+    if (binding.event != event || (paused && !binding.RunsWhilePaused())) continue;
+    const bool consumes = binding.Consumes();
+    if (target && !binding.function.IsNone())
+      CallFunctionByName(target, binding.function);
+    else
+      binding.callable();
+    consumed = consumed || consumes;
+  }
+  return consumed;
+}
+
+void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingStore& mappings, bool paused,
+                                  bool blocked, std::vector<NameValue>& takenKeys) {
+  if (axes_.empty()) return;
+  EnsureIndex(mappings);
+  WalkScope walk(*this);
+  for (InputAxisBinding& binding : axes_) {
+    if (binding.dropped) continue;
+    if (blocked || (paused && !binding.RunsWhilePaused())) {
+      binding.value = 0.0f;
+      continue;
+    }
+    float value = 0.0f;
+    for (const AxisKeyMapping& key : binding.keys)
+      if (std::find(takenKeys.begin(), takenKeys.end(), key.key) == takenKeys.end())
+        value += input.GetKeyValue(key.key) * key.scale;
+    binding.value = value;
+    if (binding.Consumes())
+      for (const AxisKeyMapping& key : binding.keys) takenKeys.push_back(key.key);
+    if (binding.boundToObject) {
+      ObjectBase* target = BoundTarget(binding);
+      if (!target) {
+        Drop(binding);
+        continue;
+      }
+      if (!binding.function.IsNone()) {
+        CallFunctionByName(target, binding.function, value);
+        continue;
+      }
+    }
+    if (binding.handler) binding.handler(value);
+  }
 }

@@ -8,13 +8,23 @@
 // name that is neither, or a function the object does not have, is reported once with the
 // component as its source and the binding is not made. A binding bound to an object (by function name, or a callable with a weak object) is
 // skipped and dropped once that object is gone; it is never called after.
+//
+// The action bindings are indexed by key (through the mappings), built again only when the
+// bindings or the mappings change, so an event reaches just the bindings of its key. Handlers run
+// in place: while a dispatch walks the component, bindings added wait and bindings removed are only
+// marked, and both are settled when the walk ends.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/StdFunction.h"
 #include "runtime/input/InputBindingFlags.h"
+#include "runtime/input/InputMappingStore.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/ActorComponent.h"
+
+class PlayerInput;
 
 struct InputActionBinding {
   NameValue action;
@@ -39,6 +49,7 @@ struct InputAxisBinding {
   std::function<void(float)> handler;   // else this (may be empty: the value is still kept)
   float value = 0.0f;                   // this frame's value
   bool dropped = false;
+  std::vector<AxisKeyMapping> keys;     // the axis's keys, built with the component's index
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
@@ -70,18 +81,72 @@ class InputComponent : public ActorComponent {
 
   // This frame's value of the first binding of the axis; 0 when unbound.
   float GetAxisValue(NameValue axis) const;
-  bool HasBindings() const { return !actions_.empty() || !axes_.empty(); }
+  // This frame's value of the first live binding of the axis; false when there is none.
+  bool FindAxisValue(NameValue axis, float& value) const;
+  bool HasBindings() const {
+    return !actions_.empty() || !axes_.empty() || !pendingActions_.empty() || !pendingAxes_.empty();
+  }
 
-  std::vector<InputActionBinding>& ActionBindings() { return actions_; }
-  std::vector<InputAxisBinding>& AxisBindings() { return axes_; }
-  // Removes the bindings marked dropped and those whose object is gone.
-  void RemoveDropped();
+  // The bindings made (those added during a dispatch of this component come at its end). Changing
+  // them through the writable form builds the index again.
+  std::vector<InputActionBinding>& ActionBindings() {
+    indexDirty_ = true;
+    return actions_;
+  }
+  std::vector<InputAxisBinding>& AxisBindings() {
+    indexDirty_ = true;
+    return axes_;
+  }
+  const std::vector<InputActionBinding>& ActionBindings() const { return actions_; }
+  const std::vector<InputAxisBinding>& AxisBindings() const { return axes_; }
+
+  // The dispatch's steps (InputDispatch.cpp). One key event through the action bindings: true
+  // when one that fired consumes it.
+  bool DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused);
+  // Every axis binding gets this frame's value (0 when blocked or paused and not running while
+  // paused) and its handler runs; keys a consuming binding uses join takenKeys, and keys already
+  // there add nothing.
+  void DispatchAxes(const PlayerInput& input, const InputMappingStore& mappings, bool paused, bool blocked,
+                    std::vector<NameValue>& takenKeys);
 
  private:
+  // Holds the component's bindings in place while a dispatch walks them.
+  class WalkScope {
+   public:
+    explicit WalkScope(InputComponent& component) : component_(component) { ++component_.walkDepth_; }
+    ~WalkScope() {
+      if (--component_.walkDepth_ == 0) component_.SettleChanges();
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+   private:
+    InputComponent& component_;
+  };
+
   bool CheckName(NameValue name, bool axis) const;
   bool CheckFunction(const ObjectBase* object, NameValue function) const;
   std::string SourceText() const;
+  InputActionBinding& NewActionBinding();
+  InputAxisBinding& NewAxisBinding();
+  // Marks a binding dropped; it leaves the list when the walk over it ends (at once outside one).
+  template <class Binding>
+  void Drop(Binding& binding) {
+    binding.dropped = true;
+    needsCompact_ = true;
+  }
+  void SettleChanges();
+  void EnsureIndex(const InputMappingStore& mappings);
 
   std::vector<InputActionBinding> actions_;
   std::vector<InputAxisBinding> axes_;
+  // Made while a dispatch walks the component: joined to the lists at the walk's end.
+  std::vector<InputActionBinding> pendingActions_;
+  std::vector<InputAxisBinding> pendingAxes_;
+  // Key -> the indices of the action bindings it reaches, in binding order.
+  std::unordered_map<NameValue, std::vector<uint32_t>> actionIndex_;
+  uint64_t indexGeneration_ = 0;  // the mappings' generation the index was built from
+  bool indexDirty_ = true;
+  bool needsCompact_ = false;
+  int32_t walkDepth_ = 0;
 };
