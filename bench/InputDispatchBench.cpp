@@ -76,10 +76,13 @@ void BM_InputStackDispatch(benchmark::State& state) {
 // 0: nothing consumes (every event visits all 8 components); 1: the top binding consumes.
 BENCHMARK(BM_InputStackDispatch)->Arg(0)->Arg(1);
 
-// The peers: each component holds its bindings keyed by the key itself (no mappings), an event
-// goes down the stack until a consuming binding has handled it.
+// The peers: each component holds its press bindings keyed by the key itself (no mappings); the
+// same event stream as ours (each key let go, then pressed again: the release reaches every
+// component, as no binding takes it) goes down the stack until a consuming binding has handled
+// it. They keep no key state.
 struct PeerBinding {
   NameValue key;
+  InputEvent event = InputEvent::Pressed;
   std::function<void()> callable;
   bool consumes = true;
 };
@@ -98,16 +101,18 @@ void BM_StackedHashMapPeer(benchmark::State& state) {
   const std::vector<NameValue> keys = PeerKeys();
   std::vector<std::unordered_map<NameValue, PeerBinding>> stack(kComponents);
   for (auto& component : stack)
-    for (NameValue key : keys) component.emplace(key, PeerBinding{key, [] { ++sink; }, consume});
+    for (NameValue key : keys) component.emplace(key, PeerBinding{key, InputEvent::Pressed, [] { ++sink; }, consume});
   size_t next = 0;
   for (auto _ : state) {
     for (int e = 0; e < kEventsPerFrame; ++e) {
       const NameValue key = keys[(next + static_cast<size_t>(e) * 13) % keys.size()];
-      for (auto& component : stack) {
-        const auto found = component.find(key);
-        if (found == component.end()) continue;
-        found->second.callable();
-        if (found->second.consumes) break;
+      for (const InputEvent event : {InputEvent::Released, InputEvent::Pressed}) {
+        for (auto& component : stack) {
+          const auto found = component.find(key);
+          if (found == component.end() || found->second.event != event) continue;
+          found->second.callable();
+          if (found->second.consumes) break;
+        }
       }
     }
     ++next;
@@ -122,19 +127,21 @@ void BM_LinearScanPeer(benchmark::State& state) {
   const std::vector<NameValue> keys = PeerKeys();
   std::vector<std::vector<PeerBinding>> stack(kComponents);
   for (auto& component : stack)
-    for (NameValue key : keys) component.push_back(PeerBinding{key, [] { ++sink; }, consume});
+    for (NameValue key : keys) component.push_back(PeerBinding{key, InputEvent::Pressed, [] { ++sink; }, consume});
   size_t next = 0;
   for (auto _ : state) {
     for (int e = 0; e < kEventsPerFrame; ++e) {
       const NameValue key = keys[(next + static_cast<size_t>(e) * 13) % keys.size()];
-      for (auto& component : stack) {
-        bool consumed = false;
-        for (PeerBinding& binding : component) {
-          if (binding.key != key) continue;
-          binding.callable();
-          consumed = consumed || binding.consumes;
+      for (const InputEvent event : {InputEvent::Released, InputEvent::Pressed}) {
+        for (auto& component : stack) {
+          bool consumed = false;
+          for (PeerBinding& binding : component) {
+            if (binding.key != key || binding.event != event) continue;
+            binding.callable();
+            consumed = consumed || binding.consumes;
+          }
+          if (consumed) break;
         }
-        if (consumed) break;
       }
     }
     ++next;

@@ -187,10 +187,38 @@ void InputComponent::SettleChanges() {
   }
 }
 
-void InputComponent::EnsureIndex(const InputMappingStore& mappings) {
-  // Inside a walk the lists stand still, so the index built before it still answers them.
-  if (walkDepth_ > 0 || (!indexDirty_ && indexGeneration_ == mappings.Generation())) return;
-  for (auto& entry : actionIndex_) entry.second.clear();
+void InputComponent::KeyIndex::Build(const std::vector<std::pair<NameValue, uint32_t>>& pairs) {
+  // pairs: (key, binding) sorted by key with bindings in order within a key.
+  slots.clear();
+  lists.clear();
+  size_t keys = 0;
+  for (size_t i = 0; i < pairs.size(); ++i)
+    if (i == 0 || pairs[i].first != pairs[i - 1].first) ++keys;
+  if (keys == 0) return;
+  size_t capacity = 8;
+  while (capacity < keys * 2) capacity *= 2;
+  slots.assign(capacity, Slot{});
+  const size_t mask = capacity - 1;
+  for (size_t i = 0; i < pairs.size();) {
+    size_t end = i + 1;
+    while (end < pairs.size() && pairs[end].first == pairs[i].first) ++end;
+    size_t at = (pairs[i].first.GetHash() * 2654435761u) & mask;
+    while (!slots[at].key.IsNone()) at = (at + 1) & mask;
+    Slot& slot = slots[at];
+    slot.key = pairs[i].first;
+    slot.count = static_cast<uint32_t>(end - i);
+    if (slot.count == 1) {
+      slot.first = pairs[i].second;
+    } else {
+      slot.first = static_cast<uint32_t>(lists.size());
+      for (size_t k = i; k < end; ++k) lists.push_back(pairs[k].second);
+    }
+    i = end;
+  }
+}
+
+void InputComponent::BuildIndex(const InputMappingStore& mappings) {
+  std::vector<std::pair<NameValue, uint32_t>> pairs[2];
   std::vector<NameValue> keys;
   for (size_t i = 0; i < actions_.size(); ++i) {
     const InputActionBinding& binding = actions_[i];
@@ -199,12 +227,15 @@ void InputComponent::EnsureIndex(const InputMappingStore& mappings) {
     keys.clear();
     keys.push_back(binding.action);
     mappings.CollectActionKeys(binding.action, keys);
-    for (NameValue key : keys) {
-      std::vector<uint32_t>& indices = actionIndex_[key];
-      if (indices.empty() || indices.back() != i) indices.push_back(static_cast<uint32_t>(i));
-    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (NameValue key : keys) pairs[binding.event == InputEvent::Pressed ? 0 : 1].emplace_back(key, static_cast<uint32_t>(i));
   }
-  std::erase_if(actionIndex_, [](const auto& entry) { return entry.second.empty(); });
+  for (int event = 0; event < 2; ++event) {
+    std::stable_sort(pairs[event].begin(), pairs[event].end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    actionIndex_[event].Build(pairs[event]);
+  }
   for (InputAxisBinding& binding : axes_) {
     binding.keys.clear();
     mappings.CollectAxisKeys(binding.axis, binding.keys);
@@ -226,13 +257,15 @@ ObjectBase* BoundTarget(const Binding& binding) {
 bool InputComponent::DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused) {
   if (actions_.empty()) return false;
   EnsureIndex(mappings);
-  const auto found = actionIndex_.find(key);
-  if (found == actionIndex_.end()) return false;
+  const KeyIndex& index = actionIndex_[event == InputEvent::Pressed ? 0 : 1];
+  const KeyIndex::Slot* slot = index.Find(key);
+  if (!slot) return false;
   WalkScope walk(*this);
-  const std::vector<uint32_t>& indices = found->second;
+  const uint32_t count = slot->count;
+  const uint32_t first = slot->first;
   bool consumed = false;
-  for (const uint32_t index : indices) {
-    InputActionBinding& binding = actions_[index];
+  for (uint32_t n = 0; n < count; ++n) {
+    InputActionBinding& binding = actions_[count == 1 ? first : index.lists[first + n]];
     if (binding.dropped) continue;
     ObjectBase* target = nullptr;
     if (binding.boundToObject) {

@@ -115,7 +115,7 @@ class InputComponent : public ActorComponent {
    public:
     explicit WalkScope(InputComponent& component) : component_(component) { ++component_.walkDepth_; }
     ~WalkScope() {
-      if (--component_.walkDepth_ == 0) component_.SettleChanges();
+      if (--component_.walkDepth_ == 0 && component_.HasChangesToSettle()) component_.SettleChanges();
     }
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
@@ -136,15 +136,43 @@ class InputComponent : public ActorComponent {
     needsCompact_ = true;
   }
   void SettleChanges();
-  void EnsureIndex(const InputMappingStore& mappings);
+  bool HasChangesToSettle() const { return needsCompact_ || !pendingActions_.empty() || !pendingAxes_.empty(); }
+  void EnsureIndex(const InputMappingStore& mappings) {
+    // Inside a walk the lists stand still, so the index built before it still answers them.
+    if (walkDepth_ == 0 && (indexDirty_ || indexGeneration_ != mappings.Generation())) BuildIndex(mappings);
+  }
+  void BuildIndex(const InputMappingStore& mappings);
 
   std::vector<InputActionBinding> actions_;
   std::vector<InputAxisBinding> axes_;
   // Made while a dispatch walks the component: joined to the lists at the walk's end.
   std::vector<InputActionBinding> pendingActions_;
   std::vector<InputAxisBinding> pendingAxes_;
-  // Key -> the indices of the action bindings it reaches, in binding order.
-  std::unordered_map<NameValue, std::vector<uint32_t>> actionIndex_;
+  // Per event (press, release): key -> the action bindings it reaches, in binding order. An open
+  // table in one block, so a lookup is one probe and, for a key of one binding, reaches the binding
+  // with no further list.
+  struct KeyIndex {
+    struct Slot {
+      NameValue key;           // none: empty
+      uint32_t first = 0;      // the binding, or with more than one, where they start in lists
+      uint32_t count = 0;
+    };
+    std::vector<Slot> slots;   // a power of two, at most half full
+    std::vector<uint32_t> lists;
+
+    void Build(const std::vector<std::pair<NameValue, uint32_t>>& pairs);
+    // The key's slot (count bindings: first itself when one, else lists[first...]); null for none.
+    const Slot* Find(NameValue key) const {
+      if (slots.empty()) return nullptr;
+      const size_t mask = slots.size() - 1;
+      for (size_t i = (key.GetHash() * 2654435761u) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.key == key) return &slot;
+        if (slot.key.IsNone()) return nullptr;
+      }
+    }
+  };
+  KeyIndex actionIndex_[2];
   uint64_t indexGeneration_ = 0;  // the mappings' generation the index was built from
   bool indexDirty_ = true;
   bool needsCompact_ = false;

@@ -12,7 +12,8 @@ void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input
     const KeyEventRecord event = events[e];
     if (event.event == InputEvent::Pressed && input.IsConsumed(event.key)) continue;
     for (const WeakObjectRef& ref : stack) {
-      auto* component = ref.GetAs<InputComponent>();
+      // The stack holds input components only: the class test is left out of the hot walk.
+      auto* component = static_cast<InputComponent*>(ref.Get());
       if (!component) continue;
       if (component->DispatchKeyEvent(event.key, event.event, mappings, paused) || component->blockInput) break;
     }

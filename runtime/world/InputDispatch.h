@@ -18,6 +18,7 @@ class InputComponent;
 class InputMappingStore;
 class PlayerInput;
 
+// The references name input components (as the player control's stack does) or nothing.
 void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input, const InputMappingStore& mappings,
                         bool paused);
 void DispatchInputFrame(const std::vector<InputComponent*>& stack, PlayerInput& input, const InputMappingStore& mappings,
