@@ -168,6 +168,14 @@ bool InputComponent::FindAxisValue(NameValue axis, float& value) const {
   return false;
 }
 
+void InputComponent::DropBindingsOf(WeakObjectRef object) {
+  for (InputActionBinding& binding : actions_)
+    if (binding.boundToObject && binding.object == object) binding.dropped = true;
+  for (InputAxisBinding& binding : axes_)
+    if (binding.boundToObject && binding.object == object) binding.dropped = true;
+  needsCompact_ = true;
+}
+
 void InputComponent::SettleChanges() {
   if (needsCompact_) {
     std::erase_if(actions_, [](const InputActionBinding& b) { return b.dropped; });
@@ -271,7 +279,7 @@ bool InputComponent::DispatchKeyEvent(NameValue key, InputEvent event, const Inp
     if (binding.boundToObject) {
       target = BoundTarget(binding);
       if (!target) {
-        Drop(binding);
+        DropBindingsOf(binding.object);
         continue;
       }
     }
@@ -307,7 +315,7 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
     if (binding.boundToObject) {
       ObjectBase* target = BoundTarget(binding);
       if (!target) {
-        Drop(binding);
+        DropBindingsOf(binding.object);
         continue;
       }
       if (!binding.function.IsNone()) {

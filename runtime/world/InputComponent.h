@@ -129,12 +129,9 @@ class InputComponent : public ActorComponent {
   std::string SourceText() const;
   InputActionBinding& NewActionBinding();
   InputAxisBinding& NewAxisBinding();
-  // Marks a binding dropped; it leaves the list when the walk over it ends (at once outside one).
-  template <class Binding>
-  void Drop(Binding& binding) {
-    binding.dropped = true;
-    needsCompact_ = true;
-  }
+  // A binding met with its object gone: every binding of that object is marked dropped, and they
+  // leave the lists when the walk ends.
+  void DropBindingsOf(WeakObjectRef object);
   void SettleChanges();
   bool HasChangesToSettle() const { return needsCompact_ || !pendingActions_.empty() || !pendingAxes_.empty(); }
   void EnsureIndex(const InputMappingStore& mappings) {
