@@ -2,11 +2,12 @@
 // its sight range whatever n is), each with a sensing component watching the others, for 10 sensing
 // intervals of fixed 1/60 s frames. Each benchmark iteration is one frame; the counters give the
 // median and the worst frame and the median's cost per character. A frame holds the characters'
-// own ticks as well as the scans that fall in it.
+// own ticks as well as the scans that fall in it. Frames are timed in the thread's CPU time: on a
+// shared machine another process taking the core is not a slow frame of ours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -17,9 +18,15 @@
 
 namespace {
 
-constexpr float kSpacing = 300.0f;
+constexpr float kSpacing = 600.0f;  // about 20 others in each sight range away from the edges
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kMeasuredFrames = 300;  // ten intervals of 0.5 s
+
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 void BM_SensingCharacters(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -42,9 +49,9 @@ void BM_SensingCharacters(benchmark::State& state) {
   std::vector<double> frames;
   frames.reserve(kMeasuredFrames);
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMilliseconds();
     level->Tick(kStep);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    frames.push_back(ThreadMilliseconds() - start);
   }
   std::sort(frames.begin(), frames.end());
   const double median = frames[frames.size() / 2];
