@@ -331,12 +331,22 @@ struct ContactCallback final : btCollisionWorld::ContactResultCallback {
 
 // --- Impl --------------------------------------------------------------------------------------
 
+namespace {
+
+// With no pair list kept, the tree need not look for the pairs of a shape as it enters or moves
+// (that walk meets every shape it overlaps, so a pile of shapes would cost the square of its size).
+struct DeferredPairsBroadphase final : btDbvtBroadphase {
+  explicit DeferredPairsBroadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) { m_deferedcollide = true; }
+};
+
+}  // namespace
+
 struct PhysicsScene::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   // Queries never read the broadphase's pair list, so it keeps none.
   btNullPairCache noPairs;
-  btDbvtBroadphase broadphase{&noPairs};
+  DeferredPairsBroadphase broadphase{&noPairs};
   btCollisionWorld bullet{&dispatcher, &broadphase, &configuration};
   std::unordered_map<const ShapeComponent*, std::unique_ptr<Entry>> entries;
   std::vector<Entry*> volumes;
