@@ -29,6 +29,7 @@ void PlayerInput::BeginFrame() {
     state->marked = false;
   }
   marked_.clear();
+  anyConsumed_ = false;
   for (const Waiting& input : waiting_) {
     KeyState& state = keys_[input.key];
     lastEventFromGamepad = input.gamepad;
@@ -84,6 +85,7 @@ void PlayerInput::ConsumeKey(NameValue key) {
   if (!InputKeys::IsKnown(key)) return;
   KeyState& state = keys_[key];
   state.consumed = true;
+  anyConsumed_ = true;
   Mark(state);
 }
 
@@ -101,6 +103,7 @@ float PlayerInput::GetKeyValue(NameValue key) const {
 void PlayerInput::FlushAll() {
   keys_.clear();
   marked_.clear();
+  anyConsumed_ = false;
   waiting_.clear();
   frameEvents_.clear();
 }

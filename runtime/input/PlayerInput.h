@@ -37,6 +37,8 @@ class PlayerInput : public ObjectBase {
   bool IsReleased(NameValue key) const;
   bool IsHeld(NameValue key) const;
   bool IsConsumed(NameValue key) const;
+  // Whether any key was consumed this frame (a dispatch asks IsConsumed only then).
+  bool AnyKeyConsumed() const { return anyConsumed_; }
   // The key is no longer pressed this frame, and bindings of lower priority do not see it.
   void ConsumeKey(NameValue key);
   // The raw value of an axis key (0 for one never moved).
@@ -70,6 +72,7 @@ class PlayerInput : public ObjectBase {
   // The keys whose per-frame marks (pressed, released, consumed, a per-frame axis value) the next
   // BeginFrame clears; the map's entries stay where they are until FlushAll.
   std::vector<KeyState*> marked_;
+  bool anyConsumed_ = false;
   std::vector<Waiting> waiting_;
   std::vector<KeyEventRecord> frameEvents_;
 };

@@ -262,15 +262,11 @@ ObjectBase* BoundTarget(const Binding& binding) {
 
 }  // namespace
 
-bool InputComponent::DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused) {
-  if (actions_.empty()) return false;
-  EnsureIndex(mappings);
-  const KeyIndex& index = actionIndex_[event == InputEvent::Pressed ? 0 : 1];
-  const KeyIndex::Slot* slot = index.Find(key);
-  if (!slot) return false;
+bool InputComponent::RunActionBindings(const KeyIndex::Slot& slot, const KeyIndex& index, InputEvent event, bool paused,
+                                       bool& ran) {
   WalkScope walk(*this);
-  const uint32_t count = slot->count;
-  const uint32_t first = slot->first;
+  const uint32_t count = slot.count;
+  const uint32_t first = slot.first;
   bool consumed = false;
   for (uint32_t n = 0; n < count; ++n) {
     InputActionBinding& binding = actions_[count == 1 ? first : index.lists[first + n]];
@@ -285,6 +281,7 @@ bool InputComponent::DispatchKeyEvent(NameValue key, InputEvent event, const Inp
     }
     if (binding.event != event || (paused && !binding.RunsWhilePaused())) continue;
     const bool consumes = binding.Consumes();
+    ran = true;
     if (target && !binding.function.IsNone())
       CallFunctionByName(target, binding.function);
     else

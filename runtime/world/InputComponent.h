@@ -101,8 +101,15 @@ class InputComponent : public ActorComponent {
   const std::vector<InputAxisBinding>& AxisBindings() const { return axes_; }
 
   // The dispatch's steps (InputDispatch.cpp). One key event through the action bindings: true
-  // when one that fired consumes it.
-  bool DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused);
+  // when one that fired consumes it; ran is set when a handler ran.
+  bool DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused, bool& ran) {
+    if (actions_.empty()) return false;
+    EnsureIndex(mappings);
+    const KeyIndex& index = actionIndex_[event == InputEvent::Pressed ? 0 : 1];
+    if (index.slots.empty()) return false;
+    const KeyIndex::Slot* slot = index.Find(key);
+    return slot && RunActionBindings(*slot, index, event, paused, ran);
+  }
   // Every axis binding gets this frame's value (0 when blocked or paused and not running while
   // paused) and its handler runs; keys a consuming binding uses join takenKeys, and keys already
   // there add nothing.
@@ -170,6 +177,7 @@ class InputComponent : public ActorComponent {
     }
   };
   KeyIndex actionIndex_[2];
+  bool RunActionBindings(const KeyIndex::Slot& slot, const KeyIndex& index, InputEvent event, bool paused, bool& ran);
   uint64_t indexGeneration_ = 0;  // the mappings' generation the index was built from
   bool indexDirty_ = true;
   bool needsCompact_ = false;

@@ -10,12 +10,13 @@ void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input
   const std::vector<KeyEventRecord>& events = input.GetFrameEvents();
   for (size_t e = 0; e < events.size(); ++e) {
     const KeyEventRecord event = events[e];
-    if (event.event == InputEvent::Pressed && input.IsConsumed(event.key)) continue;
+    if (event.event == InputEvent::Pressed && input.AnyKeyConsumed() && input.IsConsumed(event.key)) continue;
     for (const WeakObjectRef& ref : stack) {
       // The stack holds input components only: the class test is left out of the hot walk.
       auto* component = static_cast<InputComponent*>(ref.Get());
       if (!component) continue;
-      if (component->DispatchKeyEvent(event.key, event.event, mappings, paused) || component->blockInput) break;
+      bool ran = false;
+      if (component->DispatchKeyEvent(event.key, event.event, mappings, paused, ran) || component->blockInput) break;
     }
   }
 
