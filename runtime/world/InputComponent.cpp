@@ -100,13 +100,13 @@ InputAxisBinding* InputComponent::BindAxisForObject(NameValue axis, ObjectBase* 
 
 InputActionBinding& InputComponent::NewActionBinding() {
   if (walkDepth_ > 0) return pendingActions_.emplace_back();
-  indexDirty_ = true;
+  MarkChanged();
   return actions_.emplace_back();
 }
 
 InputAxisBinding& InputComponent::NewAxisBinding() {
   if (walkDepth_ > 0) return pendingAxes_.emplace_back();
-  indexDirty_ = true;
+  MarkChanged();
   return axes_.emplace_back();
 }
 
@@ -128,7 +128,7 @@ bool RemoveMatching(std::vector<Binding>& bindings, std::vector<Binding>& pendin
 void InputComponent::RemoveActionBindings(NameValue action) {
   const auto matches = [action](const InputActionBinding& b) { return b.action == action; };
   if (RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, matches)) {
-    indexDirty_ = true;
+    MarkChanged();
     needsCompact_ = walkDepth_ > 0;
   }
 }
@@ -140,7 +140,7 @@ void InputComponent::RemoveBindingsOfObject(const ObjectBase* object) {
   const bool actions = RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, matchesAction);
   const bool axes = RemoveMatching(axes_, pendingAxes_, walkDepth_ > 0, matchesAxis);
   if (actions || axes) {
-    indexDirty_ = true;
+    MarkChanged();
     needsCompact_ = walkDepth_ > 0;
   }
 }
@@ -149,7 +149,7 @@ void InputComponent::ClearBindings() {
   const auto all = [](const auto&) { return true; };
   RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, all);
   RemoveMatching(axes_, pendingAxes_, walkDepth_ > 0, all);
-  indexDirty_ = true;
+  MarkChanged();
   needsCompact_ = walkDepth_ > 0;
 }
 
@@ -181,17 +181,17 @@ void InputComponent::SettleChanges() {
     std::erase_if(actions_, [](const InputActionBinding& b) { return b.dropped; });
     std::erase_if(axes_, [](const InputAxisBinding& b) { return b.dropped; });
     needsCompact_ = false;
-    indexDirty_ = true;
+    MarkChanged();
   }
   if (!pendingActions_.empty()) {
     for (InputActionBinding& binding : pendingActions_) actions_.push_back(std::move(binding));
     pendingActions_.clear();
-    indexDirty_ = true;
+    MarkChanged();
   }
   if (!pendingAxes_.empty()) {
     for (InputAxisBinding& binding : pendingAxes_) axes_.push_back(std::move(binding));
     pendingAxes_.clear();
-    indexDirty_ = true;
+    MarkChanged();
   }
 }
 
@@ -203,8 +203,9 @@ void InputComponent::KeyIndex::Build(const std::vector<std::pair<NameValue, uint
   for (size_t i = 0; i < pairs.size(); ++i)
     if (i == 0 || pairs[i].first != pairs[i - 1].first) ++keys;
   if (keys == 0) return;
+  // Small, so the tables of a whole stack stay in the nearest cache; a hit is a probe or two.
   size_t capacity = 8;
-  while (capacity < keys * 2) capacity *= 2;
+  while (capacity * 3 < keys * 4) capacity *= 2;
   slots.assign(capacity, Slot{});
   const size_t mask = capacity - 1;
   for (size_t i = 0; i < pairs.size();) {
@@ -231,9 +232,10 @@ void InputComponent::BuildIndex(const InputMappingStore& mappings) {
   for (size_t i = 0; i < actions_.size(); ++i) {
     const InputActionBinding& binding = actions_[i];
     if (binding.dropped) continue;
-    // A binding's name reaches it as a key of its own and through every key mapped to it.
+    // A binding's name reaches it through every key mapped to it, and as a key of its own when it
+    // names one (an event's key always does, so no other name can match it).
     keys.clear();
-    keys.push_back(binding.action);
+    if (const KeyRecord* key = InputKeys::Find(binding.action); key && !key->IsAxis()) keys.push_back(key->name);
     mappings.CollectActionKeys(binding.action, keys);
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());

@@ -29,12 +29,12 @@ class PlayerInput;
 struct InputActionBinding {
   NameValue action;
   InputEvent event = InputEvent::Pressed;
-  uint32_t flags = InputBindingFlag::kDefault;
   bool boundToObject = false;
+  bool dropped = false;  // beside the other small fields: a binding fills one cache line
+  uint32_t flags = InputBindingFlag::kDefault;
   WeakObjectRef object;
   NameValue function;              // called by name on the object when set
   std::function<void()> callable;  // else this
-  bool dropped = false;
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
@@ -90,16 +90,25 @@ class InputComponent : public ActorComponent {
   // The bindings made (those added during a dispatch of this component come at its end). Changing
   // them through the writable form builds the index again.
   std::vector<InputActionBinding>& ActionBindings() {
-    indexDirty_ = true;
+    MarkChanged();
     return actions_;
   }
   std::vector<InputAxisBinding>& AxisBindings() {
-    indexDirty_ = true;
+    MarkChanged();
     return axes_;
   }
   const std::vector<InputActionBinding>& ActionBindings() const { return actions_; }
   const std::vector<InputAxisBinding>& AxisBindings() const { return axes_; }
 
+  // Steps on every change of any component's bindings (game thread), so a dispatch knows when
+  // what it learnt of the stack may be out of date.
+  static uint64_t BindingChanges() { return bindingChanges_; }
+  // Which events any action binding takes: bit 0 press, bit 1 release.
+  uint32_t BoundEvents(const InputMappingStore& mappings) {
+    if (actions_.empty()) return 0;
+    EnsureIndex(mappings);
+    return (actionIndex_[0].slots.empty() ? 0u : 1u) | (actionIndex_[1].slots.empty() ? 0u : 2u);
+  }
   // The dispatch's steps (InputDispatch.cpp). One key event through the action bindings: true
   // when one that fired consumes it; ran is set when a handler ran.
   bool DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused, bool& ran) {
@@ -140,6 +149,11 @@ class InputComponent : public ActorComponent {
   // leave the lists when the walk ends.
   void DropBindingsOf(WeakObjectRef object);
   void SettleChanges();
+  void MarkChanged() {
+    indexDirty_ = true;
+    ++bindingChanges_;
+  }
+  static inline uint64_t bindingChanges_ = 0;
   bool HasChangesToSettle() const { return needsCompact_ || !pendingActions_.empty() || !pendingAxes_.empty(); }
   void EnsureIndex(const InputMappingStore& mappings) {
     // Inside a walk the lists stand still, so the index built before it still answers them.
@@ -161,7 +175,7 @@ class InputComponent : public ActorComponent {
       uint32_t first = 0;      // the binding, or with more than one, where they start in lists
       uint32_t count = 0;
     };
-    std::vector<Slot> slots;   // a power of two, at most half full
+    std::vector<Slot> slots;   // a power of two, at most three quarters full
     std::vector<uint32_t> lists;
 
     void Build(const std::vector<std::pair<NameValue, uint32_t>>& pairs);

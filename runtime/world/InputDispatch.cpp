@@ -6,17 +6,34 @@
 
 void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input, const InputMappingStore& mappings,
                         bool paused) {
+  // The stack holds input components only: the class test is left out of the hot walks.
+  const auto boundEvents = [&] {
+    uint32_t bound = 0;
+    for (const WeakObjectRef& ref : stack)
+      if (auto* component = static_cast<InputComponent*>(ref.Get())) bound |= component->BoundEvents(mappings);
+    return bound;
+  };
+  // An event no binding of the stack takes (a release, mostly) goes nowhere; asked again once a
+  // handler has changed bindings or the mappings.
+  uint32_t bound = input.GetFrameEvents().empty() ? 0 : boundEvents();
+  uint64_t changes = InputComponent::BindingChanges();
+  uint64_t generation = mappings.Generation();
   // By index and by copy: a handler may add input, which must not move the event being sent.
   const std::vector<KeyEventRecord>& events = input.GetFrameEvents();
   for (size_t e = 0; e < events.size(); ++e) {
     const KeyEventRecord event = events[e];
+    if (!(bound & (event.event == InputEvent::Pressed ? 1u : 2u))) continue;
     if (event.event == InputEvent::Pressed && input.AnyKeyConsumed() && input.IsConsumed(event.key)) continue;
+    bool ran = false;
     for (const WeakObjectRef& ref : stack) {
-      // The stack holds input components only: the class test is left out of the hot walk.
       auto* component = static_cast<InputComponent*>(ref.Get());
       if (!component) continue;
-      bool ran = false;
       if (component->DispatchKeyEvent(event.key, event.event, mappings, paused, ran) || component->blockInput) break;
+    }
+    if (ran && (changes != InputComponent::BindingChanges() || generation != mappings.Generation())) {
+      bound = boundEvents();
+      changes = InputComponent::BindingChanges();
+      generation = mappings.Generation();
     }
   }
 
