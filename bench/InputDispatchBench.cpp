@@ -1,8 +1,10 @@
-// One frame of player input through 8 stacked input components of 50 action bindings each,
-// against a plain std::unordered_map from key name to callable.
+// One frame of player input (4 key events, key state included) through 8 stacked input
+// components of 50 action bindings each, against two peers over the same stack: a hash map from
+// key to callable per component, and a plain scan of each component's (key, callable) list.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <span>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +44,7 @@ void BM_InputStackDispatch(benchmark::State& state) {
   const std::vector<NameValue> actions = MapActions(keys);
   auto* input = CreateObject<PlayerInput>(GetTemporaryPackage());
   std::vector<InputComponent*> stack;
+  std::vector<WeakObjectRef> order;  // as the player control keeps its stack
   for (int c = 0; c < kComponents; ++c) {
     auto* component = CreateObject<InputComponent>(GetTemporaryPackage());
     component->priority = kComponents - c;
@@ -50,6 +53,7 @@ void BM_InputStackDispatch(benchmark::State& state) {
       if (!consume) binding->flags &= ~InputBindingFlag::kConsumeInput;
     }
     stack.push_back(component);
+    order.emplace_back(component);
   }
   size_t next = 0;
   for (auto _ : state) {
@@ -60,7 +64,7 @@ void BM_InputStackDispatch(benchmark::State& state) {
     }
     ++next;
     input->BeginFrame();
-    DispatchInputFrame(stack, *input, GetInputMappings(), false);
+    DispatchInputFrame(std::span<const WeakObjectRef>(order), *input, GetInputMappings(), false);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
@@ -72,26 +76,79 @@ void BM_InputStackDispatch(benchmark::State& state) {
 // 0: nothing consumes (every event visits all 8 components); 1: the top binding consumes.
 BENCHMARK(BM_InputStackDispatch)->Arg(0)->Arg(1);
 
-void BM_UnorderedMapDispatch(benchmark::State& state) {
+// The peers: each component holds its press bindings keyed by the key itself (no mappings); the
+// same event stream as ours (each key let go, then pressed again: the release reaches every
+// component, as no binding takes it) goes down the stack until a consuming binding has handled
+// it. They keep no key state.
+struct PeerBinding {
+  NameValue key;
+  InputEvent event = InputEvent::Pressed;
+  std::function<void()> callable;
+  bool consumes = true;
+};
+
+std::vector<NameValue> PeerKeys() {
   std::vector<NameValue> keys;
   for (const KeyRecord& key : InputKeys::All()) {
     if (!key.IsAxis()) keys.push_back(key.name);
     if (keys.size() == kBindingsPerComponent) break;
   }
-  std::unordered_map<NameValue, std::function<void()>> handlers;
-  for (NameValue key : keys) handlers.emplace(key, [] { ++sink; });
+  return keys;
+}
+
+void BM_StackedHashMapPeer(benchmark::State& state) {
+  const bool consume = state.range(0) != 0;
+  const std::vector<NameValue> keys = PeerKeys();
+  std::vector<std::unordered_map<NameValue, PeerBinding>> stack(kComponents);
+  for (auto& component : stack)
+    for (NameValue key : keys) component.emplace(key, PeerBinding{key, InputEvent::Pressed, [] { ++sink; }, consume});
   size_t next = 0;
   for (auto _ : state) {
     for (int e = 0; e < kEventsPerFrame; ++e) {
       const NameValue key = keys[(next + static_cast<size_t>(e) * 13) % keys.size()];
-      const auto found = handlers.find(key);
-      if (found != handlers.end()) found->second();
+      for (const InputEvent event : {InputEvent::Released, InputEvent::Pressed}) {
+        for (auto& component : stack) {
+          const auto found = component.find(key);
+          if (found == component.end() || found->second.event != event) continue;
+          found->second.callable();
+          if (found->second.consumes) break;
+        }
+      }
     }
     ++next;
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
 }
-BENCHMARK(BM_UnorderedMapDispatch);
+BENCHMARK(BM_StackedHashMapPeer)->Arg(0)->Arg(1);
+
+void BM_LinearScanPeer(benchmark::State& state) {
+  const bool consume = state.range(0) != 0;
+  const std::vector<NameValue> keys = PeerKeys();
+  std::vector<std::vector<PeerBinding>> stack(kComponents);
+  for (auto& component : stack)
+    for (NameValue key : keys) component.push_back(PeerBinding{key, InputEvent::Pressed, [] { ++sink; }, consume});
+  size_t next = 0;
+  for (auto _ : state) {
+    for (int e = 0; e < kEventsPerFrame; ++e) {
+      const NameValue key = keys[(next + static_cast<size_t>(e) * 13) % keys.size()];
+      for (const InputEvent event : {InputEvent::Released, InputEvent::Pressed}) {
+        for (auto& component : stack) {
+          bool consumed = false;
+          for (PeerBinding& binding : component) {
+            if (binding.key != key || binding.event != event) continue;
+            binding.callable();
+            consumed = consumed || binding.consumes;
+          }
+          if (consumed) break;
+        }
+      }
+    }
+    ++next;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
+}
+BENCHMARK(BM_LinearScanPeer)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,16 +1,19 @@
 // The collision world's hot paths: line traces through our query layer against the same traces
 // made directly on Bullet's btCollisionWorld (their ratio is the layer's overhead), and many
-// characters walking in fixed steps.
+// characters walking in fixed steps, and loading a level of many boxes piled into one another.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
 
+#include "runtime/physics/PhysicsScene.h"
 #include "tests/support/PhysicsTestLevel.h"
+#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
@@ -118,5 +121,36 @@ void BM_CharactersWalk600Steps(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCharacters * kFrames);
 }
 BENCHMARK(BM_CharactersWalk600Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A level file of n blocking boxes of 80 units each, piled in columns 7 units apart and half a unit
+// higher per hundred (every box overlaps hundreds of others; spaced ones 100 apart, none touches), loaded into a world
+// with its collision scene. The pair tests of the overlap updates are a counter.
+void LoadBoxes(benchmark::State& state, bool spaced) {
+  const int count = static_cast<int>(state.range(0));
+  std::string text = R"({ "actors": [)";
+  for (int i = 0; i < count; ++i) {
+    const float step = spaced ? 100.0f : 7.0f;
+    const std::string at = std::to_string(i % 10 * step) + ", " + std::to_string(i / 10 % 10 * step) + ", " +
+                           std::to_string(i / 100 * (spaced ? 100.0f : 0.5f) + 100);
+    text += std::string(i ? ",\n" : "\n") + R"({ "class": "Actor", "name": "Box)" + std::to_string(i) +
+            R"(", "location": [)" + at + R"(], "components": [ { "name": "Shape", "class": "BoxVolume",
+               "members": { "BoxExtent": { "X": 40, "Y": 40, "Z": 40 }, "CollisionProfile": "BlockAll" } } ] })";
+  }
+  text += "\n] }";
+  ScopedDataFolder data;
+  data.Write("levels/Pile.json", text);
+  size_t pairTests = 0;
+  for (auto _ : state) {
+    TestWorld test(u"Pile");
+    if (test.loadedActors != count) state.SkipWithError("the level did not load");
+    if (const PhysicsScene* scene = PhysicsScene::Find(&test.world())) pairTests = scene->GetOverlapPairTestCount();
+  }
+  state.counters["pair_tests"] = static_cast<double>(pairTests);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+void BM_LoadOverlappingBoxes(benchmark::State& state) { LoadBoxes(state, false); }
+void BM_LoadSpacedBoxes(benchmark::State& state) { LoadBoxes(state, true); }
+BENCHMARK(BM_LoadOverlappingBoxes)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadSpacedBoxes)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

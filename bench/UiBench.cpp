@@ -4,7 +4,10 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/object/Objects.h"
@@ -76,10 +79,19 @@ BENCHMARK(BM_CaptureScreen1280x720)->Unit(benchmark::kMillisecond);
 void BM_CaptureScreenToPng1280x720(benchmark::State& state) {
   Widget* root = BuildThousandWidgets();
   UiApplication::Get().UpdateFrame(1.0f / 60);
-  const std::string path = "/tmp/gw_bench_capture.png";
+  // A folder of its own, so runs side by side never write (or follow a link at) one shared path.
+  std::error_code ignored;
+  std::string folder = (std::filesystem::temp_directory_path(ignored) / "gw_bench_capture_XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    DestroyTree(root);
+    state.SkipWithError("no temporary folder for the capture");
+    return;
+  }
+  const std::string path = folder + "/capture.png";
   std::string error;
   for (auto _ : state) benchmark::DoNotOptimize(CaptureScreenToPng(path, 0, error));
   DestroyTree(root);
+  std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_CaptureScreenToPng1280x720)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "runtime/ai/SensingComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +63,7 @@ void SensingComponent::SetSightLineTest(SightLineTest test) { gSightLineTest = t
 void SensingComponent::SetSensingUpdatesEnabled(bool enabled) {
   OptionBits = enabled ? (OptionBits | kSensingOn) : (OptionBits & ~kSensingOn);
   sinceScan_ = 0.0f;
+  phased_ = false;  // switched on again: the scans keep their place in the interval
 }
 
 Vector3 SensingComponent::GetSensorLocation() const {
@@ -106,9 +108,18 @@ void SensingComponent::ScanForSeenActors() {
   World* world = GetWorld();
   if (!world || !(OptionBits & kSensingOn) || !(OptionBits & kSees)) return;
   std::vector<WeakObjectRef> seen;
-  world->ForEachActor([&](Actor* other) {
+  const auto consider = [&](Actor* other) {
     if (IsCandidate(other) && CouldSeeActor(other) && HasLineOfSightTo(other)) seen.emplace_back(other);
-  });
+  };
+  if (const PhysicsScene* scene = PhysicsScene::Find(world)) {
+    // Only actors near enough can pass CouldSeeActor: the collision world's broadphase names
+    // them, in spawn order as the walk of the world's list did.
+    std::vector<Actor*> nearby;
+    scene->CollectActorsNear(nearby, GetSensorLocation(), SightRange);
+    for (Actor* other : nearby) consider(other);
+  } else {
+    world->ForEachActor(consider);
+  }
   // Raised after the walk: a handler may spawn or destroy actors.
   for (const WeakObjectRef& ref : seen) {
     if (IsBeingDestroyed()) return;
@@ -116,9 +127,21 @@ void SensingComponent::ScanForSeenActors() {
   }
 }
 
+float SensingComponent::GetScanPhase() const {
+  // Consecutive table indices step by the golden ratio's fraction, which spreads any run of them
+  // evenly over [0, 1); the index is the same in every run that makes its objects in one order.
+  const double index = static_cast<double>(std::max(GetObjectTableIndex(), 0));
+  return static_cast<float>(std::fmod(index * 0.6180339887498949, 1.0));
+}
+
 void SensingComponent::TickComponent(float deltaSeconds) {
   Super::TickComponent(deltaSeconds);
   if (!(OptionBits & kSensingOn)) return;
+  if (!phased_) {
+    // The interval is the class's or the data's by now: start part of the way into it.
+    sinceScan_ = GetScanPhase() * SensingInterval;
+    phased_ = true;
+  }
   sinceScan_ += deltaSeconds;
   if (sinceScan_ + 1e-6f < SensingInterval) return;
   sinceScan_ = 0.0f;

@@ -5,11 +5,15 @@
 //     component of the world that hears: sensing on (bit 0) and hearing on (bit 3), whose sensor
 //     lies within HearingRange x loudness of the point, and whose owner did not make the noise.
 //     The actor is the noise's instigator and may be null.
-//   SeenList (actor), raised by the sight scan: every SensingInterval seconds of world time (the
-//     first scan one interval after start of play) while sensing (bit 0) and sight (bit 2) are on,
-//     once for every candidate that passes CouldSeeActor and HasLineOfSightTo, in spawn order.
+//   SeenList (actor), raised by the sight scan: every SensingInterval seconds of world time while
+//     sensing (bit 0) and sight (bit 2) are on, once for every candidate that passes CouldSeeActor
+//     and HasLineOfSightTo, in spawn order. The scans of many components do not fall in one
+//     frame: each starts its first interval GetScanPhase of the way in (so the first scan comes
+//     within one interval of the first tick, and again within one of switching sensing back on).
 // Candidates: live, not hidden actors of SensedClass (null: any) other than the owner; with bit 1
-// (only players) only pawns a player controls.
+// (only players) only pawns a player controls. With a collision world they come from its
+// broadphase (PhysicsScene::CollectActorsNear of the sight range), so an actor is seen through
+// a shape of it that takes part in queries; without one, every actor of the world is tried.
 // The ranges keep the callers' order: first the sight range, then the hearing range.
 #include <cstdint>
 
@@ -61,6 +65,9 @@ class SensingComponent : public ActorComponent {
 
   // Runs one sight scan now (the tick runs them on the interval).
   void ScanForSeenActors();
+  // Where in the interval this component's scans fall, in [0, 1): from its object table index, so
+  // two runs that make the same objects in the same order scan in the same frames.
+  float GetScanPhase() const;
   void TickComponent(float deltaSeconds) override;
 
   // Sight line test of a world: true when nothing blocks the line from start to end for the
@@ -72,6 +79,7 @@ class SensingComponent : public ActorComponent {
  private:
   bool IsCandidate(const Actor* other) const;
   float sinceScan_ = 0.0f;
+  bool phased_ = false;  // sinceScan_ has been given the phase
 };
 
 // A noise of the loudness at the location, made by the instigator (may be null), reported to the

@@ -51,12 +51,17 @@ int CheckFile(const std::filesystem::path& path) {
   for (const IniSection& section : document.Sections()) {
     const ConfigSectionRule* rule = schema.FindSection(file, section.name);
     if (!rule) {
-      GW_LOG(LogConfigCheck, Error, "%s:%d: unknown section [%s]", where.c_str(), section.line, section.name.c_str());
+      GW_LOG(LogConfigCheck, Error, "%s:%d: unknown section %s", where.c_str(), section.line,
+             QuoteForDisplayUtf8(section.name).c_str());
       ++problems;
       continue;
     }
+    // Names from the file are echoed like its values: always quoted, so a name never reads as
+    // part of the message and one with control characters cannot forge or drive a line.
+    const std::string sectionName = QuoteForDisplayUtf8(section.name);
     for (const IniEntry& entry : section.entries) {
-      const char* key = entry.key.c_str();
+      const std::string quotedKey = QuoteForDisplayUtf8(entry.key);
+      const char* key = quotedKey.c_str();
       if (rule->kind == ConfigSectionKind::AnyKey) {
         std::string whyNot;
         if (rule->valueCheck && !rule->valueCheck(entry.value, whyNot)) {
@@ -68,8 +73,8 @@ int CheckFile(const std::filesystem::path& path) {
       if (rule->kind == ConfigSectionKind::Settings) {
         const Setting* setting = SettingsRegistry::Get().Find(entry.key);
         if (!setting) {
-          GW_LOG(LogConfigCheck, Error, "%s:%d: unknown setting %s in [%s]", where.c_str(), entry.line, key,
-                 section.name.c_str());
+          GW_LOG(LogConfigCheck, Error, "%s:%d: unknown setting %s in section %s", where.c_str(), entry.line, key,
+                 sectionName.c_str());
           ++problems;
         } else if (!setting->CanParse(Utf8ToUtf16(entry.value))) {
           GW_LOG(LogConfigCheck, Error, "%s:%d: setting %s cannot take the value %s", where.c_str(), entry.line,
@@ -80,8 +85,8 @@ int CheckFile(const std::filesystem::path& path) {
       }
       const ConfigKeyRule* keyRule = schema.FindKey(*rule, entry.key);
       if (!keyRule) {
-        GW_LOG(LogConfigCheck, Error, "%s:%d: unknown setting %s in [%s]", where.c_str(), entry.line, key,
-               section.name.c_str());
+        GW_LOG(LogConfigCheck, Error, "%s:%d: unknown setting %s in section %s", where.c_str(), entry.line, key,
+               sectionName.c_str());
         ++problems;
       } else if (!ConfigSchema::ValueFits(keyRule->kind, entry.value)) {
         GW_LOG(LogConfigCheck, Error, "%s:%d: %s cannot take the value %s", where.c_str(), entry.line, key,

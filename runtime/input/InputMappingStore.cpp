@@ -115,6 +115,7 @@ void InputMappingStore::LoadFromText(std::string_view text, const std::string& s
 
 void InputMappingStore::Clear() {
   loaded_ = true;  // cleared on purpose: the file does not come back behind the caller's back
+  ++generation_;
   actions_.clear();
   axes_.clear();
   actionsOfKey_.clear();
@@ -127,6 +128,7 @@ bool InputMappingStore::AddActionMapping(NameValue action, NameValue key) {
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
     keys.push_back(key);
     actionsOfKey_[key].push_back(action);
+    ++generation_;
   }
   return true;
 }
@@ -138,16 +140,19 @@ bool InputMappingStore::AddAxisMapping(NameValue axis, NameValue key, float scal
   for (AxisKeyMapping& mapping : keys) {
     if (mapping.key == key) {
       mapping.scale = scale;
+      ++generation_;
       return true;
     }
   }
   keys.push_back({key, scale});
+  ++generation_;
   return true;
 }
 
 void InputMappingStore::RemoveActionMapping(NameValue action, NameValue key) {
   const auto found = actions_.find(action);
   if (found == actions_.end()) return;
+  ++generation_;
   if (std::erase(found->second, key) != 0) {
     std::vector<NameValue>& actions = actionsOfKey_[key];
     std::erase(actions, action);
@@ -159,6 +164,7 @@ void InputMappingStore::RemoveActionMapping(NameValue action, NameValue key) {
 void InputMappingStore::RemoveAxisMapping(NameValue axis, NameValue key) {
   const auto found = axes_.find(axis);
   if (found == axes_.end()) return;
+  ++generation_;
   std::erase_if(found->second, [key](const AxisKeyMapping& m) { return m.key == key; });
   if (found->second.empty()) axes_.erase(found);
 }

@@ -11,6 +11,7 @@
 // line is left out; the rest of the file still counts. Mappings added in code come on top of
 // the file's (it is read first). Adding a mapping that is already there
 // changes nothing, so applying a list twice gives the same mappings.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,12 +50,16 @@ class InputMappingStore {
   std::vector<NameValue> ActionNames() const;
   // The actions the key is mapped to (empty for none).
   const std::vector<NameValue>& ActionsOfKey(NameValue key) const;
+  // Steps on every change of the mappings, so what is built from them (the bindings' key index of
+  // an input component) knows when to build again.
+  uint64_t Generation() const { return generation_; }
 
  private:
   std::unordered_map<NameValue, std::vector<NameValue>> actions_;
   std::unordered_map<NameValue, std::vector<AxisKeyMapping>> axes_;
   std::unordered_map<NameValue, std::vector<NameValue>> actionsOfKey_;
   bool loaded_ = false;
+  uint64_t generation_ = 1;
 };
 
 // The process's mapping store (game thread).

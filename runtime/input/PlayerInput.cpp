@@ -22,19 +22,24 @@ bool PlayerInput::InputAxis(NameValue key, float value, bool gamepad) {
 
 void PlayerInput::BeginFrame() {
   frameEvents_.clear();
-  for (auto& entry : keys_) {
-    KeyState& state = entry.second;
-    state.pressed = state.released = state.consumed = false;
-    if (state.resetsEachFrame) state.value = 0.0f;
+  // Only the keys marked last frame are cleared: the walk does not grow with every key ever used.
+  for (KeyState* state : marked_) {
+    state->pressed = state->released = state->consumed = false;
+    if (state->resetsEachFrame) state->value = 0.0f;
+    state->marked = false;
   }
+  marked_.clear();
+  anyConsumed_ = false;
   for (const Waiting& input : waiting_) {
     KeyState& state = keys_[input.key];
     lastEventFromGamepad = input.gamepad;
     if (input.isAxis) {
       state.value = input.value;
       state.resetsEachFrame = input.resetsEachFrame;
+      if (state.resetsEachFrame) Mark(state);
       continue;
     }
+    Mark(state);
     if (input.event == InputEvent::Pressed) {
       // A repeat press of a key already down is not a new press.
       if (state.held) continue;
@@ -77,7 +82,17 @@ bool PlayerInput::IsConsumed(NameValue key) const {
 }
 
 void PlayerInput::ConsumeKey(NameValue key) {
-  if (InputKeys::IsKnown(key)) keys_[key].consumed = true;
+  if (!InputKeys::IsKnown(key)) return;
+  KeyState& state = keys_[key];
+  state.consumed = true;
+  anyConsumed_ = true;
+  Mark(state);
+}
+
+void PlayerInput::Mark(KeyState& state) {
+  if (state.marked) return;
+  state.marked = true;
+  marked_.push_back(&state);
 }
 
 float PlayerInput::GetKeyValue(NameValue key) const {
@@ -87,6 +102,8 @@ float PlayerInput::GetKeyValue(NameValue key) const {
 
 void PlayerInput::FlushAll() {
   keys_.clear();
+  marked_.clear();
+  anyConsumed_ = false;
   waiting_.clear();
   frameEvents_.clear();
 }

@@ -37,6 +37,8 @@ class PlayerInput : public ObjectBase {
   bool IsReleased(NameValue key) const;
   bool IsHeld(NameValue key) const;
   bool IsConsumed(NameValue key) const;
+  // Whether any key was consumed this frame (a dispatch asks IsConsumed only then).
+  bool AnyKeyConsumed() const { return anyConsumed_; }
   // The key is no longer pressed this frame, and bindings of lower priority do not see it.
   void ConsumeKey(NameValue key);
   // The raw value of an axis key (0 for one never moved).
@@ -52,6 +54,7 @@ class PlayerInput : public ObjectBase {
     bool released = false;
     bool consumed = false;
     bool resetsEachFrame = false;
+    bool marked = false;  // listed in marked_
     float value = 0.0f;
   };
   struct Waiting {
@@ -63,8 +66,13 @@ class PlayerInput : public ObjectBase {
     bool gamepad = false;
   };
   const KeyState* Find(NameValue key) const;
+  void Mark(KeyState& state);
 
   std::unordered_map<NameValue, KeyState> keys_;
+  // The keys whose per-frame marks (pressed, released, consumed, a per-frame axis value) the next
+  // BeginFrame clears; the map's entries stay where they are until FlushAll.
+  std::vector<KeyState*> marked_;
+  bool anyConsumed_ = false;
   std::vector<Waiting> waiting_;
   std::vector<KeyEventRecord> frameEvents_;
 };

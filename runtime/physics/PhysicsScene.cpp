@@ -1,6 +1,7 @@
 #include "runtime/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -18,8 +19,10 @@ namespace {
 // Ours: a shape counts as starting inside another when they overlap deeper than this; shallower
 // contact is touching, which a move away from the surface may leave freely.
 constexpr float kStartPenetrationTolerance = 0.05f;
-// Ours: after this many shapes enter, the broadphase trees are rebuilt before the next query.
-constexpr int kEntriesBeforeOptimize = 64;
+// Ours: after this many shapes enter (and half as many as the scene held, so a level of many
+// shapes rebuilds a few times, not once every few shapes), the broadphase trees are rebuilt
+// before the next query.
+constexpr size_t kEntriesBeforeOptimize = 64;
 
 btVector3 ToBullet(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 Vector3 FromBullet(const btVector3& v) {
@@ -130,7 +133,14 @@ struct Entry {
   btCollisionObject object;
   std::vector<Entry*> overlaps;  // in the order they began
   bool isVolume = false;
+  bool counted = false;  // responses counted in the scene's overlap responders
 };
+
+bool HasOverlapResponse(const CollisionResponseSet& responses) {
+  for (CollisionResponse response : responses.responses)
+    if (response == CollisionResponse::Overlap) return true;
+  return false;
+}
 
 const Entry* EntryOf(const btCollisionObject* object) { return static_cast<const Entry*>(object->getUserPointer()); }
 
@@ -276,13 +286,23 @@ struct ContactCallback final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   const float minimumDepth;
   std::vector<Touch> touches;
+  // Overlap sets: only shapes that would overlap (not block) and raise overlap events are worth
+  // a shape test; the others are passed over at the broadphase.
+  bool overlapsOnly = false;
+  mutable size_t pairTests = 0;
 
   ContactCallback(const QueryFilter& filter_, const btCollisionObject* self_, float minimumDepth_)
       : filter(filter_), self(self_), minimumDepth(minimumDepth_) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    return object != self && filter.Respond(*EntryOf(object)) != CollisionResponse::Ignore;
+    if (object == self) return false;
+    const Entry& entry = *EntryOf(object);
+    const CollisionResponse response = filter.Respond(entry);
+    const bool wanted = overlapsOnly ? response == CollisionResponse::Overlap && entry.component->generateOverlapEvents
+                                     : response != CollisionResponse::Ignore;
+    if (wanted) ++pairTests;
+    return wanted;
   }
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                            const btCollisionObjectWrapper* wrapper1, int, int) override {
@@ -311,18 +331,32 @@ struct ContactCallback final : btCollisionWorld::ContactResultCallback {
 
 // --- Impl --------------------------------------------------------------------------------------
 
+namespace {
+
+// With no pair list kept, the tree need not look for the pairs of a shape as it enters or moves
+// (that walk meets every shape it overlaps, so a pile of shapes would cost the square of its size).
+struct DeferredPairsBroadphase final : btDbvtBroadphase {
+  explicit DeferredPairsBroadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) { m_deferedcollide = true; }
+};
+
+}  // namespace
+
 struct PhysicsScene::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   // Queries never read the broadphase's pair list, so it keeps none.
   btNullPairCache noPairs;
-  btDbvtBroadphase broadphase{&noPairs};
+  DeferredPairsBroadphase broadphase{&noPairs};
   btCollisionWorld bullet{&dispatcher, &broadphase, &configuration};
   std::unordered_map<const ShapeComponent*, std::unique_ptr<Entry>> entries;
   std::vector<Entry*> volumes;
   std::vector<WeakObjectRef> collisionOffActors;
   uint64_t nextOrder = 1;
-  int addedSinceOptimize = 0;
+  size_t addedSinceOptimize = 0;
+  // Per object type: how many entries answer it with Overlap. A shape with no Overlap response of
+  // its own whose type nobody overlaps can be in no overlap, so its overlap update asks nothing.
+  std::array<uint32_t, CollisionChannel_Count> overlapResponders{};
+  size_t overlapPairTests = 0;
 
   enum class EventKind : uint8_t { Begin, End, Hit };
   struct PendingEvent {
@@ -343,7 +377,7 @@ struct PhysicsScene::Impl {
 
   // Before a query: a tree that grew a lot is rebuilt, so queries stay fast on large levels.
   void PrepareForQuery() {
-    if (addedSinceOptimize < kEntriesBeforeOptimize) return;
+    if (addedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size() / 2)) return;
     broadphase.optimize();
     addedSinceOptimize = 0;
   }
@@ -369,7 +403,20 @@ struct PhysicsScene::Impl {
     QueueOverlapEvent(EventKind::Begin, b, a);
   }
 
+  void CountResponses(Entry& entry, bool add) {
+    if (entry.counted == add) return;
+    entry.counted = add;
+    for (size_t type = 0; type < overlapResponders.size(); ++type)
+      if (entry.responses.responses[type] == CollisionResponse::Overlap) overlapResponders[type] += add ? 1u : ~0u;
+  }
+
+  bool CanOverlapAnything(const Entry& entry) const {
+    return HasOverlapResponse(entry.responses) ||
+           (entry.objectType < overlapResponders.size() && overlapResponders[entry.objectType] > 0);
+  }
+
   void UpdateOverlaps(Entry& entry) {
+    if (entry.overlaps.empty() && !CanOverlapAnything(entry)) return;
     std::vector<Entry*> now;
     if (entry.component->generateOverlapEvents) {
       TraceQueryParams params;
@@ -377,7 +424,10 @@ struct PhysicsScene::Impl {
       filter.self = entry.component;
       filter.selfActor = entry.actor;
       ContactCallback callback(filter, &entry.object, 0.0f);
+      callback.overlapsOnly = true;
+      PrepareForQuery();
       bullet.contactTest(&entry.object, callback);
+      overlapPairTests += callback.pairTests;
       for (const ContactCallback::Touch& touch : callback.touches) {
         Entry* other = const_cast<Entry*>(touch.entry);
         if (!touch.blocking && other->component->generateOverlapEvents) now.push_back(other);
@@ -404,6 +454,7 @@ struct PhysicsScene::Impl {
     for (Entry* other : overlaps) EndOverlap(entry, *other);
     bullet.removeCollisionObject(&entry.object);
     std::erase(volumes, &entry);
+    CountResponses(entry, false);
     component.scene_ = nullptr;
     entries.erase(it);
   }
@@ -422,6 +473,7 @@ PhysicsScene::~PhysicsScene() {
 
 btCollisionWorld& PhysicsScene::GetBulletWorld() const { return impl_->bullet; }
 size_t PhysicsScene::GetEntryCount() const { return impl_->entries.size(); }
+size_t PhysicsScene::GetOverlapPairTestCount() const { return impl_->overlapPairTests; }
 
 // --- Keeping the scene in step ----------------------------------------------------------------
 
@@ -461,8 +513,10 @@ void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOv
     impl.bullet.removeCollisionObject(&entry->object);
     entry->bulletShape.reset();
   }
+  impl.CountResponses(*entry, false);
   entry->responses = component.GetResponses();
   entry->objectType = component.GetObjectType();
+  impl.CountResponses(*entry, true);
   if (!entry->bulletShape) {
     entry->shape = shape;
     entry->bulletShape = MakeBulletShape(shape);
@@ -903,6 +957,35 @@ void PhysicsScene::CollectActorsInRadius(std::vector<Actor*>& out, const Vector3
     auto* actor = overlap.actor.GetAs<Actor>();
     if (actor && std::find(out.begin(), out.end(), actor) == out.end()) out.push_back(actor);
   }
+}
+
+namespace {
+
+struct BoundsCollector final : btBroadphaseAabbCallback {
+  std::vector<Actor*>& out;
+  explicit BoundsCollector(std::vector<Actor*>& out_) : out(out_) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (auto* actor = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->actorRef.GetAs<Actor>())
+      out.push_back(actor);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& centre, float radius) const {
+  out.clear();
+  if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return;
+  impl_->PrepareForQuery();
+  const btVector3 middle = ToBullet(centre);
+  const btVector3 reach(radius, radius, radius);
+  BoundsCollector collector(out);
+  impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
+  std::sort(out.begin(), out.end(), [](const Actor* a, const Actor* b) {
+    if (a->GetWorldListIndex() != b->GetWorldListIndex()) return a->GetWorldListIndex() < b->GetWorldListIndex();
+    return a->GetObjectTableIndex() < b->GetObjectTableIndex();
+  });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 // --- Spawn placement ----------------------------------------------------------------------------

@@ -101,6 +101,11 @@ class PhysicsScene final : public WorldCollisionInterface {
   // Actors with a shape overlapping or blocking the sphere on the channel, each once.
   void CollectActorsInRadius(std::vector<Actor*>& out, const Vector3& centre, float radius, int channel,
                              const TraceQueryParams& params = {}) const;
+  // The broadphase alone: every live actor with a shape in the scene whose bounds meet the
+  // sphere's bounding box, each once, in the order of the world's actor list (spawn order). No
+  // shape or channel test: the caller tests what it needs; the answer grows with the actors near
+  // the sphere, not with the scene.
+  void CollectActorsNear(std::vector<Actor*>& out, const Vector3& centre, float radius) const;
 
   // --- Actor switches
   // Off: the actor's shapes leave queries and their overlaps end. On again: they come back and
@@ -146,6 +151,9 @@ class PhysicsScene final : public WorldCollisionInterface {
   // The current overlaps of a shape, in the order they began.
   void GetOverlapsOf(const ShapeComponent& component, std::vector<ShapeComponent*>& out) const override;
   size_t GetEntryCount() const;
+  // How many shape pairs the overlap updates have tested so far (a figure for tests and
+  // benchmarks: it grows with the pairs that may overlap, not with every pair of shapes).
+  size_t GetOverlapPairTestCount() const;
 
  // The Bullet side (PhysicsScene.cpp); public only so the file's helpers can take it.
   struct Impl;

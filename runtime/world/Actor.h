@@ -45,6 +45,9 @@ class Actor : public ObjectBase {
   // Null in the constructor (the world is set right after construction): work that needs the
   // world belongs in OnConstruction or OnStartPlay.
   World* GetWorld() const override { return world_; }
+  // The actor's place in the world's actor list: spawn order among the world's actors (-1 when
+  // it is in none).
+  int32_t GetWorldListIndex() const { return worldListIndex_; }
   Level* GetLevel() const { return level_; }
 
   // --- Lifecycle

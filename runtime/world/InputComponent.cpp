@@ -7,6 +7,8 @@
 #include "core/TextEncoding.h"
 #include "runtime/input/InputKeys.h"
 #include "runtime/input/InputMappingStore.h"
+#include "runtime/input/PlayerInput.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/world/Actor.h"
 
@@ -38,7 +40,7 @@ bool InputComponent::CheckFunction(const ObjectBase* object, NameValue function)
 InputActionBinding* InputComponent::BindActionByFunctionName(NameValue action, InputEvent event, ObjectBase* object,
                                                              NameValue function) {
   if (!CheckFunction(object, function) || !CheckName(action, false)) return nullptr;
-  InputActionBinding& binding = actions_.emplace_back();
+  InputActionBinding& binding = NewActionBinding();
   binding.action = action;
   binding.event = event;
   binding.boundToObject = true;
@@ -49,7 +51,7 @@ InputActionBinding* InputComponent::BindActionByFunctionName(NameValue action, I
 
 InputActionBinding* InputComponent::BindAction(NameValue action, InputEvent event, std::function<void()> callable) {
   if (!callable || !CheckName(action, false)) return nullptr;
-  InputActionBinding& binding = actions_.emplace_back();
+  InputActionBinding& binding = NewActionBinding();
   binding.action = action;
   binding.event = event;
   binding.callable = std::move(callable);
@@ -69,7 +71,7 @@ InputActionBinding* InputComponent::BindActionForObject(NameValue action, InputE
 
 InputAxisBinding* InputComponent::BindAxisByFunctionName(NameValue axis, ObjectBase* object, NameValue function) {
   if (!CheckFunction(object, function) || !CheckName(axis, true)) return nullptr;
-  InputAxisBinding& binding = axes_.emplace_back();
+  InputAxisBinding& binding = NewAxisBinding();
   binding.axis = axis;
   binding.boundToObject = true;
   binding.object.Set(object);
@@ -79,7 +81,7 @@ InputAxisBinding* InputComponent::BindAxisByFunctionName(NameValue axis, ObjectB
 
 InputAxisBinding* InputComponent::BindAxis(NameValue axis, std::function<void(float)> handler) {
   if (!CheckName(axis, true)) return nullptr;
-  InputAxisBinding& binding = axes_.emplace_back();
+  InputAxisBinding& binding = NewAxisBinding();
   binding.axis = axis;
   binding.handler = std::move(handler);
   return &binding;
@@ -96,28 +98,230 @@ InputAxisBinding* InputComponent::BindAxisForObject(NameValue axis, ObjectBase* 
   return binding;
 }
 
+InputActionBinding& InputComponent::NewActionBinding() {
+  if (walkDepth_ > 0) return pendingActions_.emplace_back();
+  MarkChanged();
+  return actions_.emplace_back();
+}
+
+InputAxisBinding& InputComponent::NewAxisBinding() {
+  if (walkDepth_ > 0) return pendingAxes_.emplace_back();
+  MarkChanged();
+  return axes_.emplace_back();
+}
+
+namespace {
+
+// Removes the matching bindings, or, while a walk holds the list in place, marks them dropped.
+template <class Binding, class Matches>
+bool RemoveMatching(std::vector<Binding>& bindings, std::vector<Binding>& pending, bool walking, const Matches& matches) {
+  std::erase_if(pending, matches);
+  if (!walking) return std::erase_if(bindings, matches) != 0;
+  bool marked = false;
+  for (Binding& binding : bindings)
+    if (!binding.dropped && matches(binding)) binding.dropped = marked = true;
+  return marked;
+}
+
+}  // namespace
+
 void InputComponent::RemoveActionBindings(NameValue action) {
-  std::erase_if(actions_, [action](const InputActionBinding& b) { return b.action == action; });
+  const auto matches = [action](const InputActionBinding& b) { return b.action == action; };
+  if (RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, matches)) {
+    MarkChanged();
+    needsCompact_ = walkDepth_ > 0;
+  }
 }
 
 void InputComponent::RemoveBindingsOfObject(const ObjectBase* object) {
   const WeakObjectRef ref(object);
-  std::erase_if(actions_, [&](const InputActionBinding& b) { return b.boundToObject && b.object == ref; });
-  std::erase_if(axes_, [&](const InputAxisBinding& b) { return b.boundToObject && b.object == ref; });
+  const auto matchesAction = [&](const InputActionBinding& b) { return b.boundToObject && b.object == ref; };
+  const auto matchesAxis = [&](const InputAxisBinding& b) { return b.boundToObject && b.object == ref; };
+  const bool actions = RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, matchesAction);
+  const bool axes = RemoveMatching(axes_, pendingAxes_, walkDepth_ > 0, matchesAxis);
+  if (actions || axes) {
+    MarkChanged();
+    needsCompact_ = walkDepth_ > 0;
+  }
 }
 
 void InputComponent::ClearBindings() {
-  actions_.clear();
-  axes_.clear();
+  const auto all = [](const auto&) { return true; };
+  RemoveMatching(actions_, pendingActions_, walkDepth_ > 0, all);
+  RemoveMatching(axes_, pendingAxes_, walkDepth_ > 0, all);
+  MarkChanged();
+  needsCompact_ = walkDepth_ > 0;
 }
 
 float InputComponent::GetAxisValue(NameValue axis) const {
-  for (const InputAxisBinding& binding : axes_)
-    if (binding.axis == axis && !binding.dropped) return binding.value;
-  return 0.0f;
+  float value = 0.0f;
+  return FindAxisValue(axis, value) ? value : 0.0f;
 }
 
-void InputComponent::RemoveDropped() {
-  std::erase_if(actions_, [](const InputActionBinding& b) { return b.dropped || (b.boundToObject && !b.object.Get()); });
-  std::erase_if(axes_, [](const InputAxisBinding& b) { return b.dropped || (b.boundToObject && !b.object.Get()); });
+bool InputComponent::FindAxisValue(NameValue axis, float& value) const {
+  for (const InputAxisBinding& binding : axes_) {
+    if (binding.axis == axis && !binding.dropped) {
+      value = binding.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+void InputComponent::DropBindingsOf(WeakObjectRef object) {
+  for (InputActionBinding& binding : actions_)
+    if (binding.boundToObject && binding.object == object) binding.dropped = true;
+  for (InputAxisBinding& binding : axes_)
+    if (binding.boundToObject && binding.object == object) binding.dropped = true;
+  needsCompact_ = true;
+}
+
+void InputComponent::SettleChanges() {
+  if (needsCompact_) {
+    std::erase_if(actions_, [](const InputActionBinding& b) { return b.dropped; });
+    std::erase_if(axes_, [](const InputAxisBinding& b) { return b.dropped; });
+    needsCompact_ = false;
+    MarkChanged();
+  }
+  if (!pendingActions_.empty()) {
+    for (InputActionBinding& binding : pendingActions_) actions_.push_back(std::move(binding));
+    pendingActions_.clear();
+    MarkChanged();
+  }
+  if (!pendingAxes_.empty()) {
+    for (InputAxisBinding& binding : pendingAxes_) axes_.push_back(std::move(binding));
+    pendingAxes_.clear();
+    MarkChanged();
+  }
+}
+
+void InputComponent::KeyIndex::Build(const std::vector<std::pair<NameValue, uint32_t>>& pairs) {
+  // pairs: (key, binding) sorted by key with bindings in order within a key.
+  slots.clear();
+  lists.clear();
+  size_t keys = 0;
+  for (size_t i = 0; i < pairs.size(); ++i)
+    if (i == 0 || pairs[i].first != pairs[i - 1].first) ++keys;
+  if (keys == 0) return;
+  // Small, so the tables of a whole stack stay in the nearest cache; a hit is a probe or two.
+  size_t capacity = 8;
+  while (capacity * 3 < keys * 4) capacity *= 2;
+  slots.assign(capacity, Slot{});
+  const size_t mask = capacity - 1;
+  for (size_t i = 0; i < pairs.size();) {
+    size_t end = i + 1;
+    while (end < pairs.size() && pairs[end].first == pairs[i].first) ++end;
+    size_t at = (pairs[i].first.GetHash() * 2654435761u) & mask;
+    while (!slots[at].key.IsNone()) at = (at + 1) & mask;
+    Slot& slot = slots[at];
+    slot.key = pairs[i].first;
+    slot.count = static_cast<uint32_t>(end - i);
+    if (slot.count == 1) {
+      slot.first = pairs[i].second;
+    } else {
+      slot.first = static_cast<uint32_t>(lists.size());
+      for (size_t k = i; k < end; ++k) lists.push_back(pairs[k].second);
+    }
+    i = end;
+  }
+}
+
+void InputComponent::BuildIndex(const InputMappingStore& mappings) {
+  std::vector<std::pair<NameValue, uint32_t>> pairs[2];
+  std::vector<NameValue> keys;
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    const InputActionBinding& binding = actions_[i];
+    if (binding.dropped) continue;
+    // A binding's name reaches it through every key mapped to it, and as a key of its own when it
+    // names one (an event's key always does, so no other name can match it).
+    keys.clear();
+    if (const KeyRecord* key = InputKeys::Find(binding.action); key && !key->IsAxis()) keys.push_back(key->name);
+    mappings.CollectActionKeys(binding.action, keys);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (NameValue key : keys) pairs[binding.event == InputEvent::Pressed ? 0 : 1].emplace_back(key, static_cast<uint32_t>(i));
+  }
+  for (int event = 0; event < 2; ++event) {
+    std::stable_sort(pairs[event].begin(), pairs[event].end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    actionIndex_[event].Build(pairs[event]);
+  }
+  for (InputAxisBinding& binding : axes_) {
+    binding.keys.clear();
+    mappings.CollectAxisKeys(binding.axis, binding.keys);
+  }
+  indexDirty_ = false;
+  indexGeneration_ = mappings.Generation();
+}
+
+namespace {
+
+// The bound object; null when it is gone (the caller drops the binding).
+template <class Binding>
+ObjectBase* BoundTarget(const Binding& binding) {
+  return binding.object.Get();
+}
+
+}  // namespace
+
+bool InputComponent::RunActionBindings(const KeyIndex::Slot& slot, const KeyIndex& index, InputEvent event, bool paused,
+                                       bool& ran) {
+  WalkScope walk(*this);
+  const uint32_t count = slot.count;
+  const uint32_t first = slot.first;
+  bool consumed = false;
+  for (uint32_t n = 0; n < count; ++n) {
+    InputActionBinding& binding = actions_[count == 1 ? first : index.lists[first + n]];
+    if (binding.dropped) continue;
+    ObjectBase* target = nullptr;
+    if (binding.boundToObject) {
+      target = BoundTarget(binding);
+      if (!target) {
+        DropBindingsOf(binding.object);
+        continue;
+      }
+    }
+    if (binding.event != event || (paused && !binding.RunsWhilePaused())) continue;
+    const bool consumes = binding.Consumes();
+    ran = true;
+    if (target && !binding.function.IsNone())
+      CallFunctionByName(target, binding.function);
+    else
+      binding.callable();
+    consumed = consumed || consumes;
+  }
+  return consumed;
+}
+
+void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingStore& mappings, bool paused,
+                                  bool blocked, std::vector<NameValue>& takenKeys) {
+  if (axes_.empty()) return;
+  EnsureIndex(mappings);
+  WalkScope walk(*this);
+  for (InputAxisBinding& binding : axes_) {
+    if (binding.dropped) continue;
+    if (blocked || (paused && !binding.RunsWhilePaused())) {
+      binding.value = 0.0f;
+      continue;
+    }
+    float value = 0.0f;
+    for (const AxisKeyMapping& key : binding.keys)
+      if (std::find(takenKeys.begin(), takenKeys.end(), key.key) == takenKeys.end())
+        value += input.GetKeyValue(key.key) * key.scale;
+    binding.value = value;
+    if (binding.Consumes())
+      for (const AxisKeyMapping& key : binding.keys) takenKeys.push_back(key.key);
+    if (binding.boundToObject) {
+      ObjectBase* target = BoundTarget(binding);
+      if (!target) {
+        DropBindingsOf(binding.object);
+        continue;
+      }
+      if (!binding.function.IsNone()) {
+        CallFunctionByName(target, binding.function, value);
+        continue;
+      }
+    }
+    if (binding.handler) binding.handler(value);
+  }
 }

@@ -8,23 +8,33 @@
 // name that is neither, or a function the object does not have, is reported once with the
 // component as its source and the binding is not made. A binding bound to an object (by function name, or a callable with a weak object) is
 // skipped and dropped once that object is gone; it is never called after.
+//
+// The action bindings are indexed by key (through the mappings), built again only when the
+// bindings or the mappings change, so an event reaches just the bindings of its key. Handlers run
+// in place: while a dispatch walks the component, bindings added wait and bindings removed are only
+// marked, and both are settled when the walk ends.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/StdFunction.h"
 #include "runtime/input/InputBindingFlags.h"
+#include "runtime/input/InputMappingStore.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/ActorComponent.h"
+
+class PlayerInput;
 
 struct InputActionBinding {
   NameValue action;
   InputEvent event = InputEvent::Pressed;
-  uint32_t flags = InputBindingFlag::kDefault;
   bool boundToObject = false;
+  bool dropped = false;  // beside the other small fields: a binding fills one cache line
+  uint32_t flags = InputBindingFlag::kDefault;
   WeakObjectRef object;
   NameValue function;              // called by name on the object when set
   std::function<void()> callable;  // else this
-  bool dropped = false;
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
@@ -39,6 +49,7 @@ struct InputAxisBinding {
   std::function<void(float)> handler;   // else this (may be empty: the value is still kept)
   float value = 0.0f;                   // this frame's value
   bool dropped = false;
+  std::vector<AxisKeyMapping> keys;     // the axis's keys, built with the component's index
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
@@ -70,18 +81,119 @@ class InputComponent : public ActorComponent {
 
   // This frame's value of the first binding of the axis; 0 when unbound.
   float GetAxisValue(NameValue axis) const;
-  bool HasBindings() const { return !actions_.empty() || !axes_.empty(); }
+  // This frame's value of the first live binding of the axis; false when there is none.
+  bool FindAxisValue(NameValue axis, float& value) const;
+  bool HasBindings() const {
+    return !actions_.empty() || !axes_.empty() || !pendingActions_.empty() || !pendingAxes_.empty();
+  }
 
-  std::vector<InputActionBinding>& ActionBindings() { return actions_; }
-  std::vector<InputAxisBinding>& AxisBindings() { return axes_; }
-  // Removes the bindings marked dropped and those whose object is gone.
-  void RemoveDropped();
+  // The bindings made (those added during a dispatch of this component come at its end). Changing
+  // them through the writable form builds the index again.
+  std::vector<InputActionBinding>& ActionBindings() {
+    MarkChanged();
+    return actions_;
+  }
+  std::vector<InputAxisBinding>& AxisBindings() {
+    MarkChanged();
+    return axes_;
+  }
+  const std::vector<InputActionBinding>& ActionBindings() const { return actions_; }
+  const std::vector<InputAxisBinding>& AxisBindings() const { return axes_; }
+
+  // Steps on every change of any component's bindings (game thread), so a dispatch knows when
+  // what it learnt of the stack may be out of date.
+  static uint64_t BindingChanges() { return bindingChanges_; }
+  // Which events any action binding takes: bit 0 press, bit 1 release.
+  uint32_t BoundEvents(const InputMappingStore& mappings) {
+    if (actions_.empty()) return 0;
+    EnsureIndex(mappings);
+    return (actionIndex_[0].slots.empty() ? 0u : 1u) | (actionIndex_[1].slots.empty() ? 0u : 2u);
+  }
+  // The dispatch's steps (InputDispatch.cpp). One key event through the action bindings: true
+  // when one that fired consumes it; ran is set when a handler ran.
+  bool DispatchKeyEvent(NameValue key, InputEvent event, const InputMappingStore& mappings, bool paused, bool& ran) {
+    if (actions_.empty()) return false;
+    EnsureIndex(mappings);
+    const KeyIndex& index = actionIndex_[event == InputEvent::Pressed ? 0 : 1];
+    if (index.slots.empty()) return false;
+    const KeyIndex::Slot* slot = index.Find(key);
+    return slot && RunActionBindings(*slot, index, event, paused, ran);
+  }
+  // Every axis binding gets this frame's value (0 when blocked or paused and not running while
+  // paused) and its handler runs; keys a consuming binding uses join takenKeys, and keys already
+  // there add nothing.
+  void DispatchAxes(const PlayerInput& input, const InputMappingStore& mappings, bool paused, bool blocked,
+                    std::vector<NameValue>& takenKeys);
 
  private:
+  // Holds the component's bindings in place while a dispatch walks them.
+  class WalkScope {
+   public:
+    explicit WalkScope(InputComponent& component) : component_(component) { ++component_.walkDepth_; }
+    ~WalkScope() {
+      if (--component_.walkDepth_ == 0 && component_.HasChangesToSettle()) component_.SettleChanges();
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+   private:
+    InputComponent& component_;
+  };
+
   bool CheckName(NameValue name, bool axis) const;
   bool CheckFunction(const ObjectBase* object, NameValue function) const;
   std::string SourceText() const;
+  InputActionBinding& NewActionBinding();
+  InputAxisBinding& NewAxisBinding();
+  // A binding met with its object gone: every binding of that object is marked dropped, and they
+  // leave the lists when the walk ends.
+  void DropBindingsOf(WeakObjectRef object);
+  void SettleChanges();
+  void MarkChanged() {
+    indexDirty_ = true;
+    ++bindingChanges_;
+  }
+  static inline uint64_t bindingChanges_ = 0;
+  bool HasChangesToSettle() const { return needsCompact_ || !pendingActions_.empty() || !pendingAxes_.empty(); }
+  void EnsureIndex(const InputMappingStore& mappings) {
+    // Inside a walk the lists stand still, so the index built before it still answers them.
+    if (walkDepth_ == 0 && (indexDirty_ || indexGeneration_ != mappings.Generation())) BuildIndex(mappings);
+  }
+  void BuildIndex(const InputMappingStore& mappings);
 
   std::vector<InputActionBinding> actions_;
   std::vector<InputAxisBinding> axes_;
+  // Made while a dispatch walks the component: joined to the lists at the walk's end.
+  std::vector<InputActionBinding> pendingActions_;
+  std::vector<InputAxisBinding> pendingAxes_;
+  // Per event (press, release): key -> the action bindings it reaches, in binding order. An open
+  // table in one block, so a lookup is one probe and, for a key of one binding, reaches the binding
+  // with no further list.
+  struct KeyIndex {
+    struct Slot {
+      NameValue key;           // none: empty
+      uint32_t first = 0;      // the binding, or with more than one, where they start in lists
+      uint32_t count = 0;
+    };
+    std::vector<Slot> slots;   // a power of two, at most three quarters full
+    std::vector<uint32_t> lists;
+
+    void Build(const std::vector<std::pair<NameValue, uint32_t>>& pairs);
+    // The key's slot (count bindings: first itself when one, else lists[first...]); null for none.
+    const Slot* Find(NameValue key) const {
+      if (slots.empty()) return nullptr;
+      const size_t mask = slots.size() - 1;
+      for (size_t i = (key.GetHash() * 2654435761u) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.key == key) return &slot;
+        if (slot.key.IsNone()) return nullptr;
+      }
+    }
+  };
+  KeyIndex actionIndex_[2];
+  bool RunActionBindings(const KeyIndex::Slot& slot, const KeyIndex& index, InputEvent event, bool paused, bool& ran);
+  uint64_t indexGeneration_ = 0;  // the mappings' generation the index was built from
+  bool indexDirty_ = true;
+  bool needsCompact_ = false;
+  int32_t walkDepth_ = 0;
 };

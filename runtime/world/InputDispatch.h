@@ -6,14 +6,20 @@
 // consuming axis binding higher up has taken) and its handler runs, every frame. While paused,
 // only bindings that run while paused fire; the others' axis values read 0.
 //
-// Handlers may change bindings and the stack: each component's bindings are walked by index and
-// bindings added during the frame wait for the next one. Bindings whose object is gone are
-// dropped at the end.
+// Handlers may change bindings and the stack: a component's bindings stay in place while it is
+// being walked, bindings added meanwhile join it when the walk ends (for the next event), and
+// removed ones are not called after. Bindings whose object is gone are dropped when met.
+#include <span>
 #include <vector>
+
+#include "runtime/object/WeakObjectRef.h"
 
 class InputComponent;
 class InputMappingStore;
 class PlayerInput;
 
+// The references name input components (as the player control's stack does) or nothing.
+void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input, const InputMappingStore& mappings,
+                        bool paused);
 void DispatchInputFrame(const std::vector<InputComponent*>& stack, PlayerInput& input, const InputMappingStore& mappings,
                         bool paused);

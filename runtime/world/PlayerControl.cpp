@@ -66,14 +66,40 @@ void PlayerControl::PushInputComponent(InputComponent* component) {
   if (!component) return;
   const WeakObjectRef ref(component);
   std::erase_if(stack_, [&](const StackEntry& e) { return e.component == ref || !e.component.Get(); });
-  stack_.push_back({ref, ++pushCounter_});
+  stack_.push_back({ref, ++pushCounter_, component->priority});
+  SortInputStack();
 }
 
 bool PlayerControl::PopInputComponent(InputComponent* component) {
   const WeakObjectRef ref(component);
   const size_t before = stack_.size();
   std::erase_if(stack_, [&](const StackEntry& e) { return e.component == ref; });
-  return stack_.size() != before;
+  if (stack_.size() == before) return false;
+  SortInputStack();
+  return true;
+}
+
+void PlayerControl::SortInputStack() {
+  // The push counter makes the order total, so the plain sort is stable enough and allocates nothing.
+  std::sort(stack_.begin(), stack_.end(), [](const StackEntry& a, const StackEntry& b) {
+    if (a.priority != b.priority) return a.priority > b.priority;
+    return a.order > b.order;
+  });
+  stackOrder_.clear();
+  for (const StackEntry& entry : stack_) stackOrder_.push_back(entry.component);
+}
+
+void PlayerControl::RefreshInputStack() {
+  bool changed = std::erase_if(stack_, [](const StackEntry& e) { return !e.component.Get(); }) != 0;
+  // A priority may be changed at any time: one walk a frame notices it.
+  for (StackEntry& entry : stack_) {
+    const int32_t priority = entry.component.GetAs<InputComponent>()->priority;
+    if (entry.priority != priority) {
+      entry.priority = priority;
+      changed = true;
+    }
+  }
+  if (changed) SortInputStack();
 }
 
 std::vector<InputComponent*> PlayerControl::GetInputStack() const {
@@ -126,20 +152,23 @@ bool PlayerControl::TestKeyStateHeld(NameValue key) const { return playerInput_-
 void PlayerControl::ConsumeKey(NameValue key) { playerInput_->ConsumeKey(key); }
 
 float PlayerControl::GetInputAxisValue(NameValue axis) const {
-  for (InputComponent* component : GetInputStack())
-    for (InputAxisBinding& binding : component->AxisBindings())
-      if (binding.axis == axis && !binding.dropped) return binding.value;
+  // The stack in the order of this frame's dispatch, which is what set the values.
+  for (const WeakObjectRef& ref : stackOrder_) {
+    float value = 0.0f;
+    if (const auto* component = ref.GetAs<InputComponent>(); component && component->FindAxisValue(axis, value))
+      return value;
+  }
   return 0.0f;
 }
 
 void PlayerControl::ProcessPlayerInput(float deltaSeconds, bool paused) {
   (void)deltaSeconds;
   playerInput_->BeginFrame();
-  std::erase_if(stack_, [](const StackEntry& e) { return !e.component.Get(); });
+  RefreshInputStack();
   if (!inputMode_.ReachesGame()) return;
   InputMappingStore& mappings = GetInputMappings();
   mappings.EnsureLoaded();
-  DispatchInputFrame(GetInputStack(), *playerInput_, mappings, paused);
+  DispatchInputFrame(std::span<const WeakObjectRef>(stackOrder_), *playerInput_, mappings, paused);
 }
 
 void PlayerControl::AddYawInput(float value) {

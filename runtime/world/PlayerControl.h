@@ -127,12 +127,17 @@ class PlayerControl : public Controller {
   struct StackEntry {
     WeakObjectRef component;
     uint64_t order = 0;
+    int32_t priority = 0;  // the component's, as the stack was last sorted
   };
+  void SortInputStack();
+  // Each frame: drops gone components and sorts again when a priority changed.
+  void RefreshInputStack();
 
   PlayerInput* playerInput_ = nullptr;
   InputComponent* inputComponent_ = nullptr;
   ViewingObject* viewing_ = nullptr;
-  std::vector<StackEntry> stack_;
+  std::vector<StackEntry> stack_;     // highest first, as the dispatch walks it
+  std::vector<WeakObjectRef> stackOrder_;  // the same components, for the dispatch
   std::vector<WideText> runCommands_;
   uint64_t pushCounter_ = 0;
   InputModeRecord inputMode_;

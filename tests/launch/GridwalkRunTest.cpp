@@ -89,14 +89,16 @@ TEST_F(GridwalkRunTest, UtilityCommandExitCodes) {
   EXPECT_THAT(shipped.out, testing::HasSubstr("check-config: no problems"));
 
   // A configuration folder with an unknown setting (as the data folder, and as the user's).
-  folder.Write("bad/config/engine.ini", "[Engine]\nEngineClass=GameEngine\n[FrameSettings]\nFrame.NoSuchThing=1\n");
+  folder.Write("bad/config/engine.ini",
+               "[Engine]\nEngineClass=GameEngine\n[FrameSettings]\nFrame.NoSuchThing=1\n[NoSuchSection]\nA=1\n");
   const Result badData = Run({"tool=check-config", "-data-dir=" + (folder.Path() / "bad").string()});
   EXPECT_EQ(badData.code, 1);
-  EXPECT_THAT(badData.out, testing::HasSubstr("unknown setting Frame.NoSuchThing"));
+  EXPECT_THAT(badData.out, testing::HasSubstr("unknown setting \"Frame.NoSuchThing\" in section \"FrameSettings\""));
+  EXPECT_THAT(badData.out, testing::HasSubstr("unknown section \"NoSuchSection\""));
   folder.Write("config/gridwalk/engine.ini", "[FrameSettings]\nFrame.AllowIdle=often\n");
   const Result badUser = Run({"tool=check-config"});
   EXPECT_EQ(badUser.code, 1);
-  EXPECT_THAT(badUser.out, testing::HasSubstr("Frame.AllowIdle cannot take the value \"often\""));
+  EXPECT_THAT(badUser.out, testing::HasSubstr("\"Frame.AllowIdle\" cannot take the value \"often\""));
 }
 
 TEST_F(GridwalkRunTest, CheckConfigRefusesValuesTheRunRefuses) {
@@ -106,7 +108,7 @@ TEST_F(GridwalkRunTest, CheckConfigRefusesValuesTheRunRefuses) {
     const char* says;
   };
   const Case cases[] = {
-      {"engine.ini", "[FrameSettings]\nMaxFrameRate=-5\n", "MaxFrameRate cannot take the value \"-5\""},
+      {"engine.ini", "[FrameSettings]\nMaxFrameRate=-5\n", "\"MaxFrameRate\" cannot take the value \"-5\""},
       {"input.ini", "[AxisMappings]\nMoveForward=W,nan\n", "scale \"nan\" is not a finite number"},
       {"input.ini", "[AxisMappings]\nMoveForward=W,inf\n", "scale \"inf\" is not a finite number"},
       {"input.ini", "[AxisMappings]\nMoveForward=W,-inf\n", "scale \"-inf\" is not a finite number"},
@@ -135,7 +137,7 @@ TEST_F(GridwalkRunTest, OutsideTextInTheLogAndTheSummaryCannotForgeALine) {
   const Result config = Run({"tool=check-config", "-data-dir=" + (folder.Path() / "bad").string()});
   EXPECT_EQ(config.code, 1);
   EXPECT_EQ(config.out.find('\x1b'), std::string::npos) << config.out;
-  EXPECT_THAT(config.out, testing::HasSubstr("Frame.\\u001b[2JNo"));
+  EXPECT_THAT(config.out, testing::HasSubstr("unknown setting \"Frame.\\u001b[2JNo\""));
   const Result widget = Run({"-console", "-frames=2", "-show-widget=A\nError: LogUi: forged\x1b[2J"});
   EXPECT_EQ(widget.code, 1);
   EXPECT_EQ(widget.out.find('\x1b'), std::string::npos) << widget.out;

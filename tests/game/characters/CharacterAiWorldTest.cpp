@@ -4,7 +4,9 @@
 // of sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/central/LevelRulesScript.h"
 #include "game/central/LocalPlayerControl.h"
@@ -15,12 +17,26 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/assets/DataClassLoader.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+class SeenRecorder : public ObjectBase {
+  GW_CLASS(SeenRecorder, ObjectBase)
+ public:
+  void OnSeen(Actor* actor) { seen.push_back(actor); }
+  std::vector<Actor*> seen;
+};
+
+}  // namespace
+
+GW_DESCRIBE_CLASS(SeenRecorder, d) { d.Function("OnSeen", &SeenRecorder::OnSeen, {"Actor"}); }
 
 namespace {
 
@@ -150,6 +166,57 @@ TEST_F(CharacterAiWorldTest, ACreatureWithThePlayerInReachStrikesOnlyOnceItsCool
   EXPECT_GE(struckAt, kCooldown - kStep);
   EXPECT_LT(struckAt, kCooldown + 1.0f);
   EXPECT_EQ(player->Health, 0.0f);
+}
+
+// Sight takes its candidates from the collision world's broadphase. On the shipped level, with
+// creatures of the shipped class (only the player) and creatures that watch every pawn, walls
+// between some of them and everyone moving, each scan sees exactly what a walk over every actor
+// of the world sees, in the same order.
+TEST_F(CharacterAiWorldTest, SightSeesWhatAWalkOverEveryActorSeesInTheSameOrder) {
+  AddBox({0, 600, 200}, {400, 20, 200});
+  AddBox({-700, -300, 200}, {20, 300, 200});
+  GameCharacter* player = SpawnPlayer({300, 100, 100});
+  ASSERT_NE(player, nullptr);
+  player->IgnoreDamage = true;
+  std::vector<AiControlledCharacter*> creatures;
+  for (int i = 0; i < 16; ++i) {
+    const float angle = static_cast<float>(i) * 0.7f;
+    const float radius = 300.0f + 110.0f * static_cast<float>(i);
+    auto* creature = CastObject<AiControlledCharacter>(test.world().CreateActorAt(
+        creatureClass, {radius * std::cos(angle), radius * std::sin(angle), 100}, Rotation(0, i * 53.0f, 0)));
+    ASSERT_NE(creature, nullptr);
+    if (i % 2) {
+      creature->SensingComponent->OptionBits &= ~SensingComponent::kOnlyPlayers;
+      creature->SensingComponent->SensedClass = Pawn::StaticClass();
+    }
+    creatures.push_back(creature);
+  }
+  auto* recorder = CreateObject<SeenRecorder>(GetTemporaryPackage());
+  size_t compared = 0, longest = 0;
+  for (int round = 0; round < 8; ++round) {
+    test.Tick(kStep, 20);
+    for (AiControlledCharacter* creature : creatures) {
+      SensingComponent& sensing = *creature->SensingComponent;
+      std::vector<Actor*> walked;
+      test.world().ForEachActor([&](Actor* other) {
+        if (other == creature || other->IsHidden()) return;
+        if (sensing.SensedClass && !other->IsA(sensing.SensedClass)) return;
+        const auto* pawn = CastObject<Pawn>(other);
+        if ((sensing.OptionBits & SensingComponent::kOnlyPlayers) && !(pawn && pawn->IsPlayerControlled())) return;
+        if (sensing.CouldSeeActor(other) && sensing.HasLineOfSightTo(other)) walked.push_back(other);
+      });
+      recorder->seen.clear();
+      sensing.SeenList.AddUnique({WeakObjectRef(recorder), NameValue("OnSeen")});
+      sensing.ScanForSeenActors();
+      sensing.SeenList.Remove({WeakObjectRef(recorder), NameValue("OnSeen")});
+      EXPECT_EQ(recorder->seen, walked) << "round " << round;
+      compared += walked.size();
+      longest = std::max(longest, walked.size());
+    }
+  }
+  EXPECT_GT(compared, 20u) << "the scans saw something to compare";
+  EXPECT_GE(longest, 3u) << "some scan saw several, so the order counts";
+  Destroy(recorder);
 }
 
 }  // namespace

@@ -28,12 +28,15 @@ class SensingListener : public ObjectBase {
 class SensingCharacter : public Actor {
   GW_CLASS(SensingCharacter, Actor)
  public:
+  // A body in the collision world: sight finds its candidates there.
   SensingCharacter() {
-    root = CreateDefaultSubobject<PlacedComponent>(NameValue("Root"));
+    root = CreateDefaultSubobject<SphereComponent>(NameValue("Root"));
+    root->SetSphereRadius(30.0f);
+    root->SetCollisionProfileName(NameValue("BlockAllDynamic"));
     AssignRootComponent(root);
     sensing = CreateDefaultSubobject<SensingComponent>(NameValue("Sensing"));
   }
-  PlacedComponent* root = nullptr;
+  SphereComponent* root = nullptr;
   SensingComponent* sensing = nullptr;
 };
 
@@ -74,10 +77,18 @@ TEST_F(SensingComponentTest, SightSeesInRangeAndConeButNotBehindAWallOrBeyond) {
   EXPECT_FALSE(watcher->sensing->CouldSeeActor(outsideCone));
   EXPECT_FALSE(watcher->sensing->CouldSeeActor(tooFar));
 
-  // The first scan comes one interval after start of play, then every interval.
-  test.Tick(0.25f);
-  EXPECT_TRUE(listener->seen.empty());
-  test.Tick(0.25f);
+  // The first scan comes within the first interval, at the component's phase of it, then one
+  // every interval.
+  const float phase = watcher->sensing->GetScanPhase();
+  ASSERT_GE(phase, 0.0f);
+  ASSERT_LT(phase, 1.0f);
+  const float firstScan = (1.0f - phase) * 0.5f;
+  int frames = 0;
+  while (listener->seen.empty() && frames < 100) {
+    test.Tick(0.01f);
+    ++frames;
+  }
+  EXPECT_NEAR(frames * 0.01f, firstScan, 0.0101f);
   EXPECT_EQ(listener->seen, std::vector<Actor*>{ahead});
   test.Tick(0.5f);
   EXPECT_EQ(listener->seen.size(), 2u);

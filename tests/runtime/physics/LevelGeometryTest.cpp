@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/BoxVolume.h"
@@ -43,6 +46,47 @@ TEST(LevelGeometry, BoxesFromALevelFileCollideAsTheFileSays) {
   test.Tick(1.0f / 60.0f, 90);
   EXPECT_EQ(character->landingSpeeds.size(), 1u);
   EXPECT_NEAR(character->GetFootLocation().z, 0.0f, 0.5f);
+}
+
+// A level of many boxes piled into one another loads in pair tests that grow with the boxes:
+// blocking boxes are never tested against each other (they can only block, never overlap), and a
+// trigger among them is tested once against each box, wherever it stands in the file. The
+// trigger still overlaps every box.
+TEST(LevelGeometry, OverlappingBoxesLoadInPairTestsLinearInTheirNumber) {
+  constexpr int kBoxes = 1500;
+  for (const int trigger : {-1, 0, kBoxes / 2, kBoxes - 1}) {
+    std::string text = R"({ "actors": [)";
+    for (int i = 0; i < kBoxes; ++i) {
+      // All within 63 units of each other on every axis, each 80 across: every box overlaps every other.
+      const std::string at = std::to_string(i % 10 * 7) + ", " + std::to_string(i / 10 % 10 * 7) + ", " +
+                             std::to_string(i / 100 * 4 + 100);
+      const char* profile = i == trigger ? "OverlapAll" : "BlockAll";
+      text += std::string(i ? ",\n" : "\n") + R"({ "class": "Actor", "name": "Box)" + std::to_string(i) +
+              R"(", "location": [)" + at + R"(], "components": [ { "name": "Shape", "class": "BoxVolume",
+                 "members": { "BoxExtent": { "X": 40, "Y": 40, "Z": 40 }, "CollisionProfile": ")" + profile + R"(" } } ] })";
+    }
+    text += "\n] }";
+    ScopedDataFolder data;
+    data.Write("levels/Pile.json", text);
+    TestWorld test(u"Pile");
+    ASSERT_EQ(test.loadedActors, kBoxes) << "trigger " << trigger;
+    const PhysicsScene* scene = PhysicsScene::Find(&test.world());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_LE(scene->GetOverlapPairTestCount(), static_cast<size_t>(2 * kBoxes)) << "trigger " << trigger;
+    if (trigger < 0) {
+      EXPECT_EQ(scene->GetOverlapPairTestCount(), 0u);
+      continue;
+    }
+    auto* actor = CastObject<Actor>(
+        FindObjectByName(NameValue(("Box" + std::to_string(trigger)).c_str()), test.world().GetPersistentLevel()));
+    ASSERT_NE(actor, nullptr);
+    std::vector<BoxVolume*> shapes;
+    actor->CollectComponentsOfClass(shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    std::vector<ShapeComponent*> overlaps;
+    scene->GetOverlapsOf(*shapes[0], overlaps);
+    EXPECT_EQ(overlaps.size(), static_cast<size_t>(kBoxes - 1)) << "trigger " << trigger;
+  }
 }
 
 }  // namespace

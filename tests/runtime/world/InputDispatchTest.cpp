@@ -313,3 +313,65 @@ TEST_F(InputStack, HandlersThatChangeBindingsDuringDispatchAreSafe) {
 }
 
 }  // namespace
+
+// Handlers that remove bindings, their own among them, while the dispatch walks them: a removed
+// binding is never called again, the running handler keeps its state to the end (a large capture
+// lives on the heap, so a handler freed under its own call is a fault the address checker sees),
+// and what was added comes with the next event.
+TEST_F(InputStack, BindingsAddedAndRemovedDuringDispatch) {
+  std::vector<std::string> calls;
+  const std::string tag(64, 'x');  // too large for the callable's inline buffer
+  InputComponent* top = Push(10);
+  InputComponent* below = Push(0);
+  InputActionBinding* first = top->BindAction(kJump, InputEvent::Pressed, [&, tag] {
+    top->RemoveActionBindings(kJump);  // this binding and the next one of the component
+    below->RemoveActionBindings(NameValue("Fire"));
+    top->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("added"); })->flags = 0;
+    calls.push_back("first " + std::to_string(tag.size()));
+  });
+  first->flags = 0;
+  top->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("removed"); })->flags = 0;
+  below->BindAction(kJump, InputEvent::Pressed, [&, tag] {
+    below->ClearBindings();
+    calls.push_back("below " + std::to_string(tag.size()));
+  });
+  below->BindAction(NameValue("Fire"), InputEvent::Pressed, [&] { calls.push_back("fire"); });
+  below->BindAxis(kMoveForward, [&, tag](float) {
+    below->ClearBindings();
+    calls.push_back("axis " + std::to_string(tag.size()));
+  });
+  Press(kSpace);
+  Press(NameValue("LeftMouseButton"));
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 64", "below 64"}))
+      << "a removed binding is not called, not even later in the same frame";
+  EXPECT_EQ(top->ActionBindings().size(), 1u) << "the removed bindings left when the walk ended";
+  EXPECT_FALSE(below->HasBindings());
+
+  calls.clear();
+  Release(kSpace);
+  Press(kSpace);
+  Frame();
+  EXPECT_EQ(calls, std::vector<std::string>{"added"});
+
+  // An object's bindings dropped by a handler of the same event, and a component cleared and
+  // refilled inside one walk.
+  auto* target = CreateObject<BindingTarget>(GetTemporaryPackage());
+  made_.push_back(target);
+  calls.clear();
+  top->ClearBindings();
+  top->BindAction(kJump, InputEvent::Released, [&] {
+    top->RemoveBindingsOfObject(target);
+    top->ClearBindings();
+    top->BindAction(kJump, InputEvent::Released, [&] { calls.push_back("refilled"); });
+    calls.push_back("clears");
+  })->flags = 0;
+  top->BindActionForObject(kJump, InputEvent::Released, target, [&] { calls.push_back("object"); });
+  Release(kSpace);
+  Frame();
+  EXPECT_EQ(calls, std::vector<std::string>{"clears"});
+  Press(kSpace);
+  Release(kSpace);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"clears", "refilled"}));
+}
