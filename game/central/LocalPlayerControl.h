@@ -62,7 +62,8 @@ class LocalPlayerControl : public PlayerControl {
   ObjectBase* SelectedObject = nullptr;
   ScreenManager* CachedScreenManager = nullptr;
   RenderTarget* ScaledRenderTarget = nullptr;
-  ObjectBase* ValueTweenList = nullptr;
+  ObjectBase* ValueTweenList = nullptr;  // the entry list, once made
+  uint8_t KindRecorded = 0;  // set when a run kind was recorded
   ObjectBase* EffectParameters = nullptr;
   DynamicArray<Actor*> NearestActors;  // at most four
   DynamicArray<GameCharacter*> DeadCharacters;

@@ -60,8 +60,8 @@ TEST_F(EntryList, FloatEntriesSupersedeBySameAddressOnly) {
   const PerObjectEntry& first = list->entries[0];
   EXPECT_EQ(first.targetValue, 1.0f);
   EXPECT_EQ(first.currentValue, 0.0f);
-  EXPECT_EQ(first.optionA, 1);
-  EXPECT_EQ(first.active, 1);
+  EXPECT_EQ(first.runsWhilePaused, 1);
+  EXPECT_EQ(first.turnsController, 1);
   EXPECT_EQ(first.ended, 0);
 
   SetObjectEntry(list, a, &a->level, 0.5f, 0.0f, 1.0f, 2, 0);
@@ -102,8 +102,8 @@ TEST_F(EntryList, PlacementsStartFromTheRootAndSupersedeBySameObject) {
   EXPECT_TRUE(entry.startPlacement.translation.Equals({10, 0, 0}));
   EXPECT_TRUE(entry.targetPlacement.translation.Equals({100, 10, 0}, 1e-3f));  // offset turned by the yaw
   EXPECT_EQ(entry.targetPlacement.scale, Vector3(2, 2, 2));                    // the start's scale
-  EXPECT_EQ(entry.optionB, 1);
-  EXPECT_EQ(entry.optionC, 1);
+  EXPECT_EQ(entry.yawOnly, 1);
+  EXPECT_EQ(entry.locationOnly, 1);
 
   AddPlacementWithCallback(list, b, &EntryTarget::Finished, a, target, 1.0f, 2, 1);
   EXPECT_EQ(list->entries[0].ended, 1);
@@ -129,16 +129,16 @@ TEST_F(EntryList, AdvancingDrivesValuesMovesObjectsAndFinishesOnce) {
   SetObjectEntry(list, a, &a->level, 0.0f, 10.0f, 1.0f, PerObjectEntryList::kCurveLinear, 0);
   AddValueCallbackEntry(list, b, &EntryTarget::TakeValue, NameValue("T"), 0, 1, 1.0f, 2, 0);
   AddPlacementWithCallback(list, b, &EntryTarget::Finished, a, Transform(Vector3(100, 0, 0)), 0.5f, 2, 1);
-  list->Advance(0.25f);
+  list->Update(0.25f);
   EXPECT_FLOAT_EQ(a->level, 2.5f);
   ASSERT_EQ(b->values.size(), 1u);
   EXPECT_FLOAT_EQ(b->values[0], PerObjectEntryList::ShapeProgress(2, 0.25f));
   EXPECT_NEAR(a->GetLocation().x, 100.0f * PerObjectEntryList::ShapeProgress(2, 0.5f), 1e-3f);
-  list->Advance(0.25f);
+  list->Update(0.25f);
   EXPECT_EQ(b->finishedCount, 1);
   EXPECT_TRUE(a->GetLocation().Equals({100, 0, 0}));
-  list->Advance(1.0f);
-  list->Advance(1.0f);
+  list->Update(1.0f);
+  list->Update(1.0f);
   EXPECT_EQ(b->finishedCount, 1);
   EXPECT_FLOAT_EQ(a->level, 10.0f);
   EXPECT_FLOAT_EQ(b->values.back(), 1.0f);
@@ -150,11 +150,11 @@ TEST_F(EntryList, ACallbackMayAddEntriesWhileTheListAdvances) {
   b->addOnValue = 30;
   AddValueCallbackEntry(list, b, &EntryTarget::TakeValue, NameValue("T"), 0, 1, 1.0f, 0, 0);
   SetObjectEntry(list, a, &a->level, 0.0f, 10.0f, 1.0f, 0, 0);
-  list->Advance(0.5f);
+  list->Update(0.5f);
   EXPECT_FLOAT_EQ(a->level, 5.0f);
   EXPECT_EQ(list->entries.Num(), 32);
   b->addOnValue = 0;
-  list->Advance(0.5f);  // the added entries start on this frame
+  list->Update(0.5f);  // the added entries start on this frame
   EXPECT_EQ(b->values.size(), 2u);
 }
 
@@ -163,7 +163,7 @@ TEST_F(EntryList, AnEntryWhoseTargetIsGoneEndsWithoutTouchingIt) {
   AddValueCallbackEntry(list, b, &EntryTarget::TakeValue, NameValue("T"), 0, 1, 1.0f, 0, 0);
   a->Destroy();  // pending: still readable, but gone for the list
   b->Destroy();
-  list->Advance(0.5f);
+  list->Update(0.5f);
   EXPECT_EQ(a->level, -1.0f);
   EXPECT_TRUE(b->values.empty());
   EXPECT_EQ(list->entries.Num(), 0);
@@ -173,7 +173,7 @@ TEST_F(EntryList, AnEntryWhoseTargetIsGoneEndsWithoutTouchingIt) {
   SetObjectEntry(list, c, &c->level, 0.0f, 10.0f, 1.0f, 0, 0);
   c->Destroy();
   world.Tick(0.0f);  // collects c
-  list->Advance(0.5f);
+  list->Update(0.5f);
   EXPECT_EQ(list->entries.Num(), 0);
 }
 
