@@ -25,6 +25,12 @@ class DisplayText;
 struct TwoTrackProgressRecord;
 class LocalPlayerControl;
 
+// The meters M0 to M6 that RecordKindAndFillMeter fills, and the meter that counts the set save
+// flags (our choice of names).
+inline constexpr const char* kRunKindMeterNames[7] = {"KindMeter0", "KindMeter1", "KindMeter2", "KindMeter3",
+                                                      "KindMeter4", "KindMeter5", "KindMeter6"};
+inline constexpr const char* kSaveFlagCountMeter = "SaveFlagCount";
+
 class GameScriptLibrary : public ObjectBase {
   GW_CLASS(GameScriptLibrary, ObjectBase)
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-// Our choices of the meter keys M0 to M6, by run kind, and of the meter counting the set save
-// flags.
-constexpr const char* kKindMeterNames[] = {"KindMeter0", "KindMeter1", "KindMeter2", "KindMeter3",
-                                           "KindMeter4", "KindMeter5", "KindMeter6"};
-constexpr const char* kSaveFlagCountMeter = "SaveFlagCount";
 // The level a run kind leaves for while the hub's leave-level byte is set (our choice).
 constexpr const char16_t* kLeaveLevelName = u"Hub";
 constexpr const char16_t* kSelectEntryText = u"Catalog select: ";  // 16 characters
@@ -101,7 +96,7 @@ LocalPlayerControl* GameScriptLibrary::RecordKindAndFillMeter(ObjectBase* contex
     case 7: meter = 5; break;
     default: break;
   }
-  if (meter >= 0) FillContextMeter(context, NameValue(kKindMeterNames[meter]));
+  if (meter >= 0) FillContextMeter(context, NameValue(kRunKindMeterNames[meter]));
   // The last steps need the save data: the options' flag byte, a save, the control's byte.
   if (!access.save) return nullptr;
   access.save->Options.OptionFlag = 1;
