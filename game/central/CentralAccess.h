@@ -360,6 +360,10 @@ void AddContextFloatEntry(ObjectBase* context, ObjectBase* owner, float* value, 
                           uint8_t easing, uint8_t runsWhilePaused);
 void AddContextPlacementEntry(ObjectBase* context, ObjectBase* actor, const Vector3& location, float duration,
                               uint8_t easing);
+// The list's rotation entry (AddRotationEntry) on the context's list, for an actor.
+void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch, float yaw, float roll, float duration,
+                             uint8_t easing, uint8_t startFromView, uint8_t yawOnly, uint8_t runsWhilePaused,
+                             uint8_t turnsController);
 
 // The character class tests the script library registers (GameCharacter.cpp, CharacterAiController.cpp).
 bool IsPlayerControlled(const ObjectBase* object);

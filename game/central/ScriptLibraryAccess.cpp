@@ -155,3 +155,13 @@ void AddContextPlacementEntry(ObjectBase* context, ObjectBase* actor, const Vect
   target.translation = location;
   AddObjectEntryAtPlace(list, placed, target, Vector3(), duration, easing, 1, 1, 0, 1);
 }
+
+void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch, float yaw, float roll, float duration,
+                             uint8_t easing, uint8_t startFromView, uint8_t yawOnly, uint8_t runsWhilePaused,
+                             uint8_t turnsController) {
+  auto* turned = CastObject<Actor>(actor);
+  PerObjectEntryList* list = context && turned ? GetPerObjectEntryList(context) : nullptr;
+  if (!list) return;
+  AddRotationEntry(list, turned, Rotation(pitch, yaw, roll), duration, easing, startFromView, yawOnly,
+                   runsWhilePaused, turnsController);
+}

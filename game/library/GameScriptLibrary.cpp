@@ -46,6 +46,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("EditSaveEntry", &GameScriptLibrary::EditSaveEntry, {"Context", "Number", "Key"})
       .Function("FormatDurationText", &GameScriptLibrary::FormatDurationText, {"Seconds"})
       .Function("GetFiveByteValue", &GameScriptLibrary::GetFiveByteValue, {"Context", "Index"})
+      .Function("GetLevelScriptObjectOf", &GameScriptLibrary::GetLevelScriptObjectOf, {"Object"})
       .Function("GetObjectShortName", &GameScriptLibrary::GetObjectShortName, {"Object", "Whole"})
       .Function("GetProgressCounterOf", &GameScriptLibrary::GetProgressCounterOf, {"Context"})
       .Function("GetProgressTrackOf", &GameScriptLibrary::GetProgressTrackOf, {"Context"})
@@ -85,5 +86,8 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("ShowPopupIfAllowed", &GameScriptLibrary::ShowPopupIfAllowed,
                 {"Context", "Lines", "Duration", "Flag", "Value", "ShowOnce", "Extra"})
       .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
+      .Function("TurnActorToRotation", &GameScriptLibrary::TurnActorToRotation,
+                {"Context", "Actor", "Target", "Duration", "Easing", "StartFromView", "YawOnly", "RunsWhilePaused",
+                 "TurnsController"})
       .Function("WorldRulesIsRunRules", &ScriptWorldRulesIsRunRules, {"Context"});
 }

@@ -16,6 +16,7 @@
 #include "core/EventList.h"
 #include "core/WideText.h"
 #include "game/base/NameFloatMap.h"
+#include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
@@ -100,6 +101,11 @@ class GameScriptLibrary : public ObjectBase {
                                    float duration, int32_t easing, uint8_t flag, ObjectBase* owner);
   static void MoveActorToLocation(ObjectBase* context, ObjectBase* actor, Vector3 location, float duration,
                                   int32_t easing);
+  static void TurnActorToRotation(ObjectBase* context, ObjectBase* actor, Rotation target, float duration,
+                                  int32_t easing, bool startFromView, bool yawOnly, int32_t runsWhilePaused,
+                                  int32_t turnsController);
   static DynamicArray<ObjectBase*> CollectActorsWithTag(ObjectBase* context, NameValue tag);
+  // The level piece's script object of the level that holds the object; null otherwise.
+  static ObjectBase* GetLevelScriptObjectOf(ObjectBase* object);
   static bool ProjectPointOntoGround(ObjectBase* context, Vector3& point);
 };

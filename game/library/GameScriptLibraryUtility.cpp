@@ -6,6 +6,7 @@
 #include "game/library/GameScriptLibrary.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 
 namespace {
@@ -75,6 +76,19 @@ void GameScriptLibrary::SetArrayElementEntry(ObjectBase* context, DynamicArray<f
 void GameScriptLibrary::MoveActorToLocation(ObjectBase* context, ObjectBase* actor, Vector3 location, float duration,
                                             int32_t easing) {
   AddContextPlacementEntry(context, actor, location, duration, static_cast<uint8_t>(easing));
+}
+
+void GameScriptLibrary::TurnActorToRotation(ObjectBase* context, ObjectBase* actor, Rotation target, float duration,
+                                            int32_t easing, bool startFromView, bool yawOnly, int32_t runsWhilePaused,
+                                            int32_t turnsController) {
+  AddContextRotationEntry(context, actor, target.pitch, target.yaw, target.roll, duration, static_cast<uint8_t>(easing),
+                          startFromView ? 1 : 0, yawOnly ? 1 : 0, static_cast<uint8_t>(runsWhilePaused & 0xFF),
+                          static_cast<uint8_t>(turnsController & 0xFF));
+}
+
+ObjectBase* GameScriptLibrary::GetLevelScriptObjectOf(ObjectBase* object) {
+  auto* level = CastObject<Level>(GetOwnerIfEngineClass(object));
+  return level ? AsSubLevelScriptObject(level->GetScriptActor()) : nullptr;
 }
 
 DynamicArray<ObjectBase*> GameScriptLibrary::CollectActorsWithTag(ObjectBase* context, NameValue tag) {
