@@ -86,6 +86,8 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("ShowPopupIfAllowed", &GameScriptLibrary::ShowPopupIfAllowed,
                 {"Context", "Lines", "Duration", "Flag", "Value", "ShowOnce", "Extra"})
       .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
+      .Function("SpawnSizedVolumeActor", &GameScriptLibrary::SpawnSizedVolumeActor,
+                {"Context", "SizeName", "SizeNumber"})
       .Function("TurnActorToRotation", &GameScriptLibrary::TurnActorToRotation,
                 {"Context", "Actor", "Target", "Duration", "Easing", "StartFromView", "YawOnly", "RunsWhilePaused",
                  "TurnsController"})

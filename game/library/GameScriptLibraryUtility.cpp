@@ -1,9 +1,13 @@
 // The script library's utilities: duration texts, names, the process float, tweens on the
 // player's entry list, tagged actors and points on the ground.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/central/CentralAccess.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/OutsideBaseActorA.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
@@ -18,6 +22,12 @@ constexpr const char16_t* kSecondLabel = u" s";    // 2 characters
 constexpr const char16_t* kNoDurationText = u"-";  // 1 character
 constexpr const char16_t* kShortNameMarker = u"::";
 constexpr const char16_t* kNullObjectName = u"None";
+// SpawnSizedVolumeActor: the offset taken from a size number, the three size names with their
+// extents, and the height scale.
+constexpr float kSizeNumberOffset = 1.0f;
+constexpr const char16_t* kSizeNames[3] = {u"Small", u"Medium", u"Large"};
+constexpr float kSizeExtents[3] = {1.0f, 2.0f, 4.0f};
+constexpr float kSizedVolumeHeight = 1.0f;
 // ProjectPointOntoGround traces this far straight down on the visibility channel.
 constexpr float kGroundTraceDistance = 10000.0f;
 
@@ -84,6 +94,27 @@ void GameScriptLibrary::TurnActorToRotation(ObjectBase* context, ObjectBase* act
   AddContextRotationEntry(context, actor, target.pitch, target.yaw, target.roll, duration, static_cast<uint8_t>(easing),
                           startFromView ? 1 : 0, yawOnly ? 1 : 0, static_cast<uint8_t>(runsWhilePaused & 0xFF),
                           static_cast<uint8_t>(turnsController & 0xFF));
+}
+
+ObjectBase* GameScriptLibrary::SpawnSizedVolumeActor(ObjectBase* context, WideText sizeName, float sizeNumber) {
+  World* world = context ? context->GetWorld() : nullptr;
+  if (!world) return nullptr;
+  const Transform* at = GetSubLevelTransform(GetLevelScriptObjectOf(context));
+  auto* actor = world->CreateActor<OutsideBaseActorA>(at ? *at : Transform());
+  if (!actor) return nullptr;
+  float extent = -1.0f;
+  if (sizeNumber > 0.0f) {
+    // A number below the offset would give a negative (mirrored) box: it is held at 0.
+    extent = std::max(0.0f, std::trunc(sizeNumber - kSizeNumberOffset));
+  } else {
+    const NameValue name(sizeName);
+    for (int i = 0; i < 3; ++i)
+      if (name == NameValue(kSizeNames[i])) extent = kSizeExtents[i];
+  }
+  if (extent >= 0.0f) {
+    if (BoxVolume* box = actor->GetVolumeBox()) box->SetWorldScale(Vector3(extent, extent, kSizedVolumeHeight));
+  }
+  return actor;
 }
 
 ObjectBase* GameScriptLibrary::GetLevelScriptObjectOf(ObjectBase* object) {
