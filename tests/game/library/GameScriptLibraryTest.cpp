@@ -17,12 +17,23 @@
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/world/DecalComponent.h"
 #include "runtime/world/World.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/PerObjectEntryList.h"
+#include "runtime/world/PlacedComponent.h"
 #include "tests/support/HubTestFixture.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
+
+class RootedActor : public Actor {
+  GW_CLASS(RootedActor, Actor)
+
+ public:
+  RootedActor() { AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("Root"))); }
+};
 
 class ScriptLibrary : public ::testing::Test {
  protected:
@@ -103,6 +114,59 @@ TEST_F(ScriptLibrary, QueriesAnswerTheirFailureValueWithoutTheirObject) {
   EXPECT_FALSE(GameScriptLibrary::IsActorRecordedInTrack(nullptr));
   GameScriptLibrary::RecordActorInTrack(nullptr);
   EXPECT_EQ(GameScriptLibrary::CountRecordedActors(context), 0);
+}
+
+TEST_F(ScriptLibrary, TheOtherConditionsTestTheirRowInOrder) {
+  EXPECT_TRUE(GameScriptLibrary::IsProgressConditionMet(context, 0));
+  // 1: five list-1 entries and bytes 2 and 5.
+  for (int i = 0; i < 5; ++i) Record().PointerList1.Add(NameValue(u"Entry", i));
+  EXPECT_FALSE(GameScriptLibrary::IsProgressConditionMet(context, 1));
+  AddProgressByte(Record(), 2);
+  AddProgressByte(Record(), 5);
+  EXPECT_TRUE(GameScriptLibrary::IsProgressConditionMet(context, 1));
+  // 3: the fixed name in list C, on the first track.
+  EXPECT_FALSE(GameScriptLibrary::IsProgressConditionMet(context, 3));
+  AddTrackObjectC(Record(), NameValue("MarkConditionThree"));
+  EXPECT_TRUE(GameScriptLibrary::IsProgressConditionMet(context, 3));
+  // 6: no controlled main character here.
+  EXPECT_FALSE(GameScriptLibrary::IsProgressConditionMet(context, 6));
+  // 7: the second track, byte 5 held, and the eleventh counters summing to 30.
+  SelectProgressTrack(Record(), 1);
+  AddProgressByte(Record(), 5);
+  FindOrAddKeyedProgress(Save(), WideText(u"LevelA")).Counter11 = 29;
+  EXPECT_FALSE(GameScriptLibrary::IsProgressConditionMet(context, 7));
+  FindOrAddKeyedProgress(Save(), WideText(u"LevelB")).Counter11 = 1;
+  EXPECT_TRUE(GameScriptLibrary::IsProgressConditionMet(context, 7));
+  EXPECT_FALSE(GameScriptLibrary::IsProgressConditionMet(context, 3)) << "3 needs the first track";
+}
+
+TEST(ScriptLibraryWithoutAHub, EveryFunctionFailsQuietly) {
+  TestWorld test;
+  Actor* context = test.Spawn<Actor>();
+  EXPECT_FALSE(GameScriptLibrary::IsProgressConditionMet(context, 200));
+  EXPECT_EQ(GameScriptLibrary::GetProgressCounterOf(context), 0);
+  GameScriptLibrary::EditSaveEntry(context, 3, NameValue("Key"));
+  GameScriptLibrary::AddNameToTrackSet(context, NameValue("Name"));
+  EXPECT_EQ(GameScriptLibrary::SelectCatalogEntry(context, NameValue("Id")), nullptr);
+  EXPECT_EQ(GameScriptLibrary::RecordKindAndFillMeter(context, 1), nullptr);
+  EXPECT_TRUE(GameScriptLibrary::ShouldShowPopup(context, DynamicArray<WideText>{WideText(u"x")}, 1, 0))
+      << "no save data: a show-once popup shows";
+  EXPECT_EQ(GameScriptLibrary::CopySavedValueMap(context).Num(), 0);
+}
+
+TEST(ScriptLibraryWithAControl, TheControlsTweenListIsItsListAndRecordingAKindMarksTheControl) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  PerObjectEntryList* list = GetPerObjectEntryList(world.control);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(world.control->ValueTweenList, list);
+  EXPECT_EQ(GameScriptLibrary::RecordKindAndFillMeter(world.control, 1), world.control);
+  EXPECT_EQ(world.control->KindRecorded, 1);
+  Actor* mover = world.test.Spawn<RootedActor>();
+  GameScriptLibrary::MoveActorToLocation(world.control, mover, Vector3(0, 0, 80), 1.0f, 0);
+  ASSERT_EQ(list->entries.Num(), 1);
+  list->Update(1.0f);
+  EXPECT_TRUE(mover->GetLocation().Equals({0, 0, 80}));
 }
 
 // --- The save entry
