@@ -51,6 +51,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("GetProgressCounterOf", &GameScriptLibrary::GetProgressCounterOf, {"Context"})
       .Function("GetProgressTrackOf", &GameScriptLibrary::GetProgressTrackOf, {"Context"})
       .Function("HasFiveFirstListEntries", &GameScriptLibrary::HasFiveFirstListEntries, {"Context"})
+      .Function("HasLargeComponentC", &GameScriptLibrary::HasLargeComponentC, {"Actor"})
       .Function("HasProgressByteOf", &GameScriptLibrary::HasProgressByteOf, {"Context", "Value"})
       .Function("HasTrackObjectAOf", &GameScriptLibrary::HasTrackObjectAOf, {"Context", "Value"})
       .Function("HasTrackObjectBOf", &GameScriptLibrary::HasTrackObjectBOf, {"Context", "Value"})

@@ -105,6 +105,7 @@ class GameScriptLibrary : public ObjectBase {
                                   int32_t easing, bool startFromView, bool yawOnly, int32_t runsWhilePaused,
                                   int32_t turnsController);
   static DynamicArray<ObjectBase*> CollectActorsWithTag(ObjectBase* context, NameValue tag);
+  static bool HasLargeComponentC(ObjectBase* actor);
   // An OutsideBaseActorA at the context's level piece: its box scaled to (e, e, a fixed height),
   // e from the size number (above 0) or from the size name; null without a world.
   static ObjectBase* SpawnSizedVolumeActor(ObjectBase* context, WideText sizeName, float sizeNumber);

@@ -6,6 +6,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -115,6 +116,11 @@ ObjectBase* GameScriptLibrary::SpawnSizedVolumeActor(ObjectBase* context, WideTe
     if (BoxVolume* box = actor->GetVolumeBox()) box->SetWorldScale(Vector3(extent, extent, kSizedVolumeHeight));
   }
   return actor;
+}
+
+bool GameScriptLibrary::HasLargeComponentC(ObjectBase* actor) {
+  const auto* owner = CastObject<Actor>(actor);
+  return owner && owner->FirstComponentOfClass<LargeComponentC>() != nullptr;
 }
 
 ObjectBase* GameScriptLibrary::GetLevelScriptObjectOf(ObjectBase* object) {

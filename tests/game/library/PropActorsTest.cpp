@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
 #include "game/library/PartsActorG.h"
 #include "game/library/TimedPartActor.h"
@@ -63,6 +64,17 @@ TEST(PropActors, ASizedVolumeNeverGetsANegativeExtent) {
     EXPECT_EQ(volume->GetVolumeBox()->GetWorldTransform().scale.x, c.scale) << c.number;
   }
   EXPECT_EQ(GameScriptLibrary::SpawnSizedVolumeActor(nullptr, WideText(), 3.0f), nullptr);
+}
+
+TEST(PropActors, ALargeComponentSharesItsLookAndTheLibraryFindsIt) {
+  TestWorld test;
+  Actor* plain = test.Spawn<Actor>();
+  EXPECT_FALSE(GameScriptLibrary::HasLargeComponentC(plain));
+  auto* large = plain->CreateComponent<LargeComponentC>();
+  EXPECT_TRUE(GameScriptLibrary::HasLargeComponentC(plain));
+  ASSERT_TRUE(large->SharedObject);
+  EXPECT_EQ(plain->CreateComponent<LargeComponentC>()->SharedObject.Get(), large->SharedObject.Get());
+  EXPECT_FALSE(GameScriptLibrary::HasLargeComponentC(nullptr));
 }
 
 }  // namespace
