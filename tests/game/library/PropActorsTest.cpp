@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/ComponentA.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
 #include "game/library/PartsActorG.h"
@@ -75,6 +76,9 @@ TEST(PropActors, ALargeComponentSharesItsLookAndTheLibraryFindsIt) {
   ASSERT_TRUE(large->SharedObject);
   EXPECT_EQ(plain->CreateComponent<LargeComponentC>()->SharedObject.Get(), large->SharedObject.Get());
   EXPECT_FALSE(GameScriptLibrary::HasLargeComponentC(nullptr));
+  auto* point = plain->CreateComponent<ComponentA>();
+  EXPECT_TRUE(point->PointName.IsNone());
+  EXPECT_EQ(point->Used, 0);
 }
 
 }  // namespace
