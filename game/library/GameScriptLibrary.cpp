@@ -41,6 +41,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("AddToKeyedMeter", &GameScriptLibrary::AddToKeyedMeterOfHub, {"Key", "Amount"})
       .Function("BumpProgressCounterOf", &GameScriptLibrary::BumpProgressCounterOf, {"Context"})
       .Function("CollectActorsWithTag", &GameScriptLibrary::CollectActorsWithTag, {"Context", "Tag"})
+      .Function("CollectChildrenOfClass", &GameScriptLibrary::CollectChildrenOfClass, {"Container", "Class", "Tag"})
       .Function("CopySavedValueMap", &GameScriptLibrary::CopySavedValueMap, {"Context"})
       .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
       .Function("EditSaveEntry", &GameScriptLibrary::EditSaveEntry, {"Context", "Number", "Key"})

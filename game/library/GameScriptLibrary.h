@@ -25,6 +25,7 @@ class GameWidgetBase;
 class DisplayText;
 struct TwoTrackProgressRecord;
 class LocalPlayerControl;
+struct ClassRecord;
 
 // The meters M0 to M6 that RecordKindAndFillMeter fills, and the meter that counts the set save
 // flags (our choice of names).
@@ -106,6 +107,8 @@ class GameScriptLibrary : public ObjectBase {
                                   int32_t turnsController);
   static DynamicArray<ObjectBase*> CollectActorsWithTag(ObjectBase* context, NameValue tag);
   static bool HasLargeComponentC(ObjectBase* actor);
+  // The actors attached to the container that are of the class and, with a tag, carry it.
+  static DynamicArray<ObjectBase*> CollectChildrenOfClass(ObjectBase* container, ClassRecord* cls, NameValue tag);
   // An OutsideBaseActorA at the context's level piece: its box scaled to (e, e, a fixed height),
   // e from the size number (above 0) or from the size name; null without a world.
   static ObjectBase* SpawnSizedVolumeActor(ObjectBase* context, WideText sizeName, float sizeNumber);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/central/CentralAccess.h"
 #include "game/library/GameScriptLibrary.h"
@@ -116,6 +117,18 @@ ObjectBase* GameScriptLibrary::SpawnSizedVolumeActor(ObjectBase* context, WideTe
     if (BoxVolume* box = actor->GetVolumeBox()) box->SetWorldScale(Vector3(extent, extent, kSizedVolumeHeight));
   }
   return actor;
+}
+
+DynamicArray<ObjectBase*> GameScriptLibrary::CollectChildrenOfClass(ObjectBase* container, ClassRecord* cls,
+                                                                  NameValue tag) {
+  DynamicArray<ObjectBase*> found;
+  const auto* parent = CastObject<Actor>(container);
+  if (!parent) return found;
+  std::vector<Actor*> children;
+  parent->CollectAttachedActors(children);
+  for (Actor* child : children)
+    if (ClassChainTest(child, cls) && (tag.IsNone() || child->HasTag(tag))) found.Add(child);
+  return found;
 }
 
 bool GameScriptLibrary::HasLargeComponentC(ObjectBase* actor) {

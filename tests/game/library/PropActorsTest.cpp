@@ -81,4 +81,18 @@ TEST(PropActors, ALargeComponentSharesItsLookAndTheLibraryFindsIt) {
   EXPECT_EQ(point->Used, 0);
 }
 
+TEST(PropActors, ChildrenAreCollectedByClassAndTag) {
+  TestWorld test;
+  auto* container = test.Spawn<TimedPartActor>();
+  auto* tagged = test.Spawn<TimedPartActor>();
+  auto* plain = test.Spawn<OutsideBaseActorA>();
+  tagged->tags.Add(NameValue("Kept"));
+  for (Actor* child : {static_cast<Actor*>(tagged), static_cast<Actor*>(plain)})
+    child->AttachToActor(container, AttachmentRules::KeepWorld());
+  EXPECT_EQ(GameScriptLibrary::CollectChildrenOfClass(container, Actor::StaticClass(), NameValue()).Num(), 2);
+  EXPECT_EQ(GameScriptLibrary::CollectChildrenOfClass(container, TimedPartActor::StaticClass(), NameValue()).Num(), 1);
+  EXPECT_EQ(GameScriptLibrary::CollectChildrenOfClass(container, Actor::StaticClass(), NameValue("Kept")).Num(), 1);
+  EXPECT_EQ(GameScriptLibrary::CollectActorsWithTag(container, NameValue("Kept")).Num(), 1);
+}
+
 }  // namespace
