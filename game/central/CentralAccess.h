@@ -365,6 +365,9 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
                              uint8_t easing, uint8_t startFromView, uint8_t yawOnly, uint8_t runsWhilePaused,
                              uint8_t turnsController);
 
+// PlayerScreenOverlay::ResetViewingComponent on the context's overlay; nothing without one.
+void ResetContextOverlayViewingComponent(ObjectBase* context);
+
 // The character class tests the script library registers (GameCharacter.cpp, CharacterAiController.cpp).
 bool IsPlayerControlled(const ObjectBase* object);
 bool IsNotExemptCharacter(const ObjectBase* object);

@@ -2,6 +2,7 @@
 #include "game/central/CentralAccess.h"
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
@@ -164,4 +165,9 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
   if (!list) return;
   AddRotationEntry(list, turned, Rotation(pitch, yaw, roll), duration, easing, startFromView, yawOnly,
                    runsWhilePaused, turnsController);
+}
+
+void ResetContextOverlayViewingComponent(ObjectBase* context) {
+  if (!context || !context->GetWorld()) return;
+  if (PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context)) overlay->ResetViewingComponent();
 }

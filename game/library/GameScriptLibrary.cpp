@@ -74,6 +74,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("RecordActorInTrack", &GameScriptLibrary::RecordActorInTrack, {"Actor"})
       .Function("RecordKindAndFillMeter", &ScriptRecordKindAndFillMeter, {"Context", "Kind"})
       .Function("RemoveNameFromTrackSet", &GameScriptLibrary::RemoveNameFromTrackSet, {"Context", "Name"})
+      .Function("ResetOverlayViewingComponent", &ResetContextOverlayViewingComponent, {"Context"})
       .Function("ResetScreensUnlessMarked", &GameScriptLibrary::ResetScreensUnlessMarked, {"Context"})
       .Function("SelectCatalogEntry", &ScriptSelectCatalogEntry, {"Context", "Id"})
       .Function("SelectCatalogEntryForLevel", &GameScriptLibrary::SelectCatalogEntryForLevel,
