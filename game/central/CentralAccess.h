@@ -365,6 +365,9 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
                              uint8_t easing, uint8_t startFromView, uint8_t yawOnly, uint8_t runsWhilePaused,
                              uint8_t turnsController);
 
+// The control's handlers told of each character it takes (fired with the character).
+NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);
+
 // PlayerScreenOverlay::ResetViewingComponent on the context's overlay; nothing without one.
 void ResetContextOverlayViewingComponent(ObjectBase* context);
 

@@ -171,3 +171,7 @@ void ResetContextOverlayViewingComponent(ObjectBase* context) {
   if (!context || !context->GetWorld()) return;
   if (PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context)) overlay->ResetViewingComponent();
 }
+
+NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control) {
+  return control ? &control->ControlledCharacterHandlers : nullptr;
+}
