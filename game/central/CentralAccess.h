@@ -365,6 +365,10 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
                              uint8_t easing, uint8_t startFromView, uint8_t yawOnly, uint8_t runsWhilePaused,
                              uint8_t turnsController);
 
+// Whether the object is a PlayerCharacterAlt; whether it is a GameCharacter whose health is 0 or
+// below.
+bool IsPlayerCharacterAltObject(const ObjectBase* object);
+bool IsGameCharacterDead(const ObjectBase* object);
 // The control's handlers told of each character it takes (fired with the character).
 NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);
 

@@ -7,6 +7,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
@@ -174,4 +175,13 @@ void ResetContextOverlayViewingComponent(ObjectBase* context) {
 
 NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control) {
   return control ? &control->ControlledCharacterHandlers : nullptr;
+}
+
+bool IsPlayerCharacterAltObject(const ObjectBase* object) {
+  return ClassChainTest(object, PlayerCharacterAlt::StaticClass());
+}
+
+bool IsGameCharacterDead(const ObjectBase* object) {
+  const auto* character = CastObject<GameCharacter>(object);
+  return character && character->Health <= 0.0f;
 }
