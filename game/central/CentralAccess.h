@@ -334,3 +334,77 @@ ObjectBase* GetHubProgressCatalogObject(WorldHub* hub);
 // Whether the current level of the context's world is one of the two front-end maps (ignoring
 // case; the names are WorldHub.h's FrontEndMapNames); false without a world.
 bool IsCurrentMapOneOfTwo(const ObjectBase* context);
+
+// What the script library (game/library/GameScriptLibrary.h) asks of the upper folders
+// (ScriptLibraryAccess.cpp). Each does nothing (null, false, 0) without the object it needs.
+// ScreenManager::ShowPopup on the manager, its arguments in the manager's order.
+GameWidgetBase* ShowManagerPopup(ScreenManager* manager, const DynamicArray<WideText>& lines, float duration,
+                                 bool modal, const DynamicArray<NameValue>* keys, uint8_t notifyValue, float value,
+                                 int32_t zOrder, bool resumeContinuation, uint8_t layer, float holdTime,
+                                 bool pauseGame);
+// ScreenManager::CloseAllScreens, then ScreenManager::OpenDefaultMenu and, when the open menu is
+// then a NamedHandlerObject, its handler pair registered again.
+void CloseAllManagerScreens(ScreenManager* manager);
+void OpenManagerDefaultMenu(ScreenManager* manager);
+// ScreenManager::RecreateSideScreen (manager, 0, value) and ScreenManager::RecreateListPanel.
+GameWidgetBase* RecreateManagerSideScreen(ScreenManager* manager, float value);
+GameWidgetBase* RecreateManagerListPanel(ScreenManager* manager, const WideText& title, const WideText& body,
+                                         float value);
+// The program context's hint option (zero: hint popups are off) and its record-list index; the
+// options' defaults (hints on, list 0) without a context.
+int32_t GetProgramHintOption();
+int32_t GetProgramRecordListIndex();
+// The hub's condition-block and leave-level bytes; false for a null hub.
+bool IsHubConditionBlocked(WorldHub* hub);
+bool IsHubLeaveLevelSet(WorldHub* hub);
+// IsPlayerMainActive on the controlled character of the context's world's first local player
+// control; false without one.
+bool IsControlledCharacterMainActive(ObjectBase* context);
+// The catalogue variant (the key and number, or without a key the hub's saved level's variant of
+// that number) of the catalogue of the context's world's hub: its level name and number.
+bool FindContextCatalogueVariant(ObjectBase* context, NameValue key, int32_t number, NameValue& level,
+                                 int32_t& variantNumber);
+// The id of the first catalogue entry, in group and entry order, made from (level, number).
+bool FindContextCatalogueEntryId(ObjectBase* context, NameValue level, int32_t number, NameValue& id);
+// ProgressCatalog::FlatIndexOfEntry in the context's hub's catalogue (0 when the id is missing).
+bool ContextCatalogueFlatIndexOfEntry(ObjectBase* context, NameValue id, int32_t& index);
+// The name of the catalogue entry of that key in its named groups; false when there is none.
+bool FindContextCatalogueEntryName(ObjectBase* context, NameValue key, WideText& name);
+// KeyedMeterStore::Fill and KeyedMeterStore::SetValue on the context's meter store.
+void FillContextMeter(ObjectBase* context, NameValue meter);
+void SetContextMeterValue(ObjectBase* context, NameValue meter, float value);
+// The control's kind-recorded byte set to 1.
+void SetControlKindRecorded(LocalPlayerControl* control);
+// The registered hub's screens closed and the fixed level opened (absolute, no options).
+void LeaveToFixedLevel(WorldHub* hub, NameValue level);
+// SetObjectEntry and AddObjectEntryAtPlace on the context's list (GetPerObjectEntryList).
+void AddContextFloatEntry(ObjectBase* context, ObjectBase* owner, float* value, float from, float to, float duration,
+                          uint8_t easing, uint8_t runsWhilePaused);
+void AddContextPlacementEntry(ObjectBase* context, ObjectBase* actor, const Vector3& location, float duration,
+                              uint8_t easing);
+// The list's rotation entry (AddRotationEntry) on the context's list, for an actor.
+void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch, float yaw, float roll, float duration,
+                             uint8_t easing, uint8_t startFromView, uint8_t yawOnly, uint8_t runsWhilePaused,
+                             uint8_t turnsController);
+
+// Whether the object is a PlayerCharacterAlt; whether it is a GameCharacter whose health is 0 or
+// below.
+bool IsPlayerCharacterAltObject(const ObjectBase* object);
+bool IsGameCharacterDead(const ObjectBase* object);
+// The control's handlers told of each character it takes (fired with the character).
+NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);
+
+// PlayerScreenOverlay::ResetViewingComponent on the context's overlay; nothing without one.
+void ResetContextOverlayViewingComponent(ObjectBase* context);
+
+// The character class tests the script library registers (GameCharacter.cpp, CharacterAiController.cpp).
+bool IsPlayerControlled(const ObjectBase* object);
+bool IsNotExemptCharacter(const ObjectBase* object);
+bool IsPlayerMainActive(const ObjectBase* object);
+bool IsUntargetedPlayerCharacter(const ObjectBase* object);
+bool WorldRulesIsRunRules(const ObjectBase* context);
+bool IsGameCharacterDisabled(ObjectBase* character);
+// ObjectEntryAtTransform.h's adder, for the script library.
+void AddObjectEntryAtTransform(ObjectBase* context, ObjectBase* object, const Transform& transform,
+                               const Vector3& offset, float duration, uint8_t curveKind, uint8_t useViewRotation,
+                               uint8_t optionA);

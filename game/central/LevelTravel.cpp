@@ -12,6 +12,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SideScreenWidget.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+// The catalogue number road A's reopened fixed level is recorded with.
+constexpr int32_t kReopenEntryNumber = 8;
+
 // The save data of the context's state manager; null without a manager or data.
 GameSaveData* SaveDataOf(ObjectBase* context) {
   GameStateManager* manager = GetGameStateManager(context);
@@ -38,7 +42,11 @@ void ReopenLevel(ObjectBase* context, bool flag, const WideText& options) {
   WorldHub* registered = GetRegisteredWorldHub();
   if (registered && registered->ReopenFlag) {
     level = WideText(kReopenFixedLevel);
-    if (GameSaveData* save = SaveDataOf(context)) SetProgressCounter(save->TrackProgress, 1);
+    if (GameSaveData* save = SaveDataOf(context)) {
+      SetProgressCounter(save->TrackProgress, 1);
+      // The reopened level's catalogue entry becomes the track's current item.
+      GameScriptLibrary::EditSaveEntry(context, kReopenEntryNumber, NameValue(kReopenFixedLevel));
+    }
   }
   if (ScreenManager* manager = registered ? registered->GetScreenManager() : nullptr) manager->CloseAllScreens();
   OpenLevelByName(context, level.View(), flag, options.View());

@@ -498,6 +498,7 @@ PerObjectEntryList* LocalPlayerControl::GetEntryList() {
   if (entryList_) return entryList_;
   entryList_ = CreateComponent<PerObjectEntryList>(NameValue("PerObjectEntryList"));
   if (entryList_) entryList_->RegisterComponent();
+  ValueTweenList = entryList_;
   return entryList_;
 }
 

@@ -102,6 +102,7 @@ class LocalPlayerControl : public PlayerControl {
   // The value-tween list is the control's per-object entry list (GetEntryList), made on the first
   // frame and ticked as a component.
   PerObjectEntryList* ValueTweenList = nullptr;
+  uint8_t KindRecorded = 0;  // set when a run kind was recorded
   ObjectBase* EffectParameters = nullptr;
   DynamicArray<WeakObjectPtr<Actor>> NearestActors;  // at most four
   DynamicArray<WeakObjectPtr<GameCharacter>> DeadCharacters;

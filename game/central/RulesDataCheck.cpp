@@ -4,6 +4,7 @@
 
 #include "game/central/RunRules.h"
 #include "game/base/SpawnFromTemplates.h"
+#include "game/library/FixedDataPaths.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/assets/DataTable.h"
@@ -38,7 +39,11 @@ bool IsPlainFolderName(const std::u16string_view folder) {
 }
 
 const bool gRulesDataCheckSet =
-    (SetGameDataCheck([](std::vector<std::string>& problems) { CheckRulesData(problems); }), true);
+    (SetGameDataCheck([](std::vector<std::string>& problems) {
+       CheckRulesData(problems);
+       CheckFixedDataPaths(problems);
+     }),
+     true);
 
 }  // namespace
 

@@ -25,6 +25,8 @@
 #include "runtime/save/PlatformUserService.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/platform/CommandLine.h"
+#include "runtime/world/MapSwitch.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -186,6 +188,9 @@ void WorldHub::StartPlay() {
   }
   ScreenManager* manager = GetScreenManager();
   CloseNoticeScreen(manager);
+  // A level the run was started on with -map is played as it is.
+  std::u16string requested;
+  if (GetMapSwitchValue(requested) && EqualsNoCase(requested, GetCurrentLevelName(this, true))) return;
   // The level to travel to is the screen manager's; without a manager there is none to go to.
   if (manager) TravelToLevel(this, GetConfiguredLevelName(manager), true, WideText(), true);
 }

@@ -138,6 +138,10 @@ class WorldHub : public GameWideObjectBase {
   NameValue TravelTargetValue;
   NameValue LeftLevelName;
   uint8_t ReopenFlag = 0;
+  // While set, no progress condition is met; while set, recording a run kind leaves for the
+  // fixed level instead.
+  uint8_t ConditionBlockFlag = 0;
+  uint8_t LeaveLevelFlag = 0;
   // Where the player's character last fell: the surface below it (none when no level surface was
   // below) and the point hit there (kept from the last fall that found a surface).
   NameValue LastDeathSurfaceName;

@@ -11,10 +11,12 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/CommandLine.h"
+#include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/MapSwitch.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -87,12 +89,21 @@ void EngineObject::Start() {
   if (!world) return;
   world->playerControlClass = gPlayerControlClassKey.Find(PlayerControl::StaticClass(), "LogEngine");
   world->CreateLocalPlayer(0);  // a headless run has its one player, before the level's actors
-  const std::u16string map = GetDefaultMapName();
-  if (!map.empty()) {
-    const int32_t spawned = world->LoadMap(map);
-    if (spawned < 0) GW_LOG(LogWorld, Error, "the default map %s cannot be loaded", Utf16ToUtf8(map).c_str());
-    else GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(world->GetMapName()).c_str(), spawned);
+  // A level given with -map that does not load: one error line, and the default map instead.
+  std::u16string requested;
+  int32_t spawned = -1;
+  if (GetMapSwitchValue(requested)) {
+    spawned = world->LoadMap(requested);
+    if (spawned < 0)
+      GW_LOG(LogWorld, Error, "the level %s given with -map cannot be loaded; the default map is used",
+             QuoteForDisplay(requested).c_str());
   }
+  const std::u16string map = GetDefaultMapName();
+  if (spawned < 0 && !map.empty()) {
+    spawned = world->LoadMap(map);
+    if (spawned < 0) GW_LOG(LogWorld, Error, "the default map %s cannot be loaded", Utf16ToUtf8(map).c_str());
+  }
+  if (spawned >= 0) GW_LOG(LogWorld, Display, "level %s: %d actor(s)", Utf16ToUtf8(world->GetMapName()).c_str(), spawned);
   // The world's hub starts on the level before the world's play begins, and plays once it has.
   StartGameWideObject(world, WideText(world->GetMapName()), WideText());
   if (ViewportObject* viewport = GetViewportObject()) viewport->Hub.Set(world->GetGameWideOwner());

@@ -48,6 +48,9 @@ class SkeletalMeshComponent : public PlacedComponent {
   float verticalOffset = 0.0f;
   uint32_t bodyFlagWord = 0;
   uint32_t meshFlagWord = 0;
+  // Custom-depth drawing (outlines): whether the part is drawn into it, and its stencil value.
+  bool renderCustomDepth = false;
+  int32_t customDepthStencilValue = 0;
 
   // --- Body operations (recorded in order)
   void RefreshPhysicsState();

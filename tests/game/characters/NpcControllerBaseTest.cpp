@@ -364,7 +364,7 @@ TEST_F(NpcControllerBaseTest, PastSixtySixCountsEachCallDropsAnObjectEntryAheadO
   EXPECT_EQ(entry.placedObject.Get(), npc);
   EXPECT_EQ(entry.duration, 1.0f);
   EXPECT_EQ(entry.curveKind, 2);
-  EXPECT_EQ(entry.optionA, 0);
+  EXPECT_EQ(entry.runsWhilePaused, 0);
   const Vector3 expected = npc->GetLocation() + Vector3(0, NpcTuning::DropForwardOffset, NpcTuning::DropUpOffset);
   EXPECT_TRUE(entry.targetPlacement.GetLocation().Equals(expected, 1e-2f)) << entry.targetPlacement.GetLocation().y;
 }

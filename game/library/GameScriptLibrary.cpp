@@ -1,0 +1,98 @@
+#include "game/library/GameScriptLibrary.h"
+
+#include "game/base/KeyedMapReflection.h"
+#include "game/central/CentralAccess.h"
+#include "game/framework/GameWidgetBase.h"
+#include "runtime/math/Transform.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/DisplayText.h"
+
+namespace {
+
+// The shared helpers of other folders take const objects or return their own types; the script
+// side sees them through these.
+bool ScriptIsNotExemptCharacter(ObjectBase* object) { return IsNotExemptCharacter(object); }
+bool ScriptIsPlayerMainActive(ObjectBase* object) { return IsPlayerMainActive(object); }
+bool ScriptIsPlayerControlled(ObjectBase* object) { return IsPlayerControlled(object); }
+bool ScriptIsUntargetedPlayerCharacter(ObjectBase* object) { return IsUntargetedPlayerCharacter(object); }
+bool ScriptWorldRulesIsRunRules(ObjectBase* context) { return WorldRulesIsRunRules(context); }
+bool ScriptSelectCatalogEntry(ObjectBase* context, NameValue id) {
+  return GameScriptLibrary::SelectCatalogEntry(context, id) != nullptr;
+}
+ObjectBase* ScriptRecordKindAndFillMeter(ObjectBase* context, uint8_t kind) {
+  return LocalControlObject(GameScriptLibrary::RecordKindAndFillMeter(context, kind));
+}
+void ScriptAddObjectEntryAtTransform(ObjectBase* context, ObjectBase* actor, Transform target, Vector3 offset,
+                                     float duration, int32_t easing, uint8_t flag, int32_t secondFlag) {
+  AddObjectEntryAtTransform(context, actor, target, offset, duration, static_cast<uint8_t>(easing), flag,
+                            static_cast<uint8_t>(secondFlag & 0xFF));
+}
+void ScriptSetProcessFloat(float value) { GameScriptLibrary::SetProcessFloat(value); }
+void ScriptMakeKeyedTextFromText(DisplayText& out, DisplayText in) { GameScriptLibrary::MakeKeyedTextInto(out, in); }
+void ScriptRandomUnitVector(Vector3& out) { GameScriptLibrary::RandomUnitVector(out); }
+
+}  // namespace
+
+// Alphabetical, as the script side lists them.
+GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
+  d.Function("AddNameToTrackSet", &GameScriptLibrary::AddNameToTrackSet, {"Context", "Name"})
+      .Function("AddObjectEntryAtTransform", &ScriptAddObjectEntryAtTransform,
+                {"Context", "Actor", "Target", "Offset", "Duration", "Easing", "Flag", "SecondFlag"})
+      .Function("AddToKeyedMeter", &GameScriptLibrary::AddToKeyedMeterOfHub, {"Key", "Amount"})
+      .Function("BumpProgressCounterOf", &GameScriptLibrary::BumpProgressCounterOf, {"Context"})
+      .Function("CollectActorsWithTag", &GameScriptLibrary::CollectActorsWithTag, {"Context", "Tag"})
+      .Function("CollectChildrenOfClass", &GameScriptLibrary::CollectChildrenOfClass, {"Container", "Class", "Tag"})
+      .Function("CopySavedValueMap", &GameScriptLibrary::CopySavedValueMap, {"Context"})
+      .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
+      .Function("EditSaveEntry", &GameScriptLibrary::EditSaveEntry, {"Context", "Number", "Key"})
+      .Function("FormatDurationText", &GameScriptLibrary::FormatDurationText, {"Seconds"})
+      .Function("GetFiveByteValue", &GameScriptLibrary::GetFiveByteValue, {"Context", "Index"})
+      .Function("GetLevelScriptObjectOf", &GameScriptLibrary::GetLevelScriptObjectOf, {"Object"})
+      .Function("GetObjectShortName", &GameScriptLibrary::GetObjectShortName, {"Object", "Whole"})
+      .Function("GetProgressCounterOf", &GameScriptLibrary::GetProgressCounterOf, {"Context"})
+      .Function("GetProgressTrackOf", &GameScriptLibrary::GetProgressTrackOf, {"Context"})
+      .Function("HasFiveFirstListEntries", &GameScriptLibrary::HasFiveFirstListEntries, {"Context"})
+      .Function("HasLargeComponentC", &GameScriptLibrary::HasLargeComponentC, {"Actor"})
+      .Function("HasProgressByteOf", &GameScriptLibrary::HasProgressByteOf, {"Context", "Value"})
+      .Function("HasTrackObjectAOf", &GameScriptLibrary::HasTrackObjectAOf, {"Context", "Value"})
+      .Function("HasTrackObjectBOf", &GameScriptLibrary::HasTrackObjectBOf, {"Context", "Value"})
+      .Function("HasTrackObjectOf", &GameScriptLibrary::HasTrackObjectOf, {"Context", "Value"})
+      .Function("IsActorRecordedInTrack", &GameScriptLibrary::IsActorRecordedInTrack, {"Actor"})
+      .Function("IsGameCharacterDisabled", &IsGameCharacterDisabled, {"Object"})
+      .Function("IsNotExemptCharacter", &ScriptIsNotExemptCharacter, {"Object"})
+      .Function("IsPlayerControlled", &ScriptIsPlayerControlled, {"Object"})
+      .Function("IsPlayerMainActive", &ScriptIsPlayerMainActive, {"Object"})
+      .Function("IsProgressConditionMet", &GameScriptLibrary::IsProgressConditionMet, {"Context", "Condition"})
+      .Function("IsUntargetedPlayerCharacter", &ScriptIsUntargetedPlayerCharacter, {"Object"})
+      .Function("MakeKeyedTextFromText", &ScriptMakeKeyedTextFromText, {"Out", "In"})
+      .Function("MoveActorToLocation", &GameScriptLibrary::MoveActorToLocation,
+                {"Context", "Actor", "Location", "Duration", "Easing"})
+      .Function("PlaceDecalIfSpaced", &GameScriptLibrary::PlaceDecalIfSpaced,
+                {"Context", "HitLocation", "Normal", "Size", "Points", "Materials"})
+      .Function("ProjectPointOntoGround", &GameScriptLibrary::ProjectPointOntoGround, {"Context", "Point"})
+      .Function("RandomUnitVector", &ScriptRandomUnitVector, {"Out"})
+      .Function("RecordActorInTrack", &GameScriptLibrary::RecordActorInTrack, {"Actor"})
+      .Function("RecordKindAndFillMeter", &ScriptRecordKindAndFillMeter, {"Context", "Kind"})
+      .Function("RemoveNameFromTrackSet", &GameScriptLibrary::RemoveNameFromTrackSet, {"Context", "Name"})
+      .Function("ResetOverlayViewingComponent", &ResetContextOverlayViewingComponent, {"Context"})
+      .Function("ResetScreensUnlessMarked", &GameScriptLibrary::ResetScreensUnlessMarked, {"Context"})
+      .Function("SelectCatalogEntry", &ScriptSelectCatalogEntry, {"Context", "Id"})
+      .Function("SelectCatalogEntryForLevel", &GameScriptLibrary::SelectCatalogEntryForLevel,
+                {"Context", "Key", "Level"})
+      .Function("SetArrayElementEntry", &GameScriptLibrary::SetArrayElementEntry,
+                {"Context", "Values", "Index", "To", "Duration", "Easing", "Flag", "Owner"})
+      .Function("SetProcessFloat", &ScriptSetProcessFloat, {"Value"})
+      .Function("SetSaveFlagAndCount", &GameScriptLibrary::SetSaveFlagAndCount, {"Context", "Key"})
+      .Function("ShouldShowPopup", &GameScriptLibrary::ShouldShowPopup, {"Context", "Lines", "ShowOnce", "Unused"})
+      .Function("ShowCatalogEntryPanel", &GameScriptLibrary::ShowCatalogEntryPanel,
+                {"Context", "Key", "Value", "RequireNew"})
+      .Function("ShowPopupIfAllowed", &GameScriptLibrary::ShowPopupIfAllowed,
+                {"Context", "Lines", "Duration", "Flag", "Value", "ShowOnce", "Extra"})
+      .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
+      .Function("SpawnSizedVolumeActor", &GameScriptLibrary::SpawnSizedVolumeActor,
+                {"Context", "SizeName", "SizeNumber"})
+      .Function("TurnActorToRotation", &GameScriptLibrary::TurnActorToRotation,
+                {"Context", "Actor", "Target", "Duration", "Easing", "StartFromView", "YawOnly", "RunsWhilePaused",
+                 "TurnsController"})
+      .Function("WorldRulesIsRunRules", &ScriptWorldRulesIsRunRules, {"Context"});
+}

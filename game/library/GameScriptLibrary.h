@@ -1,0 +1,118 @@
+#pragma once
+// GameScriptLibrary: the game's static script functions. It holds no state and no object of it is
+// needed: every function takes what it needs, finds the central objects from its context object
+// (any object that lives in a world), acts and returns. The rules every function keeps:
+//  - quiet failure: a missing context, world, state manager, save data or an object of the wrong
+//    class gives false, 0, an empty text or null, and a command then changes nothing;
+//  - save after change: a function that writes into the save data requests a save on the same
+//    manager (the manager's throttle decides when the write happens);
+//  - values in, values out: texts and arrays passed by value belong to the callee, results are
+//    fresh copies.
+// Each function is registered by name in the Describe block (GameScriptLibrary.cpp); the families
+// live in the source files named after them.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/EventList.h"
+#include "core/WideText.h"
+#include "game/base/NameFloatMap.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/ObjectBase.h"
+
+class GameWidgetBase;
+class DisplayText;
+struct TwoTrackProgressRecord;
+class LocalPlayerControl;
+struct ClassRecord;
+
+// The meters M0 to M6 that RecordKindAndFillMeter fills, and the meter that counts the set save
+// flags (our choice of names).
+inline constexpr const char* kRunKindMeterNames[7] = {"KindMeter0", "KindMeter1", "KindMeter2", "KindMeter3",
+                                                      "KindMeter4", "KindMeter5", "KindMeter6"};
+inline constexpr const char* kSaveFlagCountMeter = "SaveFlagCount";
+
+class GameScriptLibrary : public ObjectBase {
+  GW_CLASS(GameScriptLibrary, ObjectBase)
+
+ public:
+  // --- Save data and progress (GameScriptLibraryProgress.cpp).
+  // The recorded-actor key: the running level's name (prefix stripped) followed by the actor's
+  // own name; the actor's name alone when the level name is empty.
+  static NameValue RecordedActorKey(ObjectBase* actor);
+  static void RecordActorInTrack(ObjectBase* actor);
+  static bool IsActorRecordedInTrack(ObjectBase* actor);
+  static int32_t CountRecordedActors(ObjectBase* context);
+  // The eight numbered progress conditions (any other number answers true unless blocked).
+  static bool IsProgressConditionMet(ObjectBase* context, uint8_t condition);
+  static bool HasProgressByteOf(ObjectBase* context, uint8_t value);
+  static bool HasTrackObjectAOf(ObjectBase* context, NameValue value);
+  static bool HasTrackObjectBOf(ObjectBase* context, NameValue value);
+  static bool HasTrackObjectOf(ObjectBase* context, NameValue value);
+  static uint8_t GetProgressTrackOf(ObjectBase* context);
+  static bool HasFiveFirstListEntries(ObjectBase* context);
+  static uint8_t GetFiveByteValue(ObjectBase* context, uint8_t index);
+  static int32_t GetProgressCounterOf(ObjectBase* context);
+  static void BumpProgressCounterOf(ObjectBase* context);
+  static NameFloatMap CopySavedValueMap(ObjectBase* context);
+  // Makes the catalogue variant (by key and number; without a key, the hub's saved level's
+  // variant of that number) the active track's current item, opens the catalogue entry of
+  // (its level, number) or of the nearest lower number, and requests a save.
+  static void EditSaveEntry(ObjectBase* context, int32_t number, NameValue key);
+
+  // --- Popups and the screens the library opens (GameScriptLibraryPopups.cpp).
+  // Whether a popup of these lines may show now; a show-once popup that may show is marked in
+  // list C of the active track. Does not take the lines.
+  static bool ShouldShowPopup(ObjectBase* context, const DynamicArray<WideText>& lines, uint8_t showOnce,
+                              uint8_t unused);
+  // The one entry for popups: ShouldShowPopup, then the screen manager's popup on layer 7; each
+  // line of a popup that passes is also written to the log.
+  static GameWidgetBase* ShowPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines, float duration,
+                                            uint8_t flag, float value, uint8_t showOnce, int32_t extra);
+  static GameWidgetBase* ShowCatalogEntryPanel(ObjectBase* context, NameValue key, float value, uint8_t requireNew);
+  static void ShowSideScreen(ObjectBase* context, float value);
+  static void AddNameToTrackSet(ObjectBase* context, NameValue name);
+  static void RemoveNameFromTrackSet(ObjectBase* context, NameValue name);
+  static void ResetScreensUnlessMarked(ObjectBase* context);
+  // Broadcast with each name AddNameToTrackSet adds.
+  static EventList<NameValue>& TrackNameAddedEvent();
+
+  // --- Catalogue selection, run kinds, save flags, meters and small statics
+  // (GameScriptLibraryStatics.cpp).
+  static TwoTrackProgressRecord* SelectCatalogEntry(ObjectBase* context, NameValue id);
+  static void SelectCatalogEntryForLevel(ObjectBase* context, NameValue key, int32_t level);
+  static LocalPlayerControl* RecordKindAndFillMeter(ObjectBase* context, uint8_t kind);
+  static void SetSaveFlagAndCount(ObjectBase* context, uint8_t key);
+  static void AddToKeyedMeterOfHub(NameValue key, float amount);
+  static DisplayText& MakeKeyedTextInto(DisplayText& out, const DisplayText& in);
+  static Vector3& RandomUnitVector(Vector3& out);
+  // Places a decal of a random one of the materials at the hit location unless an earlier point
+  // lies too near (the point is then not recorded); above 20 the caller's size shrinks by 2.
+  static bool PlaceDecalIfSpaced(ObjectBase* context, Vector3 hitLocation, Vector3 normal, float& size,
+                                 DynamicArray<Vector3>& points, DynamicArray<ObjectBase*> materials);
+
+  // --- Characters, the world and utilities (GameScriptLibraryUtility.cpp).
+  static WideText FormatDurationText(int32_t seconds);
+  static void AppendHexByte(uint8_t value, WideText& text);
+  static NameValue GetObjectShortName(ObjectBase* object, bool whole);
+  static void SetProcessFloat(float value);
+  static float ProcessFloatValue;
+  static void SetArrayElementEntry(ObjectBase* context, DynamicArray<float>& values, int32_t index, float to,
+                                   float duration, int32_t easing, uint8_t flag, ObjectBase* owner);
+  static void MoveActorToLocation(ObjectBase* context, ObjectBase* actor, Vector3 location, float duration,
+                                  int32_t easing);
+  static void TurnActorToRotation(ObjectBase* context, ObjectBase* actor, Rotation target, float duration,
+                                  int32_t easing, bool startFromView, bool yawOnly, int32_t runsWhilePaused,
+                                  int32_t turnsController);
+  static DynamicArray<ObjectBase*> CollectActorsWithTag(ObjectBase* context, NameValue tag);
+  static bool HasLargeComponentC(ObjectBase* actor);
+  // The actors attached to the container that are of the class and, with a tag, carry it.
+  static DynamicArray<ObjectBase*> CollectChildrenOfClass(ObjectBase* container, ClassRecord* cls, NameValue tag);
+  // An OutsideBaseActorA at the context's level piece: its box scaled to (e, e, a fixed height),
+  // e from the size number (above 0) or from the size name; null without a world.
+  static ObjectBase* SpawnSizedVolumeActor(ObjectBase* context, WideText sizeName, float sizeNumber);
+  // The level piece's script object of the level that holds the object; null otherwise.
+  static ObjectBase* GetLevelScriptObjectOf(ObjectBase* object);
+  static bool ProjectPointOntoGround(ObjectBase* context, Vector3& point);
+};

@@ -1,0 +1,98 @@
+// The props with named parts: their defaults, the path ride's ends and the sized zone volume.
+#include <gtest/gtest.h>
+
+#include "game/library/GameScriptLibrary.h"
+#include "game/library/ComponentA.h"
+#include "game/library/LargeComponentC.h"
+#include "game/library/OutsideBaseActorA.h"
+#include "game/library/PartsActorG.h"
+#include "game/library/TimedPartActor.h"
+#include "game/library/TwoEventPartActor.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/PathPart.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+TEST(PropActors, TheTimedPartActorStartsAtStageFiveWithItsBodyAsRoot) {
+  TestWorld test;
+  auto* actor = test.Spawn<TimedPartActor>();
+  EXPECT_EQ(actor->Stage, 5);
+  EXPECT_EQ(actor->Interval, 0.4f);
+  EXPECT_EQ(actor->Armed, 1);
+  EXPECT_EQ(actor->GetRootComponent(), actor->Body);
+  EXPECT_FALSE(actor->Body->collisionEnabled);
+}
+
+TEST(PropActors, ASwitchedOffTwoEventActorBindsNothing) {
+  TestWorld test;
+  auto* on = test.Spawn<TwoEventPartActor>();
+  EXPECT_EQ(on->HoldTime, 3.0f);
+  ActorSpawnParameters params;
+  params.prepare = [](Actor& actor) { static_cast<TwoEventPartActor&>(actor).StageState = TwoEventPartActor::kSwitchedOff; };
+  auto* off = test.Spawn<TwoEventPartActor>(Transform(), params);
+  test.BeginPlay();
+  EXPECT_EQ(on->InteractionOn, 1);
+  EXPECT_GT(on->Trigger->onBeginOverlap.GetCount(), 0);
+  EXPECT_EQ(off->InteractionOn, 0);
+  EXPECT_EQ(off->Trigger->onBeginOverlap.GetCount(), 0);
+}
+
+TEST(PropActors, ThePathRidesEndsSitAtThePathsEndsAndATieGivesTheSecond) {
+  TestWorld test;
+  auto* ride = test.Spawn<PartsActorG>();
+  ride->Path->points.Add(Vector3(0, 0, 0));
+  ride->Path->points.Add(Vector3(400, 0, 0));
+  test.BeginPlay();
+  EXPECT_TRUE(ride->SecondEnd->GetWorldLocation().Equals({400, 0, 0}));
+  EXPECT_EQ(ride->GetNearerEnd(Vector3(100, 0, 0)), ride->FirstEnd);
+  EXPECT_EQ(ride->GetNearerEnd(Vector3(350, 0, 0)), ride->SecondEnd);
+  EXPECT_EQ(ride->GetNearerEnd(Vector3(200, 50, 0)), ride->SecondEnd);
+}
+
+TEST(PropActors, ASizedVolumeNeverGetsANegativeExtent) {
+  TestWorld test;
+  Actor* context = test.Spawn<Actor>();
+  struct Case {
+    const char16_t* name;
+    float number;
+    float scale;  // of the box in x
+  };
+  const Case cases[] = {{u"", 6.5f, 5.0f}, {u"", 0.5f, 0.0f}, {u"Large", 0.0f, 4.0f}, {u"Other", 0.0f, 1.0f}};
+  for (const Case& c : cases) {
+    auto* volume = CastObject<OutsideBaseActorA>(GameScriptLibrary::SpawnSizedVolumeActor(context, WideText(c.name), c.number));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetVolumeBox()->GetWorldTransform().scale.x, c.scale) << c.number;
+  }
+  EXPECT_EQ(GameScriptLibrary::SpawnSizedVolumeActor(nullptr, WideText(), 3.0f), nullptr);
+}
+
+TEST(PropActors, ALargeComponentSharesItsLookAndTheLibraryFindsIt) {
+  TestWorld test;
+  Actor* plain = test.Spawn<Actor>();
+  EXPECT_FALSE(GameScriptLibrary::HasLargeComponentC(plain));
+  auto* large = plain->CreateComponent<LargeComponentC>();
+  EXPECT_TRUE(GameScriptLibrary::HasLargeComponentC(plain));
+  ASSERT_TRUE(large->SharedObject);
+  EXPECT_EQ(plain->CreateComponent<LargeComponentC>()->SharedObject.Get(), large->SharedObject.Get());
+  EXPECT_FALSE(GameScriptLibrary::HasLargeComponentC(nullptr));
+  auto* point = plain->CreateComponent<ComponentA>();
+  EXPECT_TRUE(point->PointName.IsNone());
+  EXPECT_EQ(point->Used, 0);
+}
+
+TEST(PropActors, ChildrenAreCollectedByClassAndTag) {
+  TestWorld test;
+  auto* container = test.Spawn<TimedPartActor>();
+  auto* tagged = test.Spawn<TimedPartActor>();
+  auto* plain = test.Spawn<OutsideBaseActorA>();
+  tagged->tags.Add(NameValue("Kept"));
+  for (Actor* child : {static_cast<Actor*>(tagged), static_cast<Actor*>(plain)})
+    child->AttachToActor(container, AttachmentRules::KeepWorld());
+  EXPECT_EQ(GameScriptLibrary::CollectChildrenOfClass(container, Actor::StaticClass(), NameValue()).Num(), 2);
+  EXPECT_EQ(GameScriptLibrary::CollectChildrenOfClass(container, TimedPartActor::StaticClass(), NameValue()).Num(), 1);
+  EXPECT_EQ(GameScriptLibrary::CollectChildrenOfClass(container, Actor::StaticClass(), NameValue("Kept")).Num(), 1);
+  EXPECT_EQ(GameScriptLibrary::CollectActorsWithTag(container, NameValue("Kept")).Num(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Black-box runs of -map: the prop yard (every prop class placed) plays its frames, and a level
+// that does not load falls back to the default map with one error line.
+#include "GridwalkProcess.h"
+#include "LaunchTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PropYardRunTest : testing::Test {
+  TempDir folder;
+  GridwalkResult Run(const std::vector<std::string>& arguments) { return RunGridwalk(arguments, folder.Path()); }
+};
+
+TEST_F(PropYardRunTest, ThePropYardPlaysWithoutAnError) {
+  const GridwalkResult run = Run({"-map=PropYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=300"});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, testing::HasSubstr("level PropYard: 9 actor(s)"));
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("level Start")));
+}
+
+TEST_F(PropYardRunTest, ALevelThatDoesNotLoadGivesTheDefaultMap) {
+  const GridwalkResult run = Run({"-map=NoSuchLevel", "-console", "-fixed-dt=0.1", "-frames=5"});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, testing::HasSubstr("the level NoSuchLevel given with -map cannot be loaded"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level Start: 18 actor(s)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropYardRunTest, CheckDataNamesTheFileOfAMissingFixedPathObject) {
+  const std::filesystem::path shipped = std::filesystem::path(GW_SOURCE_DIR) / "data";
+  const std::filesystem::path copy = folder.Path() / "data";
+  std::filesystem::copy(shipped, copy, std::filesystem::copy_options::recursive);
+  const std::filesystem::path missing = copy / "materials" / "LargeComponentLook.json";
+  std::filesystem::remove(missing);
+  const GridwalkResult bad = Run({"tool=check-data", "-data-dir=" + copy.string()});
+  EXPECT_EQ(bad.code, 1) << bad.out << bad.err;
+  EXPECT_THAT(bad.out, testing::HasSubstr(missing.string() + ": missing (loaded by a fixed path)"));
+}
+
+}  // namespace
