@@ -28,9 +28,14 @@
 #include "runtime/world/WorldQueries.h"
 
 namespace {
-// The actors of a class known by name; none when no such class is part of the program.
+// Adds the actors of a class known by name to `out` (the world query replaces its list, so it
+// fills one of its own); none when no such class is part of the program.
 void CollectActorsOfNamedClass(const ObjectBase* context, const char16_t* className, std::vector<Actor*>& out) {
-  if (ClassRecord* cls = FindClassByName(std::u16string_view(className))) CollectWorldActorsOfClass(context, cls, out);
+  ClassRecord* cls = FindClassByName(std::u16string_view(className));
+  if (!cls) return;
+  std::vector<Actor*> ofClass;
+  CollectWorldActorsOfClass(context, cls, ofClass);
+  out.insert(out.end(), ofClass.begin(), ofClass.end());
 }
 }  // namespace
 

@@ -89,13 +89,13 @@ void EngineObject::Start() {
   if (!world) return;
   world->playerControlClass = gPlayerControlClassKey.Find(PlayerControl::StaticClass(), "LogEngine");
   world->CreateLocalPlayer(0);  // a headless run has its one player, before the level's actors
-  // A level given with -map that does not load: one error line, and the default map instead.
+  // A level given with -map that does not load: one error line, and the run starts as without it.
   std::u16string requested;
   int32_t spawned = -1;
   if (GetMapSwitchValue(requested)) {
     spawned = world->LoadMap(requested);
     if (spawned < 0)
-      GW_LOG(LogWorld, Error, "the level %s given with -map cannot be loaded; the default map is used",
+      GW_LOG(LogWorld, Error, "the level %s given with -map cannot be loaded; the run starts as without it",
              QuoteForDisplay(requested).c_str());
   }
   const std::u16string map = GetDefaultMapName();

@@ -21,10 +21,10 @@ TEST_F(PropYardRunTest, ThePropYardPlaysWithoutAnError) {
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("level Start")));
 }
 
-TEST_F(PropYardRunTest, ALevelThatDoesNotLoadGivesTheDefaultMap) {
-  const GridwalkResult run = Run({"-map=NoSuchLevel", "-console", "-fixed-dt=0.1", "-frames=5"});
+TEST_F(PropYardRunTest, ALevelThatDoesNotLoadGivesTheStartLevel) {
+  const GridwalkResult run = Run({"-map=NoSuchLevel", "-console", "-fixed-dt=0.1", "-frames=10"});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("the level NoSuchLevel given with -map cannot be loaded"));
+  EXPECT_THAT(run.out, testing::HasSubstr("the level \"NoSuchLevel\" given with -map cannot be loaded; the run starts as without it"));
   EXPECT_THAT(run.out, testing::HasSubstr("level Start: 18 actor(s)"));
 }
 
