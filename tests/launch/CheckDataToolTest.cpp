@@ -25,8 +25,9 @@ struct CheckDataToolTest : testing::Test {
     fs::copy(fs::path(GW_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
   }
   GridwalkResult Check() {
-    // A file that blocks the checker ends the run here: 5 s is far beyond any check.
-    return RunGridwalk({"tool=check-data", "-data-dir=" + data.string()}, folder.Path(), 5);
+    // A file that blocks the checker ends the run here. The bound only ends a run that would never
+    // end: a whole check under AddressSanitizer on a busy machine takes several seconds.
+    return RunGridwalk({"tool=check-data", "-data-dir=" + data.string()}, folder.Path(), 60);
   }
   void Write(const std::string& file, const std::string& text) {
     fs::remove(data / file);

@@ -169,7 +169,8 @@ TEST_F(HostileDataTest, ATableOfManyBadRowsListsTheFirstProblemsAndCountsTheRest
   std::string rows = "[";
   for (int i = 0; i < 200000; ++i) rows += i ? ",1" : "1";
   Write("tables/RulesTable.json", rows + "]");
-  const GridwalkResult run = Run({"tool=layout", "-row=1"});
+  // Not a hang case: 200,000 rows parsed and checked under AddressSanitizer on a busy machine.
+  const GridwalkResult run = Run({"tool=layout", "-row=1"}, kCheckBoundSeconds);
   EXPECT_NE(run.code, -1000);
   const std::string all = run.out + run.err;
   size_t listed = 0;
