@@ -8,6 +8,7 @@
 #include "core/DynamicArray.h"
 #include "game/central/TimedTextEntry.h"
 #include "game/central/WorldLabel.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 
@@ -64,22 +65,22 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   bool ShowSubLevelPanel = false;
   float SubLevelScroll = 0.0f;
   ObjectBase* MarkerTexture = nullptr;
-  ScreenManager* OverlayScreens = nullptr;
+  WeakObjectPtr<ScreenManager> OverlayScreens;
   DynamicArray<TimedTextEntry> TimedTextEntries;
   DynamicArray<WorldLabel> WorldLabels;
-  LocalPlayerControl* CachedControl = nullptr;
+  WeakObjectPtr<LocalPlayerControl> CachedControl;
   bool ShowNpcLabels = false;
   bool ShowModulePoint = false;
   bool ShowActorLabels = false;
   int32_t Reserved1[3] = {0, 0, 0};
   ObjectBase* MapMaterial = nullptr;
-  ObjectBase* MapMaterialInstance = nullptr;
+  WeakObjectPtr<ObjectBase> MapMaterialInstance;
   uint8_t Reserved2 = 0;
   bool HubLevelFlag = false;
   bool LevelNameFlag = false;
   float MapScale = 0.5f;
-  ObjectBase* MapRenderTarget = nullptr;
-  Widget* PauseLayer = nullptr;
+  WeakObjectPtr<ObjectBase> MapRenderTarget;
+  WeakObjectPtr<Widget> PauseLayer;
   uint64_t Reserved3 = 0;
 
   // The start of play (the control runs it once it made the overlay): the hub's level flag, the
@@ -91,7 +92,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void Show(ObjectBase* playerControl) override;
   void Hide(ObjectBase* playerControl) override;
   void CallShowOrHide(bool show);
-  InputComponent* GetInputComponent() const { return input_; }
+  InputComponent* GetInputComponent() const;
 
   // The menu input handlers; each does nothing without a screen manager.
   void OnEscape();
@@ -134,5 +135,5 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   LocalPlayerControl* Control();
   void BindMenuInput();
   WeakObjectRef owningControl_;
-  InputComponent* input_ = nullptr;
+  WeakObjectPtr<InputComponent> input_;
 };
