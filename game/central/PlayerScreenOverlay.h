@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
+#include "game/central/StatusLineMap.h"
 #include "game/central/TimedTextEntry.h"
 #include "game/central/WorldLabel.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 
+class DrawableRenderTarget;
 class InputComponent;
 class LocalPlayerControl;
 class PlayerControl;
@@ -22,6 +24,36 @@ class Widget;
 // values handed to the viewing component when the overlay resets it.
 inline constexpr char kMainWidgetClassName[] = "MainWidget";
 inline constexpr float kOverlayTextScale = 1.0f;
+
+// The draw pass's constants (our choices; one may serve several roles).
+namespace OverlayDraw {
+inline constexpr float kCentring = 0.5f;             // K: an item of width w centred on x is drawn at x - w K
+inline constexpr float kTextScale = kOverlayTextScale;  // c: text measure, status outline offset, label scale
+inline constexpr float kStatusLineScale = 1.0f;
+inline constexpr float kStatusTopMargin = 40.0f;
+inline constexpr float kLineGap = 4.0f;               // g
+inline constexpr float kStatusRefreshSeconds = 2.0f;
+inline constexpr float kMarkerHeight = 120.0f;        // above the character's root
+inline constexpr float kMarkerSizeFactorA = 1.0f / 720.0f;
+inline constexpr float kMarkerSizeFactorB = 0.5f;
+inline constexpr float kMarkerMinimumSize = 0.25f;
+inline constexpr float kMapConstant = 8.0f;           // R: the map position radius, a line width factor
+inline constexpr float kMapLineWidthFactor = 1.0f / 576.0f;  // 10 pixels at a height of 720
+inline constexpr float kRecentRenderSeconds = 0.2f;
+inline constexpr char kPauseLayerClassName[] = "PauseLayer";
+inline constexpr char kMapTextureParameter[] = "MapTexture";
+// The status lines' fixed texts: a line is "<label>  [in <group>: <count> / <target>]..." with
+// one bracket per group.
+inline constexpr char16_t kPieceStart[] = u"[in ";  // P1 (4)
+inline constexpr char16_t kPieceCount[] = u": ";    // P2 (2)
+inline constexpr char16_t kPieceOf[] = u" / ";      // P3 (3)
+inline constexpr char16_t kPieceEnd[] = u"]";       // P4 (1)
+inline constexpr char16_t kSavedCountA[] = u"Levels complete ";  // Q1 (16)
+inline constexpr char16_t kSavedCountAEnd[] = u" ";              // Q2 (1)
+inline constexpr char16_t kSavedCountB[] = u"Items gathered ";   // Q3 (15)
+inline constexpr char16_t kSavedCountBEnd[] = u" ";              // Q4 (1)
+inline constexpr char16_t kLineJoin[] = u"  ";                   // S (2)
+}  // namespace OverlayDraw
 
 // The menu navigation bindings of the overlay's input component (our choice of names).
 namespace OverlayInputNames {
@@ -62,6 +94,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   bool ShowMapView = true;
   bool ShowPlayerMarker = true;
   bool ShowStatusLines = false;
+  StatusLineMap StatusLines;
   bool ShowSubLevelPanel = false;
   float SubLevelScroll = 0.0f;
   ObjectBase* MarkerTexture = nullptr;
@@ -125,6 +158,21 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // manager's popups hold it paused.
   bool IsPauseLayerWanted() const;
 
+  // The frame's draw pass: status lines, pause layer, picture, map view, player marker, the
+  // entry lists and world labels, in this order.
+  void DrawOverlay(DrawSurface& surface) override;
+  // What the map render target draws when it is redrawn: its background.
+  void DrawMapView(DrawableRenderTarget& target, int32_t width, int32_t height);
+  // Seconds until the status lines are rebuilt, shared by every overlay of the process.
+  static float StatusRefreshTimer;
+  // One group's piece of a status line: the group's name and the first count, the second when
+  // above 0.
+  static WideText MakeStatusPiece(const WideText& groupName, int32_t first, int32_t second);
+
+  // Remove count entries at index (their texts go with them); with shrink the storage is fitted.
+  static void RemoveTextEntries(DynamicArray<TimedTextEntry>& list, int32_t index, int32_t count, bool shrink);
+  static void RemoveWorldLabels(DynamicArray<WorldLabel>& list, int32_t index, int32_t count, bool shrink);
+
   // Sets done on every entry the object owns; assigns the text to every entry the object owns.
   void MarkEntryDone(const ObjectBase* owner);
   void SetEntryText(const ObjectBase* owner, DisplayText text);
@@ -134,6 +182,13 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
  private:
   LocalPlayerControl* Control();
   void BindMenuInput();
+  void DrawStatusLines(DrawSurface& surface);
+  void RebuildStatusLines();
+  void DrawPauseLayer(DrawSurface& surface, LocalPlayerControl* control);
+  void DrawPicture(DrawSurface& surface, WidgetVector2 viewport);
+  void DrawMapLayer(DrawSurface& surface, LocalPlayerControl* control, WidgetVector2 viewport);
+  void DrawPlayerMarker(DrawSurface& surface);
+  void DrawEntries(DrawSurface& surface);
   WeakObjectRef owningControl_;
   WeakObjectPtr<InputComponent> input_;
 };

@@ -1,0 +1,259 @@
+// The overlay's draw pass: every layer the game puts over the 3D view by itself.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/PlayerScreenOverlay.h"
+#include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/characters/GameCharacter.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/object/Objects.h"
+#include "runtime/render/DrawableRenderTarget.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/render/TextureAsset.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/DrawSurface.h"
+#include "runtime/ui/UserWidget.h"
+#include "runtime/ui/Widget.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+float PlayerScreenOverlay::StatusRefreshTimer = 0.0f;
+
+namespace {
+using namespace OverlayDraw;
+
+constexpr LinearColour kBlack{0, 0, 0, 1};
+constexpr LinearColour kWhite{1, 1, 1, 1};
+// The tint of the picture and of the map lines; the same the viewing object is reset to.
+constexpr LinearColour kTint{1, 1, 1, 1};
+constexpr LinearColour kMapBackground{0.05f, 0.08f, 0.1f, 0.6f};
+constexpr LinearColour kPlayerMarkerColour{1, 0.85f, 0.2f, 1};
+constexpr WidgetVector2 kUnitPosition{0, 0};
+constexpr WidgetVector2 kUnitSize{1, 1};
+
+WideText Decimal(int32_t value) { return WideText::FromUtf8(std::to_string(value)); }
+
+World* WorldOf(const ObjectBase* object) { return object ? object->GetWorld() : nullptr; }
+
+// A widget of the class for the world-context object, kept only when it is a user widget.
+Widget* CreateWidgetOfClassChecked(ObjectBase* worldContext, ClassRecord* cls) {
+  Widget* widget = cls ? CreateWidgetOfClass(cls, 0, worldContext, nullptr) : nullptr;
+  return widget && widget->IsA<UserWidget>() ? widget : nullptr;
+}
+
+template <class T>
+void RemoveFromList(DynamicArray<T>& list, int32_t index, int32_t count, bool shrink) {
+  if (index < 0 || count <= 0 || index >= list.Num()) return;
+  list.RemoveAt(index, std::min(count, list.Num() - index));
+  if (!shrink) return;
+  DynamicArray<T> fitted;
+  fitted.Reserve(list.Num());
+  for (T& item : list) fitted.Add(std::move(item));
+  list = std::move(fitted);
+}
+}  // namespace
+
+void PlayerScreenOverlay::RemoveTextEntries(DynamicArray<TimedTextEntry>& list, int32_t index, int32_t count, bool shrink) {
+  RemoveFromList(list, index, count, shrink);
+}
+
+void PlayerScreenOverlay::RemoveWorldLabels(DynamicArray<WorldLabel>& list, int32_t index, int32_t count, bool shrink) {
+  RemoveFromList(list, index, count, shrink);
+}
+
+void PlayerScreenOverlay::DrawOverlay(DrawSurface& surface) {
+  ScreenOverlayBase::DrawOverlay(surface);
+  const WidgetVector2 viewport = surface.GetViewportSize();
+  World* world = GetWorld();
+  LocalPlayerControl* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr;
+  if (ShowStatusLines) DrawStatusLines(surface);
+  if (control) {
+    DrawPauseLayer(surface, control);
+    DrawPicture(surface, viewport);
+    DrawMapLayer(surface, control, viewport);
+  }
+  DrawPlayerMarker(surface);
+  DrawEntries(surface);
+}
+
+WideText PlayerScreenOverlay::MakeStatusPiece(const WideText& groupName, int32_t first, int32_t second) {
+  WideText piece(kPieceStart);
+  piece += groupName.View();
+  piece += kPieceCount;
+  piece += Decimal(first).View();
+  if (second > 0) {
+    piece += kPieceOf;
+    piece += Decimal(second).View();
+  }
+  piece += kPieceEnd;
+  return piece;
+}
+
+void PlayerScreenOverlay::RebuildStatusLines() {
+  StatusLines.Empty();
+  for (int32_t i = 0; i < 4; ++i) {
+    ProgressCatalog* catalogue = GetProgressCatalog();
+    if (!catalogue) continue;
+    const NameValue name = catalogue->NameAtIndex(i);
+    DynamicArray<StatusLine> records;
+    catalogue->BuildStatusText(records, name);
+    const WideText nameText = name.ToText();
+    for (const StatusLine& record : records) {
+      const WideText piece = MakeStatusPiece(nameText, record.Current, record.Target);
+      const int32_t existing = StatusLines.Find(record.Label);
+      if (existing < 0) StatusLines.AddPair(record.Label, piece);
+      else StatusLines[existing].Value += piece.View();
+    }
+  }
+  if (GameStateManager* state = GetGameStateManager(this); state && state->GetSaveData()) {
+    int32_t first = 0, second = 0;
+    CountKeyedProgressWhere(*state->GetSaveData(), first, second, false);
+    WideText a(kSavedCountA);
+    a += Decimal(first).View();
+    a += kSavedCountAEnd;
+    StatusLines.AddKey(std::move(a));
+    WideText b(kSavedCountB);
+    b += Decimal(second).View();
+    b += kSavedCountBEnd;
+    StatusLines.AddKey(std::move(b));
+  }
+}
+
+void PlayerScreenOverlay::DrawStatusLines(DrawSurface& surface) {
+  if (StatusRefreshTimer > 0.0f) {
+    const World* world = GetWorld();
+    StatusRefreshTimer -= world ? static_cast<float>(world->GetDeltaSeconds()) : 0.0f;
+  } else {
+    StatusRefreshTimer = kStatusRefreshSeconds;
+    RebuildStatusLines();
+  }
+  FontAsset* font = DrawSurface::GetOverlayFontA();
+  float y = kStatusTopMargin;
+  for (const StatusLineMap::Element& element : StatusLines) {
+    WideText line(element.Key);
+    line += kLineJoin;
+    line += element.Value.View();
+    const WidgetVector2 size = surface.MeasureText(line.View(), font, kTextScale);
+    const float x = surface.GetViewportSize().X * kCentring - size.X * kCentring;
+    surface.SetColour(kBlack);
+    surface.DrawText(line.View(), font, {x + kTextScale, y + kTextScale}, kStatusLineScale);
+    surface.DrawText(line.View(), font, {x - kTextScale, y - kTextScale}, kStatusLineScale);
+    surface.SetColour(kWhite);
+    surface.DrawText(line.View(), font, {x, y}, kStatusLineScale);
+    y += size.Y + kLineGap;
+  }
+}
+
+void PlayerScreenOverlay::DrawPauseLayer(DrawSurface&, LocalPlayerControl* control) {
+  if (IsPauseLayerWanted()) {
+    if (PauseLayer) return;
+    ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(kPauseLayerClassName));
+    Widget* layer = CreateWidgetOfClassChecked(GetWorld(), cls);
+    if (!layer) return;  // tried again next frame
+    PauseLayer = layer;
+    layer->AddToScreen(-1);
+    return;
+  }
+  if (Widget* layer = PauseLayer.Get()) layer->RemoveWidgetFromParent();
+  PauseLayer = nullptr;
+}
+
+void PlayerScreenOverlay::DrawPicture(DrawSurface& surface, WidgetVector2 viewport) {
+  auto* texture = CastObject<TextureAsset>(PictureTexture);
+  if (!ShowPicture || !texture) return;
+  const WidgetVector2 textureSize = DrawSurface::GetTextureSize(texture);
+  if (textureSize.Y <= 0.0f) return;  // no height to scale by
+  const WidgetVector2 size{textureSize.X * viewport.Y / textureSize.Y, viewport.Y};
+  const WidgetVector2 position{viewport.X * kCentring - size.X * kCentring, 0};
+  surface.DrawScreenItem(texture, position, size, kUnitPosition, kUnitSize, kTint, 2, 0, {kCentring, kCentring});
+}
+
+void PlayerScreenOverlay::DrawMapLayer(DrawSurface& surface, LocalPlayerControl* control, WidgetVector2 viewport) {
+  if (control->HelperMode == 0 || !ShowMapView) return;
+  auto* target = CastObject<DrawableRenderTarget>(MapRenderTarget.Get());
+  if (!target) {
+    MapLineWidth = viewport.Y * kMapConstant * kMapLineWidthFactor;
+    target = CreateObject<DrawableRenderTarget>(this);
+    if (!target) return;
+    target->InitSize(static_cast<int32_t>(MapScale * viewport.X), static_cast<int32_t>(MapScale * viewport.Y));
+    MapRenderTarget = target;
+    const WeakObjectPtr<PlayerScreenOverlay> self(this);
+    target->AddDrawHandler([self](DrawableRenderTarget& drawn, int32_t width, int32_t height) {
+      if (PlayerScreenOverlay* overlay = self.Get()) overlay->DrawMapView(drawn, width, height);
+    });
+    if (auto* instance = CastObject<MaterialVariant>(MapMaterialInstance.Get()))
+      instance->SetNamedTexture(NameValue(kMapTextureParameter), target);
+    return;  // drawn from the next frame on
+  }
+  target->UpdateResource();
+  surface.DrawMaterialRect(CastObject<MaterialVariant>(MapMaterialInstance.Get()), kUnitPosition, viewport);
+}
+
+void PlayerScreenOverlay::DrawMapView(DrawableRenderTarget& target, int32_t width, int32_t height) {
+  World* world = GetWorld();
+  if (!world || !CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl())) return;
+  target.ClearRaster(kMapBackground);
+  (void)width, (void)height;
+}
+
+void PlayerScreenOverlay::DrawPlayerMarker(DrawSurface& surface) {
+  auto* texture = CastObject<TextureAsset>(MarkerTexture);
+  if (!ShowPlayerMarker || HubLevelFlag || LevelNameFlag || !texture) return;
+  PlayerControl* owner = GetOwningControl();
+  const ProgramContext* session = GetProgramSession();
+  if (!owner || !session || session->GetOption9() <= 0) return;
+  auto* character = CastObject<GameCharacter>(owner->GetControlledCharacter());
+  if (!character || !LocalPlayerControl::IsFollowingOwnCharacter(Control())) return;
+  const ProjectedPoint point = surface.ProjectPoint(character->GetLocation() + Vector3{0, 0, kMarkerHeight});
+  const float s = std::max(surface.GetViewportSize().Y * kMarkerSizeFactorA * kMarkerSizeFactorB, kMarkerMinimumSize);
+  const WidgetVector2 textureSize = DrawSurface::GetTextureSize(texture);
+  const WidgetVector2 size{textureSize.X * s, textureSize.Y * s};
+  ScreenTileItem item;
+  item.Position = {point.X - size.X * kCentring, point.Y - size.Y * kCentring};
+  item.Texture = texture;
+  item.Size = size;
+  item.Colour = kPlayerMarkerColour;
+  surface.DrawItem(item);
+}
+
+void PlayerScreenOverlay::DrawEntries(DrawSurface& surface) {
+  FontAsset* font = DrawSurface::GetOverlayFontA();
+  // From the end, so a done entry removed here leaves the ones still to draw in place.
+  for (int32_t i = TimedTextEntries.Num() - 1; i >= 0; --i) {
+    const TimedTextEntry& entry = TimedTextEntries[i];
+    ScreenTextItem item({entry.ScreenPosition.x, entry.ScreenPosition.y}, entry.Colour);
+    item.Text = entry.Text;
+    item.Font = font;
+    surface.DrawItem(item);
+    if (entry.Done) RemoveTextEntries(TimedTextEntries, i, 1, true);
+  }
+  for (int32_t i = 0; i < WorldLabels.Num();) {
+    const WorldLabel& label = WorldLabels[i];
+    if (label.Remove) {
+      RemoveWorldLabels(WorldLabels, i, 1, true);
+      continue;
+    }
+    ++i;
+    WidgetVector2 position{label.FixedPosition.x, label.FixedPosition.y};
+    if (!label.Anchor.IsEmpty()) {
+      auto* anchor = CastObject<Actor>(label.Anchor.Get());
+      if (!anchor || !anchor->WasRecentlyRendered(kRecentRenderSeconds)) continue;
+      Vector3 origin, extent;
+      anchor->GetBounds(true, origin, extent);
+      const ProjectedPoint point = surface.ProjectPoint(origin + Vector3{0, 0, extent.z});
+      if (point.Depth <= 0.0f) continue;
+      position = {point.X + label.ScreenOffset.x, point.Y + label.ScreenOffset.y};
+    }
+    ScreenTextItem item(position, label.Colour);
+    item.Text = DisplayText(label.Text);
+    item.Font = font;
+    surface.DrawItem(item);
+  }
+}
