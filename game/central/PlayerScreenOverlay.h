@@ -42,17 +42,17 @@ inline constexpr float kMapLineWidthFactor = 1.0f / 576.0f;  // 10 pixels at a h
 inline constexpr float kRecentRenderSeconds = 0.2f;
 inline constexpr char kPauseLayerClassName[] = "PauseLayer";
 inline constexpr char kMapTextureParameter[] = "MapTexture";
-// The status lines' fixed texts: a line is "<label>  [in <group>: <count> / <target>]..." with
-// one bracket per group.
-inline constexpr char16_t kPieceStart[] = u"[in ";  // P1 (4)
+// The status lines' fixed texts: a line is "<label> in <group>: <count> / <target>;..." with one
+// piece per group.
+inline constexpr char16_t kPieceStart[] = u" in ";  // P1 (4)
 inline constexpr char16_t kPieceCount[] = u": ";    // P2 (2)
 inline constexpr char16_t kPieceOf[] = u" / ";      // P3 (3)
-inline constexpr char16_t kPieceEnd[] = u"]";       // P4 (1)
+inline constexpr char16_t kPieceEnd[] = u";";       // P4 (1)
 inline constexpr char16_t kSavedCountA[] = u"Levels complete ";  // Q1 (16)
 inline constexpr char16_t kSavedCountAEnd[] = u" ";              // Q2 (1)
 inline constexpr char16_t kSavedCountB[] = u"Items gathered ";   // Q3 (15)
 inline constexpr char16_t kSavedCountBEnd[] = u" ";              // Q4 (1)
-inline constexpr char16_t kLineJoin[] = u"  ";                   // S (2)
+inline constexpr char16_t kLineJoin[] = u"  ";  // S (2), after the label's own ": "
 }  // namespace OverlayDraw
 
 // The menu navigation bindings of the overlay's input component (our choice of names).

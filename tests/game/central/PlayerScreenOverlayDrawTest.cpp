@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/central/CentralAccess.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "game/central/ProgramContext.h"
+#include "game/characters/GameCharacter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/DrawableRenderTarget.h"
 #include "runtime/render/TextureAsset.h"
@@ -36,9 +41,9 @@ TEST(StatusPieceTest, TheSecondCountShowsOnlyAboveZero) {
     int32_t first, second;
     const char16_t* expected;
   } cases[] = {
-      {3, 10, u"[in Default: 3 / 10]"},
-      {3, 0, u"[in Default: 3]"},
-      {0, -1, u"[in Default: 0]"},
+      {3, 10, u" in Default: 3 / 10;"},
+      {3, 0, u" in Default: 3;"},
+      {0, -1, u" in Default: 0;"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PlayerScreenOverlay::MakeStatusPiece(WideText(u"Default"), c.first, c.second), WideText(c.expected))
@@ -206,6 +211,47 @@ TEST_F(OverlayDrawTest, DoneEntriesAreDrawnOnceAndLabelsMarkedForRemovalNotAtAll
   EXPECT_EQ(drawn, (std::vector<std::u16string>{u"kept", u"shown"}));
 }
 
+TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEveryConditionHolds) {
+  auto* character = world.test.SpawnAt<GameCharacter>(Vector3{0.0f, 0.0f, 100.0f});
+  world.control->Possess(character);
+  world.control->SkipViewTest = true;
+  overlay->MarkerTexture = Texture(48, 48);
+  ScreenProjection view;
+  view.ViewLocation = {-600, 0, 220};
+  auto markers = [&] {
+    DrawSurface surface(1280, 720);
+    surface.SetProjection(view);
+    overlay->DrawOverlay(surface);
+    std::vector<DrawListEntry> found;
+    for (const DrawListEntry& e : surface.GetDrawList())
+      if (e.Op == DrawOp::ScreenItem && e.Texture.Get() == overlay->MarkerTexture) found.push_back(e);
+    return found;
+  };
+  std::vector<DrawListEntry> drawn = markers();
+  ASSERT_EQ(drawn.size(), 1u);
+  // The character's root raised by the marker height is straight ahead: the screen's centre.
+  const float s = std::max(720 * kMarkerSizeFactorA * kMarkerSizeFactorB, kMarkerMinimumSize);
+  EXPECT_EQ(drawn[0].Size, (WidgetVector2{48 * s, 48 * s}));
+  EXPECT_NEAR(drawn[0].Position.X, 640 - 24 * s, 0.01);
+  EXPECT_NEAR(drawn[0].Position.Y, 360 - 24 * s, 0.01);
+  const struct {
+    const char* what;
+    std::function<void()> apply, undo;
+  } cases[] = {
+      {"switched off", [&] { overlay->ShowPlayerMarker = false; }, [&] { overlay->ShowPlayerMarker = true; }},
+      {"hub level", [&] { overlay->HubLevelFlag = true; }, [&] { overlay->HubLevelFlag = false; }},
+      {"level name word", [&] { overlay->LevelNameFlag = true; }, [&] { overlay->LevelNameFlag = false; }},
+      {"option off", [&] { GetProgramSession()->SetOption9(0); }, [&] { GetProgramSession()->SetOption9(1); }},
+      {"no character", [&] { world.control->Release(); }, [&] { world.control->Possess(character); }},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    EXPECT_TRUE(markers().empty()) << c.what;
+    c.undo();
+    EXPECT_EQ(markers().size(), 1u) << c.what;
+  }
+}
+
 TEST(OverlayListRemovalTest, OutOfRangeRemovalsChangeNothing) {
   DynamicArray<TimedTextEntry> list;
   for (int i = 0; i < 3; ++i) list.Add(TimedTextEntry{});
@@ -214,6 +260,27 @@ TEST(OverlayListRemovalTest, OutOfRangeRemovalsChangeNothing) {
   EXPECT_EQ(list.Num(), 3);
   PlayerScreenOverlay::RemoveTextEntries(list, 1, 5, true);  // clipped to the end
   EXPECT_EQ(list.Num(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OverlayClassTest, ThePlayRulesNameTheGameOverlayWhichTheControlMakes) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  std::vector<std::string> problems;
+  ClassRecord* rulesClass = LoadDataClass(u"/Data/rules/PlayRules.PlayRules", &problems);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+  ASSERT_NE(rulesClass, nullptr);
+  world.test.world().SetRulesObject(world.test.world().CreateActorAt(rulesClass, Vector3{}, Rotation{}));
+  world.test.BeginPlay();
+  PlayerScreenOverlay* overlay = GetOverlayOfControl(world.control);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->GetClass()->name, NameValue("GameOverlay"));
+  auto* marker = CastObject<TextureAsset>(overlay->MarkerTexture);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(DrawSurface::GetTextureSize(marker), (WidgetVector2{48, 48}));
 }
 
 }  // namespace
