@@ -129,6 +129,39 @@ void PlatformStatsInterface::WriteScore(const PlatformUserIdHolder& id, const Wi
   StoredFor(*stored_, id->text, id->userNumber).record.scores.push_back(PlatformScoreRow{board, nextOrder_++, score});
 }
 
+uint64_t PlatformStatsInterface::AddReadCompletion(std::function<void(bool)> completion) {
+  const uint64_t handle = nextReadHandle_++;
+  readCompletions_->emplace_back(handle, std::move(completion));
+  return handle;
+}
+
+void PlatformStatsInterface::RemoveReadCompletion(uint64_t handle) {
+  std::erase_if(*readCompletions_, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+bool PlatformStatsInterface::StartRead(const PlatformUserIdHolder& id, int32_t, PlatformReadRequestHolder request) {
+  if (!id || !request) return false;
+  request->State = 1;
+  QueuePlatformCompletion([stored = stored_, completions = readCompletions_, user = id->text, number = id->userNumber,
+                           request = std::move(request)] {
+    for (const PlatformScoreRow& score : StoredFor(*stored, user, number).record.scores) {
+      PlatformResultRow row;
+      row.name = score.name;
+      row.row = MakeShared<PlatformScoreRow>(score);
+      row.user = user;
+      row.order = score.order;
+      row.columns.emplace_back(NameValue(kPlatformScoreColumn), score.score);
+      request->Rows.push_back(std::move(row));
+    }
+    request->State = 2;
+    // A completion may remove itself (or others) while it runs.
+    const CompletionList current = *completions;
+    for (const auto& [handle, completion] : current)
+      if (completion) completion(true);
+  });
+  return true;
+}
+
 bool PlatformStatsInterface::FlushScores(NameValue) {
   bool stored = true;
   for (const Stored& s : *stored_) stored = Persist(s) && stored;

@@ -76,6 +76,31 @@ class PlatformIdentity {
   int32_t signInRequests_ = 0;
 };
 
+// One row of a read: the board name, the row (its user and score), the order value the service
+// gave it, and its named column values.
+struct PlatformResultRow {
+  WideText name;
+  SharedHolder<PlatformScoreRow> row;
+  std::string user;  // the platform id text of the row's user
+  int64_t order = 0;
+  std::vector<std::pair<NameValue, int32_t>> columns;
+  // The row's test against a user id: 1 when it is that user's row, else 0.
+  int32_t TestAgainst(const PlatformUserId& id) const { return id.text == user ? 1 : 0; }
+};
+// The column a row's score stands under (our choice).
+inline constexpr const char* kPlatformScoreColumn = "Score";
+
+// A read of score rows: the service sets State to 1 while it runs and 2 or more once the rows
+// are in; Key and Columns name what was asked for.
+struct PlatformReadRequest {
+  NameValue Key;
+  NameValue Column;
+  std::vector<std::pair<NameValue, int32_t>> Columns;
+  int32_t State = 0;
+  std::vector<PlatformResultRow> Rows;
+};
+using PlatformReadRequestHolder = SharedHolder<PlatformReadRequest, SharedHolderKind::ThreadSafe>;
+
 // The statistics and score rows of each user live in the save folder (PlatformStatsFile.h): a
 // user's file is read on first need and rewritten whenever a write or a flush lands.
 class PlatformStatsInterface {
@@ -96,6 +121,13 @@ class PlatformStatsInterface {
   bool FlushScores(NameValue board);
   // The user's score rows, in the order they were written.
   std::vector<PlatformScoreRow> ReadScoreRows(const PlatformUserId& id) const;
+  // The reader: completions registered here run, in order, when a read lands (true) or fails.
+  uint64_t AddReadCompletion(std::function<void(bool success)> completion);
+  void RemoveReadCompletion(uint64_t handle);
+  int32_t GetReadCompletionCount() const { return static_cast<int32_t>(readCompletions_->size()); }
+  // Starts a read of the user's score rows into the request (false, and nothing queued, without
+  // a user id or a request); the rows land on delivery.
+  bool StartRead(const PlatformUserIdHolder& id, int32_t kind, PlatformReadRequestHolder request);
   int32_t GetQueryCount() const { return queries_; }
   int32_t GetWriteCount() const { return writes_; }
 
@@ -109,6 +141,9 @@ class PlatformStatsInterface {
  private:
   int32_t writeState_ = 1;
   int64_t nextOrder_ = 1;
+  using CompletionList = std::vector<std::pair<uint64_t, std::function<void(bool)>>>;
+  std::shared_ptr<CompletionList> readCompletions_ = std::make_shared<CompletionList>();
+  uint64_t nextReadHandle_ = 1;
   // Shared with queued write completions, which may run after the interface is released.
   std::shared_ptr<StoredList> stored_ = std::make_shared<StoredList>();
   int32_t queries_ = 0;
