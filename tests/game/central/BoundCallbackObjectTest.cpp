@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/central/PlatformServiceUser.h"
+#include "game/central/PlatformUserLink.h"
+#include "game/state/SaveKindTables.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/save/SaveSystemHolder.h"
@@ -138,6 +140,50 @@ TEST_F(ResultReadTest, AFailedStartTellsFalseAndAnEarlyCompletionChangesNothing)
   ASSERT_EQ(link->Entries.Num(), 1);
   EXPECT_EQ(link->Entries[0].Test, 0);
   EXPECT_EQ(listener->results, std::vector<bool>{true});
+}
+
+TEST(BestResultRecordTest, TakesTheFirstGreatestScoreOfEachTableAndSumsThem) {
+  SaveKindTables tables;
+  auto entry = [](int32_t best, int32_t level) {
+    SaveKindEntry e;
+    e.BestScore = best;
+    e.MaxLevel = level;
+    return e;
+  };
+  tables.FirstTable.Empty();
+  tables.SecondTable.Empty();
+  tables.FirstTable.Add(entry(-1, 100));  // below 0: never chosen
+  tables.FirstTable.Add(entry(7, 1));
+  tables.FirstTable.Add(entry(7, 2));     // equal: the first stays
+  tables.SecondTable.Add(entry(3, 10));
+  const PlatformResultRecord record = MakeBestResultRecord(tables);
+  EXPECT_EQ(record.Score, 10);
+  EXPECT_EQ(record.Values[7], 11);
+  tables.FirstTable.Empty();
+  tables.SecondTable.Empty();
+  EXPECT_EQ(MakeBestResultRecord(tables).Score, 0);
+}
+
+TEST_F(ResultReadTest, AHandedResultBecomesTheUsersScoreRowInItsFileAfterTheQuery) {
+  PlatformResultRecord record;
+  record.Score = 1234;
+  PlatformUserLink::HandleResult(link, -1, record);
+  EXPECT_EQ(DeliverPlatformCompletions(), 0) << "no player: nothing asked";
+  PlatformUserLink::HandleResult(link, 0, record);
+  EXPECT_FALSE(std::filesystem::exists(PlatformStatsFilePath(saves.Path(), 0))) << "written once the query completes";
+  DeliverPlatformCompletions();
+  PlatformUserRecord stored;
+  std::string problem;
+  ASSERT_TRUE(ReadPlatformStatsFile(PlatformStatsFilePath(saves.Path(), 0), stored, problem)) << problem;
+  ASSERT_EQ(stored.scores.size(), 1u);
+  EXPECT_EQ(stored.scores[0].score, 1234);
+  EXPECT_EQ(stored.scores[0].name, WideText::FromUtf8(kPlatformScoreBoardName));
+  // A refresh reads it back.
+  PlatformServiceUser::Refresh(link);
+  DeliverPlatformCompletions();
+  DeliverPlatformCompletions();
+  ASSERT_EQ(link->Entries.Num(), 1);
+  EXPECT_EQ(link->Entries[0].Score, 1234);
 }
 
 }  // namespace
