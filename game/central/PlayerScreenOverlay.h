@@ -9,6 +9,7 @@
 #include "game/central/StatusLineMap.h"
 #include "game/central/TimedTextEntry.h"
 #include "game/central/WorldLabel.h"
+#include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/ScreenOverlayBase.h"
@@ -41,6 +42,9 @@ inline constexpr float kMapConstant = 8.0f;           // R: the map position rad
 inline constexpr float kMapLineWidthFactor = 1.0f / 576.0f;  // 10 pixels at a height of 720
 inline constexpr float kRecentRenderSeconds = 0.2f;
 inline constexpr char kPauseLayerClassName[] = "PauseLayer";
+inline constexpr float kPanelLeftMargin = 40.0f;
+inline constexpr float kPanelLineStep = 22.0f;
+inline constexpr char kPanelScrollAxis[] = "SubLevelPanelScroll";
 inline constexpr char kMapTextureParameter[] = "MapTexture";
 // The status lines' fixed texts: a line is "<label> in <group>: <count> / <target>;..." with one
 // piece per group.
@@ -54,6 +58,18 @@ inline constexpr char16_t kSavedCountB[] = u"Items gathered ";   // Q3 (15)
 inline constexpr char16_t kSavedCountBEnd[] = u" ";              // Q4 (1)
 inline constexpr char16_t kLineJoin[] = u"  ";  // S (2), after the label's own ": "
 }  // namespace OverlayDraw
+
+// One line of the sub-level panel. Kinds: 0 not loaded, 1 its package loading, 2 requested,
+// 3 loaded and hidden, 4 loaded, visible and current, 5 loaded and visible (also the world's own
+// level), 6 waiting.
+struct SubLevelStatus {
+  NameValue Name;
+  int32_t Kind = 0;
+  int32_t Index = -1;
+  bool PlayerHere = false;
+};
+// The world's own level first, then its streaming levels in order.
+DynamicArray<SubLevelStatus> BuildSubLevelList(World* world);
 
 // The menu navigation bindings of the overlay's input component (our choice of names).
 namespace OverlayInputNames {
@@ -189,6 +205,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void DrawMapLayer(DrawSurface& surface, LocalPlayerControl* control, WidgetVector2 viewport);
   void DrawPlayerMarker(DrawSurface& surface);
   void DrawEntries(DrawSurface& surface);
+  void DrawSubLevelPanel(DrawSurface& surface);
   WeakObjectRef owningControl_;
   WeakObjectPtr<InputComponent> input_;
 };

@@ -1,6 +1,7 @@
 // The overlay's draw pass: every layer the game puts over the 3D view by itself.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "runtime/ui/UserWidget.h"
 #include "runtime/ui/Widget.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -81,6 +83,7 @@ void PlayerScreenOverlay::DrawOverlay(DrawSurface& surface) {
   }
   DrawPlayerMarker(surface);
   DrawEntries(surface);
+  DrawSubLevelPanel(surface);
 }
 
 WideText PlayerScreenOverlay::MakeStatusPiece(const WideText& groupName, int32_t first, int32_t second) {
@@ -255,5 +258,104 @@ void PlayerScreenOverlay::DrawEntries(DrawSurface& surface) {
     item.Text = DisplayText(label.Text);
     item.Font = font;
     surface.DrawItem(item);
+  }
+}
+
+namespace {
+
+// The named colour table by number (the runtime's order).
+LinearColour NumberedColour(int32_t index) {
+  static constexpr const char* kNames[13] = {"White", "Black", "Transparent", "Red",    "Green",  "Blue",  "Yellow",
+                                             "Cyan",  "Magenta", "Orange",    "Purple", "Grey", "Silver"};
+  return DrawSurface::GetNamedColour(index >= 0 && index < 13 ? kNames[index] : "White");
+}
+
+struct KindLook {
+  const char16_t* label;
+  int32_t colour;
+};
+constexpr KindLook kKindLooks[7] = {
+    {u"Unloaded", 0},
+    {u"Not loaded, its package is loading", 4},
+    {nullptr, 1},
+    {u"Loaded and not visible", 5},
+    {u"Loaded, visible, the current one", 8},
+    {u"Loaded and visible", 3},
+    {u"Waiting list", 9},
+};
+constexpr char16_t kPanelTitle[] = u"Levels:";  // 7
+constexpr LinearColour kPanelBackground{0, 0, 0, 0.6f};
+
+WideText NamePart(const SubLevelStatus& status) {
+  WideText text = status.Name.ToText();
+  if (status.PlayerHere) text += u" (here)";
+  return text;
+}
+
+}  // namespace
+
+DynamicArray<SubLevelStatus> BuildSubLevelList(World* world) {
+  DynamicArray<SubLevelStatus> list;
+  if (!world) return list;
+  const std::vector<StreamingLevel*>& levels = world->GetStreamingLevels();
+  list.Reserve(static_cast<int32_t>(levels.size()) + 1);
+  // The world's own level; a world with no level file goes by its object's name.
+  const std::u16string own = GetCurrentLevelName(world, true);
+  list.Add({own.empty() ? world->GetName() : NameValue(std::u16string_view(own)), 5, -1, false});
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const StreamingLevel* level = levels[i];
+    if (!level) continue;
+    int32_t kind = 0;
+    if (level->IsLoaded()) kind = level->IsVisible() ? 5 : 3;
+    else if (level->IsPending()) kind = 1;
+    else if (level->IsRequested()) kind = 2;
+    list.Add({level->levelName, kind, static_cast<int32_t>(i), false});
+  }
+  return list;
+}
+
+void PlayerScreenOverlay::DrawSubLevelPanel(DrawSurface& surface) {
+  FontAsset* font = DrawSurface::GetOverlayFontB();
+  if (!ShowSubLevelPanel || !font) return;
+  ScreenTileItem background;
+  background.Size = surface.GetViewportSize();
+  background.Colour = kPanelBackground;
+  surface.DrawItem(background);
+  World* world = GetWorld();
+  const DynamicArray<SubLevelStatus> list = BuildSubLevelList(world);
+  if (PlayerControl* control = GetOwningControl())
+    SubLevelScroll -= control->GetInputAxisValue(NameValue(kPanelScrollAxis)) * kMapConstant;
+  float y = SubLevelScroll + kLineGap;
+  surface.SetColour(NumberedColour(0));
+  surface.DrawText(kPanelTitle, font, {surface.GetViewportSize().X * kCentring, y}, kTextScale);
+  if (list.Num() == 0) return;
+  y += kPanelLineStep;
+  surface.DrawText(NamePart(list[0]).View(), font, {kPanelLeftMargin, y}, kTextScale);
+  std::vector<StreamingLevel*> levels = world ? world->GetStreamingLevels() : std::vector<StreamingLevel*>();
+  for (int32_t i = 1; i < list.Num(); ++i) {
+    const SubLevelStatus& status = list[i];
+    const bool known = status.Kind >= 0 && status.Kind < 7;
+    WideText label(known && kKindLooks[status.Kind].label ? kKindLooks[status.Kind].label : u"");
+    if (status.Index != -1) {
+      label += u" #";
+      label += Decimal(status.Index + 1).View();
+    }
+    const StreamingLevel* level =
+        status.Index >= 0 && status.Index < static_cast<int32_t>(levels.size()) ? levels[status.Index] : nullptr;
+    if (level && level->loadTime > 0.0f && status.Kind != 0) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, " %.2f s", static_cast<double>(level->loadTime));
+      label += WideText::FromUtf8(seconds).View();
+    } else if (const float percent = level ? level->GetLoadPercent() : -1.0f; percent >= 0.0f) {
+      label += u" ";
+      label += Decimal(static_cast<int32_t>(percent)).View();
+      label += u"%";
+    }
+    WideText line = NamePart(status);
+    line += u"  ";
+    line += label.View();
+    y += kPanelLineStep;
+    surface.SetColour(NumberedColour(known ? kKindLooks[status.Kind].colour : 0));
+    surface.DrawText(line.View(), font, {kPanelLeftMargin, y}, kTextScale);
   }
 }

@@ -16,6 +16,7 @@
 #include "runtime/render/TextureAsset.h"
 #include "runtime/ui/DrawSurface.h"
 #include "runtime/ui/UserWidget.h"
+#include "runtime/world/StreamingLevel.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 
@@ -250,6 +251,42 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
     c.undo();
     EXPECT_EQ(markers().size(), 1u) << c.what;
   }
+}
+
+TEST_F(OverlayDrawTest, TheSubLevelPanelListsTheWorldsOwnLevelThenEachStreamingLevel) {
+  overlay->ShowSubLevelPanel = true;
+  auto texts = [&] {
+    std::vector<std::pair<std::u16string, LinearColour>> out;
+    for (const DrawListEntry& e : Draw())
+      if (e.Op == DrawOp::Text) out.emplace_back(std::u16string(e.Text.View()), e.Colour);
+    return out;
+  };
+  const std::u16string own(BuildSubLevelList(&world.test.world())[0].Name.ToText().View());
+  EXPECT_FALSE(own.empty());
+  // No sub-levels: the title and the world's own level.
+  auto drawn = texts();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].first, u"Levels:");
+  EXPECT_EQ(drawn[1].first, own);
+  ASSERT_EQ(BuildSubLevelList(&world.test.world()).Num(), 1);
+  EXPECT_EQ(BuildSubLevelList(&world.test.world())[0].Kind, 5);
+  // An unloaded level at index 0 shows 1; a requested one shows no label, in colour 1 (black);
+  // with no load time the load percentage stands in (none while nothing loads).
+  StreamingLevel* cellar = world.test.world().AddStreamingLevel(NameValue("Cellar"), u"/Data/levels/NoSuch.NoSuch");
+  StreamingLevel* attic = world.test.world().AddStreamingLevel(NameValue("Attic"), u"/Data/levels/NoSuch.NoSuch");
+  ASSERT_NE(cellar, nullptr);
+  ASSERT_NE(attic, nullptr);
+  attic->flags |= kStreamingFlagRequested;
+  drawn = texts();
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_EQ(drawn[2].first, std::u16string(cellar->levelName.ToText().View()) + u"  Unloaded #1");
+  EXPECT_EQ(drawn[2].second, DrawSurface::GetNamedColour("White"));
+  EXPECT_EQ(drawn[3].first, std::u16string(attic->levelName.ToText().View()) + u"   #2");
+  EXPECT_EQ(drawn[3].second, DrawSurface::GetNamedColour("Black"));
+  cellar->loadTime = 1.5f;  // a load time shows only for a kind other than 0
+  EXPECT_EQ(texts()[2].first, std::u16string(cellar->levelName.ToText().View()) + u"  Unloaded #1");
+  attic->loadTime = 1.5f;
+  EXPECT_EQ(texts()[3].first, std::u16string(attic->levelName.ToText().View()) + u"   #2 1.50 s");
 }
 
 TEST(OverlayListRemovalTest, OutOfRangeRemovalsChangeNothing) {
