@@ -12,6 +12,7 @@
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/math/WidgetVector2.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 
 class DrawableRenderTarget;
@@ -42,6 +43,11 @@ inline constexpr float kMapConstant = 8.0f;           // R: the map position rad
 inline constexpr float kMapLineWidthFactor = 1.0f / 576.0f;  // 10 pixels at a height of 720
 inline constexpr float kRecentRenderSeconds = 0.2f;
 inline constexpr char kPauseLayerClassName[] = "PauseLayer";
+inline constexpr float kLabelRowOffsets[4] = {kMarkerHeight + 18.0f, kMarkerHeight + 36.0f, kMarkerHeight + 54.0f,
+                                              kMarkerHeight + 72.0f};  // r1 to r4
+inline constexpr float kInitialNearest = 1.0e9f;
+inline constexpr double kDistanceFactor = 0.01;  // world units to metres
+inline constexpr WidgetVector2 kNearestTextPosition{20.0f, 80.0f};
 inline constexpr float kPanelLeftMargin = 40.0f;
 inline constexpr float kPanelLineStep = 22.0f;
 inline constexpr char kPanelScrollAxis[] = "SubLevelPanelScroll";
@@ -206,6 +212,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void DrawPlayerMarker(DrawSurface& surface);
   void DrawEntries(DrawSurface& surface);
   void DrawSubLevelPanel(DrawSurface& surface);
+  void DrawNpcLabels(DrawSurface& surface);
   WeakObjectRef owningControl_;
   WeakObjectPtr<InputComponent> input_;
 };

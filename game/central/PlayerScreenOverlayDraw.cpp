@@ -10,7 +10,9 @@
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/base/WorldObjectWalker.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -82,6 +84,7 @@ void PlayerScreenOverlay::DrawOverlay(DrawSurface& surface) {
     DrawMapLayer(surface, control, viewport);
   }
   DrawPlayerMarker(surface);
+  DrawNpcLabels(surface);
   DrawEntries(surface);
   DrawSubLevelPanel(surface);
 }
@@ -358,4 +361,67 @@ void PlayerScreenOverlay::DrawSubLevelPanel(DrawSurface& surface) {
     surface.SetColour(NumberedColour(known ? kKindLooks[status.Kind].colour : 0));
     surface.DrawText(line.View(), font, {kPanelLeftMargin, y}, kTextScale);
   }
+}
+
+namespace {
+WideText Joined(const char16_t* prefix, const WideText& value) {
+  WideText text(prefix);
+  text += value.View();
+  return text;
+}
+}  // namespace
+
+void PlayerScreenOverlay::DrawNpcLabels(DrawSurface& surface) {
+  PlayerControl* owner = GetOwningControl();
+  auto* player = owner ? CastObject<GameCharacter>(owner->GetControlledCharacter()) : nullptr;
+  World* world = GetWorld();
+  if (!ShowNpcLabels || !player || !world) return;
+  FontAsset* font = DrawSurface::GetOverlayFontB();
+  const Vector3 from = player->GetLocation();
+  bool found = false;
+  float nearest = kInitialNearest;
+  Vector3 nearestLocation;
+  auto centred = [&](const std::u16string_view text, const ProjectedPoint& at, float offset, int32_t colour) {
+    const WidgetVector2 size = surface.MeasureText(text, font, kTextScale);
+    surface.SetColour(NumberedColour(colour));
+    surface.DrawText(text, font, {at.X - size.X * kCentring, at.Y + offset}, kTextScale);
+  };
+  WorldObjectWalker walker;
+  for (walker.BeginOfClass<NpcControllerBase>(world, NpcControllerBase::StaticClass()); !walker.reachedEnd; walker.Advance()) {
+    auto* controller = CastObject<NpcControllerBase>(walker.current);
+    auto* character = controller ? CastObject<GameCharacter>(controller->GetPawn()) : nullptr;
+    if (!controller || !controller->SubclassFlag || !character) continue;
+    const Vector3 location = character->GetLocation();
+    const Vector3 apart{location.x - from.x, location.y - from.y, location.z - from.z};
+    const float distance = std::sqrt(apart.x * apart.x + apart.y * apart.y + apart.z * apart.z);
+    if (distance < nearest) {
+      nearest = distance;
+      nearestLocation = location;
+      found = true;
+    }
+    const ProjectedPoint point = surface.ProjectPoint(location);
+    if (point.Depth <= 0.0f) continue;
+    centred(character->GetName().ToText().View(), point, kMarkerHeight, 7);
+    centred(u"Alertness state", point, kLabelRowOffsets[0], 10);
+    const WideText metres = Decimal(static_cast<int32_t>(std::ceil(distance * kDistanceFactor)));
+    centred(Joined(u"Distance ", metres).View(), point, kLabelRowOffsets[1], 5);
+    char alertness[32];
+    std::snprintf(alertness, sizeof alertness, "Alertness %.2f", static_cast<double>(controller->GetAlertness()));
+    centred(WideText::FromUtf8(alertness).View(), point, kLabelRowOffsets[2], 2);
+    if (controller->IsAlertMode()) centred(u"Alert", point, kLabelRowOffsets[3], 2);
+  }
+  walker.End();
+  if (!found) return;
+  const WideText metres = Decimal(static_cast<int32_t>(std::ceil(nearest * kDistanceFactor)));
+  surface.DrawText(Joined(u"Nearest ", metres).View(), font, kNearestTextPosition, kTextScale);
+  auto* texture = CastObject<TextureAsset>(MarkerTexture);
+  const ProjectedPoint point = surface.ProjectPoint(nearestLocation);
+  if (!texture || point.Depth <= 0.0f) return;
+  const WidgetVector2 size = DrawSurface::GetTextureSize(texture);
+  ScreenTileItem item;
+  item.Position = {point.X - std::floor(size.X * 0.5f), point.Y};
+  item.Texture = texture;
+  item.Size = size;
+  item.Colour = kPlayerMarkerColour;
+  surface.DrawItem(item);
 }

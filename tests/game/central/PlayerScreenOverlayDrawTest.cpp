@@ -11,6 +11,7 @@
 #include "runtime/assets/DataClassLoader.h"
 #include "game/central/ProgramContext.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/NpcControllerBase.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/DrawableRenderTarget.h"
 #include "runtime/render/TextureAsset.h"
@@ -287,6 +288,33 @@ TEST_F(OverlayDrawTest, TheSubLevelPanelListsTheWorldsOwnLevelThenEachStreamingL
   EXPECT_EQ(texts()[2].first, std::u16string(cellar->levelName.ToText().View()) + u"  Unloaded #1");
   attic->loadTime = 1.5f;
   EXPECT_EQ(texts()[3].first, std::u16string(attic->levelName.ToText().View()) + u"   #2 1.50 s");
+}
+
+TEST_F(OverlayDrawTest, NpcLabelsNeedALabelledControllerAndNameTheNearest) {
+  auto* player = world.test.SpawnAt<GameCharacter>(Vector3{0.0f, 0.0f, 100.0f});
+  world.control->Possess(player);
+  overlay->ShowNpcLabels = true;
+  auto* npc = world.test.SpawnAt<GameCharacter>(Vector3{450.0f, 0.0f, 100.0f});
+  auto* controller = world.test.Spawn<NpcControllerBase>();
+  ASSERT_NE(controller, nullptr);
+  controller->Possess(npc);
+  ScreenProjection view;
+  view.ViewLocation = {-600, 0, 100};
+  auto texts = [&] {
+    DrawSurface surface(1280, 720);
+    surface.SetProjection(view);
+    overlay->DrawOverlay(surface);
+    std::vector<std::u16string> out;
+    for (const DrawListEntry& e : surface.GetDrawList()) out.emplace_back(e.Text.View());
+    return out;
+  };
+  EXPECT_TRUE(texts().empty()) << "a controller without the label flag draws nothing, not even the nearest text";
+  controller->SubclassFlag = true;
+  const std::vector<std::u16string> drawn = texts();
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(drawn[0], std::u16string(npc->GetName().ToText().View()));
+  EXPECT_EQ(drawn[2], u"Distance 5") << "the smallest whole number of metres not below 4.5";
+  EXPECT_EQ(drawn[4], u"Nearest 5");
 }
 
 TEST(OverlayListRemovalTest, OutOfRangeRemovalsChangeNothing) {
