@@ -180,8 +180,9 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // manager's popups hold it paused.
   bool IsPauseLayerWanted() const;
 
-  // The frame's draw pass: status lines, pause layer, picture, map view, player marker, the
-  // entry lists and world labels, in this order.
+  // The frame's draw pass, in this order: status lines, pause layer, picture, map view, player
+  // marker, the labels over labelled computer-controlled characters, the entry lists and world
+  // labels, the sub-level panel.
   void DrawOverlay(DrawSurface& surface) override;
   // What the map render target draws when it is redrawn: its background.
   void DrawMapView(DrawableRenderTarget& target, int32_t width, int32_t height);

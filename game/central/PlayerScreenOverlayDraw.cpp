@@ -44,8 +44,6 @@ constexpr WidgetVector2 kUnitSize{1, 1};
 
 WideText Decimal(int32_t value) { return WideText::FromUtf8(std::to_string(value)); }
 
-World* WorldOf(const ObjectBase* object) { return object ? object->GetWorld() : nullptr; }
-
 // A widget of the class for the world-context object, kept only when it is a user widget.
 Widget* CreateWidgetOfClassChecked(ObjectBase* worldContext, ClassRecord* cls) {
   Widget* widget = cls ? CreateWidgetOfClass(cls, 0, worldContext, nullptr) : nullptr;

@@ -48,7 +48,9 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
   bool Fail(std::string& problem, const char* what) {
-    problem = std::string(what) + " at byte " + std::to_string(pos_);
+    problem.assign(what);
+    problem.append(" at byte ");
+    problem.append(std::to_string(pos_));
     return false;
   }
   void Skip() {
@@ -172,7 +174,11 @@ bool ParsePlatformStats(std::string_view text, PlatformUserRecord& record, std::
     const bool ok = in.Object([&](const std::string& key) {
       std::string name;
       double value = 0;
-      if (key == "name") return named = in.String(name), entry.name = WideText::FromUtf8(name), named;
+      if (key == "name") {
+        named = in.String(name);
+        entry.name = WideText::FromUtf8(name);
+        return named;
+      }
       if (key == "value") return in.Number(value) && (entry.value = static_cast<float>(value), true);
       return in.SkipScalar();
     });
@@ -185,7 +191,11 @@ bool ParsePlatformStats(std::string_view text, PlatformUserRecord& record, std::
     const bool ok = in.Object([&](const std::string& key) {
       std::string name;
       double value = 0;
-      if (key == "name") return named = in.String(name), row.name = WideText::FromUtf8(name), named;
+      if (key == "name") {
+        named = in.String(name);
+        row.name = WideText::FromUtf8(name);
+        return named;
+      }
       if (key == "order") return in.Number(value) && (row.order = static_cast<int64_t>(value), true);
       if (key == "score") return in.Number(value) && (row.score = static_cast<int32_t>(value), true);
       return in.SkipScalar();
