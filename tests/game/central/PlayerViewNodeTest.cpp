@@ -8,14 +8,19 @@
 #include "runtime/ai/AiControl.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/reflect/EnumDescriptor.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/TestWorld.h"
 
-namespace {
-
 enum class ViewStateForTest : uint8_t { Idle, Lost, Sight };
+enum class ViewStateMissingForTest : uint8_t { Idle };
+GW_ENUM(ViewStateForTest, {"Idle", ViewStateForTest::Idle}, {"Lost", ViewStateForTest::Lost},
+        {"Sight", ViewStateForTest::Sight});
+GW_ENUM(ViewStateMissingForTest, {"Idle", ViewStateMissingForTest::Idle});
+
+namespace {
 
 class PlayerViewNodeTest : public ::testing::Test {
  protected:
@@ -31,9 +36,7 @@ class PlayerViewNodeTest : public ::testing::Test {
     memory = controller->GetAiMemory();
     ASSERT_NE(memory, nullptr);
     node = CreateObject<PlayerViewNode>();
-    node->StateEnumeration = BuildEnumDescriptor(
-        "PlayerViewStateForTest",
-        {{"Idle", ViewStateForTest::Idle}, {"Lost", ViewStateForTest::Lost}, {"Sight", ViewStateForTest::Sight}});
+    node->StateEnumeration = EnumOf<ViewStateForTest>();
   }
   void Update() { node->UpdateNode(*controller->GetLogic(), nullptr); }
   void PlacePlayerAtDegrees(double degrees) {
@@ -82,7 +85,7 @@ TEST_F(PlayerViewNodeTest, WhatIsWrittenForEachSetUp) {
   }
   // A missing entry is stored as 255.
   memory->ClearAllValues();
-  node->StateEnumeration = BuildEnumDescriptor("PlayerViewStateMissing", {{"Idle", ViewStateForTest::Idle}});
+  node->StateEnumeration = EnumOf<ViewStateMissingForTest>();
   PlacePlayerAtDegrees(0);
   Update();
   EXPECT_EQ(memory->GetByteValue(NameValue(PlayerViewNode::kInsideStateKey)), 255);
