@@ -3,7 +3,6 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WorldHub.h"
-#include "game/framework/GameWidgetBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/input/InputMode.h"
@@ -102,14 +101,18 @@ void PlayerScreenOverlay::OnStartPlay() {
 
 void PlayerScreenOverlay::BindMenuInput() {
   if (!input_) return;
-  auto action = [this](const char* name, void (PlayerScreenOverlay::*handler)()) {
-    InputActionBinding* binding =
-        input_->BindActionForObject(NameValue(name), InputEvent::Pressed, this, [this, handler] { (this->*handler)(); });
+  // The bound callables hold the overlay weakly: a binding that outlives it calls nothing.
+  const WeakObjectPtr<PlayerScreenOverlay> self(this);
+  auto action = [this, self](const char* name, void (PlayerScreenOverlay::*handler)()) {
+    InputActionBinding* binding = input_->BindActionForObject(NameValue(name), InputEvent::Pressed, this, [self, handler] {
+      if (PlayerScreenOverlay* overlay = self.Get()) (overlay->*handler)();
+    });
     if (binding) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
   };
-  auto axis = [this](const char* name, void (PlayerScreenOverlay::*handler)(float)) {
-    InputAxisBinding* binding =
-        input_->BindAxisForObject(NameValue(name), this, [this, handler](float v) { (this->*handler)(v); });
+  auto axis = [this, self](const char* name, void (PlayerScreenOverlay::*handler)(float)) {
+    InputAxisBinding* binding = input_->BindAxisForObject(NameValue(name), this, [self, handler](float v) {
+      if (PlayerScreenOverlay* overlay = self.Get()) (overlay->*handler)(v);
+    });
     if (binding) binding->flags |= InputBindingFlag::kExecuteWhenPaused;
   };
   action(OverlayInputNames::Escape, &PlayerScreenOverlay::OnEscape);
@@ -128,27 +131,46 @@ void PlayerScreenOverlay::Show(ObjectBase* playerControl) {
     input_ = control->CreateComponent<InputComponent>(NameValue("OverlayInput"));
     if (input_) input_->RegisterComponent();
   }
-  if (input_) control->PushInputComponent(input_);
+  if (input_) control->PushInputComponent(input_.Get());
 }
 
 void PlayerScreenOverlay::Hide(ObjectBase* playerControl) {
   ScreenOverlayBase::Hide(playerControl);
-  if (auto* control = CastObject<PlayerControl>(playerControl); control && input_) control->PopInputComponent(input_);
+  if (auto* control = CastObject<PlayerControl>(playerControl); control && input_) control->PopInputComponent(input_.Get());
 }
+
+InputComponent* PlayerScreenOverlay::GetInputComponent() const { return input_.Get(); }
 
 void PlayerScreenOverlay::CallShowOrHide(bool show) { show ? Show(GetOwningControl()) : Hide(GetOwningControl()); }
 
-// The screen manager's routing comes with the screen manager; until then there is none to call.
-void PlayerScreenOverlay::OnEscape() {}
-void PlayerScreenOverlay::OnConfirm() {}
-void PlayerScreenOverlay::OnBack() {}
-void PlayerScreenOverlay::TogglePauseMenu() {
-  ScreenManager* manager = OverlayScreens;
-  if (!manager || manager->IsOwnerInMenuMode()) return;
-  if (manager->IsNothingBlocking() && !manager->HandleBackInOpenMenu())
-    manager->SetPauseMenuOpen(!LiveWidget(manager->PauseMenu));
+void PlayerScreenOverlay::OnEscape() {
+  ScreenManager* screens = OverlayScreens.Get();
+  if (screens && !screens->IsOwnerInMenuMode()) screens->HandleEscapeKey();
 }
-void PlayerScreenOverlay::RouteAxisStep(bool, int, bool) {}
+
+void PlayerScreenOverlay::OnConfirm() {
+  if (ScreenManager* screens = OverlayScreens.Get()) screens->RouteConfirmAction();
+}
+
+void PlayerScreenOverlay::OnBack() {
+  if (ScreenManager* screens = OverlayScreens.Get()) screens->RouteBackAction();
+}
+
+void PlayerScreenOverlay::TogglePauseMenu() {
+  ScreenManager* screens = OverlayScreens.Get();
+  if (!screens || screens->IsOwnerInMenuMode()) return;
+  if (screens->IsNothingBlocking() && !screens->HandleBackInOpenMenu())
+    screens->SetPauseMenuOpen(!screens->IsPauseMenuOpen());
+}
+
+void PlayerScreenOverlay::RouteAxisStep(bool primary, int direction, bool released) {
+  ScreenManager* screens = OverlayScreens.Get();
+  if (!screens || direction == 0) return;
+  if (primary)
+    direction > 0 ? screens->RoutePrimaryPositive(released) : screens->RoutePrimaryNegative(released);
+  else
+    direction > 0 ? screens->RouteSecondaryPositive(released) : screens->RouteSecondaryNegative(released);
+}
 
 namespace {
 struct AxisRoute {
@@ -180,7 +202,7 @@ void PlayerScreenOverlay::SetOwningControl(PlayerControl* control) { owningContr
 
 LocalPlayerControl* PlayerScreenOverlay::Control() {
   if (!CachedControl) CachedControl = GetLocalPlayerControl(GetOwningControl());
-  return CachedControl;
+  return CachedControl.Get();
 }
 
 Widget* PlayerScreenOverlay::GetMainWidget(bool create) {

@@ -6,11 +6,16 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
+#include "game/central/StatusLineMap.h"
 #include "game/central/TimedTextEntry.h"
 #include "game/central/WorldLabel.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/math/WidgetVector2.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 
+class DrawableRenderTarget;
 class InputComponent;
 class LocalPlayerControl;
 class PlayerControl;
@@ -21,6 +26,56 @@ class Widget;
 // values handed to the viewing component when the overlay resets it.
 inline constexpr char kMainWidgetClassName[] = "MainWidget";
 inline constexpr float kOverlayTextScale = 1.0f;
+
+// The draw pass's constants (our choices; one may serve several roles).
+namespace OverlayDraw {
+inline constexpr float kCentring = 0.5f;             // K: an item of width w centred on x is drawn at x - w K
+inline constexpr float kTextScale = kOverlayTextScale;  // c: text measure, status outline offset, label scale
+inline constexpr float kStatusLineScale = 1.0f;
+inline constexpr float kStatusTopMargin = 40.0f;
+inline constexpr float kLineGap = 4.0f;               // g
+inline constexpr float kStatusRefreshSeconds = 2.0f;
+inline constexpr float kMarkerHeight = 120.0f;        // above the character's root
+inline constexpr float kMarkerSizeFactorA = 1.0f / 720.0f;
+inline constexpr float kMarkerSizeFactorB = 0.5f;
+inline constexpr float kMarkerMinimumSize = 0.25f;
+inline constexpr float kMapConstant = 8.0f;           // R: the map position radius, a line width factor
+inline constexpr float kMapLineWidthFactor = 1.0f / 576.0f;  // 10 pixels at a height of 720
+inline constexpr float kRecentRenderSeconds = 0.2f;
+inline constexpr char kPauseLayerClassName[] = "PauseLayer";
+inline constexpr float kLabelRowOffsets[4] = {kMarkerHeight + 18.0f, kMarkerHeight + 36.0f, kMarkerHeight + 54.0f,
+                                              kMarkerHeight + 72.0f};  // r1 to r4
+inline constexpr float kInitialNearest = 1.0e9f;
+inline constexpr double kDistanceFactor = 0.01;  // world units to metres
+inline constexpr WidgetVector2 kNearestTextPosition{20.0f, 80.0f};
+inline constexpr float kPanelLeftMargin = 40.0f;
+inline constexpr float kPanelLineStep = 22.0f;
+inline constexpr char kPanelScrollAxis[] = "SubLevelPanelScroll";
+inline constexpr char kMapTextureParameter[] = "MapTexture";
+// The status lines' fixed texts: a line is "<label> in <group>: <count> / <target>;..." with one
+// piece per group.
+inline constexpr char16_t kPieceStart[] = u" in ";  // P1 (4)
+inline constexpr char16_t kPieceCount[] = u": ";    // P2 (2)
+inline constexpr char16_t kPieceOf[] = u" / ";      // P3 (3)
+inline constexpr char16_t kPieceEnd[] = u";";       // P4 (1)
+inline constexpr char16_t kSavedCountA[] = u"Levels complete ";  // Q1 (16)
+inline constexpr char16_t kSavedCountAEnd[] = u" ";              // Q2 (1)
+inline constexpr char16_t kSavedCountB[] = u"Items gathered ";   // Q3 (15)
+inline constexpr char16_t kSavedCountBEnd[] = u" ";              // Q4 (1)
+inline constexpr char16_t kLineJoin[] = u"  ";  // S (2), after the label's own ": "
+}  // namespace OverlayDraw
+
+// One line of the sub-level panel. Kinds: 0 not loaded, 1 its package loading, 2 requested,
+// 3 loaded and hidden, 4 loaded, visible and current, 5 loaded and visible (also the world's own
+// level), 6 waiting.
+struct SubLevelStatus {
+  NameValue Name;
+  int32_t Kind = 0;
+  int32_t Index = -1;
+  bool PlayerHere = false;
+};
+// The world's own level first, then its streaming levels in order.
+DynamicArray<SubLevelStatus> BuildSubLevelList(World* world);
 
 // The menu navigation bindings of the overlay's input component (our choice of names).
 namespace OverlayInputNames {
@@ -61,25 +116,26 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   bool ShowMapView = true;
   bool ShowPlayerMarker = true;
   bool ShowStatusLines = false;
+  StatusLineMap StatusLines;
   bool ShowSubLevelPanel = false;
   float SubLevelScroll = 0.0f;
   ObjectBase* MarkerTexture = nullptr;
-  ScreenManager* OverlayScreens = nullptr;
+  WeakObjectPtr<ScreenManager> OverlayScreens;
   DynamicArray<TimedTextEntry> TimedTextEntries;
   DynamicArray<WorldLabel> WorldLabels;
-  LocalPlayerControl* CachedControl = nullptr;
+  WeakObjectPtr<LocalPlayerControl> CachedControl;
   bool ShowNpcLabels = false;
   bool ShowModulePoint = false;
   bool ShowActorLabels = false;
   int32_t Reserved1[3] = {0, 0, 0};
   ObjectBase* MapMaterial = nullptr;
-  ObjectBase* MapMaterialInstance = nullptr;
+  WeakObjectPtr<ObjectBase> MapMaterialInstance;
   uint8_t Reserved2 = 0;
   bool HubLevelFlag = false;
   bool LevelNameFlag = false;
   float MapScale = 0.5f;
-  ObjectBase* MapRenderTarget = nullptr;
-  Widget* PauseLayer = nullptr;
+  WeakObjectPtr<ObjectBase> MapRenderTarget;
+  WeakObjectPtr<Widget> PauseLayer;
   uint64_t Reserved3 = 0;
 
   // The start of play (the control runs it once it made the overlay): the hub's level flag, the
@@ -91,7 +147,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void Show(ObjectBase* playerControl) override;
   void Hide(ObjectBase* playerControl) override;
   void CallShowOrHide(bool show);
-  InputComponent* GetInputComponent() const { return input_; }
+  InputComponent* GetInputComponent() const;
 
   // The menu input handlers; each does nothing without a screen manager.
   void OnEscape();
@@ -124,6 +180,22 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // manager's popups hold it paused.
   bool IsPauseLayerWanted() const;
 
+  // The frame's draw pass, in this order: status lines, pause layer, picture, map view, player
+  // marker, the labels over labelled computer-controlled characters, the entry lists and world
+  // labels, the sub-level panel.
+  void DrawOverlay(DrawSurface& surface) override;
+  // What the map render target draws when it is redrawn: its background.
+  void DrawMapView(DrawableRenderTarget& target, int32_t width, int32_t height);
+  // Seconds until the status lines are rebuilt, shared by every overlay of the process.
+  static float StatusRefreshTimer;
+  // One group's piece of a status line: the group's name and the first count, the second when
+  // above 0.
+  static WideText MakeStatusPiece(const WideText& groupName, int32_t first, int32_t second);
+
+  // Remove count entries at index (their texts go with them); with shrink the storage is fitted.
+  static void RemoveTextEntries(DynamicArray<TimedTextEntry>& list, int32_t index, int32_t count, bool shrink);
+  static void RemoveWorldLabels(DynamicArray<WorldLabel>& list, int32_t index, int32_t count, bool shrink);
+
   // Sets done on every entry the object owns; assigns the text to every entry the object owns.
   void MarkEntryDone(const ObjectBase* owner);
   void SetEntryText(const ObjectBase* owner, DisplayText text);
@@ -133,6 +205,15 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
  private:
   LocalPlayerControl* Control();
   void BindMenuInput();
+  void DrawStatusLines(DrawSurface& surface);
+  void RebuildStatusLines();
+  void DrawPauseLayer(DrawSurface& surface, LocalPlayerControl* control);
+  void DrawPicture(DrawSurface& surface, WidgetVector2 viewport);
+  void DrawMapLayer(DrawSurface& surface, LocalPlayerControl* control, WidgetVector2 viewport);
+  void DrawPlayerMarker(DrawSurface& surface);
+  void DrawEntries(DrawSurface& surface);
+  void DrawSubLevelPanel(DrawSurface& surface);
+  void DrawNpcLabels(DrawSurface& surface);
   WeakObjectRef owningControl_;
-  InputComponent* input_ = nullptr;
+  WeakObjectPtr<InputComponent> input_;
 };

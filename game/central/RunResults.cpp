@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/PlatformUserLink.h"
 #include "runtime/log/Log.h"
 #include "core/DecimalText.h"
 #include "game/base/KeyedText.h"
@@ -154,5 +155,6 @@ RunResults ShowRunResults(RunRules* rules) {
   GW_LOG(LogRun, Display, "results: %s (banked total %d)", results.ScoreLine.ToUtf8().c_str(),
          data ? data->GetKindTables()->Total : scratch.Total);
   if (rules) ShowResultsScreen(GetHubScreenManager(GetWorldHub(rules)), results);
+  if (rules) PlatformUserLink::HandRunResult(rules, data ? *data->GetKindTables() : scratch);
   return results;
 }

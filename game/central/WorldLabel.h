@@ -5,13 +5,13 @@
 
 #include "core/WideText.h"
 #include "runtime/math/Vector2.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/ui/WidgetGeometry.h"
 
-class ObjectBase;
 
 struct WorldLabel {
   uintptr_t Reserved = 0;
-  ObjectBase* Anchor = nullptr;
+  WeakObjectPtr<ObjectBase> Anchor;  // held weakly: a gone anchor draws nothing
   Vector2 ScreenOffset;
   Vector2 FixedPosition;
   WideText Text;

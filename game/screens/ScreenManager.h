@@ -103,7 +103,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
 
   bool IsMenuOpen() const;
   // The owner hub's menu-mode flag; false without an owner.
-  bool IsOwnerInMenuMode() const;
+  virtual bool IsOwnerInMenuMode() const;
   GameWidgetBase* GetRootMenuActiveScreen() const;
   void SetRootMenuActiveScreen(GameWidgetBase* screen);
   Actor* GetViewObject() const { return ViewObject; }
@@ -138,6 +138,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   void CloseNoticeScreen();
 
   // --- Menus, navigation history and pause
+  // The operations the player overlay's menu keys call are virtual, so a caller can stand in
+  // for the manager and see what reaches it.
   // The screen of exactly that class among the open screens, else a new one in the owner's world
   // (null without a ScreenBase class). rootMenu is where a parent link would be searched from.
   ScreenBase* FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu);
@@ -152,13 +154,14 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // (neither unpauses nor switches input).
   void CloseAllScreens();
   bool CloseScreenOfClass(ClassRecord* screenClass);
-  GameWidgetBase* SetPauseMenuOpen(bool open);
+  virtual GameWidgetBase* SetPauseMenuOpen(bool open);
+  virtual bool IsPauseMenuOpen() const;
   ScreenBase* SetNamedMenuOpen(bool open, bool flag);
   // With a main menu open, closes all screens first; then opens the fixed named menu and keeps it
   // as the open main menu.
   void OpenFixedNamedMenu();
-  bool IsNothingBlocking() const;
-  bool HandleEscapeKey();
+  virtual bool IsNothingBlocking() const;
+  virtual bool HandleEscapeKey();
   // The menu keys: each toggles the menu registered under its name (see MenuKeyNames).
   bool ToggleMenuKey(int32_t index);
   bool ToggleMenuKeyA() { return ToggleMenuKey(0); }
@@ -167,15 +170,15 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   bool ToggleMenuKeyD() { return ToggleMenuKey(3); }
   bool TogglePauseKey();
   // Whether the open menu takes the input as a back action (its script query; false without).
-  bool HandleBackInOpenMenu();
+  virtual bool HandleBackInOpenMenu();
   // Menu input: each action goes to the first receiving screen in a fixed order over the prompt,
   // message, notice, root menu and list popup; true when one took it.
-  bool RouteConfirmAction();
-  bool RouteBackAction();
-  bool RoutePrimaryNegative(bool released);
-  bool RoutePrimaryPositive(bool released);
-  bool RouteSecondaryNegative(bool released);
-  bool RouteSecondaryPositive(bool released);
+  virtual bool RouteConfirmAction();
+  virtual bool RouteBackAction();
+  virtual bool RoutePrimaryNegative(bool released);
+  virtual bool RoutePrimaryPositive(bool released);
+  virtual bool RouteSecondaryNegative(bool released);
+  virtual bool RouteSecondaryPositive(bool released);
   // The class registered under the name in MenuClassMap, or null.
   ClassRecord* FindMenuClass(NameValue name) const;
 

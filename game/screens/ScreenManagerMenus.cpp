@@ -264,6 +264,8 @@ bool ScreenManager::ToggleMenuKey(int32_t index) {
   return ToggleMenu(FindMenuClass(names[index]));
 }
 
+bool ScreenManager::IsPauseMenuOpen() const { return LiveWidget(PauseMenu) != nullptr; }
+
 bool ScreenManager::TogglePauseKey() {
   if (!IsNothingBlocking() || HandleBackInOpenMenu()) return false;
   SetPauseMenuOpen(!LiveWidget(PauseMenu));

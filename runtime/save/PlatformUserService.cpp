@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "runtime/log/Log.h"
+#include "runtime/save/SaveSystemHolder.h"
 #include "runtime/tasks/CoreTicker.h"
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/save/PlatformUserModule.h"
@@ -85,10 +87,85 @@ void PlatformStatsInterface::QueryUserStats(const PlatformUserIdHolder& id,
   });
 }
 
+namespace {
+
+// The user's entry, read from its file on first need (a file that cannot be read is logged and
+// left alone: the user starts empty and the next write replaces it).
+PlatformStatsInterface::Stored& StoredFor(PlatformStatsInterface::StoredList& stored, const std::string& user,
+                                          int32_t userNumber) {
+  for (PlatformStatsInterface::Stored& s : stored)
+    if (s.user == user) return s;
+  PlatformStatsInterface::Stored& added = stored.emplace_back();
+  added.user = user;
+  added.userNumber = userNumber;
+  if (userNumber >= 0) {
+    std::string problem;
+    if (!ReadPlatformStatsFile(PlatformStatsFilePath(GetSaveDirectory(), userNumber), added.record, problem))
+      GW_LOG(LogSave, Warning, "%s", problem.c_str());
+  }
+  return added;
+}
+
+bool Persist(const PlatformStatsInterface::Stored& s) {
+  if (s.userNumber < 0) return true;
+  std::string problem;
+  if (WritePlatformStatsFile(PlatformStatsFilePath(GetSaveDirectory(), s.userNumber), s.record, problem)) return true;
+  GW_LOG(LogSave, Warning, "%s", problem.c_str());
+  return false;
+}
+
+}  // namespace
+
 std::vector<PlatformStatEntry> PlatformStatsInterface::ReadUserStats(const PlatformUserId& id) const {
-  for (const Stored& s : *stored_)
-    if (s.user == id.text) return s.entries;
-  return {};
+  return StoredFor(*stored_, id.text, id.userNumber).record.stats;
+}
+
+std::vector<PlatformScoreRow> PlatformStatsInterface::ReadScoreRows(const PlatformUserId& id) const {
+  return StoredFor(*stored_, id.text, id.userNumber).record.scores;
+}
+
+void PlatformStatsInterface::WriteScore(const PlatformUserIdHolder& id, const WideText& board, int32_t score) {
+  if (!id) return;
+  StoredFor(*stored_, id->text, id->userNumber).record.scores.push_back(PlatformScoreRow{board, nextOrder_++, score});
+}
+
+uint64_t PlatformStatsInterface::AddReadCompletion(std::function<void(bool)> completion) {
+  const uint64_t handle = nextReadHandle_++;
+  readCompletions_->emplace_back(handle, std::move(completion));
+  return handle;
+}
+
+void PlatformStatsInterface::RemoveReadCompletion(uint64_t handle) {
+  std::erase_if(*readCompletions_, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+bool PlatformStatsInterface::StartRead(const PlatformUserIdHolder& id, int32_t, PlatformReadRequestHolder request) {
+  if (!id || !request) return false;
+  request->State = 1;
+  QueuePlatformCompletion([stored = stored_, completions = readCompletions_, user = id->text, number = id->userNumber,
+                           request = std::move(request)] {
+    for (const PlatformScoreRow& score : StoredFor(*stored, user, number).record.scores) {
+      PlatformResultRow row;
+      row.name = score.name;
+      row.row = MakeShared<PlatformScoreRow>(score);
+      row.user = user;
+      row.order = score.order;
+      row.columns.emplace_back(NameValue(kPlatformScoreColumn), score.score);
+      request->Rows.push_back(std::move(row));
+    }
+    request->State = 2;
+    // A completion may remove itself (or others) while it runs.
+    const CompletionList current = *completions;
+    for (const auto& [handle, completion] : current)
+      if (completion) completion(true);
+  });
+  return true;
+}
+
+bool PlatformStatsInterface::FlushScores(NameValue) {
+  bool stored = true;
+  for (const Stored& s : *stored_) stored = Persist(s) && stored;
+  return stored;
 }
 
 void PlatformStatsInterface::Write(const PlatformUserIdHolder& id, PlatformStatsWriteHolder request,
@@ -100,24 +177,24 @@ void PlatformStatsInterface::Write(const PlatformUserIdHolder& id, PlatformStats
     });
     return;
   }
-  request->State = 1;
+  request->State = writeState_;
   const std::string user = id ? id->text : std::string();
+  const int32_t userNumber = id ? id->userNumber : -1;
   // The values land when the write completes; the service keeps the request alive until then.
-  QueuePlatformCompletion([stored = stored_, user, request = std::move(request), completion = std::move(completion)] {
-    Stored* target = nullptr;
-    for (Stored& s : *stored)
-      if (s.user == user) target = &s;
-    if (!target) target = &stored->emplace_back(Stored{user, {}});
+  QueuePlatformCompletion([stored = stored_, user, userNumber, request = std::move(request),
+                           completion = std::move(completion)] {
+    Stored& target = StoredFor(*stored, user, userNumber);
     for (const auto& [name, value] : request->GetValues()) {
       const WideText text = name.ToText();
       PlatformStatEntry* entry = nullptr;
-      for (PlatformStatEntry& e : target->entries)
+      for (PlatformStatEntry& e : target.record.stats)
         if (e.name == text) entry = &e;
-      if (!entry) entry = &target->entries.emplace_back(PlatformStatEntry{text, 0.0f});
+      if (!entry) entry = &target.record.stats.emplace_back(PlatformStatEntry{text, 0.0f});
       entry->value = value;
     }
+    const bool kept = Persist(target);
     request->State = 2;
-    if (completion) completion(!user.empty());
+    if (completion) completion(!user.empty() && kept);
   });
 }
 
@@ -126,7 +203,7 @@ PlatformService::PlatformService(const PlatformServiceSetup& setup) : name_(kPla
     identity_ = MakeShared<PlatformIdentity, SharedHolderKind::ThreadSafe>();
     identity_->users_.push_back({SystemUserName(), setup.userSignedIn, setup.userHasId});
   }
-  if (setup.stats) stats_ = MakeShared<PlatformStatsInterface, SharedHolderKind::ThreadSafe>();
+  if (setup.stats) stats_ = MakeShared<PlatformStatsInterface, SharedHolderKind::ThreadSafe>(setup.writeState);
 }
 
 PlatformService* GetPlatformUserService() {

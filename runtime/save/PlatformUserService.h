@@ -19,6 +19,7 @@
 #include "core/StdFunction.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/save/PlatformStatsFile.h"
 
 // A platform user id: shared (fast holder) by whoever asks for it.
 struct PlatformUserId {
@@ -34,10 +35,6 @@ struct PlatformCredentials {
   WideText token;
 };
 
-struct PlatformStatEntry {
-  WideText name;
-  float value = 0.0f;
-};
 
 // A statistics write: the values to write and the state the service keeps (0 before the write
 // starts, 1 while it is in progress, 2 once it is done).
@@ -79,25 +76,76 @@ class PlatformIdentity {
   int32_t signInRequests_ = 0;
 };
 
+// One row of a read: the board name, the row (its user and score), the order value the service
+// gave it, and its named column values.
+struct PlatformResultRow {
+  WideText name;
+  SharedHolder<PlatformScoreRow> row;
+  std::string user;  // the platform id text of the row's user
+  int64_t order = 0;
+  std::vector<std::pair<NameValue, int32_t>> columns;
+  // The row's test against a user id: 1 when it is that user's row, else 0.
+  int32_t TestAgainst(const PlatformUserId& id) const { return id.text == user ? 1 : 0; }
+};
+// The column a row's score stands under (our choice).
+inline constexpr const char* kPlatformScoreColumn = "Score";
+
+// A read of score rows: the service sets State to 1 while it runs and 2 or more once the rows
+// are in; Key and Columns name what was asked for.
+struct PlatformReadRequest {
+  NameValue Key;
+  NameValue Column;
+  std::vector<std::pair<NameValue, int32_t>> Columns;
+  int32_t State = 0;
+  std::vector<PlatformResultRow> Rows;
+};
+using PlatformReadRequestHolder = SharedHolder<PlatformReadRequest, SharedHolderKind::ThreadSafe>;
+
+// The statistics and score rows of each user live in the save folder (PlatformStatsFile.h): a
+// user's file is read on first need and rewritten whenever a write or a flush lands.
 class PlatformStatsInterface {
  public:
+  explicit PlatformStatsInterface(int32_t writeState = 1) : writeState_(writeState) {}
   // Starts a query of the user's statistics; the completion runs later with the id and success.
   void QueryUserStats(const PlatformUserIdHolder& id,
                       std::function<void(const PlatformUserIdHolder& id, bool success)> completion);
   // The user's stored values, in the order they were first written.
   std::vector<PlatformStatEntry> ReadUserStats(const PlatformUserId& id) const;
-  // Writes the request's values for the user: state 1 until the completion runs, then 2.
+  // Writes the request's values for the user: the set-up's write state (1 unless a test set 0)
+  // until the completion runs, then 2.
   void Write(const PlatformUserIdHolder& id, PlatformStatsWriteHolder request, std::function<void(bool)> completion);
+  // The score interface: a score row for the user on the named board (kept in memory), and the
+  // flush that stores every user's rows; false when a file could not be written (the rows stay
+  // in memory and go with the next flush).
+  void WriteScore(const PlatformUserIdHolder& id, const WideText& board, int32_t score);
+  bool FlushScores(NameValue board);
+  // The user's score rows, in the order they were written.
+  std::vector<PlatformScoreRow> ReadScoreRows(const PlatformUserId& id) const;
+  // The reader: completions registered here run, in order, when a read lands (true) or fails.
+  uint64_t AddReadCompletion(std::function<void(bool success)> completion);
+  void RemoveReadCompletion(uint64_t handle);
+  int32_t GetReadCompletionCount() const { return static_cast<int32_t>(readCompletions_->size()); }
+  // Starts a read of the user's score rows into the request (false, and nothing queued, without
+  // a user id or a request); the rows land on delivery.
+  bool StartRead(const PlatformUserIdHolder& id, int32_t kind, PlatformReadRequestHolder request);
   int32_t GetQueryCount() const { return queries_; }
   int32_t GetWriteCount() const { return writes_; }
 
- private:
   struct Stored {
     std::string user;
-    std::vector<PlatformStatEntry> entries;
+    int32_t userNumber = -1;
+    PlatformUserRecord record;
   };
+  using StoredList = std::vector<Stored>;
+
+ private:
+  int32_t writeState_ = 1;
+  int64_t nextOrder_ = 1;
+  using CompletionList = std::vector<std::pair<uint64_t, std::function<void(bool)>>>;
+  std::shared_ptr<CompletionList> readCompletions_ = std::make_shared<CompletionList>();
+  uint64_t nextReadHandle_ = 1;
   // Shared with queued write completions, which may run after the interface is released.
-  std::shared_ptr<std::vector<Stored>> stored_ = std::make_shared<std::vector<Stored>>();
+  std::shared_ptr<StoredList> stored_ = std::make_shared<StoredList>();
   int32_t queries_ = 0;
   int32_t writes_ = 0;
 };
@@ -111,6 +159,7 @@ struct PlatformServiceSetup {
   bool stats = true;        // the statistics interface exists
   bool userSignedIn = true; // local user 0 is signed in
   bool userHasId = true;    // local user 0 has a platform id
+  int32_t writeState = 1;   // a started write's state until it lands: 1 in progress, 0 not yet begun
 };
 
 class PlatformService {

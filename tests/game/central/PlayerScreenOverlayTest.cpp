@@ -15,6 +15,33 @@
 
 namespace {
 
+// A screen manager that records which of its menu operations the overlay's keys reach.
+class RecordingScreens : public ScreenManager {
+  GW_CLASS(RecordingScreens, ScreenManager)
+ public:
+  bool IsOwnerInMenuMode() const override { return menuMode; }
+  bool IsNothingBlocking() const override { return !blocking; }
+  bool IsPauseMenuOpen() const override { return pauseOpen; }
+  bool HandleEscapeKey() override { return Note("escape"); }
+  bool HandleBackInOpenMenu() override { return Note("backInMenu"), backTaken; }
+  bool RouteConfirmAction() override { return Note("confirm"); }
+  bool RouteBackAction() override { return Note("back"); }
+  GameWidgetBase* SetPauseMenuOpen(bool open) override {
+    Note(open ? "pause+" : "pause-");
+    return nullptr;
+  }
+  bool RoutePrimaryPositive(bool released) override { return Note(released ? "P+r" : "P+p"); }
+  bool RoutePrimaryNegative(bool released) override { return Note(released ? "P-r" : "P-p"); }
+  bool RouteSecondaryPositive(bool released) override { return Note(released ? "S+r" : "S+p"); }
+  bool RouteSecondaryNegative(bool released) override { return Note(released ? "S-r" : "S-p"); }
+  bool Note(const char* what) {
+    calls.push_back(what);
+    return true;
+  }
+  std::vector<std::string> calls;
+  bool menuMode = false, blocking = false, pauseOpen = false, backTaken = false;
+};
+
 // Every routed step as "+p" / "-p" (press) or "+r" / "-r" (release).
 void Record(void* context, int direction, bool released) {
   static_cast<std::vector<std::string>*>(context)->push_back(std::string(direction > 0 ? "+" : direction < 0 ? "-" : "0") +
@@ -125,7 +152,7 @@ TEST_F(OverlayStartTest, ThePauseLayerFollowsThePauseAndThePopups) {
   ASSERT_NE(world.control, nullptr);
   PlayerScreenOverlay* overlay = Start();
   ASSERT_NE(overlay, nullptr);
-  ASSERT_NE(overlay->OverlayScreens, nullptr);
+  ASSERT_NE(overlay->OverlayScreens.Get(), nullptr);
   EXPECT_FALSE(overlay->IsPauseLayerWanted());
   overlay->OverlayScreens->PopupPaused = 1;
   EXPECT_TRUE(overlay->IsPauseLayerWanted());
@@ -134,6 +161,103 @@ TEST_F(OverlayStartTest, ThePauseLayerFollowsThePauseAndThePopups) {
   EXPECT_TRUE(overlay->IsPauseLayerWanted());
   overlay->HubLevelFlag = true;  // never in the hub's level
   EXPECT_FALSE(overlay->IsPauseLayerWanted());
+}
+
+TEST(OverlayDefaultsTest, TheMapViewStartsAtItsLineWidthAndHalfTheViewport) {
+  PlayerScreenOverlay* overlay = CreateObject<PlayerScreenOverlay>();
+  EXPECT_FLOAT_EQ(overlay->MapLineWidth, 10.0f);
+  EXPECT_FLOAT_EQ(overlay->MapScale, 0.5f);
+  EXPECT_TRUE(overlay->ShowMapView);
+  EXPECT_TRUE(overlay->ShowPlayerMarker);
+  EXPECT_FALSE(overlay->ShowStatusLines);
+}
+
+class OverlayMenuKeysTest : public OverlayStartTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(world.control, nullptr);
+    overlay = Start();
+    ASSERT_NE(overlay, nullptr);
+    screens = CreateObject<RecordingScreens>(overlay);
+    overlay->OverlayScreens = screens;
+    PlayerScreenOverlay::PrimaryAxisState = {};
+    PlayerScreenOverlay::SecondaryAxisState = {};
+  }
+  void TearDown() override {
+    PlayerScreenOverlay::PrimaryAxisState = {};
+    PlayerScreenOverlay::SecondaryAxisState = {};
+  }
+  // Every key and both axes, once each: a press and a release of each direction.
+  void PressEverything() {
+    overlay->OnEscape();
+    overlay->OnConfirm();
+    overlay->OnBack();
+    overlay->TogglePauseMenu();
+    for (float v : {1.0f, 0.0f, -1.0f, 0.0f}) overlay->OnPrimaryAxis(v);
+    for (float v : {1.0f, 0.0f, -1.0f, 0.0f}) overlay->OnSecondaryAxis(v);
+  }
+  PlayerScreenOverlay* overlay = nullptr;
+  RecordingScreens* screens = nullptr;
+};
+
+TEST_F(OverlayMenuKeysTest, EveryKeyAndBothAxesReachTheScreenManager) {
+  PressEverything();
+  EXPECT_EQ(screens->calls, (std::vector<std::string>{"escape", "confirm", "back", "backInMenu", "pause+", "P+p", "P+r",
+                                                      "P-p", "P-r", "S+p", "S+r", "S-p", "S-r"}));
+  // The pause key closes an open pause menu.
+  screens->calls.clear();
+  screens->pauseOpen = true;
+  overlay->TogglePauseMenu();
+  EXPECT_EQ(screens->calls, (std::vector<std::string>{"backInMenu", "pause-"}));
+}
+
+TEST_F(OverlayMenuKeysTest, MenuModeBlockingAndABackTakingMenuHoldTheEscapeAndPauseKeys) {
+  screens->menuMode = true;  // in the front-end's menu mode escape and pause do nothing
+  overlay->OnEscape();
+  overlay->TogglePauseMenu();
+  overlay->OnConfirm();
+  EXPECT_EQ(screens->calls, std::vector<std::string>{"confirm"});
+  screens->menuMode = false;
+  screens->calls.clear();
+  screens->blocking = true;  // something blocking: the pause menu is left as it is
+  overlay->TogglePauseMenu();
+  EXPECT_TRUE(screens->calls.empty());
+  screens->blocking = false;
+  screens->backTaken = true;  // the open menu takes the key as its back action
+  overlay->TogglePauseMenu();
+  EXPECT_EQ(screens->calls, std::vector<std::string>{"backInMenu"});
+}
+
+TEST_F(OverlayMenuKeysTest, WithoutAScreenManagerNothingIsCalledAndTheAxesKeepTheirState) {
+  overlay->OverlayScreens = nullptr;
+  PressEverything();
+  overlay->OnPrimaryAxis(1.0f);
+  EXPECT_TRUE(screens->calls.empty());
+  EXPECT_TRUE(PlayerScreenOverlay::PrimaryAxisState.Active);
+  // A manager that has gone counts as none.
+  overlay->OverlayScreens = screens;
+  Destroy(screens);
+  overlay->OnConfirm();
+  EXPECT_TRUE(screens->calls.empty());
+}
+
+TEST_F(OverlayMenuKeysTest, TheBoundMenuActionsCallTheHandlers) {
+  InputComponent* input = overlay->GetInputComponent();
+  ASSERT_NE(input, nullptr);
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {OverlayInputNames::Escape, "escape"}, {OverlayInputNames::Confirm, "confirm"}, {OverlayInputNames::Back, "back"}};
+  for (const auto& [action, call] : cases) {
+    screens->calls.clear();
+    bool found = false;
+    for (InputActionBinding& binding : input->ActionBindings())
+      if (binding.action == NameValue(action)) {
+        EXPECT_NE(binding.flags & InputBindingFlag::kExecuteWhenPaused, 0u) << action;
+        binding.callable();
+        found = true;
+      }
+    EXPECT_TRUE(found) << action;
+    EXPECT_EQ(screens->calls, std::vector<std::string>{call}) << action;
+  }
 }
 
 }  // namespace

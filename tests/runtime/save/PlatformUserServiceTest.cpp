@@ -4,15 +4,32 @@
 
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/save/PlatformUserModule.h"
+#include "runtime/save/SaveSystemHolder.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
 class PlatformUserServiceTest : public ::testing::Test {
  protected:
+  // Every test keeps its users' statistics files in a folder of its own.
+  void SetUp() override {
+    previous_ = GetSaveDirectory();
+    SetSaveDirectory(saves.Path());
+    SetPlatformUserServicePresent(true);
+  }
   void TearDown() override {
     DeliverPlatformCompletions();
     SetPlatformUserServicePresent(true);
+    SetSaveDirectory(previous_);
   }
+  std::filesystem::path StatsFile() const { return PlatformStatsFilePath(saves.Path(), 0); }
+  TempDir saves{"gw-platform-stats"};
+
+ private:
+  std::filesystem::path previous_;
 };
 
 class TestWrite : public PlatformStatsWrite {
@@ -97,6 +114,79 @@ TEST_F(PlatformUserServiceTest, CompletionsRunOnDeliveryNeverInsideTheCall) {
   stats.Reset();
   SetPlatformUserServicePresent(false);
   EXPECT_EQ(DeliverPlatformCompletions(), 1);
+}
+
+TEST_F(PlatformUserServiceTest, StatisticsAndScoreRowsAreKeptPerUserInTheSaveFolderAndReadBack) {
+  PlatformUserIdHolder id = GetPlatformUserService()->GetIdentity()->GetUniqueUserId(0);
+  {
+    PlatformStatsHolder stats = GetPlatformUserService()->GetStats();
+    auto write = MakeShared<TestWrite, SharedHolderKind::ThreadSafe>();
+    write->SetNamedValue(NameValue("Steps \"north\""), 2.5f);
+    stats->Write(id, PlatformStatsWriteHolder(write), {});
+    EXPECT_FALSE(std::filesystem::exists(StatsFile())) << "stored when the write lands";
+    DeliverPlatformCompletions();
+    EXPECT_TRUE(std::filesystem::exists(StatsFile()));
+    stats->WriteScore(id, WideText(u"Best"), 42);
+    stats->WriteScore(id, WideText(u"Best"), 17);
+    EXPECT_TRUE(stats->FlushScores(NameValue("Best")));
+  }
+  EXPECT_FALSE(std::filesystem::exists(StatsFile().string() + ".tmp"));
+  // A new service (a new process) reads the file back.
+  SetPlatformUserServicePresent(true);
+  PlatformStatsHolder stats = GetPlatformUserService()->GetStats();
+  const std::vector<PlatformStatEntry> entries = stats->ReadUserStats(*id);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, u"Steps \"north\"");
+  EXPECT_EQ(entries[0].value, 2.5f);
+  const std::vector<PlatformScoreRow> rows = stats->ReadScoreRows(*id);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].score, 42);
+  EXPECT_EQ(rows[1].score, 17);
+  EXPECT_LT(rows[0].order, rows[1].order);
+}
+
+TEST_F(PlatformUserServiceTest, ABrokenFileIsLeftAloneUntilAWriteReplacesIt) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {{"not json", "{\"stats\": [ {\"name\": "}, {"wrong shape", "[1, 2]"}, {"trailing", "{} {}"},
+               {"nameless", "{\"stats\": [{\"value\": 1}]}"}};
+  for (const auto& c : cases) {
+    PlatformUserRecord record;
+    std::string problem;
+    EXPECT_FALSE(ParsePlatformStats(c.text, record, problem)) << c.what;
+    EXPECT_FALSE(problem.empty()) << c.what;
+  }
+  std::ofstream(StatsFile()) << "garbage";
+  PlatformUserIdHolder id = GetPlatformUserService()->GetIdentity()->GetUniqueUserId(0);
+  PlatformStatsHolder stats = GetPlatformUserService()->GetStats();
+  EXPECT_TRUE(stats->ReadUserStats(*id).empty());
+  std::ifstream in(StatsFile());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "garbage");
+  // A folder that cannot hold the file: the write reports failure, the values stay in memory.
+  std::filesystem::remove(StatsFile());
+  std::filesystem::create_directory(StatsFile().string() + ".tmp");
+  auto write = MakeShared<TestWrite, SharedHolderKind::ThreadSafe>();
+  write->SetNamedValue(NameValue("Meter"), 3.0f);
+  bool ok = true;
+  stats->Write(id, PlatformStatsWriteHolder(write), [&](bool written) { ok = written; });
+  DeliverPlatformCompletions();
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(stats->ReadUserStats(*id).size(), 1u);
+}
+
+TEST_F(PlatformUserServiceTest, TheSetUpsWriteStateIsWhatAStartedWriteHolds) {
+  for (int32_t state : {0, 1}) {
+    PlatformServiceSetup setup;
+    setup.writeState = state;
+    SetPlatformUserServicePresent(true, setup);
+    auto write = MakeShared<TestWrite, SharedHolderKind::ThreadSafe>();
+    GetPlatformUserService()->GetStats()->Write(GetPlatformUserService()->GetIdentity()->GetUniqueUserId(0),
+                                                PlatformStatsWriteHolder(write), {});
+    EXPECT_EQ(write->State, state);
+    DeliverPlatformCompletions();
+    EXPECT_EQ(write->State, 2);
+  }
 }
 
 }  // namespace

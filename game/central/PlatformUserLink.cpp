@@ -1,0 +1,61 @@
+#include "game/central/PlatformUserLink.h"
+
+#include "game/central/BoundCallbackObject.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/WorldHub.h"
+#include "game/state/SaveKindTables.h"
+
+namespace {
+
+constexpr int32_t kUserQueryKind = 1;
+
+const SaveKindEntry* BestOf(const DynamicArray<SaveKindEntry>& table) {
+  const SaveKindEntry* best = nullptr;
+  int32_t bestScore = -1;
+  for (const SaveKindEntry& entry : table)
+    if (entry.BestScore > bestScore) {
+      best = &entry;
+      bestScore = entry.BestScore;
+    }
+  return best;
+}
+
+void AddEntry(PlatformResultRecord& record, const SaveKindEntry* entry) {
+  if (!entry) return;
+  const int32_t values[8] = {entry->MaxRunRewards, entry->MaxEventsA,       entry->MaxEventsB, entry->MaxTicks,
+                             entry->MaxKeywordEvents, entry->MaxRowRewards, entry->MaxEffects, entry->MaxLevel};
+  for (int i = 0; i < 8; ++i) record.Values[i] += values[i];
+  record.Score += entry->BestScore;
+}
+
+}  // namespace
+
+PlatformResultRecord MakeBestResultRecord(const SaveKindTables& tables) {
+  PlatformResultRecord record;
+  AddEntry(record, BestOf(tables.FirstTable));
+  AddEntry(record, BestOf(tables.SecondTable));
+  return record;
+}
+
+void PlatformUserLink::HandleResult(BoundCallbackObject*, int32_t playerUserNumber, const PlatformResultRecord& record) {
+  if (playerUserNumber < 0) return;
+  PlatformService* service = GetPlatformService();
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  if (!identity) return;
+  PlatformUserIdHolder id = identity->GetUniqueUserId(playerUserNumber);
+  if (!id) return;
+  identity->QueryUser(id, kUserQueryKind, [id, record](int32_t code) {
+    if (code != 0) return;
+    PlatformService* current = GetPlatformService();
+    PlatformStatsHolder scores = current ? current->GetStats() : PlatformStatsHolder();
+    if (!scores) return;
+    scores->WriteScore(id, WideText::FromUtf8(kPlatformScoreBoardName), record.Score);
+    scores->FlushScores(NameValue(kPlatformScoreBoardName));
+  });
+}
+
+void PlatformUserLink::HandRunResult(ObjectBase* context, const SaveKindTables& tables) {
+  WorldHub* hub = GetWorldHub(context);
+  if (!hub) return;
+  HandleResult(hub->GetPlatformCallbackObject(), GetPlatformUserOfLocalPlayer(context, 0), MakeBestResultRecord(tables));
+}
