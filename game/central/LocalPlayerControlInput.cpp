@@ -167,7 +167,7 @@ void LocalPlayerControl::OnResolveActionReleased() {
 
 void LocalPlayerControl::OnShowScreensPressed() {
   PlayerScreenOverlay* overlay = GetOverlayOfControl(this);
-  ScreenManager* manager = overlay ? overlay->OverlayScreens : nullptr;
+  ScreenManager* manager = overlay ? overlay->OverlayScreens.Get() : nullptr;
   if (manager && !manager->IsOwnerInMenuMode()) manager->ShowOpenScreens();
 }
 

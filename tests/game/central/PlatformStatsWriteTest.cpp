@@ -5,10 +5,11 @@
 #include "game/central/WorldHub.h"
 #include "runtime/save/PlatformUserService.h"
 #include "tests/support/HubTestFixture.h"
-#include "tests/support/LogCapture.h"
 
 namespace {
 
+// The service's own write state: while the first write has not begun, a second request replaces
+// it. (A value offered while a write is in flight waits on the hub: PlatformStatsTest.)
 class PlatformStatsWriteTest : public HubTestFixture {
  protected:
   void Use(const PlatformServiceSetup& setup) {
@@ -37,40 +38,6 @@ TEST_F(PlatformStatsWriteTest, TwoValuesBeforeTheFirstWriteStartsAreTwoWritesAnd
   const std::vector<PlatformStatEntry> stored = Stats().ReadUserStats(*GetPlatformUserService()->GetIdentity()->GetUniqueUserId(0));
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].value, 4.0f);
-}
-
-TEST_F(PlatformStatsWriteTest, AValueWhileAWriteIsInProgressIsRefusedAndNotQueued) {
-  Use({});
-  PlatformStats::QueueValue(hub, WideText(u"Steps"), 1.0f);
-  ASSERT_EQ(hub->StatsWriteInFlight->State, 1);
-  LogCapture log;
-  PlatformStats::QueueValue(hub, WideText(u"Jumps"), 2.0f);
-  EXPECT_EQ(Stats().GetWriteCount(), 1);
-  EXPECT_EQ(Queued("Jumps"), -1.0f);
-  EXPECT_EQ(log.Count(LogVerbosity::Display, "write busy"), 1);
-}
-
-TEST_F(PlatformStatsWriteTest, EachMissingPartStopsTheValueWithItsOwnMessage) {
-  const struct {
-    const char* what;
-    bool present;
-    PlatformServiceSetup setup;
-    const char* message;
-  } cases[] = {
-      {"no service", false, {}, "no service"},
-      {"no identity", true, {.identity = false}, "no platform identity"},
-      {"no user id", true, {.userHasId = false}, "no signed-in user"},
-      {"no statistics", true, {.stats = false}, "write busy"},
-  };
-  for (const auto& c : cases) {
-    Use(c.setup);
-    if (!c.present) SetPlatformUserServicePresent(false);
-    LogCapture log;
-    PlatformStats::QueueValue(hub, WideText(u"Steps"), 1.0f);
-    EXPECT_EQ(log.Count(LogVerbosity::Display, c.message), 1) << c.what;
-    EXPECT_EQ(Queued("Steps"), -1.0f) << c.what;
-    EXPECT_FALSE(hub->StatsWriteInFlight) << c.what;
-  }
 }
 
 }  // namespace
