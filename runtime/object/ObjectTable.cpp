@@ -10,7 +10,9 @@
 #include "runtime/object/WeakObjectRef.h"
 
 void WeakObjectRef::Set(const ObjectBase* object) {
-  const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
+  // The pointer is valid for this call (the rule for plain pointers), so its own index finds the
+  // slot; an object being freed (serial 0) is not referenced.
+  const ObjectTable::Slot* slot = object ? ObjectTable::Get().SlotAt(object->GetObjectTableIndex(), object) : nullptr;
   if (!slot) {
     Reset();
     return;

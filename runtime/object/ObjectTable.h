@@ -55,8 +55,16 @@ class ObjectTable {
     return slot.object;
   }
 
-  // The slot of an object that is in the table, else null.
+  // The slot of an object that is in the table, else null. By address: it never reads the
+  // object, so it answers for a pointer to a freed one too (IsObjectUsable).
   const Slot* FindSlot(const ObjectBase* object) const;
+  // The slot at the index when it holds exactly that object (the object's own index, for a
+  // pointer valid in the current call), else null. Constant time, no hash.
+  const Slot* SlotAt(int32_t index, const ObjectBase* object) const {
+    if (!slots_.IsAllocated(index)) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.object == object && slot.serial != 0 ? &slot : nullptr;
+  }
   uint32_t GetFlags(const ObjectBase* object) const;
   void SetKeepAlive(const ObjectBase* object, bool keep);
 

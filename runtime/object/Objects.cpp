@@ -136,6 +136,11 @@ bool IsObjectUsable(const ObjectBase* object) {
   return slot && slot->serial != 0 && !(slot->flags & ObjectTable::kPendingKillFlag);
 }
 
+bool ObjectBase::IsUsable() const {
+  const ObjectTable::Slot* slot = ObjectTable::Get().SlotAt(tableIndex_, this);
+  return slot && !(slot->flags & ObjectTable::kPendingKillFlag);
+}
+
 bool IsMarkedForDestruction(const ObjectBase* object) {
   const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
   return slot && (slot->flags & ObjectTable::kPendingKillFlag);

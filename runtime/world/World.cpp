@@ -177,23 +177,39 @@ bool World::SetPaused(bool paused) {
 
 void World::RegisterTickFunction(TickFunction& tick) {
   if (!tick.canEverTick || tick.IsRegistered()) return;
-  tick.sinceLastRun = 0.0f;
   if (ticking_) {
     tick.listIndex = -2;
     ticksToAdd_.push_back(&tick);
     return;
   }
+  AppendTickEntry(tick);
+}
+
+void World::CopyTickSettings(const TickFunction& tick, TickEntry& entry) {
+  entry.interval = tick.interval;
+  entry.enabled = tick.enabled;
+  entry.targetActive = tick.targetActive;
+  entry.evenWhenPaused = tick.tickEvenWhenPaused;
+  entry.isComponent = tick.isComponent;
+}
+
+void World::AppendTickEntry(TickFunction& tick) {
   auto& list = tickLists_[static_cast<size_t>(tick.group)];
+  TickEntry entry;
+  entry.target = tick.target;
+  entry.function = &tick;
+  CopyTickSettings(tick, entry);
   tick.listIndex = static_cast<int32_t>(list.size());
-  list.push_back(&tick);
+  tick.listGroup = tick.group;
+  list.push_back(entry);
 }
 
 void World::UnregisterTickFunction(TickFunction& tick) {
   if (tick.listIndex >= 0) {
-    auto& list = tickLists_[static_cast<size_t>(tick.group)];
+    auto& list = tickLists_[static_cast<size_t>(tick.listGroup)];
     const auto index = static_cast<size_t>(tick.listIndex);
-    if (index < list.size() && list[index] == &tick) {
-      list[index] = nullptr;
+    if (index < list.size() && list[index].function == &tick) {
+      list[index] = TickEntry{};
       tickListHoles_ = true;
     }
   } else if (tick.listIndex == -2) {
@@ -202,42 +218,56 @@ void World::UnregisterTickFunction(TickFunction& tick) {
   tick.listIndex = -1;
 }
 
+void World::SyncTickFunction(TickFunction& tick) {
+  if (tick.listIndex < 0) return;  // unregistered, or waiting: its entry is made from it later
+  auto& list = tickLists_[static_cast<size_t>(tick.listGroup)];
+  const auto index = static_cast<size_t>(tick.listIndex);
+  if (index >= list.size() || list[index].function != &tick) return;
+  if (tick.listGroup != tick.group) {
+    // A new group: the entry leaves its old list and joins the new one's end (waiting until the
+    // frame ends when the world is ticking), with its interval clock started again.
+    UnregisterTickFunction(tick);
+    RegisterTickFunction(tick);
+    return;
+  }
+  CopyTickSettings(tick, list[index]);
+}
+
 void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta) {
   auto& list = tickLists_[static_cast<size_t>(group)];
   const size_t count = list.size();  // the list does not grow while ticking (ticksToAdd_)
+  const float frameDelta = paused_ ? unscaledDelta : scaledDelta;
   for (size_t i = 0; i < count; ++i) {
-    TickFunction* tick = list[i];  // read again each time: earlier ticks may unregister later ones
-    if (!tick || !tick->enabled || !tick->targetActive) continue;
-    if (paused_ && !tick->tickEvenWhenPaused) continue;
-    float delta = paused_ ? unscaledDelta : scaledDelta;
-    if (tick->interval > 0.0f) {
-      tick->sinceLastRun += delta;
-      if (tick->sinceLastRun < tick->interval) continue;
-      delta = tick->sinceLastRun;
-      tick->sinceLastRun = 0.0f;
+    TickEntry& entry = list[i];  // read again each time: earlier ticks may unregister later ones
+    if (!entry.target || !entry.enabled || !entry.targetActive) continue;
+    if (paused_ && !entry.evenWhenPaused) continue;
+    float delta = frameDelta;
+    if (entry.interval > 0.0f) {
+      entry.sinceLastRun += delta;
+      if (entry.sinceLastRun < entry.interval) continue;
+      delta = entry.sinceLastRun;
+      entry.sinceLastRun = 0.0f;
     }
-    if (tick->isComponent) {
-      static_cast<ActorComponent*>(tick->target)->TickComponent(delta);
+    // The call may unregister this entry or others; the list itself stays where it is.
+    if (entry.isComponent) {
+      static_cast<ActorComponent*>(entry.target)->TickComponent(delta);
     } else {
-      static_cast<Actor*>(tick->target)->Tick(delta);
+      static_cast<Actor*>(entry.target)->Tick(delta);
     }
   }
 }
 
 void World::TidyLists() {
-  for (TickFunction* tick : ticksToAdd_) {
-    auto& list = tickLists_[static_cast<size_t>(tick->group)];
-    tick->listIndex = static_cast<int32_t>(list.size());
-    list.push_back(tick);
-  }
-  ticksToAdd_.clear();
   if (tickListHoles_) {
     for (auto& list : tickLists_) {
-      std::erase(list, nullptr);
-      for (size_t i = 0; i < list.size(); ++i) list[i]->listIndex = static_cast<int32_t>(i);
+      std::erase_if(list, [](const TickEntry& entry) { return entry.function == nullptr; });
+      for (size_t i = 0; i < list.size(); ++i) list[i].function->listIndex = static_cast<int32_t>(i);
     }
     tickListHoles_ = false;
   }
+  // Waiting entries join after the holes are gone, in the order they registered.
+  for (TickFunction* tick : ticksToAdd_) AppendTickEntry(*tick);
+  ticksToAdd_.clear();
   if (actorListHoles_) {
     std::erase(actors_, nullptr);
     for (size_t i = 0; i < actors_.size(); ++i) actors_[i]->worldListIndex_ = static_cast<int32_t>(i);
