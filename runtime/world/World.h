@@ -244,20 +244,24 @@ class World : public ObjectBase {
   // tick costs the entry and the target's own virtual call. The target is the object the
   // function is a member of; the object takes the entry out (unregister) at end of play, when
   // marked for destruction and in its destructor, so an entry never outlives its target.
+  // The entry is 16 bytes, so a long group streams through the cache; what only an interval or
+  // the list upkeep needs sits in the parallel TickRecord at the same index.
   struct TickEntry {
     ObjectBase* target = nullptr;  // null: a hole left by an unregistration this frame
-    TickFunction* function = nullptr;
     float interval = 0.0f;
-    float sinceLastRun = 0.0f;
-    bool enabled = false;
-    bool targetActive = true;
-    bool evenWhenPaused = false;
-    bool isComponent = false;
+    uint8_t flags = 0;  // kTick* bits
   };
+  struct TickRecord {
+    TickFunction* function = nullptr;  // the function the entry mirrors
+    float sinceLastRun = 0.0f;
+  };
+  static constexpr uint8_t kTickEnabled = 1, kTickTargetActive = 2, kTickEvenWhenPaused = 4, kTickComponent = 8;
+  static constexpr uint8_t kTickRunnable = kTickEnabled | kTickTargetActive;
   void AppendTickEntry(TickFunction& tick);
   static void CopyTickSettings(const TickFunction& tick, TickEntry& entry);
 
   std::vector<TickEntry> tickLists_[static_cast<size_t>(TickGroup::Count)];
+  std::vector<TickRecord> tickRecords_[static_cast<size_t>(TickGroup::Count)];
   std::vector<TickFunction*> ticksToAdd_;
   bool tickListHoles_ = false;
 
