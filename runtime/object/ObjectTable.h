@@ -8,11 +8,11 @@
 // them. It belongs to the game thread: nothing here is locked. Never destroyed.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/SlotArray.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/OpenKeyTable.h"
 
 class ObjectBase;
 struct ClassRecord;
@@ -134,7 +134,18 @@ class ObjectTable {
   template <typename Test>
   ObjectBase* FirstLive(const Chain& chain, LinkMember link, Test&& test) const;
 
-  std::unordered_map<NameValue, Chain> byName_;
-  std::unordered_map<OwnerName, Chain, OwnerNameHash> byOwnerName_;
-  std::unordered_map<const ObjectBase*, int32_t> slotOf_;           // tolerates pointers to gone objects
+  // The hashes keep neighbours near (OpenKeyTable.h): the name's number and the address (in
+  // 16-byte steps, the least alignment of an object) count up in the low bits.
+  struct NameHash {
+    size_t operator()(NameValue name) const noexcept {
+      return static_cast<size_t>(name.GetIndex()) * 0x9E3779B1u + static_cast<uint32_t>(name.GetNumber());
+    }
+  };
+  struct AddressHash {
+    size_t operator()(const ObjectBase* object) const noexcept { return reinterpret_cast<uintptr_t>(object) >> 4; }
+  };
+  // Flat tables: creating and collecting many objects costs the same per object at any count.
+  OpenKeyTable<NameValue, Chain, NameHash> byName_;
+  OpenKeyTable<OwnerName, Chain, OwnerNameHash> byOwnerName_;
+  OpenKeyTable<const ObjectBase*, int32_t, AddressHash> slotOf_;  // tolerates pointers to gone objects
 };
