@@ -39,10 +39,10 @@ void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
 }
 
 size_t ObjectTable::OwnerNameHash::operator()(const OwnerName& key) const noexcept {
-  // Names under one owner often differ only in their number, and sub-objects of one name sit
-  // under owners made one after another: both count up in the low bits (OpenKeyTable.h).
-  const size_t owner = reinterpret_cast<uintptr_t>(key.owner) >> 4;
-  return owner + static_cast<size_t>(key.name.GetIndex()) * 0x9E3779B1u +
+  // Names under one owner often differ only in their number, which goes in the low bits; the
+  // owner is mixed in above them (the table spreads the result again, OpenKeyTable.h).
+  const size_t owner = reinterpret_cast<uintptr_t>(key.owner);
+  return (owner * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(key.name.GetIndex()) << 20) ^
          static_cast<size_t>(static_cast<uint32_t>(key.name.GetNumber()));
 }
 

@@ -134,8 +134,6 @@ class ObjectTable {
   template <typename Test>
   ObjectBase* FirstLive(const Chain& chain, LinkMember link, Test&& test) const;
 
-  // The hashes keep neighbours near (OpenKeyTable.h): the name's number and the address (in
-  // 16-byte steps, the least alignment of an object) count up in the low bits.
   struct NameHash {
     size_t operator()(NameValue name) const noexcept {
       return static_cast<size_t>(name.GetIndex()) * 0x9E3779B1u + static_cast<uint32_t>(name.GetNumber());

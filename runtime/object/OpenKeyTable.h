@@ -3,10 +3,9 @@
 // linear probing in Robin Hood order, backward-shift removal), so a lookup costs about one cache line however many
 // objects there are, and adding or removing allocates nothing but an occasional doubling. The
 // capacity is a power of two kept at least twice the count; nothing is allocated before the first
-// insert, and the table never shrinks. Hash gives a size_t that should keep neighbouring keys
-// near each other (consecutive name numbers, neighbouring addresses): the table folds its high
-// bits into the low ones but keeps the low ones' order, so objects made one after another land
-// in neighbouring entries and a run of them touches few cache lines, at any table size.
+// insert, and the table never shrinks. Hash gives a size_t; its bits are spread here by a
+// Fibonacci multiply, so plain key values (addresses, counted name numbers) do not pile up in runs.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -57,8 +56,7 @@ class OpenKeyTable {
 
   size_t Mask() const { return entries_.size() - 1; }
   size_t Home(const Key& key) const {
-    const uint64_t h = static_cast<uint64_t>(Hash{}(key));
-    return static_cast<size_t>(h ^ (h >> 17) ^ (h >> 37)) & Mask();
+    return static_cast<size_t>((static_cast<uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   // How far the entry at the index sits from its home.
   size_t Distance(size_t index) const { return (index - Home(entries_[index].key)) & Mask(); }
@@ -94,10 +92,12 @@ class OpenKeyTable {
     std::vector<Entry> old;
     old.swap(entries_);
     entries_.resize(old.empty() ? 16 : old.size() * 2);
+    shift_ = 64 - std::countr_zero(entries_.size());
     for (Entry& entry : old)
       if (entry.used) Insert(entry);
   }
 
   std::vector<Entry> entries_;
   size_t count_ = 0;
+  int shift_ = 64;  // 64 - log2(capacity)
 };
