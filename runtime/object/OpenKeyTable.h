@@ -2,7 +2,8 @@
 // OpenKeyTable: the object table's own hash map. Entries sit in one array (open addressing,
 // linear probing in Robin Hood order, backward-shift removal), so a lookup costs about one cache line however many
 // objects there are, and adding or removing allocates nothing but an occasional doubling. The
-// capacity is a power of two kept at least twice the count; nothing is allocated before the first
+// capacity is a power of two kept above 8/7 of the count (Robin Hood order keeps probes short at
+// that load, and the tables stay small); nothing is allocated before the first
 // insert, and the table never shrinks. Hash gives a size_t; its bits are spread here by a
 // Fibonacci multiply, so plain key values (addresses, counted name numbers) do not pile up in runs.
 #include <bit>
@@ -24,7 +25,7 @@ class OpenKeyTable {
   // next insert or removal.
   Value& FindOrAdd(const Key& key) {
     if (const int64_t at = IndexOf(key); at >= 0) return entries_[static_cast<size_t>(at)].value;
-    if ((count_ + 1) * 2 > entries_.size()) Grow();
+    if ((count_ + 1) * 8 > entries_.size() * 7) Grow();
     ++count_;
     return entries_[Insert(Entry{key, Value{}, true})].value;
   }
