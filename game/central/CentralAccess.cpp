@@ -86,7 +86,7 @@ WideText GetHubCurrentLevelName(WorldHub* hub) {
 
 GameStateManager* GetHubGameStateManager(WorldHub* hub) { return hub ? hub->GetGameStateManager() : nullptr; }
 ScreenManager* GetHubScreenManager(WorldHub* hub) { return hub ? hub->GetScreenManager() : nullptr; }
-CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion : nullptr; }
+CompletionStats* GetHubCompletionStats(WorldHub* hub) { return hub ? hub->Completion.Get() : nullptr; }
 KeyedMeterStore* GetHubMeterStore(WorldHub* hub) { return hub ? hub->GetMeterStore() : nullptr; }
 
 bool GetStoredRecordBookText(WideText& out) {

@@ -207,7 +207,7 @@ bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
     const uint8_t row = RowOfPortalName(text);
     // A portal of no mode has no row to start: the mode choice is ignored (our choice).
     if (row == 0 || !rules->FindRow(row)) return true;
-    if (auto* mode = CastObject<ModePortal>(portal)) LeaveStationControlledMode(mode->LinkedStation);
+    if (auto* mode = CastObject<ModePortal>(portal)) LeaveStationControlledMode(mode->LinkedStation.Get());
     SetPortalFlags(rules, portal, true);
     rules->RestartUsesCounter = Has(text, kPracticePortalWord) ? 1 : 0;
     rules->RestartRowIndex = row;

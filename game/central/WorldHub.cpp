@@ -66,8 +66,8 @@ WorldHub::~WorldHub() {
   // A hub freed without its shutdown still leaves the ticker, and its services in the temporary
   // package go with it (the globals are weak and stop answering by themselves).
   if (TickerHandle != 0) RemoveCoreTicker(TickerHandle);
-  for (ObjectBase* service : {static_cast<ObjectBase*>(StateManager), static_cast<ObjectBase*>(MeterStore),
-                              static_cast<ObjectBase*>(SmallScript), static_cast<ObjectBase*>(PlatformCallback)})
+  for (ObjectBase* service : {static_cast<ObjectBase*>(StateManager.Get()), static_cast<ObjectBase*>(MeterStore.Get()),
+                              static_cast<ObjectBase*>(SmallScript.Get()), static_cast<ObjectBase*>(PlatformCallback.Get())})
     Destroy(service);
 }
 
@@ -80,25 +80,25 @@ ObjectBase* WorldHub::ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassReco
 void WorldHub::CreateProgressCatalog() {
   ClassRecord* base = ProgressCatalog::StaticClass();
   ClassRecord* cls = ResolveLazyClassReference(CatalogueClass);
-  if (Catalogue) Destroy(Catalogue);
+  Destroy(Catalogue.Get());
   Catalogue = nullptr;
   ClassRecord* use = (cls && ClassDerivesFrom(cls, base)) ? cls : base;
   Catalogue = use ? CreateObject(use, this) : nullptr;
   gGlobalWorldHub.Set(this);
-  LoadCatalogueGroups(Catalogue);
+  LoadCatalogueGroups(Catalogue.Get());
   CreateCompletionStats();
 }
 
 ObjectBase* WorldHub::GetProgressCatalogObject() {
   if (!Catalogue) CreateProgressCatalog();
-  return Catalogue;
+  return Catalogue.Get();
 }
 
 CompletionStats* WorldHub::CreateCompletionStats() {
   Completion = CastObject<CompletionStats>(
-      ReplaceMember(Completion, CompletionStatsClass, CompletionStats::StaticClass()));
+      ReplaceMember(Completion.Get(), CompletionStatsClass, CompletionStats::StaticClass()));
   if (Completion) Completion->Owner = this;
-  return Completion;
+  return Completion.Get();
 }
 
 RecordBook* WorldHub::GetRecordBook() {
@@ -106,13 +106,22 @@ RecordBook* WorldHub::GetRecordBook() {
     RecordBookObject = CastObject<RecordBook>(ReplaceMember(nullptr, RecordBookClass, RecordBook::StaticClass()));
     if (RecordBookObject) RecordBookObject->Fill();
   }
-  return RecordBookObject;
+  return RecordBookObject.Get();
 }
 
-CompletionStats* WorldHub::GetCompletionStats() { return Completion ? Completion : CreateCompletionStats(); }
+CompletionStats* WorldHub::GetCompletionStats() {
+  if (CompletionStats* stats = Completion.Get()) return stats;
+  return CreateCompletionStats();
+}
+
+SmallScriptObject* WorldHub::GetSmallScriptObject() const { return SmallScript.Get(); }
+BoundCallbackObject* WorldHub::GetPlatformCallbackObject() const { return PlatformCallback.Get(); }
+GameStateManager* WorldHub::GetGameStateManager() const { return StateManager.Get(); }
+KeyedMeterStore* WorldHub::GetMeterStore() const { return MeterStore.Get(); }
+ProgramContext* WorldHub::GetProgramContext() const { return Context.Get(); }
 
 ScreenManager* WorldHub::GetScreenManager() {
-  if (ScreenManagerObject && IsObjectUsable(ScreenManagerObject)) return ScreenManagerObject;
+  if (ScreenManager* manager = ScreenManagerObject.Get()) return manager;
   // A hub that is shutting down makes no new manager.
   if (IsShutDown()) return nullptr;
   ClassRecord* base = ScreenManager::StaticClass();
@@ -122,7 +131,7 @@ ScreenManager* WorldHub::GetScreenManager() {
   ClassRecord* use = (configured && ClassDerivesFrom(configured, base)) ? configured : base;
   auto* made = CastObject<ScreenManager>(CreateObject(use, this));
   ScreenManagerObject = made ? CastObject<ScreenManager>(made->AttachService(this)) : nullptr;
-  return ScreenManagerObject;
+  return ScreenManagerObject.Get();
 }
 
 void WorldHub::Initialize(const WideText& mapName, const WideText& options, WideText& error) {
@@ -166,7 +175,7 @@ void WorldHub::ReadFirstRunKeys() {
   if (!Context) return;
   if (!b.value_or(false)) Context->SetOption13(0);
   if (!a.value_or(false)) {
-    GameQueries::SetModeA(Context, 0);
+    GameQueries::SetModeA(Context.Get(), 0);
     Context->ApplyDefaultOptions(true, true);
   }
 }
@@ -203,24 +212,24 @@ void WorldHub::Shutdown() {
   Pointer = nullptr;
   Context = nullptr;
   if (ScreenManagerObject) {
-    ReleaseScreenManager(ScreenManagerObject);
+    ReleaseScreenManager(ScreenManagerObject.Get());
     ScreenManagerObject = nullptr;
   }
   if (StateManager) {
     StateManager->DetachService();
-    Destroy(StateManager);
+    Destroy(StateManager.Get());
     StateManager = nullptr;
   }
   // The meter store and the small script object live in the temporary package: they go with the
   // hub rather than outlive it there.
   if (MeterStore) {
     MeterStore->DetachService();
-    Destroy(MeterStore);
+    Destroy(MeterStore.Get());
     MeterStore = nullptr;
   }
   if (SmallScript) {
     SmallScript->DetachService();
-    Destroy(SmallScript);
+    Destroy(SmallScript.Get());
     SmallScript = nullptr;
   }
   PendingTravels.Empty();
@@ -345,7 +354,7 @@ void WorldHub::LoadSaveAndLinkPlatform() {
     }
   }
   // An earlier link object is replaced, and marked for destruction like every replaced member.
-  if (PlatformCallback) Destroy(PlatformCallback);
+  Destroy(PlatformCallback.Get());
   PlatformCallback = CreateObject<BoundCallbackObject>(GetTemporaryPackage());
   if (PlatformCallback) PlatformCallback->PlatformResultSource = localUser;
 }

@@ -16,6 +16,7 @@
 #include "core/EventList.h"
 #include "core/WideText.h"
 #include "runtime/object/LazyObjectReference.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/tasks/CoreTicker.h"
 #include "game/central/LevelTravel.h"  // TravelToLevel, through which the game changes level
 #include "game/base/NameKeyedMap.h"
@@ -71,11 +72,11 @@ class WorldHub : public GameWideObjectBase {
   ScreenManager* GetScreenManager();
   // Made on first request from RecordBookClass (a RecordBook when unset) and filled once.
   RecordBook* GetRecordBook();
-  SmallScriptObject* GetSmallScriptObject() const { return SmallScript; }
-  BoundCallbackObject* GetPlatformCallbackObject() const { return PlatformCallback; }
-  GameStateManager* GetGameStateManager() const { return StateManager; }
-  KeyedMeterStore* GetMeterStore() const { return MeterStore; }
-  ProgramContext* GetProgramContext() const { return Context; }
+  SmallScriptObject* GetSmallScriptObject() const;
+  BoundCallbackObject* GetPlatformCallbackObject() const;
+  GameStateManager* GetGameStateManager() const;
+  KeyedMeterStore* GetMeterStore() const;
+  ProgramContext* GetProgramContext() const;
 
   // Appends a level change that runs once its delay has passed (see TickPendingTravel).
   void QueueLevelTravel(NameValue levelName, uint8_t absoluteTravel, WideText options, float delaySeconds);
@@ -119,18 +120,20 @@ class WorldHub : public GameWideObjectBase {
   ClassRecord* RecordBookClass = nullptr;
   ClassRecord* CompletionStatsClass = nullptr;
   CoreTickerHandle TickerHandle = 0;
-  ProgramContext* Context = nullptr;
-  GameStateManager* StateManager = nullptr;
-  KeyedMeterStore* MeterStore = nullptr;
-  SmallScriptObject* SmallScript = nullptr;
-  ScreenManager* ScreenManagerObject = nullptr;
-  ObjectBase* Catalogue = nullptr;
+  // The hub's services: its own sub-objects and objects of the temporary package, any of which
+  // may be destroyed apart from the hub.
+  WeakObjectPtr<ProgramContext> Context;
+  WeakObjectPtr<GameStateManager> StateManager;
+  WeakObjectPtr<KeyedMeterStore> MeterStore;
+  WeakObjectPtr<SmallScriptObject> SmallScript;
+  WeakObjectPtr<ScreenManager> ScreenManagerObject;
+  WeakObjectPtr<ObjectBase> Catalogue;
   LazyClassReference CatalogueClass;
-  RecordBook* RecordBookObject = nullptr;
-  CompletionStats* Completion = nullptr;
+  WeakObjectPtr<RecordBook> RecordBookObject;
+  WeakObjectPtr<CompletionStats> Completion;
   bool LevelScriptFlag = false;
   NameValue LastTravelTarget;  // the level last asked for by TravelToLevel
-  BoundCallbackObject* PlatformCallback = nullptr;
+  WeakObjectPtr<BoundCallbackObject> PlatformCallback;
   DynamicArray<PendingLevelTravel> PendingTravels;
   // Level travel: the catalogue's level for the last request (the level a transition level
   // travels on to), the level being left, and the reopen flag (a reopen request then reopens

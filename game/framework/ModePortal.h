@@ -8,13 +8,14 @@
 #include "game/base/NamedBindingList.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 
 class ModePortal : public Actor {
   GW_CLASS(ModePortal, Actor)
 
  public:
-  ObjectBase* LinkedStation = nullptr;
+  WeakObjectPtr<ObjectBase> LinkedStation;  // the station it leads to; a freed one reads null
   uint8_t KindFlag = 0;
   uint8_t UsedFlag = 0;
   // The state component's flag (set on the portals not chosen, and on all at a run's end).

@@ -42,6 +42,9 @@ class ObjectBase {
   void ClearObjectFlags(uint32_t flags) { flags_ &= ~flags; }
   bool HasAnyObjectFlags(uint32_t flags) const { return (flags_ & flags) != 0; }
   int32_t GetObjectTableIndex() const { return tableIndex_; }
+  // This object is in the table and not marked for destruction: IsObjectUsable for `this`,
+  // through the object's own slot index (constant time, no lookup by address).
+  bool IsUsable() const;
 
   // The world the object lives in; objects outside worlds answer null.
   virtual World* GetWorld() const { return nullptr; }

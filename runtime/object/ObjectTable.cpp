@@ -10,7 +10,9 @@
 #include "runtime/object/WeakObjectRef.h"
 
 void WeakObjectRef::Set(const ObjectBase* object) {
-  const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
+  // The pointer is valid for this call (the rule for plain pointers), so its own index finds the
+  // slot; an object being freed (serial 0) is not referenced.
+  const ObjectTable::Slot* slot = object ? ObjectTable::Get().SlotAt(object->GetObjectTableIndex(), object) : nullptr;
   if (!slot) {
     Reset();
     return;
@@ -20,8 +22,8 @@ void WeakObjectRef::Set(const ObjectBase* object) {
 }
 
 const ObjectTable::Slot* ObjectTable::FindSlot(const ObjectBase* object) const {
-  auto it = slotOf_.find(object);
-  return it == slotOf_.end() ? nullptr : &slots_[it->second];
+  const int32_t* index = slotOf_.Find(object);
+  return index ? &slots_[*index] : nullptr;
 }
 
 uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
@@ -30,16 +32,16 @@ uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
 }
 
 void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
-  auto it = slotOf_.find(object);
-  if (it == slotOf_.end()) return;
-  Slot& slot = slots_[it->second];
+  const int32_t* index = slotOf_.Find(object);
+  if (!index) return;
+  Slot& slot = slots_[*index];
   slot.flags = keep ? (slot.flags | kKeepAliveFlag) : (slot.flags & ~kKeepAliveFlag);
 }
 
 size_t ObjectTable::OwnerNameHash::operator()(const OwnerName& key) const noexcept {
-  // Names under one owner often differ only in their number, which the name's own hash adds in
-  // the low bits; mix the owner in above them.
-  const size_t owner = std::hash<const ObjectBase*>{}(key.owner);
+  // Names under one owner often differ only in their number, which goes in the low bits; the
+  // owner is mixed in above them (the table spreads the result again, OpenKeyTable.h).
+  const size_t owner = reinterpret_cast<uintptr_t>(key.owner);
   return (owner * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(key.name.GetIndex()) << 20) ^
          static_cast<size_t>(static_cast<uint32_t>(key.name.GetNumber()));
 }
@@ -70,16 +72,14 @@ bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
 }
 
 void ObjectTable::AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
-  Link(byName_[name], index, &Slot::byName);
-  Link(byOwnerName_[OwnerName{owner, name}], index, &Slot::byOwnerName);
+  Link(byName_.FindOrAdd(name), index, &Slot::byName);
+  Link(byOwnerName_.FindOrAdd(OwnerName{owner, name}), index, &Slot::byOwnerName);
 }
 
 void ObjectTable::RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
-  if (auto named = byName_.find(name); named != byName_.end() && Unlink(named->second, index, &Slot::byName))
-    byName_.erase(named);
-  if (auto keyed = byOwnerName_.find(OwnerName{owner, name});
-      keyed != byOwnerName_.end() && Unlink(keyed->second, index, &Slot::byOwnerName))
-    byOwnerName_.erase(keyed);
+  if (Chain* named = byName_.Find(name); named && Unlink(*named, index, &Slot::byName)) byName_.Remove(name);
+  const OwnerName key{owner, name};
+  if (Chain* keyed = byOwnerName_.Find(key); keyed && Unlink(*keyed, index, &Slot::byOwnerName)) byOwnerName_.Remove(key);
 }
 
 void ObjectTable::Add(ObjectBase* object) {
@@ -90,7 +90,7 @@ void ObjectTable::Add(ObjectBase* object) {
   // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
   nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
   object->tableIndex_ = index;
-  slotOf_.emplace(object, index);
+  slotOf_.FindOrAdd(object) = index;
   AddToNameIndex(index, object->owner_, object->name_);
   if (ObjectBase* owner = object->owner_) {
     object->nextSibling_ = owner->firstOwned_;
@@ -100,10 +100,10 @@ void ObjectTable::Add(ObjectBase* object) {
 }
 
 void ObjectTable::Remove(ObjectBase* object) {
-  auto it = slotOf_.find(object);
-  if (it == slotOf_.end()) return;
-  const int32_t index = it->second;
-  slotOf_.erase(it);
+  const int32_t* found = slotOf_.Find(object);
+  if (!found) return;
+  const int32_t index = *found;
+  slotOf_.Remove(object);
   RemoveFromNameIndex(index, object->owner_, object->name_);
   if (slots_[index].flags & kPendingKillFlag) --pendingCount_;
   slots_.RemoveAt(index);
@@ -201,15 +201,15 @@ ObjectBase* ObjectTable::FirstLive(const Chain& chain, LinkMember link, Test&& t
 ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const {
   auto passes = [cls](const ObjectBase* object) { return !cls || object->IsA(cls); };
   if (owner) {
-    auto keyed = byOwnerName_.find(OwnerName{owner, name});
-    return keyed == byOwnerName_.end() ? nullptr : FirstLive(keyed->second, &Slot::byOwnerName, passes);
+    const Chain* keyed = byOwnerName_.Find(OwnerName{owner, name});
+    return keyed ? FirstLive(*keyed, &Slot::byOwnerName, passes) : nullptr;
   }
-  auto named = byName_.find(name);
-  return named == byName_.end() ? nullptr : FirstLive(named->second, &Slot::byName, passes);
+  const Chain* named = byName_.Find(name);
+  return named ? FirstLive(*named, &Slot::byName, passes) : nullptr;
 }
 
 ObjectBase* ObjectTable::FindByNameExact(NameValue name, const ObjectBase* owner) const {
-  auto keyed = byOwnerName_.find(OwnerName{owner, name});
-  if (keyed == byOwnerName_.end()) return nullptr;
-  return FirstLive(keyed->second, &Slot::byOwnerName, [](const ObjectBase*) { return true; });
+  const Chain* keyed = byOwnerName_.Find(OwnerName{owner, name});
+  if (!keyed) return nullptr;
+  return FirstLive(*keyed, &Slot::byOwnerName, [](const ObjectBase*) { return true; });
 }

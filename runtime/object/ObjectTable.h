@@ -8,11 +8,11 @@
 // them. It belongs to the game thread: nothing here is locked. Never destroyed.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/SlotArray.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/OpenKeyTable.h"
 
 class ObjectBase;
 struct ClassRecord;
@@ -55,8 +55,16 @@ class ObjectTable {
     return slot.object;
   }
 
-  // The slot of an object that is in the table, else null.
+  // The slot of an object that is in the table, else null. By address: it never reads the
+  // object, so it answers for a pointer to a freed one too (IsObjectUsable).
   const Slot* FindSlot(const ObjectBase* object) const;
+  // The slot at the index when it holds exactly that object (the object's own index, for a
+  // pointer valid in the current call), else null. Constant time, no hash.
+  const Slot* SlotAt(int32_t index, const ObjectBase* object) const {
+    if (!slots_.IsAllocated(index)) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.object == object && slot.serial != 0 ? &slot : nullptr;
+  }
   uint32_t GetFlags(const ObjectBase* object) const;
   void SetKeepAlive(const ObjectBase* object, bool keep);
 
@@ -126,7 +134,16 @@ class ObjectTable {
   template <typename Test>
   ObjectBase* FirstLive(const Chain& chain, LinkMember link, Test&& test) const;
 
-  std::unordered_map<NameValue, Chain> byName_;
-  std::unordered_map<OwnerName, Chain, OwnerNameHash> byOwnerName_;
-  std::unordered_map<const ObjectBase*, int32_t> slotOf_;           // tolerates pointers to gone objects
+  struct NameHash {
+    size_t operator()(NameValue name) const noexcept {
+      return static_cast<size_t>(name.GetIndex()) * 0x9E3779B1u + static_cast<uint32_t>(name.GetNumber());
+    }
+  };
+  struct AddressHash {
+    size_t operator()(const ObjectBase* object) const noexcept { return reinterpret_cast<uintptr_t>(object) >> 4; }
+  };
+  // Flat tables: creating and collecting many objects costs the same per object at any count.
+  OpenKeyTable<NameValue, Chain, NameHash> byName_;
+  OpenKeyTable<OwnerName, Chain, OwnerNameHash> byOwnerName_;
+  OpenKeyTable<const ObjectBase*, int32_t, AddressHash> slotOf_;  // tolerates pointers to gone objects
 };

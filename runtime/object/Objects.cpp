@@ -24,6 +24,13 @@ NameValue MakeUniqueObjectName(ClassRecord* cls, const ObjectBase* owner) {
   }
 }
 
+// IsMarkedForDestruction for an object reached in this call (a parameter, an owned object):
+// through its own slot index rather than a lookup by address.
+bool IsMarkedByOwnIndex(const ObjectBase* object) {
+  const ObjectTable::Slot* slot = ObjectTable::Get().SlotAt(object->GetObjectTableIndex(), object);
+  return slot && (slot->flags & ObjectTable::kPendingKillFlag);
+}
+
 // Runs the post-construction hooks of the data-defined classes on the chain, root side first.
 void RunPostConstructHooks(ObjectBase* object, ClassRecord* cls) {
   const ClassChainRecord& chain = cls->chain;
@@ -74,7 +81,7 @@ ObjectBase* CreateObject(ClassRecord* cls, const ObjectCreationParameters& param
   assert(object == memory && "a construction callback must build an ObjectBase at the record's memory");
   if (cls->IsDataDefined()) RunPostConstructHooks(object, cls);
   object->OnConstructed();
-  if (owner && IsMarkedForDestruction(owner)) Destroy(object);
+  if (owner && IsMarkedByOwnIndex(owner)) Destroy(object);
   return object;
 }
 
@@ -123,7 +130,7 @@ void Destroy(ObjectBase* object) {
   // Listed before marking: the hooks run for exactly the objects this call marks.
   std::vector<ObjectBase*> marked{object};
   object->ForEachOwnedObject([&](ObjectBase* owned) {
-    if (!IsMarkedForDestruction(owned)) marked.push_back(owned);
+    if (!IsMarkedByOwnIndex(owned)) marked.push_back(owned);
   }, true);
   ObjectTable::Get().MarkPendingKill(object);
   for (ObjectBase* each : marked) each->OnMarkedForDestruction();
@@ -134,6 +141,11 @@ size_t CollectDestroyedObjects() { return ObjectTable::Get().CollectPending(); }
 bool IsObjectUsable(const ObjectBase* object) {
   const ObjectTable::Slot* slot = ObjectTable::Get().FindSlot(object);
   return slot && slot->serial != 0 && !(slot->flags & ObjectTable::kPendingKillFlag);
+}
+
+bool ObjectBase::IsUsable() const {
+  const ObjectTable::Slot* slot = ObjectTable::Get().SlotAt(tableIndex_, this);
+  return slot && !(slot->flags & ObjectTable::kPendingKillFlag);
 }
 
 bool IsMarkedForDestruction(const ObjectBase* object) {

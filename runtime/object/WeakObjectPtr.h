@@ -48,8 +48,11 @@ class WeakObjectPtr {
   // Same table entry (slot and serial): two references to different objects that have both
   // gone are not equal.
   friend bool operator==(const WeakObjectPtr& a, const WeakObjectPtr& b) { return a.ref_ == b.ref_; }
-  // Against a live pointer: true when this resolves to exactly that object.
-  friend bool operator==(const WeakObjectPtr& a, const T* b) { return b != nullptr && a.Get() == b; }
+  // Against a pointer: true when this resolves to exactly that object; against null (a null
+  // pointer or nullptr) true when it resolves to nothing, so `ptr != nullptr` reads as it does
+  // for a plain pointer.
+  friend bool operator==(const WeakObjectPtr& a, const T* b) { return a.Get() == b; }
+  friend bool operator==(const WeakObjectPtr& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
   static const ObjectBase* AsBase(const T* object) {

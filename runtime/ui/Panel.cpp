@@ -18,24 +18,31 @@ GW_DESCRIBE_CLASS(FreePlacementSlot, d) {
 GW_DESCRIBE_CLASS(Panel, d) { (void)d; }
 
 PanelSlot::~PanelSlot() {
-  if (content_ && content_->slot_ == this) content_->slot_ = nullptr;
-  if (panel_) {
-    auto& slots = panel_->slots_;
+  // The content's link to this slot reads null by itself from now on; the panel's list of the
+  // slots it owns is kept by hand.
+  if (Panel* panel = GetPanel()) {
+    auto& slots = panel->slots_;
     slots.erase(std::remove(slots.begin(), slots.end(), this), slots.end());
   }
 }
 
-WidgetVector2 PanelSlot::ReadPairB() const { return content_ ? content_->GetCachedGeometry().Size : WidgetVector2{}; }
+Widget* PanelSlot::GetContent() const { return content_.GetEvenIfDestroying(); }
+Panel* PanelSlot::GetPanel() const { return panel_.GetEvenIfDestroying(); }
+
+WidgetVector2 PanelSlot::ReadPairB() const {
+  const Widget* content = GetContent();
+  return content ? content->GetCachedGeometry().Size : WidgetVector2{};
+}
 
 PanelSlot* Panel::AddChild(Widget* widget) {
-  if (!IsObjectUsable(widget) || !IsObjectUsable(this)) return nullptr;
+  if (!IsObjectUsable(widget) || !IsUsable()) return nullptr;
   for (Widget* above = this; above; above = above->GetParentWidget())
     if (above == widget) return nullptr;  // a widget cannot hold itself or its ancestors
   if (widget->GetSlot() && widget->GetSlot()->GetPanel() == this) return widget->GetSlot();
   if (GetMaxChildren() >= 0 && GetChildCount() >= GetMaxChildren()) return nullptr;
   auto* slot = static_cast<PanelSlot*>(CreateObject(GetSlotClass(), this));
   if (!slot) return nullptr;
-  if (widget->GetSlot() || widget->hostUserWidget_ || widget->IsOnScreen()) widget->RemoveWidgetFromParent();
+  if (widget->GetSlot() || widget->GetHostUserWidget() || widget->IsOnScreen()) widget->RemoveWidgetFromParent();
   slot->content_ = widget;
   slot->panel_ = this;
   widget->slot_ = slot;
@@ -46,9 +53,10 @@ PanelSlot* Panel::AddChild(Widget* widget) {
 }
 
 void Panel::DetachSlot(PanelSlot* slot) {
-  if (slot->content_) OnSlotRemoved(slot);
+  Widget* content = slot->GetContent();
+  if (!slot->content_.IsEmpty()) OnSlotRemoved(slot);  // also while its content is being freed
   slots_.erase(std::remove(slots_.begin(), slots_.end(), slot), slots_.end());
-  if (slot->content_ && slot->content_->slot_ == slot) slot->content_->slot_ = nullptr;
+  if (content && content->GetSlot() == slot) content->slot_ = nullptr;
   slot->content_ = nullptr;
   slot->panel_ = nullptr;
   Destroy(slot);

@@ -27,7 +27,7 @@ namespace {
 
 bool Occupies(const PanelSlot* slot) {
   const Widget* content = slot->GetContent();
-  return IsObjectUsable(content) && content->TakesSpace();
+  return content && content->IsUsable() && content->TakesSpace();
 }
 
 WidgetVector2 PaddedDesired(const PanelSlot* slot) {
@@ -45,7 +45,7 @@ WidgetVector2 SingleChildDesired(const Panel& panel) {
 void ArrangeSingleChild(Panel& panel, const WidgetGeometry& area) {
   for (PanelSlot* slot : std::vector<PanelSlot*>(panel.GetSlots())) {
     Widget* child = slot->GetContent();
-    if (!IsObjectUsable(child)) continue;
+    if (!child || !child->IsUsable()) continue;
     child->Arrange(PlaceInArea(area, area.Position, area.Size, *slot, child->GetDesiredSize()));
   }
 }
@@ -82,7 +82,7 @@ void ArrangeLinear(Panel& panel, const WidgetGeometry& geometry, bool horizontal
   float cursor = 0;
   for (PanelSlot* slot : slots) {
     Widget* child = slot->GetContent();
-    if (!IsObjectUsable(child)) continue;
+    if (!child || !child->IsUsable()) continue;
     if (!child->TakesSpace()) {
       child->Arrange(WidgetGeometry::Make(geometry.Position, {}, geometry.Scale));
       continue;
@@ -154,7 +154,7 @@ void CanvasPanel::ArrangeChildren(const WidgetGeometry& geometry) {
   for (PanelSlot* slot : std::vector<PanelSlot*>(GetSlots())) {
     auto* free = CastObject<FreePlacementSlot>(slot);
     Widget* child = slot->GetContent();
-    if (!free || !IsObjectUsable(child)) continue;
+    if (!free || !child || !child->IsUsable()) continue;
     WidgetVector2 position, size;
     CanvasRect(*free, position, size);
     child->Arrange(WidgetGeometry::Make({geometry.Position.X + position.X * geometry.Scale,

@@ -1,8 +1,9 @@
 #pragma once
 // PanelSlot: where a child sits in its panel: padding and the two alignments (codes in
 // WidgetGeometry.h). The panel owns its slots; each kind of panel makes its own slot class.
-// Slot and child point at each other; whichever goes first clears the other's link.
+// Slot and child hold each other weakly: whichever goes first leaves the other's link reading null.
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/ui/WidgetGeometry.h"
 
 class Panel;
@@ -23,16 +24,17 @@ class PanelSlot : public ObjectBase {
   void SetHorizontalAlignment(uint8_t alignment) { HorizontalAlignment = alignment; }
   void SetVerticalAlignment(uint8_t alignment) { VerticalAlignment = alignment; }
 
-  Widget* GetContent() const { return content_; }
-  Panel* GetPanel() const { return panel_; }
+  // Both still answer while their object is marked for destruction and not yet freed.
+  Widget* GetContent() const;
+  Panel* GetPanel() const;
   // The slot's size: the size its content was given by the latest layout pass.
   WidgetVector2 ReadPairB() const;
 
  private:
   friend class Panel;
   friend class Widget;
-  Widget* content_ = nullptr;
-  Panel* panel_ = nullptr;
+  WeakObjectPtr<Widget> content_;
+  WeakObjectPtr<Panel> panel_;
 };
 
 // The slot of the stacking and list panels: automatic size (the content's desired size along the

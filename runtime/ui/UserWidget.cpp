@@ -6,13 +6,12 @@
 
 GW_DESCRIBE_CLASS(UserWidget, d) { (void)d; }
 
-UserWidget::~UserWidget() {
-  if (root_ && root_->hostUserWidget_ == this) root_->hostUserWidget_ = nullptr;
-}
+// The root's link to this widget reads null by itself once it is freed.
+UserWidget::~UserWidget() = default;
 
 void UserWidget::SetRootWidget(Widget* widget) {
-  if (widget == root_) return;
-  if (Widget* old = root_) {
+  if (widget == GetRootWidget()) return;
+  if (Widget* old = GetRootWidget()) {
     root_ = nullptr;
     old->hostUserWidget_ = nullptr;
     old->RunClose();
@@ -22,20 +21,21 @@ void UserWidget::SetRootWidget(Widget* widget) {
   for (Widget* above = this; above; above = above->GetParentWidget()) wouldCircle = wouldCircle || above == widget;
   GW_ENSURE(!wouldCircle, , "%s cannot be the root of %s, which it holds", widget->GetName().ToNarrowString().c_str(),
             GetName().ToNarrowString().c_str());
-  if (widget->GetSlot() || widget->hostUserWidget_ || widget->IsOnScreen()) widget->RemoveWidgetFromParent();
+  if (widget->GetSlot() || widget->GetHostUserWidget() || widget->IsOnScreen()) widget->RemoveWidgetFromParent();
   root_ = widget;
   widget->hostUserWidget_ = this;
   widget->RunSetUp();
 }
 
 void UserWidget::ForEachChild(const std::function<void(Widget*)>& visit) {
-  if (root_) visit(root_);
+  if (Widget* root = GetRootWidget()) visit(root);
 }
 
 WidgetVector2 UserWidget::ComputeDesiredSize() const {
-  return IsObjectUsable(root_) && root_->TakesSpace() ? root_->GetDesiredSize() : WidgetVector2{};
+  const Widget* root = root_.Get();
+  return root && root->TakesSpace() ? root->GetDesiredSize() : WidgetVector2{};
 }
 
 void UserWidget::ArrangeChildren(const WidgetGeometry& geometry) {
-  if (IsObjectUsable(root_)) root_->Arrange(geometry);
+  if (Widget* root = root_.Get()) root->Arrange(geometry);
 }

@@ -9,7 +9,8 @@ class UserWidget : public Widget {
  public:
   ~UserWidget() override;
 
-  Widget* GetRootWidget() const { return root_; }
+  // Still answers while the root is marked for destruction and not yet freed.
+  Widget* GetRootWidget() const { return root_.GetEvenIfDestroying(); }
   // Makes widget the root of the tree (the old root is taken off, not destroyed).
   void SetRootWidget(Widget* widget);
   void ForEachChild(const std::function<void(Widget*)>& visit) override;
@@ -20,5 +21,5 @@ class UserWidget : public Widget {
 
  private:
   friend class Widget;
-  Widget* root_ = nullptr;
+  WeakObjectPtr<Widget> root_;
 };

@@ -22,8 +22,9 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
   // Leave wherever the widget still is; the other side may already have gone (it cleared us).
-  if (slot_) slot_->GetPanel()->DetachSlot(slot_);
-  if (hostUserWidget_ && hostUserWidget_->root_ == this) hostUserWidget_->root_ = nullptr;
+  // The host's link to this widget reads null by itself from now on.
+  if (PanelSlot* slot = GetSlot())
+    if (Panel* panel = slot->GetPanel()) panel->DetachSlot(slot);
   if (onScreen_)
     if (UiApplication* app = UiApplication::Find())
       if (WidgetScreen* screen = app->FindScreen(screenPlayer_)) screen->Remove(this);
@@ -51,11 +52,17 @@ bool Widget::ToolkitStateQuery(int32_t argument) const {
   return top->IsOnScreen();
 }
 
-Panel* Widget::GetParentPanel() const { return slot_ ? slot_->GetPanel() : nullptr; }
+PanelSlot* Widget::GetSlot() const { return slot_.GetEvenIfDestroying(); }
+UserWidget* Widget::GetHostUserWidget() const { return hostUserWidget_.GetEvenIfDestroying(); }
+
+Panel* Widget::GetParentPanel() const {
+  const PanelSlot* slot = GetSlot();
+  return slot ? slot->GetPanel() : nullptr;
+}
 
 Widget* Widget::GetParentWidget() const {
-  if (slot_) return slot_->GetPanel();
-  return hostUserWidget_;
+  if (const PanelSlot* slot = GetSlot()) return slot->GetPanel();
+  return GetHostUserWidget();
 }
 
 UserWidget* Widget::GetContainingUserWidget() const {
@@ -76,7 +83,7 @@ void CollectChildren(Widget* widget, std::vector<Widget*>& out) {
 }
 
 bool IsStillChildOf(const Widget* child, const Widget* parent) {
-  return IsObjectUsable(child) && child->GetParentWidget() == parent;
+  return child && child->IsUsable() && child->GetParentWidget() == parent;
 }
 
 namespace {
@@ -110,13 +117,12 @@ Widget* Widget::FindChildByName(NameValue name) { return name.IsNone() ? nullptr
 void Widget::ForEachDescendant(const std::function<void(Widget*)>& visit) { VisitDescendants(this, visit); }
 
 void Widget::RemoveWidgetFromParent() {
-  if (slot_) {
-    Panel* panel = slot_->GetPanel();
-    panel->RemoveChild(this);
+  if (PanelSlot* slot = GetSlot()) {
+    if (Panel* panel = slot->GetPanel()) panel->RemoveChild(this);
     return;
   }
-  if (hostUserWidget_) {
-    hostUserWidget_->SetRootWidget(nullptr);
+  if (UserWidget* host = GetHostUserWidget()) {
+    host->SetRootWidget(nullptr);
     return;
   }
   if (onScreen_) {
@@ -134,8 +140,8 @@ void Widget::OnMarkedForDestruction() {
 }
 
 void Widget::AddToScreen(int32_t zOrder) {
-  if (!IsObjectUsable(this)) return;
-  if (slot_ || hostUserWidget_) RemoveWidgetFromParent();
+  if (!IsUsable()) return;
+  if (GetSlot() || GetHostUserWidget()) RemoveWidgetFromParent();
   if (onScreen_)
     if (WidgetScreen* screen = UiApplication::Get().FindScreen(screenPlayer_)) screen->Remove(this);
   UiApplication::Get().GetScreen(playerIndex_).Add(this, zOrder);
@@ -146,7 +152,7 @@ void Widget::AddToScreen(int32_t zOrder) {
 }
 
 void Widget::Measure() {
-  if (!IsObjectUsable(this) || !TakesSpace()) {
+  if (!IsUsable() || !TakesSpace()) {
     desiredSize_ = {};
     return;
   }
@@ -157,7 +163,7 @@ void Widget::Measure() {
 
 void Widget::Arrange(const WidgetGeometry& allotted) {
   geometry_ = allotted;
-  if (!IsObjectUsable(this) || !TakesSpace()) return;
+  if (!IsUsable() || !TakesSpace()) return;
   if (!hosted_) {
     ArrangeChildren(allotted);
     return;

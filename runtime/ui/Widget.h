@@ -19,6 +19,7 @@
 #include "core/InputReplyRecord.h"
 #include "core/StdFunction.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/NativeWidget.h"
 #include "runtime/ui/WidgetGeometry.h"
@@ -79,7 +80,8 @@ class Widget : public ObjectBase {
   bool ToolkitStateQuery(int32_t argument) const;
 
   // Tree links.
-  PanelSlot* GetSlot() const { return slot_; }
+  // Still answers while the slot is marked for destruction and not yet freed.
+  PanelSlot* GetSlot() const;
   Panel* GetParentPanel() const;
   // The panel holding this widget, or the user widget whose tree root it is; null at the top.
   Widget* GetParentWidget() const;
@@ -192,8 +194,9 @@ class Widget : public ObjectBase {
   WeakObjectRef worldContext_;
   WeakObjectRef player_;
   int32_t playerIndex_ = 0;
-  PanelSlot* slot_ = nullptr;          // the slot holding the widget, cleared both ways
-  UserWidget* hostUserWidget_ = nullptr;  // the user widget whose root this is
+  WeakObjectPtr<PanelSlot> slot_;             // the slot holding the widget
+  WeakObjectPtr<UserWidget> hostUserWidget_;  // the user widget whose root this is
+  UserWidget* GetHostUserWidget() const;      // still answers while it is being destroyed
   bool onScreen_ = false;
   int32_t screenZ_ = 0;
   int32_t screenPlayer_ = 0;  // the player whose screen holds it (the index may change later)

@@ -71,7 +71,7 @@ void DrawTextAt(cairo_t* cairo, FontAsset* font, float size, std::u16string_view
 }
 
 void PaintWidgetTree(cairo_t* cairo, Widget* widget, const LinearColour& parentTint) {
-  if (!IsObjectUsable(widget) || !widget->IsPainted()) return;
+  if (!widget || !widget->IsUsable() || !widget->IsPainted()) return;
   WidgetPaintContext context{cairo, widget->GetColour().Times(parentTint)};
   if (context.Tint.A <= 0) return;
   cairo_save(cairo);

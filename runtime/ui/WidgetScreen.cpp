@@ -8,7 +8,7 @@
 
 void WidgetScreen::Add(Widget* widget, int32_t zOrder) {
   Remove(widget);
-  Entry entry{WeakObjectRef(widget), widget, zOrder, nextSequence_++};
+  Entry entry{WeakObjectRef(widget), zOrder, nextSequence_++};
   auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, [](const Entry& a, const Entry& b) {
     return a.ZOrder != b.ZOrder ? a.ZOrder < b.ZOrder : a.Sequence < b.Sequence;
   });
@@ -16,17 +16,18 @@ void WidgetScreen::Add(Widget* widget, int32_t zOrder) {
 }
 
 bool WidgetScreen::Remove(Widget* widget) {
-  const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Raw == widget; });
-  if (at == entries_.end()) return false;
-  entries_.erase(at);
-  return true;
+  // By the widget's own slot: it also finds the entry while the widget's destructor runs, when
+  // its reference no longer resolves. Any other entry of that slot is of a widget already freed.
+  if (!widget) return false;
+  const int32_t slot = widget->GetObjectTableIndex();
+  return std::erase_if(entries_, [slot](const Entry& e) { return e.Ref.slotIndex == slot; }) > 0;
 }
 
 std::vector<Widget*> WidgetScreen::GetWidgetsInOrder() const {
   std::vector<Widget*> widgets;
   widgets.reserve(entries_.size());
   for (const Entry& entry : entries_)
-    if (entry.Ref.Get()) widgets.push_back(entry.Raw);
+    if (auto* widget = entry.Ref.GetAs<Widget>()) widgets.push_back(widget);
   return widgets;
 }
 
@@ -39,7 +40,8 @@ void WidgetScreen::Layout(WidgetVector2 screenSize) {
 }
 
 void TickWidgetTree(Widget* widget, float deltaSeconds) {
-  if (!IsObjectUsable(widget) || !widget->TakesSpace()) return;
+  // The widgets of the tree were reached in this call; destruction inside a tick only marks.
+  if (!widget || !widget->IsUsable() || !widget->TakesSpace()) return;
   widget->Tick(widget->GetCachedGeometry(), deltaSeconds);
   if (NativeWidget* native = widget->GetHostedNativeWidget()) {
     UiApplication* app = UiApplication::Find();

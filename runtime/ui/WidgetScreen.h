@@ -13,7 +13,6 @@ class WidgetScreen {
  public:
   struct Entry {
     WeakObjectRef Ref;
-    Widget* Raw = nullptr;  // valid while Ref resolves (including while being destroyed)
     int32_t ZOrder = 0;
     uint64_t Sequence = 0;
   };

@@ -65,7 +65,7 @@ void Actor::OnMarkedForDestruction() {
   destroying_ = true;
 }
 
-bool Actor::IsPendingKill() const { return destroying_ || IsMarkedForDestruction(this); }
+bool Actor::IsPendingKill() const { return destroying_ || !IsUsable(); }
 
 void Actor::SetLifeSpan(float seconds) {
   if (!world_ || !begunPlay_) {
@@ -261,6 +261,12 @@ bool Actor::WasRecentlyRendered(float tolerance) const {
 void Actor::SetTickEnabled(bool enabled) {
   primaryTick.startEnabled = enabled;
   primaryTick.enabled = enabled;
+  if (primaryTick.IsRegistered() && world_) world_->SyncTickFunction(primaryTick);
+}
+
+void Actor::SetTickInterval(float seconds) {
+  primaryTick.interval = seconds;
+  if (primaryTick.IsRegistered() && world_) world_->SyncTickFunction(primaryTick);
 }
 
 GW_DESCRIBE_CLASS(Actor, d) {

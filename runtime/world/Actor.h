@@ -163,7 +163,7 @@ class Actor : public ObjectBase {
   TickFunction primaryTick;
   void SetTickEnabled(bool enabled);
   bool IsTickEnabled() const { return primaryTick.enabled; }
-  void SetTickInterval(float seconds) { primaryTick.interval = seconds; }
+  void SetTickInterval(float seconds);
   float GetTickInterval() const { return primaryTick.interval; }
   virtual void Tick(float deltaSeconds) { (void)deltaSeconds; }
 

@@ -49,6 +49,7 @@ void ActorComponent::Activate() {
   if (active_) return;
   active_ = true;
   componentTick.targetActive = true;
+  SyncTick();
   OnActivated();
 }
 
@@ -56,6 +57,7 @@ void ActorComponent::Deactivate() {
   if (!active_) return;
   active_ = false;
   componentTick.targetActive = false;
+  SyncTick();
   OnDeactivated();
 }
 
@@ -100,6 +102,17 @@ void ActorComponent::DispatchEndPlay(EndPlayReason reason) {
 void ActorComponent::SetComponentTickEnabled(bool enabled) {
   componentTick.startEnabled = enabled;
   componentTick.enabled = enabled;
+  SyncTick();
+}
+
+void ActorComponent::SetComponentTickInterval(float seconds) {
+  componentTick.interval = seconds;
+  SyncTick();
+}
+
+void ActorComponent::SyncTick() {
+  if (!componentTick.IsRegistered()) return;
+  if (World* world = GetWorld()) world->SyncTickFunction(componentTick);
 }
 
 bool ActorComponent::HasTag(NameValue tag) const { return !tag.IsNone() && componentTags.Contains(tag); }

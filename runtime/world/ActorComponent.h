@@ -56,7 +56,7 @@ class ActorComponent : public ObjectBase {
   TickFunction componentTick;
   void SetComponentTickEnabled(bool enabled);
   bool IsComponentTickEnabled() const { return componentTick.enabled; }
-  void SetComponentTickInterval(float seconds) { componentTick.interval = seconds; }
+  void SetComponentTickInterval(float seconds);
   virtual void TickComponent(float deltaSeconds) { (void)deltaSeconds; }
 
   // --- Tags
@@ -79,6 +79,7 @@ class ActorComponent : public ObjectBase {
   friend class Actor;
   void StartTicking();
   void StopTicking();
+  void SyncTick();  // passes a tick setting on to the world's entry
   void LeaveOwner();
 
   Actor* ownerActor_ = nullptr;

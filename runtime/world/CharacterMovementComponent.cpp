@@ -47,7 +47,7 @@ PhysicsVolume* CharacterMovementComponent::GetPhysicsVolume() const { return vol
 
 bool CharacterMovementComponent::OwnerGone() const {
   const Actor* owner = GetOwnerActor();
-  return !IsObjectUsable(this) || (owner && owner->IsPendingKill()) || !GetUpdatedComponent();
+  return !IsUsable() || (owner && owner->IsPendingKill()) || !GetUpdatedComponent();
 }
 
 bool CharacterMovementComponent::CanEverMove() const { return GetUpdatedComponent() && mode_ != MovementMode::None; }

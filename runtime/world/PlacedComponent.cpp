@@ -21,15 +21,34 @@ PlacedComponent::PlacedComponent() = default;
 
 PlacedComponent::~PlacedComponent() { Unlink(); }
 
+void PlacedComponent::LeaveParentList() {
+  PlacedComponent* parent = GetAttachParent();
+  if (!parent) return;
+  // By this component's own slot, which also holds while its destructor runs (its reference no
+  // longer resolves then); entries of children already freed go with it.
+  const int32_t slot = GetObjectTableIndex();
+  std::erase_if(parent->attachChildren_, [slot](const WeakObjectPtr<PlacedComponent>& child) {
+    return child.Ref().slotIndex == slot || !child.GetEvenIfDestroying();
+  });
+}
+
 void PlacedComponent::Unlink() {
-  if (attachParent_) std::erase(attachParent_->attachChildren_, this);
+  LeaveParentList();
   attachParent_ = nullptr;
   attachSocket_ = NameValue();
-  for (PlacedComponent* child : attachChildren_) {
+  for (PlacedComponent* child : GetAttachChildren()) {
     child->attachParent_ = nullptr;
     child->attachSocket_ = NameValue();
   }
   attachChildren_.clear();
+}
+
+std::vector<PlacedComponent*> PlacedComponent::GetAttachChildren() const {
+  std::vector<PlacedComponent*> children;
+  children.reserve(attachChildren_.size());
+  for (const WeakObjectPtr<PlacedComponent>& child : attachChildren_)
+    if (PlacedComponent* each = child.GetEvenIfDestroying()) children.push_back(each);
+  return children;
 }
 
 void PlacedComponent::SetRelativeLocation(const Vector3& location) {
@@ -69,7 +88,8 @@ Rotation PlacedComponent::GetWorldRotation() const {
 }
 
 Transform PlacedComponent::GetParentTransform() const {
-  return attachParent_ ? attachParent_->GetSocketTransform(attachSocket_) : Transform();
+  const PlacedComponent* parent = GetAttachParent();
+  return parent ? parent->GetSocketTransform(attachSocket_) : Transform();
 }
 
 void PlacedComponent::UpdateWorldTransform(bool teleport) {
@@ -78,7 +98,8 @@ void PlacedComponent::UpdateWorldTransform(bool teleport) {
   if (IsRegistered())
     if (WorldCollisionInterface* collision = CollisionOf(*this)) collision->OnComponentMoved(*this, teleport);
   OnWorldTransformChanged();
-  for (PlacedComponent* child : attachChildren_) child->UpdateWorldTransform(teleport);
+  for (const WeakObjectPtr<PlacedComponent>& child : attachChildren_)
+    if (PlacedComponent* each = child.GetEvenIfDestroying()) each->UpdateWorldTransform(teleport);
 }
 
 bool PlacedComponent::SetWorldLocation(const Vector3& location, bool sweep, HitResult* hit, bool teleport) {
@@ -95,29 +116,29 @@ bool PlacedComponent::SetWorldLocation(const Vector3& location, bool sweep, HitR
     }
   }
   if (hit) *hit = result;
-  relativeLocation_ = attachParent_ ? GetParentTransform().InverseTransformPosition(target) : target;
+  relativeLocation_ = GetAttachParent() ? GetParentTransform().InverseTransformPosition(target) : target;
   UpdateWorldTransform(teleport);
   return !stopped;
 }
 
 void PlacedComponent::SetWorldRotation(const Quaternion& rotation) {
   const Quaternion unit = rotation.Normalized();
-  relativeRotation_ = attachParent_ ? (GetParentTransform().rotation.Inverse() * unit).ToRotation() : unit.ToRotation();
+  relativeRotation_ = GetAttachParent() ? (GetParentTransform().rotation.Inverse() * unit).ToRotation() : unit.ToRotation();
   UpdateWorldTransform();
 }
 
 void PlacedComponent::SetWorldScale(const Vector3& scale) {
-  relativeScale_ = attachParent_ ? scale.SafeDivide(GetParentTransform().scale) : scale;
+  relativeScale_ = GetAttachParent() ? scale.SafeDivide(GetParentTransform().scale) : scale;
   UpdateWorldTransform();
 }
 
 void PlacedComponent::SetWorldTransform(const Transform& transform) {
-  SetRelativeTransform(attachParent_ ? transform.GetRelativeTransform(GetParentTransform()) : transform);
+  SetRelativeTransform(GetAttachParent() ? transform.GetRelativeTransform(GetParentTransform()) : transform);
 }
 
 bool PlacedComponent::IsAttachedTo(const PlacedComponent* other) const {
   if (!other) return false;
-  for (const PlacedComponent* p = attachParent_; p; p = p->attachParent_)
+  for (const PlacedComponent* p = GetAttachParent(); p; p = p->GetAttachParent())
     if (p == other) return true;
   return false;
 }
@@ -128,9 +149,9 @@ bool PlacedComponent::CanAttachTo(const PlacedComponent* parent) const {
 
 bool PlacedComponent::AttachTo(PlacedComponent* parent, const AttachmentRules& rules, NameValue socket) {
   if (!CanAttachTo(parent)) return false;
-  if (parent == attachParent_ && socket == attachSocket_) return true;
+  if (parent == GetAttachParent() && socket == attachSocket_) return true;
   const Transform oldWorld = GetRelativeTransform() * GetParentTransform();
-  if (attachParent_) std::erase(attachParent_->attachChildren_, this);
+  LeaveParentList();
   attachParent_ = parent;
   attachSocket_ = socket;
   parent->attachChildren_.push_back(this);
@@ -156,7 +177,7 @@ bool PlacedComponent::AttachTo(PlacedComponent* parent, const AttachmentRules& r
 
 bool PlacedComponent::AttachInConstructor(PlacedComponent* parent, NameValue socket) {
   if (!CanAttachTo(parent)) return false;
-  if (attachParent_) std::erase(attachParent_->attachChildren_, this);
+  LeaveParentList();
   attachParent_ = parent;
   attachSocket_ = socket;
   parent->attachChildren_.push_back(this);
@@ -164,9 +185,9 @@ bool PlacedComponent::AttachInConstructor(PlacedComponent* parent, NameValue soc
 }
 
 void PlacedComponent::DetachFromParent(const DetachmentRules& rules) {
-  if (!attachParent_) return;
+  if (!GetAttachParent()) return;
   const Transform oldWorld = GetRelativeTransform() * GetParentTransform();
-  std::erase(attachParent_->attachChildren_, this);
+  LeaveParentList();
   attachParent_ = nullptr;
   attachSocket_ = NameValue();
   if (rules.location != AttachmentRule::KeepRelative) relativeLocation_ = oldWorld.translation;
@@ -176,7 +197,7 @@ void PlacedComponent::DetachFromParent(const DetachmentRules& rules) {
 }
 
 void PlacedComponent::CollectChildComponents(std::vector<PlacedComponent*>& out) const {
-  for (PlacedComponent* child : attachChildren_) {
+  for (PlacedComponent* child : GetAttachChildren()) {
     out.push_back(child);
     child->CollectChildComponents(out);
   }
@@ -184,14 +205,14 @@ void PlacedComponent::CollectChildComponents(std::vector<PlacedComponent*>& out)
 
 void PlacedComponent::CollectChildrenOfClass(const ClassRecord* cls, std::vector<PlacedComponent*>& out,
                                              bool allDescendants) const {
-  for (PlacedComponent* child : attachChildren_) {
+  for (PlacedComponent* child : GetAttachChildren()) {
     if (!cls || ClassChainTest(child, cls)) out.push_back(child);
     if (allDescendants) child->CollectChildrenOfClass(cls, out, true);
   }
 }
 
 void PlacedComponent::CollectAttachedActors(std::vector<Actor*>& out) const {
-  for (PlacedComponent* child : attachChildren_) {
+  for (PlacedComponent* child : GetAttachChildren()) {
     Actor* actor = child->GetOwnerActor();
     if (actor && actor != GetOwnerActor() && !actor->IsPendingKill() && std::find(out.begin(), out.end(), actor) == out.end())
       out.push_back(actor);
@@ -221,13 +242,13 @@ Transform PlacedComponent::GetSocketTransform(NameValue name) const {
 void PlacedComponent::SetVisibility(bool visible, bool propagateToChildren) {
   visible_ = visible;
   if (propagateToChildren)
-    for (PlacedComponent* child : attachChildren_) child->SetVisibility(visible, true);
+    for (PlacedComponent* child : GetAttachChildren()) child->SetVisibility(visible, true);
 }
 
 void PlacedComponent::SetHiddenInGame(bool hidden, bool propagateToChildren) {
   hiddenInGame_ = hidden;
   if (propagateToChildren)
-    for (PlacedComponent* child : attachChildren_) child->SetHiddenInGame(hidden, true);
+    for (PlacedComponent* child : GetAttachChildren()) child->SetHiddenInGame(hidden, true);
 }
 
 void PlacedComponent::OnRegister() {
@@ -242,7 +263,7 @@ void PlacedComponent::OnUnregister() {
 }
 
 void PlacedComponent::OnDestroyComponent() {
-  const std::vector<PlacedComponent*> children = attachChildren_;
+  const std::vector<PlacedComponent*> children = GetAttachChildren();
   for (PlacedComponent* child : children) child->DetachFromParent(DetachmentRules::KeepWorld());
   DetachFromParent(DetachmentRules::KeepWorld());
   Super::OnDestroyComponent();

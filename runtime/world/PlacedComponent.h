@@ -19,6 +19,7 @@
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/AttachmentRules.h"
 
@@ -70,9 +71,10 @@ class PlacedComponent : public ActorComponent {
   // yet). Refused like AttachTo.
   bool AttachInConstructor(PlacedComponent* parent, NameValue socket = NameValue());
   void DetachFromParent(const DetachmentRules& rules = DetachmentRules::KeepWorld());
-  PlacedComponent* GetAttachParent() const { return attachParent_; }
+  // Parent and children still answer while they are marked for destruction and not yet freed.
+  PlacedComponent* GetAttachParent() const { return attachParent_.GetEvenIfDestroying(); }
   NameValue GetAttachSocketName() const { return attachSocket_; }
-  const std::vector<PlacedComponent*>& GetAttachChildren() const { return attachChildren_; }
+  std::vector<PlacedComponent*> GetAttachChildren() const;
   // All components attached below this one, depth first.
   void CollectChildComponents(std::vector<PlacedComponent*>& out) const;
   // The attached children of the class (a subclass counts), directly or at any depth.
@@ -125,9 +127,11 @@ class PlacedComponent : public ActorComponent {
   Transform worldTransform_;
   mutable Rotation worldRotationCache_;
   mutable bool worldRotationStale_ = true;
-  PlacedComponent* attachParent_ = nullptr;
+  // Attachment crosses actors, so both directions are weak; a freed partner reads null.
+  WeakObjectPtr<PlacedComponent> attachParent_;
   NameValue attachSocket_;
-  std::vector<PlacedComponent*> attachChildren_;
+  std::vector<WeakObjectPtr<PlacedComponent>> attachChildren_;
+  void LeaveParentList();  // takes this component out of its parent's list of children
   std::vector<std::pair<NameValue, Transform>> sockets_;
   bool visible_ = true;
   bool hiddenInGame_ = false;

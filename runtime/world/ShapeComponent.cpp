@@ -97,7 +97,7 @@ void ShapeComponent::SetCollisionEnabled(bool enabled) {
 }
 
 bool ShapeComponent::TakesPartInQueries() const {
-  if (!IsRegistered() || !collisionEnabled || !ModeTakesQueries(mode_) || !IsObjectUsable(this)) return false;
+  if (!IsRegistered() || !collisionEnabled || !ModeTakesQueries(mode_) || !IsUsable()) return false;
   if (!GetCollisionShape().IsUsable()) return false;
   const Actor* owner = GetOwnerActor();
   if (owner && owner->IsPendingKill()) return false;
@@ -130,7 +130,7 @@ void ShapeComponent::OnMarkedForDestruction() {
 
 void ShapeComponent::GetOverlappingComponents(std::vector<ShapeComponent*>& out) const {
   out.clear();
-  if (scene_ && IsObjectUsable(this)) scene_->GetOverlapsOf(*this, out);
+  if (scene_ && IsUsable()) scene_->GetOverlapsOf(*this, out);
 }
 
 void ShapeComponent::GetOverlappingActors(std::vector<Actor*>& out, const ClassRecord* cls) const {
@@ -160,7 +160,7 @@ bool ShapeComponent::IsOverlappingComponent(const ShapeComponent* other) const {
 
 float ShapeComponent::GetDistanceToPoint(const Vector3& point, Vector3* closest) const {
   const CollisionShape shape = GetCollisionShape();
-  if (!IsObjectUsable(this) || !shape.IsUsable() || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+  if (!IsUsable() || !shape.IsUsable() || !std::isfinite(point.x) || !std::isfinite(point.y) ||
       !std::isfinite(point.z))
     return -1.0f;
   // Work in the shape's frame (rotation and translation; the sizes are scaled already).
@@ -280,7 +280,7 @@ void ShapeComponent::TickComponent(float deltaSeconds) {
     bodyTime_ -= kBodyStepSeconds;
     ++steps;
     StepBody(kBodyStepSeconds);
-    if (!IsObjectUsable(this) || !simulate_) return;  // a hit handler may have ended it
+    if (!IsUsable() || !simulate_) return;  // a hit handler may have ended it
   }
   if (steps == kMaxBodyStepsPerTick) bodyTime_ = 0.0f;
 }

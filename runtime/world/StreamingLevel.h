@@ -16,6 +16,7 @@
 #include "core/StdFunction.h"
 #include "runtime/math/Transform.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/reflect/ScriptMulticastDelegate.h"
 
@@ -61,8 +62,8 @@ class StreamingLevel : public ObjectBase {
   void SetUniqueName(NameValue name) { uniqueName_ = name; }
   NameValue GetUniqueName() const { return uniqueName_; }
 
-  Level* GetLoadedLevel() const { return loadedLevel_; }
-  bool IsLoaded() const { return loadedLevel_ != nullptr; }
+  Level* GetLoadedLevel() const;
+  bool IsLoaded() const { return GetLoadedLevel() != nullptr; }
   bool IsPending() const { return framesLeft_ >= 0; }
   bool IsRequested() const { return (flags & kStreamingFlagRequested) != 0; }
   bool ShouldBeVisible() const { return (flags & kStreamingFlagShow) != 0; }
@@ -73,7 +74,7 @@ class StreamingLevel : public ObjectBase {
  private:
   friend class World;
   World* world_ = nullptr;
-  Level* loadedLevel_ = nullptr;
+  WeakObjectPtr<Level> loadedLevel_;  // a level the world removed reads null
   int32_t framesLeft_ = -1;  // frames until the pending load; -1: nothing pending
   bool visible_ = false;
   uint64_t showSeenFrame_ = 0;  // the world frame the show bit was first seen on (0: not yet)

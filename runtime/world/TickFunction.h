@@ -22,13 +22,15 @@ struct TickFunction {
   TickGroup group = TickGroup::PrePhysics;
   float interval = 0.0f;  // seconds between runs; 0 = every frame
 
-  // Kept by the world.
+  // Kept by the owner and the world. While registered, the world's entry holds its own copy of
+  // what the loop reads (enabled, targetActive, interval, tickEvenWhenPaused): the owner's
+  // setters pass a change on through World::SyncTickFunction.
   bool enabled = false;
-  float sinceLastRun = 0.0f;
   int32_t listIndex = -1;  // -1: not registered, -2: waiting to enter its group's list
+  TickGroup listGroup = TickGroup::PrePhysics;  // the group whose list holds the entry
   bool isComponent = false;
   bool targetActive = true;  // a component's activation, mirrored here so a tick reads one place
-  ObjectBase* target = nullptr;
+  ObjectBase* target = nullptr;  // the object this function is a member of
 
   bool IsRegistered() const { return listIndex != -1; }
 };

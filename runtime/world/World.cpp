@@ -177,23 +177,39 @@ bool World::SetPaused(bool paused) {
 
 void World::RegisterTickFunction(TickFunction& tick) {
   if (!tick.canEverTick || tick.IsRegistered()) return;
-  tick.sinceLastRun = 0.0f;
   if (ticking_) {
     tick.listIndex = -2;
     ticksToAdd_.push_back(&tick);
     return;
   }
-  auto& list = tickLists_[static_cast<size_t>(tick.group)];
-  tick.listIndex = static_cast<int32_t>(list.size());
-  list.push_back(&tick);
+  AppendTickEntry(tick);
+}
+
+void World::CopyTickSettings(const TickFunction& tick, TickEntry& entry) {
+  entry.interval = tick.interval;
+  entry.flags = static_cast<uint8_t>((tick.enabled ? kTickEnabled : 0) | (tick.targetActive ? kTickTargetActive : 0) |
+                                     (tick.tickEvenWhenPaused ? kTickEvenWhenPaused : 0) |
+                                     (tick.isComponent ? kTickComponent : 0));
+}
+
+void World::AppendTickEntry(TickFunction& tick) {
+  const auto group = static_cast<size_t>(tick.group);
+  TickEntry entry;
+  entry.target = tick.target;
+  CopyTickSettings(tick, entry);
+  tick.listIndex = static_cast<int32_t>(tickLists_[group].size());
+  tick.listGroup = tick.group;
+  tickLists_[group].push_back(entry);
+  tickRecords_[group].push_back({&tick, 0.0f});
 }
 
 void World::UnregisterTickFunction(TickFunction& tick) {
   if (tick.listIndex >= 0) {
-    auto& list = tickLists_[static_cast<size_t>(tick.group)];
+    const auto group = static_cast<size_t>(tick.listGroup);
     const auto index = static_cast<size_t>(tick.listIndex);
-    if (index < list.size() && list[index] == &tick) {
-      list[index] = nullptr;
+    if (index < tickRecords_[group].size() && tickRecords_[group][index].function == &tick) {
+      tickLists_[group][index] = TickEntry{};
+      tickRecords_[group][index] = TickRecord{};
       tickListHoles_ = true;
     }
   } else if (tick.listIndex == -2) {
@@ -202,42 +218,76 @@ void World::UnregisterTickFunction(TickFunction& tick) {
   tick.listIndex = -1;
 }
 
+void World::SyncTickFunction(TickFunction& tick) {
+  if (tick.listIndex < 0) return;  // unregistered, or waiting: its entry is made from it later
+  const auto group = static_cast<size_t>(tick.listGroup);
+  const auto index = static_cast<size_t>(tick.listIndex);
+  if (index >= tickRecords_[group].size() || tickRecords_[group][index].function != &tick) return;
+  if (tick.listGroup != tick.group) {
+    // A new group: the entry leaves its old list and joins the new one's end (waiting until the
+    // frame ends when the world is ticking), with its interval clock started again.
+    UnregisterTickFunction(tick);
+    RegisterTickFunction(tick);
+    return;
+  }
+  CopyTickSettings(tick, tickLists_[group][index]);
+}
+
+// How many entries ahead the loop prefetches targets: our choice, measured on the 10,000-actor
+// benchmark (32 to 64 do best there; fewer leaves misses exposed).
+constexpr size_t kTickPrefetchAhead = 64;
+
 void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta) {
-  auto& list = tickLists_[static_cast<size_t>(group)];
-  const size_t count = list.size();  // the list does not grow while ticking (ticksToAdd_)
+  // Neither list grows or moves while ticking (new entries wait in ticksToAdd_).
+  TickEntry* const entries = tickLists_[static_cast<size_t>(group)].data();
+  TickRecord* const records = tickRecords_[static_cast<size_t>(group)].data();
+  const size_t count = tickLists_[static_cast<size_t>(group)].size();
+  const float frameDelta = paused_ ? unscaledDelta : scaledDelta;
   for (size_t i = 0; i < count; ++i) {
-    TickFunction* tick = list[i];  // read again each time: earlier ticks may unregister later ones
-    if (!tick || !tick->enabled || !tick->targetActive) continue;
-    if (paused_ && !tick->tickEvenWhenPaused) continue;
-    float delta = paused_ ? unscaledDelta : scaledDelta;
-    if (tick->interval > 0.0f) {
-      tick->sinceLastRun += delta;
-      if (tick->sinceLastRun < tick->interval) continue;
-      delta = tick->sinceLastRun;
-      tick->sinceLastRun = 0.0f;
+    // The targets lie all over the heap: ask for a later one's first line (its vtable) now, so
+    // the misses overlap instead of stalling each call in turn. A stale address only warms a line.
+    if (i + kTickPrefetchAhead < count) __builtin_prefetch(entries[i + kTickPrefetchAhead].target);
+    const TickEntry entry = entries[i];  // read again each time: earlier ticks may unregister later ones
+    if (!entry.target || (entry.flags & kTickRunnable) != kTickRunnable) continue;
+    if (paused_ && !(entry.flags & kTickEvenWhenPaused)) continue;
+    float delta = frameDelta;
+    if (entry.interval > 0.0f) {
+      float& since = records[i].sinceLastRun;
+      since += delta;
+      if (since < entry.interval) continue;
+      delta = since;
+      since = 0.0f;
     }
-    if (tick->isComponent) {
-      static_cast<ActorComponent*>(tick->target)->TickComponent(delta);
+    // The call may unregister this entry or others.
+    if (entry.flags & kTickComponent) {
+      static_cast<ActorComponent*>(entry.target)->TickComponent(delta);
     } else {
-      static_cast<Actor*>(tick->target)->Tick(delta);
+      static_cast<Actor*>(entry.target)->Tick(delta);
     }
   }
 }
 
 void World::TidyLists() {
-  for (TickFunction* tick : ticksToAdd_) {
-    auto& list = tickLists_[static_cast<size_t>(tick->group)];
-    tick->listIndex = static_cast<int32_t>(list.size());
-    list.push_back(tick);
-  }
-  ticksToAdd_.clear();
   if (tickListHoles_) {
-    for (auto& list : tickLists_) {
-      std::erase(list, nullptr);
-      for (size_t i = 0; i < list.size(); ++i) list[i]->listIndex = static_cast<int32_t>(i);
+    for (size_t g = 0; g < static_cast<size_t>(TickGroup::Count); ++g) {
+      auto& entries = tickLists_[g];
+      auto& records = tickRecords_[g];
+      size_t kept = 0;
+      for (size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].function) continue;
+        entries[kept] = entries[i];
+        records[kept] = records[i];
+        records[kept].function->listIndex = static_cast<int32_t>(kept);
+        ++kept;
+      }
+      entries.resize(kept);
+      records.resize(kept);
     }
     tickListHoles_ = false;
   }
+  // Waiting entries join after the holes are gone, in the order they registered.
+  for (TickFunction* tick : ticksToAdd_) AppendTickEntry(*tick);
+  ticksToAdd_.clear();
   if (actorListHoles_) {
     std::erase(actors_, nullptr);
     for (size_t i = 0; i < actors_.size(); ++i) actors_[i]->worldListIndex_ = static_cast<int32_t>(i);

@@ -179,6 +179,9 @@ class World : public ObjectBase {
   // --- Tick registry (actors and components call these)
   void RegisterTickFunction(TickFunction& tick);
   void UnregisterTickFunction(TickFunction& tick);
+  // Passes a change of a registered function's enabled, activation, interval or pause setting on
+  // to its entry; an entry in another group than tick.group moves to the end of that group.
+  void SyncTickFunction(TickFunction& tick);
 
   // --- Collision layer (not owned; null: nothing collides)
   void SetCollisionInterface(WorldCollisionInterface* collision) { collision_ = collision; }
@@ -237,7 +240,28 @@ class World : public ObjectBase {
   std::vector<Actor*> actors_;  // spawn order; null for actors destroyed since the last tidy
   bool actorListHoles_ = false;
 
-  std::vector<TickFunction*> tickLists_[static_cast<size_t>(TickGroup::Count)];
+  // One group's ticks, contiguous, holding all the loop reads to skip or call an entry, so a
+  // tick costs the entry and the target's own virtual call. The target is the object the
+  // function is a member of; the object takes the entry out (unregister) at end of play, when
+  // marked for destruction and in its destructor, so an entry never outlives its target.
+  // The entry is 16 bytes, so a long group streams through the cache; what only an interval or
+  // the list upkeep needs sits in the parallel TickRecord at the same index.
+  struct TickEntry {
+    ObjectBase* target = nullptr;  // null: a hole left by an unregistration this frame
+    float interval = 0.0f;
+    uint8_t flags = 0;  // kTick* bits
+  };
+  struct TickRecord {
+    TickFunction* function = nullptr;  // the function the entry mirrors
+    float sinceLastRun = 0.0f;
+  };
+  static constexpr uint8_t kTickEnabled = 1, kTickTargetActive = 2, kTickEvenWhenPaused = 4, kTickComponent = 8;
+  static constexpr uint8_t kTickRunnable = kTickEnabled | kTickTargetActive;
+  void AppendTickEntry(TickFunction& tick);
+  static void CopyTickSettings(const TickFunction& tick, TickEntry& entry);
+
+  std::vector<TickEntry> tickLists_[static_cast<size_t>(TickGroup::Count)];
+  std::vector<TickRecord> tickRecords_[static_cast<size_t>(TickGroup::Count)];
   std::vector<TickFunction*> ticksToAdd_;
   bool tickListHoles_ = false;
 

@@ -42,6 +42,8 @@ void RunCompletion(const StreamingCompletion& completion) {
 
 StreamingLevel::StreamingLevel() { world_ = CastObject<World>(GetOwner()); }
 
+Level* StreamingLevel::GetLoadedLevel() const { return loadedLevel_.Get(); }
+
 float StreamingLevel::GetLoadPercent() const {
   if (loadedLevel_) return 100.0f;
   if (framesLeft_ < 0) return -1.0f;
@@ -164,7 +166,7 @@ bool World::ProcessPendingTravel() {
   }
   for (Level* level : levels_) DropLevelActors(*level, EndPlayReason::LevelTransition);
   for (StreamingLevel* streaming : streamingLevels_) {
-    RemoveLevel(streaming->loadedLevel_);
+    RemoveLevel(streaming->loadedLevel_.Get());
     ::Destroy(streaming);
   }
   streamingLevels_.clear();
@@ -223,7 +225,7 @@ bool World::StreamOutLevel(StreamingLevel* level) {
   if (!level) return false;
   GW_ENSURE(level->world_ == this, false, "streaming level %s belongs to another world",
             level->GetName().ToNarrowString().c_str());
-  RemoveLevel(level->loadedLevel_);
+  RemoveLevel(level->loadedLevel_.Get());
   level->loadedLevel_ = nullptr;
   level->flags &= ~(kStreamingFlagRequested | kStreamingFlagShow);
   level->framesLeft_ = -1;
@@ -255,7 +257,7 @@ void World::UpdateStreaming() {
                             problems, spawned);
         ReportProblems(problems, 0);
         streaming->loadTime = static_cast<float>(timeSeconds_ - streaming->requestTime_);
-        if (streaming->loadedLevel_) StartPlayOfLevel(*streaming->loadedLevel_);
+        if (streaming->loadedLevel_) StartPlayOfLevel(*streaming->loadedLevel_.Get());
       }
       std::vector<StreamingCompletion> completions;
       completions.swap(streaming->completions_);

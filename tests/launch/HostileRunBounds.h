@@ -5,9 +5,9 @@
 // A run that hangs is killed at this bound and fails, so a regression cannot stall the suite.
 constexpr double kBoundSeconds = 5;
 // What a refused huge file may cost the whole process (its own start-up included). Under
-// AddressSanitizer the start-up alone grows with the program (the shadow of every global), so the
-// bound there is wider; either stays far below the huge file.
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer or ThreadSanitizer the start-up alone grows with the program (their shadow
+// memory), so the bound there is wider; either stays far below the huge file.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr long kPeakLimitKilobytes = 256 * 1024;
 #else
 constexpr long kPeakLimitKilobytes = 64 * 1024;

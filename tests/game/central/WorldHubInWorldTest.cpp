@@ -80,9 +80,9 @@ TEST_F(WorldHubInWorldTest, TheHubTimerRunsTheStartOfPlayAgainAfterItsInterval) 
   test.BeginPlay();
   hub->StartHubTimer();
   EXPECT_FLOAT_EQ(hub->GetHubTimerRemaining(), 1200.0f);
-  CompletionStats* before = hub->Completion;
+  CompletionStats* before = hub->Completion.Get();
   test.Tick(100.0f, 11);
-  EXPECT_EQ(hub->Completion, before);
+  EXPECT_EQ(hub->Completion.Get(), before);
   hub->SetTimerPaused(true);
   const float left = hub->GetHubTimerRemaining();
   EXPECT_FLOAT_EQ(left, 100.0f);
@@ -91,7 +91,7 @@ TEST_F(WorldHubInWorldTest, TheHubTimerRunsTheStartOfPlayAgainAfterItsInterval) 
   hub->SetTimerPaused(false);
   test.Tick(100.0f, 1);
   test.Tick(1.0f, 1);
-  EXPECT_NE(hub->Completion, before);  // the start of play ran: new completion statistics
+  EXPECT_NE(hub->Completion.Get(), before);  // the start of play ran: new completion statistics
   EXPECT_EQ(hub->GetHubTimerRemaining(), -1.0f);  // no looping
 
   hub->StartHubTimer();

@@ -36,7 +36,7 @@ TEST_F(WorldHubTest, InitialiseMakesAndAttachesTheServices) {
   ASSERT_NE(hub->GetSmallScriptObject(), nullptr);
   EXPECT_EQ(hub->GetSmallScriptObject()->GetOwner(), hub);
   EXPECT_EQ(hub->GetProgramContext(), options);
-  ASSERT_NE(hub->Completion, nullptr);
+  ASSERT_NE(hub->Completion.Get(), nullptr);
   EXPECT_EQ(hub->Completion->Owner, hub);
   EXPECT_EQ(hub->HubTimerInterval, 1200.0f);
   EXPECT_NE(hub->TickerHandle, 0u);
@@ -108,11 +108,11 @@ TEST_F(WorldHubTest, TheCoreTickerRunsTheTravelsAndTheStateManagersPendingSave) 
 
 TEST_F(WorldHubTest, StartPlayReplacesTheCompletionStatisticsAndLoadsTheSave) {
   TravelRecordingHub* hub = MakeHub();
-  CompletionStats* first = hub->Completion;
+  CompletionStats* first = hub->Completion.Get();
   GameSaveData* dataBefore = hub->GetGameStateManager()->GetSaveData();
   hub->StartPlay();
-  ASSERT_NE(hub->Completion, nullptr);
-  EXPECT_NE(hub->Completion, first);
+  ASSERT_NE(hub->Completion.Get(), nullptr);
+  EXPECT_NE(hub->Completion.Get(), first);
   EXPECT_TRUE(IsMarkedForDestruction(first));
   EXPECT_EQ(ObjectTable::Get().GetFlags(first) & ObjectTable::kPendingKillFlag, ObjectTable::kPendingKillFlag);
   EXPECT_EQ(GetGlobalWorldHub(), hub);
@@ -244,7 +244,7 @@ TEST_F(WorldHubTest, ShutdownDetachesAndMarksTheServices) {
 
 TEST_F(WorldHubTest, ReportCompletionStatsMakesTheStatisticsWhenMissing) {
   TravelRecordingHub* hub = MakeHub();
-  Destroy(hub->Completion);
+  Destroy(hub->Completion.Get());
   hub->Completion = nullptr;
   KeyedMeterStore* store = hub->GetMeterStore();
   for (const char16_t* meter : CompletionStats::RatioMeterNames) {
@@ -252,7 +252,7 @@ TEST_F(WorldHubTest, ReportCompletionStatsMakesTheStatisticsWhenMissing) {
     store->SetValue(NameValue(meter), 10.0f);
   }
   ReportCompletionStats();
-  ASSERT_NE(hub->Completion, nullptr);
+  ASSERT_NE(hub->Completion.Get(), nullptr);
   EXPECT_EQ(hub->Completion->Owner, hub);
   // The statistics' five ratios reach the hub's meter store: empty categories give 0.
   for (const char16_t* meter : CompletionStats::RatioMeterNames)

@@ -85,7 +85,7 @@ TEST_F(ScreenManagerTest, ShutdownReleasesTheManagerAndAShutHubMakesNoNewOne) {
   ShutDownGameWideObject(&test.world());
   EXPECT_EQ(manager->Owner, nullptr);
   EXPECT_FALSE(ref.IsValid());
-  EXPECT_EQ(hub->ScreenManagerObject, nullptr);
+  EXPECT_EQ(hub->ScreenManagerObject.Get(), nullptr);
   EXPECT_EQ(hub->GetScreenManager(), nullptr);
 }
 
