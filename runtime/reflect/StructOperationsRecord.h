@@ -32,8 +32,8 @@ struct StructOperationsRecord {
 // runs so members that own storage start valid); None leaves the value to the runtime's zero
 // fill and registers no construct of its own. A struct chooses its form with
 //   static constexpr StructConstructForm kConstructForm = StructConstructForm::ZeroFirst;
-// and, where copying must differ from its copy assignment, declares
-//   static void CopyStruct(T& destination, const T& source);
+// Copies are the struct's copy assignment: member by member, exact storage for texts and
+// arrays, a self-copy does nothing, and a virtual-table pointer is never copied.
 enum class StructConstructForm : uint8_t { Default, ZeroFirst, Zero, None };
 
 template <class T>
@@ -46,7 +46,7 @@ constexpr StructConstructForm ConstructFormOf() {
 }
 
 // The record of the C++ type T: its default constructor (in T's construct form), its copy
-// (CopyStruct when T declares one, else copy assignment) and its destructor.
+// assignment and its destructor.
 template <class T>
 const StructOperationsRecord* StructOperationsFor() {
   constexpr StructConstructForm form = ConstructFormOf<T>();
@@ -61,15 +61,7 @@ const StructOperationsRecord* StructOperationsFor() {
               ::new (memory) T();
             },
       [](void* destination, const void* source, int32_t count) {
-        for (int32_t i = 0; i < count; ++i) {
-          T& to = static_cast<T*>(destination)[i];
-          const T& from = static_cast<const T*>(source)[i];
-          if constexpr (requires { T::CopyStruct(to, from); }) {
-            T::CopyStruct(to, from);
-          } else {
-            to = from;
-          }
-        }
+        for (int32_t i = 0; i < count; ++i) static_cast<T*>(destination)[i] = static_cast<const T*>(source)[i];
         return true;
       },
       [](void* memory) { static_cast<T*>(memory)->~T(); },
