@@ -6,15 +6,18 @@
 GW_DESCRIBE_STRUCT(IntFloatRecord, d) { (void)d; }
 GW_DESCRIBE_STRUCT(CellTextEntry, d) { (void)d; }
 
-GW_DESCRIBE_STRUCT(TwoFloatRecord, d) { d.Member("First", &TwoFloatRecord::First).Member("Second", &TwoFloatRecord::Second); }
+GW_DESCRIBE_STRUCT(TwoFloatRecord, d) {
+  d.Member("First", &TwoFloatRecord::First, kPairMemberFlags).Member("Second", &TwoFloatRecord::Second, kPairMemberFlags);
+}
 GW_DESCRIBE_STRUCT(ObjectNameFloatRecord, d) {
-  d.Member("Name", &ObjectNameFloatRecord::Name).Member("Value", &ObjectNameFloatRecord::Value);
+  d.Member("Name", &ObjectNameFloatRecord::Name, kRecordMemberFlags)
+      .Member("Value", &ObjectNameFloatRecord::Value, kRecordMemberFlags);
 }
 GW_DESCRIBE_STRUCT(VectorTwoFloatRecord, d) {
-  d.Member("Offset", &VectorTwoFloatRecord::Offset)
-      .Member("First", &VectorTwoFloatRecord::First)
-      .Member("Second", &VectorTwoFloatRecord::Second)
-      .Member("Turn", &VectorTwoFloatRecord::Turn);
+  d.Member("Offset", &VectorTwoFloatRecord::Offset, kRecordMemberFlags)
+      .Member("First", &VectorTwoFloatRecord::First, kRecordMemberFlags)
+      .Member("Second", &VectorTwoFloatRecord::Second, kRecordMemberFlags)
+      .Member("Turn", &VectorTwoFloatRecord::Turn, kRecordMemberFlags);
 }
 GW_DESCRIBE_STRUCT(UnitFloatPair, d) { d.Member("First", &UnitFloatPair::First).Member("Second", &UnitFloatPair::Second); }
 GW_DESCRIBE_STRUCT(TuningRecordA, d) {

@@ -15,6 +15,11 @@
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/StructOperationsRecord.h"
 
+// The property flag words of the registered members of the character's records (no bit the
+// runtime gives a meaning of its own: parameter, out, return or transient).
+inline constexpr uint64_t kRecordMemberFlags = 0x0010000000000005ull;
+inline constexpr uint64_t kPairMemberFlags = 0x0010000000010001ull;
+
 struct IntFloatRecord {
   int32_t Value = 0;
   float Scale = 1.0f;

@@ -2,6 +2,7 @@
 // that hold exactly the source's storage, and the keyed maps and key lists they carry.
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "game/types/KeyBindingLists.h"
 #include "game/types/KeyedMaps.h"
 #include "game/types/TypeRecords.h"
+#include "runtime/reflect/PropertyDescriptor.h"
 #include "runtime/reflect/StructDescriptor.h"
 #include "runtime/reflect/StructOperationsRecord.h"
 
@@ -82,6 +84,24 @@ TEST(StructureOperationsTest, ConstructFormsClearWhatTheConstructorLeaves) {
   EXPECT_EQ(record->Index, -1);
   EXPECT_TRUE(record->Enabled);
   for (size_t i = offsetof(NamedIndexRecord, Chosen) + 1; i < sizeof(NamedIndexRecord); ++i) EXPECT_EQ(memory[i], 0) << i;
+}
+
+TEST(StructureOperationsTest, CharacterRecordsRegisterTheirMembersWithTheirFlagWords) {
+  struct Case {
+    const char* type;
+    const char* member;
+    uint64_t flags;
+  };
+  for (const Case& c : {Case{"TwoFloatRecord", "Second", kPairMemberFlags}, Case{"ObjectNameFloatRecord", "Name", kRecordMemberFlags},
+                        Case{"VectorTwoFloatRecord", "Turn", kRecordMemberFlags}}) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.member);
+    const StructDescriptor* type = FindStructByName(c.type);
+    ASSERT_NE(type, nullptr);
+    const PropertyDescriptor* member = type->FindMember(c.member);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->HasFlags(c.flags));
+  }
+  EXPECT_EQ(FindStructByName("VectorTwoFloatRecord")->FindMember("Turn")->offset, 20);
 }
 
 TEST(StructureOperationsTest, LayoutCopiesHoldExactlyTheSourceCells) {
