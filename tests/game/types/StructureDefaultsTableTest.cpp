@@ -1,7 +1,6 @@
 // The defaults of the game's records and classes, one row per (type, member, default), read
 // through reflection for registered members and through an accessor for plain ones. A type the
 // program does not register yet is listed as pending by name, so the table shows what is left.
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
