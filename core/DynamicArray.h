@@ -189,7 +189,7 @@ class DynamicArray {
   // is built by make before the old storage is released.
   template <typename Make>
   void Relocate(int32_t capacity, int32_t newIndex, Make&& make) {
-    const std::size_t bytes = static_cast<std::size_t>(capacity) * sizeof(T);
+    const std::size_t bytes = CheckedArrayBytes(static_cast<std::size_t>(capacity), sizeof(T));
     if constexpr (std::is_trivially_copyable_v<T>) {
       if (newIndex >= 0) {
         // Built aside first: the arguments may live in the storage being reallocated.

@@ -14,7 +14,7 @@ LAYERS = {
     "top": ["core", "runtime", "game", "launch"],
     "runtime": ["platform", "log", "object", "config tasks", "modules", "save", "reflect", "assets math",
                 "input", "world", "physics navigation", "ai", "render audio", "ui", "engine"],
-    "game": ["base", "state", "framework", "library", "characters", "screens", "central"],
+    "game": ["base", "types", "state", "framework", "library", "characters", "screens", "central"],
 }
 ALLOWED_UP = {"game/central/CentralAccess.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

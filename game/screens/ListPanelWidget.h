@@ -7,5 +7,5 @@ class ListPanelWidget : public GameWidgetBase {
   GW_CLASS(ListPanelWidget, GameWidgetBase)
 
  public:
-  float Value = 0.0f;
+  float Value = 5.0f;
 };

@@ -10,5 +10,5 @@ class ListPopupWidget : public GameWidgetBase {
 
  public:
   DynamicArray<Widget*> Items;
-  int32_t SelectedIndex = 0;
+  int32_t SelectedIndex = -1;  // none until the list is shown
 };

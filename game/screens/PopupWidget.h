@@ -21,7 +21,7 @@ class PopupWidget : public GameWidgetBase {
   void SetScreenPlacement(WidgetVector2 position, WidgetVector2 alignment);
 
   DynamicArray<WideText> Lines;
-  int32_t FontSize = 20;
+  int32_t FontSize = 28;
   WidgetVector2 PlacedPosition;
   WidgetVector2 PlacedAlignment;
 };

@@ -42,16 +42,16 @@ struct ScreenContinuation {
 
 // One popup on screen (the queue is ordered oldest first).
 struct ScreenManagerPopupRecord {
-  float RemainingTime = 0.0f;
+  float RemainingTime = 5.0f;
   uint8_t Modal = 0;
-  float PromptDelay = 0.0f;
+  float PromptDelay = 1.0f;
   float HoldTime = 0.0f;
   uint8_t HoldRequired = 0;
   uint8_t PausedGame = 0;
   DynamicArray<NameValue> Keys;
   GameWidgetBase* Widget = nullptr;
   uint8_t ResumeContinuation = 0;
-  uint8_t KeyLabelValue = 0;
+  uint8_t KeyLabelValue = 7;
 };
 
 class ScreenManager : public ObjectBase, public HubServiceInterface {

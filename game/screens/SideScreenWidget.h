@@ -31,7 +31,7 @@ class SideScreenWidget : public GameWidgetBase {
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
 
   DynamicArray<WideText> EntryTexts;
-  int32_t EntryIndex = 0;
+  int32_t EntryIndex = -1;  // none until Start
   uint8_t FadingOut = 0;
 
  private:

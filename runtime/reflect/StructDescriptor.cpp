@@ -70,7 +70,8 @@ bool StructDescriptor::IsChildOf(const StructDescriptor* other) const {
 }
 
 void StructDescriptor::InitializeStruct(void* memory) const {
-  if (operations) operations->Construct(memory);
+  // A record without a construct of its own (the None form) leaves the value to the zero fill.
+  if (operations && operations->operations && operations->operations->construct) operations->Construct(memory);
   else std::memset(memory, 0, size);
 }
 

@@ -19,8 +19,8 @@ struct LayoutToolTest : testing::Test {
   using Result = GridwalkResult;
   Result Run(const std::vector<std::string>& arguments) { return RunGridwalk(arguments, folder.Path()); }
   // A copy of the shipped data whose rules table is changed by edit; answers the -data-dir switch.
-  std::string DataWith(void (*edit)(JsonValue& rulesRows)) {
-    const std::filesystem::path data = folder.Path() / "data";
+  std::string DataWith(void (*edit)(JsonValue& rulesRows), const char* copyName = "data") {
+    const std::filesystem::path data = folder.Path() / copyName;
     std::filesystem::copy(std::filesystem::path(GW_SOURCE_DIR) / "data", data,
                           std::filesystem::copy_options::recursive);
     const std::filesystem::path table = data / "tables" / "RulesTable.json";
@@ -164,6 +164,37 @@ TEST_F(LayoutToolTest, APieceRowTheGameCannotPlayFromIsAnErrorNamingTheTable) {
     EXPECT_NE(result.out.find(table.string() + ": level-piece table " + c.says), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("layout 1 height"), std::string::npos) << "the layout went on";
   }
+}
+
+TEST_F(LayoutToolTest, ARowThatLeavesItsFieldsOutPlaysAsItsDefaultsWrittenOut) {
+  const std::string bare = DataWith(
+      [](JsonValue& rows) { rows[0] = JsonValue::MakeObject({{"Name", JsonValue::MakeString("Row1")}}); }, "bare");
+  const std::string written = DataWith(
+      [](JsonValue& rows) {
+        std::vector<JsonMember> fields = {{"Name", JsonValue::MakeString("Row1")},
+                                          {"ExtraChance", JsonValue::MakeFloat(0.6)},
+                                          {"TimeBudget", JsonValue::MakeFloat(180.0)},
+                                          {"StepFactor", JsonValue::MakeFloat(1.2)},
+                                          {"EndMultiplier", JsonValue::MakeFloat(0.1)},
+                                          {"PieceNames", JsonValue::MakeArray({JsonValue::MakeString("H"), JsonValue::MakeString("B"),
+                                                                               JsonValue::MakeString("C")})}};
+        for (auto [field, value] : std::vector<std::pair<const char*, int>>{
+                 {"LevelIndex", 0}, {"FlaggedLevelIndex", 0}, {"Flagged", 0}, {"Allowance", 180}, {"OffersExtra", 0},
+                 {"RoundedBase", 1}, {"LimitBase", 10}, {"SwitchBase", 5}, {"SwitchCap", 25}, {"FlaggedLimitBase", 5},
+                 {"FlaggedLimitCap", 20}, {"AllowanceStart", 180}, {"AllowanceReward", 5}, {"RunRewardValue", 50},
+                 {"ExtraEventValue", 300}, {"RowRewardValue", 200}, {"EventBValue", 20}, {"EventAValue", 50},
+                 {"UnlockCost", 5000}, {"ScoreDivisor", 1000}})
+          fields.push_back({field, JsonValue::MakeSigned(value)});
+        rows[0] = JsonValue::MakeObject(std::move(fields));
+      },
+      "written");
+  const Result checked = Run({"tool=check-data", bare});
+  EXPECT_EQ(checked.code, 0) << checked.out << checked.err;
+  const Result fromDefaults = Run({"tool=layout", "-row=1", "-count=3", bare});
+  const Result fromFields = Run({"tool=layout", "-row=1", "-count=3", written});
+  ASSERT_EQ(fromDefaults.code, 0) << fromDefaults.out << fromDefaults.err;
+  EXPECT_NE(fromDefaults.out.find("layout 3 height"), std::string::npos) << fromDefaults.out;
+  EXPECT_EQ(fromDefaults.out, fromFields.out);
 }
 
 TEST_F(LayoutToolTest, CheckDataChecksTheRulesTablesAndTheLevelPieces) {

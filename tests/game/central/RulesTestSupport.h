@@ -9,6 +9,7 @@
 #include "game/state/LevelCellGrid.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/object/Objects.h"
+#include "tests/support/BlankRulesRow.h"
 
 struct RulesFixtureTables {
   RunRules* rules = nullptr;
@@ -43,6 +44,6 @@ struct RulesFixtureTables {
   RulesTableRow& Row(int index) {
     const NameValue name(std::u16string(u"Row") + static_cast<char16_t>(u'0' + index));
     if (auto* row = static_cast<RulesTableRow*>(rulesTable->FindRow(name))) return *row;
-    return *static_cast<RulesTableRow*>(rulesTable->AddRow(name));
+    return MakeBlankRulesRow(*static_cast<RulesTableRow*>(rulesTable->AddRow(name)));
   }
 };

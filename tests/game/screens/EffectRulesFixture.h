@@ -10,6 +10,7 @@
 #include "game/state/TimedEffect.h"
 #include "runtime/assets/DataTable.h"
 #include "runtime/object/Objects.h"
+#include "tests/support/BlankRulesRow.h"
 #include "tests/support/TestWorld.h"
 
 class TestHeldItem : public ObjectBase, public HeldItemInfo {
@@ -41,7 +42,7 @@ struct EffectRulesFixture {
     auto* table = CreateObject<DataTable>(rules);
     table->SetRowStruct(StructOf<RulesTableRow>());
     rules->RulesTable = table;
-    row = static_cast<RulesTableRow*>(table->AddRow(NameValue("Row1")));
+    row = &MakeBlankRulesRow(*static_cast<RulesTableRow*>(table->AddRow(NameValue("Row1"))));
     rules->SelectRow(1);
     rules->EffectListClass = TimedEffectList::StaticClass();
     list = CreateTimedEffectList(rules);
