@@ -453,6 +453,9 @@ class LocalPlayerControl : public PlayerControl {
   PerObjectEntryList* GetEntryList();
 
   void OnEndPlay(EndPlayReason reason) override;
+  // The control's debug command set: made when there is none and the world's rules object allows
+  // it, or always (replacing the old one) with force.
+  void CreateCheatCommandSet(bool force) override;
 
  protected:
   void OnStartPlay() override;
