@@ -11,6 +11,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/central/CentralAccess.h"
+#include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -41,10 +42,13 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("MarkAllProgressBytes", &CheatCommandSet::MarkAllProgressBytes)
       .Function("MarkProgressByte", &CheatCommandSet::MarkProgressByte, {"Value"})
       .Function("MoveTrackObjectToSecondList", &CheatCommandSet::MoveTrackObjectToSecondList, {"Text"})
+      .Function("RebuildCompletionStats", &CheatCommandSet::RebuildCompletionStats)
       .Function("RefreshCatalogueUnlocks", &CheatCommandSet::RefreshCatalogueUnlocks)
+      .Function("ReportLevelEntry", &CheatCommandSet::ReportLevelEntry)
       .Function("ReportSaveOptions", &CheatCommandSet::ReportSaveOptions)
       .Function("RerollRosters", &CheatCommandSet::RerollRosters)
       .Function("ResetSaveGame", &CheatCommandSet::ResetSaveGame)
+      .Function("RunMeterStoreUpdate", &CheatCommandSet::RunMeterStoreUpdate)
       .Function("SelectFirstTrack", &CheatCommandSet::SelectFirstTrack)
       .Function("SelectSecondTrack", &CheatCommandSet::SelectSecondTrack)
       .Function("SetDamageImmunity", &CheatCommandSet::SetDamageImmunity, {"On"})
@@ -323,6 +327,19 @@ void CheatCommandSet::RefreshCatalogueUnlocks() {
   Save();
 }
 
+void CheatCommandSet::RebuildCompletionStats() {
+  GameSaveData* data = SaveData();
+  WorldHub* hub = Hub.Get();
+  CompletionStats* stats = hub ? hub->GetCompletionStats() : nullptr;
+  if (!data || !stats) return;
+  stats->MakeAllAvailable = 1;
+  stats->RefreshCompletionStats(data);
+  // The arrays in the order of the members: the second, the first, the five after, the last.
+  for (int32_t category : {2, 0, 1, 3, 4, 5, 6, 7})
+    for (CompletionEntry& entry : stats->GetCategoryArray(category)) stats->UpdateStatsEntry(entry, data);
+  Save();
+}
+
 // --- Travel, catalogue and world
 
 void CheatCommandSet::TravelToCatalogueVariant(NameValue key, int32_t number) {
@@ -408,6 +425,11 @@ void CheatCommandSet::SetMeterFraction(WideText meter, float fraction) {
   PlatformStats::QueueValue(hub, meter, fraction);
 }
 
+void CheatCommandSet::RunMeterStoreUpdate() {
+  WorldHub* hub = Hub.Get();
+  if (KeyedMeterStore* store = hub ? hub->GetMeterStore() : nullptr) store->Update();
+}
+
 void CheatCommandSet::SetRuntimeSelection(WideText text) {
   GW_LOG(LogDebugCommands, Display, "SetRuntimeSelection %s: the program has no runtime selection service",
          QuoteForDisplay(text.View()).c_str());
@@ -474,4 +496,17 @@ void CheatCommandSet::ReportSaveOptions() {
   if (!data) return;
   WideText line;
   ShowScreenMessage(ScreenMessageInfoColour, FormatSaveOptions(data->Options, line));
+}
+
+void CheatCommandSet::ReportLevelEntry() {
+  GameSaveData* data = SaveData();
+  World* world = GetWorld();
+  if (!data || !world) return;
+  const WideText level(world->GetMapName(true));
+  if (!HasKeyedProgress(*data, level)) return;
+  const KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, level);
+  std::string line = "level " + QuoteForDisplay(level.View()) + ": counters " + std::to_string(entry.Counter1) + " " +
+                     std::to_string(entry.Counter2) + " " + std::to_string(entry.Counter3) + "; records by kind";
+  for (int8_t kind = 0; kind < 20; ++kind) line += " " + std::to_string(CountTwoTextEntriesOfKind(entry.Records, kind));
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(std::u16string(line.begin(), line.end())));
 }

@@ -63,12 +63,14 @@ class CheatCommandSet : public DebugCommandSet {
   void RerollRosters();
   void ZeroRosters();
   void RefreshCatalogueUnlocks();
+  void RebuildCompletionStats();
 
   // --- Travel, catalogue and world
   void TravelToCatalogueVariant(NameValue key, int32_t number);
   void TravelToCatalogueVariantWithNames(NameValue key, int32_t number, WideText words);
   void MoveTrackObjectToSecondList(WideText text);
   void SetMeterFraction(WideText meter, float fraction);
+  void RunMeterStoreUpdate();
   // The platform's runtime services are not part of this program: these two only log a line.
   void SetRuntimeSelection(WideText text);
   void ToggleEngineFlag();
@@ -86,6 +88,7 @@ class CheatCommandSet : public DebugCommandSet {
 
   // --- Status reports: their text goes to the on-screen message call only.
   void ReportSaveOptions();
+  void ReportLevelEntry();
 
   // Draws every mode entry of both tables anew, nineteen draws of rand per entry (table order);
   // the total becomes RerollTotal. The generator is a parameter so tests can pin it.
