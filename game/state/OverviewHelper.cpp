@@ -11,7 +11,10 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/save/ByteArrayReaderArchive.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
+#include "runtime/object/Objects.h"
+#include <cstring>
 
 GW_DESCRIBE_CLASS(OverviewHelper, d) {
   d.Member("FirstClassCount", &OverviewHelper::FirstClassCount)
@@ -26,6 +29,80 @@ GW_DESCRIBE_CLASS(OverviewHelper, d) {
 World* OverviewHelper::GetWorld() const {
   ObjectBase* owner = GetOwner();
   return owner ? owner->GetWorld() : nullptr;
+}
+
+OverviewHelper* OverviewHelper::Create(ObjectBase* control) {
+  auto* helper = CreateObject<OverviewHelper>(control);
+  if (helper) helper->Owner = control;
+  return helper;
+}
+
+OverviewImage* OverviewHelper::GetImage() {
+  if (!Canvas) Canvas = OverviewImage::Create(Owner.Get() ? Owner.Get() : this);
+  return Canvas.Get();
+}
+
+void OverviewHelper::SetImageValue(uint64_t packed) {
+  OverviewImage* image = GetImage();
+  if (!image) return;
+  const uint32_t low = static_cast<uint32_t>(packed), high = static_cast<uint32_t>(packed >> 32);
+  std::memcpy(&image->PenX, &low, 4);
+  std::memcpy(&image->PenY, &high, 4);
+}
+
+void OverviewHelper::Refresh() {
+  OverviewImage* image = GetImage();
+  if (!image) return;
+  if (!Enabled) {
+    image->StrokeContinues = 0;
+    return;
+  }
+  if (FollowPointer) {
+    ObjectBase* owner = Owner.Get();
+    if (auto* control = ClassChainTest(owner, PlayerControl::StaticClass()) ? static_cast<PlayerControl*>(owner)
+                                                                             : nullptr) {
+      image->PenX = control->cursorPosition.x;
+      image->PenY = control->cursorPosition.y;
+    }
+  }
+  image->Draw();
+}
+
+void OverviewHelper::ResetImage() {
+  if (OverviewImage* image = GetImage()) image->Reset();
+}
+
+int32_t OverviewHelper::ClassifyCanvas(float minimumMargin, float minimumConfidence) {
+  OverviewImage* image = GetImage();
+  if (!image) return -1;
+  return ClassifyInput(image->ToInputVector(), minimumMargin, minimumConfidence);
+}
+
+bool OverviewHelper::MarkText(const WideText& folder, int32_t number) {
+  const std::u16string_view name = folder.View();
+  // The folder names a class key: a plain name, so the file stays inside the sample folder.
+  bool plain = !name.empty() && name.size() <= 64 && name != u"." && name != u"..";
+  for (char16_t c : name)
+    if (c < 0x20 || c == u'/' || c == u'\\' || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) plain = false;
+  OverviewImage* image = GetImage();
+  if (!plain || !image || number < 0) return false;
+  const std::filesystem::path directory = ClassifierFolder() / Utf16ToUtf8(name);
+  std::error_code ignored;
+  std::filesystem::create_directories(directory, ignored);
+  std::vector<uint8_t> bgra;
+  bgra.reserve(static_cast<size_t>(OverviewImage::kSide * OverviewImage::kSide) * 4);
+  for (int32_t y = 0; y < OverviewImage::kSide; ++y)
+    for (int32_t x = 0; x < OverviewImage::kSide; ++x) {
+      const BgraTexel texel = image->ReadTexel(x, y);
+      bgra.push_back(static_cast<uint8_t>(255 - texel.B));
+      bgra.push_back(static_cast<uint8_t>(255 - texel.G));
+      bgra.push_back(static_cast<uint8_t>(255 - texel.R));
+      bgra.push_back(255);
+    }
+  const bool written = WriteImageFile(directory / (std::string(kSamplePrefix) + std::to_string(number) + kSampleExtension),
+                                      OverviewImage::kSide, OverviewImage::kSide, bgra);
+  image->Reset();
+  return written;
 }
 
 std::filesystem::path OverviewHelper::ClassifierFolder() {

@@ -13,6 +13,7 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "game/state/OverviewImage.h"
 #include "game/state/PerceptronNetwork.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectPtr.h"
@@ -56,6 +57,7 @@ class OverviewHelper : public ObjectBase {
   uint32_t HiddenSize = 100;
   uint8_t Enabled = 0;
   uint8_t FollowPointer = 1;
+  WeakObjectPtr<OverviewImage> Canvas;  // made on first use (GetImage), owned by the control
   PerceptronNetwork Network;
   uint8_t NetworkLoaded = 0;
   int32_t ClassCount = 0;
@@ -67,6 +69,21 @@ class OverviewHelper : public ObjectBase {
   TimerHandle TrainingTimer;
   std::vector<TrainingClassRecord> ClassRecords;
   float LastAccuracy = 0.0f;
+
+  // A helper for the control (its outer and owner).
+  static OverviewHelper* Create(ObjectBase* control);
+  OverviewImage* GetImage();
+  // The pen position, x in the low 32 bits and y in the high, each a float.
+  void SetImageValue(uint64_t packed);
+  // Enabled: the pen follows the owner's pointer (with FollowPointer) and the canvas is redrawn;
+  // not enabled: the next point starts a new stroke.
+  void Refresh();
+  void ResetImage();
+  // ClassifyInput on the canvas's inputs.
+  int32_t ClassifyCanvas(float minimumMargin, float minimumConfidence);
+  // Stores the drawing as sample number of the folder (a plain name: no separators, no "..";
+  // another is refused) and clears the canvas; false when refused or not written.
+  bool MarkText(const WideText& folder, int32_t number);
 
   // The network file's path: the user's data folder (XDG_DATA_HOME/gridwalk, else
   // ~/.local/share/gridwalk) + "classifier/" + kNetworkFileName; the samples lie beside it.

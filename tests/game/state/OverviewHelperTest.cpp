@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,70 @@ TEST_F(OverviewHelperTest, AnUnreachableTargetEndsAtTheEpochCapAndTheSavedNetwor
   EXPECT_FALSE(OverviewHelper::ShowCaption(file, untouched, 3));
   EXPECT_EQ(untouched, PerceptronNetwork());
   EXPECT_FALSE(OverviewHelper::ShowCaption(home.Path() / "missing.bin", untouched, 3));
+}
+
+}  // namespace
+
+namespace {
+
+uint64_t Pack(float x, float y) {
+  uint32_t lx = 0, ly = 0;
+  std::memcpy(&lx, &x, 4);
+  std::memcpy(&ly, &y, 4);
+  return static_cast<uint64_t>(ly) << 32 | lx;
+}
+
+TEST_F(OverviewHelperTest, TheCanvasStartsStrokesKeepsStepsAndFitsTheDrawing) {
+  OverviewImage* image = helper->GetImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(helper->GetImage(), image);
+  EXPECT_EQ(image->TexelCount, 784);
+  EXPECT_EQ(image->MinX, 9999.0f);
+  EXPECT_EQ(image->MaxY, -9999.0f);
+  helper->Enabled = 1;
+  helper->FollowPointer = 0;
+  helper->SetImageValue(Pack(100.0f, 100.0f));
+  helper->Refresh();
+  ASSERT_EQ(image->Points.Num(), 1);
+  EXPECT_EQ(image->Points[0].StrokeStart, 1);
+  EXPECT_EQ(image->MinX, 100.0f);
+  EXPECT_EQ(image->MaxX, 100.0f);
+  helper->SetImageValue(Pack(101.0f, 100.0f));  // closer than the minimum step
+  helper->Refresh();
+  EXPECT_EQ(image->Points.Num(), 1);
+  for (int i = 1; i <= 10; ++i) {
+    helper->SetImageValue(Pack(100.0f + 20.0f * i, 100.0f + 20.0f * i));
+    helper->Refresh();
+  }
+  EXPECT_EQ(image->Points.Num(), 11);
+  // The drawing fills 80 % of the canvas around its centre, and the stroke darkens the inputs.
+  EXPECT_NEAR(image->Points[0].CanvasX, 14.0f - 0.4f * 28.0f, 1e-3);
+  EXPECT_NEAR(image->Points[10].CanvasY, 14.0f + 0.4f * 28.0f, 1e-3);
+  const std::vector<float> inputs = image->ToInputVector();
+  ASSERT_EQ(inputs.size(), 784u);
+  EXPECT_GT(inputs[14 * 28 + 14], 0.5f);
+  EXPECT_NEAR(inputs[0], 0.01f, 1e-3);
+  // Lifting the helper ends the stroke: the next point starts a new one.
+  helper->Enabled = 0;
+  helper->Refresh();
+  helper->Enabled = 1;
+  helper->SetImageValue(Pack(400.0f, 100.0f));
+  helper->Refresh();
+  EXPECT_EQ(image->Points[image->Points.Num() - 1].StrokeStart, 1);
+
+  // A stored drawing is a sample of its class; a folder name that walks elsewhere is refused.
+  EXPECT_FALSE(helper->MarkText(WideText(u"../x"), 0));
+  EXPECT_FALSE(helper->MarkText(WideText(u".."), 0));
+  EXPECT_EQ(image->Points.Num(), 12);
+  const std::vector<float> drawn = image->ToInputVector();
+  EXPECT_TRUE(helper->MarkText(WideText(u"1"), 0));
+  EXPECT_EQ(image->Points.Num(), 0);
+  EXPECT_EQ(image->MinX, 9999.0f);
+  std::vector<std::vector<float>> samples;
+  helper->LoadSamples(samples, WideText(u"1"), 1);
+  ASSERT_EQ(samples.size(), 1u);
+  for (size_t i = 0; i < drawn.size(); ++i) ASSERT_NEAR(samples[0][i], drawn[i], 0.01f) << i;
+  EXPECT_EQ(helper->ClassifyCanvas(0.0f, 0.0f), -1);  // no network yet
 }
 
 }  // namespace
