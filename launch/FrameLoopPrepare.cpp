@@ -11,6 +11,7 @@
 #include "runtime/config/SettingsSections.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/platform/ExitRequest.h"
+#include "runtime/engine/DebugCommandSwitch.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/engine/GameThread.h"
@@ -360,6 +361,11 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   if (!loadPhaseModules(ModuleLoader::Engine, 1) || !loadPhaseModules(ModuleLoader::Project, 1)) return 1;
   // 19. Phases 2 to 4.
   if (!LoadModulePhases(*this)) return 1;
+  // The debug commands of the run must all read before the game starts (the classes are known now).
+  if (!UtilityCommandMode && !LoadDebugCommandSwitches(line)) {
+    RequestExit(false);
+    return 1;
+  }
   // 20. Utility-command mode.
   if (UtilityCommandMode) return RunUtilityCommand(commandName, ParametersWithout(line, commandToken));
   // 21. A first word that names a command without the prefix is a mistake worth stopping for.

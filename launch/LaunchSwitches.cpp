@@ -28,5 +28,7 @@ const SwitchDeclaration gSwitches[] = {
     {"frames", SwitchForm::Value},
     {"seconds", SwitchForm::Value},
     {"fixed-dt", SwitchForm::Value},
+    // Read by the command channel (runtime/engine/DebugCommandSwitch.h).
+    {"cmd", SwitchForm::Value},
 };
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/NamedLock.h"
 #include "game/central/CentralAccess.h"
+#include "game/central/CheatCommandSet.h"
 #include "game/base/NamedBindingListReflection.h"
 #include "game/base/LevelNameText.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -504,4 +505,15 @@ PerObjectEntryList* LocalPlayerControl::GetEntryList() {
 
 PlayerScreenOverlay* GetOverlayOfControl(const PlayerControl* control) {
   return control ? CastObject<PlayerScreenOverlay>(control->GetScreenOverlay()) : nullptr;
+}
+
+void LocalPlayerControl::CreateCheatCommandSet(bool force) {
+  World* world = GetWorld();
+  ObjectBase* rulesObject = world ? world->GetRulesObject() : nullptr;
+  const Actor* rules = ClassChainTest(rulesObject, Actor::StaticClass()) ? static_cast<Actor*>(rulesObject) : nullptr;
+  const bool allowed = !debugCommandSet && rules && rules->AllowsDebugCommands(this);
+  if (!allowed && !force) return;
+  auto* set = CreateObject<CheatCommandSet>(this);
+  debugCommandSet = set;
+  set->Initialise();
 }

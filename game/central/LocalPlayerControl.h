@@ -24,6 +24,7 @@
 #include "runtime/world/PlayerControl.h"
 
 class ActorComponent;
+class OverviewHelper;
 struct HitResult;
 class GameWidgetBase;
 class GameCharacter;
@@ -92,7 +93,7 @@ class LocalPlayerControl : public PlayerControl {
   // --- Members (the order of the control's record)
   // Not owned: the actors below are held weakly, so one destroyed in between reads as null.
   WeakObjectPtr<Actor> OperatedActor;
-  ObjectBase* OverviewHelper = nullptr;  // made on first use
+  WeakObjectPtr<::OverviewHelper> OverviewHelper;  // made on first use, in helper mode; owned by the control
   bool ResetImageOnHelperEnd = true;
   bool BroadcastHelperValueOnEnd = true;
   bool RulesAreRunRules = false;
@@ -454,6 +455,9 @@ class LocalPlayerControl : public PlayerControl {
   PerObjectEntryList* GetEntryList();
 
   void OnEndPlay(EndPlayReason reason) override;
+  // The control's debug command set: made when there is none and the world's rules object allows
+  // it, or always (replacing the old one) with force.
+  void CreateCheatCommandSet(bool force) override;
 
  protected:
   void OnStartPlay() override;

@@ -5,6 +5,7 @@
 #include "core/SortByFloatKey.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/state/OverviewHelper.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
@@ -76,6 +77,10 @@ void LocalPlayerControl::Tick(float deltaSeconds) {
   PlayerControl::Tick(deltaSeconds);
   // The value-tween list ticks as the component it is.
   if (!ValueTweenList) ValueTweenList = GetEntryList();
+  if (HelperMode) {
+    if (!OverviewHelper) OverviewHelper = ::OverviewHelper::Create(this);
+    if (::OverviewHelper* helper = OverviewHelper.Get()) helper->Refresh();
+  }
   UpdateNearestActors(deltaSeconds);
   UpdateSightNotices(deltaSeconds);
   UpdateHeldObjectParameter(deltaSeconds);

@@ -13,6 +13,7 @@
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/input/PlayerInput.h"
+#include "runtime/engine/DebugCommandSwitch.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/PlayerControl.h"
@@ -135,6 +136,7 @@ void EngineObject::Exit() {
   if (exited_) return;
   exited_ = true;
   started_ = false;
+  ReportUnrunDebugCommands();
 }
 
 void EngineObject::Tick(float deltaSeconds, bool idle) {
@@ -146,6 +148,7 @@ void EngineObject::Tick(float deltaSeconds, bool idle) {
       if (PlayerControl* control = world->GetFirstLocalPlayerControl())
         feed->ApplyFrame(tickCount_, *control->GetPlayerInput());
   }
+  RunWaitingDebugCommands(GetGameWorld());
   // By index: a world's tick may add or remove contexts.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)
     if (World* world = worldContexts_[i].world.GetAs<World>()) world->Tick(deltaSeconds);

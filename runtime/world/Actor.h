@@ -33,6 +33,7 @@ class ActorComponent;
 class Level;
 struct ClassRecord;
 class PlacedComponent;
+class PlayerControl;
 struct HitResult;
 
 class Actor : public ObjectBase {
@@ -154,6 +155,13 @@ class Actor : public ObjectBase {
   // above 0), else the amount.
   virtual float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer);
   bool canBeDamaged = true;
+
+  // --- Rules: asked of the world's rules object whether a player's control may have a debug
+  // command set. The base allows it: the program runs one local process with no remote players.
+  virtual bool AllowsDebugCommands(const PlayerControl* control) const {
+    (void)control;
+    return true;
+  }
 
   // Headless: an actor counts as rendered within any time while it is not hidden and its root
   // (when it has one) is visible and not hidden in game.

@@ -14,7 +14,9 @@
 #include "runtime/input/InputBindingFlags.h"
 #include "runtime/input/InputMode.h"
 #include "runtime/math/Vector2.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/world/DebugCommandSet.h"
 #include "runtime/world/Controller.h"
 
 class InputComponent;
@@ -97,6 +99,11 @@ class PlayerControl : public Controller {
   // GetRunCommands) and answers an empty text. The game's control overrides it.
   virtual WideText RunCommand(const WideText& command, ObjectBase* output);
   const std::vector<WideText>& GetRunCommands() const { return runCommands_; }
+  // The player's debug command set (DebugCommandSet.h), made inside the control by the hook
+  // below; null until then. The base hook makes none: the game's control chooses its class.
+  DebugCommandSet* GetDebugCommandSet() const { return debugCommandSet.Get(); }
+  virtual void CreateCheatCommandSet(bool force) { (void)force; }
+  WeakObjectPtr<DebugCommandSet> debugCommandSet;
 
   // The player's screen overlay (the game makes it and sets it; null until then).
   ObjectBase* GetScreenOverlay() const { return screenOverlay_.Get(); }
@@ -105,7 +112,6 @@ class PlayerControl : public Controller {
   // --- Kept for the game (store only)
   int32_t controlModeWord = 0;
   uint8_t lookBlockingByte = 0;
-  WeakObjectRef cheatSet;
   // The pointer (headless: no device; kept as set).
   Vector2 cursorPosition;
   bool showMouseCursor = false;

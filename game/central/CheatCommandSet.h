@@ -1,0 +1,109 @@
+#pragma once
+// CheatCommandSet: the game's debug commands, one set inside each local player's control
+// (LocalPlayerControl::CreateCheatCommandSet). Each command is a script-callable function
+// without a result, run by name from the command channel (DebugCommandSet.h). Most edit the one
+// save data and then ask the hub's state manager for a save; the others switch debug flags of
+// the player's control and screen overlay, hurt the player's character or travel.
+//
+// Every command does nothing when what it acts on is missing: no hub, no state manager, no save
+// data, no control, no overlay, or a character of another class.
+#include <cstdint>
+
+#include "core/WideText.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/world/DebugCommandSet.h"
+
+class GameSaveData;
+class GameStateManager;
+class LocalPlayerControl;
+class WorldHub;
+struct SaveKindTables;
+
+class CheatCommandSet : public DebugCommandSet {
+  GW_CLASS(CheatCommandSet, DebugCommandSet)
+
+ public:
+  // The hub of the set's world, set by Initialise; null when the world's game-wide owner is no hub.
+  WeakObjectPtr<WorldHub> Hub;
+
+  void Initialise() override;
+  void ToggleDamageImmunity() override;
+
+  // --- Two-track progress record (each saves, except MarkAllProgressBytes)
+  void ClearTrackArray();
+  void ClearFirstTrackObjectLists();
+  void ClearFirstTrackThirdList();
+  void ClearFirstTrackSet();
+  void BumpProgressCounter();
+  void SelectFirstTrack();
+  void SetTrackSetValue(WideText key, int32_t value);
+  void SelectSecondTrack();
+  void AddActiveTrackName(NameValue name);
+  void MarkProgressByte(uint8_t value);
+  void MarkAllProgressBytes();
+
+  // --- Keyed progress entries
+  void AddDebugTextEntry(WideText text);
+  void ClearAllEntryLists();
+  void KeepEntryKinds14To16();
+  void KeepEntriesWithText(WideText text);
+  void ClearAllEntrySets();
+  void ClearLevelEntryCounters();
+
+  // --- Save data, options and mode tables
+  void ResetSaveGame();
+  void SetOptionsInt(int32_t value);
+  void SetOptionsCount(int32_t value);
+  void SetSavedOptionLevel0(int32_t value);
+  void SetSavedOptionLevel1(int32_t value);
+  void SetSavedOptionLevel2(int32_t value);
+  void SetSavedOptionLevel3(int32_t value);
+  void SetProgressLevel(int32_t value);
+  void RerollRosters();
+  void ZeroRosters();
+  void RefreshCatalogueUnlocks();
+  void RebuildCompletionStats();
+
+  // --- Travel, catalogue and world
+  void TravelToCatalogueVariant(NameValue key, int32_t number);
+  void TravelToCatalogueVariantWithNames(NameValue key, int32_t number, WideText words);
+  void MoveTrackObjectToSecondList(WideText text);
+  void SetMeterFraction(WideText meter, float fraction);
+  void RunMeterStoreUpdate();
+  // The platform's runtime services are not part of this program: these two only log a line.
+  void SetRuntimeSelection(WideText text);
+  void ToggleEngineFlag();
+
+  // --- Switches of the owner and the overlay
+  void SetDamageImmunity(bool on);
+  void SetStatFreeze(bool on);
+  void ToggleValueBroadcastMute();
+  void ToggleOverlaySwitchA();
+  void ToggleOverlaySwitchB();
+  void ToggleOverlaySwitchC();
+  // The player's character (the world's first local player control's) takes the damage.
+  void DamagePlayerCharacter(float amount);
+  void KillPlayerCharacter();
+
+  // --- Status reports: their text goes to the on-screen message call only.
+  void ReportSaveOptions();
+  void ReportLevelEntry();
+
+  // Draws every mode entry of both tables anew, nineteen draws of rand per entry (table order);
+  // the total becomes RerollTotal. The generator is a parameter so tests can pin it.
+  static void RerollKindTables(SaveKindTables& tables, int (*rand)());
+  static constexpr int32_t RerollTotal = 99999;
+  // Our choices: the amount KillPlayerCharacter deals and the key AddDebugTextEntry files under
+  // (10 characters).
+  static constexpr float KillDamageAmount = 100000.0f;
+  static constexpr const char16_t* DebugEntryKey = u"DebugNotes";
+
+ private:
+  GameSaveData* SaveData() const;
+  GameStateManager* HubManager() const;
+  void Save() const;
+  LocalPlayerControl* OwnerControl() const;
+  template <class F>
+  void ForEachDistinctKey(F&& apply);
+};

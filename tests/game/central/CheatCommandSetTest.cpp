@@ -1,0 +1,298 @@
+// The debug command set: made by the player's control, run by name with read arguments, editing
+// the save data through the hub's state manager.
+#include "game/central/CheatCommandSet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/central/PlayerScreenOverlay.h"
+#include "game/central/RulesBase.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "game/state/SaveKindEntry.h"
+#include "game/state/TwoTextEntry.h"
+#include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/engine/DebugCommandSwitch.h"
+#include "runtime/object/Objects.h"
+#include "runtime/platform/Random.h"
+#include "runtime/reflect/Describe.h"
+#include "tests/support/LocalControlWorld.h"
+
+namespace {
+
+// Rules that refuse debug commands to every control.
+class RefusingRules : public RulesBase {
+  GW_CLASS(RefusingRules, RulesBase)
+ public:
+  bool AllowsDebugCommands(const PlayerControl*) const override { return false; }
+};
+
+}  // namespace
+
+GW_DESCRIBE_CLASS(RefusingRules, d) { (void)d; }
+
+namespace {
+
+class CheatCommandSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(w.control, nullptr);
+    w.test.world().SetRulesObject(w.test.Spawn<RulesBase>());
+    w.control->CreateCheatCommandSet(false);
+    set = CastObject<CheatCommandSet>(w.control->GetDebugCommandSet());
+    ASSERT_NE(set, nullptr);
+    manager = w.hub->GetGameStateManager();
+    ASSERT_NE(manager, nullptr);
+    data = manager->GetSaveData();
+    ASSERT_NE(data, nullptr);
+  }
+  // Runs the command text and answers whether it asked for a save (the throttle holds a request
+  // made right after a save as pending).
+  bool Run(std::u16string_view text) {
+    manager->SaveNow();
+    std::string error;
+    EXPECT_TRUE(RunDebugCommandText(set, text, error)) << error;
+    return manager->IsSavePending();
+  }
+
+  LocalControlWorld w;
+  CheatCommandSet* set = nullptr;
+  GameStateManager* manager = nullptr;
+  GameSaveData* data = nullptr;
+};
+
+TEST_F(CheatCommandSetTest, TheControlKeepsItsSetUnlessForcedAndAsksTheRules) {
+  EXPECT_EQ(set->Hub.Get(), w.hub);
+  EXPECT_EQ(set->GetOwnerControl(), w.control);
+  w.control->CreateCheatCommandSet(false);
+  EXPECT_EQ(w.control->GetDebugCommandSet(), set);
+  w.control->CreateCheatCommandSet(true);
+  EXPECT_NE(w.control->GetDebugCommandSet(), set);
+  EXPECT_NE(w.control->GetDebugCommandSet(), nullptr);
+
+  LocalControlWorld refused;
+  refused.test.world().SetRulesObject(refused.test.Spawn<RefusingRules>());
+  refused.control->CreateCheatCommandSet(false);
+  EXPECT_EQ(refused.control->GetDebugCommandSet(), nullptr);
+  refused.test.world().SetRulesObject(nullptr);
+  refused.control->CreateCheatCommandSet(false);
+  EXPECT_EQ(refused.control->GetDebugCommandSet(), nullptr);
+  refused.control->CreateCheatCommandSet(true);
+  EXPECT_NE(refused.control->GetDebugCommandSet(), nullptr);
+}
+
+TEST_F(CheatCommandSetTest, CommandTextsReadOnlyByTheirParameterKinds) {
+  struct Case {
+    std::u16string text;
+    bool reads;
+  };
+  const Case cases[] = {
+      {u"BumpProgressCounter", true},
+      {u"bumpprogresscounter", true},  // names without case
+      {u"NoSuchCommand", false},
+      {u"BumpProgressCounter 1", false},  // too many arguments
+      {u"SetProgressLevel", false},       // too few
+      {u"SetProgressLevel -2147483648", true},
+      {u"SetProgressLevel 2147483648", false},
+      {u"SetProgressLevel 12abc", false},
+      {u"SetProgressLevel 1.5", false},
+      {u"MarkProgressByte 255", true},
+      {u"MarkProgressByte 256", false},
+      {u"MarkProgressByte -1", false},
+      {u"SetDamageImmunity TRUE", true},
+      {u"SetDamageImmunity 0", true},
+      {u"SetDamageImmunity yes", false},
+      {u"SetMeterFraction Meter 0.5", true},
+      {u"SetMeterFraction Meter nan", false},
+      {u"SetMeterFraction Meter 1e40", false},
+      {u"SetMeterFraction Meter inf", false},
+      {u"AddDebugTextEntry \"two words\"", true},
+      {u"AddDebugTextEntry \"unclosed", false},
+      {u"AddDebugTextEntry " + std::u16string(kMaxDebugArgumentLength, u'x'), true},
+      {u"AddDebugTextEntry " + std::u16string(kMaxDebugArgumentLength + 1, u'x'), false},
+      {u"AddDebugTextEntry a\x01" u"b", false},
+      {u"AddActiveTrackName \"\"", false},  // an empty name
+      {u"", false},
+  };
+  for (const Case& c : cases) {
+    DebugCommandCall call;
+    std::string error;
+    EXPECT_EQ(ParseDebugCommand(CheatCommandSet::StaticClass(), c.text, call, error), c.reads)
+        << std::string(c.text.begin(), c.text.end()) << ": " << error;
+    if (!c.reads) {
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+  }
+}
+
+TEST_F(CheatCommandSetTest, TrackAndOptionCommandsChangeTheSaveDataAndSaveWhereTheyShould) {
+  EXPECT_TRUE(Run(u"BumpProgressCounter"));
+  EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+  EXPECT_TRUE(Run(u"MarkProgressByte 3"));
+  EXPECT_TRUE(HasProgressByte(data->TrackProgress, 3));
+  EXPECT_FALSE(Run(u"MarkAllProgressBytes"));
+  for (uint8_t v = 0; v < 8; ++v) EXPECT_TRUE(HasProgressByte(data->TrackProgress, v));
+  EXPECT_FALSE(Run(u"SetOptionsInt 42"));
+  EXPECT_EQ(data->Options.OptionInt, 42);
+  EXPECT_FALSE(Run(u"SetProgressLevel 65537"));
+  EXPECT_EQ(data->Options.ProgressLevel, 1);
+  EXPECT_TRUE(Run(u"SetOptionsCount 3"));
+  EXPECT_EQ(data->Options.SavedCounter, 3);
+  EXPECT_TRUE(Run(u"SetTrackSetValue Key 7"));
+  int32_t found = 0;
+  EXPECT_TRUE(FindInTrackSet(data->TrackProgress, WideText(u"Key"), found));
+  EXPECT_EQ(found, 7);
+
+  // The option levels take the int's low byte, then the manager's caps (5, 4, 5, 4).
+  struct Level {
+    int32_t value;
+    uint8_t expected[4];
+  };
+  const Level levels[] = {{9, {5, 4, 5, 4}}, {2, {2, 2, 2, 2}}, {200, {5, 4, 5, 4}}, {255, {5, 4, 5, 4}},
+                          {256, {0, 0, 0, 0}}, {-1, {5, 4, 5, 4}}};
+  for (const Level& level : levels) {
+    for (int i = 0; i < 4; ++i) {
+      const std::string narrow = std::to_string(level.value);
+      const std::u16string number(narrow.begin(), narrow.end());
+      EXPECT_TRUE(Run(u"SetSavedOptionLevel" + std::u16string(1, char16_t(u'0' + i)) + u" " + number));
+    }
+    const uint8_t got[4] = {data->Options.OptionLevel0, data->Options.OptionLevel1, data->Options.OptionLevel2,
+                            data->Options.OptionLevel3};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], level.expected[i]) << level.value << " level " << i;
+  }
+}
+
+TEST_F(CheatCommandSetTest, RerollDrawsNineteenValuesPerEntryInRangeAndZeroKeepsCodeAndCount) {
+  ASSERT_GT(data->KindTables.FirstTable.Num(), 0);
+  const int32_t entries = data->KindTables.FirstTable.Num() + data->KindTables.SecondTable.Num();
+  static int calls = 0;
+  calls = 0;
+  SaveKindTables top = data->KindTables;
+  CheatCommandSet::RerollKindTables(top, [] { return ++calls, kPlatformRandMax; });
+  EXPECT_EQ(calls, 19 * entries);
+  EXPECT_EQ(top.Total, 99999);
+  const SaveKindEntry& e = top.FirstTable[0];
+  EXPECT_EQ(e.Mode, data->KindTables.FirstTable[0].Mode);
+  EXPECT_EQ(e.BestLevel, 20);
+  EXPECT_EQ(e.MaxRowRewards, 15);
+  EXPECT_EQ(e.BestScore, 500);
+  EXPECT_EQ(e.MaxTicks, 1000);
+  EXPECT_EQ(e.MaxEventsB, 100);
+  EXPECT_EQ(e.TotalRowRewards, 300);
+  EXPECT_EQ(e.TotalRunRewards, 150);
+  EXPECT_EQ(e.TotalScore, 5000);
+  EXPECT_EQ(e.TotalTicks, 100000);
+  EXPECT_EQ(e.TotalEventsB, 1000);
+
+  // The order of the draws: the first draw is value 16, the last the mode count.
+  static int order = 0;
+  order = 0;
+  SaveKindTables ordered = data->KindTables;
+  CheatCommandSet::RerollKindTables(ordered, [] { return ++order == 1 ? kPlatformRandMax : 0; });
+  EXPECT_EQ(ordered.FirstTable[0].MaxRowRewards, 15);
+  EXPECT_EQ(ordered.FirstTable[0].BestLevel, 5);
+  EXPECT_EQ(ordered.FirstTable[0].MaxRunRewards, 0);
+
+  EXPECT_TRUE(Run(u"RerollRosters"));
+  EXPECT_EQ(data->KindTables.Total, 99999);
+  for (const SaveKindEntry& entry : data->KindTables.FirstTable) {
+    EXPECT_GE(entry.BestLevel, 5);
+    EXPECT_LE(entry.BestLevel, 20);
+    EXPECT_GE(entry.TotalTicks, 200);
+    EXPECT_LE(entry.TotalTicks, 100000);
+    EXPECT_GE(entry.TotalRowRewards, 15);
+    EXPECT_LE(entry.TotalRowRewards, 300);
+  }
+  const SaveKindEntry before = data->KindTables.SecondTable[0];
+  EXPECT_TRUE(Run(u"ZeroRosters"));
+  const SaveKindEntry& zeroed = data->KindTables.SecondTable[0];
+  EXPECT_EQ(zeroed.Mode, before.Mode);
+  EXPECT_EQ(zeroed.BestLevel, before.BestLevel);
+  EXPECT_EQ(zeroed.TotalRunRewards, 0);
+  EXPECT_EQ(zeroed.BestScore, 0);
+}
+
+TEST_F(CheatCommandSetTest, KeyedEntryCommandsActOnEveryLevel) {
+  TwoTextEntry a;
+  a.FirstText = u"A";
+  a.SecondText = u"keep";
+  a.Kind = 15;
+  TwoTextEntry b = a;
+  b.SecondText = u"drop";
+  b.Kind = 3;
+  for (const char16_t* level : {u"LevelOne", u"LevelTwo"}) {
+    KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, WideText(level));
+    AppendTwoTextEntry(entry.Records, a);
+    AppendTwoTextEntry(entry.Records, b);
+    entry.ValueList.Add(NameValue("Value"));
+  }
+  EXPECT_TRUE(Run(u"KeepEntryKinds14To16"));
+  EXPECT_TRUE(Run(u"ClearAllEntryLists"));
+  for (const char16_t* level : {u"LevelOne", u"LevelTwo"}) {
+    const KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, WideText(level));
+    ASSERT_EQ(entry.Records.Num(), 1);
+    EXPECT_EQ(entry.Records[0].SecondText, WideText(u"keep"));
+    EXPECT_EQ(entry.ValueList.Num(), 0);
+  }
+  EXPECT_TRUE(Run(u"AddDebugTextEntry \"a note\""));
+  const KeyedProgressEntry& notes = FindOrAddKeyedProgress(*data, WideText(CheatCommandSet::DebugEntryKey));
+  ASSERT_EQ(notes.Records.Num(), 1);
+  EXPECT_EQ(notes.Records[0].SecondText, WideText(u"a note"));
+  EXPECT_TRUE(Run(u"KeepEntriesWithText keep"));
+  EXPECT_EQ(FindOrAddKeyedProgress(*data, WideText(CheatCommandSet::DebugEntryKey)).Records.Num(), 0);
+}
+
+TEST_F(CheatCommandSetTest, SwitchesActOnTheOwnerAndTheOverlay) {
+  EXPECT_FALSE(Run(u"SetDamageImmunity true"));
+  EXPECT_EQ(w.control->DebugNoDamage, 1);
+  set->ToggleDamageImmunity();
+  EXPECT_EQ(w.control->DebugNoDamage, 0);
+  Run(u"SetStatFreeze 1");
+  EXPECT_EQ(w.control->DebugHoldMovementStat, 1);
+  Run(u"ToggleValueBroadcastMute");
+  EXPECT_EQ(w.control->SuppressValueEvent, 1);
+  // No overlay yet: nothing happens; with one, each switch flips.
+  Run(u"ToggleOverlaySwitchA");
+  auto* overlay = CreateObject<PlayerScreenOverlay>(w.control);
+  w.control->SetScreenOverlay(overlay);
+  Run(u"ToggleOverlaySwitchA");
+  Run(u"ToggleOverlaySwitchC");
+  Run(u"ToggleOverlaySwitchC");
+  EXPECT_TRUE(overlay->ShowNpcLabels);
+  EXPECT_FALSE(overlay->ShowModulePoint);
+  EXPECT_FALSE(overlay->ShowActorLabels);
+  // No character: the character commands find none.
+  Run(u"KillPlayerCharacter");
+}
+
+TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
+  set->Hub = nullptr;
+  auto* before = CreateObject<GameSaveData>();
+  before->CopyContentFrom(*data);
+  for (const char16_t* text : {u"BumpProgressCounter", u"MarkAllProgressBytes", u"SetProgressLevel 3",
+                               u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
+                               u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
+                               u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5"})
+    EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
+  EXPECT_TRUE(data->SameContentAs(*before));
+}
+
+TEST_F(CheatCommandSetTest, TheCommandChannelRefusesABadSwitchAndRunsTheRestInOrderOnce) {
+  EXPECT_FALSE(LoadDebugCommandSwitches(u"-frames=3 -cmd=NoSuchCommand"));
+  EXPECT_EQ(WaitingDebugCommandCount(), 0);
+  EXPECT_FALSE(LoadDebugCommandSwitches(u"-cmd=\"MarkProgressByte 300\""));
+  ASSERT_TRUE(LoadDebugCommandSwitches(u"-cmd=\"SetOptionsInt 4\" -cmd=BumpProgressCounter -CMD=\"SetOptionsInt 9\""));
+  EXPECT_EQ(WaitingDebugCommandCount(), 3);
+  RunWaitingDebugCommands(nullptr);
+  EXPECT_EQ(WaitingDebugCommandCount(), 3);
+  RunWaitingDebugCommands(&w.test.world());
+  EXPECT_EQ(WaitingDebugCommandCount(), 0);
+  EXPECT_EQ(data->Options.OptionInt, 9);
+  EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+  RunWaitingDebugCommands(&w.test.world());
+  EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+}
+
+}  // namespace
