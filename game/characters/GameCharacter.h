@@ -347,7 +347,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
   float CharacterTakeDamage(float damage, const DamageEvent& event, Actor* instigator, Actor* causer);
   void OnLanded(const HitResult& hit, float verticalSpeed) override;
-  void SetDamageReductionFromSave(bool enabled);
+  virtual void SetDamageReductionFromSave(bool enabled);
 
   // --- The body after death
   void OnDeathTimer();

@@ -1,9 +1,20 @@
 #include "game/characters/PlayerCharacterBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
+#include "game/central/CentralAccess.h"
+#include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/PerObjectEntryList.h"
+#include "game/state/SaveFlagTable.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/DamageEvent.h"
+#include "runtime/world/PhysicsVolume.h"
+#include "runtime/audio/SoundAsset.h"
 #include "runtime/input/InputBindingFlags.h"
+#include "runtime/render/MaterialVariant.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/PlayerControl.h"
@@ -19,6 +30,8 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   input->BindAxisForObject(NameValue("LookUp"), this, [this](float value) {
     if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddPitchInput(value);
   });
+  input->BindAxisForObject(NameValue("HoldBreath"), this, [this](float value) { OnBreathHoldInput(value); });
+  input->BindAxisForObject(NameValue("HurtLoop"), this, [this](float value) { SetHurtLoopActive(value); });
   // The actions never consume: the control's trace of every action still hears them.
   auto action = [&](const char* name, InputEvent event, std::function<void()> handler) {
     if (InputActionBinding* binding = input->BindActionForObject(NameValue(name), event, this, std::move(handler)))
@@ -29,6 +42,123 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   });
   action("Run", InputEvent::Pressed, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
   action("Run", InputEvent::Released, [this] { SetWalkSpeed(DefaultWalkSpeed); });
+}
+
+void PlayerCharacterBase::OnStartPlay() {
+  HoldOverlay = CreateTimedCharacterHandle(HoldOverlayClass.Get(), ViewComponent, 0.0f);
+  if (VolumeExitOverlayClass) VolumeExitOverlay = CreateTimedCharacterHandle(VolumeExitOverlayClass.Get(), ViewComponent, 0.0f);
+  GameCharacter::OnStartPlay();
+}
+
+// Ours: the keyed meter the held breath adds up in.
+NameValue PlayerCharacterBase::BreathHeldMeterName() { return NameValue("BreathHeld"); }
+
+bool PlayerCharacterBase::IsInFlaggedVolume() const {
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  const PhysicsVolume* volume = motion ? motion->GetPhysicsVolume() : nullptr;
+  return volume && (volume->volumeFlags & 1u);
+}
+
+float PlayerCharacterBase::GetStaminaFraction() const { return StaminaMaximum != 0.0f ? Stamina / StaminaMaximum : 0.0f; }
+float PlayerCharacterBase::GetBreathFraction() const { return BreathMaximum != 0.0f ? Breath / BreathMaximum : 0.0f; }
+
+void PlayerCharacterBase::TickAlive(float dt) {
+  using namespace PlayerBaseTuning;
+  if (!IsAlive()) return;
+  GameCharacter::TickAlive(dt);
+  if (!IsAlive()) return;
+  UpdateBreathHold(dt);
+
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  const Vector3 velocity = motion ? motion->velocity : Vector3::Zero();
+  const bool fast = velocity.x * velocity.x + velocity.y * velocity.y > SprintSpeedSquared;
+  const bool inVolume = IsInFlaggedVolume();
+  if (inVolume && !IgnoresVolumeBreath) {
+    Breath -= (RunInputHeld && fast ? BreathDrainRateSprinting : BreathDrainRate) * dt * BreathDrainScale;
+  } else if (AlternateMovement) {
+    Stamina -= dt * StaminaDrainRateAlternate * StaminaDrainScale;
+  } else if (IsHoldingBreath) {
+    Breath -= dt * BreathDrainRateHolding * BreathDrainScale;
+    BreathHeldTime += dt;
+  } else if (RunInputHeld && fast && motion && motion->GetMovementMode() != MovementMode::Falling) {
+    Stamina -= dt * StaminaDrainRateSprinting * StaminaDrainScale;
+  } else {
+    Stamina += StaminaMaximum * RegenerationRate * dt * StaminaRegenRate;
+    Breath += BreathMaximum * RegenerationRate * dt * BreathRegenRate;
+    const float cap = MaxHealth > 0.0f && Health / MaxHealth > RegenerationThreshold ? 1.0f : LowHealthCap;
+    Stamina = std::min(Stamina, StaminaMaximum * cap);
+    Breath = std::min(Breath, BreathMaximum * cap);
+  }
+  if (KeepMetersFullByController || KeepMetersFull || IsDisabled) {
+    Stamina = StaminaMaximum;
+    Breath = BreathMaximum;
+  }
+  if (Stamina <= 0.0f || Breath <= 0.0f) {
+    BreathHoldRequested = 0;
+    RunInputHeld = false;
+    SetInteractionActive(false);
+  }
+  if (Breath < BreathEmptyThreshold) {
+    Breath = 0.0f;
+    if (inVolume) {
+      TakeDamage(MaxHealth * BreathEmptyDamage, DamageEvent{}, GetController(), motion ? motion->GetPhysicsVolume() : nullptr);
+      if (!IsAlive()) return;
+    }
+  }
+  if (TimedCharacterHandle* exit = VolumeExitOverlay.Get(); exit && exit->Level >= 0.0f)
+    SetClampedLevel(exit, exit->Level - dt * LowHealthCap);
+}
+
+void PlayerCharacterBase::UpdateBreathHold(float dt) {
+  using namespace PlayerBaseTuning;
+  BreathHoldRequestTime = BreathHoldRequested && !HurtLoop.hurtLoopActive ? BreathHoldRequestTime + dt : 0.0f;
+  if (BreathHoldRequestTime > BreathHoldDelay) {
+    if (Breath > BreathMaximum * BreathHoldMinimum && !IsHoldingBreath) {
+      PlaySoundInSlot(BreathSoundSlot, HoldStartSound.Get(), true, true);
+      IsHoldingBreath = 1;
+    }
+  } else if (IsHoldingBreath) {
+    PlaySoundInSlot(BreathSoundSlot, HoldEndSound.Get(), true, true);
+    IsHoldingBreath = 0;
+    AddToKeyedMeter(this, BreathHeldMeterName(), BreathHeldTime);
+    BreathHeldTime = 0.0f;
+  }
+  TimedCharacterHandle* overlay = HoldOverlay.Get();
+  if (overlay) SetClampedLevel(overlay, overlay->Level + (IsHoldingBreath ? dt : -dt) * HoldOverlayRate);
+}
+
+void PlayerCharacterBase::OnBreathHoldInput(float value) {
+  if (!BreathHoldRequested && value > 0.0f) {
+    const CharacterMovementComponent* motion = GetCharacterMovement();
+    if (motion && motion->GetMovementMode() == MovementMode::Swimming) return;
+    const TimedCharacterHandle* overlay = HoldOverlay.Get();
+    if (!overlay || std::abs(overlay->Level) > PlayerBaseTuning::OverlayEpsilon) return;
+    StopCurrentAction();
+    BreathHoldRequested = 1;
+  } else if (BreathHoldRequested && value == 0.0f) {
+    BreathHoldRequested = 0;
+  }
+}
+
+void PlayerCharacterBase::ApplyUpgradeScales(bool flag) {
+  using namespace PlayerBaseTuning;
+  GameCharacter::SetDamageReductionFromSave(flag);
+  if (!flag) {
+    BreathDrainScale = StaminaDrainScale = NoiseScale = 1.0f;
+    return;
+  }
+  const float b = GetSaveFlag(this, 1) ? UpgradeScale2 : GetSaveFlag(this, 0) ? UpgradeScale1 : UpgradeScale0;
+  const float d = GetSaveFlag(this, 7) ? UpgradeScale2 : GetSaveFlag(this, 6) ? UpgradeScale1 : 0.0f;
+  BreathDrainScale = 1.0f - b;
+  StaminaDrainScale = 1.0f - d;
+  NoiseScale = 1.0f - b * UpgradeNoiseFactor;
+}
+
+void PlayerCharacterBase::SetHurtLoopActive(float value) {
+  HurtLoopGates gates;
+  gates.holdingBreath = IsHoldingBreath != 0;
+  gates.poseLocked = IsPoseLocked();
+  ::SetHurtLoopActive(GetPerObjectEntryList(this), this, HurtLoop, ViewAngleOffsetA, gates, value);
 }
 
 void PlayerCharacterBase::MoveAlongView(float value, bool sideways) {
@@ -43,6 +173,16 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
   d.Member("Frozen", &PlayerCharacterBase::Frozen)
       .Member("CalmSpeed", &PlayerCharacterBase::CalmSpeed)
       .Member("AlertSpeed", &PlayerCharacterBase::AlertSpeed)
-      .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor);
+      .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor)
+      .Member("IsHoldingBreath", &PlayerCharacterBase::IsHoldingBreath)
+      .Member("IgnoresVolumeBreath", &PlayerCharacterBase::IgnoresVolumeBreath)
+      .Member("StaminaMaximum", &PlayerCharacterBase::StaminaMaximum)
+      .Member("BreathMaximum", &PlayerCharacterBase::BreathMaximum)
+      .Member("Stamina", &PlayerCharacterBase::Stamina)
+      .Member("Breath", &PlayerCharacterBase::Breath)
+      .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull);
+  d.Function("GetStaminaFraction", &PlayerCharacterBase::GetStaminaFraction)
+      .Function("GetBreathFraction", &PlayerCharacterBase::GetBreathFraction)
+      .Function("ApplyUpgradeScales", &PlayerCharacterBase::ApplyUpgradeScales, {"Flag"});
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/characters/GameCharacter.h"
+#include "game/characters/HurtLoop.h"
 
 class PlayerCharacterBase : public GameCharacter {
   GW_CLASS(PlayerCharacterBase, GameCharacter)
@@ -27,6 +28,82 @@ class PlayerCharacterBase : public GameCharacter {
   float RunSpeedFactor = 1.5f;
   void SetUpPlayerInput(InputComponent* input) override;
 
+  // --- Meters: stamina and breath, spent and regained every frame (TickAlive)
+  uint8_t IgnoresVolumeBreath = 0;  // set: the flagged volume does not drain breath
+  float BreathDrainRate = 0.3f;            // per second in the flagged volume
+  float BreathDrainRateSprinting = 0.6f;   // the same while sprinting fast enough
+  float StaminaDrainRateSprinting = 0.5f;  // per second while sprinting
+  float BreathDrainRateHolding = 0.17f;    // per second while holding breath
+  float StaminaDrainRateAlternate = 0.0f;  // per second while AlternateMovement is set
+  float StaminaMaximum = 6.66f;
+  float BreathMaximum = 6.66f;
+  float Stamina = 6.66f;
+  float StaminaRegenRate = 1.0f;
+  float BreathRegenRate = 1.0f;
+  float Breath = 6.66f;
+  // While either is set both meters are held at their maxima.
+  uint8_t KeepMetersFull = 0;
+  uint8_t KeepMetersFullByController = 0;
+  // The breath hold: requested while its input is held; holding once requested long enough.
+  uint8_t BreathHoldRequested = 0;
+  float BreathHoldRequestTime = 0.0f;
+  float BreathHeldTime = 0.0f;
+  // Played into BreathSoundSlot when a hold starts and ends.
+  WeakObjectPtr<SoundAsset> HoldStartSound;
+  WeakObjectPtr<SoundAsset> HoldEndSound;
+  AudioComponent* BreathSoundSlot = nullptr;  // owned: a component of this character
+  static NameValue BreathHeldMeterName();
+  float BreathDrainScale = 1.0f;
+  float StaminaDrainScale = 1.0f;
+  float NoiseScale = 1.0f;
+  // The screen materials of the two overlay handles (none: a handle without a material).
+  WeakObjectPtr<MaterialVariant> HoldOverlayClass;
+  WeakObjectPtr<MaterialVariant> VolumeExitOverlayClass;
+  // Rises while the breath is held, falls otherwise.
+  WeakObjectPtr<TimedCharacterHandle> HoldOverlay;
+  // Full on leaving the flagged volume, fading afterwards.
+  WeakObjectPtr<TimedCharacterHandle> VolumeExitOverlay;
+
+  void TickAlive(float deltaSeconds) override;
+  virtual void UpdateBreathHold(float deltaSeconds);
+  // The breath-hold axis.
+  void OnBreathHoldInput(float value);
+  // Meter over maximum; 0 for a maximum of 0.
+  float GetStaminaFraction() const;
+  float GetBreathFraction() const;
+  // The save data's upgrade keys lower the drains and the noise (key 1 before 0, 7 before 6),
+  // after the damage reduction of every character.
+  void ApplyUpgradeScales(bool flag);
+  void SetDamageReductionFromSave(bool enabled) override { ApplyUpgradeScales(enabled); }
+  // The ViewComponent's volume (the one the character is in) has its first flag bit set.
+  bool IsInFlaggedVolume() const;
+
+  // The hold-to-activate axis (HurtLoop.h): it drives ViewAngleOffsetA; no start while the breath
+  // is held or the pose is locked.
+  HurtLoopState HurtLoop;
+  void SetHurtLoopActive(float value);
+
+ protected:
+  void OnStartPlay() override;
+
  private:
   void MoveAlongView(float value, bool sideways);
 };
+
+namespace PlayerBaseTuning {
+// Our choices of the values the design leaves open.
+constexpr float SprintSpeedSquared = 100.0f;    // the squared horizontal speed that counts as sprinting
+constexpr float RegenerationRate = 0.1f;        // r: of the maximum per second
+constexpr float LowHealthCap = 0.5f;            // K: the regeneration cap at low health, also the
+                                                // exit overlay's fade per second
+constexpr float BreathEmptyThreshold = 0.01f;   // below it the breath reads as empty
+constexpr float BreathEmptyDamage = 0.05f;      // of MaxHealth per frame in the flagged volume
+constexpr float BreathHoldDelay = 0.2f;         // seconds the hold input is held before the hold
+constexpr float BreathHoldMinimum = 0.1f;       // f: of the maximum needed to start a hold
+constexpr float HoldOverlayRate = 1.0f;         // g: the hold overlay's level per second
+constexpr float OverlayEpsilon = 1e-4f;
+constexpr float UpgradeScale0 = 0.0f;           // u0, u1, u2: the drain cut of no, the first and
+constexpr float UpgradeScale1 = 0.25f;          // the second upgrade
+constexpr float UpgradeScale2 = 0.5f;
+constexpr float UpgradeNoiseFactor = 0.5f;      // n
+}  // namespace PlayerBaseTuning

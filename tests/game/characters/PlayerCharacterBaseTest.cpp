@@ -1,0 +1,179 @@
+#include "game/characters/PlayerCharacterBase.h"
+
+#include <gtest/gtest.h>
+
+#include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/SaveFlagTable.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/PhysicsVolume.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+class PlayerCharacterBaseTest : public ::testing::Test {
+ protected:
+  PlayerCharacterMain* Spawn(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {
+    auto* c = level.Spawn<PlayerCharacterMain>(Transform(at));
+    if (!level.world().HasBegunPlay()) level.BeginPlay();
+    return c;
+  }
+  // One step of the character's own update at the given horizontal speed.
+  static void Step(PlayerCharacterBase* c, float dt, float speed) {
+    c->GetCharacterMovement()->velocity = Vector3(speed, 0.0f, 0.0f);
+    c->TickAlive(dt);
+  }
+
+  LocalControlWorldIn<PhysicsTestLevel> hubWorld;
+  PhysicsTestLevel& level = hubWorld.test;
+};
+
+}  // namespace
+
+TEST_F(PlayerCharacterBaseTest, MetersDrainAtTheirRatesAndOnlyTheFirstMatchingCaseRuns) {
+  struct Case {
+    const char* what;
+    bool running;
+    float speed;
+    bool holding;
+    float stamina;  // after one second, from 6.66 less one
+    float breath;
+  };
+  const float start = 5.66f;
+  const Case cases[] = {
+      {"sprinting", true, 300.0f, false, start - 0.5f, start},
+      {"running on the spot regenerates", true, 0.0f, false, start + 0.666f, start + 0.666f},
+      {"holding breath", false, 0.0f, true, start, start - 0.17f},
+      {"holding while sprinting: only the hold", true, 300.0f, true, start, start - 0.17f},
+  };
+  for (const Case& k : cases) {
+    PlayerCharacterMain* c = Spawn();
+    c->Stamina = c->Breath = start;
+    c->InteractionActive = k.running;  // an uncontrolled character follows the run axis then
+    c->IsHoldingBreath = k.holding;
+    c->BreathHoldRequested = k.holding;
+    c->BreathHoldRequestTime = 1.0f;
+    Step(c, 1.0f, k.speed);
+    EXPECT_NEAR(c->Stamina, k.stamina, 1e-4f) << k.what;
+    EXPECT_NEAR(c->Breath, k.breath, 1e-4f) << k.what;
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, TheFlaggedVolumeDrainsBreathFasterWhileSprinting) {
+  auto* volume = level.Spawn<PhysicsVolume>(Transform(Vector3(0, 0, 100)));
+  volume->GetVolumeBox()->SetBoxExtent({500, 500, 500});
+  volume->volumeFlags = PhysicsVolume::kFluidFlag;
+  for (const bool sprinting : {false, true}) {
+    PlayerCharacterMain* c = Spawn();
+    level.Tick(0.1f);  // the movement finds its volume
+    ASSERT_TRUE(c->IsInFlaggedVolume());
+    c->InteractionActive = sprinting;
+    const float before = c->Breath;
+    Step(c, 1.0f, 300.0f);
+    EXPECT_NEAR(before - c->Breath, sprinting ? 0.6f : 0.3f, 1e-4f);
+    EXPECT_NEAR(c->Stamina, c->StaminaMaximum, 1e-4f) << "the volume case is the only one that runs";
+    c->IgnoresVolumeBreath = 1;
+    c->Breath = 1.0f;
+    Step(c, 1.0f, 0.0f);
+    EXPECT_GE(c->Breath, 1.0f) << "ignored: not drained";
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, RegenerationStopsAtTheLowHealthCapUnlessTheMetersAreKeptFull) {
+  PlayerCharacterMain* c = Spawn();
+  c->Health = c->MaxHealth * c->RegenerationThreshold;  // at the threshold: capped
+  c->Stamina = c->Breath = 0.5f;
+  for (int i = 0; i < 40; ++i) Step(c, 0.5f, 0.0f);
+  EXPECT_NEAR(c->Stamina, 6.66f * PlayerBaseTuning::LowHealthCap, 1e-4f);
+  EXPECT_NEAR(c->Breath, 6.66f * PlayerBaseTuning::LowHealthCap, 1e-4f);
+  c->KeepMetersFull = 1;
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->Stamina, 6.66f);
+  EXPECT_EQ(c->Breath, 6.66f);
+}
+
+TEST_F(PlayerCharacterBaseTest, EmptyStaminaEndsTheRunAndFractionsOfAZeroMaximumAreZero) {
+  PlayerCharacterMain* c = Spawn();
+  c->InteractionActive = true;
+  c->Stamina = 0.2f;
+  Step(c, 1.0f, 300.0f);
+  EXPECT_FALSE(c->InteractionActive);
+  EXPECT_FALSE(c->RunInputHeld);
+  EXPECT_NEAR(c->GetStaminaFraction(), -0.3f / 6.66f, 1e-5f);
+  c->StaminaMaximum = 0.0f;
+  c->BreathMaximum = 0.0f;
+  EXPECT_EQ(c->GetStaminaFraction(), 0.0f);
+  EXPECT_EQ(c->GetBreathFraction(), 0.0f);
+}
+
+TEST_F(PlayerCharacterBaseTest, ABreathHoldIsRefusedWhileTheHoldOverlayShowsOrInTheVolumeMode) {
+  PlayerCharacterMain* c = Spawn();
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 1);
+  for (int i = 0; i < 5; ++i) Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->IsHoldingBreath, 1) << "held past the delay";
+  const float overlay = c->HoldOverlay->Level;
+  EXPECT_GT(overlay, 0.0f);
+  c->OnBreathHoldInput(0.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 0);
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->IsHoldingBreath, 0);
+  EXPECT_EQ(c->BreathHeldTime, 0.0f);
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 0) << "the overlay still shows";
+
+  GameCharacter::SetClampedLevel(c->HoldOverlay.Get(), 0.0f);
+  c->GetCharacterMovement()->SetMovementMode(MovementMode::Swimming);
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 0) << "movement mode 4";
+  c->GetCharacterMovement()->SetMovementMode(MovementMode::Walking);
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 1);
+}
+
+TEST_F(PlayerCharacterBaseTest, UpgradeKeysLowerTheScalesAndTheHigherKeyIsReadFirst) {
+  struct Case {
+    std::initializer_list<uint8_t> keys;
+    float breath;
+    float stamina;
+  };
+  using namespace PlayerBaseTuning;
+  const Case cases[] = {
+      {{}, 1.0f - UpgradeScale0, 1.0f},
+      {{0}, 1.0f - UpgradeScale1, 1.0f},
+      {{0, 1}, 1.0f - UpgradeScale2, 1.0f},
+      {{6}, 1.0f - UpgradeScale0, 1.0f - UpgradeScale1},
+      {{6, 7}, 1.0f - UpgradeScale0, 1.0f - UpgradeScale2},
+  };
+  PlayerCharacterMain* c = Spawn();
+  GameSaveData* data = GetGameStateManager(hubWorld.hub)->GetSaveData();
+  for (const Case& k : cases) {
+    data->Options.Flags.Empty();
+    for (uint8_t key : k.keys) AddSaveFlagValue(data->Options.Flags, key, true);
+    c->ApplyUpgradeScales(true);
+    EXPECT_FLOAT_EQ(c->BreathDrainScale, k.breath);
+    EXPECT_FLOAT_EQ(c->StaminaDrainScale, k.stamina);
+    EXPECT_FLOAT_EQ(c->NoiseScale, 1.0f - (1.0f - k.breath) * UpgradeNoiseFactor);
+  }
+  c->ApplyUpgradeScales(false);
+  EXPECT_EQ(c->BreathDrainScale, 1.0f);
+  EXPECT_EQ(c->StaminaDrainScale, 1.0f);
+  EXPECT_EQ(c->NoiseScale, 1.0f);
+}
+
+TEST_F(PlayerCharacterBaseTest, TheHurtLoopAxisDrivesTheCharactersOwnViewAngleOffset) {
+  auto* control = hubWorld.control;
+  ASSERT_NE(control, nullptr);
+  PlayerCharacterMain* c = Spawn();  // not possessed: no axis stops the loop each frame
+  c->SetHurtLoopActive(1.0f);
+  EXPECT_EQ(c->HurtLoop.hurtLoopActive, 1);
+  level.Tick(0.5f, 4);
+  EXPECT_NEAR(c->ViewAngleOffsetA, kHurtLoopViewAngle, 1e-3f);
+  c->SetHurtLoopActive(0.0f);
+  level.Tick(0.5f, 4);
+  EXPECT_NEAR(c->ViewAngleOffsetA, 0.0f, 1e-3f);
+}
