@@ -6,18 +6,25 @@
 #include <utility>
 
 #include "game/central/CentralAccess.h"
+#include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/SaveFlagTable.h"
-#include "runtime/world/CharacterMovementComponent.h"
-#include "runtime/world/DamageEvent.h"
-#include "runtime/world/PhysicsVolume.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/input/InputBindingFlags.h"
-#include "runtime/render/MaterialVariant.h"
+#include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/CollisionChannel.h"
+#include "runtime/world/CollisionShape.h"
+#include "runtime/world/DamageEvent.h"
 #include "runtime/world/InputComponent.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/World.h"
 
 void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   GameCharacter::SetUpPlayerInput(input);
@@ -38,7 +45,7 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
       binding->flags &= ~InputBindingFlag::kConsumeInput;
   };
   action("Jump", InputEvent::Pressed, [this] {
-    if (IsAlive()) Jump();
+    if (IsAlive()) TryClimbOrJump();
   });
   action("Run", InputEvent::Pressed, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
   action("Run", InputEvent::Released, [this] { SetWalkSpeed(DefaultWalkSpeed); });
@@ -152,6 +159,88 @@ void PlayerCharacterBase::ApplyUpgradeScales(bool flag) {
   BreathDrainScale = 1.0f - b;
   StaminaDrainScale = 1.0f - d;
   NoiseScale = 1.0f - b * UpgradeNoiseFactor;
+}
+
+void PlayerCharacterBase::TryClimbOrJump() {
+  using namespace PlayerBaseTuning;
+  CharacterMovementComponent* move = GetCharacterMovement();
+  if (move && move->IsFalling()) {
+    Jump();
+    return;
+  }
+  if (IsHeadInFlaggedVolume() || !move || !move->IsMovingOnGround()) {
+    if (!CanJump()) return;
+    if (move && move->IsMovingOnGround()) return;
+    Jump();
+    return;
+  }
+  if (VetoesClimb()) return;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  const RoundVolume* capsule = GetCapsuleComponent();
+  if (!scene || !capsule) return;
+  Vector3 origin;
+  Vector3 extent;
+  GetBounds(true, origin, extent);
+  const float k = SmallestAbsoluteScale(*capsule);
+  const float h = capsule->capsuleHalfHeight * k;
+  const float r = capsule->capsuleRadius * k;
+  const Vector3 forward = GetForwardVector();
+  const Vector3 up = Vector3::Up();
+  const CollisionShape shape = CollisionShape::MakeCapsule(r, h);
+  const TraceQueryParams params = CharacterQueryParams(this);
+  const int channel = CollisionChannel_Visibility;
+  const Quaternion rotation = GetQuaternion();
+  // Is anything ahead at all (a wall, a ledge, the floor)?
+  const Vector3 ahead = origin + forward * (ClimbReach + h);
+  HitResult hit;
+  if (scene->SweepSingle(hit, ahead, ahead - up * ClimbStepHeight, rotation, channel, shape, params) && hit.blockingHit) {
+    for (int i = 1; i <= ClimbSteps; ++i) {
+      const Vector3 raised = ahead + up * (static_cast<float>(i) * ClimbStepHeight);
+      HitResult across;
+      // The way from above the character to the raised point must be free...
+      if (scene->SweepSingle(across, origin + up * (static_cast<float>(i) * ClimbStepHeight), raised, rotation, channel,
+                             shape, params) &&
+          across.blockingHit)
+        continue;
+      // ...and there must be something to stand on below it.
+      HitResult down;
+      if (!scene->SweepSingle(down, raised, raised - up * (static_cast<float>(i) * ClimbStepHeight), rotation, channel,
+                              shape, params) ||
+          !down.blockingHit || down.startPenetrating)
+        continue;
+      Transform target = GetTransform();
+      target.translation = down.location + up * ClimbClearance;
+      AddObjectEntryAtTransform(this, this, target, Vector3::Zero(), ClimbPlacementSeconds,
+                                PerObjectEntryList::kCurveEaseInOut, 1, 0);
+      LastClimbTime = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
+      return;
+    }
+  }
+  LaunchCharacter(up * ClimbLaunchSpeed, false, false);
+}
+
+bool PlayerCharacterBase::IsClimbCoolingDown() const {
+  const World* world = GetWorld();
+  return world && world->GetTimeSeconds() - LastClimbTime < PlayerBaseTuning::ClimbCoolDown;
+}
+
+bool PlayerCharacterBase::CanSprint() const {
+  const float threshold = RunInputHeld ? 0.0f : PlayerBaseTuning::SprintStaminaFraction;
+  return !IsHoldingBreath && Stamina > threshold * StaminaMaximum && IsLocallyControlled;
+}
+
+float PlayerCharacterBase::ConsumeStaminaForAction() {
+  using namespace PlayerBaseTuning;
+  const float cost =
+      StaminaMaximum * (RunInputHeld ? ActionStaminaFractionRun : ActionStaminaFraction) * StaminaDrainRateSprinting;
+  const float left = Stamina - cost;
+  Stamina = left >= 0.0f ? std::min(StaminaMaximum, left) : 0.0f;
+  return cost;
+}
+
+void PlayerCharacterBase::EmptyStamina() {
+  Stamina = 0.0f;
+  NotifyControlExhausted(AsLocalPlayerControl(GetController()));
 }
 
 void PlayerCharacterBase::SetHurtLoopActive(float value) {

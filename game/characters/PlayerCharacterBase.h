@@ -78,6 +78,21 @@ class PlayerCharacterBase : public GameCharacter {
   // The ViewComponent's volume (the one the character is in) has its first flag bit set.
   bool IsInFlaggedVolume() const;
 
+  // --- Climb: the jump action of player characters (TryClimbOrJump). Ahead of the character a
+  // ledge is looked for in up to 15 steps of ClimbStepHeight; the character is placed on the
+  // first one it fits on, and launched upward at ClimbLaunchSpeed when there is none.
+  float ClimbLaunchSpeed = 400.0f;
+  float LastClimbTime = 0.0f;
+  virtual void TryClimbOrJump();
+  virtual bool VetoesClimb() const { return false; }
+  bool IsClimbCoolingDown() const;
+
+  // --- Stamina tests and operations
+  bool CanSprint() const;
+  float ConsumeStaminaForAction();
+  // Empties the stamina and tells a local player's control that its character is exhausted.
+  void EmptyStamina();
+
   // The hold-to-activate axis (HurtLoop.h): it drives ViewAngleOffsetA; no start while the breath
   // is held or the pose is locked.
   HurtLoopState HurtLoop;
@@ -106,4 +121,13 @@ constexpr float UpgradeScale0 = 0.0f;           // u0, u1, u2: the drain cut of 
 constexpr float UpgradeScale1 = 0.25f;          // the second upgrade
 constexpr float UpgradeScale2 = 0.5f;
 constexpr float UpgradeNoiseFactor = 0.5f;      // n
+constexpr int ClimbSteps = 15;
+constexpr float ClimbStepHeight = 20.0f;
+constexpr float ClimbReach = 30.0f;             // ahead of the capsule's front
+constexpr float ClimbClearance = 2.0f;          // above the ledge the capsule lands on
+constexpr float ClimbCoolDown = 1.0f;           // seconds
+constexpr float ClimbPlacementSeconds = 1.0f;
+constexpr float SprintStaminaFraction = 0.2f;   // t: the stamina a sprint needs to start
+constexpr float ActionStaminaFraction = 0.1f;   // t2
+constexpr float ActionStaminaFractionRun = 0.2f;  // t3
 }  // namespace PlayerBaseTuning

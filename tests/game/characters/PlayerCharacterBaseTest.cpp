@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/central/LocalPlayerControl.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/GameSaveData.h"
@@ -176,4 +179,42 @@ TEST_F(PlayerCharacterBaseTest, TheHurtLoopAxisDrivesTheCharactersOwnViewAngleOf
   c->SetHurtLoopActive(0.0f);
   level.Tick(0.5f, 4);
   EXPECT_NEAR(c->ViewAngleOffsetA, 0.0f, 1e-3f);
+}
+
+// The character stands on a floor facing +x with a box ahead of it: a ledge it can climb onto or
+// a wall taller than every climb step.
+TEST_F(PlayerCharacterBaseTest, AJumpClimbsALedgeAheadAndLaunchesUpBeforeATallerWall) {
+  struct Case {
+    const char* what;
+    float boxHeight;
+    bool climbs;
+  };
+  level.AddFloor();
+  const Case cases[] = {{"ledge", 100.0f, true}, {"wall", 1000.0f, false}};
+  std::vector<PlayerCharacterMain*> characters;
+  for (int i = 0; i < 2; ++i) {
+    const float y = 1000.0f * static_cast<float>(i);
+    level.AddBox(Vector3(250.0f, y, cases[i].boxHeight / 2.0f), Vector3(100.0f, 200.0f, cases[i].boxHeight / 2.0f));
+    characters.push_back(level.Spawn<PlayerCharacterMain>(Transform(Vector3(0.0f, y, 120.0f))));
+  }
+  level.BeginPlay();
+  level.Tick(0.1f, 10);
+  for (int i = 0; i < 2; ++i) {
+    const Case& k = cases[i];
+    PlayerCharacterMain* c = characters[i];
+    ASSERT_TRUE(c->GetCharacterMovement()->IsMovingOnGround()) << k.what;
+    const Vector3 before = c->GetLocation();
+    c->TryClimbOrJump();
+    level.Tick(0.1f);
+    if (k.climbs) {
+      level.Tick(0.1f, 12);  // the placement takes its second
+      EXPECT_GT(c->GetLocation().z, before.z + 90.0f) << "on top of the ledge";
+      EXPECT_GT(c->GetLocation().x, 100.0f);
+      EXPECT_GT(c->LastClimbTime, 0.0f);
+    } else {
+      EXPECT_GT(c->GetCharacterMovement()->velocity.z, 300.0f) << "launched up at 400 less a frame of fall";
+      EXPECT_NEAR(c->GetLocation().x, before.x, 1.0f);
+      EXPECT_EQ(c->LastClimbTime, 0.0f);
+    }
+  }
 }
