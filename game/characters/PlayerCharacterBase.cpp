@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "game/central/CentralAccess.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/audio/SoundAsset.h"
+#include "runtime/audio/SoundCalls.h"
 #include "runtime/input/InputBindingFlags.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
@@ -20,10 +22,13 @@
 #include "runtime/world/CollisionChannel.h"
 #include "runtime/world/CollisionShape.h"
 #include "runtime/world/DamageEvent.h"
+#include "runtime/world/DecalComponent.h"
 #include "runtime/world/InputComponent.h"
+#include "runtime/world/PhysicalMaterial.h"
 #include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/World.h"
 
 void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
@@ -52,6 +57,10 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
 }
 
 void PlayerCharacterBase::OnStartPlay() {
+  FootstepRecordMap.Empty();
+  for (int32_t i = 0; i < FootstepRecords.Num(); ++i)
+    if (!FootstepRecordMap.Contains(FootstepRecords[i].SurfaceKind)) FootstepRecordMap.Add(FootstepRecords[i].SurfaceKind, i);
+  FootstepRepeatsLeft = 0;
   HoldOverlay = CreateTimedCharacterHandle(HoldOverlayClass.Get(), ViewComponent, 0.0f);
   if (VolumeExitOverlayClass) VolumeExitOverlay = CreateTimedCharacterHandle(VolumeExitOverlayClass.Get(), ViewComponent, 0.0f);
   GameCharacter::OnStartPlay();
@@ -159,6 +168,62 @@ void PlayerCharacterBase::ApplyUpgradeScales(bool flag) {
   BreathDrainScale = 1.0f - b;
   StaminaDrainScale = 1.0f - d;
   NoiseScale = 1.0f - b * UpgradeNoiseFactor;
+}
+
+const FootstepRecord* PlayerCharacterBase::SelectFootstepRecord(uint8_t kind) {
+  const int32_t* index = FootstepRecordMap.Find(kind);
+  if (!index || *index >= FootstepRecords.Num()) return nullptr;
+  FootstepRepeatsLeft = FootstepRecords[*index].RepeatCount;
+  CurrentFootstepRecord = *index;
+  return &FootstepRecords[*index];
+}
+
+void PlayerCharacterBase::PlayFootstep(int32_t foot, bool suppressVisual, uint64_t soundKey) {
+  using namespace PlayerBaseTuning;
+  SkeletalMeshComponent* mesh = GetMesh();
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!mesh || FootstepRecords.IsEmpty() || !scene) return;
+  const Vector3 from = mesh->GetSocketLocation(FootSocketNames[foot == 0 ? 0 : 1]);
+  const Vector3 up = GetRootComponent() ? GetRootComponent()->GetUpVector() : Vector3::Up();
+  TraceQueryParams params = CharacterQueryParams(this);
+  params.returnPhysicalMaterial = true;
+  HitResult hit;
+  if (!scene->LineTraceSingle(hit, from, from - up * FootTraceLength, CollisionChannel_Visibility, params) ||
+      !hit.blockingHit)
+    return;
+  const auto* material = hit.physicalMaterial.GetAs<PhysicalMaterial>();
+  const uint8_t kind = material ? material->surfaceKind : 0;
+  const int32_t* entry = FootstepRecordMap.Find(kind);
+  if (!entry) entry = FootstepRecordMap.Find(0);
+  const int32_t found = entry && *entry < FootstepRecords.Num() ? *entry : -1;
+  if (found >= 0) {
+    if (found == CurrentFootstepRecord || FootstepRepeatsLeft < 1) {
+      FootstepRepeatsLeft = FootstepRecords[found].RepeatCount;
+      CurrentFootstepRecord = found;
+    } else {
+      --FootstepRepeatsLeft;  // a new surface takes over only once the repeats are used up
+    }
+  }
+  if (CurrentFootstepRecord < 0 || CurrentFootstepRecord >= FootstepRecords.Num()) return;
+  const FootstepRecord& current = FootstepRecords[CurrentFootstepRecord];
+  if (!suppressVisual) {
+    if (ObjectBase* decal = current.Decal.Get()) {
+      const Vector3 size(current.DecalSize.x, current.DecalSize.y, (foot == 1 ? 1.0f : -1.0f) * current.DecalSize.z);
+      if (DecalComponent* mark = PlaceMark(this, decal, size, hit.impactPoint, Rotation::FromDirection(hit.impactNormal)))
+        mark->SetFadeOut(FootstepDecalDelay, FootstepDecalFade, true);
+    }
+    FootstepTraced.Raise(this);
+  }
+  const TimedCharacterHandle* hold = HoldOverlay.Get();
+  const float volume = 1.0f - (hold ? hold->Level : 0.0f) * FootstepHoldVolumeFactor;
+  const FootstepRecord& sounds = found >= 0 ? FootstepRecords[found] : current;
+  const WideText* path = &sounds.DefaultSound;
+  if (soundKey != 0)
+    for (const FootstepSound& sound : sounds.Sounds)
+      if (sound.Key == soundKey) path = &sound.Sound;
+  if (!path->IsEmpty()) PlaySoundAtLocation(this, SoundAsset::Load(*path), hit.location, volume, 1.0f);
+  if (auto* logic = CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()))
+    CharacterAnimationLogic::RaiseAnimationLogicCueEvent.Raise(logic, foot);
 }
 
 void PlayerCharacterBase::TryClimbOrJump() {
@@ -270,8 +335,10 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
       .Member("Stamina", &PlayerCharacterBase::Stamina)
       .Member("Breath", &PlayerCharacterBase::Breath)
       .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull);
+  d.Function("PlayFootstep", &PlayerCharacterBase::PlayFootstep, {"Foot", "SuppressVisual", "SoundKey"});
   d.Function("GetStaminaFraction", &PlayerCharacterBase::GetStaminaFraction)
       .Function("GetBreathFraction", &PlayerCharacterBase::GetBreathFraction)
       .Function("ApplyUpgradeScales", &PlayerCharacterBase::ApplyUpgradeScales, {"Flag"});
+  d.Event(PlayerCharacterBase::FootstepTraced);
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
 }

@@ -5,6 +5,26 @@
 
 #include "game/characters/GameCharacter.h"
 #include "game/characters/HurtLoop.h"
+#include "core/DynamicArray.h"
+#include "core/KeyedMap.h"
+#include "core/WideText.h"
+#include "game/base/KeyedMapTraits.h"
+
+// What a footstep on one surface kind leaves and sounds like. The sounds are object paths; the
+// decal is the mark's look (set by code: a reflected record holds no object).
+struct FootstepSound {
+  uint64_t Key = 0;
+  WideText Sound;
+};
+struct FootstepRecord {
+  uint8_t SurfaceKind = 0;
+  WeakObjectPtr<ObjectBase> Decal;
+  Vector3 DecalSize = Vector3(20.0f, 10.0f, 10.0f);
+  WideText DefaultSound;
+  DynamicArray<FootstepSound> Sounds;
+  // How many footsteps reuse this record before one is chosen afresh.
+  int32_t RepeatCount = 1;
+};
 
 class PlayerCharacterBase : public GameCharacter {
   GW_CLASS(PlayerCharacterBase, GameCharacter)
@@ -78,6 +98,18 @@ class PlayerCharacterBase : public GameCharacter {
   // The ViewComponent's volume (the one the character is in) has its first flag bit set.
   bool IsInFlaggedVolume() const;
 
+  // --- Footsteps (PlayFootstep): a trace under the foot picks the record of the surface kind
+  // (kind 0 when the surface has none or no record of its own).
+  NameValue FootSocketNames[2];
+  DynamicArray<FootstepRecord> FootstepRecords;
+  // Surface kind to the index in FootstepRecords; built at the start of play (first record wins).
+  KeyedMap<uint8_t, int32_t, ByteKeyTraits> FootstepRecordMap;
+  int32_t CurrentFootstepRecord = -1;  // index in FootstepRecords
+  int32_t FootstepRepeatsLeft = 0;
+  static inline const ScriptEvent<void()> FootstepTraced{"FootstepTraced"};
+  void PlayFootstep(int32_t foot, bool suppressVisual, uint64_t soundKey);
+  const FootstepRecord* SelectFootstepRecord(uint8_t kind);
+
   // --- Climb: the jump action of player characters (TryClimbOrJump). Ahead of the character a
   // ledge is looked for in up to 15 steps of ClimbStepHeight; the character is placed on the
   // first one it fits on, and launched upward at ClimbLaunchSpeed when there is none.
@@ -121,6 +153,10 @@ constexpr float UpgradeScale0 = 0.0f;           // u0, u1, u2: the drain cut of 
 constexpr float UpgradeScale1 = 0.25f;          // the second upgrade
 constexpr float UpgradeScale2 = 0.5f;
 constexpr float UpgradeNoiseFactor = 0.5f;      // n
+constexpr float FootTraceLength = 60.0f;
+constexpr float FootstepDecalDelay = 5.0f;
+constexpr float FootstepDecalFade = 2.0f;
+constexpr float FootstepHoldVolumeFactor = 0.5f;  // v: the hold overlay quietens the steps
 constexpr int ClimbSteps = 15;
 constexpr float ClimbStepHeight = 20.0f;
 constexpr float ClimbReach = 30.0f;             // ahead of the capsule's front

@@ -10,9 +10,15 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveFlagTable.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/DecalComponent.h"
+#include "runtime/world/PhysicalMaterial.h"
 #include "runtime/world/PhysicsVolume.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -217,4 +223,59 @@ TEST_F(PlayerCharacterBaseTest, AJumpClimbsALedgeAheadAndLaunchesUpBeforeATaller
       EXPECT_EQ(c->LastClimbTime, 0.0f);
     }
   }
+}
+
+// A character standing on a floor whose surface kind the test changes between footsteps; its
+// records: kind 0 (repeat 1) and kind 5 (repeat 3), both with a decal.
+TEST_F(PlayerCharacterBaseTest, FootstepsPickTheirRecordBySurfaceHoldItForItsRepeatsAndMirrorFootZero) {
+  TestBoxActor* floor = level.AddFloor();
+  auto* surface = CreateObject<PhysicalMaterial>(floor);
+  floor->box->SetPhysicalMaterial(surface);
+  auto* c = level.Spawn<PlayerCharacterMain>(Transform(Vector3(0.0f, 0.0f, 120.0f)));
+  auto* asset = CreateObject<SkeletalMeshAsset>(c);
+  asset->sockets.emplace_back(NameValue("FootL"), Transform(Vector3(0.0f, -10.0f, 5.0f)));
+  asset->sockets.emplace_back(NameValue("FootR"), Transform(Vector3(0.0f, 10.0f, 5.0f)));
+  c->GetMesh()->SetMesh(asset);
+  c->FootSocketNames[0] = NameValue("FootL");
+  c->FootSocketNames[1] = NameValue("FootR");
+  ObjectBase* look = CreateObject<PhysicalMaterial>(c);  // any object serves as a decal's look
+  for (const auto [kind, repeats] : {std::pair<uint8_t, int32_t>{0, 1}, {5, 3}}) {
+    FootstepRecord record;
+    record.SurfaceKind = kind;
+    record.RepeatCount = repeats;
+    record.Decal = look;
+    c->FootstepRecords.Add(std::move(record));
+  }
+  level.BeginPlay();
+  level.Tick(0.1f, 10);
+  ScriptEventLog& events = GetScriptEventLog(c);
+  events.Clear();
+
+  struct Step {
+    uint8_t surface;
+    int32_t foot;
+    int32_t record;  // the current record's index after the step
+  };
+  const Step steps[] = {
+      {7, 0, 0},  // no record of its own: the kind-0 record
+      {5, 1, 0},  // the kind-0 record still has its one repeat
+      {5, 0, 1},  // then the new surface takes over
+      {0, 1, 1}, {0, 0, 1}, {0, 1, 1},  // three repeats hold across the change of surface
+      {0, 0, 0},
+  };
+  for (const Step& step : steps) {
+    surface->surfaceKind = step.surface;
+    c->PlayFootstep(step.foot, false, 0);
+    EXPECT_EQ(c->CurrentFootstepRecord, step.record) << int(step.surface);
+  }
+  EXPECT_EQ(events.Count(NameValue("FootstepTraced"), c), 7);
+  int left = 0;
+  int right = 0;
+  level.world().ForEachActor([&](Actor* actor) {
+    if (auto* mark = CastObject<DecalActor>(actor)) (mark->GetDecal()->size.z < 0.0f ? left : right) += 1;
+  });
+  EXPECT_EQ(left, 4) << "foot 0 mirrors the decal's height";
+  EXPECT_EQ(right, 3);
+  c->PlayFootstep(0, true, 0);
+  EXPECT_EQ(events.Count(NameValue("FootstepTraced"), c), 7) << "suppressed: no mark, no event";
 }
