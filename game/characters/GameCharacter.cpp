@@ -802,6 +802,13 @@ void GameCharacter::OnLanded(const HitResult& hit, float verticalSpeed) {
   }
 }
 
+void GameCharacter::RunAxis(float value) {
+  const bool on = value > 0.0f;
+  if (on == ScriptFlagO) return;
+  ScriptFlagO = on;
+  SetInteractionActive(on);
+}
+
 void GameCharacter::SetDamageReductionFromSave(bool enabled) {
   if (enabled && !IsDisabled) {
     const float reduction = GetSaveFlag(this, 4) ? SaveReductionA : GetSaveFlag(this, 3) ? 0.5f : 0.0f;

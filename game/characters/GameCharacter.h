@@ -381,6 +381,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Whether this character refuses to be acted on by a computer-controlled character right now;
   // the character classes that can refuse override it.
   virtual bool VetoesBeingActedOn() const { return false; }
+  // The run axis: the run state follows the axis being above 0, changed only when that flips
+  // (ScriptFlagO latches the last state).
+  void RunAxis(float value);
   // The walk speed, of the character and of its motion component (nothing without one).
   void SetWalkSpeed(float value);
   // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.

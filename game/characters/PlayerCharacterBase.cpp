@@ -42,6 +42,7 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   input->BindAxisForObject(NameValue("LookUp"), this, [this](float value) {
     if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddPitchInput(value);
   });
+  input->BindAxisForObject(NameValue("RunAxis"), this, [this](float value) { RunAxis(value); });
   input->BindAxisForObject(NameValue("HoldBreath"), this, [this](float value) { OnBreathHoldInput(value); });
   input->BindAxisForObject(NameValue("HurtLoop"), this, [this](float value) { SetHurtLoopActive(value); });
   // The actions never consume: the control's trace of every action still hears them.

@@ -6,6 +6,7 @@
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -278,4 +279,42 @@ TEST_F(PlayerCharacterBaseTest, FootstepsPickTheirRecordBySurfaceHoldItForItsRep
   EXPECT_EQ(right, 3);
   c->PlayFootstep(0, true, 0);
   EXPECT_EQ(events.Count(NameValue("FootstepTraced"), c), 7) << "suppressed: no mark, no event";
+}
+
+TEST_F(PlayerCharacterBaseTest, TheRunAxisActsOnlyWhenItsSignChanges) {
+  PlayerCharacterMain* c = Spawn();
+  struct Step {
+    float value;
+    bool active;
+  };
+  // A change of InteractionActive made elsewhere stays until the axis flips.
+  for (const Step step : {Step{0.5f, true}, Step{1.0f, true}, Step{0.0f, false}, Step{-1.0f, false}, Step{0.2f, true}}) {
+    c->InteractionActive = !step.active;
+    const bool before = c->InteractionActive;
+    const bool latch = c->ScriptFlagO;
+    c->RunAxis(step.value);
+    const bool flipped = (step.value > 0.0f) != latch;
+    EXPECT_EQ(c->InteractionActive, flipped ? step.active : before) << step.value;
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, TheAltCharactersOverlayShowsWhatIsLeftOfItsMovementStat) {
+  auto* alt = level.Spawn<PlayerCharacterAlt>(Transform(Vector3(0.0f, 0.0f, 100.0f)));
+  level.BeginPlay();
+  EXPECT_EQ(alt->MovementStatLimit, 75.0f);
+  EXPECT_EQ(alt->RepeatInterval, 0.5f);
+  EXPECT_EQ(alt->CharacterKind, 1);
+  ASSERT_TRUE(alt->StatOverlay);
+  EXPECT_EQ(alt->StatOverlay->Level, 1.0f);
+  struct Case {
+    float limit;
+    float stat;
+    float level;
+  };
+  for (const Case k : {Case{75.0f, 0.0f, 1.0f}, Case{75.0f, 75.0f, 0.0f}, Case{75.0f, 30.0f, 0.6f},
+                       Case{0.0f, 10.0f, 1.0f}, Case{-1.0f, 10.0f, 1.0f}}) {
+    alt->MovementStatLimit = k.limit;
+    alt->MovementStat = k.stat;
+    EXPECT_NEAR(alt->GetStatOverlayLevel(), k.level, 1e-6f) << k.limit << " " << k.stat;
+  }
 }
