@@ -55,6 +55,8 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   });
   action("Run", InputEvent::Pressed, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
   action("Run", InputEvent::Released, [this] { SetWalkSpeed(DefaultWalkSpeed); });
+  action("Charge", InputEvent::Pressed, [this] { StartCharge(); });
+  action("Charge", InputEvent::Released, [this] { ReleaseCharge(); });
 }
 
 void PlayerCharacterBase::OnStartPlay() {
@@ -84,6 +86,16 @@ void PlayerCharacterBase::TickAlive(float dt) {
   if (!IsAlive()) return;
   GameCharacter::TickAlive(dt);
   if (!IsAlive()) return;
+  if (IsCharging) {
+    ChargeLevel = std::min(ChargeLevel + dt * ChargeRate, ChargeMaximum);
+    if (auto* logic = CastObject<CharacterAnimationLogic>(GetMesh() ? GetMesh()->GetAnimationLogic() : nullptr))
+      logic->HoldLevel = GetHoldLevelOfCharge();
+    if (IsHeld) {
+      IsCharging = 0;
+    } else if (!IsControlledByActivePlayer() || ChargeTrackPlaying()) {
+      CancelCharge();
+    }
+  }
   UpdateBreathHold(dt);
 
   const CharacterMovementComponent* motion = GetCharacterMovement();
@@ -169,6 +181,49 @@ void PlayerCharacterBase::ApplyUpgradeScales(bool flag) {
   BreathDrainScale = 1.0f - b;
   StaminaDrainScale = 1.0f - d;
   NoiseScale = 1.0f - b * UpgradeNoiseFactor;
+}
+
+namespace {
+CharacterAnimationLogic* LogicOf(const Character* character) {
+  SkeletalMeshComponent* mesh = character->GetMesh();
+  return mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+}
+}  // namespace
+
+bool PlayerCharacterBase::ChargeTrackPlaying() const {
+  const CharacterAnimationLogic* logic = LogicOf(this);
+  return logic && logic->IsRuntimeTrackPlaying(NameValue(PlayerBaseTuning::ChargeBlockingTrack));
+}
+
+float PlayerCharacterBase::GetHoldLevelOfCharge() const {
+  const float span = ChargeMaximum - 1.0f;
+  return span != 0.0f ? (ChargeLevel - 1.0f) / span : 0.0f;
+}
+
+void PlayerCharacterBase::StartCharge() {
+  if (ChargeTrackPlaying()) return;
+  if (!LinkedObject) return;
+  if (CharacterAnimationLogic* logic = LogicOf(this)) {
+    logic->HoldLevel = 0.0f;
+    CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Raise(logic, NameValue(PlayerBaseTuning::ChargeStartedEvent), this);
+  }
+  IsCharging = 1;
+}
+
+void PlayerCharacterBase::CancelCharge() {
+  if (!IsCharging) return;
+  if (CharacterAnimationLogic* logic = LogicOf(this)) {
+    logic->HoldLevel = 0.0f;
+    CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Raise(logic, NameValue(PlayerBaseTuning::ChargeCancelledEvent), this);
+  }
+  ChargeLevel = ChargeMinimum;
+  IsCharging = 0;
+}
+
+void PlayerCharacterBase::ReleaseCharge() {
+  if (!IsCharging) return;
+  IsCharging = 0;
+  ChargeLevel = ChargeMinimum;
 }
 
 const FootstepRecord* PlayerCharacterBase::SelectFootstepRecord(uint8_t kind) {
@@ -336,6 +391,8 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
       .Member("Stamina", &PlayerCharacterBase::Stamina)
       .Member("Breath", &PlayerCharacterBase::Breath)
       .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull);
+  d.Function("SetLinkedObject", &PlayerCharacterBase::SetLinkedObject, {"Object"})
+      .Function("GetLinkedObject", &PlayerCharacterBase::GetLinkedObject);
   d.Function("PlayFootstep", &PlayerCharacterBase::PlayFootstep, {"Foot", "SuppressVisual", "SoundKey"});
   d.Function("GetStaminaFraction", &PlayerCharacterBase::GetStaminaFraction)
       .Function("GetBreathFraction", &PlayerCharacterBase::GetBreathFraction)

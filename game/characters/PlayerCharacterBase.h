@@ -98,6 +98,23 @@ class PlayerCharacterBase : public GameCharacter {
   // The ViewComponent's volume (the one the character is in) has its first flag bit set.
   bool IsInFlaggedVolume() const;
 
+  // --- Charge: builds while its input is held, from ChargeMinimum up to ChargeMaximum at
+  // ChargeRate per second; the animation logic's HoldLevel shows it from 0 to 1. Only a linked
+  // object can be charged at: no holder of this program gives the character a held object.
+  WeakObjectPtr<ObjectBase> LinkedObject;
+  uint8_t IsCharging = 0;
+  float ChargeMinimum = 1.0f;
+  float ChargeMaximum = 3.0f;
+  float ChargeRate = 1.0f;
+  float ChargeLevel = 1.0f;
+  virtual void StartCharge();
+  virtual void CancelCharge();
+  virtual void ReleaseCharge();
+  void SetLinkedObject(ObjectBase* object) { LinkedObject = object; }
+  ObjectBase* GetLinkedObject() const { return LinkedObject.Get(); }
+  // (ChargeLevel - 1) / (ChargeMaximum - 1); 0 for a maximum of 1, which leaves nothing to show.
+  float GetHoldLevelOfCharge() const;
+
   // --- Footsteps (PlayFootstep): a trace under the foot picks the record of the surface kind
   // (kind 0 when the surface has none or no record of its own).
   NameValue FootSocketNames[2];
@@ -134,6 +151,7 @@ class PlayerCharacterBase : public GameCharacter {
   void OnStartPlay() override;
 
  private:
+  bool ChargeTrackPlaying() const;
   void MoveAlongView(float value, bool sideways);
 };
 
@@ -153,6 +171,9 @@ constexpr float UpgradeScale0 = 0.0f;           // u0, u1, u2: the drain cut of 
 constexpr float UpgradeScale1 = 0.25f;          // the second upgrade
 constexpr float UpgradeScale2 = 0.5f;
 constexpr float UpgradeNoiseFactor = 0.5f;      // n
+constexpr char ChargeBlockingTrack[] = "ChargeBlocked";  // a playing track of this name stops a charge
+constexpr char ChargeStartedEvent[] = "ChargeStarted";
+constexpr char ChargeCancelledEvent[] = "ChargeCancelled";
 constexpr float FootTraceLength = 60.0f;
 constexpr float FootstepDecalDelay = 5.0f;
 constexpr float FootstepDecalFade = 2.0f;

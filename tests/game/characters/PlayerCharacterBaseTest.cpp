@@ -318,3 +318,32 @@ TEST_F(PlayerCharacterBaseTest, TheAltCharactersOverlayShowsWhatIsLeftOfItsMovem
     EXPECT_NEAR(alt->GetStatOverlayLevel(), k.level, 1e-6f) << k.limit << " " << k.stat;
   }
 }
+
+TEST_F(PlayerCharacterBaseTest, AChargeAtALinkedObjectFillsTheHoldLevelOverTwoSeconds) {
+  auto* control = hubWorld.control;
+  ASSERT_NE(control, nullptr);
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(control->Possess(c));
+  c->StartCharge();
+  EXPECT_EQ(c->IsCharging, 0) << "nothing to charge at";
+  c->SetLinkedObject(c->ViewComponent);
+  c->StartCharge();
+  ASSERT_EQ(c->IsCharging, 1);
+  Step(c, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(c->GetHoldLevelOfCharge(), 0.5f);
+  Step(c, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(c->GetHoldLevelOfCharge(), 1.0f);
+  Step(c, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(c->ChargeLevel, c->ChargeMaximum) << "held at the maximum";
+  c->ReleaseCharge();
+  EXPECT_EQ(c->IsCharging, 0);
+  EXPECT_EQ(c->ChargeLevel, c->ChargeMinimum);
+
+  c->ChargeMaximum = 1.0f;  // nothing to show: the hold level stays 0
+  EXPECT_EQ(c->GetHoldLevelOfCharge(), 0.0f);
+  c->ChargeMaximum = 3.0f;
+  c->StartCharge();
+  control->Release();  // no longer the active player's: the charge is cancelled
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->IsCharging, 0);
+}
