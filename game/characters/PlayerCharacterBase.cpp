@@ -345,6 +345,16 @@ bool PlayerCharacterBase::IsClimbCoolingDown() const {
   return world && world->GetTimeSeconds() - LastClimbTime < PlayerBaseTuning::ClimbCoolDown;
 }
 
+float PlayerCharacterBase::GetViewAngle() const {
+  const TimedCharacterHandle* hold = HoldOverlay.Get();
+  return GameCharacter::GetViewAngle() - (hold ? hold->Level : 0.0f) * PlayerBaseTuning::HoldViewAngleNarrowing;
+}
+
+float PlayerCharacterBase::GetLoopSoundLevel() const {
+  const TimedCharacterHandle* hold = HoldOverlay.Get();
+  return std::max({hold ? hold->Level : 0.0f, GameCharacter::GetLoopSoundLevel(), 0.0f});
+}
+
 bool PlayerCharacterBase::CanSprint() const {
   const float threshold = RunInputHeld ? 0.0f : PlayerBaseTuning::SprintStaminaFraction;
   return !IsHoldingBreath && Stamina > threshold * StaminaMaximum && IsLocallyControlled;

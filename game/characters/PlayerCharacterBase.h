@@ -136,6 +136,11 @@ class PlayerCharacterBase : public GameCharacter {
   virtual bool VetoesClimb() const { return false; }
   bool IsClimbCoolingDown() const;
 
+  // --- View: the hold overlay narrows the view angle; the loop sound follows the stronger of the
+  // hold and damage overlays.
+  float GetViewAngle() const override;
+  float GetLoopSoundLevel() const override;
+
   // --- Stamina tests and operations
   bool CanSprint() const;
   float ConsumeStaminaForAction();
@@ -178,6 +183,7 @@ constexpr float FootTraceLength = 60.0f;
 constexpr float FootstepDecalDelay = 5.0f;
 constexpr float FootstepDecalFade = 2.0f;
 constexpr float FootstepHoldVolumeFactor = 0.5f;  // v: the hold overlay quietens the steps
+constexpr float HoldViewAngleNarrowing = 10.0f;  // degrees at a full hold overlay
 constexpr int ClimbSteps = 15;
 constexpr float ClimbStepHeight = 20.0f;
 constexpr float ClimbReach = 30.0f;             // ahead of the capsule's front

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/central/CentralAccess.h"
+#include "game/characters/CharacterAiController.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterAlt.h"
@@ -14,6 +15,7 @@
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/DamageEvent.h"
+#include "runtime/world/World.h"
 #include "runtime/world/InputComponent.h"
 
 GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
@@ -185,6 +187,17 @@ void PlayerCharacterMain::TickChargeMeter(float dt) {
       break;
   }
   SetMotionSpeedFactor(1.0f - GetChargeLevel());
+}
+
+void PlayerCharacterMain::OnControllerAssigned(Controller* controller) {
+  PlayerCharacterBase::OnControllerAssigned(controller);
+  if (!IsLocalPlayerControl(controller)) return;
+  HasBeenMet = true;
+  StartsInactive = false;
+  if (!WorldRulesIsRunRules(this) || !GetWorld()) return;
+  GetWorld()->ForEachActor([this](Actor* actor) {
+    if (auto* alt = CastObject<PlayerCharacterAlt>(actor); alt && alt->IsAlive()) alt->IsTargetable = IsDisabled;
+  });
 }
 
 float PlayerCharacterMain::GetFreeLookLimit() const {

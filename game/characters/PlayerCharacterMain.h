@@ -81,6 +81,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   void SetUpPlayerInput(InputComponent* input) override;
 
   void TickAlive(float deltaSeconds) override;
+  // A local player's control meets the character and wakes it; in a run level every live Alt
+  // character is targetable exactly when this one is disabled.
+  void OnControllerAssigned(Controller* controller) override;
 
  protected:
   void OnStartPlay() override;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/RunRules.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/PlayerCharacterAlt.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -186,4 +188,20 @@ TEST_F(PlayerCharacterMainTest, AnEmptyFallingMeterGoesIdleOnTheNextFrame) {
   EXPECT_EQ(c->ChargeMode, 0);
   EXPECT_EQ(SpeedFactor(c), 1.0f);
   EXPECT_EQ(events.Count(NameValue("ChargeModeChanged"), c), 1);
+}
+
+TEST_F(PlayerCharacterMainTest, ThePlayersControlWakesTheCharacterAndInARunLevelSetsTheAltsTargetable) {
+  ASSERT_NE(control, nullptr);
+  level.world().SetRulesObject(level.Spawn<RunRules>());
+  auto* alt = level.Spawn<PlayerCharacterAlt>(Transform(Vector3(500.0f, 0.0f, 100.0f)));
+  auto* c = Spawn(false);
+  c->StartsInactive = true;
+  c->IsDisabled = true;
+  level.BeginPlay();
+  EXPECT_FALSE(c->MovementStatActive) << "starts inactive";
+  alt->IsTargetable = false;
+  ASSERT_TRUE(control->Possess(c));
+  EXPECT_TRUE(c->HasBeenMet);
+  EXPECT_FALSE(c->StartsInactive);
+  EXPECT_TRUE(alt->IsTargetable) << "the disabled main player's Alt characters may be targeted";
 }
