@@ -381,6 +381,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Whether this character refuses to be acted on by a computer-controlled character right now;
   // the character classes that can refuse override it.
   virtual bool VetoesBeingActedOn() const { return false; }
+  // The code script shows for the character's kind: 1 -> 15, 2 -> 14, 3 -> 16, any other -> 11.
+  int32_t GetCharacterKindCode() const;
   // The run axis: the run state follows the axis being above 0, changed only when that flips
   // (ScriptFlagO latches the last state).
   void RunAxis(float value);

@@ -347,3 +347,11 @@ TEST_F(PlayerCharacterBaseTest, AChargeAtALinkedObjectFillsTheHoldLevelOverTwoSe
   Step(c, 0.1f, 0.0f);
   EXPECT_EQ(c->IsCharging, 0);
 }
+
+TEST(CharacterKindCode, EachKindHasItsCodeAndEveryOtherKindShares11) {
+  GameCharacter& c = *CreateObject<GameCharacter>();
+  for (const auto [kind, code] : {std::pair{1, 15}, {2, 14}, {3, 16}, {0, 11}, {4, 11}, {-1, 11}}) {
+    c.CharacterKind = kind;
+    EXPECT_EQ(c.GetCharacterKindCode(), code) << kind;
+  }
+}
