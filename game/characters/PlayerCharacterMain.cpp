@@ -36,7 +36,7 @@ GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
       .Function("HasPendingKind", &PlayerCharacterMain::HasPendingKind, {"Kind"})
       .Function("SetChargeMode", &PlayerCharacterMain::SetChargeMode, {"Mode"})
       .Function("GetChargeLevel", &PlayerCharacterMain::GetChargeLevel);
-  d.Event(PlayerCharacterMain::ChargeModeChanged).Event(PlayerCharacterMain::MainNotice);
+  d.Event(PlayerCharacterMain::ChargeModeChanged);
 }
 
 PlayerCharacterMain::PlayerCharacterMain() {

@@ -18,7 +18,6 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   PlayerCharacterMain();
 
   static inline const ScriptEvent<void(uint8_t)> ChargeModeChanged{"ChargeModeChanged", {"Mode"}};
-  static inline const ScriptEvent<void()> MainNotice{"MainNotice"};
 
   // Set at the start of play: the movement stat starts inactive; cleared when a local player's
   // control takes the character.
