@@ -276,6 +276,9 @@ NamedBindingList* GetControlCharacterStateHandlers(LocalPlayerControl* control) 
 NamedBindingList* GetControlCharacterDiedHandlers(LocalPlayerControl* control) {
   return control ? &control->CharacterDiedHandlers : nullptr;
 }
+void NotifyControlExhausted(LocalPlayerControl* control) {
+  if (control) control->OnExhausted();
+}
 void NotifyControlReachedByAi(LocalPlayerControl* control) {
   if (control) control->OnReachedByAi();
 }

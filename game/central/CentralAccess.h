@@ -273,6 +273,8 @@ NamedBindingList* GetControlCharacterStateHandlers(LocalPlayerControl* control);
 NamedBindingList* GetControlCharacterDiedHandlers(LocalPlayerControl* control);
 // An AI reached the control's character (LocalPlayerControl::OnReachedByAi).
 void NotifyControlReachedByAi(LocalPlayerControl* control);
+// The control's notification that its character ran its charge meter full (OnExhausted).
+void NotifyControlExhausted(LocalPlayerControl* control);
 // The control's list of timed transitions.
 PerObjectEntryList* GetControlEntryList(LocalPlayerControl* control);
 // Whether the control has met the character (a player-side character met before is not placed again).

@@ -205,9 +205,9 @@ void LocalPlayerControl::BroadcastActionRecord(const ActionRecord& record) {
 bool LocalPlayerControl::ApplyTransformRecord(const ActionRecord& record) {
   PlacedComponent* placed = nullptr;
   if (record.IsActor) {
-    if (IsObjectUsable(record.RecordActor)) placed = record.RecordActor->GetRootComponent();
-  } else if (IsObjectUsable(record.RecordComponent)) {
-    placed = CastObject<PlacedComponent>(record.RecordComponent);
+    if (IsObjectUsable(record.RecordActor.Get())) placed = record.RecordActor->GetRootComponent();
+  } else if (IsObjectUsable(record.RecordComponent.Get())) {
+    placed = CastObject<PlacedComponent>(record.RecordComponent.Get());
   }
   if (!placed) return false;
   placed->SetRelativeTransform(Transform(record.Placement.rotation, record.Placement.translation));

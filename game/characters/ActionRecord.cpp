@@ -9,9 +9,8 @@
 #include "runtime/world/PlacedComponent.h"
 
 GW_DESCRIBE_STRUCT(ActionRecord, d) {
-  d.Member("Actor", &ActionRecord::RecordActor).Member("Component", &ActionRecord::RecordComponent);
   d.Member("IsActor", &ActionRecord::IsActor).Member("Message", &ActionRecord::Message);
-  d.Member("State", &ActionRecord::State).Member("Home", &ActionRecord::Home);
+  d.Member("State", &ActionRecord::State);
   d.Member("Placement", &ActionRecord::Placement).Member("Delay", &ActionRecord::Delay);
   d.Member("ValueA", &ActionRecord::ValueA).Member("ValueB", &ActionRecord::ValueB);
   d.Member("Tags", &ActionRecord::Tags);
@@ -42,6 +41,6 @@ void ActionRecord::Reset() {
 
 bool ActionRecord::HasTag(NameValue tag) const {
   if (Tags.Contains(tag)) return true;
-  if (IsActor) return IsObjectUsable(RecordActor) && RecordActor->HasTag(tag);
-  return IsObjectUsable(RecordComponent) && RecordComponent->HasTag(tag);
+  if (IsActor) return IsObjectUsable(RecordActor.Get()) && RecordActor->HasTag(tag);
+  return IsObjectUsable(RecordComponent.Get()) && RecordComponent->HasTag(tag);
 }

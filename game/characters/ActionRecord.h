@@ -3,14 +3,16 @@
 // or one component): the object, a message to show, where it stands (collected, held, cleared),
 // where it goes back to when used up, and a copy of its tags from the time it was collected.
 // Records are values: copies take their own message and tags, a move takes them over and leaves
-// the source empty. The object words are identities; a record whose object has gone keeps them
-// and never reads through them.
+// the source empty. The objects are held weakly: a record whose object has gone reads it as null,
+// and records still compare their objects by identity. The object fields are not reflected (a
+// weak reference has no reflected kind); the rest of the record is.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/math/Transform.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
 
 class Actor;
 class ActorComponent;
@@ -19,12 +21,12 @@ class PlacedComponent;
 struct ActionRecord {
   enum : uint8_t { StateCleared = 0, StateCollected = 1, StateHeld = 2 };
 
-  Actor* RecordActor = nullptr;
-  ActorComponent* RecordComponent = nullptr;
+  WeakObjectPtr<Actor> RecordActor;
+  WeakObjectPtr<ActorComponent> RecordComponent;
   uint8_t IsActor = 0;
   WideText Message;
   uint8_t State = StateCleared;
-  PlacedComponent* Home = nullptr;
+  WeakObjectPtr<PlacedComponent> Home;
   Transform Placement;
   float Delay = -1.0f;  // none; at 0 or more a timer starts for the object when it is used up
   uint64_t ValueA = 0;

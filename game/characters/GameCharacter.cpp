@@ -77,6 +77,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
       .Member("BodyMesh", &GameCharacter::BodyMesh)
       .Member("ScriptFlagB", &GameCharacter::ScriptFlagB);
+  d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
   d.Event(GameCharacter::CharacterDied)
@@ -800,6 +801,22 @@ void GameCharacter::OnLanded(const HitResult& hit, float verticalSpeed) {
     const float damage = std::pow((speed - FallSpeedThreshold) * FallDamageScale, FallDamageExponent);
     TakeDamage(damage, event, static_cast<Actor*>(GetController()), this);
   }
+}
+
+int32_t GameCharacter::GetCharacterKindCode() const {
+  switch (CharacterKind) {
+    case 1: return 15;
+    case 2: return 14;
+    case 3: return 16;
+    default: return 11;
+  }
+}
+
+void GameCharacter::RunAxis(float value) {
+  const bool on = value > 0.0f;
+  if (on == ScriptFlagO) return;
+  ScriptFlagO = on;
+  SetInteractionActive(on);
 }
 
 void GameCharacter::SetDamageReductionFromSave(bool enabled) {

@@ -347,7 +347,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
   float CharacterTakeDamage(float damage, const DamageEvent& event, Actor* instigator, Actor* causer);
   void OnLanded(const HitResult& hit, float verticalSpeed) override;
-  void SetDamageReductionFromSave(bool enabled);
+  virtual void SetDamageReductionFromSave(bool enabled);
 
   // --- The body after death
   void OnDeathTimer();
@@ -381,6 +381,11 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Whether this character refuses to be acted on by a computer-controlled character right now;
   // the character classes that can refuse override it.
   virtual bool VetoesBeingActedOn() const { return false; }
+  // The code script shows for the character's kind: 1 -> 15, 2 -> 14, 3 -> 16, any other -> 11.
+  int32_t GetCharacterKindCode() const;
+  // The run axis: the run state follows the axis being above 0, changed only when that flips
+  // (ScriptFlagO latches the last state).
+  void RunAxis(float value);
   // The walk speed, of the character and of its motion component (nothing without one).
   void SetWalkSpeed(float value);
   // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.

@@ -14,7 +14,6 @@ inline constexpr float kHurtLoopSeconds = 1.0f;
 
 struct HurtLoopState {
   uint8_t hurtLoopActive = 0;
-  float viewAngleOffsetA = 0.0f;
 };
 
 // What the gates of the character allow (each blocks a start).
@@ -27,6 +26,7 @@ struct HurtLoopGates {
 enum class HurtLoopChange : uint8_t { None, Started, Stopped };
 
 // value > 0 starts the loop (once, while the gates are clear), exactly 0 stops it, a negative
-// value changes nothing.
+// value changes nothing. viewAngleOffset is the character's own offset (a member of character):
+// the entry drives it in place.
 HurtLoopChange SetHurtLoopActive(PerObjectEntryList* list, ObjectBase* character, HurtLoopState& state,
-                                 const HurtLoopGates& gates, float value);
+                                 float& viewAngleOffset, const HurtLoopGates& gates, float value);

@@ -1,12 +1,35 @@
 #include "game/characters/PlayerCharacterBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
+#include "game/central/CentralAccess.h"
+#include "game/characters/CharacterAnimationLogic.h"
+#include "game/characters/CharacterGeometry.h"
+#include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/ObjectEntryAtTransform.h"
+#include "game/characters/PerObjectEntryList.h"
+#include "game/state/SaveFlagTable.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/audio/SoundCalls.h"
 #include "runtime/input/InputBindingFlags.h"
+#include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/CollisionChannel.h"
+#include "runtime/world/CollisionShape.h"
+#include "runtime/world/DamageEvent.h"
+#include "runtime/world/DecalComponent.h"
 #include "runtime/world/InputComponent.h"
+#include "runtime/world/PhysicalMaterial.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/World.h"
 
 void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   GameCharacter::SetUpPlayerInput(input);
@@ -19,16 +42,343 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   input->BindAxisForObject(NameValue("LookUp"), this, [this](float value) {
     if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddPitchInput(value);
   });
+  input->BindAxisForObject(NameValue("RunAxis"), this, [this](float value) { RunAxis(value); });
+  input->BindAxisForObject(NameValue("HoldBreath"), this, [this](float value) { OnBreathHoldInput(value); });
+  input->BindAxisForObject(NameValue("HurtLoop"), this, [this](float value) { SetHurtLoopActive(value); });
   // The actions never consume: the control's trace of every action still hears them.
   auto action = [&](const char* name, InputEvent event, std::function<void()> handler) {
     if (InputActionBinding* binding = input->BindActionForObject(NameValue(name), event, this, std::move(handler)))
       binding->flags &= ~InputBindingFlag::kConsumeInput;
   };
   action("Jump", InputEvent::Pressed, [this] {
-    if (IsAlive()) Jump();
+    if (IsAlive()) TryClimbOrJump();
   });
   action("Run", InputEvent::Pressed, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
   action("Run", InputEvent::Released, [this] { SetWalkSpeed(DefaultWalkSpeed); });
+  action("Charge", InputEvent::Pressed, [this] { StartCharge(); });
+  action("Charge", InputEvent::Released, [this] { ReleaseCharge(); });
+}
+
+void PlayerCharacterBase::OnStartPlay() {
+  FootstepRecordMap.Empty();
+  for (int32_t i = 0; i < FootstepRecords.Num(); ++i)
+    if (!FootstepRecordMap.Contains(FootstepRecords[i].SurfaceKind)) FootstepRecordMap.Add(FootstepRecords[i].SurfaceKind, i);
+  FootstepRepeatsLeft = 0;
+  HoldOverlay = CreateTimedCharacterHandle(HoldOverlayClass.Get(), ViewComponent, 0.0f);
+  if (VolumeExitOverlayClass) VolumeExitOverlay = CreateTimedCharacterHandle(VolumeExitOverlayClass.Get(), ViewComponent, 0.0f);
+  GameCharacter::OnStartPlay();
+}
+
+// Ours: the keyed meter the held breath adds up in.
+NameValue PlayerCharacterBase::BreathHeldMeterName() { return NameValue("BreathHeld"); }
+
+bool PlayerCharacterBase::IsInFlaggedVolume() const {
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  const PhysicsVolume* volume = motion ? motion->GetPhysicsVolume() : nullptr;
+  return volume && (volume->volumeFlags & 1u);
+}
+
+float PlayerCharacterBase::GetStaminaFraction() const { return StaminaMaximum != 0.0f ? Stamina / StaminaMaximum : 0.0f; }
+float PlayerCharacterBase::GetBreathFraction() const { return BreathMaximum != 0.0f ? Breath / BreathMaximum : 0.0f; }
+
+void PlayerCharacterBase::TickAlive(float dt) {
+  using namespace PlayerBaseTuning;
+  if (!IsAlive()) return;
+  GameCharacter::TickAlive(dt);
+  if (!IsAlive()) return;
+  if (IsCharging) {
+    ChargeLevel = std::min(ChargeLevel + dt * ChargeRate, ChargeMaximum);
+    if (auto* logic = CastObject<CharacterAnimationLogic>(GetMesh() ? GetMesh()->GetAnimationLogic() : nullptr))
+      logic->HoldLevel = GetHoldLevelOfCharge();
+    if (IsHeld) {
+      IsCharging = 0;
+    } else if (!IsControlledByActivePlayer() || ChargeTrackPlaying()) {
+      CancelCharge();
+    }
+  }
+  UpdateBreathHold(dt);
+
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  const Vector3 velocity = motion ? motion->velocity : Vector3::Zero();
+  const bool fast = velocity.x * velocity.x + velocity.y * velocity.y > SprintSpeedSquared;
+  const bool inVolume = IsInFlaggedVolume();
+  if (inVolume && !IgnoresVolumeBreath) {
+    Breath -= (RunInputHeld && fast ? BreathDrainRateSprinting : BreathDrainRate) * dt * BreathDrainScale;
+  } else if (AlternateMovement) {
+    Stamina -= dt * StaminaDrainRateAlternate * StaminaDrainScale;
+  } else if (IsHoldingBreath) {
+    Breath -= dt * BreathDrainRateHolding * BreathDrainScale;
+    BreathHeldTime += dt;
+  } else if (RunInputHeld && fast && motion && motion->GetMovementMode() != MovementMode::Falling) {
+    Stamina -= dt * StaminaDrainRateSprinting * StaminaDrainScale;
+  } else {
+    Stamina += StaminaMaximum * RegenerationRate * dt * StaminaRegenRate;
+    Breath += BreathMaximum * RegenerationRate * dt * BreathRegenRate;
+    const float cap = MaxHealth > 0.0f && Health / MaxHealth > RegenerationThreshold ? 1.0f : LowHealthCap;
+    Stamina = std::min(Stamina, StaminaMaximum * cap);
+    Breath = std::min(Breath, BreathMaximum * cap);
+  }
+  if (KeepMetersFullByController || KeepMetersFull || IsDisabled) {
+    Stamina = StaminaMaximum;
+    Breath = BreathMaximum;
+  }
+  if (Stamina <= 0.0f || Breath <= 0.0f) {
+    BreathHoldRequested = 0;
+    RunInputHeld = false;
+    SetInteractionActive(false);
+  }
+  if (Breath < BreathEmptyThreshold) {
+    Breath = 0.0f;
+    if (inVolume) {
+      TakeDamage(MaxHealth * BreathEmptyDamage, DamageEvent{}, GetController(), motion ? motion->GetPhysicsVolume() : nullptr);
+      if (!IsAlive()) return;
+    }
+  }
+  if (TimedCharacterHandle* exit = VolumeExitOverlay.Get(); exit && exit->Level >= 0.0f)
+    SetClampedLevel(exit, exit->Level - dt * LowHealthCap);
+}
+
+void PlayerCharacterBase::UpdateBreathHold(float dt) {
+  using namespace PlayerBaseTuning;
+  BreathHoldRequestTime = BreathHoldRequested && !HurtLoop.hurtLoopActive ? BreathHoldRequestTime + dt : 0.0f;
+  if (BreathHoldRequestTime > BreathHoldDelay) {
+    if (Breath > BreathMaximum * BreathHoldMinimum && !IsHoldingBreath) {
+      PlaySoundInSlot(BreathSoundSlot, HoldStartSound.Get(), true, true);
+      IsHoldingBreath = 1;
+    }
+  } else if (IsHoldingBreath) {
+    PlaySoundInSlot(BreathSoundSlot, HoldEndSound.Get(), true, true);
+    IsHoldingBreath = 0;
+    AddToKeyedMeter(this, BreathHeldMeterName(), BreathHeldTime);
+    BreathHeldTime = 0.0f;
+  }
+  TimedCharacterHandle* overlay = HoldOverlay.Get();
+  if (overlay) SetClampedLevel(overlay, overlay->Level + (IsHoldingBreath ? dt : -dt) * HoldOverlayRate);
+}
+
+void PlayerCharacterBase::OnBreathHoldInput(float value) {
+  if (!BreathHoldRequested && value > 0.0f) {
+    const CharacterMovementComponent* motion = GetCharacterMovement();
+    if (motion && motion->GetMovementMode() == MovementMode::Swimming) return;
+    const TimedCharacterHandle* overlay = HoldOverlay.Get();
+    if (!overlay || std::abs(overlay->Level) > PlayerBaseTuning::OverlayEpsilon) return;
+    StopCurrentAction();
+    BreathHoldRequested = 1;
+  } else if (BreathHoldRequested && value == 0.0f) {
+    BreathHoldRequested = 0;
+  }
+}
+
+void PlayerCharacterBase::ApplyUpgradeScales(bool flag) {
+  using namespace PlayerBaseTuning;
+  GameCharacter::SetDamageReductionFromSave(flag);
+  if (!flag) {
+    BreathDrainScale = StaminaDrainScale = NoiseScale = 1.0f;
+    return;
+  }
+  const float b = GetSaveFlag(this, 1) ? UpgradeScale2 : GetSaveFlag(this, 0) ? UpgradeScale1 : UpgradeScale0;
+  const float d = GetSaveFlag(this, 7) ? UpgradeScale2 : GetSaveFlag(this, 6) ? UpgradeScale1 : 0.0f;
+  BreathDrainScale = 1.0f - b;
+  StaminaDrainScale = 1.0f - d;
+  NoiseScale = 1.0f - b * UpgradeNoiseFactor;
+}
+
+namespace {
+CharacterAnimationLogic* LogicOf(const Character* character) {
+  SkeletalMeshComponent* mesh = character->GetMesh();
+  return mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+}
+}  // namespace
+
+bool PlayerCharacterBase::ChargeTrackPlaying() const {
+  const CharacterAnimationLogic* logic = LogicOf(this);
+  return logic && logic->IsRuntimeTrackPlaying(NameValue(PlayerBaseTuning::ChargeBlockingTrack));
+}
+
+float PlayerCharacterBase::GetHoldLevelOfCharge() const {
+  const float span = ChargeMaximum - 1.0f;
+  return span != 0.0f ? (ChargeLevel - 1.0f) / span : 0.0f;
+}
+
+void PlayerCharacterBase::StartCharge() {
+  if (ChargeTrackPlaying()) return;
+  if (!LinkedObject) return;
+  if (CharacterAnimationLogic* logic = LogicOf(this)) {
+    logic->HoldLevel = 0.0f;
+    CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Raise(logic, NameValue(PlayerBaseTuning::ChargeStartedEvent), this);
+  }
+  IsCharging = 1;
+}
+
+void PlayerCharacterBase::CancelCharge() {
+  if (!IsCharging) return;
+  if (CharacterAnimationLogic* logic = LogicOf(this)) {
+    logic->HoldLevel = 0.0f;
+    CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Raise(logic, NameValue(PlayerBaseTuning::ChargeCancelledEvent), this);
+  }
+  ChargeLevel = ChargeMinimum;
+  IsCharging = 0;
+}
+
+void PlayerCharacterBase::ReleaseCharge() {
+  if (!IsCharging) return;
+  IsCharging = 0;
+  ChargeLevel = ChargeMinimum;
+}
+
+const FootstepRecord* PlayerCharacterBase::SelectFootstepRecord(uint8_t kind) {
+  const int32_t* index = FootstepRecordMap.Find(kind);
+  if (!index || *index >= FootstepRecords.Num()) return nullptr;
+  FootstepRepeatsLeft = FootstepRecords[*index].RepeatCount;
+  CurrentFootstepRecord = *index;
+  return &FootstepRecords[*index];
+}
+
+void PlayerCharacterBase::PlayFootstep(int32_t foot, bool suppressVisual, uint64_t soundKey) {
+  using namespace PlayerBaseTuning;
+  SkeletalMeshComponent* mesh = GetMesh();
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!mesh || FootstepRecords.IsEmpty() || !scene) return;
+  const Vector3 from = mesh->GetSocketLocation(FootSocketNames[foot == 0 ? 0 : 1]);
+  const Vector3 up = GetRootComponent() ? GetRootComponent()->GetUpVector() : Vector3::Up();
+  TraceQueryParams params = CharacterQueryParams(this);
+  params.returnPhysicalMaterial = true;
+  HitResult hit;
+  if (!scene->LineTraceSingle(hit, from, from - up * FootTraceLength, CollisionChannel_Visibility, params) ||
+      !hit.blockingHit)
+    return;
+  const auto* material = hit.physicalMaterial.GetAs<PhysicalMaterial>();
+  const uint8_t kind = material ? material->surfaceKind : 0;
+  const int32_t* entry = FootstepRecordMap.Find(kind);
+  if (!entry) entry = FootstepRecordMap.Find(0);
+  const int32_t found = entry && *entry < FootstepRecords.Num() ? *entry : -1;
+  if (found >= 0) {
+    if (found == CurrentFootstepRecord || FootstepRepeatsLeft < 1) {
+      FootstepRepeatsLeft = FootstepRecords[found].RepeatCount;
+      CurrentFootstepRecord = found;
+    } else {
+      --FootstepRepeatsLeft;  // a new surface takes over only once the repeats are used up
+    }
+  }
+  if (CurrentFootstepRecord < 0 || CurrentFootstepRecord >= FootstepRecords.Num()) return;
+  const FootstepRecord& current = FootstepRecords[CurrentFootstepRecord];
+  if (!suppressVisual) {
+    if (ObjectBase* decal = current.Decal.Get()) {
+      const Vector3 size(current.DecalSize.x, current.DecalSize.y, (foot == 1 ? 1.0f : -1.0f) * current.DecalSize.z);
+      if (DecalComponent* mark = PlaceMark(this, decal, size, hit.impactPoint, Rotation::FromDirection(hit.impactNormal)))
+        mark->SetFadeOut(FootstepDecalDelay, FootstepDecalFade, true);
+    }
+    FootstepTraced.Raise(this);
+  }
+  const TimedCharacterHandle* hold = HoldOverlay.Get();
+  const float volume = 1.0f - (hold ? hold->Level : 0.0f) * FootstepHoldVolumeFactor;
+  const FootstepRecord& sounds = found >= 0 ? FootstepRecords[found] : current;
+  const WideText* path = &sounds.DefaultSound;
+  if (soundKey != 0)
+    for (const FootstepSound& sound : sounds.Sounds)
+      if (sound.Key == soundKey) path = &sound.Sound;
+  if (!path->IsEmpty()) PlaySoundAtLocation(this, SoundAsset::Load(*path), hit.location, volume, 1.0f);
+  if (auto* logic = CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()))
+    CharacterAnimationLogic::RaiseAnimationLogicCueEvent.Raise(logic, foot);
+}
+
+void PlayerCharacterBase::TryClimbOrJump() {
+  using namespace PlayerBaseTuning;
+  CharacterMovementComponent* move = GetCharacterMovement();
+  if (move && move->IsFalling()) {
+    Jump();
+    return;
+  }
+  if (IsHeadInFlaggedVolume() || !move || !move->IsMovingOnGround()) {
+    if (!CanJump()) return;
+    if (move && move->IsMovingOnGround()) return;
+    Jump();
+    return;
+  }
+  if (VetoesClimb()) return;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  const RoundVolume* capsule = GetCapsuleComponent();
+  if (!scene || !capsule) return;
+  Vector3 origin;
+  Vector3 extent;
+  GetBounds(true, origin, extent);
+  const float k = SmallestAbsoluteScale(*capsule);
+  const float h = capsule->capsuleHalfHeight * k;
+  const float r = capsule->capsuleRadius * k;
+  const Vector3 forward = GetForwardVector();
+  const Vector3 up = Vector3::Up();
+  const CollisionShape shape = CollisionShape::MakeCapsule(r, h);
+  const TraceQueryParams params = CharacterQueryParams(this);
+  const int channel = CollisionChannel_Visibility;
+  const Quaternion rotation = GetQuaternion();
+  // Is anything ahead at all (a wall, a ledge, the floor)?
+  const Vector3 ahead = origin + forward * (ClimbReach + h);
+  HitResult hit;
+  if (scene->SweepSingle(hit, ahead, ahead - up * ClimbStepHeight, rotation, channel, shape, params) && hit.blockingHit) {
+    for (int i = 1; i <= ClimbSteps; ++i) {
+      const Vector3 raised = ahead + up * (static_cast<float>(i) * ClimbStepHeight);
+      HitResult across;
+      // The way from above the character to the raised point must be free...
+      if (scene->SweepSingle(across, origin + up * (static_cast<float>(i) * ClimbStepHeight), raised, rotation, channel,
+                             shape, params) &&
+          across.blockingHit)
+        continue;
+      // ...and there must be something to stand on below it.
+      HitResult down;
+      if (!scene->SweepSingle(down, raised, raised - up * (static_cast<float>(i) * ClimbStepHeight), rotation, channel,
+                              shape, params) ||
+          !down.blockingHit || down.startPenetrating)
+        continue;
+      Transform target = GetTransform();
+      target.translation = down.location + up * ClimbClearance;
+      AddObjectEntryAtTransform(this, this, target, Vector3::Zero(), ClimbPlacementSeconds,
+                                PerObjectEntryList::kCurveEaseInOut, 1, 0);
+      LastClimbTime = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f;
+      return;
+    }
+  }
+  LaunchCharacter(up * ClimbLaunchSpeed, false, false);
+}
+
+bool PlayerCharacterBase::IsClimbCoolingDown() const {
+  const World* world = GetWorld();
+  return world && world->GetTimeSeconds() - LastClimbTime < PlayerBaseTuning::ClimbCoolDown;
+}
+
+float PlayerCharacterBase::GetViewAngle() const {
+  const TimedCharacterHandle* hold = HoldOverlay.Get();
+  return GameCharacter::GetViewAngle() - (hold ? hold->Level : 0.0f) * PlayerBaseTuning::HoldViewAngleNarrowing;
+}
+
+float PlayerCharacterBase::GetLoopSoundLevel() const {
+  const TimedCharacterHandle* hold = HoldOverlay.Get();
+  return std::max({hold ? hold->Level : 0.0f, GameCharacter::GetLoopSoundLevel(), 0.0f});
+}
+
+bool PlayerCharacterBase::CanSprint() const {
+  const float threshold = RunInputHeld ? 0.0f : PlayerBaseTuning::SprintStaminaFraction;
+  return !IsHoldingBreath && Stamina > threshold * StaminaMaximum && IsLocallyControlled;
+}
+
+float PlayerCharacterBase::ConsumeStaminaForAction() {
+  using namespace PlayerBaseTuning;
+  const float cost =
+      StaminaMaximum * (RunInputHeld ? ActionStaminaFractionRun : ActionStaminaFraction) * StaminaDrainRateSprinting;
+  const float left = Stamina - cost;
+  Stamina = left >= 0.0f ? std::min(StaminaMaximum, left) : 0.0f;
+  return cost;
+}
+
+void PlayerCharacterBase::EmptyStamina() {
+  Stamina = 0.0f;
+  NotifyControlExhausted(AsLocalPlayerControl(GetController()));
+}
+
+void PlayerCharacterBase::SetHurtLoopActive(float value) {
+  HurtLoopGates gates;
+  gates.holdingBreath = IsHoldingBreath != 0;
+  gates.poseLocked = IsPoseLocked();
+  ::SetHurtLoopActive(GetPerObjectEntryList(this), this, HurtLoop, ViewAngleOffsetA, gates, value);
 }
 
 void PlayerCharacterBase::MoveAlongView(float value, bool sideways) {
@@ -43,6 +393,20 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
   d.Member("Frozen", &PlayerCharacterBase::Frozen)
       .Member("CalmSpeed", &PlayerCharacterBase::CalmSpeed)
       .Member("AlertSpeed", &PlayerCharacterBase::AlertSpeed)
-      .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor);
+      .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor)
+      .Member("IsHoldingBreath", &PlayerCharacterBase::IsHoldingBreath)
+      .Member("IgnoresVolumeBreath", &PlayerCharacterBase::IgnoresVolumeBreath)
+      .Member("StaminaMaximum", &PlayerCharacterBase::StaminaMaximum)
+      .Member("BreathMaximum", &PlayerCharacterBase::BreathMaximum)
+      .Member("Stamina", &PlayerCharacterBase::Stamina)
+      .Member("Breath", &PlayerCharacterBase::Breath)
+      .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull);
+  d.Function("SetLinkedObject", &PlayerCharacterBase::SetLinkedObject, {"Object"})
+      .Function("GetLinkedObject", &PlayerCharacterBase::GetLinkedObject);
+  d.Function("PlayFootstep", &PlayerCharacterBase::PlayFootstep, {"Foot", "SuppressVisual", "SoundKey"});
+  d.Function("GetStaminaFraction", &PlayerCharacterBase::GetStaminaFraction)
+      .Function("GetBreathFraction", &PlayerCharacterBase::GetBreathFraction)
+      .Function("ApplyUpgradeScales", &PlayerCharacterBase::ApplyUpgradeScales, {"Flag"});
+  d.Event(PlayerCharacterBase::FootstepTraced);
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
 }

@@ -4,6 +4,27 @@
 #include <cstdint>
 
 #include "game/characters/GameCharacter.h"
+#include "game/characters/HurtLoop.h"
+#include "core/DynamicArray.h"
+#include "core/KeyedMap.h"
+#include "core/WideText.h"
+#include "game/base/KeyedMapTraits.h"
+
+// What a footstep on one surface kind leaves and sounds like. The sounds are object paths; the
+// decal is the mark's look (set by code: a reflected record holds no object).
+struct FootstepSound {
+  uint64_t Key = 0;
+  WideText Sound;
+};
+struct FootstepRecord {
+  uint8_t SurfaceKind = 0;
+  WeakObjectPtr<ObjectBase> Decal;
+  Vector3 DecalSize = Vector3(20.0f, 10.0f, 10.0f);
+  WideText DefaultSound;
+  DynamicArray<FootstepSound> Sounds;
+  // How many footsteps reuse this record before one is chosen afresh.
+  int32_t RepeatCount = 1;
+};
 
 class PlayerCharacterBase : public GameCharacter {
   GW_CLASS(PlayerCharacterBase, GameCharacter)
@@ -27,6 +48,149 @@ class PlayerCharacterBase : public GameCharacter {
   float RunSpeedFactor = 1.5f;
   void SetUpPlayerInput(InputComponent* input) override;
 
+  // --- Meters: stamina and breath, spent and regained every frame (TickAlive)
+  uint8_t IgnoresVolumeBreath = 0;  // set: the flagged volume does not drain breath
+  float BreathDrainRate = 0.3f;            // per second in the flagged volume
+  float BreathDrainRateSprinting = 0.6f;   // the same while sprinting fast enough
+  float StaminaDrainRateSprinting = 0.5f;  // per second while sprinting
+  float BreathDrainRateHolding = 0.17f;    // per second while holding breath
+  float StaminaDrainRateAlternate = 0.0f;  // per second while AlternateMovement is set
+  float StaminaMaximum = 6.66f;
+  float BreathMaximum = 6.66f;
+  float Stamina = 6.66f;
+  float StaminaRegenRate = 1.0f;
+  float BreathRegenRate = 1.0f;
+  float Breath = 6.66f;
+  // While either is set both meters are held at their maxima.
+  uint8_t KeepMetersFull = 0;
+  uint8_t KeepMetersFullByController = 0;
+  // The breath hold: requested while its input is held; holding once requested long enough.
+  uint8_t BreathHoldRequested = 0;
+  float BreathHoldRequestTime = 0.0f;
+  float BreathHeldTime = 0.0f;
+  // Played into BreathSoundSlot when a hold starts and ends.
+  WeakObjectPtr<SoundAsset> HoldStartSound;
+  WeakObjectPtr<SoundAsset> HoldEndSound;
+  AudioComponent* BreathSoundSlot = nullptr;  // owned: a component of this character
+  static NameValue BreathHeldMeterName();
+  float BreathDrainScale = 1.0f;
+  float StaminaDrainScale = 1.0f;
+  float NoiseScale = 1.0f;
+  // The screen materials of the two overlay handles (none: a handle without a material).
+  WeakObjectPtr<MaterialVariant> HoldOverlayClass;
+  WeakObjectPtr<MaterialVariant> VolumeExitOverlayClass;
+  // Rises while the breath is held, falls otherwise.
+  WeakObjectPtr<TimedCharacterHandle> HoldOverlay;
+  // Full on leaving the flagged volume, fading afterwards.
+  WeakObjectPtr<TimedCharacterHandle> VolumeExitOverlay;
+
+  void TickAlive(float deltaSeconds) override;
+  virtual void UpdateBreathHold(float deltaSeconds);
+  // The breath-hold axis.
+  void OnBreathHoldInput(float value);
+  // Meter over maximum; 0 for a maximum of 0.
+  float GetStaminaFraction() const;
+  float GetBreathFraction() const;
+  // The save data's upgrade keys lower the drains and the noise (key 1 before 0, 7 before 6),
+  // after the damage reduction of every character.
+  void ApplyUpgradeScales(bool flag);
+  void SetDamageReductionFromSave(bool enabled) override { ApplyUpgradeScales(enabled); }
+  // The ViewComponent's volume (the one the character is in) has its first flag bit set.
+  bool IsInFlaggedVolume() const;
+
+  // --- Charge: builds while its input is held, from ChargeMinimum up to ChargeMaximum at
+  // ChargeRate per second; the animation logic's HoldLevel shows it from 0 to 1. Only a linked
+  // object can be charged at: no holder of this program gives the character a held object.
+  WeakObjectPtr<ObjectBase> LinkedObject;
+  uint8_t IsCharging = 0;
+  float ChargeMinimum = 1.0f;
+  float ChargeMaximum = 3.0f;
+  float ChargeRate = 1.0f;
+  float ChargeLevel = 1.0f;
+  virtual void StartCharge();
+  virtual void CancelCharge();
+  virtual void ReleaseCharge();
+  void SetLinkedObject(ObjectBase* object) { LinkedObject = object; }
+  ObjectBase* GetLinkedObject() const { return LinkedObject.Get(); }
+  // (ChargeLevel - 1) / (ChargeMaximum - 1); 0 for a maximum of 1, which leaves nothing to show.
+  float GetHoldLevelOfCharge() const;
+
+  // --- Footsteps (PlayFootstep): a trace under the foot picks the record of the surface kind
+  // (kind 0 when the surface has none or no record of its own).
+  NameValue FootSocketNames[2];
+  DynamicArray<FootstepRecord> FootstepRecords;
+  // Surface kind to the index in FootstepRecords; built at the start of play (first record wins).
+  KeyedMap<uint8_t, int32_t, ByteKeyTraits> FootstepRecordMap;
+  int32_t CurrentFootstepRecord = -1;  // index in FootstepRecords
+  int32_t FootstepRepeatsLeft = 0;
+  static inline const ScriptEvent<void()> FootstepTraced{"FootstepTraced"};
+  void PlayFootstep(int32_t foot, bool suppressVisual, uint64_t soundKey);
+  const FootstepRecord* SelectFootstepRecord(uint8_t kind);
+
+  // --- Climb: the jump action of player characters (TryClimbOrJump). Ahead of the character a
+  // ledge is looked for in up to 15 steps of ClimbStepHeight; the character is placed on the
+  // first one it fits on, and launched upward at ClimbLaunchSpeed when there is none.
+  float ClimbLaunchSpeed = 400.0f;
+  float LastClimbTime = 0.0f;
+  virtual void TryClimbOrJump();
+  virtual bool VetoesClimb() const { return false; }
+  bool IsClimbCoolingDown() const;
+
+  // --- View: the hold overlay narrows the view angle; the loop sound follows the stronger of the
+  // hold and damage overlays.
+  float GetViewAngle() const override;
+  float GetLoopSoundLevel() const override;
+
+  // --- Stamina tests and operations
+  bool CanSprint() const;
+  float ConsumeStaminaForAction();
+  // Empties the stamina and tells a local player's control that its character is exhausted.
+  void EmptyStamina();
+
+  // The hold-to-activate axis (HurtLoop.h): it drives ViewAngleOffsetA; no start while the breath
+  // is held or the pose is locked.
+  HurtLoopState HurtLoop;
+  void SetHurtLoopActive(float value);
+
+ protected:
+  void OnStartPlay() override;
+
  private:
+  bool ChargeTrackPlaying() const;
   void MoveAlongView(float value, bool sideways);
 };
+
+namespace PlayerBaseTuning {
+// Our choices of the values the design leaves open.
+constexpr float SprintSpeedSquared = 100.0f;    // the squared horizontal speed that counts as sprinting
+constexpr float RegenerationRate = 0.1f;        // r: of the maximum per second
+constexpr float LowHealthCap = 0.5f;            // K: the regeneration cap at low health, also the
+                                                // exit overlay's fade per second
+constexpr float BreathEmptyThreshold = 0.01f;   // below it the breath reads as empty
+constexpr float BreathEmptyDamage = 0.05f;      // of MaxHealth per frame in the flagged volume
+constexpr float BreathHoldDelay = 0.2f;         // seconds the hold input is held before the hold
+constexpr float BreathHoldMinimum = 0.1f;       // f: of the maximum needed to start a hold
+constexpr float HoldOverlayRate = 1.0f;         // g: the hold overlay's level per second
+constexpr float OverlayEpsilon = 1e-4f;
+constexpr float UpgradeScale0 = 0.0f;           // u0, u1, u2: the drain cut of no, the first and
+constexpr float UpgradeScale1 = 0.25f;          // the second upgrade
+constexpr float UpgradeScale2 = 0.5f;
+constexpr float UpgradeNoiseFactor = 0.5f;      // n
+constexpr char ChargeBlockingTrack[] = "ChargeBlocked";  // a playing track of this name stops a charge
+constexpr char ChargeStartedEvent[] = "ChargeStarted";
+constexpr char ChargeCancelledEvent[] = "ChargeCancelled";
+constexpr float FootTraceLength = 60.0f;
+constexpr float FootstepDecalDelay = 5.0f;
+constexpr float FootstepDecalFade = 2.0f;
+constexpr float FootstepHoldVolumeFactor = 0.5f;  // v: the hold overlay quietens the steps
+constexpr float HoldViewAngleNarrowing = 10.0f;  // degrees at a full hold overlay
+constexpr int ClimbSteps = 15;
+constexpr float ClimbStepHeight = 20.0f;
+constexpr float ClimbReach = 30.0f;             // ahead of the capsule's front
+constexpr float ClimbClearance = 2.0f;          // above the ledge the capsule lands on
+constexpr float ClimbCoolDown = 1.0f;           // seconds
+constexpr float ClimbPlacementSeconds = 1.0f;
+constexpr float SprintStaminaFraction = 0.2f;   // t: the stamina a sprint needs to start
+constexpr float ActionStaminaFraction = 0.1f;   // t2
+constexpr float ActionStaminaFractionRun = 0.2f;  // t3
+}  // namespace PlayerBaseTuning

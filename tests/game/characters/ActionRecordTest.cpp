@@ -41,6 +41,7 @@ TEST(ActionRecord, TagsAreTheRecordsOwnThenTheLiveObjects) {
   PhysicsTestLevel level;
   Actor* actor = level.Spawn<Actor>();
   ActionRecord record(actor, nullptr, WideText(), 0, 0);
+  const ActionRecord other(actor, nullptr, WideText(), 0, 0);
   record.Tags.Add(kOwn);
   actor->tags.Add(kKey);  // added after collection: found through the object
   EXPECT_TRUE(record.HasTag(kOwn));
@@ -51,7 +52,8 @@ TEST(ActionRecord, TagsAreTheRecordsOwnThenTheLiveObjects) {
   CollectDestroyedObjects();
   EXPECT_TRUE(record.HasTag(kOwn));
   EXPECT_FALSE(record.HasTag(kKey)) << "an object that has gone is not read";
-  EXPECT_EQ(record.RecordActor, actor) << "its identity stays";
+  EXPECT_FALSE(record.RecordActor) << "a gone object reads as null";
+  EXPECT_TRUE(record.RecordActor == other.RecordActor) << "records still compare it by identity";
 }
 
 TEST(ActionRecord, CopiesOwnTheirTextAndTagsMovesEmptyTheSourceResetKeepsThePlacement) {

@@ -287,15 +287,18 @@ TEST_F(EntryList, TheListOfTheWorldNeedsALocalPlayerControl) {
 
 TEST_F(EntryList, HurtLoopAddsOneEntryPerChange) {
   HurtLoopState state;
+  float offset = 3.0f;
   const HurtLoopGates open;
-  EXPECT_EQ(SetHurtLoopActive(list, a, state, open, 0.5f), HurtLoopChange::Started);
-  EXPECT_EQ(SetHurtLoopActive(list, a, state, open, 0.5f), HurtLoopChange::None);
+  EXPECT_EQ(SetHurtLoopActive(list, a, state, offset, open, 0.5f), HurtLoopChange::Started);
+  EXPECT_EQ(SetHurtLoopActive(list, a, state, offset, open, 0.5f), HurtLoopChange::None);
   EXPECT_EQ(list->entries.Num(), 1);
   EXPECT_EQ(list->entries[0].targetValue, kHurtLoopViewAngle);
   EXPECT_EQ(list->entries[0].duration, 1.0f);
-  EXPECT_EQ(SetHurtLoopActive(list, a, state, open, -1.0f), HurtLoopChange::None);
+  EXPECT_EQ(list->entries[0].drivenFloat, &offset) << "the caller's offset is driven in place";
+  EXPECT_EQ(list->entries[0].startValue, 3.0f);
+  EXPECT_EQ(SetHurtLoopActive(list, a, state, offset, open, -1.0f), HurtLoopChange::None);
   EXPECT_EQ(state.hurtLoopActive, 1);
-  EXPECT_EQ(SetHurtLoopActive(list, a, state, open, 0.0f), HurtLoopChange::Stopped);
+  EXPECT_EQ(SetHurtLoopActive(list, a, state, offset, open, 0.0f), HurtLoopChange::Stopped);
   ASSERT_EQ(list->entries.Num(), 2);
   EXPECT_EQ(list->entries[0].ended, 1);  // the same float: the start is superseded
   EXPECT_EQ(list->entries[1].targetValue, 0.0f);
@@ -303,7 +306,7 @@ TEST_F(EntryList, HurtLoopAddsOneEntryPerChange) {
 
   HurtLoopGates breath;
   breath.holdingBreath = true;
-  EXPECT_EQ(SetHurtLoopActive(list, a, state, breath, 1.0f), HurtLoopChange::None);
+  EXPECT_EQ(SetHurtLoopActive(list, a, state, offset, breath, 1.0f), HurtLoopChange::None);
   EXPECT_EQ(list->entries.Num(), 2);
 }
 

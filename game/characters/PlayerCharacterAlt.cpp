@@ -1,0 +1,37 @@
+#include "game/characters/PlayerCharacterAlt.h"
+
+#include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
+
+GW_DESCRIBE_CLASS(PlayerCharacterAlt, d) { d.Function("GetStatOverlayLevel", &PlayerCharacterAlt::GetStatOverlayLevel); }
+
+PlayerCharacterAlt::PlayerCharacterAlt() {
+  BreathRegenRate = 2.0f;
+  StaminaRegenRate = 2.0f;
+  PlayerSideFlag = true;
+  MovementStatLimit = 75.0f;
+  CharacterKind = 1;
+  ScriptFlagE = true;
+  RepeatInterval = 0.5f;
+}
+
+void PlayerCharacterAlt::OnStartPlay() {
+  PlayerCharacterBase::OnStartPlay();
+  StatOverlay = CreateTimedCharacterHandle(StatOverlayClass.Get(), ViewComponent, 1.0f);
+  World* world = GetWorld();
+  Controller* first = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  if (const auto* player = CastObject<GameCharacter>(first ? first->GetPawn() : nullptr); player && player->IsDisabled)
+    IsTargetable = true;
+}
+
+float PlayerCharacterAlt::GetStatOverlayLevel() const {
+  if (MovementStatLimit <= 0.0f) return 1.0f;
+  return 1.0f - MovementStat / MovementStatLimit;
+}
+
+void PlayerCharacterAlt::TickAlive(float dt) {
+  PlayerCharacterBase::TickAlive(dt);
+  if (TimedCharacterHandle* overlay = StatOverlay.Get()) SetClampedLevel(overlay, GetStatOverlayLevel());
+}

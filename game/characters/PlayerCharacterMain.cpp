@@ -1,0 +1,214 @@
+#include "game/characters/PlayerCharacterMain.h"
+
+#include <algorithm>
+
+#include "game/central/CentralAccess.h"
+#include "game/characters/CharacterAiController.h"
+#include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/PlayerCharacterAlt.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "runtime/platform/Random.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/input/InputBindingFlags.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/Controller.h"
+#include "runtime/world/DamageEvent.h"
+#include "runtime/world/World.h"
+#include "runtime/world/InputComponent.h"
+
+GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
+  d.Member("StartsInactive", &PlayerCharacterMain::StartsInactive)
+      .Member("MainFlagB", &PlayerCharacterMain::MainFlagB)
+      .Member("ActBlockA", &PlayerCharacterMain::ActBlockA)
+      .Member("ActBlockB", &PlayerCharacterMain::ActBlockB)
+      .Member("PendingKinds", &PlayerCharacterMain::PendingKinds)
+      .Member("SelectedKinds", &PlayerCharacterMain::SelectedKinds)
+      .Member("LastActivateTime", &PlayerCharacterMain::LastActivateTime)
+      .Member("HasBeenMet", &PlayerCharacterMain::HasBeenMet)
+      .Member("ChargeMode", &PlayerCharacterMain::ChargeMode)
+      .Member("ClampedCounter", &PlayerCharacterMain::ClampedCounter)
+      .Member("FreeLookActive", &PlayerCharacterMain::FreeLookActive);
+  d.Function("AddClampedCounter", &PlayerCharacterMain::AddClampedCounter, {"Delta"})
+      .Function("GetClampedCounter", &PlayerCharacterMain::GetClampedCounter)
+      .Function("HasSelectedKind", &PlayerCharacterMain::HasSelectedKind, {"Kind"})
+      .Function("HasPendingKind", &PlayerCharacterMain::HasPendingKind, {"Kind"})
+      .Function("SetChargeMode", &PlayerCharacterMain::SetChargeMode, {"Mode"})
+      .Function("GetChargeLevel", &PlayerCharacterMain::GetChargeLevel);
+  d.Event(PlayerCharacterMain::ChargeModeChanged);
+}
+
+PlayerCharacterMain::PlayerCharacterMain() {
+  KindWeights.SetDefaults();
+  BodyFreezeOnRest = false;
+  IsTargetable = true;
+  ScriptFlagI = true;
+  ScriptFlagK = true;
+  ScriptFlagJ = false;
+  if (!IsDisabled) PlayerSideFlag = true;
+}
+
+void PlayerCharacterMain::OnStartPlay() {
+  if (!IsDisabled && KindWeights.WeightMode != 0 && PendingKinds == 0) SelectKinds();
+  PlayerCharacterBase::OnStartPlay();
+  FocusOverlay = CreateTimedCharacterHandle(FocusOverlayClass.Get(), ViewComponent, 0.0f);
+  ChargeOverlay = CreateTimedCharacterHandle(ChargeOverlayClass.Get(), ViewComponent, 0.0f);
+  if (StartsInactive) MovementStatActive = false;
+}
+
+void PlayerCharacterMain::SelectKinds() {
+  DynamicArray<uint8_t> candidates;
+  for (uint8_t kind = 0; kind <= 10; ++kind) candidates.Add(kind);
+  constexpr float q = 1.0f / static_cast<float>(kPlatformRandMax);
+  float taken = 0.0f;
+  while (candidates.Num() > 0) {
+    const int32_t n = candidates.Num();
+    const int32_t i = std::min(static_cast<int32_t>(static_cast<float>(PlatformRand()) * static_cast<float>(n) * q), n - 1);
+    const uint8_t kind = candidates[i];
+    candidates.RemoveAt(i);
+    const float* weight = KindWeights.Find(kind);
+    if (!weight) continue;
+    if (*weight - taken > static_cast<float>(PlatformRand()) * q) {
+      SelectedKinds |= 1u << kind;
+      taken += KindWeights.WeightStep;
+    }
+  }
+}
+
+DynamicArray<uint8_t> PlayerCharacterMain::GetSelectedKindList() const {
+  DynamicArray<uint8_t> list;
+  for (uint8_t kind = 0; kind <= 10; ++kind)
+    if (SelectedKinds & (1u << kind)) list.Add(kind);
+  return list;
+}
+
+void PlayerCharacterMain::AddClampedCounter(int32_t delta) {
+  ClampedCounter = std::clamp(ClampedCounter + delta, 0, 3);
+}
+
+bool PlayerCharacterMain::CanActOn(const GameCharacter* other) const {
+  const bool base = CharacterFlagBits == 0 && !IsHeld && other && other->Health > 0.0f && other->IsTargetable &&
+                    !IsUntargetedPlayerCharacter(other);
+  if (base && IsDisabled) {
+    const CharacterMotionComponent* motion = const_cast<PlayerCharacterMain*>(this)->GetCachedMotionComponent();
+    const bool mode5 = motion && motion->GetMovementMode() == MovementMode::Flying;
+    return !ActBlockA && !ActBlockB && !mode5;
+  }
+  if (CastObject<PlayerCharacterAlt>(other)) return false;  // the from-behind test comes with the pair code
+  if (ContactCooldown <= 0.0f)
+    if (const auto* main = CastObject<PlayerCharacterMain>(other); main && !main->IsAlive() && !main->StartsInactive)
+      return base;
+  return false;
+}
+
+bool PlayerCharacterMain::TryAction(uint8_t kind) {
+  if (!IsDisabled) return false;
+  if (kind == 1) return true;
+  if (kind != 2) return false;
+  return ClampedCounter > 0;
+}
+
+float PlayerCharacterMain::GetChargeLevel() const {
+  const TimedCharacterHandle* overlay = ChargeOverlay.Get();
+  return overlay ? overlay->Level : 0.0f;
+}
+
+void PlayerCharacterMain::SetMotionSpeedFactor(float factor) {
+  if (CharacterMotionComponent* motion = GetCachedMotionComponent()) motion->MotionSpeedFactor = factor;
+}
+
+void PlayerCharacterMain::SetChargeMode(uint8_t mode) {
+  if (mode == ChargeMode) return;
+  ChargeMode = mode;
+  if (mode == 1 || mode == 2) {
+    ChargeModeChanged.Raise(this, mode);
+    return;
+  }
+  if (mode == 3) {
+    Controller* controller = GetController();
+    if (LocalPlayerControl* control = AsLocalPlayerControl(controller)) {
+      MovementStatActive = false;
+      NotifyControlExhausted(control);
+      DamageEvent event;
+      event.damageTypeClass = LethalDamageType::StaticClass();
+      TakeDamage(MaxHealth, event, controller, this);
+    }
+  }
+  SetClampedLevel(ChargeOverlay.Get(), 0.0f);
+  SetMotionSpeedFactor(1.0f);
+  ChargeModeChanged.Raise(this, mode);
+}
+
+void PlayerCharacterMain::TickAlive(float dt) {
+  PlayerCharacterBase::TickAlive(dt);
+  if (!IsAlive()) return;
+  // A main player without a controller of its own that stands in the flagged volume dies here.
+  if (!IsDisabled && !IsLocallyControlled && IsHeadInFlaggedVolume()) {
+    if (auto* marker = CastObject<GameCharacter>(LastMarkedBy.Get()); marker && marker != this)
+      marker->StopCurrentAction();
+    DamageEvent event;
+    event.damageTypeClass = FeedbackDamageType::StaticClass();
+    TakeDamage(MaxHealth, event, GetController(), this);
+    if (!IsAlive()) return;
+  }
+  TickChargeMeter(dt);
+}
+
+void PlayerCharacterMain::TickChargeMeter(float dt) {
+  using namespace MainPlayerTuning;
+  TimedCharacterHandle* overlay = ChargeOverlay.Get();
+  switch (ChargeMode) {
+    case 0:
+      return;
+    case 1:
+      if (overlay && overlay->Level < 1.0f) {
+        const float f = RunInputHeld ? ChargeFactorRun : 1.0f;
+        // A zero fill time would divide by zero: the meter then stays where it is.
+        const float span = f * ChargeFillTime;
+        if (span > 0.0f) SetClampedLevel(overlay, overlay->Level + dt / span);
+        if (overlay->Level >= 1.0f) {
+          if (IsHeld) SetClampedLevel(overlay, ChargeHeldLevel);
+          else SetChargeMode(3);
+        }
+      }
+      break;
+    case 2:
+      if (overlay && overlay->Level > 0.0f) {
+        SetClampedLevel(overlay, overlay->Level - dt * ChargeFallRate);
+      } else {
+        ChargeMode = 0;
+        SetClampedLevel(overlay, 0.0f);
+        SetMotionSpeedFactor(1.0f);
+        ChargeModeChanged.Raise(this, uint8_t{0});
+      }
+      break;
+    default:
+      break;
+  }
+  SetMotionSpeedFactor(1.0f - GetChargeLevel());
+}
+
+void PlayerCharacterMain::OnControllerAssigned(Controller* controller) {
+  PlayerCharacterBase::OnControllerAssigned(controller);
+  if (!IsLocalPlayerControl(controller)) return;
+  HasBeenMet = true;
+  StartsInactive = false;
+  if (!WorldRulesIsRunRules(this) || !GetWorld()) return;
+  GetWorld()->ForEachActor([this](Actor* actor) {
+    if (auto* alt = CastObject<PlayerCharacterAlt>(actor); alt && alt->IsAlive()) alt->IsTargetable = IsDisabled;
+  });
+}
+
+float PlayerCharacterMain::GetFreeLookLimit() const {
+  return FreeLookActive ? MainPlayerTuning::FreeLookLimit : PlayerCharacterBase::GetFreeLookLimit();
+}
+
+void PlayerCharacterMain::SetUpPlayerInput(InputComponent* input) {
+  PlayerCharacterBase::SetUpPlayerInput(input);
+  if (!input) return;
+  if (InputActionBinding* press = input->BindActionForObject(NameValue("FreeLook"), InputEvent::Pressed, this,
+                                                             [this] { StartFreeLook(); }))
+    press->flags &= ~InputBindingFlag::kConsumeInput;
+  input->BindActionForObject(NameValue("FreeLook"), InputEvent::Released, this, [this] { StopFreeLook(); });
+}

@@ -1,0 +1,357 @@
+#include "game/characters/PlayerCharacterBase.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/PerObjectEntryList.h"
+#include "game/characters/PlayerCharacterAlt.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/SaveFlagTable.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/DecalComponent.h"
+#include "runtime/world/PhysicalMaterial.h"
+#include "runtime/world/PhysicsVolume.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+class PlayerCharacterBaseTest : public ::testing::Test {
+ protected:
+  PlayerCharacterMain* Spawn(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {
+    auto* c = level.Spawn<PlayerCharacterMain>(Transform(at));
+    if (!level.world().HasBegunPlay()) level.BeginPlay();
+    return c;
+  }
+  // One step of the character's own update at the given horizontal speed.
+  static void Step(PlayerCharacterBase* c, float dt, float speed) {
+    c->GetCharacterMovement()->velocity = Vector3(speed, 0.0f, 0.0f);
+    c->TickAlive(dt);
+  }
+
+  LocalControlWorldIn<PhysicsTestLevel> hubWorld;
+  PhysicsTestLevel& level = hubWorld.test;
+};
+
+}  // namespace
+
+TEST_F(PlayerCharacterBaseTest, MetersDrainAtTheirRatesAndOnlyTheFirstMatchingCaseRuns) {
+  struct Case {
+    const char* what;
+    bool running;
+    float speed;
+    bool holding;
+    float stamina;  // after one second, from 6.66 less one
+    float breath;
+  };
+  const float start = 5.66f;
+  const Case cases[] = {
+      {"sprinting", true, 300.0f, false, start - 0.5f, start},
+      {"running on the spot regenerates", true, 0.0f, false, start + 0.666f, start + 0.666f},
+      {"holding breath", false, 0.0f, true, start, start - 0.17f},
+      {"holding while sprinting: only the hold", true, 300.0f, true, start, start - 0.17f},
+  };
+  for (const Case& k : cases) {
+    PlayerCharacterMain* c = Spawn();
+    c->Stamina = c->Breath = start;
+    c->InteractionActive = k.running;  // an uncontrolled character follows the run axis then
+    c->IsHoldingBreath = k.holding;
+    c->BreathHoldRequested = k.holding;
+    c->BreathHoldRequestTime = 1.0f;
+    Step(c, 1.0f, k.speed);
+    EXPECT_NEAR(c->Stamina, k.stamina, 1e-4f) << k.what;
+    EXPECT_NEAR(c->Breath, k.breath, 1e-4f) << k.what;
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, TheFlaggedVolumeDrainsBreathFasterWhileSprinting) {
+  auto* volume = level.Spawn<PhysicsVolume>(Transform(Vector3(0, 0, 100)));
+  volume->GetVolumeBox()->SetBoxExtent({500, 500, 500});
+  volume->volumeFlags = PhysicsVolume::kFluidFlag;
+  for (const bool sprinting : {false, true}) {
+    PlayerCharacterMain* c = Spawn();
+    level.Tick(0.1f);  // the movement finds its volume
+    ASSERT_TRUE(c->IsInFlaggedVolume());
+    c->InteractionActive = sprinting;
+    const float before = c->Breath;
+    Step(c, 1.0f, 300.0f);
+    EXPECT_NEAR(before - c->Breath, sprinting ? 0.6f : 0.3f, 1e-4f);
+    EXPECT_NEAR(c->Stamina, c->StaminaMaximum, 1e-4f) << "the volume case is the only one that runs";
+    c->IgnoresVolumeBreath = 1;
+    c->Breath = 1.0f;
+    Step(c, 1.0f, 0.0f);
+    EXPECT_GE(c->Breath, 1.0f) << "ignored: not drained";
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, RegenerationStopsAtTheLowHealthCapUnlessTheMetersAreKeptFull) {
+  PlayerCharacterMain* c = Spawn();
+  c->Health = c->MaxHealth * c->RegenerationThreshold;  // at the threshold: capped
+  c->Stamina = c->Breath = 0.5f;
+  for (int i = 0; i < 40; ++i) Step(c, 0.5f, 0.0f);
+  EXPECT_NEAR(c->Stamina, 6.66f * PlayerBaseTuning::LowHealthCap, 1e-4f);
+  EXPECT_NEAR(c->Breath, 6.66f * PlayerBaseTuning::LowHealthCap, 1e-4f);
+  c->KeepMetersFull = 1;
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->Stamina, 6.66f);
+  EXPECT_EQ(c->Breath, 6.66f);
+}
+
+TEST_F(PlayerCharacterBaseTest, EmptyStaminaEndsTheRunAndFractionsOfAZeroMaximumAreZero) {
+  PlayerCharacterMain* c = Spawn();
+  c->InteractionActive = true;
+  c->Stamina = 0.2f;
+  Step(c, 1.0f, 300.0f);
+  EXPECT_FALSE(c->InteractionActive);
+  EXPECT_FALSE(c->RunInputHeld);
+  EXPECT_NEAR(c->GetStaminaFraction(), -0.3f / 6.66f, 1e-5f);
+  c->StaminaMaximum = 0.0f;
+  c->BreathMaximum = 0.0f;
+  EXPECT_EQ(c->GetStaminaFraction(), 0.0f);
+  EXPECT_EQ(c->GetBreathFraction(), 0.0f);
+}
+
+TEST_F(PlayerCharacterBaseTest, ABreathHoldIsRefusedWhileTheHoldOverlayShowsOrInTheVolumeMode) {
+  PlayerCharacterMain* c = Spawn();
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 1);
+  for (int i = 0; i < 5; ++i) Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->IsHoldingBreath, 1) << "held past the delay";
+  const float overlay = c->HoldOverlay->Level;
+  EXPECT_GT(overlay, 0.0f);
+  c->OnBreathHoldInput(0.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 0);
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->IsHoldingBreath, 0);
+  EXPECT_EQ(c->BreathHeldTime, 0.0f);
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 0) << "the overlay still shows";
+
+  GameCharacter::SetClampedLevel(c->HoldOverlay.Get(), 0.0f);
+  c->GetCharacterMovement()->SetMovementMode(MovementMode::Swimming);
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 0) << "movement mode 4";
+  c->GetCharacterMovement()->SetMovementMode(MovementMode::Walking);
+  c->OnBreathHoldInput(1.0f);
+  EXPECT_EQ(c->BreathHoldRequested, 1);
+}
+
+TEST_F(PlayerCharacterBaseTest, UpgradeKeysLowerTheScalesAndTheHigherKeyIsReadFirst) {
+  struct Case {
+    std::initializer_list<uint8_t> keys;
+    float breath;
+    float stamina;
+  };
+  using namespace PlayerBaseTuning;
+  const Case cases[] = {
+      {{}, 1.0f - UpgradeScale0, 1.0f},
+      {{0}, 1.0f - UpgradeScale1, 1.0f},
+      {{0, 1}, 1.0f - UpgradeScale2, 1.0f},
+      {{6}, 1.0f - UpgradeScale0, 1.0f - UpgradeScale1},
+      {{6, 7}, 1.0f - UpgradeScale0, 1.0f - UpgradeScale2},
+  };
+  PlayerCharacterMain* c = Spawn();
+  GameSaveData* data = GetGameStateManager(hubWorld.hub)->GetSaveData();
+  for (const Case& k : cases) {
+    data->Options.Flags.Empty();
+    for (uint8_t key : k.keys) AddSaveFlagValue(data->Options.Flags, key, true);
+    c->ApplyUpgradeScales(true);
+    EXPECT_FLOAT_EQ(c->BreathDrainScale, k.breath);
+    EXPECT_FLOAT_EQ(c->StaminaDrainScale, k.stamina);
+    EXPECT_FLOAT_EQ(c->NoiseScale, 1.0f - (1.0f - k.breath) * UpgradeNoiseFactor);
+  }
+  c->ApplyUpgradeScales(false);
+  EXPECT_EQ(c->BreathDrainScale, 1.0f);
+  EXPECT_EQ(c->StaminaDrainScale, 1.0f);
+  EXPECT_EQ(c->NoiseScale, 1.0f);
+}
+
+TEST_F(PlayerCharacterBaseTest, TheHurtLoopAxisDrivesTheCharactersOwnViewAngleOffset) {
+  auto* control = hubWorld.control;
+  ASSERT_NE(control, nullptr);
+  PlayerCharacterMain* c = Spawn();  // not possessed: no axis stops the loop each frame
+  c->SetHurtLoopActive(1.0f);
+  EXPECT_EQ(c->HurtLoop.hurtLoopActive, 1);
+  level.Tick(0.5f, 4);
+  EXPECT_NEAR(c->ViewAngleOffsetA, kHurtLoopViewAngle, 1e-3f);
+  c->SetHurtLoopActive(0.0f);
+  level.Tick(0.5f, 4);
+  EXPECT_NEAR(c->ViewAngleOffsetA, 0.0f, 1e-3f);
+}
+
+// The character stands on a floor facing +x with a box ahead of it: a ledge it can climb onto or
+// a wall taller than every climb step.
+TEST_F(PlayerCharacterBaseTest, AJumpClimbsALedgeAheadAndLaunchesUpBeforeATallerWall) {
+  struct Case {
+    const char* what;
+    float boxHeight;
+    bool climbs;
+  };
+  level.AddFloor();
+  const Case cases[] = {{"ledge", 100.0f, true}, {"wall", 1000.0f, false}};
+  std::vector<PlayerCharacterMain*> characters;
+  for (int i = 0; i < 2; ++i) {
+    const float y = 1000.0f * static_cast<float>(i);
+    level.AddBox(Vector3(250.0f, y, cases[i].boxHeight / 2.0f), Vector3(100.0f, 200.0f, cases[i].boxHeight / 2.0f));
+    characters.push_back(level.Spawn<PlayerCharacterMain>(Transform(Vector3(0.0f, y, 120.0f))));
+  }
+  level.BeginPlay();
+  level.Tick(0.1f, 10);
+  for (int i = 0; i < 2; ++i) {
+    const Case& k = cases[i];
+    PlayerCharacterMain* c = characters[i];
+    ASSERT_TRUE(c->GetCharacterMovement()->IsMovingOnGround()) << k.what;
+    const Vector3 before = c->GetLocation();
+    c->TryClimbOrJump();
+    level.Tick(0.1f);
+    if (k.climbs) {
+      level.Tick(0.1f, 12);  // the placement takes its second
+      EXPECT_GT(c->GetLocation().z, before.z + 90.0f) << "on top of the ledge";
+      EXPECT_GT(c->GetLocation().x, 100.0f);
+      EXPECT_GT(c->LastClimbTime, 0.0f);
+    } else {
+      EXPECT_GT(c->GetCharacterMovement()->velocity.z, 300.0f) << "launched up at 400 less a frame of fall";
+      EXPECT_NEAR(c->GetLocation().x, before.x, 1.0f);
+      EXPECT_EQ(c->LastClimbTime, 0.0f);
+    }
+  }
+}
+
+// A character standing on a floor whose surface kind the test changes between footsteps; its
+// records: kind 0 (repeat 1) and kind 5 (repeat 3), both with a decal.
+TEST_F(PlayerCharacterBaseTest, FootstepsPickTheirRecordBySurfaceHoldItForItsRepeatsAndMirrorFootZero) {
+  TestBoxActor* floor = level.AddFloor();
+  auto* surface = CreateObject<PhysicalMaterial>(floor);
+  floor->box->SetPhysicalMaterial(surface);
+  auto* c = level.Spawn<PlayerCharacterMain>(Transform(Vector3(0.0f, 0.0f, 120.0f)));
+  auto* asset = CreateObject<SkeletalMeshAsset>(c);
+  asset->sockets.emplace_back(NameValue("FootL"), Transform(Vector3(0.0f, -10.0f, 5.0f)));
+  asset->sockets.emplace_back(NameValue("FootR"), Transform(Vector3(0.0f, 10.0f, 5.0f)));
+  c->GetMesh()->SetMesh(asset);
+  c->FootSocketNames[0] = NameValue("FootL");
+  c->FootSocketNames[1] = NameValue("FootR");
+  ObjectBase* look = CreateObject<PhysicalMaterial>(c);  // any object serves as a decal's look
+  for (const auto [kind, repeats] : {std::pair<uint8_t, int32_t>{0, 1}, {5, 3}}) {
+    FootstepRecord record;
+    record.SurfaceKind = kind;
+    record.RepeatCount = repeats;
+    record.Decal = look;
+    c->FootstepRecords.Add(std::move(record));
+  }
+  level.BeginPlay();
+  level.Tick(0.1f, 10);
+  ScriptEventLog& events = GetScriptEventLog(c);
+  events.Clear();
+
+  struct Step {
+    uint8_t surface;
+    int32_t foot;
+    int32_t record;  // the current record's index after the step
+  };
+  const Step steps[] = {
+      {7, 0, 0},  // no record of its own: the kind-0 record
+      {5, 1, 0},  // the kind-0 record still has its one repeat
+      {5, 0, 1},  // then the new surface takes over
+      {0, 1, 1}, {0, 0, 1}, {0, 1, 1},  // three repeats hold across the change of surface
+      {0, 0, 0},
+  };
+  for (const Step& step : steps) {
+    surface->surfaceKind = step.surface;
+    c->PlayFootstep(step.foot, false, 0);
+    EXPECT_EQ(c->CurrentFootstepRecord, step.record) << int(step.surface);
+  }
+  EXPECT_EQ(events.Count(NameValue("FootstepTraced"), c), 7);
+  int left = 0;
+  int right = 0;
+  level.world().ForEachActor([&](Actor* actor) {
+    if (auto* mark = CastObject<DecalActor>(actor)) (mark->GetDecal()->size.z < 0.0f ? left : right) += 1;
+  });
+  EXPECT_EQ(left, 4) << "foot 0 mirrors the decal's height";
+  EXPECT_EQ(right, 3);
+  c->PlayFootstep(0, true, 0);
+  EXPECT_EQ(events.Count(NameValue("FootstepTraced"), c), 7) << "suppressed: no mark, no event";
+}
+
+TEST_F(PlayerCharacterBaseTest, TheRunAxisActsOnlyWhenItsSignChanges) {
+  PlayerCharacterMain* c = Spawn();
+  struct Step {
+    float value;
+    bool active;
+  };
+  // A change of InteractionActive made elsewhere stays until the axis flips.
+  for (const Step step : {Step{0.5f, true}, Step{1.0f, true}, Step{0.0f, false}, Step{-1.0f, false}, Step{0.2f, true}}) {
+    c->InteractionActive = !step.active;
+    const bool before = c->InteractionActive;
+    const bool latch = c->ScriptFlagO;
+    c->RunAxis(step.value);
+    const bool flipped = (step.value > 0.0f) != latch;
+    EXPECT_EQ(c->InteractionActive, flipped ? step.active : before) << step.value;
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, TheAltCharactersOverlayShowsWhatIsLeftOfItsMovementStat) {
+  auto* alt = level.Spawn<PlayerCharacterAlt>(Transform(Vector3(0.0f, 0.0f, 100.0f)));
+  level.BeginPlay();
+  EXPECT_EQ(alt->MovementStatLimit, 75.0f);
+  EXPECT_EQ(alt->RepeatInterval, 0.5f);
+  EXPECT_EQ(alt->CharacterKind, 1);
+  ASSERT_TRUE(alt->StatOverlay);
+  EXPECT_EQ(alt->StatOverlay->Level, 1.0f);
+  struct Case {
+    float limit;
+    float stat;
+    float level;
+  };
+  for (const Case k : {Case{75.0f, 0.0f, 1.0f}, Case{75.0f, 75.0f, 0.0f}, Case{75.0f, 30.0f, 0.6f},
+                       Case{0.0f, 10.0f, 1.0f}, Case{-1.0f, 10.0f, 1.0f}}) {
+    alt->MovementStatLimit = k.limit;
+    alt->MovementStat = k.stat;
+    EXPECT_NEAR(alt->GetStatOverlayLevel(), k.level, 1e-6f) << k.limit << " " << k.stat;
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, AChargeAtALinkedObjectFillsTheHoldLevelOverTwoSeconds) {
+  auto* control = hubWorld.control;
+  ASSERT_NE(control, nullptr);
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(control->Possess(c));
+  c->StartCharge();
+  EXPECT_EQ(c->IsCharging, 0) << "nothing to charge at";
+  c->SetLinkedObject(c->ViewComponent);
+  c->StartCharge();
+  ASSERT_EQ(c->IsCharging, 1);
+  Step(c, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(c->GetHoldLevelOfCharge(), 0.5f);
+  Step(c, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(c->GetHoldLevelOfCharge(), 1.0f);
+  Step(c, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(c->ChargeLevel, c->ChargeMaximum) << "held at the maximum";
+  c->ReleaseCharge();
+  EXPECT_EQ(c->IsCharging, 0);
+  EXPECT_EQ(c->ChargeLevel, c->ChargeMinimum);
+
+  c->ChargeMaximum = 1.0f;  // nothing to show: the hold level stays 0
+  EXPECT_EQ(c->GetHoldLevelOfCharge(), 0.0f);
+  c->ChargeMaximum = 3.0f;
+  c->StartCharge();
+  control->Release();  // no longer the active player's: the charge is cancelled
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->IsCharging, 0);
+}
+
+TEST(CharacterKindCode, EachKindHasItsCodeAndEveryOtherKindShares11) {
+  GameCharacter& c = *CreateObject<GameCharacter>();
+  for (const auto [kind, code] : {std::pair{1, 15}, {2, 14}, {3, 16}, {0, 11}, {4, 11}, {-1, 11}}) {
+    c.CharacterKind = kind;
+    EXPECT_EQ(c.GetCharacterKindCode(), code) << kind;
+  }
+}

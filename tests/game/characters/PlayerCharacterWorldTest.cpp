@@ -1,0 +1,89 @@
+// The player's main character in the shipped start level, driven by the keys of the shipped input
+// mappings through the local player's control: it walks, holds its breath (the held time adds up
+// in its keyed meter), turns its hold-to-activate view, and dies when its charge meter runs full.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/central/CentralAccess.h"
+#include "game/central/LevelRulesScript.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "runtime/input/InputMappingStore.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/Level.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullChargeMeterKills) {
+  std::ifstream file(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config" / "input.ini");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  GetInputMappings().LoadFromText(text, "input.ini");
+
+  LocalControlWorldIn<TestWorld> game(LocalPlayerControl::StaticClass(), u"Start");
+  TestWorld& test = game.test;
+  ASSERT_GT(test.loadedActors, 0);
+  // The hub's floor without its rules of play.
+  if (auto* script = CastObject<LevelRulesScript>(test.world().GetPersistentLevel()->GetScriptActor()))
+    script->RulesClass = nullptr;
+  game.BeginPlay();
+  auto* c = test.Spawn<PlayerCharacterMain>(Transform(Vector3(300.0f, 0.0f, 250.0f)));
+  ASSERT_NE(c, nullptr);
+  LocalPlayerControl* control = game.control;
+  ASSERT_TRUE(control->Possess(c));
+  constexpr float dt = 1.0f / 20.0f;
+  test.Tick(dt, 40);
+  ASSERT_TRUE(c->GetCharacterMovement()->IsMovingOnGround());
+  auto key = [&](const char* name, bool down) {
+    control->InputKey(NameValue(name), down ? InputEvent::Pressed : InputEvent::Released, 1.0f, false);
+  };
+
+  // Walk forward.
+  const Vector3 start = c->GetLocation();
+  key("W", true);
+  test.Tick(dt, 20);
+  key("W", false);
+  test.Tick(dt, 10);
+  EXPECT_GT((c->GetLocation() - start).Length(), 100.0f) << "the character walked";
+
+  // Hold the breath for about two seconds, then let go: the held time is added to the meter.
+  KeyedMeterStore* meters = GetHubMeterStore(game.hub);
+  ASSERT_NE(meters, nullptr);
+  // The test world's configuration is its own: the meter data/config/meters.ini names is added here.
+  meters->RegisterMeter(PlayerCharacterBase::BreathHeldMeterName(), 600.0f);
+  const float before = meters->GetValue(PlayerCharacterBase::BreathHeldMeterName());
+  key("V", true);
+  test.Tick(dt, 44);
+  EXPECT_EQ(c->IsHoldingBreath, 1);
+  EXPECT_LT(c->Breath, c->BreathMaximum);
+  const float held = c->BreathHeldTime;
+  EXPECT_GT(held, 1.5f);
+  key("V", false);
+  test.Tick(dt, 2);
+  EXPECT_EQ(c->IsHoldingBreath, 0);
+  EXPECT_NEAR(meters->GetValue(PlayerCharacterBase::BreathHeldMeterName()) - before, held, dt + 1e-3f);
+
+  // While the hold-to-activate key is down the view angle offset turns; it comes back on release.
+  key("Q", true);
+  test.Tick(dt, 30);
+  EXPECT_NEAR(c->ViewAngleOffsetA, kHurtLoopViewAngle, 1e-3f);
+  key("Q", false);
+  test.Tick(dt, 30);
+  EXPECT_NEAR(c->ViewAngleOffsetA, 0.0f, 1e-3f);
+
+  // The charge meter fills in ten seconds and kills the character; the control records it.
+  c->SetChargeMode(1);
+  for (int frame = 0; frame < 300 && c->IsAlive(); ++frame) test.Tick(dt);
+  EXPECT_FALSE(c->IsAlive());
+  bool recorded = false;
+  for (const auto& dead : control->DeadCharacters) recorded |= dead.Get() == c;
+  EXPECT_TRUE(recorded);
+}
+
+}  // namespace
