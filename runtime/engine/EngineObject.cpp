@@ -13,6 +13,7 @@
 #include "runtime/platform/CommandLine.h"
 #include "runtime/input/PlayerInput.h"
 #include "runtime/input/ScriptedInput.h"
+#include "runtime/ui/UiApplication.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
@@ -134,6 +135,9 @@ void EngineObject::Tick(float deltaSeconds, bool idle) {
     if (World* world = GetGameWorld())
       if (PlayerControl* control = world->GetFirstLocalPlayerControl())
         feed->ApplyFrame(tickCount_, *control->GetPlayerInput());
+    // The mouse keys of the frame also move the toolkit's pointer (routed on the next input step).
+    for (const ScriptedInputEvent& event : feed->Events())
+      if (event.frame == tickCount_) UiApplication::Get().ApplyPointerInput(event.key, event.isAxis, event.value);
   }
   // By index: a world's tick may add or remove contexts.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)
