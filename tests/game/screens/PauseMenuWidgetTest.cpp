@@ -26,3 +26,26 @@ TEST_F(PauseMenuWidgetTest, KeyPromptsTakeTheirKeyCodesAndAPromptWithoutImageIsL
 }
 
 }  // namespace
+
+#include "game/screens/TimedOverlayWidget.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/ImageWidget.h"
+
+namespace {
+
+TEST_F(PauseMenuWidgetTest, TheTimedOverlaysImageTakesTheProgress) {
+  ClassRecord* cls = Load("OverlayTestTimed", R"({"parent": "TimedOverlayWidget", "children": {"name": "OverlayImage", "class": "ImageWidget"}})");
+  auto* overlay = MakeOf<TimedOverlayWidget>(cls);
+  auto* image = CastObject<ImageWidget>(overlay->FindChildByName(NameValue("OverlayImage")));
+  auto* material = CreateObject<MaterialVariant>(nullptr, NameValue("OverlayMaterial"));
+  made_.push_back(material);
+  image->SetMaterial(material);
+  overlay->SetOverlayProgress(0.25f);
+  EXPECT_EQ(overlay->Progress, 0.25f);
+  EXPECT_EQ(image->GetMutableMaterial()->GetNamedScalar(NameValue(TimedOverlayWidget::kProgressParameter)), 0.25f);
+  EXPECT_EQ(image->GetColour().R, 0.75f);
+  EXPECT_EQ(image->GetColour().G, 0.25f);
+  Make<TimedOverlayWidget>()->SetOverlayProgress(0.5f);  // no image: only the value
+}
+
+}  // namespace
