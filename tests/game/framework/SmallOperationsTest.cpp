@@ -66,3 +66,36 @@ TEST_F(SmallOperationsTest, ScrollMomentumClampsAtTheEndsAndSkipsTheClampOutside
 }
 
 }  // namespace
+
+#include "game/framework/CueFadeWidget.h"
+
+namespace {
+
+TEST_F(SmallOperationsTest, CuesPlayWhenTheOpacityCrossesZero) {
+  auto* widget = Make<CueFadeWidget>();
+  auto* show = Make<ImageLeafWidget>();  // any object serves as a cue here
+  auto* hide = Make<ImageLeafWidget>();
+  widget->ShowCue = WeakObjectRef(show);
+  widget->HideCue = WeakObjectRef(hide);
+  struct Case {
+    float from;
+    float to;
+    ObjectBase* cue;
+  };
+  const Case cases[] = {{0.5f, 0.8f, nullptr}, {0.0f, 0.1f, show}, {0.1f, 0.0f, hide}, {0.0f, 0.0f, nullptr}};
+  for (const Case& c : cases) {
+    widget->SetRenderOpacity(c.from);
+    const size_t before = UiApplication::Get().GetTriggeredCues().size();
+    widget->SetOpacity(c.to);
+    const auto& cues = UiApplication::Get().GetTriggeredCues();
+    EXPECT_EQ(widget->GetRenderOpacity(), c.to);
+    if (!c.cue) {
+      EXPECT_EQ(cues.size(), before) << c.from << " -> " << c.to;
+    } else {
+      ASSERT_EQ(cues.size(), before + 1) << c.from << " -> " << c.to;
+      EXPECT_EQ(cues.back().Cue.Get(), c.cue);
+    }
+  }
+}
+
+}  // namespace
