@@ -12,6 +12,8 @@
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/ObjectPaths.h"
+#include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
@@ -255,8 +257,13 @@ MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& te
 }
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager) { return manager ? manager->OwnerFont : nullptr; }
 GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager) { return manager ? manager->RootMenu : nullptr; }
+GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager) { return manager ? manager->OpenMenu : nullptr; }
 void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen) {
   if (manager) manager->SetRootMenuActiveScreen(screen);
+}
+
+GameWidgetBase* GetScreenManagerRootMenuActiveScreen(ScreenManager* manager) {
+  return manager ? manager->GetRootMenuActiveScreen() : nullptr;
 }
 
 ObjectBase* RulesObject(RunRules* rules) { return rules; }
@@ -297,6 +304,22 @@ bool IsControlActivePlayer(LocalPlayerControl* control) { return control && cont
 float GetSessionSpeedFactor(ProgramContext* context) { return context ? context->NormalisedFloatOption1(true) : 1.0f; }
 float GetSessionViewAngleOption(ProgramContext* context) { return context ? context->GetFloatOption5() : 0.5f; }
 int32_t GetSessionOption11(ProgramContext* context) { return context ? context->GetOption11() : 0; }
+int32_t GetSessionOption3(ProgramContext* context) { return context ? context->GetOption3() : 0; }
+
+bool GetHubLayoutCodes(int32_t layout, DynamicArray<LayoutCodeRecord>& out, bool& alternativeInput) {
+  WorldHub* hub = GetRegisteredWorldHub();
+  if (!IsObjectUsable(hub)) return false;
+  alternativeInput = hub->InputDeviceFlag;
+  const RecordBook* book = hub->GetRecordBook();
+  if (!book || layout < 0 || layout >= book->Lists.Num()) return true;
+  for (const RecordBookRecord& record : book->Lists[layout].Records)
+    out.Add(LayoutCodeRecord{record.Id, record.Bytes[0], record.Bytes[1], record.Bytes[2]});
+  return true;
+}
+
+ObjectBase* LoadDataObjectByPath(const WideText& path, const ClassRecord* requiredClass) {
+  return LoadMainObjectByPath(path, requiredClass);
+}
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
   if (control) control->HandleKeyedEvent(key);
 }

@@ -223,8 +223,12 @@ MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& te
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager);
 // The manager's root menu as it holds it (it may be gone: test it with LiveWidget).
 GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager);
+// The manager's open menu as it holds it (test it with LiveWidget); null without a manager.
+GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager);
 // ScreenManager::SetRootMenuActiveScreen.
 void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen);
+// ScreenManager::GetRootMenuActiveScreen; null without a manager.
+GameWidgetBase* GetScreenManagerRootMenuActiveScreen(ScreenManager* manager);
 
 // The rules object's side of the run's timed effects: the notices the list gives when an effect
 // finishes or expires, and the game events the rules object forwards to the list.
@@ -291,6 +295,23 @@ bool IsControlActivePlayer(LocalPlayerControl* control);
 float GetSessionSpeedFactor(ProgramContext* context);
 float GetSessionViewAngleOption(ProgramContext* context);
 int32_t GetSessionOption11(ProgramContext* context);
+// The input layout option (ProgramContext::GetOption3); 0 without a context.
+int32_t GetSessionOption3(ProgramContext* context);
+
+// One code record of an input layout: the key code, the alternative image code, a spare byte and
+// the image code.
+struct LayoutCodeRecord {
+  uint8_t KeyCode = 0;
+  uint8_t AlternativeCode = 0;
+  uint8_t Spare = 0;
+  uint8_t ImageCode = 0;
+};
+// The registered hub's input layout: the code records of its record book's list at layout (none
+// for an index outside the lists) and the hub's alternative-input flag. False without a hub.
+bool GetHubLayoutCodes(int32_t layout, DynamicArray<LayoutCodeRecord>& out, bool& alternativeInput);
+// Loads (or finds) the main object of a data path that passes the object-path rules; null for an
+// unsafe path, nothing loaded or another class.
+ObjectBase* LoadDataObjectByPath(const WideText& path, const ClassRecord* requiredClass);
 // LocalPlayerControl::HandleKeyedEvent.
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).

@@ -1,5 +1,6 @@
 #include "game/framework/MessageMenu.h"
 
+#include "game/framework/OptionRow.h"
 #include "runtime/reflect/Describe.h"
 
 void MessageMenu::Answer(bool first) {
@@ -11,6 +12,12 @@ void MessageMenu::Answer(bool first) {
   // A copy: the answer may bind new handlers on this screen.
   const DelegateBinding<void()> answer = first ? FirstAnswer : SecondAnswer;
   answer.ExecuteIfBound();
+}
+
+void MessageMenu::OnEntryChosen(Widget* instigator) {
+  GameWidgetBaseTwo::OnEntryChosen(instigator);
+  const int32_t index = IndexOfEntry(CastObject<OptionRow>(instigator));
+  if (index == 0 || index == 1) Answer(index == 0);
 }
 
 GW_DESCRIBE_CLASS(MessageMenu, d) {

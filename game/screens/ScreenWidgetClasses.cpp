@@ -16,10 +16,11 @@
 #include "game/screens/TimedOverlayWidget.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/ImageWidget.h"
 
 GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { (void)d; }
 GW_DESCRIBE_CLASS(NoticeScreenWidget, d) { d.Member("MenuMode", &NoticeScreenWidget::MenuMode); }
-GW_DESCRIBE_CLASS(PauseMenuWidget, d) { (void)d; }
 GW_DESCRIBE_CLASS(TransientMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }
@@ -32,6 +33,14 @@ GW_DESCRIBE_DECLARED_CLASS_POINTER(LocalPlayerControl, LocalPlayerControlClass);
 
 GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.Member("Control", &AnimatedWidget::Control); }
 GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
+void TimedOverlayWidget::SetOverlayProgress(float value) {
+  Progress = value;
+  auto* image = CastObject<ImageWidget>(FindChildByName(NameValue(kOverlayImageName)));
+  if (!image) return;
+  if (MaterialVariant* material = image->GetMutableMaterial()) material->SetNamedScalar(NameValue(kProgressParameter), value);
+  image->SetColour(1.0f - value, value, 0.0f, 1.0f);
+}
+
 GW_DESCRIBE_CLASS(TimedOverlayWidget, d) { d.Member("Progress", &TimedOverlayWidget::Progress); }
 GW_DESCRIBE_CLASS(ListPanelWidget, d) { d.Member("Value", &ListPanelWidget::Value); }
 GW_DESCRIBE_CLASS(StartScreen, d) { (void)d; }

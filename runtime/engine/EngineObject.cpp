@@ -15,6 +15,7 @@
 #include "runtime/input/PlayerInput.h"
 #include "runtime/engine/DebugCommandSwitch.h"
 #include "runtime/input/ScriptedInput.h"
+#include "runtime/ui/UiApplication.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/MapSwitch.h"
@@ -147,6 +148,9 @@ void EngineObject::Tick(float deltaSeconds, bool idle) {
     if (World* world = GetGameWorld())
       if (PlayerControl* control = world->GetFirstLocalPlayerControl())
         feed->ApplyFrame(tickCount_, *control->GetPlayerInput());
+    // The mouse keys of the frame also move the toolkit's pointer (routed on the next input step).
+    for (const ScriptedInputEvent& event : feed->Events())
+      if (event.frame == tickCount_) UiApplication::Get().ApplyPointerInput(event.key, event.isAxis, event.value);
   }
   RunWaitingDebugCommands(GetGameWorld());
   // By index: a world's tick may add or remove contexts.

@@ -276,6 +276,32 @@ void UiApplication::QueuePointerEvent(int kind, const WidgetPointerEvent& event)
   queued_.push_back(std::move(input));
 }
 
+void UiApplication::ApplyPointerInput(NameValue key, bool isAxis, float value) {
+  static const NameValue kMouseX("MouseX"), kMouseY("MouseY");
+  static const NameValue kButtons[] = {NameValue("LeftMouseButton"), NameValue("RightMouseButton"),
+                                       NameValue("MiddleMouseButton")};
+  WidgetPointerEvent event;
+  if (isAxis) {
+    if (key == kMouseX) {
+      cursor_.X = std::clamp(cursor_.X + value, 0.0f, screenSize_.X);
+    } else if (key == kMouseY) {
+      cursor_.Y = std::clamp(cursor_.Y + value, 0.0f, screenSize_.Y);
+    } else {
+      return;
+    }
+    event.ScreenPosition = cursor_;
+    QueuePointerEvent(2, event);
+    return;
+  }
+  for (const NameValue& button : kButtons) {
+    if (key != button) continue;
+    event.ScreenPosition = cursor_;
+    event.Button = key;
+    QueuePointerEvent(value != 0.0f ? 0 : 1, event);
+    return;
+  }
+}
+
 void UiApplication::QueueKeyEvent(bool down, const WidgetKeyEvent& event) {
   QueuedInput input;
   input.Kind = down ? 4 : 5;

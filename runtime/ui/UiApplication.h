@@ -73,6 +73,12 @@ class UiApplication {
   // Queued forms, routed by UpdateInput on the next frame.
   void QueuePointerEvent(int kind, const WidgetPointerEvent& event);  // 0 down, 1 up, 2 move, 3 wheel
   void QueueKeyEvent(bool down, const WidgetKeyEvent& event);
+  // The pointer from the input layer's mouse keys: the axes "MouseX" and "MouseY" move a cursor
+  // kept here by their value (screen pixels, y downwards; our choice), kept on the screen, and
+  // queue a move; a mouse button going down or up queues a press or a release at the cursor.
+  // Other keys are not pointer input and are ignored.
+  void ApplyPointerInput(NameValue key, bool isAxis, float value);
+  WidgetVector2 GetCursorPosition() const { return cursor_; }
   // The innermost hit-testable widget at the point and its parents up to the screen (leaf first).
   std::vector<Widget*> HitTest(int32_t playerIndex, WidgetVector2 point);
 
@@ -145,6 +151,7 @@ class UiApplication {
   std::map<int32_t, PlayerState> players_;
   std::vector<WeakObjectRef> liveWidgets_;
   std::vector<QueuedInput> queued_;
+  WidgetVector2 cursor_;
   std::function<int32_t(const ObjectBase*)> resolver_;
   int32_t lastPressEndCode_ = 0;
   std::vector<TriggeredCue> cues_;

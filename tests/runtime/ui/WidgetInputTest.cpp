@@ -294,3 +294,32 @@ TEST_F(WidgetInputTest, ZOrderDecidesWhatIsPaintedOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetInputTest, MouseKeysMoveTheCursorAndButtonsPressWhereItIs) {
+  auto* panel = Make<UiTestBoxPanel>();
+  Box(panel, "a", {100, 100}, {50, 50});
+  panel->AddToScreen(0);
+  Frame();
+  UiApplication& app = UiApplication::Get();
+  app.ApplyPointerInput(NameValue("MouseX"), true, 120);
+  app.ApplyPointerInput(NameValue("MouseY"), true, 110);
+  app.ApplyPointerInput(NameValue("MouseY"), true, 10);
+  EXPECT_EQ(app.GetCursorPosition(), (WidgetVector2{120, 120})) << "each axis value moves it once";
+  app.ApplyPointerInput(NameValue("LeftMouseButton"), false, 1);
+  app.ApplyPointerInput(NameValue("LeftMouseButton"), false, 0);
+  app.ApplyPointerInput(NameValue("SpaceBar"), false, 1);
+  gLog.clear();
+  app.UpdateInput();
+  const std::vector<std::string> expected = {"press a", "press panel", "release a"};  // unhandled: it bubbles
+  std::vector<std::string> presses;
+  for (const std::string& entry : gLog)
+    if (entry.rfind("press", 0) == 0 || entry.rfind("release", 0) == 0) presses.push_back(entry);
+  EXPECT_EQ(presses, expected);
+  app.ApplyPointerInput(NameValue("MouseX"), true, -5000);
+  app.ApplyPointerInput(NameValue("MouseY"), true, 99999);
+  EXPECT_EQ(app.GetCursorPosition(), (WidgetVector2{0, app.GetScreenSize().Y})) << "kept on the screen";
+}
+
+}  // namespace

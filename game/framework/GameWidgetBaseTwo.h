@@ -1,0 +1,56 @@
+#pragma once
+// GameWidgetBaseTwo: the base of every menu: a game widget with an ordered list of OptionRow
+// entries and one active entry. Its tree set-up gathers, pads, numbers and binds the entries of
+// its tree; the active entry moves by selection or by stepping with wrap-around over disabled
+// entries, and OnActiveEntryChanged reports each change. Game thread only.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "game/base/NamedBindingList.h"
+#include "game/framework/GameWidgetBase.h"
+#include "runtime/reflect/DisplayText.h"
+
+class OptionRow;
+struct ClassRecord;
+
+class GameWidgetBaseTwo : public GameWidgetBase {
+  GW_CLASS(GameWidgetBaseTwo, GameWidgetBase)
+
+ public:
+  // Raised by the entry-chosen handler bound to every entry's chosen list.
+  static inline const ScriptEvent<void()> FireEntryChosenEvent{"FireEntryChosenEvent"};
+
+  // Makes an entry of the class (an OptionRow class) with the label and appends it to the
+  // menu's stacking panels; null when the class is no OptionRow class.
+  OptionRow* AddEntry(ClassRecord* entryClass, const DisplayText& label);
+  void ClearEntries();
+  // The construction step: collects, pads, binds and numbers the entries of the tree.
+  virtual void NumberEntriesOnConstruct();
+  virtual void SetActiveEntry(OptionRow* entry);
+  void SelectEntry(OptionRow* entry);
+  // Moves the active entry by step, wrapping, over disabled entries.
+  void StepActiveEntry(int32_t step);
+  virtual void RefreshEntries();
+  bool AreEntriesSettled() const;
+  // The handler bound to the entries' chosen lists.
+  virtual void OnEntryChosen(Widget* instigator);
+  int32_t IndexOfEntry(const OptionRow* entry) const;
+
+  void OnTreeInitialized() override;
+  void OnShown() override;
+
+  float RevealCountdown = 0.0f;
+  uint8_t BusyFlag = 0;
+  uint8_t PendingEntrySync = 0;
+  DynamicArray<WeakObjectPtr<OptionRow>> Entries;
+  WeakObjectPtr<OptionRow> ActiveEntry;
+  uint8_t KeepSlotPadding = 0;
+  float EntrySpacing = -20.0f;
+  NamedBindingList OnActiveEntryChanged;
+  uint8_t SpareFlag = 0;
+
+ private:
+  void BindEntry(OptionRow* entry);
+  void Renumber();
+  static void SetEntrySelected(OptionRow* entry, bool selected);
+};

@@ -1,0 +1,70 @@
+#include "game/framework/MediaDisplayWidget.h"
+
+#include "game/central/CentralAccess.h"
+#include "runtime/log/Log.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/render/TextureAsset.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/TextWidget.h"
+
+TextWidget* MediaDisplayWidget::GetStatusChild() {
+  if (!StatusChild.Get()) StatusChild = CastObject<TextWidget>(FindChildByName(NameValue(kStatusName)));
+  return StatusChild.Get();
+}
+
+void MediaDisplayWidget::OnTreeInitialized() {
+  GameWidgetBase::OnTreeInitialized();
+  ImageChild = CastObject<ImageWidget>(FindChildByName(NameValue(kImageName)));
+  LoadingOverlay = FindChildByName(NameValue(kOverlayName));
+}
+
+void MediaDisplayWidget::LoadAssets() {
+  if (Busy) return;
+  for (int32_t i = AssetPaths.Num() - 1; i >= 0; --i)
+    if (ObjectBase* object = LoadDataObjectByPath(AssetPaths[i], nullptr)) ResolvedObjects.Add(WeakObjectRef(object));
+  ImageWidget* image = ImageChild.Get();
+  if (ResolvedObjects.Num() == 0) {
+    GW_LOG(LogUi, Display, "%s", kNothingResolved);
+    if (image) image->SetTexture(nullptr);
+  }
+  AssetPaths.Empty();
+  if (image) image->SetRenderAngle(0.0f);
+  TextureAsset* texture = nullptr;
+  MaterialVariant* material = nullptr;
+  for (const WeakObjectRef& ref : ResolvedObjects) {
+    ObjectBase* object = ref.Get();
+    if (!texture) texture = CastObject<TextureAsset>(object);
+    if (!material) material = CastObject<MaterialVariant>(object);
+  }
+  if (image && texture) {
+    image->SetTexture(texture);
+    const WidgetVector2 own = texture->GetSize();
+    if (texture->GetName().ToString().find(kTurnedMarker) != std::u16string::npos) {
+      image->SetImageSize(own);
+      image->SetRenderScale({1.0f, 1.0f});
+      image->SetRenderAngle(90.0f);
+    } else {
+      const WidgetVector2 size = GetCachedGeometry().Size;
+      // A picture or a widget without a size has nothing to scale by: it is shown unscaled.
+      if (own.X > 0.0f && own.Y > 0.0f && size.X > 0.0f && size.Y > 0.0f) {
+        image->SetRenderScale({size.Y / own.Y, size.Y / size.X * own.X / own.Y});
+      } else {
+        image->SetRenderScale({1.0f, 1.0f});
+      }
+    }
+    if (Widget* overlay = LoadingOverlay.Get()) overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
+  } else if (image && material) {
+    image->SetMaterial(material);
+    image->SetRenderScale({1.0f, 1.0f});
+  }
+  if (TextWidget* status = GetStatusChild())
+    status->SetVisibility(ShowStatus ? WidgetVisibility_HitTestInvisible : WidgetVisibility_Collapsed);
+}
+
+GW_DESCRIBE_CLASS(MediaDisplayWidget, d) {
+  d.Member("AssetPaths", &MediaDisplayWidget::AssetPaths)
+      .Member("Busy", &MediaDisplayWidget::Busy)
+      .Member("ShowStatus", &MediaDisplayWidget::ShowStatus);
+  d.Function("LoadAssets", &MediaDisplayWidget::LoadAssets);
+}

@@ -1,0 +1,347 @@
+#include "game/framework/OptionRow.h"
+
+#include "game/base/NamedBindingListReflection.h"
+#include "game/central/CentralAccess.h"
+#include "game/framework/CodedImageWidget.h"
+#include "game/framework/IndexedWidget.h"
+#include "game/framework/OptionSelector.h"
+#include "game/framework/WidgetInputHandlers.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/TextWidget.h"
+
+namespace {
+template <class T>
+T* CachedNamedChild(Widget* root, WeakObjectPtr<T>& cache, const char* name) {
+  if (!cache.Get() && root) cache = CastObject<T>(root->FindChildByName(NameValue(name)));
+  return cache.Get();
+}
+
+// The parameter block of the option-changed handlers.
+struct RowIndexParameters {
+  OptionRow* Row;
+  int32_t Index;
+};
+}  // namespace
+
+void OptionValueWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  if (FastChange) {
+    ChangeEvent.Raise(this, deltaSeconds * kFastRate);
+  } else if (SlowChange) {
+    ChangeEvent.Raise(this, deltaSeconds * kSlowRate);
+  }
+}
+
+TextWidget* OptionRow::GetValueTextChild() { return CachedNamedChild(this, ValueText, kValueTextName); }
+Widget* OptionRow::GetHighlightChild() { return CachedNamedChild(this, HighlightChild, kHighlightName); }
+TextWidget* OptionRow::GetLabelChild() { return CachedNamedChild(this, LabelChild, kLabelName); }
+OptionRowIndicator* OptionRow::GetIndicatorChild() { return CachedNamedChild(this, IndicatorChild, kIndicatorName); }
+
+void OptionRow::SetState(uint8_t state) {
+  State = state;
+  Widget* highlight = GetHighlightChild();
+  TextWidget* label = GetLabelChild();
+  // The toolkit's texts draw no outline: the state shows in the colour and the shadow.
+  auto style = [&](const LinearColour& colour, int32_t outline) {
+    (void)outline;
+    if (label) label->SetTextColour(colour);
+  };
+  bool shadow = false;
+  if (state == 0) {
+    if (highlight) highlight->SetVisibility(WidgetVisibility_Hidden);
+    style(NormalColour, 0);
+  } else if (state == 1) {
+    if (highlight) highlight->SetVisibility(WidgetVisibility_HitTestInvisible);
+    style(FocusedColour, kFocusedOutline);
+    shadow = true;
+    if (Kind == 2) {
+      if (OptionValueWidget* value = ValueWidget.Get()) {
+        OptionValueWidget::FocusEvent.Raise(value, true);
+        FocusTarget = value;
+      }
+    } else if (Kind == 3) {
+      if (OptionSelector* selector = Selector.Get()) {
+        OptionSelector::FocusEvent.Raise(selector, true);
+        FocusTarget = selector;
+      }
+    } else if (FocusTarget.Get() && !Engaged) {
+      SetScreenManagerRootMenuActiveScreen(GetScreenManager(), FocusTarget.Get());
+      Engaged = true;
+    }
+  } else if (state == 2) {
+    if (highlight) highlight->SetVisibility(WidgetVisibility_Hidden);
+    style(DisabledColour, 0);
+    shadow = ShadowWhenDisabled;
+  }
+  if (label) {
+    label->SetVisibility(WidgetVisibility_HitTestInvisible);
+    LinearColour shadowColour = label->ShadowColour;
+    shadowColour.A = shadow ? 1.0f : 0.0f;
+    label->SetShadowColour(shadowColour);
+  }
+}
+
+void OptionRow::ShowKind(uint8_t kind) {
+  TextWidget* text = GetValueTextChild();
+  if (text) text->SetVisibility(WidgetVisibility_Collapsed);
+  if (ValueWidget.Get()) ValueWidget->SetVisibility(WidgetVisibility_Collapsed);
+  if (Selector.Get()) Selector->SetVisibility(WidgetVisibility_Collapsed);
+  if (kind == 1 && text) text->SetVisibility(WidgetVisibility_HitTestInvisible);
+  if (kind == 2 && ValueWidget.Get()) ValueWidget->SetVisibility(WidgetVisibility_Visible);
+  if (kind == 3 && Selector.Get()) Selector->SetVisibility(WidgetVisibility_Visible);
+  Kind = kind;
+}
+
+void OptionRow::Activate(Widget* instigator) {
+  if (State == 2 || Kind == 1) return;
+  if (Kind == 0) FireEntrySelectedEvent.Raise(this);
+  BroadcastNamedBindings(ChosenHandlers, &instigator);
+}
+
+int32_t OptionRow::SelectorCurrentIndex() const { return Selector.Get() ? Selector->GetIndex() : -1; }
+
+DisplayText OptionRow::CurrentOptionText() const {
+  if (OptionSelector* selector = Selector.Get()) return selector->GetCurrentOptionText();
+  return DisplayText(WideText(OptionSelector::kEmptySelectionText));
+}
+
+OptionSelector* OptionRow::SetOptions(const DynamicArray<DisplayText>& options, int32_t index, bool notify,
+                                      int32_t textSize) {
+  OptionSelector* selector = Selector.Get();
+  if (selector) selector->SetOptions(options, index, notify, textSize);
+  return selector;
+}
+
+float OptionRow::GetValueWidgetValue() const { return ValueWidget.Get() ? ValueWidget->Value : -1.0f; }
+
+void OptionRow::SetIndicatorVisible(bool visible) {
+  if (OptionRowIndicator* indicator = GetIndicatorChild())
+    indicator->SetVisibility(visible ? WidgetVisibility_Shown : WidgetVisibility_Collapsed);
+}
+
+void OptionRow::SetSelectorLabel(const DisplayText& text) {
+  if (TextWidget* label = GetLabelChild()) label->SetText(text);
+  LabelText = text;
+}
+
+void OptionRow::SetValueText(const DisplayText& text) {
+  if (TextWidget* value = GetValueTextChild()) value->SetText(text);
+  ValueTextValue = text;
+}
+
+void OptionRow::SetSelected(bool selected) {
+  if (selected) return;
+  Selected = false;
+  FireEntryDeselectedEvent.Raise(this);
+}
+
+void OptionRow::RefreshTexts() {
+  // Copies: the setters keep the texts they are given.
+  const DisplayText label = LabelText;
+  const DisplayText value = ValueTextValue;
+  if (!label.IsEmpty()) SetSelectorLabel(label);
+  SetValueText(value);
+}
+
+void OptionRow::ReleaseEngagement() {
+  if (Kind == 2 && ValueWidget.Get() && ValueWidget->Engaged) OptionValueWidget::FocusEvent.Raise(ValueWidget.Get(), false);
+  if (Kind == 3 && Selector.Get() && Selector->Engaged) OptionSelector::FocusEvent.Raise(Selector.Get(), false);
+  Engaged = false;
+  FireEntryStateEvent.Raise(this, 0);
+}
+
+void OptionRow::ResetSelection() {
+  if (Engaged) {
+    FireEntryDeselectedEvent.Raise(this);
+    ScreenManager* manager = GetScreenManager();
+    if (FocusTarget.Get() && GetScreenManagerRootMenuActiveScreen(manager) == FocusTarget.Get())
+      SetScreenManagerRootMenuActiveScreen(manager, nullptr);
+  }
+  Selected = false;
+  Engaged = false;
+}
+
+void OptionRow::OnSelectorIndexChanged(int32_t index) {
+  RowIndexParameters parameters{this, index};
+  BroadcastNamedBindings(OptionChangedHandlers, &parameters);
+}
+
+void OptionRow::OnTreeInitialized() {
+  GameWidgetBase::OnTreeInitialized();
+  ForEachDescendant([this](Widget* visited) {
+    if (auto* selector = CastObject<OptionSelector>(visited)) {
+      Selector = selector;
+    } else if (auto* value = CastObject<OptionValueWidget>(visited)) {
+      ValueWidget = value;
+    }
+  });
+  GetValueTextChild();
+  GetHighlightChild();
+  GetLabelChild();
+  LabelBox = FindChildByName(NameValue(kLabelBoxName));
+  ContentBox = FindChildByName(NameValue(kContentBoxName));
+  if (TextWidget* value = ValueText.Get(); value && !ValueTextValue.IsEmpty()) value->SetText(ValueTextValue);
+  if (TextWidget* label = LabelChild.Get(); label && !LabelText.IsEmpty()) label->SetText(LabelText);
+  FireEntryStateEvent.Raise(this, State);
+  ShowKind(Kind);
+  SetState(State);
+  if (Kind == 3 && Selector.Get())
+    AddUniqueDynamicBinding(Selector->IndexChangedHandlers, this, HandlerNameOf(u"OptionRow::OnSelectorIndexChanged"));
+}
+
+bool OptionRow::GetFitAvailableSize(const TextWidget* text, WidgetVector2& available) const {
+  (void)text;
+  const Widget* content = ContentBox.Get();
+  if (!content) return false;
+  available = content->GetCachedGeometry().Size;
+  return true;
+}
+
+void OptionRow::BasePointerEnter(const WidgetGeometry& geometry, const WidgetPointerEvent& event) {
+  if (State == 0) {
+    FireEntrySelectedEvent.Raise(this);
+    TriggerCueFor(HoverCue.Get(), this);
+  }
+  GameWidgetBase::BasePointerEnter(geometry, event);
+}
+
+void OptionRow::BasePointerLeave(const WidgetPointerEvent& event) {
+  if (State == 1 && !Selected) FireEntryDeselectedEvent.Raise(this);
+  GameWidgetBase::BasePointerLeave(event);
+}
+
+InputReplyRecord OptionRow::BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) {
+  if (State != 2) FireConfirmEvent.Raise(this);
+  GameWidgetBase::BasePressHandler(geometry, event);
+  return MakeInputReply(false);
+}
+
+InputReplyRecord OptionRow::BaseReleaseHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) {
+  InputReplyRecord reply = GameWidgetBase::BaseReleaseHandler(geometry, event);
+  if (State == 2) return MakeInputReply(false);
+  return reply;
+}
+
+CodedImageWidget* OptionRowVariantA::GetCodedImageChild() { return CachedNamedChild(this, CodedImageChild, kCodedImageName); }
+
+void OptionRowVariantA::RefreshTexts() {
+  OptionRow::RefreshTexts();
+  if (CodedImageWidget* image = GetCodedImageChild()) {
+    image->SetVisibility(ShowCodedImage ? WidgetVisibility_HitTestInvisible : WidgetVisibility_Collapsed);
+    image->RefreshWidget();
+  }
+}
+
+namespace {
+MaterialVariant* PointsMaterial(IndexedWidget* points) {
+  ImageWidget* image = points ? points->PipImage.Get() : nullptr;
+  return image ? image->GetMutableMaterial() : nullptr;
+}
+}  // namespace
+
+void OptionRowVariantB::SetState(uint8_t state) {
+  OptionRow::SetState(state);
+  IndexedWidget* points = PointsWidget.Get();
+  if (!points) return;
+  points->Disabled = state == 2;
+  if (state == 1)
+    if (MaterialVariant* material = PointsMaterial(points)) material->SetNamedScalar(NameValue(kHighlightParameter), kHighlightValue);
+}
+
+void OptionRowVariantB::ReleaseEngagement() {
+  OptionRow::ReleaseEngagement();
+  if (MaterialVariant* material = PointsMaterial(PointsWidget.Get())) material->SetNamedScalar(NameValue(kHighlightParameter), 0.0f);
+}
+
+void OptionRowVariantB::OnTreeInitialized() {
+  PointsWidget = CastObject<IndexedWidget>(FindChildByName(NameValue(kPointsName)));
+  if (IndexedWidget* points = PointsWidget.Get()) {
+    AddUniqueDynamicBinding(points->PipHandlers, this, HandlerNameOf(u"OptionRowVariantB::OnPipChanged"));
+    FocusTarget = points;
+    points->SetPipCount(PipCount);
+  }
+  OptionRow::OnTreeInitialized();
+}
+
+void OptionRowVariantB::OnPipChanged(int32_t index, bool lit) {
+  (void)index, (void)lit;
+  if (State != 2) TriggerCueFor(PipCue.Get(), PointsWidget.Get());
+}
+
+namespace {
+IndexedWidget* PointsOf(const OptionRow* row) {
+  const auto* points = CastObject<OptionRowVariantB>(const_cast<OptionRow*>(row));
+  return points ? points->PointsWidget.Get() : nullptr;
+}
+}  // namespace
+
+void SetValueAndData(OptionRow* row, int32_t value, int32_t* pool, ObjectBase* owner) {
+  IndexedWidget* points = PointsOf(row);
+  if (!points) return;
+  points->PointPool = {WeakObjectRef(owner), pool};
+  points->CommittedValue = points->Value = value;
+  points->RefreshPips();
+}
+
+void RevertPendingValue(OptionRow* row) {
+  if (IndexedWidget* points = PointsOf(row)) points->CommittedValue = points->Value;
+}
+
+bool HasUnappliedValue(const OptionRow* row) {
+  const IndexedWidget* points = PointsOf(row);
+  return points && points->Value != points->CommittedValue;
+}
+
+int32_t GetAppliedValue(const OptionRow* row) {
+  const IndexedWidget* points = PointsOf(row);
+  return points ? points->Value : 0;
+}
+
+GW_DESCRIBE_CLASS(OptionValueWidget, d) {
+  d.Member("Value", &OptionValueWidget::Value)
+      .Member("Engaged", &OptionValueWidget::Engaged)
+      .Member("FastChange", &OptionValueWidget::FastChange)
+      .Member("SlowChange", &OptionValueWidget::SlowChange);
+  d.Event(OptionValueWidget::FocusEvent).Event(OptionValueWidget::ChangeEvent);
+  d.Function("IsEngaged", &OptionValueWidget::IsEngaged);
+}
+
+GW_DESCRIBE_CLASS(OptionRowIndicator, d) { (void)d; }
+
+GW_DESCRIBE_CLASS(OptionRow, d) {
+  d.Member("NormalColour", &OptionRow::NormalColour)
+      .Member("FocusedColour", &OptionRow::FocusedColour)
+      .Member("LabelText", &OptionRow::LabelText)
+      .Member("ValueTextValue", &OptionRow::ValueTextValue)
+      .Member("ContentWidth", &OptionRow::ContentWidth)
+      .Member("ValueRowContentWidth", &OptionRow::ValueRowContentWidth)
+      .Member("State", &OptionRow::State)
+      .Member("Kind", &OptionRow::Kind)
+      .Member("DisabledColour", &OptionRow::DisabledColour)
+      .Member("ShadowWhenDisabled", &OptionRow::ShadowWhenDisabled)
+      .Member("NeedsRedraw", &OptionRow::NeedsRedraw)
+      .Member("SecondHandlers", &OptionRow::SecondHandlers)
+      .Member("ChosenHandlers", &OptionRow::ChosenHandlers)
+      .Member("OptionChangedHandlers", &OptionRow::OptionChangedHandlers)
+      .Member("ListIndex", &OptionRow::ListIndex)
+      .Member("Selected", &OptionRow::Selected)
+      .Member("Engaged", &OptionRow::Engaged);
+  d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent);
+  d.Function("Activate", &OptionRow::Activate, {"Instigator"})
+      .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)
+      .Function("HasFocusTarget", &OptionRow::HasFocusTarget)
+      .Function("SelectorCurrentIndex", &OptionRow::SelectorCurrentIndex)
+      .Function("GetValueWidgetValue", &OptionRow::GetValueWidgetValue)
+      .Function("SetIndicatorVisible", &OptionRow::SetIndicatorVisible, {"Visible"})
+      .Function("SetSelectorLabel", &OptionRow::SetSelectorLabel, {"Text"})
+      .Function("OnSelectorIndexChanged", &OptionRow::OnSelectorIndexChanged, {"Index"});
+}
+
+GW_DESCRIBE_CLASS(OptionRowVariantA, d) { d.Member("ShowCodedImage", &OptionRowVariantA::ShowCodedImage); }
+
+GW_DESCRIBE_CLASS(OptionRowVariantB, d) {
+  d.Member("PipCount", &OptionRowVariantB::PipCount).Member("VariantCount", &OptionRowVariantB::VariantCount);
+  d.Function("OnPipChanged", &OptionRowVariantB::OnPipChanged, {"Index", "Lit"});
+}
