@@ -119,7 +119,8 @@ const std::vector<DefaultRow>& Rows() {
       // Classes: the class's default object.
       {"PopupWidget", "FontSize", 28, nullptr},
       {"ListPopupWidget", "SelectedIndex", -1, nullptr},
-      {"OptionRowVariantB", "Width", 700.0, nullptr},
+      {"OptionRowVariantB", "ValueRowContentWidth", 700.0, nullptr},
+      {"OptionRowVariantB", "PipCount", 3, nullptr},
       {"CounterFractionItem", "Count", 3, nullptr},
       {"TripleTargetEffect", "BaseValue", 1000, PLAIN_OBJECT(TripleTargetEffect, v.BaseValue)},
       {"TripleTargetEffect", "ValueFactor", 1.2f, PLAIN_OBJECT(TripleTargetEffect, v.ValueFactor)},
