@@ -7,6 +7,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LevelTravel.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/VariantRecord.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr char16_t kRunFinishedText[] = u"Player run is finished";        // 22 characters
 constexpr char16_t kListenerCountText[] = u"Run-finished listeners now: ";  // followed by the count
 constexpr char16_t kResultShownText[] = u"Run result shown";               // 16 characters
+// The popup of a finish outside the catalogue's levels (67 characters), shown for a short time.
+constexpr char16_t kReplayPopupText[] = u"This level is not one of the catalogue's levels: it is played anew.";
+static_assert(sizeof(kReplayPopupText) / sizeof(char16_t) == 68);
+constexpr float kReplayPopupSeconds = 2.0f;
 static_assert(sizeof(kRunFinishedText) / sizeof(char16_t) == 23 && sizeof(kResultShownText) / sizeof(char16_t) == 17);
 
 int32_t CountLiveBindings(const NamedBindingList& list) {
@@ -85,7 +90,10 @@ void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
   } finished{character};
   BroadcastNamedBindings(RunFinishedHandlers, &finished);
   if (!found) {
-    // Any other level is played again from its start.
+    // Any other level is played again from its start; the popup may be refused, the travel is not.
+    DynamicArray<WideText> lines;
+    lines.Add(WideText(kReplayPopupText));
+    GameScriptLibrary::ShowPopupIfAllowed(this, std::move(lines), kReplayPopupSeconds, 0, 0.0f, 0, 0);
     TravelToLevel(this, level, false, WideText(), true);
     return;
   }

@@ -27,19 +27,7 @@ std::string Quoted(const WideText& text) { return QuoteForDisplay(text.View()); 
 // Numbers and bools export as digits and words the program makes; every other kind carries text
 // that came from the file, so it is quoted and escaped the one way.
 bool ExportsOwnText(PropertyKind kind) {
-  switch (kind) {
-    case PropertyKind::Bool:
-    case PropertyKind::Byte:
-    case PropertyKind::Int8:
-    case PropertyKind::Int16:
-    case PropertyKind::UInt16:
-    case PropertyKind::Int32:
-    case PropertyKind::UInt32:
-    case PropertyKind::Int64:
-    case PropertyKind::UInt64:
-    case PropertyKind::Float: return true;
-    default: return false;
-  }
+  return kind == PropertyKind::Bool || kind == PropertyKind::Float || IsIntegerPropertyKind(kind);
 }
 
 void AppendValue(std::string& out, const PropertyDescriptor& d, const void* value);

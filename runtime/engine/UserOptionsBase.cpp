@@ -20,27 +20,11 @@ namespace {
 // its member when it is read.
 const ConfigDeclaration gUserOptionsSection(kUserOptionsFile, kUserOptionsSection, ConfigSectionKind::AnyKey);
 
-bool IsIntegerKind(PropertyKind kind) {
-  switch (kind) {
-    case PropertyKind::Byte:
-    case PropertyKind::Int8:
-    case PropertyKind::Int16:
-    case PropertyKind::UInt16:
-    case PropertyKind::Int32:
-    case PropertyKind::UInt32:
-    case PropertyKind::Int64:
-    case PropertyKind::UInt64:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The members that are kept: single values of a kind with a plain text form.
 bool IsStoredMember(const PropertyDescriptor& member) {
   if (member.elementCount != 1) return false;
   const PropertyKind kind = member.Kind();
-  return kind == PropertyKind::Bool || kind == PropertyKind::Float || kind == PropertyKind::Text || IsIntegerKind(kind);
+  return kind == PropertyKind::Bool || kind == PropertyKind::Float || kind == PropertyKind::Text || IsIntegerPropertyKind(kind);
 }
 
 std::u16string MemberText(const PropertyDescriptor& member, const void* value) {

@@ -7,3 +7,8 @@ enum class PropertyKind : uint8_t {
   Enum, Name, Text, DisplayText, Array, Map, Struct,
   ObjectRef, ClassRef, LazyObjectRef, LazyClassRef, Delegate, MulticastEvent,
 };
+
+// The whole-number kinds, Byte to UInt64.
+constexpr bool IsIntegerPropertyKind(PropertyKind kind) {
+  return kind >= PropertyKind::Byte && kind <= PropertyKind::UInt64;
+}

@@ -31,6 +31,7 @@
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/WorldQueries.h"
 #include "runtime/object/Objects.h"
+#include "tests/support/LogCapture.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/assets/DataClassLoader.h"
@@ -472,7 +473,11 @@ TEST_F(LocalPlayerControlTest, AFinishedRunSpendsTheTrackItemOnACatalogueLevelAn
   world.session->SetOption13(1);
   const NameValue level(GetCurrentLevelName(control, true));
 
-  control->HandleCharacterFinished(runner);  // not a catalogue level: played again, nothing spent
+  {
+    LogCapture log;
+    control->HandleCharacterFinished(runner);  // not a catalogue level: a popup, played again, nothing spent
+    EXPECT_EQ(log.Count(LogVerbosity::Display, "popup: This level is not one of the catalogue's levels"), 1);
+  }
   EXPECT_EQ(world.hub->LastTravelTarget, level);
   EXPECT_EQ(track.ItemArrays[0][0].Number, 3);
   EXPECT_EQ(listener->calls, std::vector<std::string>{"OnObject:Runner"});
