@@ -326,6 +326,8 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .Member("ChosenHandlers", &OptionRow::ChosenHandlers)
       .Member("OptionChangedHandlers", &OptionRow::OptionChangedHandlers)
       .Member("ListIndex", &OptionRow::ListIndex)
+      .ClassMember<GameWidgetBase>("ScreenClassToOpen", &OptionRow::ScreenClassToOpen)
+      .ClassMember<GameWidgetBase>("MenuClassToOpen", &OptionRow::MenuClassToOpen)
       .Member("Selected", &OptionRow::Selected)
       .Member("Engaged", &OptionRow::Engaged);
   d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent);

@@ -14,6 +14,7 @@
 #include "runtime/reflect/DisplayText.h"
 
 class CodedImageWidget;
+struct ClassRecord;
 class IndexedWidget;
 class OptionSelector;
 class TextWidget;
@@ -127,6 +128,9 @@ class OptionRow : public GameWidgetBase {
   WeakObjectRef HoverCue;
   NamedBindingList OptionChangedHandlers;
   int32_t ListIndex = -1;
+  // What navigation follows from this entry: the screen class it opens and the menu class it opens.
+  ClassRecord* ScreenClassToOpen = nullptr;
+  ClassRecord* MenuClassToOpen = nullptr;
   bool RowOptionFlag = true;
   bool Selected = false;
   bool Engaged = false;

@@ -143,6 +143,9 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // The screen of exactly that class among the open screens, else a new one in the owner's world
   // (null without a ScreenBase class). rootMenu is where a parent link would be searched from.
   ScreenBase* FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu);
+  // Sets the screen's parent to the farthest screen from the root menu up whose menus hold an
+  // entry that opens the screen's class, and lists the screen among that parent's children.
+  void AdoptFromMenuEntries(ScreenBase* screen, ScreenBase* rootMenu);
   // Shows the screen of the class, keeping the history (back when it is the top with an entry
   // below); null and no change without a screen.
   ScreenBase* NavigateTo(ClassRecord* screenClass);

@@ -5,6 +5,8 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameWidgetBase.h"
+#include "game/framework/GameWidgetBaseTwo.h"
+#include "game/framework/OptionRow.h"
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/ListPopupWidget.h"
@@ -31,6 +33,17 @@ constexpr int32_t kPauseMenuZOrder = 10;
 
 bool IsExactly(const ObjectBase* object, const ClassRecord* cls) { return object && object->GetClass() == cls; }
 
+// Takes a screen off the screen and marks it hidden, so that shown and visible agree: a screen
+// met again (the named menu is kept and reused) is then shown again by navigation.
+void TakeOffScreen(Widget* screen) {
+  screen->RemoveWidgetFromParent();
+  screen->SetVisibility(WidgetVisibility_Collapsed);
+}
+
+// A screen's menu as its list holds it, when still usable.
+GameWidgetBase* LiveMenu(GameWidgetBase* menu) { return LiveWidget(menu); }
+GameWidgetBase* LiveMenu(const WeakObjectPtr<GameWidgetBase>& menu) { return menu.Get(); }
+
 }  // namespace
 
 ClassRecord* ScreenManager::FindMenuClass(NameValue name) const {
@@ -39,12 +52,42 @@ ClassRecord* ScreenManager::FindMenuClass(NameValue name) const {
 }
 
 ScreenBase* ScreenManager::FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu) {
-  (void)rootMenu;  // the parent link comes from the menus' entries, which name no screen classes yet
   if (!ClassIfDerived(screenClass, ScreenBase::StaticClass())) return nullptr;
+  ScreenBase* screen = nullptr;
   for (ScreenBase* open : OpenScreens)
-    if (LiveWidget(open) && IsExactly(open, screenClass)) return open;
+    if (LiveWidget(open) && IsExactly(open, screenClass)) {
+      screen = open;
+      break;
+    }
   // A new screen appends itself to OpenScreens when it is initialised.
-  return CastObject<ScreenBase>(MakeWidgetInOwnersWorld(screenClass));
+  if (!screen) screen = CastObject<ScreenBase>(MakeWidgetInOwnersWorld(screenClass));
+  if (screen && !LiveWidget(screen->ParentWidget) && rootMenu) AdoptFromMenuEntries(screen, rootMenu);
+  return screen;
+}
+
+void ScreenManager::AdoptFromMenuEntries(ScreenBase* screen, ScreenBase* rootMenu) {
+  ClassRecord* const screenClass = screen->GetClass();
+  // Visited screens end the climb: a parent chain that loops must not hang navigation.
+  DynamicArray<ScreenBase*> visited;
+  for (ScreenBase* scanned = rootMenu; scanned && visited.Find(scanned) < 0;
+       scanned = CastObject<ScreenBase>(LiveWidget(scanned->ParentWidget))) {
+    visited.Add(scanned);
+    if (scanned == screen) continue;  // a screen is never its own parent
+    for (const auto& held : scanned->Menus) {
+      auto* menu = CastObject<GameWidgetBaseTwo>(LiveMenu(held));
+      if (!menu) continue;
+      for (const WeakObjectPtr<OptionRow>& entry : menu->Entries) {
+        OptionRow* row = entry.Get();
+        if (!row || ClassIfDerived(row->ScreenClassToOpen, ScreenBase::StaticClass()) != screenClass) continue;
+        // The farthest ancestor that leads to the class ends as the parent.
+        screen->ParentWidget = scanned;
+        bool listed = false;
+        for (const WeakObjectPtr<GameWidgetBase>& child : scanned->ChildWidgets) listed = listed || child.Get() == screen;
+        if (!listed) scanned->ChildWidgets.Add(screen);
+        break;  // on with the next menu
+      }
+    }
+  }
 }
 
 ScreenBase* ScreenManager::NavigateTo(ClassRecord* screenClass) {
@@ -146,7 +189,7 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
 void ScreenManager::CloseAllScreens() {
   const DynamicArray<ScreenBase*> screens = OpenScreens;
   for (ScreenBase* screen : screens)
-    if (ScreenBase* live = LiveWidget(screen)) live->RemoveWidgetFromParent();
+    if (ScreenBase* live = LiveWidget(screen)) TakeOffScreen(live);
   RemoveExtraWidget();
   OpenScreens.Empty();
   OpenMenu = RootMenu = PreviousScreen = nullptr;
@@ -166,7 +209,7 @@ bool ScreenManager::CloseScreenOfClass(ClassRecord* screenClass) {
     if (IsExactly(live, screenClass)) found = live;
   }
   if (!found) return false;
-  found->RemoveWidgetFromParent();
+  TakeOffScreen(found);
   for (int32_t i = OpenScreens.Num() - 1; i >= 0; --i)
     if (OpenScreens[i] == found) OpenScreens.RemoveAt(i);
   return true;
@@ -206,7 +249,12 @@ ScreenBase* ScreenManager::SetNamedMenuOpen(bool open, bool flag) {
     }
   }
   static const NameValue name(NamedMenuName);
-  NamedScreen = CastObject<NamedMenuScreen>(NavigateTo(FindMenuClass(name)));
+  // The named menu, once made, is reused: it joins the open screens again when a close took it
+  // out of them, so the navigation finds it instead of making another one.
+  ClassRecord* namedClass = FindMenuClass(name);
+  if (ScreenBase* named = LiveWidget(NamedScreen); named && IsExactly(named, namedClass) && OpenScreens.Find(named) < 0)
+    OpenScreens.Add(named);
+  NamedScreen = CastObject<NamedMenuScreen>(NavigateTo(namedClass));
   SetGamePaused(HubObject(Owner), true);
   ShowPlayerOverlay();
   return NamedScreen;

@@ -37,6 +37,21 @@ TEST(NameKeyedMapTest, BucketCountsFollowTheLiveElements) {
   EXPECT_FALSE(ResizeKeyedMap(shrinking));  // already the wanted count
 }
 
+TEST(NameKeyedMapTest, AResizeTakesThePreferredCountForItsLiveElements) {
+  // {elements added, elements kept, buckets after the resize}
+  const struct {
+    int added, kept, buckets;
+  } cases[] = {{3, 3, 1}, {100, 100, 64}, {200, 100, 64}, {100, 4, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.added << " -> " << c.kept);
+    NameKeyedMap<float> map = MapOf(c.added);
+    for (int i = c.kept; i < c.added; ++i) map.Remove(NameValue(u"Meter", i + 1));
+    ResizeKeyedMap(map);
+    EXPECT_EQ(map.GetBucketCount(), c.buckets);
+    for (int i = 0; i < c.kept; ++i) EXPECT_NE(map.Find(NameValue(u"Meter", i + 1)), nullptr) << i;
+  }
+}
+
 TEST(NameKeyedMapTest, KeysWithTheSameWordSumShareAChainInSlotOrderFromTheTop) {
   NameKeyedMap<float> map = MapOf(10);  // 16 buckets
   const NameValue base(u"Meter", 0);

@@ -7,7 +7,9 @@
 
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/screens/ListPopupWidget.h"
+#include "game/framework/GameWidgetBaseTwo.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/OptionRow.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeScreenWidget.h"
@@ -110,6 +112,58 @@ TEST_F(ScreenManagerMenusTest, AChildOfTheRootMenuIsPushedAndAMiddleScreenPopsEv
   EXPECT_EQ(HistoryClasses(), (std::vector<ClassRecord*>{A, D}));
 }
 
+// A screen found through a menu entry gets the farthest screen leading to it as its parent, and
+// that parent decides whether the history is kept (parent = root menu) or cut to its bottom.
+TEST_F(ScreenManagerMenusTest, AScreenFoundThroughAMenuEntryGetsItsParent) {
+  struct Case {
+    const char* name;
+    bool rootLeadsToD;    // the root menu C holds an entry opening D
+    bool bottomLeadsToD;  // A, C's parent, holds one too
+    int32_t parentIndex;  // 0: A, 1: C, -1: none
+    std::vector<int32_t> history;
+  };
+  const Case cases[] = {
+      {"no entry opens it", false, false, -1, {0, 3}},
+      {"the root menu opens it", true, false, 1, {0, 1, 3}},
+      {"the farthest ancestor wins", true, true, 0, {0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->CloseAllScreens();
+    ScreenBase* a = Go(A);
+    ScreenBase* sc = manager->FindOrCreateScreen(C, a);
+    ASSERT_NE(sc, nullptr);
+    auto addMenuOpening = [&](ScreenBase* screen, ClassRecord* opens) {
+      auto* menu = CastObject<GameWidgetBaseTwo>(Make(GameWidgetBaseTwo::StaticClass()));
+      auto* other = CastObject<OptionRow>(Make(OptionRow::StaticClass()));
+      auto* row = CastObject<OptionRow>(Make(OptionRow::StaticClass()));
+      ASSERT_TRUE(menu && other && row);
+      other->ScreenClassToOpen = B;
+      row->ScreenClassToOpen = opens;
+      menu->Entries.Add(other);
+      menu->Entries.Add(row);
+      screen->Menus.Add(menu);
+    };
+    addMenuOpening(c.bottomLeadsToD ? a : sc, c.bottomLeadsToD ? D : nullptr);
+    if (c.rootLeadsToD) addMenuOpening(sc, D);
+    sc->ParentWidget = a;  // the climb goes from the root menu C up to A
+    Go(C);
+    ScreenBase* d = Go(D);
+    ASSERT_NE(d, nullptr);
+    ScreenBase* const screens[] = {a, sc};
+    ClassRecord* const classes[] = {A, C, nullptr, D};
+    EXPECT_EQ(d->ParentWidget, c.parentIndex < 0 ? nullptr : screens[c.parentIndex]);
+    if (c.parentIndex >= 0) {
+      bool listed = false;
+      for (const auto& child : screens[c.parentIndex]->ChildWidgets) listed = listed || child.Get() == d;
+      EXPECT_TRUE(listed) << "listed among its parent's children";
+    }
+    std::vector<ClassRecord*> expected;
+    for (int32_t i : c.history) expected.push_back(classes[i]);
+    EXPECT_EQ(HistoryClasses(), expected);
+  }
+}
+
 TEST_F(ScreenManagerMenusTest, BackFromTheTopReachesTheEntryBelowEvenOfTheSameClass) {
   ScreenBase* old = Go(A);
   // The screen is closed by its class (it stays in the history) and a new one of the class made.
@@ -177,6 +231,7 @@ TEST_F(ScreenManagerMenusTest, PauseAndNamedMenusOpenAndCloseWithThePause) {
   GameWidgetBase* pause = manager->SetPauseMenuOpen(true);
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(pause->IsOnScreen());
+  EXPECT_EQ(pause->GetScreenZOrder(), 10);
   EXPECT_TRUE(IsGamePaused(hub));
   EXPECT_EQ(manager->SetPauseMenuOpen(true), pause);
   EXPECT_EQ(manager->SetPauseMenuOpen(false), nullptr);
@@ -192,6 +247,13 @@ TEST_F(ScreenManagerMenusTest, PauseAndNamedMenusOpenAndCloseWithThePause) {
   EXPECT_EQ(manager->SetNamedMenuOpen(false, false), named);
   EXPECT_FALSE(IsGamePaused(hub));
   EXPECT_EQ(manager->RootMenu, nullptr);
+  // Off the screen is hidden too, so the kept named menu is shown again, not made anew.
+  EXPECT_FALSE(named->IsVisible());
+  EXPECT_EQ(manager->SetNamedMenuOpen(false, false), named) << "hidden: unchanged";
+  EXPECT_EQ(manager->SetNamedMenuOpen(true, false), named) << "reused";
+  EXPECT_TRUE(named->IsVisible());
+  EXPECT_EQ(manager->RootMenu, named);
+  EXPECT_EQ(manager->OpenScreens.Num(), 1);
 }
 
 TEST_F(ScreenManagerMenusTest, EveryBlockingStateStopsTheMenuKeys) {

@@ -8,6 +8,7 @@
 #include "game/screens/PromptScreenWidget.h"
 #include "game/screens/TimedOverlayWidget.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SavedNoticeWidget.h"
 #include "game/screens/SideScreenWidget.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/ui/ProgressBarWidget.h"
@@ -76,6 +77,22 @@ TEST_F(ScreenManagerScreensTest, TheShippedLoadingScreenShowsTheLoadingFraction)
   EXPECT_FLOAT_EQ(bar->GetPercent(), 1.0f);
 }
 
+TEST_F(ScreenManagerScreensTest, TheShippedSaveNoticeTakesItselfOffTheScreen) {
+  manager->ConfiguredScreenClass = LoadClassByPath(WideText(u"/Data/ui/SavedNotice.SavedNotice"), SavedNoticeWidget::StaticClass());
+  ASSERT_NE(manager->ConfiguredScreenClass, nullptr);
+  auto* first = CastObject<SavedNoticeWidget>(manager->ShowConfiguredScreen());
+  ASSERT_NE(first, nullptr);
+  Frame(1.0f);
+  auto* second = CastObject<SavedNoticeWidget>(manager->ShowConfiguredScreen());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->IsOnScreen());
+  Frame(1.0f);  // the first one's time is up
+  EXPECT_FALSE(first->IsOnScreen());
+  EXPECT_TRUE(second->IsOnScreen());
+  Frame(1.0f);
+  EXPECT_FALSE(second->IsOnScreen()) << "every save's notice goes";
+}
+
 TEST_F(ScreenManagerScreensTest, NoticeListAndStatusScreens) {
   RegisterWidgetClass(ScreenManager::NoticeScreenName, u"NoticeDataScreenWidget");
   auto* notice = CastObject<NoticeDataScreenWidget>(manager->ShowNoticeScreen(NameValue("Far")));
@@ -114,6 +131,8 @@ TEST_F(ScreenManagerScreensTest, TwoPromptsStayOnScreenAndHidingRemovesTheSecond
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
+  EXPECT_EQ(first->GetScreenZOrder(), 0);
+  EXPECT_EQ(second->GetScreenZOrder(), 0);
   EXPECT_TRUE(IsGamePaused(hub));
   EXPECT_EQ(CastObject<PromptScreenWidget>(second)->Text.GetText().View(), u"Two");
   manager->SetPromptScreenVisible(false, DisplayText(), 0);
