@@ -490,9 +490,10 @@ void GameCharacter::TickAlive(float dt) {
     }
   }
   if (InteractionActive && CanInteractNow()) {
-    // The locally controlled character acts on the run state itself; others follow the axis.
-    if (IsLocallyControlled && !IsDisabled) InteractionInput(false);
-    else RunInputHeld = ReadInputAxis(kRunAxis) >= 0.0f;
+    // Every character, the locally controlled one too, follows the run axis: sprinting and its
+    // stamina drain read RunInputHeld. (The runtime keeps no actor flag that would hand the run
+    // state to InteractionInput instead.)
+    RunInputHeld = ReadInputAxis(kRunAxis) >= 0.0f;
   } else {
     RunInputHeld = false;
   }

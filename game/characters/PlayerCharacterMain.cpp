@@ -8,6 +8,9 @@
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/library/GameScriptLibrary.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/audio/SoundAsset.h"
@@ -34,9 +37,13 @@ GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
       .Function("GetClampedCounter", &PlayerCharacterMain::GetClampedCounter)
       .Function("HasSelectedKind", &PlayerCharacterMain::HasSelectedKind, {"Kind"})
       .Function("HasPendingKind", &PlayerCharacterMain::HasPendingKind, {"Kind"})
+      .Function("CommitPendingKinds", &PlayerCharacterMain::CommitPendingKinds)
+      .Function("KindOfObject", &PlayerCharacterMain::KindOfObject, {"Object"})
       .Function("SetChargeMode", &PlayerCharacterMain::SetChargeMode, {"Mode"})
       .Function("GetChargeLevel", &PlayerCharacterMain::GetChargeLevel);
   d.Event(PlayerCharacterMain::ChargeModeChanged);
+  d.Event(PlayerCharacterMain::DisabledModeQuery);
+  d.Event(PlayerCharacterMain::DisabledMoveRequested);
 }
 
 PlayerCharacterMain::PlayerCharacterMain() {
@@ -83,6 +90,47 @@ DynamicArray<uint8_t> PlayerCharacterMain::GetSelectedKindList() const {
   return list;
 }
 
+NameValue PlayerCharacterMain::PendingKindName(int32_t kind) {
+  static const NameValue names[5] = {NameValue("MainPart0"), NameValue("MainPart1"), NameValue("MainPart2"),
+                                     NameValue("MainPart3"), NameValue("MainPart4")};
+  return kind >= 0 && kind < 5 ? names[kind] : NameValue();
+}
+
+void PlayerCharacterMain::CommitPendingKinds() {
+  // One line for each kind recorded now, under one header line.
+  static const char16_t* const kLines[5] = {u"Found the first part", u"The second part is found",
+                                            u"A third part was found.", u"A fourth part is found",
+                                            u"Found the last one"};
+  GameStateManager* manager = GetGameStateManager(this);
+  GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  if (!data) return;
+  DynamicArray<WideText> lines;
+  for (int32_t kind = 0; kind < 5; ++kind) {
+    const uint32_t bit = 1u << kind;
+    if (!(PendingKinds & bit) || HasTrackName(data->TrackProgress, PendingKindName(kind))) continue;
+    lines.Add(WideText(kLines[kind]));
+    AddTrackName(data->TrackProgress, PendingKindName(kind));
+    PendingKinds &= ~bit;
+  }
+  if (lines.Num() == 0) return;
+  lines.Insert(0, WideText(u"Recorded in your save:"));
+  GameScriptLibrary::ShowPopupIfAllowed(this, std::move(lines), MainPlayerTuning::CommitPopupSeconds, 0, 0.0f, 0, 0);
+  manager->RequestSave();
+}
+
+uint8_t PlayerCharacterMain::KindOfObject(const ObjectBase* object) const {
+  if (!object) return 11;
+  const std::u16string name = object->GetName().ToString();
+  const std::u16string_view separator(MainPlayerTuning::KindNameSeparator);
+  for (const KindNameEntry& entry : KindNames) {
+    // The part after the separator; the whole text when it has none.
+    std::u16string_view text(entry.Text.Data() ? entry.Text.Data() : u"");
+    if (const size_t at = text.find(separator); at != std::u16string_view::npos) text = text.substr(at + separator.size());
+    if (CompareWideTextNoCase(std::u16string(text).c_str(), name.c_str()) == 0) return entry.Kind;
+  }
+  return 11;
+}
+
 void PlayerCharacterMain::AddClampedCounter(int32_t delta) {
   ClampedCounter = std::clamp(ClampedCounter + delta, 0, 3);
 }
@@ -107,6 +155,13 @@ bool PlayerCharacterMain::TryAction(uint8_t kind) {
   if (kind == 1) return true;
   if (kind != 2) return false;
   return ClampedCounter > 0;
+}
+
+void PlayerCharacterMain::TryClimbOrJump() {
+  PlayerCharacterBase::TryClimbOrJump();
+  if (!IsDisabled || !DisabledModeQuery.Raise(this)) return;
+  StopCurrentAction();
+  DisabledMoveRequested.Raise(this, true);
 }
 
 float PlayerCharacterMain::GetChargeLevel() const {
@@ -194,6 +249,7 @@ void PlayerCharacterMain::OnControllerAssigned(Controller* controller) {
   if (!IsLocalPlayerControl(controller)) return;
   HasBeenMet = true;
   StartsInactive = false;
+  CommitPendingKinds();
   if (!WorldRulesIsRunRules(this) || !GetWorld()) return;
   GetWorld()->ForEachActor([this](Actor* actor) {
     if (auto* alt = CastObject<PlayerCharacterAlt>(actor); alt && alt->IsAlive()) alt->IsTargetable = IsDisabled;

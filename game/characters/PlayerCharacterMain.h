@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
+#include "core/WideText.h"
 #include "game/characters/KeyedWeightTable.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/WeakObjectPtr.h"
@@ -31,6 +32,12 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   // Bits 0 to 10: the kinds chosen at the start of play.
   uint32_t SelectedKinds = 0;
   KeyedWeightTable KindWeights;
+  // Filled by script: an object whose name matches an entry's text is of the entry's kind.
+  struct KindNameEntry {
+    uint8_t Kind = 0;
+    WideText Text;
+  };
+  DynamicArray<KindNameEntry> KindNames;
   // The actor the character currently uses (set by that actor); the AI leaves it alone then.
   WeakObjectPtr<Actor> UsedActor;
   // Set and read by script; the AI leaves the character alone while it is set.
@@ -55,6 +62,13 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   // Any byte: bit 31 and above read false.
   bool HasSelectedKind(uint8_t n) const { return HasKindBit(SelectedKinds, n); }
   bool HasPendingKind(uint8_t n) const { return HasKindBit(PendingKinds, n); }
+  // The pending kinds not yet listed in the save data's progress record are listed there, shown
+  // in one popup and saved; their bits clear. A kind listed before stays pending.
+  void CommitPendingKinds();
+  // The kind of the first KindNames entry whose name part equals the object's name (any case);
+  // 11 for none.
+  uint8_t KindOfObject(const ObjectBase* object) const;
+  static NameValue PendingKindName(int32_t kind);
 
   // --- Counter
   void AddClampedCounter(int32_t delta);
@@ -66,6 +80,11 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   // kind 2 refreshes the counter first). Otherwise nothing is granted: the held-object use that
   // kind 2 would start needs a held object, which no holder of this program gives the character.
   bool TryAction(uint8_t kind);
+  // --- Disabled moves: script answers whether a disabled character's jump is its own move.
+  static inline const ScriptEvent<bool()> DisabledModeQuery{"DisabledModeQuery"};
+  static inline const ScriptEvent<void(bool)> DisabledMoveRequested{"DisabledMoveRequested", {"Jumped"}};
+  // The climb or jump, then a disabled character's own move when script asks for it.
+  void TryClimbOrJump() override;
 
   // --- Charge meter
   void SetChargeMode(uint8_t mode);
@@ -102,4 +121,6 @@ constexpr float ChargeFactorRun = 0.5f;      // cC: the fill time factor while t
 constexpr float ChargeFillTime = 10.0f;      // cD: seconds to fill the meter at factor 1
 constexpr float ChargeHeldLevel = 0.95f;     // cE: the level a full meter falls back to when spared
 constexpr float ChargeFallRate = 0.25f;      // cF: meter level per second while falling
+constexpr float CommitPopupSeconds = 4.0f;   // how long the popup of newly recorded kinds shows
+constexpr char16_t KindNameSeparator[] = u" :: ";  // a KindNames text is "label :: object name"
 }  // namespace MainPlayerTuning

@@ -9,6 +9,8 @@
 #include "game/central/RunRules.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterAlt.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -204,4 +206,41 @@ TEST_F(PlayerCharacterMainTest, ThePlayersControlWakesTheCharacterAndInARunLevel
   EXPECT_TRUE(c->HasBeenMet);
   EXPECT_FALSE(c->StartsInactive);
   EXPECT_TRUE(alt->IsTargetable) << "the disabled main player's Alt characters may be targeted";
+}
+
+TEST(PlayerCharacterMainKinds, KindOfObjectMatchesTheNamePartWithoutCaseFirstEntryFirst) {
+  PlayerCharacterMain& c = *CreateObject<PlayerCharacterMain>();
+  c.KindNames.Add({3, WideText(u"Crates :: Crate")});
+  c.KindNames.Add({5, WideText(u"barrel")});
+  c.KindNames.Add({7, WideText(u"More :: CRATE")});
+  struct Case {
+    const char* name;
+    uint8_t kind;
+  };
+  for (const Case& test : {Case{"crate", 3}, Case{"Barrel", 5}, Case{"Crates", 11}, Case{"Crate :: x", 11}}) {
+    ObjectBase* object = CreateObject<ObjectBase>(nullptr, NameValue(test.name));
+    EXPECT_EQ(c.KindOfObject(object), test.kind) << test.name;
+  }
+  EXPECT_EQ(c.KindOfObject(nullptr), 11);
+}
+
+TEST_F(PlayerCharacterMainTest, ThePlayersControlCommitsOnlyThePendingKindsNotYetRecorded) {
+  ASSERT_NE(control, nullptr);
+  GameStateManager* manager = GetGameStateManager(hubWorld.hub);
+  ASSERT_NE(manager, nullptr);
+  TwoTrackProgressRecord& progress = manager->GetSaveData()->TrackProgress;
+  AddTrackName(progress, PlayerCharacterMain::PendingKindName(2));
+  auto* c = Spawn();
+  c->PendingKinds = (1u << 0) | (1u << 2) | (1u << 4);
+  ASSERT_TRUE(control->Possess(c));
+  EXPECT_EQ(c->PendingKinds, 1u << 2) << "a kind recorded before stays pending";
+  EXPECT_TRUE(HasTrackName(progress, PlayerCharacterMain::PendingKindName(0)));
+  EXPECT_TRUE(HasTrackName(progress, PlayerCharacterMain::PendingKindName(4)));
+  EXPECT_FALSE(HasTrackName(progress, PlayerCharacterMain::PendingKindName(1)));
+
+  // Nothing new: no save is asked for.
+  manager->SaveNow();
+  c->CommitPendingKinds();
+  EXPECT_FALSE(manager->IsSavePending());
+  EXPECT_EQ(c->PendingKinds, 1u << 2);
 }

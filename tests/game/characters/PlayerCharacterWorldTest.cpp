@@ -1,6 +1,7 @@
 // The player's main character in the shipped start level, driven by the keys of the shipped input
-// mappings through the local player's control: it walks, holds its breath (the held time adds up
-// in its keyed meter), turns its hold-to-activate view, and dies when its charge meter runs full.
+// mappings through the local player's control: it walks, sprints until its stamina is out, holds
+// its breath (the held time adds up in its keyed meter), turns its hold-to-activate view, and dies
+// when its charge meter runs full.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +52,32 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   key("W", false);
   test.Tick(dt, 10);
   EXPECT_GT((c->GetLocation() - start).Length(), 100.0f) << "the character walked";
+
+  // Sprint (forward with the run key down): the stamina drains at 0.5 per second; once it is out
+  // the sprint ends although the keys stay down, and the stamina comes back afterwards.
+  const float full = c->Stamina;
+  ASSERT_NEAR(full, 6.66f, 1e-4f);
+  key("LeftShift", true);
+  key("W", true);
+  test.Tick(dt, 10);  // up to speed
+  const float sprinting = c->Stamina;
+  EXPECT_TRUE(c->RunInputHeld);
+  test.Tick(dt, 20);
+  EXPECT_NEAR(sprinting - c->Stamina, 0.5f, 0.05f) << "one second of sprinting";
+  key("W", false);
+  key("S", true);  // back the way it came, until the stamina is out
+  c->Stamina = 0.3f;
+  for (int frame = 0; frame < 40 && c->Stamina > 0.0f; ++frame) test.Tick(dt);
+  EXPECT_LE(c->Stamina, 0.0f);
+  test.Tick(dt, 2);
+  EXPECT_FALSE(c->RunInputHeld) << "no sprint without stamina";
+  EXPECT_FALSE(c->InteractionActive);
+  test.Tick(dt, 20);
+  EXPECT_GT(c->Stamina, 0.3f) << "regained while the keys stay down";
+  key("S", false);
+  key("LeftShift", false);
+  test.Tick(dt, 10);
+  c->Stamina = full;
 
   // Hold the breath for about two seconds, then let go: the held time is added to the meter.
   KeyedMeterStore* meters = GetHubMeterStore(game.hub);
