@@ -20,6 +20,7 @@ NameValue OverlapHandlerActor::GroundTag() { return NameValue("MarkedGround"); }
 
 void OverlapHandlerActor::OnStartPlay() {
   Super::OnStartPlay();
+  Mover.ResolveStartWaypoint(*this);
   AddWeakMember(RootShape->onBeginOverlap, this, &OverlapHandlerActor::OnOverlapBegin);
 }
 

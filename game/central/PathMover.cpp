@@ -15,10 +15,30 @@ WaypointActor::WaypointActor() {
   AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("Point")));
 }
 
-GW_DESCRIBE_CLASS(WaypointActor, d) { (void)d; }
+void WaypointActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!NextWaypoint && !NextWaypointName.IsNone()) NextWaypoint = FindWaypointByName(*this, NextWaypointName);
+}
+
+WaypointActor* FindWaypointByName(const Actor& context, NameValue name) {
+  World* world = context.GetWorld();
+  if (!world || name.IsNone()) return nullptr;
+  WaypointActor* found = nullptr;
+  world->ForEachActor([&](Actor* actor) {
+    if (!found && actor->GetName() == name) found = CastObject<WaypointActor>(actor);
+  });
+  return found;
+}
+
+void PathMover::ResolveStartWaypoint(const Actor& self) {
+  if (!CurrentWaypoint && !StartWaypointName.IsNone()) CurrentWaypoint = FindWaypointByName(self, StartWaypointName);
+}
+
+GW_DESCRIBE_CLASS(WaypointActor, d) { d.Member("NextWaypointName", &WaypointActor::NextWaypointName); }
 
 GW_DESCRIBE_STRUCT(PathMover, d) {
   d.Member("SweepMoves", &PathMover::SweepMoves)
+      .Member("StartWaypointName", &PathMover::StartWaypointName)
       .Member("TurnRate", &PathMover::TurnRate)
       .Member("MoveSpeed", &PathMover::MoveSpeed)
       .Member("ArrivalRadius", &PathMover::ArrivalRadius)

@@ -20,6 +20,7 @@ struct PathMover {
   WeakObjectPtr<WaypointActor> CurrentWaypoint;
   WeakObjectPtr<Actor> ChaseTarget;
   WeakObjectPtr<ObjectBase> GroundMarkEffect;  // no traces while null
+  NameValue StartWaypointName;  // a level's way to name CurrentWaypoint (looked up at the start of play)
   float TurnRate = 0.5f;
   float MoveSpeed = 100.0f;
   float ArrivalRadius = 100.0f;
@@ -27,6 +28,9 @@ struct PathMover {
   float MarkSpacing = 100.0f;
 
   Vector3 GetVelocity() const { return Velocity; }
+
+  // CurrentWaypoint from StartWaypointName when it is unset.
+  void ResolveStartWaypoint(const Actor& self);
 
   // The waypoint steered to has been reached: strictly closer than ArrivalRadius.
   bool HasReachedWaypoint(const Actor& self) const;

@@ -13,6 +13,11 @@ SingleRootActor::SingleRootActor() {
 
 NameValue SingleRootActor::GroundTag() { return NameValue("DriftGround"); }
 
+void SingleRootActor::OnStartPlay() {
+  Super::OnStartPlay();
+  Mover.ResolveStartWaypoint(*this);
+}
+
 void SingleRootActor::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
   SteerAlongWaypoints(deltaSeconds);

@@ -20,6 +20,7 @@ class SingleRootActor : public Actor {
   static NameValue GroundTag();
 
   void Tick(float deltaSeconds) override;
+  void OnStartPlay() override;
   void SteerAlongWaypoints(float deltaSeconds);
   void DropGroundMark() { Mover.DropGroundMark(*this, GroundTag()); }
   Vector3 GetVelocity() const { return Mover.GetVelocity(); }

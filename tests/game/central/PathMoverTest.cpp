@@ -7,6 +7,7 @@
 #include "game/central/WaypointActor.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/World.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -111,6 +112,36 @@ TEST(PathMoverTest, AGroundTraceIsMadeOnlyAfterMovingMoreThanTheSpacing) {
   mover->SetLocation(Vector3(500, 0, 0));
   mover->DropGroundMark();
   EXPECT_EQ(mover->Mover.LastMarkLocation, Vector3(100.5f, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+Actor* FindActor(const World& world, const char* name) {
+  Actor* found = nullptr;
+  world.ForEachActor([&](Actor* actor) {
+    if (actor->GetName() == NameValue(name)) found = actor;
+  });
+  return found;
+}
+
+TEST(PathMoverLevelTest, TheShippedMoverYardLinksItsWaypointsAndItsMoversGoRound) {
+  TestWorld test(u"MoverYard");
+  EXPECT_TRUE(test.problems.empty()) << test.problems.front();
+  test.BeginPlay();
+  auto* north = CastObject<WaypointActor>(FindActor(test.world(), "WayNorth"));
+  auto* round = CastObject<OverlapHandlerActor>(FindActor(test.world(), "RoundMover"));
+  auto* drift = CastObject<SingleRootActor>(FindActor(test.world(), "DriftMover"));
+  ASSERT_TRUE(north && round && drift);
+  EXPECT_EQ(north->NextWaypoint.Get(), FindActor(test.world(), "WayEast"));
+  EXPECT_EQ(round->Mover.CurrentWaypoint.Get(), north);
+  EXPECT_FLOAT_EQ(round->Mover.MoveSpeed, 150.0f);
+  const Vector3 start = round->GetLocation();
+  test.Tick(0.1f, 100);
+  EXPECT_GT(Vector3::Distance(round->GetLocation(), start), 100.0f);
+  EXPECT_NE(drift->Mover.CurrentWaypoint.Get(), nullptr);
+  EXPECT_GT(drift->GetVelocity().Length(), 50.0f);
 }
 
 }  // namespace
