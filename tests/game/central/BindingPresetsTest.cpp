@@ -121,6 +121,19 @@ TEST_F(BindingPresetsTest, RebindingClearsTheKeyFromClashingNonExemptRecordsOnly
   EXPECT_EQ(book_->Lists[0].Records[1].SecondList[0].Items[0].Word1, before);
 }
 
+TEST_F(BindingPresetsTest, RebuildingMakesTheLastListTheFirstAgainAndAppliesIt) {
+  RecordBookList other;
+  other.Records.Add(Record(23, Entry(0, NameValue("L"), {}, 1)));
+  book_->Lists.Add(other);
+  book_->GetList(1);  // the last list (here list 1 itself) now holds L
+  book_->Lists.Add(book_->Lists[1]);
+  ASSERT_TRUE(BindingPresets::ApplyRecordBookEntry(*book_, 2));
+  EXPECT_EQ(ActionKeys("Jump"), (std::vector<NameValue>{NameValue("SpaceBar"), NameValue("L")}));
+  BindingPresets::RebuildRecordBook(*book_);
+  EXPECT_EQ(book_->Lists[2].Records.Num(), 3);  // list 0's records
+  EXPECT_EQ(ActionKeys("Jump"), (std::vector<NameValue>{NameValue("SpaceBar"), NameValue("J"), NameValue("GamepadFaceBottom")}));
+}
+
 TEST(BindingKeyEnumTest, KeysNameTheirEnumeratorsThroughTheRenameTables) {
   const uint8_t space = BindingPresets::KeyEnumValue(BindingKey{NameValue("SpaceBar")});
   EXPECT_NE(space, 255);
