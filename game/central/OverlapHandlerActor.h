@@ -15,6 +15,8 @@ class OverlapHandlerActor : public Actor {
   OverlapHandlerActor();
 
   PathMover Mover;
+  // Stand still while the chase target is a filtered character; the game filters no characters,
+  // so no target is skipped.
   bool SkipFilteredTargets = false;
   BoxVolume* OverlapShape = nullptr;  // owned sub-object
   BoxVolume* RootShape = nullptr;     // owned sub-object, the root
