@@ -1,6 +1,7 @@
 #include "game/central/CentralAccess.h"
 
 #include "core/WideText.h"
+#include "game/central/BindingPresets.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -162,7 +163,10 @@ void SwitchViewingComponent(LocalPlayerControl* control, bool on) {
   else effect->Deactivate();
 }
 ObjectBase* GetHubEffectObject(WorldHub* hub) { return hub ? hub->EffectObject.Get() : nullptr; }
-void ApplyHubBindingPreset(WorldHub*, int32_t) {}
+void ApplyHubBindingPreset(WorldHub* hub, int32_t index) {
+  RecordBook* book = hub ? hub->GetRecordBook() : nullptr;
+  if (book) BindingPresets::ApplyRecordBookEntry(*book, index);
+}
 
 void CloseNoticeScreen(ScreenManager* manager) {
   if (manager) manager->CloseNoticeScreen();

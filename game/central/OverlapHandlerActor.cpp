@@ -1,0 +1,53 @@
+#include "game/central/OverlapHandlerActor.h"
+
+#include "game/central/WaypointActor.h"
+#include "game/characters/PlayerCharacterBase.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/BoxVolume.h"
+
+OverlapHandlerActor::OverlapHandlerActor() {
+  primaryTick.canEverTick = true;
+  RootShape = CreateDefaultSubobject<BoxVolume>(NameValue("RootShape"));
+  AssignRootComponent(RootShape);
+  OverlapShape = CreateDefaultSubobject<BoxVolume>(NameValue("OverlapShape"));
+  OverlapShape->AttachInConstructor(RootShape);
+  AddWeakMember(OverlapShape->onBeginOverlap, this, &OverlapHandlerActor::OnSecondShapeOverlap);
+}
+
+NameValue OverlapHandlerActor::GroundTag() { return NameValue("MarkedGround"); }
+
+void OverlapHandlerActor::OnStartPlay() {
+  Super::OnStartPlay();
+  Mover.ResolveStartWaypoint(*this);
+  AddWeakMember(RootShape->onBeginOverlap, this, &OverlapHandlerActor::OnOverlapBegin);
+}
+
+void OverlapHandlerActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  SteerAlongWaypoints(deltaSeconds);
+  DropGroundMark();
+  Mover.EndFrame(*this, deltaSeconds);
+}
+
+void OverlapHandlerActor::SteerAlongWaypoints(float deltaSeconds) {
+  if (Mover.HasReachedWaypoint(*this)) {
+    WaypointActor* reached = Mover.CurrentWaypoint.Get();
+    OnWaypointReached(reached);
+    Mover.CurrentWaypoint = reached->NextWaypoint.Get();
+  }
+  Vector3 aim;
+  if (!Mover.AimPoint(aim)) return;
+  Mover.TurnAndMove(*this, aim, deltaSeconds, Vector3());
+}
+
+void OverlapHandlerActor::OnOverlapBegin(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (other) (void)PlayerCharacterBase::StaticClass();
+}
+
+void OverlapHandlerActor::OnSecondShapeOverlap(ShapeComponent*, Actor*, ShapeComponent*) {}
+
+GW_DESCRIBE_CLASS(OverlapHandlerActor, d) {
+  d.Member("Mover", &OverlapHandlerActor::Mover).Member("SkipFilteredTargets", &OverlapHandlerActor::SkipFilteredTargets);
+}
