@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/central/RunRules.h"
+#include "game/characters/GameCharacter.h"
 #include "game/library/BaseForCounterPartActor.h"
 #include "game/library/CounterActorBase.h"
+#include "game/library/PartsActorC.h"
 #include "game/library/TimedPartActor.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/BoxVolume.h"
@@ -275,6 +277,13 @@ TEST(CounterYard, TheShippedYardsSpawnersAndPiecesWorkFromTheirData) {
   const bool a = Named(test.world(), "PieceA") != nullptr;
   const bool b = Named(test.world(), "PieceB") != nullptr;
   EXPECT_NE(a, b) << "the facing pair merged into one";
+  auto* zone = CastObject<PartsActorC>(Named(test.world(), "DamageZone"));
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->AcceptAll, 1);
+  WeakObjectPtr<GameCharacter> creature(CastObject<GameCharacter>(Named(test.world(), "ZoneCreature")));
+  ASSERT_TRUE(creature);
+  test.Tick(0.1f, 300);
+  EXPECT_TRUE(!creature || creature->Health < creature->MaxHealth) << "the zone hits the creature standing in it";
 }
 
 }  // namespace
