@@ -49,9 +49,7 @@ Actor* CounterActorBase::MakeActorOfClass(ClassRecord* cls, SpawnCollisionHandli
   if (!world || !cls || !ClassDerivesFrom(cls, Actor::StaticClass())) return nullptr;
   ActorSpawnParameters params;
   params.collisionHandling = mode;
-  Actor* made = world->CreateActorAt(cls, GetLocation(), GetRotation(), params);
-  if (made) ++SpawnsMade;
-  return made;
+  return world->CreateActorAt(cls, GetLocation(), GetRotation(), params);
 }
 
 void CounterActorBase::PickRandomListEntries(DynamicArray<Actor*>& out, CounterSpawnDefinition& definition) {
