@@ -414,6 +414,7 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
 // below.
 bool IsPlayerCharacterAltObject(const ObjectBase* object);
 bool IsGameCharacterDead(const ObjectBase* object);
+bool IsGameCharacterObject(const ObjectBase* object);
 // The control's handlers told of each character it takes (fired with the character).
 NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);
 

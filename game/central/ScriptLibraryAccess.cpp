@@ -181,6 +181,8 @@ bool IsPlayerCharacterAltObject(const ObjectBase* object) {
   return ClassChainTest(object, PlayerCharacterAlt::StaticClass());
 }
 
+bool IsGameCharacterObject(const ObjectBase* object) { return ClassChainTest(object, GameCharacter::StaticClass()); }
+
 bool IsGameCharacterDead(const ObjectBase* object) {
   const auto* character = CastObject<GameCharacter>(object);
   return character && character->Health <= 0.0f;

@@ -13,6 +13,7 @@
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/library/CounterActorBase.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -282,8 +283,10 @@ void CharacterAiController::CheckFellOutOfWorld() {
   const Vector3 end = start - Vector3::Up() * DropDepth;
   HitResult hit;
   if (scene->LineTraceSingle(hit, start, end, CollisionChannel_Visibility, AiQueryParams(this, creature))) return;
+  // The recovery spots are the spawners carrying the tag.
   std::vector<Actor*> spots;
-  CollectWorldActorsWithTag(this, FallRecoveryTag(), spots);
+  CollectWorldActorsOfClass(this, CounterActorBase::StaticClass(), spots);
+  std::erase_if(spots, [](const Actor* spot) { return !spot->HasTag(FallRecoveryTag()); });
   if (spots.empty()) return;
   const int32_t n = static_cast<int32_t>(spots.size());
   const int32_t index = std::min(n - 1, static_cast<int32_t>(static_cast<float>(n) * RandomFraction()));

@@ -13,6 +13,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/library/CounterActorBase.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
@@ -345,7 +346,10 @@ TEST_F(CharacterAiControllerTest, PatrolVisitsTheNearestPointFirstAndStopsWhenIt
 }
 
 TEST_F(CharacterAiControllerTest, ACreatureThatFellOutOfTheWorldIsPutOnAMarkedSpot) {
-  Actor* spot = test.SpawnAt<TestBoxActor>({-500, 300, 200});
+  // A plain actor with the tag is no spot; only a spawner with it is.
+  test.SpawnAt<TestBoxActor>({800, 800, 200})->tags.Add(CharacterAiController::FallRecoveryTag());
+  test.SpawnAt<CounterActorBase>({700, -700, 200});
+  Actor* spot = test.SpawnAt<CounterActorBase>({-500, 300, 200});
   spot->tags.Add(CharacterAiController::FallRecoveryTag());
   controller->CheckFellOutOfWorld();
   EXPECT_LT(Horizontal(creature->GetLocation(), Vector3()), 5.0f) << "ground below: it stays";
