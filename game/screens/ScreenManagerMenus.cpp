@@ -162,7 +162,7 @@ bool ScreenManager::CloseScreenOfClass(ClassRecord* screenClass) {
   for (ScreenBase* screen : OpenScreens) {
     ScreenBase* live = LiveWidget(screen);
     if (!live) continue;
-    if (IsExactly(LiveWidget(live->ParentWidget), screenClass)) live->ParentWidget = nullptr;
+    if (IsExactly(LiveWidget(live->ParentWidget.Get()), screenClass)) live->ParentWidget = nullptr;
     if (IsExactly(live, screenClass)) found = live;
   }
   if (!found) return false;

@@ -6,4 +6,5 @@ enum class PropertyKind : uint8_t {
   Bool, Byte, Int8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Float,
   Enum, Name, Text, DisplayText, Array, Map, Struct,
   ObjectRef, ClassRef, LazyObjectRef, LazyClassRef, Delegate, MulticastEvent,
+  WeakObjectRef,
 };
