@@ -103,7 +103,7 @@ bool ScreenManager::IsOwnerInMenuMode() const {
 
 GameWidgetBase* ScreenManager::GetRootMenuActiveScreen() const {
   const ScreenBase* root = LiveWidget(RootMenu);
-  return root ? LiveWidget(root->ActiveChild) : nullptr;
+  return root ? root->ActiveChild.Get() : nullptr;
 }
 
 void ScreenManager::SetRootMenuActiveScreen(GameWidgetBase* screen) {

@@ -89,12 +89,12 @@ ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
   ClassRecord* screenClass = screen->GetClass();
   BroadcastNamedBindings(OnNavigated, &screenClass);
   if (fixedView) return screen;
-  if (GameWidgetBase* current = LiveWidget(screen->CurrentMenu)) {
+  if (GameWidgetBase* current = screen->CurrentMenu.Get()) {
     FocusClassList.Empty();
     FocusClassList.Add(current->GetClass());
     ScreenBase* open = LiveWidget(OpenMenu);
     if (screen != open && PreviousScreen && PreviousScreen != open && open) {
-      GameWidgetBase* menu = LiveWidget(open->CurrentMenu) ? open->CurrentMenu : LiveWidget(open->PreviousMenu);
+      GameWidgetBase* menu = open->CurrentMenu ? open->CurrentMenu.Get() : open->PreviousMenu.Get();
       ClassRecord* cls = menu ? menu->GetClass() : nullptr;
       if (FocusClassList.Find(cls) < 0) FocusClassList.Add(cls);
     }
