@@ -21,6 +21,7 @@
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/DisplayText.h"
 #include "runtime/world/TimerHandle.h"
 
@@ -246,7 +247,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   ScreenBase* RootMenu = nullptr;
   ScreenBase* PreviousScreen = nullptr;
   DynamicArray<ObjectBase*> FlightWaypoints;
-  GameWidgetBase* SpareRowRef = nullptr;
+  WeakObjectPtr<GameWidgetBase> SpareRowRef;
   int32_t SideScreenValue = 0;
   uint8_t PopupPaused = 0;
   GameWidgetBase* CurrentWidget = nullptr;
@@ -266,7 +267,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   DynamicArray<ClassRecord*> FocusClassList;
   NamedBindingList ScriptEventA;
   NamedBindingList ScriptEventB;
-  Actor* SelectedTrackedEntry = nullptr;
+  WeakObjectPtr<Actor> SelectedTrackedEntry;
   DynamicArray<ScreenBase*> OpenScreens;
   DynamicArray<ScreenBase*> History;
   ScreenContinuation Continuation;

@@ -91,10 +91,13 @@ void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   auto clear = [object](auto*& member) {
     if (static_cast<const ObjectBase*>(member) == object) member = nullptr;
   };
+  auto clearWeak = [object](auto& member) {
+    if (static_cast<const ObjectBase*>(member.GetEvenIfDestroying()) == object) member = nullptr;
+  };
   clear(OpenMenu);
   clear(RootMenu);
   clear(PreviousScreen);
-  clear(SpareRowRef);
+  clearWeak(SpareRowRef);
   clear(CurrentWidget);
   clear(SideScreen);
   clear(NoticeScreen);
@@ -106,7 +109,7 @@ void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   clear(ListPopup);
   clear(MenuOverlay);
   clear(OwnerFont);
-  clear(SelectedTrackedEntry);
+  clearWeak(SelectedTrackedEntry);
   clear(ViewObject);
   clear(StatusScreen);
   clear(PauseMenu);
