@@ -254,12 +254,12 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   GameWidgetBase* SideScreen = nullptr;
   GameWidgetBase* NoticeScreen = nullptr;
   ScreenBase* NamedScreen = nullptr;
-  GameWidgetBase* TimedOverlay = nullptr;
+  WeakObjectPtr<GameWidgetBase> TimedOverlay;
   GameWidgetBase* PromptScreen = nullptr;
-  Widget* Backdrop = nullptr;
+  WeakObjectPtr<Widget> Backdrop;
   MessageMenu* MessageScreen = nullptr;
   GameWidgetBase* ListPopup = nullptr;
-  GameWidgetBase* MenuOverlay = nullptr;
+  WeakObjectPtr<GameWidgetBase> MenuOverlay;
   ObjectBase* OwnerFont = nullptr;
   NamedBindingList OnNavigated;
   NamedBindingList OnTrackedEntrySelected;

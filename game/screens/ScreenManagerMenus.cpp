@@ -151,7 +151,7 @@ void ScreenManager::CloseAllScreens() {
   OpenScreens.Empty();
   OpenMenu = RootMenu = PreviousScreen = nullptr;
   History.Empty();
-  if (GameWidgetBase* overlay = LiveWidget(MenuOverlay)) overlay->RemoveWidgetFromParent();
+  if (GameWidgetBase* overlay = MenuOverlay.Get()) overlay->RemoveWidgetFromParent();
   MenuOverlay = nullptr;
   PopupPaused = 0;
 }

@@ -102,12 +102,12 @@ void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   clear(SideScreen);
   clear(NoticeScreen);
   clear(NamedScreen);
-  clear(TimedOverlay);
+  clearWeak(TimedOverlay);
   clear(PromptScreen);
-  clear(Backdrop);
+  clearWeak(Backdrop);
   clear(MessageScreen);
   clear(ListPopup);
-  clear(MenuOverlay);
+  clearWeak(MenuOverlay);
   clear(OwnerFont);
   clearWeak(SelectedTrackedEntry);
   clear(ViewObject);
@@ -191,7 +191,7 @@ void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, i
 }
 
 void ScreenManager::ShowTimedOverlay(float time) {
-  if (auto* overlay = CastObject<TimedOverlayWidget>(LiveWidget(TimedOverlay))) {
+  if (auto* overlay = CastObject<TimedOverlayWidget>(TimedOverlay.Get())) {
     overlay->SetOverlayProgress(time);
     return;
   }
@@ -199,7 +199,7 @@ void ScreenManager::ShowTimedOverlay(float time) {
 }
 
 void ScreenManager::SetTimedOverlayVisible(bool show, float time) {
-  if (GameWidgetBase* old = LiveWidget(TimedOverlay)) old->RemoveWidgetFromParent();
+  if (GameWidgetBase* old = TimedOverlay.Get()) old->RemoveWidgetFromParent();
   TimedOverlay = nullptr;
   if (!show) return;
   auto* overlay = CastObject<TimedOverlayWidget>(MakeWidgetForFirstPlayer(ClassIfDerived(TimedOverlayClass, Widget::StaticClass())));
@@ -211,7 +211,7 @@ void ScreenManager::SetTimedOverlayVisible(bool show, float time) {
 }
 
 void ScreenManager::RecreateBackdrop(bool show) {
-  if (Widget* old = LiveWidget(Backdrop)) old->RemoveWidgetFromParent();
+  if (Widget* old = Backdrop.Get()) old->RemoveWidgetFromParent();
   Backdrop = nullptr;
   if (!show) return;
   auto* backdrop = CastObject<GameWidgetBase>(MakeWidgetForFirstPlayer(ClassIfDerived(BackdropClass, Widget::StaticClass())));
