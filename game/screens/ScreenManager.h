@@ -250,7 +250,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   WeakObjectPtr<GameWidgetBase> SpareRowRef;
   int32_t SideScreenValue = 0;
   uint8_t PopupPaused = 0;
-  GameWidgetBase* CurrentWidget = nullptr;
+  WeakObjectPtr<GameWidgetBase> CurrentWidget;
   GameWidgetBase* SideScreen = nullptr;
   GameWidgetBase* NoticeScreen = nullptr;
   ScreenBase* NamedScreen = nullptr;
@@ -288,7 +288,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   uint8_t NamedMenuFlag = 0;
   uint8_t MenuHoldFlag = 0;
   uint8_t InputBlocked = 0;
-  GameWidgetBase* StatusScreen = nullptr;
+  WeakObjectPtr<GameWidgetBase> StatusScreen;
   GameWidgetBase* PauseMenu = nullptr;
   DynamicArray<ScreenManagerPopupRecord> PopupQueue;
   GameWidgetBase* ListPanel = nullptr;

@@ -72,11 +72,11 @@ void ScreenManager::CloseListPopup() {
 
 GameWidgetBase* ScreenManager::SetStatusScreenVisible(bool visible) {
   if (!visible) {
-    if (GameWidgetBase* status = LiveWidget(StatusScreen)) status->RemoveWidgetFromParent();
+    if (GameWidgetBase* status = StatusScreen.Get()) status->RemoveWidgetFromParent();
     StatusScreen = nullptr;
     return nullptr;
   }
-  if (GameWidgetBase* status = LiveWidget(StatusScreen)) return status;
+  if (GameWidgetBase* status = StatusScreen.Get()) return status;
   static const NameValue name(StatusScreenName);
   auto* status = CastObject<AnimatedWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
   StatusScreen = status;
@@ -98,7 +98,7 @@ void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   clear(RootMenu);
   clear(PreviousScreen);
   clearWeak(SpareRowRef);
-  clear(CurrentWidget);
+  clearWeak(CurrentWidget);
   clear(SideScreen);
   clear(NoticeScreen);
   clear(NamedScreen);
@@ -111,7 +111,7 @@ void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   clear(OwnerFont);
   clearWeak(SelectedTrackedEntry);
   clear(ViewObject);
-  clear(StatusScreen);
+  clearWeak(StatusScreen);
   clear(PauseMenu);
   clear(ListPanel);
   clear(StartScreen);
