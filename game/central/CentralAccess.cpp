@@ -248,7 +248,7 @@ const Transform* GetSubLevelTransform(ObjectBase* script) {
 ObjectBase* ScreenManagerObject(ScreenManager* manager) { return manager; }
 ScreenManager* AsScreenManager(ObjectBase* object) { return CastObject<ScreenManager>(object); }
 GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager) {
-  return manager ? manager->CurrentWidget : nullptr;
+  return manager ? manager->CurrentWidget.Get() : nullptr;
 }
 void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget) {
   if (manager) manager->CurrentWidget = widget;

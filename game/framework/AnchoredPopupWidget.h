@@ -14,7 +14,7 @@ class AnchoredPopupWidget : public GameWidgetBase {
   // Beside the anchor (right edge, top), then up by whole anchor heights while the pop-up's
   // bottom lies below viewportHeight. Answers the number of steps taken.
   int32_t PlaceInViewport(float viewportHeight);
-  GameWidgetBase* GetAnchor() const { return Anchor.Get() ? Anchor.Get() : LiveWidget(ParentWidget); }
+  GameWidgetBase* GetAnchor() const { return Anchor.Get() ? Anchor.Get() : ParentWidget.Get(); }
 
   WeakObjectPtr<GameWidgetBase> Anchor;
   uint8_t LayoutPending = 0;

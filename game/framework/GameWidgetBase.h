@@ -148,7 +148,7 @@ class GameWidgetBase : public UserWidget {
   float StoredOpacity = 1.0f;
   float FadeDuration = 0.0f;
   float FadeTimeLeft = 0.0f;
-  GameWidgetBase* ParentWidget = nullptr;
+  WeakObjectPtr<GameWidgetBase> ParentWidget;
   WidgetVector2 ScreenPosition;
   WidgetVector2 CachedDesiredSize;  // the cached size GetPlacementSize falls back on
   WidgetVector2 PlacedPosition;     // the position PlaceNextToWidget gave last

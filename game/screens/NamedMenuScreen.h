@@ -32,7 +32,7 @@ class NamedMenuScreen : public ScreenBase {
   // Empties the columns and fills them again from the lists, then the screen's own show step.
   void OnShown() override;
 
-  TextWidget* TitleChild = nullptr;
+  WeakObjectPtr<TextWidget> TitleChild;
   Panel* LeftColumn = nullptr;
   Panel* RightColumn = nullptr;
   Panel* LinePanel = nullptr;

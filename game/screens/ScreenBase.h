@@ -16,8 +16,8 @@ class ScreenBase : public GameWidgetBase {
 
   WideText Title;
   uint8_t ShowsTitle = 1;
-  GameWidgetBase* ActiveChild = nullptr;
-  GameWidgetBase* PreviousMenu = nullptr;
-  GameWidgetBase* CurrentMenu = nullptr;
+  WeakObjectPtr<GameWidgetBase> ActiveChild;
+  WeakObjectPtr<GameWidgetBase> PreviousMenu;
+  WeakObjectPtr<GameWidgetBase> CurrentMenu;
   DynamicArray<GameWidgetBase*> Menus;
 };

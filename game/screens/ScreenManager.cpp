@@ -103,7 +103,7 @@ bool ScreenManager::IsOwnerInMenuMode() const {
 
 GameWidgetBase* ScreenManager::GetRootMenuActiveScreen() const {
   const ScreenBase* root = LiveWidget(RootMenu);
-  return root ? LiveWidget(root->ActiveChild) : nullptr;
+  return root ? root->ActiveChild.Get() : nullptr;
 }
 
 void ScreenManager::SetRootMenuActiveScreen(GameWidgetBase* screen) {
@@ -152,10 +152,10 @@ Widget* ScreenManager::MakeWidgetInOwnersWorld(ClassRecord* cls) const {
 }
 
 GameWidgetBase* ScreenManager::GetMenuOverlay() {
-  if (GameWidgetBase* overlay = LiveWidget(MenuOverlay)) return overlay;
+  if (GameWidgetBase* overlay = MenuOverlay.Get()) return overlay;
   static const NameValue name(MenuOverlayName);
   MenuOverlay = CastObject<MenuOverlayWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
-  return MenuOverlay;
+  return MenuOverlay.Get();
 }
 
 ClassRecord* ScreenManager::GetScreenClassByName() const {

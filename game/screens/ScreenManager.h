@@ -21,6 +21,7 @@
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/DisplayText.h"
 #include "runtime/world/TimerHandle.h"
 
@@ -249,19 +250,19 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   ScreenBase* RootMenu = nullptr;
   ScreenBase* PreviousScreen = nullptr;
   DynamicArray<ObjectBase*> FlightWaypoints;
-  GameWidgetBase* SpareRowRef = nullptr;
+  WeakObjectPtr<GameWidgetBase> SpareRowRef;
   int32_t SideScreenValue = 0;
   uint8_t PopupPaused = 0;
-  GameWidgetBase* CurrentWidget = nullptr;
+  WeakObjectPtr<GameWidgetBase> CurrentWidget;
   GameWidgetBase* SideScreen = nullptr;
   GameWidgetBase* NoticeScreen = nullptr;
   ScreenBase* NamedScreen = nullptr;
-  GameWidgetBase* TimedOverlay = nullptr;
+  WeakObjectPtr<GameWidgetBase> TimedOverlay;
   GameWidgetBase* PromptScreen = nullptr;
-  Widget* Backdrop = nullptr;
+  WeakObjectPtr<Widget> Backdrop;
   MessageMenu* MessageScreen = nullptr;
   GameWidgetBase* ListPopup = nullptr;
-  GameWidgetBase* MenuOverlay = nullptr;
+  WeakObjectPtr<GameWidgetBase> MenuOverlay;
   ObjectBase* OwnerFont = nullptr;
   NamedBindingList OnNavigated;
   NamedBindingList OnTrackedEntrySelected;
@@ -269,7 +270,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   DynamicArray<ClassRecord*> FocusClassList;
   NamedBindingList ScriptEventA;
   NamedBindingList ScriptEventB;
-  Actor* SelectedTrackedEntry = nullptr;
+  WeakObjectPtr<Actor> SelectedTrackedEntry;
   DynamicArray<ScreenBase*> OpenScreens;
   DynamicArray<ScreenBase*> History;
   ScreenContinuation Continuation;
@@ -290,7 +291,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   uint8_t NamedMenuFlag = 0;
   uint8_t MenuHoldFlag = 0;
   uint8_t InputBlocked = 0;
-  GameWidgetBase* StatusScreen = nullptr;
+  WeakObjectPtr<GameWidgetBase> StatusScreen;
   GameWidgetBase* PauseMenu = nullptr;
   DynamicArray<ScreenManagerPopupRecord> PopupQueue;
   GameWidgetBase* ListPanel = nullptr;

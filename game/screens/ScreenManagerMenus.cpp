@@ -132,12 +132,12 @@ ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
   ClassRecord* screenClass = screen->GetClass();
   BroadcastNamedBindings(OnNavigated, &screenClass);
   if (fixedView) return screen;
-  if (GameWidgetBase* current = LiveWidget(screen->CurrentMenu)) {
+  if (GameWidgetBase* current = screen->CurrentMenu.Get()) {
     FocusClassList.Empty();
     FocusClassList.Add(current->GetClass());
     ScreenBase* open = LiveWidget(OpenMenu);
     if (screen != open && PreviousScreen && PreviousScreen != open && open) {
-      GameWidgetBase* menu = LiveWidget(open->CurrentMenu) ? open->CurrentMenu : LiveWidget(open->PreviousMenu);
+      GameWidgetBase* menu = open->CurrentMenu ? open->CurrentMenu.Get() : open->PreviousMenu.Get();
       ClassRecord* cls = menu ? menu->GetClass() : nullptr;
       if (FocusClassList.Find(cls) < 0) FocusClassList.Add(cls);
     }
@@ -194,7 +194,7 @@ void ScreenManager::CloseAllScreens() {
   OpenScreens.Empty();
   OpenMenu = RootMenu = PreviousScreen = nullptr;
   History.Empty();
-  if (GameWidgetBase* overlay = LiveWidget(MenuOverlay)) overlay->RemoveWidgetFromParent();
+  if (GameWidgetBase* overlay = MenuOverlay.Get()) overlay->RemoveWidgetFromParent();
   MenuOverlay = nullptr;
   PopupPaused = 0;
 }
@@ -205,7 +205,7 @@ bool ScreenManager::CloseScreenOfClass(ClassRecord* screenClass) {
   for (ScreenBase* screen : OpenScreens) {
     ScreenBase* live = LiveWidget(screen);
     if (!live) continue;
-    if (IsExactly(LiveWidget(live->ParentWidget), screenClass)) live->ParentWidget = nullptr;
+    if (IsExactly(LiveWidget(live->ParentWidget.Get()), screenClass)) live->ParentWidget = nullptr;
     if (IsExactly(live, screenClass)) found = live;
   }
   if (!found) return false;

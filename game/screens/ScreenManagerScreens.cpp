@@ -72,11 +72,11 @@ void ScreenManager::CloseListPopup() {
 
 GameWidgetBase* ScreenManager::SetStatusScreenVisible(bool visible) {
   if (!visible) {
-    if (GameWidgetBase* status = LiveWidget(StatusScreen)) status->RemoveWidgetFromParent();
+    if (GameWidgetBase* status = StatusScreen.Get()) status->RemoveWidgetFromParent();
     StatusScreen = nullptr;
     return nullptr;
   }
-  if (GameWidgetBase* status = LiveWidget(StatusScreen)) return status;
+  if (GameWidgetBase* status = StatusScreen.Get()) return status;
   static const NameValue name(StatusScreenName);
   auto* status = CastObject<AnimatedWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
   StatusScreen = status;
@@ -91,24 +91,27 @@ void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   auto clear = [object](auto*& member) {
     if (static_cast<const ObjectBase*>(member) == object) member = nullptr;
   };
+  auto clearWeak = [object](auto& member) {
+    if (static_cast<const ObjectBase*>(member.GetEvenIfDestroying()) == object) member = nullptr;
+  };
   clear(OpenMenu);
   clear(RootMenu);
   clear(PreviousScreen);
-  clear(SpareRowRef);
-  clear(CurrentWidget);
+  clearWeak(SpareRowRef);
+  clearWeak(CurrentWidget);
   clear(SideScreen);
   clear(NoticeScreen);
   clear(NamedScreen);
-  clear(TimedOverlay);
+  clearWeak(TimedOverlay);
   clear(PromptScreen);
-  clear(Backdrop);
+  clearWeak(Backdrop);
   clear(MessageScreen);
   clear(ListPopup);
-  clear(MenuOverlay);
+  clearWeak(MenuOverlay);
   clear(OwnerFont);
-  clear(SelectedTrackedEntry);
+  clearWeak(SelectedTrackedEntry);
   clear(ViewObject);
-  clear(StatusScreen);
+  clearWeak(StatusScreen);
   clear(PauseMenu);
   clear(ListPanel);
   clear(StartScreen);
@@ -188,7 +191,7 @@ void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, i
 }
 
 void ScreenManager::ShowTimedOverlay(float time) {
-  if (auto* overlay = CastObject<TimedOverlayWidget>(LiveWidget(TimedOverlay))) {
+  if (auto* overlay = CastObject<TimedOverlayWidget>(TimedOverlay.Get())) {
     overlay->SetOverlayProgress(time);
     return;
   }
@@ -196,7 +199,7 @@ void ScreenManager::ShowTimedOverlay(float time) {
 }
 
 void ScreenManager::SetTimedOverlayVisible(bool show, float time) {
-  if (GameWidgetBase* old = LiveWidget(TimedOverlay)) old->RemoveWidgetFromParent();
+  if (GameWidgetBase* old = TimedOverlay.Get()) old->RemoveWidgetFromParent();
   TimedOverlay = nullptr;
   if (!show) return;
   auto* overlay = CastObject<TimedOverlayWidget>(MakeWidgetForFirstPlayer(ClassIfDerived(TimedOverlayClass, Widget::StaticClass())));
@@ -208,7 +211,7 @@ void ScreenManager::SetTimedOverlayVisible(bool show, float time) {
 }
 
 void ScreenManager::RecreateBackdrop(bool show) {
-  if (Widget* old = LiveWidget(Backdrop)) old->RemoveWidgetFromParent();
+  if (Widget* old = Backdrop.Get()) old->RemoveWidgetFromParent();
   Backdrop = nullptr;
   if (!show) return;
   auto* backdrop = CastObject<GameWidgetBase>(MakeWidgetForFirstPlayer(ClassIfDerived(BackdropClass, Widget::StaticClass())));

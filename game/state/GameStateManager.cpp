@@ -77,7 +77,7 @@ void GameStateManager::TickPendingSave() {
 
 void GameStateManager::SaveNow() {
   // The write's result is not examined: a failed write is retried by the next request.
-  if (GameSaveData* data = SaveData) {
+  if (GameSaveData* data = SaveData.Get()) {
     SaveObjectToSlot(HubObject(Owner), data, data->SlotName, data->UserIndex, data->FormatValue);
   }
   ShowConfiguredScreen(GetHubScreenManager(Owner));
@@ -92,8 +92,9 @@ GameStateManager::~GameStateManager() {
 }
 
 void GameStateManager::DropSaveData() {
-  // An object freed elsewhere may have left its address to a new one; only ours is destroyed.
-  if (SaveData && SaveDataRef.GetEvenIfDestroying() == SaveData) Destroy(SaveData);
+  // Only the object the manager made or adopted is destroyed, not one set in by reflection.
+  GameSaveData* data = SaveData.GetEvenIfDestroying();
+  if (data && SaveDataRef.GetEvenIfDestroying() == data) Destroy(data);
   SaveData = nullptr;
   SaveDataRef.Reset();
 }
@@ -112,7 +113,7 @@ void GameStateManager::ResetSaveData() {
 void GameStateManager::LoadSave() {
   ResetSaveData();
   GW_ENSURE(SaveData, , "no fresh save data to load the slot into");
-  GameSaveData& fresh = *SaveData;
+  GameSaveData& fresh = *SaveData.Get();
   SaveSlotLoadError error = SaveSlotLoadError::None;
   GameSaveData* loaded =
       LoadObjectFromSlot(HubObject(Owner), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
@@ -170,13 +171,13 @@ static void CopyExact(const GameSaveData* data, DynamicArray<NameValue> const (T
 }
 
 void GameStateManager::CopyTrackListA(DynamicArray<NameValue>& out, bool secondTrack) const {
-  CopyExact(SaveData, &TwoTrackProgressRecord::ListA, out, secondTrack);
+  CopyExact(SaveData.Get(), &TwoTrackProgressRecord::ListA, out, secondTrack);
 }
 void GameStateManager::CopyTrackListB(DynamicArray<NameValue>& out, bool secondTrack) const {
-  CopyExact(SaveData, &TwoTrackProgressRecord::ListB, out, secondTrack);
+  CopyExact(SaveData.Get(), &TwoTrackProgressRecord::ListB, out, secondTrack);
 }
 void GameStateManager::CopyTrackListC(DynamicArray<NameValue>& out, bool secondTrack) const {
-  CopyExact(SaveData, &TwoTrackProgressRecord::ListC, out, secondTrack);
+  CopyExact(SaveData.Get(), &TwoTrackProgressRecord::ListC, out, secondTrack);
 }
 
 void GameStateManager::RemoveFromTrackListB(NameValue value, bool secondTrack) {

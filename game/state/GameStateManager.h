@@ -9,6 +9,7 @@
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   void TickService(float) override { TickPendingSave(); }
   void DetachService() override { Owner = nullptr; }
 
-  GameSaveData* GetSaveData() const { return SaveData; }
+  GameSaveData* GetSaveData() const { return SaveData.Get(); }
   WorldHub* GetOwner() const { return Owner; }
   double GetLastSaveTime() const { return LastSaveTime; }
   bool IsSavePending() const { return SavePending != 0; }
@@ -71,7 +72,7 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
 
   // The one reflected member (an object reference); created in the temporary package and dropped
   // when replaced. Change it through ResetSaveData, AdoptSaveData and LoadSave only.
-  GameSaveData* SaveData = nullptr;
+  WeakObjectPtr<GameSaveData> SaveData;
 
  private:
   void AddSaveTextProvider();
@@ -79,7 +80,8 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   void DropSaveData();
 
   WorldHub* Owner = nullptr;
-  WeakObjectRef SaveDataRef; // the same object as SaveData, to tell it apart from a later one
+  // The object the manager made or adopted, to tell it from one set into SaveData by reflection.
+  WeakObjectRef SaveDataRef;
   uint64_t TickerHandle = 0;
   double LastSaveTime = 0.0;
   uint8_t SavePending = 0;

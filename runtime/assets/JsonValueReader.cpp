@@ -98,16 +98,17 @@ bool SetValueFromJson(const PropertyDescriptor& kind, void* value, const JsonVal
     case PropertyKind::LazyObjectRef:
     case PropertyKind::LazyClassRef:
       return SetText(kind, value, j, error);
-    case PropertyKind::ObjectRef: {
+    case PropertyKind::ObjectRef:
+    case PropertyKind::WeakObjectRef: {
+      const auto& objectKind = static_cast<const ObjectRefPropertyDescriptor&>(kind);
       if (j.IsNull()) {
-        *static_cast<ObjectBase**>(value) = nullptr;
+        objectKind.SetObjectValue(value, nullptr);
         return true;
       }
       if (!j.IsString()) return Fail(error, "expects an object path, not " + TypeOf(j));
-      const auto& objectKind = static_cast<const ObjectRefPropertyDescriptor&>(kind);
       ObjectBase* object = LoadObjectByPath(WideText::FromUtf8(j.AsString()), objectKind.referencedClass);
       if (!object) return Fail(error, "no object of the member's class at " + j.Dump());
-      *static_cast<ObjectBase**>(value) = object;
+      objectKind.SetObjectValue(value, object);
       return true;
     }
     case PropertyKind::ClassRef: {

@@ -91,6 +91,12 @@ PropertyDescriptor* MakeObjectRef(PropertyOwner* owner, const char* name, int32_
                                                 objectClass);
 }
 
+PropertyDescriptor* MakeWeakObjectRef(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
+                                      ClassRecord* objectClass) {
+  return WeakObjectRefPropertyDescriptor::Construct(AllocateDescriptor<WeakObjectRefPropertyDescriptor>(owner, name),
+                                                    offset, flags, objectClass);
+}
+
 PropertyDescriptor* MakeStruct(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
                                const StructDescriptor* structure) {
   return StructPropertyDescriptor::Construct(AllocateDescriptor<StructPropertyDescriptor>(owner, name), offset, flags,

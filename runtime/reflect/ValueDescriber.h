@@ -6,7 +6,7 @@
 //
 // The kind follows from the C++ type: bool and the integer widths, float, enumerations,
 // NameValue, WideText, DisplayText, DynamicArray<T>, EightByteKeyMap<K, V>, pointers to
-// objects, ClassRecord*, LazyObjectReference, LazyClassReference, ScriptDelegate,
+// objects and their WeakObjectPtr<T>, ClassRecord*, LazyObjectReference, LazyClassReference, ScriptDelegate,
 // ScriptMulticastDelegate, and any other type as a described struct. Other maps and containers
 // add a ValueDescriber of their own (game/central/KeyedMapReflection.h).
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ArrayOperations.h"
 #include "runtime/reflect/MapOperations.h"
 #include "runtime/reflect/PropertyDescriptor.h"
@@ -55,6 +56,9 @@ PropertyDescriptor* MakeClassRef(PropertyOwner* owner, const char* name, int32_t
                                  ClassRecord* requiredBase);
 PropertyDescriptor* MakeObjectRef(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
                                   ClassRecord* objectClass);
+// A WeakObjectPtr<T> member: saved as the plain pointer is.
+PropertyDescriptor* MakeWeakObjectRef(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
+                                      ClassRecord* objectClass);
 PropertyDescriptor* MakeStruct(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags,
                                const StructDescriptor* structure);
 
@@ -123,6 +127,13 @@ template <class T>
 struct ValueDescriber<T*, std::enable_if_t<std::is_base_of_v<ObjectBase, T>>> {
   static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
     return value_describer::MakeObjectRef(owner, name, offset, flags, T::StaticClass());
+  }
+};
+template <class T>
+struct ValueDescriber<WeakObjectPtr<T>> {
+  static_assert(sizeof(WeakObjectPtr<T>) == sizeof(WeakObjectRef), "the weak kind reads the member as its WeakObjectRef");
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    return value_describer::MakeWeakObjectRef(owner, name, offset, flags, T::StaticClass());
   }
 };
 template <class T>

@@ -34,6 +34,7 @@ bool ValueTypeFits(const PropertyDescriptor& a, const PropertyDescriptor& b) {
       return static_cast<const StructPropertyDescriptor&>(a).structType ==
              static_cast<const StructPropertyDescriptor&>(b).structType;
     case PropertyKind::ObjectRef:
+    case PropertyKind::WeakObjectRef:
       return ClassDerivesFrom(static_cast<const ObjectRefPropertyDescriptor&>(b).referencedClass,
                               static_cast<const ObjectRefPropertyDescriptor&>(a).referencedClass);
     case PropertyKind::ClassRef:
@@ -68,7 +69,8 @@ const char* PropertyKindName(PropertyKind kind) {
   static const char* const names[] = {"Bool",      "Byte",   "Int8",  "Int16",   "UInt16",   "Int32",
                                       "UInt32",    "Int64",  "UInt64", "Float",  "Enum",     "Name",
                                       "Text",      "DisplayText", "Array", "Map", "Struct", "ObjectRef",
-                                      "ClassRef",  "LazyObjectRef", "LazyClassRef", "Delegate", "MulticastEvent"};
+                                      "ClassRef",  "LazyObjectRef", "LazyClassRef", "Delegate", "MulticastEvent",
+                                      "WeakObjectRef"};
   const auto index = static_cast<size_t>(kind);
   return index < sizeof names / sizeof names[0] ? names[index] : "Unknown";
 }

@@ -640,11 +640,11 @@ TEST_F(LocalPlayerControlPlayTest, PendingActionAnswersReachTheCharacterAndHideT
   ASSERT_TRUE(control->Possess(probe));
   world.BeginPlay();
   control->ShowStatusPanel(true, listener, 2.0f, 4);
-  auto* panel = CastObject<ControlStatusPanel>(Manager()->StatusScreen);
+  auto* panel = CastObject<ControlStatusPanel>(Manager()->StatusScreen.Get());
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->panelObject, listener);
   control->AnswerPendingActionA();
-  EXPECT_EQ(LiveWidget(Manager()->StatusScreen), nullptr);
+  EXPECT_EQ(Manager()->StatusScreen.Get(), nullptr);
   control->AnswerPendingActionB();
   control->RunPendingActionStep();
   control->Release();

@@ -145,7 +145,7 @@ TEST_F(ScreenManagerScreensTest, TwoPromptsStayOnScreenAndHidingRemovesTheSecond
 TEST_F(ScreenManagerScreensTest, TimedOverlayAndBackdropAreRemadeOnEveryShow) {
   manager->TimedOverlayClass = TimedOverlayWidget::StaticClass();
   manager->ShowTimedOverlay(3.0f);
-  auto* overlay = CastObject<TimedOverlayWidget>(manager->TimedOverlay);
+  auto* overlay = CastObject<TimedOverlayWidget>(manager->TimedOverlay.Get());
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->Progress, 3.0f);
   EXPECT_EQ(overlay->GetScreenZOrder(), 5);
@@ -157,7 +157,7 @@ TEST_F(ScreenManagerScreensTest, TimedOverlayAndBackdropAreRemadeOnEveryShow) {
 
   manager->BackdropClass = GameWidgetBase::StaticClass();
   manager->RecreateBackdrop(true);
-  Widget* backdrop = manager->Backdrop;
+  Widget* backdrop = manager->Backdrop.Get();
   ASSERT_NE(backdrop, nullptr);
   manager->RecreateBackdrop(true);
   EXPECT_NE(manager->Backdrop, backdrop);

@@ -7,6 +7,8 @@
 
 #include "runtime/object/Objects.h"
 #include "runtime/object/ObjectTable.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/reflect/ObjectRefPropertyDescriptor.h"
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/save/ByteArrayReaderArchive.h"
 #include "runtime/save/ByteArrayWriterArchive.h"
@@ -245,5 +247,87 @@ TEST(TaggedSerializerTest, StoredReferencesToAnotherClassLoadAsNull) {
   EXPECT_EQ(loaded.Holder, holder);
   EXPECT_EQ(loaded.Class, nullptr);
   Destroy(holder);
+  CollectDestroyedObjects();
+}
+
+namespace {
+
+// One member under the same name, as a plain pointer and as a weak one.
+struct PlainHolder {
+  TestEverything* Target = nullptr;
+  int32_t After = 0;
+};
+struct WeakHolder {
+  WeakObjectPtr<TestEverything> Target;
+  int32_t After = 0;
+};
+
+}  // namespace
+
+GW_DESCRIBE_STRUCT(PlainHolder, d) { d.Member("Target", &PlainHolder::Target).Member("After", &PlainHolder::After); }
+GW_DESCRIBE_STRUCT(WeakHolder, d) { d.Member("Target", &WeakHolder::Target).Member("After", &WeakHolder::After); }
+
+// A weak member saves byte for byte as the plain pointer, and each loads what the other saved,
+// so a member can change from one to the other without touching its saves.
+TEST(TaggedSerializerTest, AWeakObjectMemberSavesAndLoadsAsThePlainPointer) {
+  Package* holder = static_cast<Package*>(CreateObject(Package::StaticClass(), nullptr, NameValue("/Game/WeakHolder")));
+  auto* thing = static_cast<TestEverything*>(CreateObject(TestEverything::StaticClass(), holder, NameValue("Thing")));
+  const PropertyDescriptor* weakKind = StructOf<WeakHolder>()->FindMember("Target");
+  ASSERT_NE(weakKind, nullptr);
+  EXPECT_EQ(weakKind->Kind(), PropertyKind::WeakObjectRef);
+  EXPECT_EQ(weakKind->StoredType(), StructOf<PlainHolder>()->FindMember("Target")->StoredType());
+
+  for (TestEverything* target : {thing, static_cast<TestEverything*>(nullptr)}) {
+    SCOPED_TRACE(target ? "an object" : "null");
+    PlainHolder plain{target, 7};
+    WeakHolder weak{target, 7};
+    const std::vector<uint8_t> plainBytes = SaveStruct(plain);
+    EXPECT_EQ(SaveStruct(weak), plainBytes);
+
+    WeakHolder weakLoaded{thing, 0};
+    ASSERT_TRUE(LoadStruct(plainBytes, weakLoaded));
+    EXPECT_EQ(weakLoaded.Target.Get(), target);
+    EXPECT_EQ(weakLoaded.After, 7);
+    PlainHolder plainLoaded{thing, 0};
+    ASSERT_TRUE(LoadStruct(SaveStruct(weak), plainLoaded));
+    EXPECT_EQ(plainLoaded.Target, target);
+
+    WideText plainText, weakText;
+    StructOf<PlainHolder>()->FindMember("Target")->ExportText(&plain.Target, plainText);
+    weakKind->ExportText(&weak.Target, weakText);
+    EXPECT_EQ(weakText, plainText);
+  }
+  Destroy(holder);
+  CollectDestroyedObjects();
+}
+
+// Set through the reflection from an object, copied, then the object destroyed and a new one
+// made in its table slot: the member, its copy and its saved form all read as null, never as the
+// newcomer.
+TEST(TaggedSerializerTest, AWeakObjectMemberReadsNullOnceItsObjectIsGoneAndItsSlotReused) {
+  const auto* kind = static_cast<const ObjectRefPropertyDescriptor*>(StructOf<WeakHolder>()->FindMember("Target"));
+  auto* first = CreateObject<TestEverything>();
+  WeakHolder held;
+  WeakHolder copy;
+  kind->SetObjectValue(&held.Target, first);
+  kind->CopyValues(&copy.Target, &held.Target, 1);
+  EXPECT_EQ(kind->GetObjectValue(&copy.Target), first);
+  EXPECT_FALSE(kind->Identical(&held.Target, nullptr));
+  EXPECT_TRUE(kind->Identical(&held.Target, &copy.Target));
+
+  const int32_t slot = first->GetObjectTableIndex();
+  Destroy(first);
+  EXPECT_GT(CollectDestroyedObjects(), 0);
+  auto* successor = CreateObject<TestEverything>();
+  ASSERT_EQ(successor->GetObjectTableIndex(), slot);
+
+  for (const WeakHolder* h : {&held, &copy}) {
+    EXPECT_EQ(h->Target.Get(), nullptr);
+    EXPECT_EQ(kind->GetObjectValue(&h->Target), nullptr);
+    EXPECT_TRUE(kind->Identical(&h->Target, nullptr));
+  }
+  PlainHolder none;
+  EXPECT_EQ(SaveStruct(held), SaveStruct(none));
+  Destroy(successor);
   CollectDestroyedObjects();
 }
