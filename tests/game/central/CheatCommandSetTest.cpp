@@ -15,6 +15,7 @@
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/engine/DebugCommandSwitch.h"
+#include "runtime/input/ScriptedInput.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
@@ -293,6 +294,37 @@ TEST_F(CheatCommandSetTest, TheCommandChannelRefusesABadSwitchAndRunsTheRestInOr
   EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
   RunWaitingDebugCommands(&w.test.world());
   EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+}
+
+TEST_F(CheatCommandSetTest, ScriptedCommandLinesReadBeforeStartAndJoinTheQueueOnTheirFrame) {
+  ScriptedInputFeed feed;
+  std::string error;
+  ASSERT_TRUE(feed.Parse("2 cmd SetOptionsInt 4\n2 cmd BumpProgressCounter\n5 cmd setoptionsint 7\n", "s.input", error));
+  ASSERT_TRUE(LoadDebugCommandSwitches(u"-cmd=\"SetOptionsInt 1\""));
+  ASSERT_TRUE(LoadScriptedDebugCommands(&feed));
+  QueueScriptedDebugCommands(1);
+  EXPECT_EQ(WaitingDebugCommandCount(), 1);
+  QueueScriptedDebugCommands(2);
+  EXPECT_EQ(WaitingDebugCommandCount(), 3);
+  RunWaitingDebugCommands(&w.test.world());
+  EXPECT_EQ(data->Options.OptionInt, 4) << "the switch first, then the frame's lines in file order";
+  EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+  QueueScriptedDebugCommands(4);
+  EXPECT_EQ(WaitingDebugCommandCount(), 0);
+  QueueScriptedDebugCommands(9);  // a frame the loop skipped still brings its lines
+  RunWaitingDebugCommands(&w.test.world());
+  EXPECT_EQ(data->Options.OptionInt, 7);
+  QueueScriptedDebugCommands(10);
+  EXPECT_EQ(WaitingDebugCommandCount(), 0) << "each line runs once";
+
+  for (const char* text : {"1 cmd NoSuchCommand\n", "1 cmd MarkProgressByte 300\n", "1 cmd SetOptionsInt\n",
+                           "1 cmd AddDebugTextEntry \"open\n"}) {
+    ASSERT_TRUE(feed.Parse(text, "s.input", error)) << "the reader keeps the text; the command set judges it";
+    EXPECT_FALSE(LoadScriptedDebugCommands(&feed)) << text;
+    QueueScriptedDebugCommands(100);
+    EXPECT_EQ(WaitingDebugCommandCount(), 0) << text;
+  }
+  EXPECT_TRUE(LoadScriptedDebugCommands(nullptr));
 }
 
 }  // namespace
