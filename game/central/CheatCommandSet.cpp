@@ -12,6 +12,7 @@
 #include "game/central/WorldHub.h"
 #include "game/central/CentralAccess.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -27,6 +28,7 @@
 GW_DESCRIBE_CLASS(CheatCommandSet, d) {
   d.Function("AddActiveTrackName", &CheatCommandSet::AddActiveTrackName, {"Name"})
       .Function("AddDebugTextEntry", &CheatCommandSet::AddDebugTextEntry, {"Text"})
+      .Function("AddNameToActiveTrackSet", &CheatCommandSet::AddNameToActiveTrackSet, {"Text"})
       .Function("BumpProgressCounter", &CheatCommandSet::BumpProgressCounter)
       .Function("ClearAllEntryLists", &CheatCommandSet::ClearAllEntryLists)
       .Function("ClearAllEntrySets", &CheatCommandSet::ClearAllEntrySets)
@@ -36,6 +38,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ClearLevelEntryCounters", &CheatCommandSet::ClearLevelEntryCounters)
       .Function("ClearTrackArray", &CheatCommandSet::ClearTrackArray)
       .Function("DamagePlayerCharacter", &CheatCommandSet::DamagePlayerCharacter, {"Amount"})
+      .Function("EditSaveEntryAndTravel", &CheatCommandSet::EditSaveEntryAndTravel, {"Key", "Number", "Travel"})
       .Function("KeepEntriesWithText", &CheatCommandSet::KeepEntriesWithText, {"Text"})
       .Function("KeepEntryKinds14To16", &CheatCommandSet::KeepEntryKinds14To16)
       .Function("KillPlayerCharacter", &CheatCommandSet::KillPlayerCharacter)
@@ -416,6 +419,19 @@ void CheatCommandSet::MoveTrackObjectToSecondList(WideText text) {
   if (!data) return;
   MoveTrackObjectAToB(data->TrackProgress, NameValue(text));
   Save();
+}
+
+void CheatCommandSet::EditSaveEntryAndTravel(NameValue key, int32_t number, bool travel) {
+  WorldHub* hub = Hub.Get();
+  if (!hub || !SaveData()) return;
+  GameScriptLibrary::EditSaveEntry(hub, number, key);
+  if (travel) TravelToLevel(hub, key, true, WideText(), true);
+}
+
+void CheatCommandSet::AddNameToActiveTrackSet(WideText text) {
+  WorldHub* hub = Hub.Get();
+  if (!hub || !SaveData()) return;
+  GameScriptLibrary::AddNameToTrackSet(hub, NameValue(text));
 }
 
 void CheatCommandSet::SetMeterFraction(WideText meter, float fraction) {

@@ -68,7 +68,9 @@ class CheatCommandSet : public DebugCommandSet {
   // --- Travel, catalogue and world
   void TravelToCatalogueVariant(NameValue key, int32_t number);
   void TravelToCatalogueVariantWithNames(NameValue key, int32_t number, WideText words);
+  void EditSaveEntryAndTravel(NameValue key, int32_t number, bool travel);
   void MoveTrackObjectToSecondList(WideText text);
+  void AddNameToActiveTrackSet(WideText text);
   void SetMeterFraction(WideText meter, float fraction);
   void RunMeterStoreUpdate();
   // The platform's runtime services are not part of this program: these two only log a line.

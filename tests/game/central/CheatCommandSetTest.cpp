@@ -275,7 +275,8 @@ TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
   for (const char16_t* text : {u"BumpProgressCounter", u"MarkAllProgressBytes", u"SetProgressLevel 3",
                                u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
                                u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
-                               u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5"})
+                               u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5",
+                               u"AddNameToActiveTrackSet Foo", u"EditSaveEntryAndTravel Key 1 true"})
     EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
@@ -294,6 +295,14 @@ TEST_F(CheatCommandSetTest, TheCommandChannelRefusesABadSwitchAndRunsTheRestInOr
   EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
   RunWaitingDebugCommands(&w.test.world());
   EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+}
+
+TEST_F(CheatCommandSetTest, AddNameToActiveTrackSetAddsTheNameOnce) {
+  ASSERT_TRUE(Run(u"AddNameToActiveTrackSet Medal"));
+  EXPECT_TRUE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Medal")));
+  EXPECT_FALSE(Run(u"AddNameToActiveTrackSet Medal")) << "a name the set holds asks for no save";
+  EXPECT_TRUE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Medal")));
+  EXPECT_FALSE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Other")));
 }
 
 TEST_F(CheatCommandSetTest, ScriptedCommandLinesReadBeforeStartAndJoinTheQueueOnTheirFrame) {
