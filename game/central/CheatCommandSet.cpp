@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TextEncoding.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/LevelTravel.h"
 #include "game/characters/GameCharacter.h"
@@ -71,6 +72,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ToggleOverlaySwitchB", &CheatCommandSet::ToggleOverlaySwitchB)
       .Function("ToggleOverlaySwitchC", &CheatCommandSet::ToggleOverlaySwitchC)
       .Function("ToggleValueBroadcastMute", &CheatCommandSet::ToggleValueBroadcastMute)
+      .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
       .Function("TravelToCatalogueVariantWithNames", &CheatCommandSet::TravelToCatalogueVariantWithNames,
                 {"Key", "Number", "Words"})
@@ -419,6 +421,24 @@ void CheatCommandSet::MoveTrackObjectToSecondList(WideText text) {
   if (!data) return;
   MoveTrackObjectAToB(data->TrackProgress, NameValue(text));
   Save();
+}
+
+namespace {
+// How a report popup shows (our choice): five seconds, no flag or value, shown every time.
+constexpr float kReportPopupSeconds = 5.0f;
+
+void ShowReport(WorldHub* hub, DynamicArray<WideText> lines) {
+  GameScriptLibrary::ShowPopupIfAllowed(hub, std::move(lines), kReportPopupSeconds, 0, 0.0f, 0, 0);
+}
+}  // namespace
+
+void CheatCommandSet::ShowRosterTotal() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  DynamicArray<WideText> lines;
+  lines.Add(WideText(u"Roster total sum: " + Utf8ToUtf16(std::to_string(data->KindTables.Total))));
+  ShowReport(hub, std::move(lines));
 }
 
 void CheatCommandSet::EditSaveEntryAndTravel(NameValue key, int32_t number, bool travel) {

@@ -62,6 +62,8 @@ class CheatCommandSet : public DebugCommandSet {
   void SetProgressLevel(int32_t value);
   void RerollRosters();
   void ZeroRosters();
+  // A report popup of the roster total; changes nothing.
+  void ShowRosterTotal();
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 

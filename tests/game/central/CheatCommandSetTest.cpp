@@ -276,7 +276,7 @@ TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
                                u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
                                u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
                                u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5",
-                               u"AddNameToActiveTrackSet Foo", u"EditSaveEntryAndTravel Key 1 true"})
+                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"EditSaveEntryAndTravel Key 1 true"})
     EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
@@ -303,6 +303,13 @@ TEST_F(CheatCommandSetTest, AddNameToActiveTrackSetAddsTheNameOnce) {
   EXPECT_FALSE(Run(u"AddNameToActiveTrackSet Medal")) << "a name the set holds asks for no save";
   EXPECT_TRUE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Medal")));
   EXPECT_FALSE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Other")));
+}
+
+TEST_F(CheatCommandSetTest, AReportChangesNothing) {
+  auto* before = CreateObject<GameSaveData>();
+  before->CopyContentFrom(*data);
+  EXPECT_FALSE(Run(u"ShowRosterTotal"));
+  EXPECT_TRUE(data->SameContentAs(*before));
 }
 
 TEST_F(CheatCommandSetTest, ScriptedCommandLinesReadBeforeStartAndJoinTheQueueOnTheirFrame) {
