@@ -20,6 +20,7 @@
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/TwoTextEntry.h"
 #include "runtime/log/Log.h"
+#include "runtime/log/LogHub.h"
 #include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
@@ -73,6 +74,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ToggleOverlaySwitchC", &CheatCommandSet::ToggleOverlaySwitchC)
       .Function("ToggleValueBroadcastMute", &CheatCommandSet::ToggleValueBroadcastMute)
       .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
+      .Function("ShowSavedFloats", &CheatCommandSet::ShowSavedFloats)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
       .Function("TravelToCatalogueVariantWithNames", &CheatCommandSet::TravelToCatalogueVariantWithNames,
                 {"Key", "Number", "Words"})
@@ -438,6 +440,23 @@ void CheatCommandSet::ShowRosterTotal() {
   if (!hub || !data) return;
   DynamicArray<WideText> lines;
   lines.Add(WideText(u"Roster total sum: " + Utf8ToUtf16(std::to_string(data->KindTables.Total))));
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowSavedFloats() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  DynamicArray<WideText> lines;
+  for (const auto& element : data->MeterValues) {
+    // The name comes from the slot: quoted, so no line it reaches can be forged.
+    const std::u16string name = Utf8ToUtf16(QuoteForDisplay(element.key.ToString()));
+    const std::u16string value = Utf8ToUtf16(std::to_string(element.value));
+    lines.Add(WideText(name + u": " + value));
+    const WideText shown(u"meter " + name + u" = " + value);
+    if (LogHub* log = GetLogHub()) log->WriteText(shown.View());
+    ShowScreenMessage(ScreenMessageInfoColour, shown);
+  }
   ShowReport(hub, std::move(lines));
 }
 

@@ -64,6 +64,8 @@ class CheatCommandSet : public DebugCommandSet {
   void ZeroRosters();
   // A report popup of the roster total; changes nothing.
   void ShowRosterTotal();
+  // A report popup of the saved meter values (also to the console and the screen); changes nothing.
+  void ShowSavedFloats();
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 

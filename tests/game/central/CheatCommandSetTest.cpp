@@ -276,7 +276,7 @@ TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
                                u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
                                u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
                                u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5",
-                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"EditSaveEntryAndTravel Key 1 true"})
+                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"ShowSavedFloats", u"EditSaveEntryAndTravel Key 1 true"})
     EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
@@ -309,6 +309,10 @@ TEST_F(CheatCommandSetTest, AReportChangesNothing) {
   auto* before = CreateObject<GameSaveData>();
   before->CopyContentFrom(*data);
   EXPECT_FALSE(Run(u"ShowRosterTotal"));
+  EXPECT_FALSE(Run(u"ShowSavedFloats"));
+  data->MeterValues.Add(NameValue("Odd\x1b[2J"), 0.5f);
+  before->CopyContentFrom(*data);
+  EXPECT_FALSE(Run(u"ShowSavedFloats"));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
 
