@@ -73,6 +73,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ToggleOverlaySwitchB", &CheatCommandSet::ToggleOverlaySwitchB)
       .Function("ToggleOverlaySwitchC", &CheatCommandSet::ToggleOverlaySwitchC)
       .Function("ToggleValueBroadcastMute", &CheatCommandSet::ToggleValueBroadcastMute)
+      .Function("ShowEntriesOfKind", &CheatCommandSet::ShowEntriesOfKind, {"Kind"})
       .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
       .Function("ShowSavedFloats", &CheatCommandSet::ShowSavedFloats)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
@@ -456,6 +457,24 @@ void CheatCommandSet::ShowSavedFloats() {
     const WideText shown(u"meter " + name + u" = " + value);
     if (LogHub* log = GetLogHub()) log->WriteText(shown.View());
     ShowScreenMessage(ScreenMessageInfoColour, shown);
+  }
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowEntriesOfKind(int32_t kind) {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  // Kinds are stored as a signed byte: a number outside it matches no record (rather than wrapping).
+  if (kind < -128 || kind > 127) return;
+  DynamicArray<WideText> lines;
+  for (auto& element : data->KeyedProgress) {
+    DynamicArray<TwoTextEntry> records;
+    CopyTwoTextEntries(element.value.Records, records, static_cast<int8_t>(kind));
+    // Keys and texts come from the slot: quoted.
+    for (const TwoTextEntry& record : records)
+      lines.Add(WideText(u"Entry - " + Utf8ToUtf16(QuoteForDisplay(element.key.View())) + u": " +
+                         Utf8ToUtf16(QuoteForDisplay(record.FirstText.View()))));
   }
   ShowReport(hub, std::move(lines));
 }

@@ -66,6 +66,8 @@ class CheatCommandSet : public DebugCommandSet {
   void ShowRosterTotal();
   // A report popup of the saved meter values (also to the console and the screen); changes nothing.
   void ShowSavedFloats();
+  // A report popup of every keyed entry's records of the kind; changes nothing.
+  void ShowEntriesOfKind(int32_t kind);
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 
