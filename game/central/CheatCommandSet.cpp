@@ -19,6 +19,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/TwoTextEntry.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/log/Log.h"
 #include "runtime/log/LogHub.h"
 #include "runtime/platform/QuoteForDisplay.h"
@@ -76,6 +77,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ShowEntriesOfKind", &CheatCommandSet::ShowEntriesOfKind, {"Kind"})
       .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
       .Function("ShowSavedFloats", &CheatCommandSet::ShowSavedFloats)
+      .Function("ShowTrackState", &CheatCommandSet::ShowTrackState)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
       .Function("TravelToCatalogueVariantWithNames", &CheatCommandSet::TravelToCatalogueVariantWithNames,
                 {"Key", "Number", "Words"})
@@ -476,6 +478,20 @@ void CheatCommandSet::ShowEntriesOfKind(int32_t kind) {
       lines.Add(WideText(u"Entry - " + Utf8ToUtf16(QuoteForDisplay(element.key.View())) + u": " +
                          Utf8ToUtf16(QuoteForDisplay(record.FirstText.View()))));
   }
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowTrackState() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  TwoTrackProgressRecord& record = *GetTwoTrackProgress(*data);
+  DynamicArray<WideText> lines;
+  lines.Add(WideText(std::u16string(u"Active progress: ") +
+                     (GetProgressTrack(record) == 0 ? u"first track" : u"second track")));
+  if (const TrackItem* item = GetCurrentTrackItem(record))
+    lines.Add(WideText(u"Track item - " + Utf8ToUtf16(QuoteForDisplay(item->Name.ToString())) + u", " +
+                       Utf8ToUtf16(std::to_string(item->Number))));
   ShowReport(hub, std::move(lines));
 }
 

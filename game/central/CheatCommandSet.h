@@ -68,6 +68,8 @@ class CheatCommandSet : public DebugCommandSet {
   void ShowSavedFloats();
   // A report popup of every keyed entry's records of the kind; changes nothing.
   void ShowEntriesOfKind(int32_t kind);
+  // A report popup of the active track and its current item; changes nothing.
+  void ShowTrackState();
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 
