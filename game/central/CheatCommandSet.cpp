@@ -74,6 +74,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ToggleOverlaySwitchB", &CheatCommandSet::ToggleOverlaySwitchB)
       .Function("ToggleOverlaySwitchC", &CheatCommandSet::ToggleOverlaySwitchC)
       .Function("ToggleValueBroadcastMute", &CheatCommandSet::ToggleValueBroadcastMute)
+      .Function("ShowEntryStatistics", &CheatCommandSet::ShowEntryStatistics)
       .Function("ShowEntriesOfKind", &CheatCommandSet::ShowEntriesOfKind, {"Kind"})
       .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
       .Function("ShowSavedFloats", &CheatCommandSet::ShowSavedFloats)
@@ -492,6 +493,26 @@ void CheatCommandSet::ShowTrackState() {
   if (const TrackItem* item = GetCurrentTrackItem(record))
     lines.Add(WideText(u"Track item - " + Utf8ToUtf16(QuoteForDisplay(item->Name.ToString())) + u", " +
                        Utf8ToUtf16(std::to_string(item->Number))));
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowEntryStatistics() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  int32_t firstOff = 0, secondOff = 0, firstOn = 0, secondOn = 0;
+  CountKeyedProgressWhere(*data, firstOff, secondOff, 0);
+  CountKeyedProgressWhere(*data, firstOn, secondOn, 1);
+  auto line = [](const char16_t* label, int32_t value) {
+    return WideText(label + Utf8ToUtf16(std::to_string(value)));
+  };
+  DynamicArray<WideText> lines;
+  lines.Add(line(u"Count A: ", firstOff));
+  lines.Add(line(u"Count A on: ", firstOn));
+  lines.Add(line(u"Count B: ", secondOff));
+  lines.Add(line(u"Count B on: ", secondOn));
+  lines.Add(line(u"Each count: ", ForEachKeyedProgress(*data, 0)));
+  lines.Add(line(u"Each count on: ", ForEachKeyedProgress(*data, 1)));
   ShowReport(hub, std::move(lines));
 }
 

@@ -70,6 +70,8 @@ class CheatCommandSet : public DebugCommandSet {
   void ShowEntriesOfKind(int32_t kind);
   // A report popup of the active track and its current item; changes nothing.
   void ShowTrackState();
+  // A report popup of the keyed entries' counts on both tracks; changes nothing.
+  void ShowEntryStatistics();
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 

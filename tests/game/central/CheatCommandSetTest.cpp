@@ -276,7 +276,7 @@ TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
                                u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
                                u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
                                u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5",
-                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"ShowSavedFloats", u"ShowEntriesOfKind 0", u"ShowTrackState", u"EditSaveEntryAndTravel Key 1 true"})
+                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"ShowSavedFloats", u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntryStatistics", u"EditSaveEntryAndTravel Key 1 true"})
     EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
@@ -315,7 +315,7 @@ TEST_F(CheatCommandSetTest, AReportChangesNothing) {
   before->CopyContentFrom(*data);
   EXPECT_FALSE(Run(u"ShowSavedFloats"));
   EXPECT_TRUE(data->SameContentAs(*before));
-  for (const char16_t* text : {u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntriesOfKind 300", u"ShowEntriesOfKind -1"})
+  for (const char16_t* text : {u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntryStatistics", u"ShowEntriesOfKind 300", u"ShowEntriesOfKind -1"})
     EXPECT_FALSE(Run(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
