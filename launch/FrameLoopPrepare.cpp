@@ -362,7 +362,7 @@ int FrameLoop::PrepareRun(const char16_t* commandLine) {
   // 19. Phases 2 to 4.
   if (!LoadModulePhases(*this)) return 1;
   // The debug commands of the run must all read before the game starts (the classes are known now).
-  if (!UtilityCommandMode && !LoadDebugCommandSwitches(line)) {
+  if (!UtilityCommandMode && (!LoadDebugCommandSwitches(line) || !LoadScriptedDebugCommands(GetScriptedInputFeed()))) {
     RequestExit(false);
     return 1;
   }

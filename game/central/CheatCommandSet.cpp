@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TextEncoding.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/LevelTravel.h"
 #include "game/characters/GameCharacter.h"
@@ -12,12 +13,15 @@
 #include "game/central/WorldHub.h"
 #include "game/central/CentralAccess.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/TwoTextEntry.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/log/Log.h"
+#include "runtime/log/LogHub.h"
 #include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
@@ -27,6 +31,7 @@
 GW_DESCRIBE_CLASS(CheatCommandSet, d) {
   d.Function("AddActiveTrackName", &CheatCommandSet::AddActiveTrackName, {"Name"})
       .Function("AddDebugTextEntry", &CheatCommandSet::AddDebugTextEntry, {"Text"})
+      .Function("AddNameToActiveTrackSet", &CheatCommandSet::AddNameToActiveTrackSet, {"Text"})
       .Function("BumpProgressCounter", &CheatCommandSet::BumpProgressCounter)
       .Function("ClearAllEntryLists", &CheatCommandSet::ClearAllEntryLists)
       .Function("ClearAllEntrySets", &CheatCommandSet::ClearAllEntrySets)
@@ -36,6 +41,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ClearLevelEntryCounters", &CheatCommandSet::ClearLevelEntryCounters)
       .Function("ClearTrackArray", &CheatCommandSet::ClearTrackArray)
       .Function("DamagePlayerCharacter", &CheatCommandSet::DamagePlayerCharacter, {"Amount"})
+      .Function("EditSaveEntryAndTravel", &CheatCommandSet::EditSaveEntryAndTravel, {"Key", "Number", "Travel"})
       .Function("KeepEntriesWithText", &CheatCommandSet::KeepEntriesWithText, {"Text"})
       .Function("KeepEntryKinds14To16", &CheatCommandSet::KeepEntryKinds14To16)
       .Function("KillPlayerCharacter", &CheatCommandSet::KillPlayerCharacter)
@@ -68,6 +74,11 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ToggleOverlaySwitchB", &CheatCommandSet::ToggleOverlaySwitchB)
       .Function("ToggleOverlaySwitchC", &CheatCommandSet::ToggleOverlaySwitchC)
       .Function("ToggleValueBroadcastMute", &CheatCommandSet::ToggleValueBroadcastMute)
+      .Function("ShowEntryStatistics", &CheatCommandSet::ShowEntryStatistics)
+      .Function("ShowEntriesOfKind", &CheatCommandSet::ShowEntriesOfKind, {"Kind"})
+      .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
+      .Function("ShowSavedFloats", &CheatCommandSet::ShowSavedFloats)
+      .Function("ShowTrackState", &CheatCommandSet::ShowTrackState)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
       .Function("TravelToCatalogueVariantWithNames", &CheatCommandSet::TravelToCatalogueVariantWithNames,
                 {"Key", "Number", "Words"})
@@ -416,6 +427,106 @@ void CheatCommandSet::MoveTrackObjectToSecondList(WideText text) {
   if (!data) return;
   MoveTrackObjectAToB(data->TrackProgress, NameValue(text));
   Save();
+}
+
+namespace {
+// How a report popup shows (our choice): five seconds, no flag or value, shown every time.
+constexpr float kReportPopupSeconds = 5.0f;
+
+void ShowReport(WorldHub* hub, DynamicArray<WideText> lines) {
+  GameScriptLibrary::ShowPopupIfAllowed(hub, std::move(lines), kReportPopupSeconds, 0, 0.0f, 0, 0);
+}
+}  // namespace
+
+void CheatCommandSet::ShowRosterTotal() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  DynamicArray<WideText> lines;
+  lines.Add(WideText(u"Roster total sum: " + Utf8ToUtf16(std::to_string(data->KindTables.Total))));
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowSavedFloats() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  DynamicArray<WideText> lines;
+  for (const auto& element : data->MeterValues) {
+    // The name comes from the slot: quoted, so no line it reaches can be forged.
+    const std::u16string name = Utf8ToUtf16(QuoteForDisplay(element.key.ToString()));
+    const std::u16string value = Utf8ToUtf16(std::to_string(element.value));
+    lines.Add(WideText(name + u": " + value));
+    const WideText shown(u"meter " + name + u" = " + value);
+    if (LogHub* log = GetLogHub()) log->WriteText(shown.View());
+    ShowScreenMessage(ScreenMessageInfoColour, shown);
+  }
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowEntriesOfKind(int32_t kind) {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  // Kinds are stored as a signed byte: a number outside it matches no record (rather than wrapping).
+  if (kind < -128 || kind > 127) return;
+  DynamicArray<WideText> lines;
+  for (auto& element : data->KeyedProgress) {
+    DynamicArray<TwoTextEntry> records;
+    CopyTwoTextEntries(element.value.Records, records, static_cast<int8_t>(kind));
+    // Keys and texts come from the slot: quoted.
+    for (const TwoTextEntry& record : records)
+      lines.Add(WideText(u"Entry - " + Utf8ToUtf16(QuoteForDisplay(element.key.View())) + u": " +
+                         Utf8ToUtf16(QuoteForDisplay(record.FirstText.View()))));
+  }
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowTrackState() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  TwoTrackProgressRecord& record = *GetTwoTrackProgress(*data);
+  DynamicArray<WideText> lines;
+  lines.Add(WideText(std::u16string(u"Active progress: ") +
+                     (GetProgressTrack(record) == 0 ? u"first track" : u"second track")));
+  if (const TrackItem* item = GetCurrentTrackItem(record))
+    lines.Add(WideText(u"Track item - " + Utf8ToUtf16(QuoteForDisplay(item->Name.ToString())) + u", " +
+                       Utf8ToUtf16(std::to_string(item->Number))));
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::ShowEntryStatistics() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  int32_t firstOff = 0, secondOff = 0, firstOn = 0, secondOn = 0;
+  CountKeyedProgressWhere(*data, firstOff, secondOff, 0);
+  CountKeyedProgressWhere(*data, firstOn, secondOn, 1);
+  auto line = [](const char16_t* label, int32_t value) {
+    return WideText(label + Utf8ToUtf16(std::to_string(value)));
+  };
+  DynamicArray<WideText> lines;
+  lines.Add(line(u"Count A: ", firstOff));
+  lines.Add(line(u"Count A on: ", firstOn));
+  lines.Add(line(u"Count B: ", secondOff));
+  lines.Add(line(u"Count B on: ", secondOn));
+  lines.Add(line(u"Each count: ", ForEachKeyedProgress(*data, 0)));
+  lines.Add(line(u"Each count on: ", ForEachKeyedProgress(*data, 1)));
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::EditSaveEntryAndTravel(NameValue key, int32_t number, bool travel) {
+  WorldHub* hub = Hub.Get();
+  if (!hub || !SaveData()) return;
+  GameScriptLibrary::EditSaveEntry(hub, number, key);
+  if (travel) TravelToLevel(hub, key, true, WideText(), true);
+}
+
+void CheatCommandSet::AddNameToActiveTrackSet(WideText text) {
+  WorldHub* hub = Hub.Get();
+  if (!hub || !SaveData()) return;
+  GameScriptLibrary::AddNameToTrackSet(hub, NameValue(text));
 }
 
 void CheatCommandSet::SetMeterFraction(WideText meter, float fraction) {

@@ -62,13 +62,25 @@ class CheatCommandSet : public DebugCommandSet {
   void SetProgressLevel(int32_t value);
   void RerollRosters();
   void ZeroRosters();
+  // A report popup of the roster total; changes nothing.
+  void ShowRosterTotal();
+  // A report popup of the saved meter values (also to the console and the screen); changes nothing.
+  void ShowSavedFloats();
+  // A report popup of every keyed entry's records of the kind; changes nothing.
+  void ShowEntriesOfKind(int32_t kind);
+  // A report popup of the active track and its current item; changes nothing.
+  void ShowTrackState();
+  // A report popup of the keyed entries' counts on both tracks; changes nothing.
+  void ShowEntryStatistics();
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 
   // --- Travel, catalogue and world
   void TravelToCatalogueVariant(NameValue key, int32_t number);
   void TravelToCatalogueVariantWithNames(NameValue key, int32_t number, WideText words);
+  void EditSaveEntryAndTravel(NameValue key, int32_t number, bool travel);
   void MoveTrackObjectToSecondList(WideText text);
+  void AddNameToActiveTrackSet(WideText text);
   void SetMeterFraction(WideText meter, float fraction);
   void RunMeterStoreUpdate();
   // The platform's runtime services are not part of this program: these two only log a line.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/TextEncoding.h"
+#include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/QuoteForDisplay.h"
@@ -14,10 +15,16 @@
 
 namespace {
 struct WaitingCommand {
-  std::u16string text;
+  std::string origin;  // where it came from, as a report line names it
   DebugCommandCall call;
 };
 std::vector<WaitingCommand> gWaiting;
+struct ScriptedCommand {
+  uint64_t frame = 0;
+  WaitingCommand command;
+};
+std::vector<ScriptedCommand> gScripted;
+size_t gNextScripted = 0;
 }  // namespace
 
 bool LoadDebugCommandSwitches(std::u16string_view commandLine) {
@@ -30,17 +37,46 @@ bool LoadDebugCommandSwitches(std::u16string_view commandLine) {
     const std::u16string& token = tokens[i];
     if (!StartsWithNoCase(token, prefix)) continue;
     WaitingCommand waiting;
-    waiting.text = token.substr(prefix.size());
+    const std::u16string text = token.substr(prefix.size());
+    waiting.origin = "-cmd=" + QuoteDebugCommandText(text);
     std::string error;
-    if (!ParseDebugCommand(setClass, waiting.text, waiting.call, error)) {
+    if (!ParseDebugCommand(setClass, text, waiting.call, error)) {
       // Straight to standard error: the run stops before any log sink would show it.
-      std::fprintf(stderr, "-cmd=%s: %s; the run stops\n", QuoteForDisplay(waiting.text).c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s; the run stops\n", waiting.origin.c_str(), error.c_str());
       gWaiting.clear();
       return false;
     }
     gWaiting.push_back(std::move(waiting));
   }
   return true;
+}
+
+bool LoadScriptedDebugCommands(const ScriptedInputFeed* feed) {
+  gScripted.clear();
+  gNextScripted = 0;
+  if (!feed) return true;
+  ClassRecord* setClass = GetDebugCommandSetClass();
+  for (const ScriptedCommandLine& line : feed->Commands()) {
+    ScriptedCommand scripted;
+    scripted.frame = line.frame;
+    const std::u16string text = Utf8ToUtf16(line.text);
+    scripted.command.origin =
+        LineForDisplayUtf8(feed->Source() + ":" + std::to_string(line.line)) + " " + QuoteDebugCommandText(text);
+    std::string error;
+    if (!ParseDebugCommand(setClass, text, scripted.command.call, error)) {
+      std::fprintf(stderr, "-input: %s:%d: %s; the run stops\n", LineForDisplayUtf8(feed->Source()).c_str(), line.line,
+                   error.c_str());
+      gScripted.clear();
+      return false;
+    }
+    gScripted.push_back(std::move(scripted));
+  }
+  return true;
+}
+
+void QueueScriptedDebugCommands(uint64_t frame) {
+  for (; gNextScripted < gScripted.size() && gScripted[gNextScripted].frame <= frame; ++gNextScripted)
+    gWaiting.push_back(gScripted[gNextScripted].command);
 }
 
 void RunWaitingDebugCommands(World* world) {
@@ -53,15 +89,15 @@ void RunWaitingDebugCommands(World* world) {
   std::vector<WaitingCommand> commands = std::move(gWaiting);
   gWaiting.clear();
   for (const WaitingCommand& command : commands) {
-    GW_LOG(LogDebugCommands, Display, "debug command %s", QuoteForDisplay(command.text).c_str());
+    GW_LOG(LogDebugCommands, Display, "debug command %s", command.origin.c_str());
     RunDebugCommand(set, command.call);
   }
 }
 
 void ReportUnrunDebugCommands() {
   for (const WaitingCommand& command : gWaiting)
-    GW_LOG(LogDebugCommands, Warning, "-cmd=%s never ran: the game had no player control with a hub",
-           QuoteForDisplay(command.text).c_str());
+    GW_LOG(LogDebugCommands, Warning, "%s never ran: the game had no player control with a hub",
+           command.origin.c_str());
   gWaiting.clear();
 }
 

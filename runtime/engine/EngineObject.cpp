@@ -152,6 +152,7 @@ void EngineObject::Tick(float deltaSeconds, bool idle) {
     for (const ScriptedInputEvent& event : feed->Events())
       if (event.frame == tickCount_) UiApplication::Get().ApplyPointerInput(event.key, event.isAxis, event.value);
   }
+  QueueScriptedDebugCommands(tickCount_);
   RunWaitingDebugCommands(GetGameWorld());
   // By index: a world's tick may add or remove contexts.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)

@@ -57,8 +57,11 @@ bool ParseWhole(std::string_view text, T& value) {
 
 bool ScriptedInputFeed::Parse(std::string_view text, const std::string& source, std::string& error) {
   events_.clear();
+  commands_.clear();
+  source_ = source;
   next_ = 0;
   std::vector<ScriptedInputEvent> events;
+  std::vector<ScriptedCommandLine> commands;
   int lineNumber = 0;
   size_t at = 0;
   uint64_t lastFrame = 0;
@@ -77,6 +80,27 @@ bool ScriptedInputFeed::Parse(std::string_view text, const std::string& source, 
       error = source + ":" + std::to_string(lineNumber) + ": " + why;
       return false;
     };
+    if (fields.size() >= 2 && fields[1] == "cmd") {
+      ScriptedCommandLine command;
+      command.line = lineNumber;
+      if (!ParseWhole(fields[0], command.frame) || command.frame == 0)
+        return fail("frame " + Shown(fields[0]) + " is not a frame number (1 or more)");
+      if (command.frame < lastFrame) return fail("frame " + std::to_string(command.frame) + " comes after frame " +
+                                                 std::to_string(lastFrame));
+      if (fields.size() < 3) return fail("expected FRAME cmd NAME ARG ...");
+      // The rest of the line as it stands: a quoted text keeps its blanks.
+      const std::size_t from = static_cast<std::size_t>(fields[2].data() - line.data());
+      const std::size_t to = static_cast<std::size_t>(fields.back().data() + fields.back().size() - line.data());
+      const std::string_view rest = line.substr(from, to - from);
+      if (rest.size() > kMaxScriptedCommandBytes)
+        return fail("command " + Shown(rest) + " is longer than " + std::to_string(kMaxScriptedCommandBytes) +
+                    " bytes");
+      command.text.assign(rest);
+      lastFrame = command.frame;
+      commands.push_back(std::move(command));
+      if (end == text.size()) break;
+      continue;
+    }
     if (fields.size() != 3) return fail("expected FRAME KEY-OR-AXIS VALUE");
     ScriptedInputEvent event;
     event.line = lineNumber;
@@ -97,6 +121,7 @@ bool ScriptedInputFeed::Parse(std::string_view text, const std::string& source, 
     if (end == text.size()) break;
   }
   events_ = std::move(events);
+  commands_ = std::move(commands);
   return true;
 }
 

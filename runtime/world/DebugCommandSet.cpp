@@ -160,11 +160,18 @@ void WriteArgument(ParameterBlock& block, const PropertyDescriptor& parameter, s
 
 }  // namespace
 
+std::string QuoteDebugCommandText(std::u16string_view text) {
+  if (text.size() <= kMaxDebugArgumentLength) return QuoteForDisplay(text);
+  std::size_t cut = kMaxDebugArgumentLength;
+  if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // never half a pair
+  return QuoteForDisplay(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 bool ParseDebugCommand(ClassRecord* setClass, std::u16string_view text, DebugCommandCall& out, std::string& error) {
   out = DebugCommandCall();
   std::vector<std::u16string> words;
   if (!SplitWords(text, words)) {
-    error = "command " + QuoteForDisplay(text) + " has a quote that does not close";
+    error = "command " + QuoteDebugCommandText(text) + " has a quote that does not close";
     return false;
   }
   if (words.empty()) {
@@ -177,12 +184,12 @@ bool ParseDebugCommand(ClassRecord* setClass, std::u16string_view text, DebugCom
   if (setClass && IsPlainText(name) && !name.empty()) function = FindFunctionByName(setClass, NameValue(name));
   if (!function || !function->HasNativeImplementation() || function->returnValue ||
       (function->functionFlags & FunctionFlag_Event)) {
-    error = "unknown debug command " + QuoteForDisplay(name);
+    error = "unknown debug command " + QuoteDebugCommandText(name);
     return false;
   }
   const int32_t count = function->NumParameters();
   if (static_cast<int32_t>(words.size()) - 1 != count) {
-    error = "debug command " + QuoteForDisplay(name) + " takes " + std::to_string(count) + " argument(s), not " +
+    error = "debug command " + QuoteDebugCommandText(name) + " takes " + std::to_string(count) + " argument(s), not " +
             std::to_string(words.size() - 1);
     return false;
   }
@@ -190,8 +197,8 @@ bool ParseDebugCommand(ClassRecord* setClass, std::u16string_view text, DebugCom
     const PropertyDescriptor& parameter = *function->Parameter(i);
     const std::u16string& word = words[static_cast<size_t>(i) + 1];
     if (!ArgumentReads(parameter, word)) {
-      error = "debug command " + QuoteForDisplay(name) + ": argument " + std::to_string(i + 1) + " " +
-              QuoteForDisplay(word) + " is not " + KindWord(parameter.Kind());
+      error = "debug command " + QuoteDebugCommandText(name) + ": argument " + std::to_string(i + 1) + " " +
+              QuoteDebugCommandText(word) + " is not " + KindWord(parameter.Kind());
       return false;
     }
   }

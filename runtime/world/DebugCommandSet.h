@@ -35,6 +35,10 @@ class DebugCommandSet : public ObjectBase {
 // they reach anything the command changes).
 constexpr size_t kMaxDebugArgumentLength = 64;
 
+// Outside text (a command, one of its words) as an error or log line shows it: quoted by
+// QuoteForDisplay and cut after kMaxDebugArgumentLength characters, with its full length noted.
+std::string QuoteDebugCommandText(std::u16string_view text);
+
 // A command text read against a command-set class: the function, and the argument words.
 struct DebugCommandCall {
   const FunctionDescriptor* function = nullptr;

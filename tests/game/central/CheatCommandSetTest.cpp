@@ -15,6 +15,7 @@
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/engine/DebugCommandSwitch.h"
+#include "runtime/input/ScriptedInput.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
@@ -274,7 +275,8 @@ TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
   for (const char16_t* text : {u"BumpProgressCounter", u"MarkAllProgressBytes", u"SetProgressLevel 3",
                                u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
                                u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
-                               u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5"})
+                               u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5",
+                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"ShowSavedFloats", u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntryStatistics", u"EditSaveEntryAndTravel Key 1 true"})
     EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
@@ -293,6 +295,60 @@ TEST_F(CheatCommandSetTest, TheCommandChannelRefusesABadSwitchAndRunsTheRestInOr
   EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
   RunWaitingDebugCommands(&w.test.world());
   EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+}
+
+TEST_F(CheatCommandSetTest, AddNameToActiveTrackSetAddsTheNameOnce) {
+  ASSERT_TRUE(Run(u"AddNameToActiveTrackSet Medal"));
+  EXPECT_TRUE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Medal")));
+  EXPECT_FALSE(Run(u"AddNameToActiveTrackSet Medal")) << "a name the set holds asks for no save";
+  EXPECT_TRUE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Medal")));
+  EXPECT_FALSE(HasTrackObjectC(*GetTwoTrackProgress(*data), NameValue("Other")));
+}
+
+TEST_F(CheatCommandSetTest, AReportChangesNothing) {
+  auto* before = CreateObject<GameSaveData>();
+  before->CopyContentFrom(*data);
+  EXPECT_FALSE(Run(u"ShowRosterTotal"));
+  EXPECT_FALSE(Run(u"ShowSavedFloats"));
+  data->MeterValues.Add(NameValue("Odd\x1b[2J"), 0.5f);
+  Run(u"AddDebugTextEntry \"x y\"");  // a kind-0 record to report
+  before->CopyContentFrom(*data);
+  EXPECT_FALSE(Run(u"ShowSavedFloats"));
+  EXPECT_TRUE(data->SameContentAs(*before));
+  for (const char16_t* text : {u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntryStatistics", u"ShowEntriesOfKind 300", u"ShowEntriesOfKind -1"})
+    EXPECT_FALSE(Run(text));
+  EXPECT_TRUE(data->SameContentAs(*before));
+}
+
+TEST_F(CheatCommandSetTest, ScriptedCommandLinesReadBeforeStartAndJoinTheQueueOnTheirFrame) {
+  ScriptedInputFeed feed;
+  std::string error;
+  ASSERT_TRUE(feed.Parse("2 cmd SetOptionsInt 4\n2 cmd BumpProgressCounter\n5 cmd setoptionsint 7\n", "s.input", error));
+  ASSERT_TRUE(LoadDebugCommandSwitches(u"-cmd=\"SetOptionsInt 1\""));
+  ASSERT_TRUE(LoadScriptedDebugCommands(&feed));
+  QueueScriptedDebugCommands(1);
+  EXPECT_EQ(WaitingDebugCommandCount(), 1);
+  QueueScriptedDebugCommands(2);
+  EXPECT_EQ(WaitingDebugCommandCount(), 3);
+  RunWaitingDebugCommands(&w.test.world());
+  EXPECT_EQ(data->Options.OptionInt, 4) << "the switch first, then the frame's lines in file order";
+  EXPECT_EQ(GetProgressCounter(data->TrackProgress), 1);
+  QueueScriptedDebugCommands(4);
+  EXPECT_EQ(WaitingDebugCommandCount(), 0);
+  QueueScriptedDebugCommands(9);  // a frame the loop skipped still brings its lines
+  RunWaitingDebugCommands(&w.test.world());
+  EXPECT_EQ(data->Options.OptionInt, 7);
+  QueueScriptedDebugCommands(10);
+  EXPECT_EQ(WaitingDebugCommandCount(), 0) << "each line runs once";
+
+  for (const char* text : {"1 cmd NoSuchCommand\n", "1 cmd MarkProgressByte 300\n", "1 cmd SetOptionsInt\n",
+                           "1 cmd AddDebugTextEntry \"open\n"}) {
+    ASSERT_TRUE(feed.Parse(text, "s.input", error)) << "the reader keeps the text; the command set judges it";
+    EXPECT_FALSE(LoadScriptedDebugCommands(&feed)) << text;
+    QueueScriptedDebugCommands(100);
+    EXPECT_EQ(WaitingDebugCommandCount(), 0) << text;
+  }
+  EXPECT_TRUE(LoadScriptedDebugCommands(nullptr));
 }
 
 }  // namespace

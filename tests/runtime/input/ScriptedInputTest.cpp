@@ -89,6 +89,39 @@ TEST(ScriptedInputTest, FieldsInAnErrorAreQuotedAndCut) {
   }
 }
 
+TEST(ScriptedInputTest, CommandLinesKeepTheirTextAndTheFrameOrder) {
+  ScriptedInputFeed feed;
+  std::string error;
+  ASSERT_TRUE(feed.Parse("1 SpaceBar 1\n2 cmd AddDebugTextEntry \"two  words\"  # note\n2\tcmd\tBumpProgressCounter\n3 W 1",
+                         "s.txt", error))
+      << error;
+  ASSERT_EQ(feed.Commands().size(), 2u);
+  EXPECT_EQ(feed.Commands()[0].frame, 2u);
+  EXPECT_EQ(feed.Commands()[0].text, "AddDebugTextEntry \"two  words\"") << "blanks inside a quote stay";
+  EXPECT_EQ(feed.Commands()[0].line, 2);
+  EXPECT_EQ(feed.Commands()[1].text, "BumpProgressCounter");
+  EXPECT_EQ(feed.Events().size(), 2u) << "command lines are not key events";
+  EXPECT_EQ(feed.Source(), "s.txt");
+
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1 cmd\n", "s.txt:1: expected FRAME cmd NAME ARG ..."},
+      {"x cmd Foo\n", "s.txt:1: frame \"x\""},
+      {"4 W 1\n3 cmd Foo\n", "s.txt:2: frame 3 comes after frame 4"},
+      {"3 cmd Foo\n2 W 1\n", "s.txt:2: frame 2 comes after frame 3"},
+      {"1 cmd Foo " + std::string(5000, 'a') + "\n", "bytes) is longer than 1024 bytes"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(feed.Parse(c.text, "s.txt", error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_TRUE(feed.IsEmpty());
+  }
+}
+
 TEST(ScriptedInputTest, AFileThatCannotBeReadIsRefused) {
   ScriptedInputFeed feed;
   std::string error;
