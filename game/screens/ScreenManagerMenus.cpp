@@ -61,7 +61,7 @@ ScreenBase* ScreenManager::FindOrCreateScreen(ClassRecord* screenClass, ScreenBa
     }
   // A new screen appends itself to OpenScreens when it is initialised.
   if (!screen) screen = CastObject<ScreenBase>(MakeWidgetInOwnersWorld(screenClass));
-  if (screen && !LiveWidget(screen->ParentWidget) && rootMenu) AdoptFromMenuEntries(screen, rootMenu);
+  if (screen && !screen->ParentWidget.Get() && rootMenu) AdoptFromMenuEntries(screen, rootMenu);
   return screen;
 }
 
@@ -70,7 +70,7 @@ void ScreenManager::AdoptFromMenuEntries(ScreenBase* screen, ScreenBase* rootMen
   // Visited screens end the climb: a parent chain that loops must not hang navigation.
   DynamicArray<ScreenBase*> visited;
   for (ScreenBase* scanned = rootMenu; scanned && visited.Find(scanned) < 0;
-       scanned = CastObject<ScreenBase>(LiveWidget(scanned->ParentWidget))) {
+       scanned = CastObject<ScreenBase>(scanned->ParentWidget.Get())) {
     visited.Add(scanned);
     if (scanned == screen) continue;  // a screen is never its own parent
     for (const auto& held : scanned->Menus) {
