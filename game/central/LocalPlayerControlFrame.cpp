@@ -75,8 +75,9 @@ LocalPlayerControl::FrameTimers& LocalPlayerControl::Timers() {
 
 void LocalPlayerControl::Tick(float deltaSeconds) {
   PlayerControl::Tick(deltaSeconds);
-  // The value-tween list ticks as the component it is.
-  if (!ValueTweenList) ValueTweenList = GetEntryList();
+  // The value-tween list is made on the first frame (GetEntryList points ValueTweenList at it)
+  // and ticks as the component it is.
+  if (!ValueTweenList) GetEntryList();
   if (HelperMode) {
     if (!OverviewHelper) OverviewHelper = ::OverviewHelper::Create(this);
     if (::OverviewHelper* helper = OverviewHelper.Get()) helper->Refresh();
