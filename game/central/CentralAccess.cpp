@@ -17,6 +17,7 @@
 #include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenBase.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -254,14 +255,14 @@ void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widge
   if (manager) manager->CurrentWidget = widget;
 }
 MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager) {
-  return manager ? manager->MessageScreen : nullptr;
+  return manager ? manager->MessageScreen.Get() : nullptr;
 }
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text) {
   return manager ? manager->ShowMessageScreen(text) : nullptr;
 }
-ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager) { return manager ? manager->OwnerFont : nullptr; }
-GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager) { return manager ? manager->RootMenu : nullptr; }
-GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager) { return manager ? manager->OpenMenu : nullptr; }
+ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager) { return manager ? manager->OwnerFont.Get() : nullptr; }
+GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager) { return manager ? manager->RootMenu.Get() : nullptr; }
+GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager) { return manager ? manager->OpenMenu.Get() : nullptr; }
 void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen) {
   if (manager) manager->SetRootMenuActiveScreen(screen);
 }

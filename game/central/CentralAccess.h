@@ -215,15 +215,15 @@ ScreenManager* AsScreenManager(ObjectBase* object);
 // The widget whose show the manager waits for, and its setting.
 GameWidgetBase* GetScreenManagerCurrentWidget(ScreenManager* manager);
 void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widget);
-// The manager's message screen as it holds it (it may be gone: test it with LiveWidget).
+// The manager's message screen while it is usable; null without one.
 MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager);
 // ScreenManager::ShowMessageScreen.
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text);
 // The manager's owner font object (the font every adopted text gets).
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager);
-// The manager's root menu as it holds it (it may be gone: test it with LiveWidget).
+// The manager's root menu while it is usable; null without one.
 GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager);
-// The manager's open menu as it holds it (test it with LiveWidget); null without a manager.
+// The manager's open menu while it is usable; null without one or without a manager.
 GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager);
 // ScreenManager::SetRootMenuActiveScreen.
 void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen);

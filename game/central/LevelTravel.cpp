@@ -135,13 +135,13 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
     FillLeftLevelMeter(context, left, save);
     if (save && manager) {
       const DynamicArray<WideText> texts = StatusTextsOf(*catalog, left);
-      if (auto* side = CastObject<SideScreenWidget>(LiveWidget(manager->SideScreen))) side->EntryTexts = texts;
+      if (auto* side = CastObject<SideScreenWidget>(manager->SideScreen.Get())) side->EntryTexts = texts;
       manager->QueuedTexts = texts;
     }
   }
   if (save) save->KindTables.Text = WideText();
   if (manager) {
-    if (GameWidgetBase* popup = LiveWidget(manager->ListPopup)) popup->RemoveWidgetFromParent();
+    if (GameWidgetBase* popup = manager->ListPopup.Get()) popup->RemoveWidgetFromParent();
     manager->ListPopup = nullptr;
   }
   if (control) {

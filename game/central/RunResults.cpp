@@ -133,7 +133,7 @@ NamedMenuScreen* ShowResultsScreen(ScreenManager* manager, const RunResults& res
   // Closing the named menu takes it off the screen but leaves it marked visible, and the manager
   // shows only screens that are not: a kept menu off the screen is hidden first, so it comes up
   // again. (The shipped class starts hidden for the same reason.)
-  if (ScreenBase* kept = LiveWidget(manager->NamedScreen); kept && !kept->IsOnScreen())
+  if (ScreenBase* kept = manager->NamedScreen.Get(); kept && !kept->IsOnScreen())
     kept->SetVisibility(WidgetVisibility_Collapsed);
   auto* screen = CastObject<NamedMenuScreen>(manager->SetNamedMenuOpen(true, false));
   if (!screen) return nullptr;

@@ -30,7 +30,7 @@ void CloseAllManagerScreens(ScreenManager* manager) {
 void OpenManagerDefaultMenu(ScreenManager* manager) {
   if (!manager) return;
   // The default menu is not opened over the player's active main character or a blocking screen.
-  if (IsControlledCharacterMainActive(HubObject(manager->Owner)) || !manager->IsNothingBlocking()) return;
+  if (IsControlledCharacterMainActive(manager->Owner.Get()) || !manager->IsNothingBlocking()) return;
   manager->OpenFixedNamedMenu();
 }
 

@@ -217,7 +217,7 @@ void SubLevelScriptObject::StreamVariant(const ::VariantRecord& variant) {
     if (!variant.LevelNames.IsEmpty()) {
       if (World* world = GetWorld()) world->SetTimeScale(0.0f);
       ScreenManager* manager = GetScreenManager(this);
-      if (manager && !LiveWidget(manager->SideScreen)) manager->RecreateSideScreen(true, 0.0f);
+      if (manager && !manager->SideScreen.Get()) manager->RecreateSideScreen(true, 0.0f);
     }
   }
   PendingStreamCount = variant.LevelNames.Num();

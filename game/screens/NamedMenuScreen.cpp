@@ -35,7 +35,7 @@ void NamedMenuScreen::OnShown() {
     if (panel) panel->ClearChildren();
   if (TitleChild) TitleChild->SetText(ScreenTitle);
   ScreenManager* manager = GetScreenManager();
-  FontAsset* font = manager ? CastObject<FontAsset>(manager->OwnerFont) : nullptr;
+  FontAsset* font = manager ? CastObject<FontAsset>(manager->OwnerFont.Get()) : nullptr;
   auto addText = [&](Panel* panel, const DisplayText& text, uint8_t justification, const LinearColour& colour,
                      float size) {
     if (!panel) return;

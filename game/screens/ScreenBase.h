@@ -19,5 +19,5 @@ class ScreenBase : public GameWidgetBase {
   WeakObjectPtr<GameWidgetBase> ActiveChild;
   WeakObjectPtr<GameWidgetBase> PreviousMenu;
   WeakObjectPtr<GameWidgetBase> CurrentMenu;
-  DynamicArray<GameWidgetBase*> Menus;
+  DynamicArray<WeakObjectPtr<GameWidgetBase>> Menus;
 };

@@ -27,9 +27,6 @@
 
 namespace {
 
-// The hub while it is usable, else null (the manager holds its hub by a plain pointer).
-WorldHub* LiveHub(WorldHub* hub) { return LiveWidget(HubObject(hub)) ? hub : nullptr; }
-
 // The diagnostic lines of the frame step: one on-screen line per history screen under keys from
 // this base (our choice), so each frame replaces the last frame's lines instead of adding more.
 constexpr int32_t kHistoryLineKeyBase = 7100;
@@ -49,7 +46,7 @@ WideText ClassNameText(const ObjectBase* object) {
 ScreenManager::ScreenManager() : FixedName(FixedNameText) {}
 
 ObjectBase* ScreenManager::AttachService(WorldHub* hub) {
-  Owner = hub;
+  Owner = CastObject<GameWideObjectBase>(HubObject(hub));
   return this;
 }
 
@@ -58,33 +55,33 @@ void ScreenManager::DetachService() { Owner = nullptr; }
 void ScreenManager::Tick(float deltaSeconds) {
   if (EngineObject* engine = GetEngineObject(); engine && AreScreenMessagesEnabled()) {
     for (int32_t i = 0; i < History.Num(); ++i)
-      engine->AddOnScreenMessage(kHistoryLineKeyBase + i, 0.0f, kDiagnosticColour, ClassNameText(LiveWidget(History[i])),
+      engine->AddOnScreenMessage(kHistoryLineKeyBase + i, 0.0f, kDiagnosticColour, ClassNameText(History[i].Get()),
                                  true, kDiagnosticTextScale);
   }
   // Popups neither age nor fade while a side screen is shown.
-  if (LiveWidget(SideScreen)) return;
+  if (SideScreen.Get()) return;
   float step = deltaSeconds;
-  if (std::fabs(GetWorldTimeScale(HubObject(Owner))) <= FrozenTimeScale) step = static_cast<float>(GetDeltaSeconds());
+  if (std::fabs(GetWorldTimeScale(Owner.Get())) <= FrozenTimeScale) step = static_cast<float>(GetDeltaSeconds());
   AgePopups(step);
 }
 
 bool ScreenManager::HasAnyCompletionMatch() const {
-  const CompletionStats* stats = GetHubCompletionStats(LiveHub(Owner));
+  const CompletionStats* stats = GetHubCompletionStats(GetOwnerHub());
   return stats && stats->HasAnyCategoryMatch();
 }
 
 bool ScreenManager::HasCompletionCategoryMatch(uint8_t category) const {
-  const CompletionStats* stats = GetHubCompletionStats(LiveHub(Owner));
+  const CompletionStats* stats = GetHubCompletionStats(GetOwnerHub());
   DynamicArray<CompletionEntry> found;
   return stats && stats->FindCategoryEntries(found, category);
 }
 
 DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
   DynamicArray<DisplayText> labels;
-  GameStateManager* state = GetHubGameStateManager(LiveHub(Owner));
+  GameStateManager* state = GetHubGameStateManager(GetOwnerHub());
   const GameSaveData* save = state ? state->GetSaveData() : nullptr;
   if (!save) return labels;
-  const ProgressCatalog* catalog = AsProgressCatalog(GetHubProgressCatalogObject(Owner));
+  const ProgressCatalog* catalog = AsProgressCatalog(GetHubProgressCatalogObject(GetOwnerHub()));
   if (!catalog) return labels;
   TwoTrackProgressRecord progress = save->TrackProgress;
   for (const NameValue& object : GetTrackObjectListA(progress)) {
@@ -95,24 +92,26 @@ DynamicArray<DisplayText> ScreenManager::GetProgressEntryLabels() const {
   return labels;
 }
 
-bool ScreenManager::IsMenuOpen() const { return LiveWidget(OpenMenu) != nullptr; }
+bool ScreenManager::IsMenuOpen() const { return OpenMenu.Get() != nullptr; }
 
 bool ScreenManager::IsOwnerInMenuMode() const {
-  return GetHubLevelScriptFlag(LiveHub(Owner));
+  return GetHubLevelScriptFlag(GetOwnerHub());
 }
 
 GameWidgetBase* ScreenManager::GetRootMenuActiveScreen() const {
-  const ScreenBase* root = LiveWidget(RootMenu);
+  const ScreenBase* root = RootMenu.Get();
   return root ? root->ActiveChild.Get() : nullptr;
 }
 
 void ScreenManager::SetRootMenuActiveScreen(GameWidgetBase* screen) {
-  if (ScreenBase* root = LiveWidget(RootMenu)) root->ActiveChild = screen;
+  if (ScreenBase* root = RootMenu.Get()) root->ActiveChild = screen;
 }
 
+Actor* ScreenManager::GetViewObject() const { return ViewObject.Get(); }
+void ScreenManager::SetViewObject(Actor* actor) { ViewObject = actor; }
+
 void ScreenManager::RemoveExtraWidget() {
-  if (!ExtraWidget) return;
-  if (Widget* widget = LiveWidget(ExtraWidget)) widget->RemoveWidgetFromParent();
+  if (Widget* widget = ExtraWidget.Get()) widget->RemoveWidgetFromParent();
   ExtraWidget = nullptr;
 }
 
@@ -121,15 +120,17 @@ void ScreenManager::SetFraction(float value) {
   Fraction = value > 0.0f ? std::fmin(value, FractionUpperBound) : 0.0f;
 }
 
+WorldHub* ScreenManager::GetOwnerHub() const { return AsWorldHub(Owner.Get()); }
+
 ObjectBase* ScreenManager::GetFirstPlayerControl() const {
-  World* world = FindWorldOfContext(LiveWidget(HubObject(Owner)));
+  World* world = FindWorldOfContext(Owner.Get());
   return world ? world->GetFirstLocalPlayerControl() : nullptr;
 }
 
 bool ScreenManager::CanPauseForMenu() const {
-  if (IsGamePaused(HubObject(Owner)) || LiveWidget(PauseMenu) || LiveWidget(SideScreen)) return false;
-  if (std::fabs(GetWorldTimeScale(HubObject(Owner))) <= FrozenTimeScale) return false;
-  return !LocalControlRefusesPause(HubObject(Owner));
+  if (IsGamePaused(Owner.Get()) || PauseMenu.Get() || SideScreen.Get()) return false;
+  if (std::fabs(GetWorldTimeScale(Owner.Get())) <= FrozenTimeScale) return false;
+  return !LocalControlRefusesPause(Owner.Get());
 }
 
 ClassRecord* ScreenManager::ClassIfDerived(ClassRecord* cls, ClassRecord* base) {
@@ -147,7 +148,7 @@ Widget* ScreenManager::MakeWidgetForFirstPlayer(ClassRecord* cls) const {
 }
 
 Widget* ScreenManager::MakeWidgetInOwnersWorld(ClassRecord* cls) const {
-  WorldHub* hub = LiveHub(Owner);
+  WorldHub* hub = GetOwnerHub();
   return cls && hub ? CreateWidgetInOwnersWorld(cls, HubObject(hub)) : nullptr;
 }
 
@@ -164,16 +165,16 @@ ClassRecord* ScreenManager::GetScreenClassByName() const {
   return cls ? *cls : nullptr;
 }
 
-void ScreenManager::ShowPlayerOverlay() { SetPlayerScreenOverlayShown(HubObject(Owner), true); }
-void ScreenManager::HidePlayerOverlay() { SetPlayerScreenOverlayShown(HubObject(Owner), false); }
+void ScreenManager::ShowPlayerOverlay() { SetPlayerScreenOverlayShown(Owner.Get(), true); }
+void ScreenManager::HidePlayerOverlay() { SetPlayerScreenOverlayShown(Owner.Get(), false); }
 
 void ScreenManager::SwitchInputToMenus() {
   if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) control->SetInputMode(InputModeRecord::UIOnly());
-  SetLocalControlMenuBit(HubObject(Owner), true);
+  SetLocalControlMenuBit(Owner.Get(), true);
 }
 
 void ScreenManager::SwitchInputToGame() {
-  SetLocalControlMenuBit(HubObject(Owner), false);
+  SetLocalControlMenuBit(Owner.Get(), false);
   if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) control->SetInputMode(InputModeRecord::GameOnly());
 }
 
@@ -183,18 +184,19 @@ void ScreenManager::SetUiInputMode(bool pause, bool showOverlay) {
   } else {
     HidePlayerOverlay();
   }
-  SetGamePaused(HubObject(Owner), pause);
+  SetGamePaused(Owner.Get(), pause);
 }
 
 MessageMenu* ScreenManager::ShowMessageScreen(const WideText& text) {
-  if (!LiveWidget(MessageScreen)) {
+  if (!MessageScreen.Get()) {
     static const NameValue name(MessageScreenName);
     MessageScreen = CastObject<MessageMenu>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
   }
-  if (!MessageScreen) return nullptr;
-  if (!text.IsEmpty()) MessageScreen->SecondText = text;
-  MessageScreen->Show();
-  return MessageScreen;
+  MessageMenu* message = MessageScreen.Get();
+  if (!message) return nullptr;
+  if (!text.IsEmpty()) message->SecondText = text;
+  message->Show();
+  return message;
 }
 
 Widget* ScreenManager::ShowConfiguredScreen() {
@@ -204,12 +206,12 @@ Widget* ScreenManager::ShowConfiguredScreen() {
 }
 
 void ScreenManager::CloseNoticeScreen() {
-  if (GameWidgetBase* notice = CastObject<NoticeScreenWidget>(LiveWidget(NoticeScreen))) {
+  if (GameWidgetBase* notice = CastObject<NoticeScreenWidget>(NoticeScreen.Get())) {
     notice->RemoveWidgetFromParent();
     NoticeScreen = nullptr;
     SetRootMenuActiveScreen(nullptr);
   }
-  if (!LiveWidget(OpenMenu) && !IsCurrentMapOneOfTwo(HubObject(Owner))) SwitchInputToGame();
+  if (!OpenMenu.Get() && !IsCurrentMapOneOfTwo(Owner.Get())) SwitchInputToGame();
 }
 
 GW_DESCRIBE_STRUCT(ScreenContinuation, d) {
@@ -219,10 +221,9 @@ GW_DESCRIBE_STRUCT(ScreenContinuation, d) {
       .Member("Target", &ScreenContinuation::Target);
 }
 
-GW_DESCRIBE_DECLARED_CLASS_POINTER(WorldHub, WorldHubClass);
-
 GW_DESCRIBE_CLASS(ScreenManager, d) {
-  d.Member("Owner", &ScreenManager::Owner)
+  // Described with the hub's class, so a stored owner of another class still loads as null.
+  d.WeakMemberOfClass("Owner", &ScreenManager::Owner, WorldHubClass())
       .Member("FixedName", &ScreenManager::FixedName)
       .Member("OpenMenu", &ScreenManager::OpenMenu)
       .Member("RootMenu", &ScreenManager::RootMenu)

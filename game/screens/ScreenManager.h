@@ -7,9 +7,10 @@
 // frame (Tick).
 //
 // Widgets are made from a class for the world's first local player control (or in the owner's
-// world) and kept only when they pass the class test of the member that holds them. Members
-// hold widgets by plain pointers that the object system does not clear, so every use goes through
-// LiveWidget. A missing class, widget or owner makes an operation skip its step. Game thread only.
+// world) and kept only when they pass the class test of the member that holds them. Members and
+// lists hold widgets, actors and the hub by weak references, so a destroyed one (or a later
+// object made in its place) reads as null. A missing class, widget or owner makes an operation
+// skip its step. Game thread only.
 #include <cstdint>
 
 #include "core/DelegateBinding.h"
@@ -23,6 +24,7 @@
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/TimerHandle.h"
 
 class Actor;
@@ -38,7 +40,7 @@ struct ScreenContinuation {
   int32_t Link = -1;
   int32_t Id = -1;
   NameValue FunctionName;
-  ObjectBase* Target = nullptr;
+  WeakObjectPtr<ObjectBase> Target;
 };
 
 // One popup on screen (the queue is ordered oldest first).
@@ -50,7 +52,7 @@ struct ScreenManagerPopupRecord {
   uint8_t HoldRequired = 0;
   uint8_t PausedGame = 0;
   DynamicArray<NameValue> Keys;
-  GameWidgetBase* Widget = nullptr;
+  WeakObjectPtr<GameWidgetBase> Widget;
   uint8_t ResumeContinuation = 0;
   uint8_t KeyLabelValue = 7;
 };
@@ -107,8 +109,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   virtual bool IsOwnerInMenuMode() const;
   GameWidgetBase* GetRootMenuActiveScreen() const;
   void SetRootMenuActiveScreen(GameWidgetBase* screen);
-  Actor* GetViewObject() const { return ViewObject; }
-  void SetViewObject(Actor* actor) { ViewObject = actor; }
+  Actor* GetViewObject() const;
+  void SetViewObject(Actor* actor);
   void SetExtraObject(ObjectBase* object) { ExtraObject = object; }
   void RemoveExtraWidget();
   // 0 for a negative value (and NaN), else min(value, FractionUpperBound).
@@ -236,6 +238,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   Widget* MakeWidgetInOwnersWorld(ClassRecord* cls) const;
   // The world's first local player control (runtime class), or null.
   ObjectBase* GetFirstPlayerControl() const;
+  // The owner hub while it is usable, else null.
+  WorldHub* GetOwnerHub() const;
 
   // Input switches: to the menus (menu input record, the control's menu bit) or back to the game.
   void SwitchInputToMenus();
@@ -244,26 +248,26 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   void HidePlayerOverlay();
 
   // Members, in order.
-  WorldHub* Owner = nullptr;
+  WeakObjectPtr<GameWideObjectBase> Owner;  // the hub (a central class: held by its base)
   NameValue FixedName;
-  ScreenBase* OpenMenu = nullptr;
-  ScreenBase* RootMenu = nullptr;
-  ScreenBase* PreviousScreen = nullptr;
-  DynamicArray<ObjectBase*> FlightWaypoints;
+  WeakObjectPtr<ScreenBase> OpenMenu;
+  WeakObjectPtr<ScreenBase> RootMenu;
+  WeakObjectPtr<ScreenBase> PreviousScreen;
+  DynamicArray<WeakObjectPtr<ObjectBase>> FlightWaypoints;
   WeakObjectPtr<GameWidgetBase> SpareRowRef;
   int32_t SideScreenValue = 0;
   uint8_t PopupPaused = 0;
   WeakObjectPtr<GameWidgetBase> CurrentWidget;
-  GameWidgetBase* SideScreen = nullptr;
-  GameWidgetBase* NoticeScreen = nullptr;
-  ScreenBase* NamedScreen = nullptr;
+  WeakObjectPtr<GameWidgetBase> SideScreen;
+  WeakObjectPtr<GameWidgetBase> NoticeScreen;
+  WeakObjectPtr<ScreenBase> NamedScreen;
   WeakObjectPtr<GameWidgetBase> TimedOverlay;
-  GameWidgetBase* PromptScreen = nullptr;
+  WeakObjectPtr<GameWidgetBase> PromptScreen;
   WeakObjectPtr<Widget> Backdrop;
-  MessageMenu* MessageScreen = nullptr;
-  GameWidgetBase* ListPopup = nullptr;
+  WeakObjectPtr<MessageMenu> MessageScreen;
+  WeakObjectPtr<GameWidgetBase> ListPopup;
   WeakObjectPtr<GameWidgetBase> MenuOverlay;
-  ObjectBase* OwnerFont = nullptr;
+  WeakObjectPtr<ObjectBase> OwnerFont;
   NamedBindingList OnNavigated;
   NamedBindingList OnTrackedEntrySelected;
   DelegateBinding<void(float)> CameraStepCallback;
@@ -271,8 +275,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   NamedBindingList ScriptEventA;
   NamedBindingList ScriptEventB;
   WeakObjectPtr<Actor> SelectedTrackedEntry;
-  DynamicArray<ScreenBase*> OpenScreens;
-  DynamicArray<ScreenBase*> History;
+  DynamicArray<WeakObjectPtr<ScreenBase>> OpenScreens;
+  DynamicArray<WeakObjectPtr<ScreenBase>> History;
   ScreenContinuation Continuation;
   ClassRecord* SideScreenClass = nullptr;
   ClassRecord* TimedOverlayClass = nullptr;
@@ -282,8 +286,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   ClassRecord* ConfiguredScreenClass = nullptr;
   NameKeyedMap<ClassRecord*> MenuClassMap;
   NameKeyedMap<LazyObjectReference> WidgetClassMap;
-  DynamicArray<Actor*> TrackedEntries;
-  Actor* ViewObject = nullptr;
+  DynamicArray<WeakObjectPtr<Actor>> TrackedEntries;
+  WeakObjectPtr<Actor> ViewObject;
   NameValue PendingLevel;
   uint8_t TravelPending = 0;
   // A selection waiting for the next screen; every prepared level change clears it.
@@ -292,13 +296,13 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   uint8_t MenuHoldFlag = 0;
   uint8_t InputBlocked = 0;
   WeakObjectPtr<GameWidgetBase> StatusScreen;
-  GameWidgetBase* PauseMenu = nullptr;
+  WeakObjectPtr<GameWidgetBase> PauseMenu;
   DynamicArray<ScreenManagerPopupRecord> PopupQueue;
-  GameWidgetBase* ListPanel = nullptr;
-  ScreenBase* StartScreen = nullptr;
-  ObjectBase* ExtraObject = nullptr;
+  WeakObjectPtr<GameWidgetBase> ListPanel;
+  WeakObjectPtr<ScreenBase> StartScreen;
+  WeakObjectPtr<ObjectBase> ExtraObject;
   ClassRecord* ExtraClass = nullptr;
-  Widget* ExtraWidget = nullptr;
+  WeakObjectPtr<Widget> ExtraWidget;
   float Fraction = 0.0f;
   // The texts the next re-created side screen is handed (level travel fills them).
   DynamicArray<WideText> QueuedTexts;

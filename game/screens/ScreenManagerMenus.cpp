@@ -40,10 +40,6 @@ void TakeOffScreen(Widget* screen) {
   screen->SetVisibility(WidgetVisibility_Collapsed);
 }
 
-// A screen's menu as its list holds it, when still usable.
-GameWidgetBase* LiveMenu(GameWidgetBase* menu) { return LiveWidget(menu); }
-GameWidgetBase* LiveMenu(const WeakObjectPtr<GameWidgetBase>& menu) { return menu.Get(); }
-
 }  // namespace
 
 ClassRecord* ScreenManager::FindMenuClass(NameValue name) const {
@@ -54,8 +50,8 @@ ClassRecord* ScreenManager::FindMenuClass(NameValue name) const {
 ScreenBase* ScreenManager::FindOrCreateScreen(ClassRecord* screenClass, ScreenBase* rootMenu) {
   if (!ClassIfDerived(screenClass, ScreenBase::StaticClass())) return nullptr;
   ScreenBase* screen = nullptr;
-  for (ScreenBase* open : OpenScreens)
-    if (LiveWidget(open) && IsExactly(open, screenClass)) {
+  for (const WeakObjectPtr<ScreenBase>& held : OpenScreens)
+    if (ScreenBase* open = held.Get(); open && IsExactly(open, screenClass)) {
       screen = open;
       break;
     }
@@ -73,8 +69,8 @@ void ScreenManager::AdoptFromMenuEntries(ScreenBase* screen, ScreenBase* rootMen
        scanned = CastObject<ScreenBase>(scanned->ParentWidget.Get())) {
     visited.Add(scanned);
     if (scanned == screen) continue;  // a screen is never its own parent
-    for (const auto& held : scanned->Menus) {
-      auto* menu = CastObject<GameWidgetBaseTwo>(LiveMenu(held));
+    for (const WeakObjectPtr<GameWidgetBase>& held : scanned->Menus) {
+      auto* menu = CastObject<GameWidgetBaseTwo>(held.Get());
       if (!menu) continue;
       for (const WeakObjectPtr<OptionRow>& entry : menu->Entries) {
         OptionRow* row = entry.Get();
@@ -91,30 +87,30 @@ void ScreenManager::AdoptFromMenuEntries(ScreenBase* screen, ScreenBase* rootMen
 }
 
 ScreenBase* ScreenManager::NavigateTo(ClassRecord* screenClass) {
-  ScreenBase* screen = FindOrCreateScreen(screenClass, LiveWidget(RootMenu));
+  ScreenBase* screen = FindOrCreateScreen(screenClass, RootMenu.Get());
   return screen ? NavigateToScreen(screen) : nullptr;
 }
 
 ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
   // Entries that were freed meanwhile leave the history first.
   for (int32_t i = History.Num() - 1; i >= 0; --i)
-    if (!LiveWidget(History[i])) History.RemoveAt(i);
+    if (!History[i].Get()) History.RemoveAt(i);
   const int32_t index = History.Find(screen);
   int32_t cut = -1;  // none
   if (index >= 0 && index == History.Num() - 1) {
     // The top again with an entry below: going back to that entry. It is taken as it stands, not
     // found again by its class: two screens of one class in the history (one closed by class and
     // made anew) would otherwise send the navigation back to the top for ever.
-    if (index > 0) return NavigateToScreen(History[index - 1]);
+    if (index > 0) return NavigateToScreen(History[index - 1].Get());
     cut = -1;
   } else if (index >= 0) {
     cut = index;
   } else {
     cut = screen->ParentWidget && screen->ParentWidget == RootMenu ? -1 : 0;
   }
-  for (ScreenBase* entry : History)
-    if (ScreenBase* live = LiveWidget(entry); live && live->IsVisible()) live->FireScreenDeactivatedEvent();
-  const bool fixedView = ClassChainTest(LiveWidget(RootMenu), FixedViewScreen::StaticClass()) ||
+  for (const WeakObjectPtr<ScreenBase>& entry : History)
+    if (ScreenBase* live = entry.Get(); live && live->IsVisible()) live->FireScreenDeactivatedEvent();
+  const bool fixedView = ClassChainTest(RootMenu.Get(), FixedViewScreen::StaticClass()) ||
                          ClassChainTest(screen, FixedViewScreen::StaticClass());
   if (cut >= 0) {
     for (int32_t position = History.Num() - 1; position >= cut; --position) {
@@ -135,7 +131,7 @@ ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
   if (GameWidgetBase* current = screen->CurrentMenu.Get()) {
     FocusClassList.Empty();
     FocusClassList.Add(current->GetClass());
-    ScreenBase* open = LiveWidget(OpenMenu);
+    ScreenBase* open = OpenMenu.Get();
     if (screen != open && PreviousScreen && PreviousScreen != open && open) {
       GameWidgetBase* menu = open->CurrentMenu ? open->CurrentMenu.Get() : open->PreviousMenu.Get();
       ClassRecord* cls = menu ? menu->GetClass() : nullptr;
@@ -148,28 +144,28 @@ ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
 }
 
 bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
-  if (ClassChainTest(LiveWidget(OpenMenu), TransientMenuScreen::StaticClass())) {
+  if (ClassChainTest(OpenMenu.Get(), TransientMenuScreen::StaticClass())) {
     CloseAllScreens();
     OpenMenu = nullptr;
   }
-  if (ScreenBase* open = LiveWidget(OpenMenu)) {
-    if (MessageMenu* message = LiveWidget(MessageScreen); message && message->ToolkitStateQuery(0)) {
+  if (ScreenBase* open = OpenMenu.Get()) {
+    if (MessageMenu* message = MessageScreen.Get(); message && message->ToolkitStateQuery(0)) {
       message->FireScreenDeactivatedEvent();
       message->Answer(false);  // answered as cancelled
       return true;
     }
     if (open != RootMenu) {
       NavigateTo(open->GetClass());
-      if (MessageMenu* message = LiveWidget(MessageScreen); message && message->ToolkitStateQuery(0)) return true;
+      if (MessageMenu* message = MessageScreen.Get(); message && message->ToolkitStateQuery(0)) return true;
     }
-    if (ScreenBase* root = LiveWidget(RootMenu)) root->FireScreenDeactivatedEvent();
+    if (ScreenBase* root = RootMenu.Get()) root->FireScreenDeactivatedEvent();
     // A list popup with items keeps the input in the menus and the overlay up.
-    const ListPopupWidget* list = CastObject<ListPopupWidget>(LiveWidget(ListPopup));
+    const ListPopupWidget* list = CastObject<ListPopupWidget>(ListPopup.Get());
     const bool listUp = list && list->Items.Num() > 0;
     if (!listUp) SwitchInputToGame();
-    GameWidgetBase* prompt = LiveWidget(PromptScreen);
-    if (IsGamePaused(HubObject(Owner)) && (!prompt || !prompt->IsVisible())) {
-      SetGamePaused(HubObject(Owner), false);
+    GameWidgetBase* prompt = PromptScreen.Get();
+    if (IsGamePaused(Owner.Get()) && (!prompt || !prompt->IsVisible())) {
+      SetGamePaused(Owner.Get(), false);
       if (NamedBindingList* resumed = GetProgramResumeHandlers()) BroadcastNamedBindings(*resumed, nullptr);
     }
     CloseAllScreens();
@@ -179,7 +175,7 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
   }
   if (!CanPauseForMenu()) return false;
   ShowPlayerOverlay();
-  SetGamePaused(HubObject(Owner), true);
+  SetGamePaused(Owner.Get(), true);
   OpenMenu = NavigateTo(menuClass);
   Tick(ToggleTickSeconds);
   SwitchInputToMenus();
@@ -187,12 +183,14 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
 }
 
 void ScreenManager::CloseAllScreens() {
-  const DynamicArray<ScreenBase*> screens = OpenScreens;
-  for (ScreenBase* screen : screens)
-    if (ScreenBase* live = LiveWidget(screen)) TakeOffScreen(live);
+  const DynamicArray<WeakObjectPtr<ScreenBase>> screens = OpenScreens;
+  for (const WeakObjectPtr<ScreenBase>& screen : screens)
+    if (ScreenBase* live = screen.Get()) TakeOffScreen(live);
   RemoveExtraWidget();
   OpenScreens.Empty();
-  OpenMenu = RootMenu = PreviousScreen = nullptr;
+  OpenMenu = nullptr;
+  RootMenu = nullptr;
+  PreviousScreen = nullptr;
   History.Empty();
   if (GameWidgetBase* overlay = MenuOverlay.Get()) overlay->RemoveWidgetFromParent();
   MenuOverlay = nullptr;
@@ -202,10 +200,10 @@ void ScreenManager::CloseAllScreens() {
 bool ScreenManager::CloseScreenOfClass(ClassRecord* screenClass) {
   if (!ClassIfDerived(screenClass, ScreenBase::StaticClass())) return false;
   ScreenBase* found = nullptr;
-  for (ScreenBase* screen : OpenScreens) {
-    ScreenBase* live = LiveWidget(screen);
+  for (const WeakObjectPtr<ScreenBase>& screen : OpenScreens) {
+    ScreenBase* live = screen.Get();
     if (!live) continue;
-    if (IsExactly(LiveWidget(live->ParentWidget.Get()), screenClass)) live->ParentWidget = nullptr;
+    if (IsExactly(live->ParentWidget.Get(), screenClass)) live->ParentWidget = nullptr;
     if (IsExactly(live, screenClass)) found = live;
   }
   if (!found) return false;
@@ -217,20 +215,21 @@ bool ScreenManager::CloseScreenOfClass(ClassRecord* screenClass) {
 
 GameWidgetBase* ScreenManager::SetPauseMenuOpen(bool open) {
   if (open) {
-    if (LiveWidget(PauseMenu) || !CanPauseForMenu()) return LiveWidget(PauseMenu);
+    if (PauseMenu.Get() || !CanPauseForMenu()) return PauseMenu.Get();
     static const NameValue name(PauseMenuName);
-    PauseMenu = CastObject<PauseMenuWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
-    if (!PauseMenu) return nullptr;
-    PauseMenu->AddToScreen(kPauseMenuZOrder);
+    auto* menu = CastObject<PauseMenuWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
+    PauseMenu = menu;
+    if (!menu) return nullptr;
+    menu->AddToScreen(kPauseMenuZOrder);
     ShowPlayerOverlay();
-    SetGamePaused(HubObject(Owner), true);
-    return PauseMenu;
+    SetGamePaused(Owner.Get(), true);
+    return menu;
   }
-  if (GameWidgetBase* menu = LiveWidget(PauseMenu)) {
+  if (GameWidgetBase* menu = PauseMenu.Get()) {
     menu->RemoveWidgetFromParent();
     PauseMenu = nullptr;
     HidePlayerOverlay();
-    SetGamePaused(HubObject(Owner), false);
+    SetGamePaused(Owner.Get(), false);
   }
   PauseMenu = nullptr;
   return nullptr;
@@ -238,13 +237,13 @@ GameWidgetBase* ScreenManager::SetPauseMenuOpen(bool open) {
 
 ScreenBase* ScreenManager::SetNamedMenuOpen(bool open, bool flag) {
   NamedMenuFlag = flag ? 1 : 0;
-  if (ScreenBase* named = LiveWidget(NamedScreen)) {
+  if (ScreenBase* named = NamedScreen.Get()) {
     if (open == named->IsVisible()) return named;
     if (!open) {
       CloseAllScreens();
       OpenMenu = nullptr;
       HidePlayerOverlay();
-      SetGamePaused(HubObject(Owner), false);
+      SetGamePaused(Owner.Get(), false);
       return named;
     }
   }
@@ -252,16 +251,17 @@ ScreenBase* ScreenManager::SetNamedMenuOpen(bool open, bool flag) {
   // The named menu, once made, is reused: it joins the open screens again when a close took it
   // out of them, so the navigation finds it instead of making another one.
   ClassRecord* namedClass = FindMenuClass(name);
-  if (ScreenBase* named = LiveWidget(NamedScreen); named && IsExactly(named, namedClass) && OpenScreens.Find(named) < 0)
+  if (ScreenBase* named = NamedScreen.Get(); named && IsExactly(named, namedClass) && OpenScreens.Find(named) < 0)
     OpenScreens.Add(named);
-  NamedScreen = CastObject<NamedMenuScreen>(NavigateTo(namedClass));
-  SetGamePaused(HubObject(Owner), true);
+  ScreenBase* named = CastObject<NamedMenuScreen>(NavigateTo(namedClass));
+  NamedScreen = named;
+  SetGamePaused(Owner.Get(), true);
   ShowPlayerOverlay();
-  return NamedScreen;
+  return named;
 }
 
 void ScreenManager::OpenFixedNamedMenu() {
-  if (LiveWidget(OpenMenu)) {
+  if (OpenMenu.Get()) {
     CloseAllScreens();
     OpenMenu = nullptr;
   }
@@ -271,20 +271,20 @@ void ScreenManager::OpenFixedNamedMenu() {
 
 bool ScreenManager::IsNothingBlocking() const {
   if (InputBlocked) return false;
-  if (LiveWidget(PromptScreen) || LiveWidget(SideScreen) || LiveWidget(NoticeScreen)) return false;
-  if (GameWidgetBase* list = LiveWidget(ListPopup); list && list->IsVisible()) return false;
+  if (PromptScreen.Get() || SideScreen.Get() || NoticeScreen.Get()) return false;
+  if (GameWidgetBase* list = ListPopup.Get(); list && list->IsVisible()) return false;
   if (IsOwnerInMenuMode()) return false;
-  if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
+  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get());
       control && (!IsControlFollowingOwnCharacter(control) || IsControlMenuBlocked(control)))
     return false;
   if (ClassChainTest(GetRootMenuActiveScreen(), BlockingChildWidget::StaticClass())) return false;
-  return !ClassChainTest(LiveWidget(OpenMenu), ModalMenuScreen::StaticClass());
+  return !ClassChainTest(OpenMenu.Get(), ModalMenuScreen::StaticClass());
 }
 
 bool ScreenManager::HandleEscapeKey() {
-  LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
-  if (InputBlocked || LiveWidget(SideScreen) || IsControlMenuBlocked(control)) return false;
-  ScreenBase* open = LiveWidget(OpenMenu);
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get());
+  if (InputBlocked || SideScreen.Get() || IsControlMenuBlocked(control)) return false;
+  ScreenBase* open = OpenMenu.Get();
   if (ClassChainTest(open, ModalMenuScreen::StaticClass())) {
     if (open != RootMenu) return true;
   } else if (ClassChainTest(open, NoticeScreenWidget::StaticClass())) {
@@ -297,14 +297,14 @@ bool ScreenManager::HandleEscapeKey() {
 bool ScreenManager::ToggleMenuKey(int32_t index) {
   if (index < 0 || index > 3) return false;
   if (index == 3) {
-    GameStateManager* state = GetHubGameStateManager(Owner);
+    GameStateManager* state = GetHubGameStateManager(GetOwnerHub());
     const GameSaveData* save = state ? state->GetSaveData() : nullptr;
     if (save && save->TrackProgress.ActiveTrack != 0) return true;
   }
   if (!IsNothingBlocking()) return false;
   if (HandleBackInOpenMenu()) return true;
   if (index == 0 || index == 2) {
-    World* world = FindWorldOfContext(HubObject(Owner));
+    World* world = FindWorldOfContext(Owner.Get());
     if (world && AsRunRules(world->GetRulesObject())) return true;
   }
   static const NameValue names[4] = {NameValue(MenuKeyNames[0]), NameValue(MenuKeyNames[1]), NameValue(MenuKeyNames[2]),
@@ -312,11 +312,11 @@ bool ScreenManager::ToggleMenuKey(int32_t index) {
   return ToggleMenu(FindMenuClass(names[index]));
 }
 
-bool ScreenManager::IsPauseMenuOpen() const { return LiveWidget(PauseMenu) != nullptr; }
+bool ScreenManager::IsPauseMenuOpen() const { return PauseMenu.Get() != nullptr; }
 
 bool ScreenManager::TogglePauseKey() {
   if (!IsNothingBlocking() || HandleBackInOpenMenu()) return false;
-  SetPauseMenuOpen(!LiveWidget(PauseMenu));
+  SetPauseMenuOpen(!PauseMenu.Get());
   return true;
 }
 
@@ -327,15 +327,15 @@ bool ScreenManager::HandleBackInOpenMenu() {
 
 ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {
   CloseAllScreens();
-  const std::u16string level = GetCurrentLevelName(HubObject(Owner), true);
+  const std::u16string level = GetCurrentLevelName(Owner.Get(), true);
   const bool markedLevel = FindWideTextNoCase(level.c_str(), StartScreenLevelMark) != nullptr;
   if (!IsOwnerInMenuMode() && !markedLevel) {
-    if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner)))
+    if (LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get()))
       if (Widget* main = LiveWidget(GetControlMainWidget(control))) main->SetVisibility(WidgetVisibility_Collapsed);
-    if (TimerService* timers = GetWorldTimerService(HubObject(Owner)))
+    if (TimerService* timers = GetWorldTimerService(Owner.Get()))
       timers->StartTimer(StartLevelTimer, TimerCallable::Weak(this, &ScreenManager::OpenStartLevel),
                          StartLevelDelaySeconds, false, StartLevelDelaySeconds);
-    return LiveWidget(StartScreen);
+    return StartScreen.Get();
   }
   static const NameValue name(StartScreenName);
   auto* screen = CastObject<::StartScreen>(MakeWidgetForFirstPlayer(FindMenuClass(name)));
@@ -347,7 +347,7 @@ ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {
 }
 
 void ScreenManager::CloseStartScreen() {
-  ScreenBase* screen = LiveWidget(StartScreen);
+  ScreenBase* screen = StartScreen.Get();
   if (!screen) return;
   CloseAllScreens();
   screen->RemoveWidgetFromParent();
@@ -355,5 +355,5 @@ void ScreenManager::CloseStartScreen() {
 }
 
 void ScreenManager::OpenStartLevel() {
-  if (ObjectBase* hub = LiveWidget(HubObject(Owner))) OpenLevelByName(hub, FixedName, true);
+  if (ObjectBase* hub = Owner.Get()) OpenLevelByName(hub, FixedName, true);
 }

@@ -59,7 +59,7 @@ GameWidgetBase* ScreenManager::ShowPopup(const DynamicArray<WideText>& lines, fl
                                          const DynamicArray<NameValue>* keys, uint8_t notifyValue, float promptDelay,
                                          int32_t zOrder, bool resumeContinuation, uint8_t keyLabelValue,
                                          float holdTime, bool pauseGame) {
-  if (LiveWidget(SideScreen)) return nullptr;
+  if (SideScreen.Get()) return nullptr;
   WidgetVector2 viewport = UiApplication::Get().GetScreenSize();
   if (viewport.X <= 0 || viewport.Y <= 0) viewport = {100, 100};
   const WidgetVector2 base{viewport.X * kBaseXFactor, viewport.Y * kBaseYFactor};
@@ -90,29 +90,29 @@ GameWidgetBase* ScreenManager::ShowPopup(const DynamicArray<WideText>& lines, fl
     if (CanPauseForMenu()) {
       record.PromptDelay = promptDelay > 0.0f ? promptDelay : kStoppedPromptDelay;
       if (pauseGame) {
-        SetGamePaused(HubObject(Owner), true);
+        SetGamePaused(Owner.Get(), true);
       } else {
-        SetWorldTimeScale(HubObject(Owner), 0.0f);
+        SetWorldTimeScale(Owner.Get(), 0.0f);
       }
       PopupPaused = 1;
     }
     // A modal popup replaces every queued one, newest first.
     for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
-      if (GameWidgetBase* widget = LiveWidget(PopupQueue[i].Widget)) widget->RemoveWidgetFromParent();
+      if (GameWidgetBase* widget = PopupQueue[i].Widget.Get()) widget->RemoveWidgetFromParent();
       PopupQueue.RemoveAt(i);
     }
   }
   PopupQueue.Add(std::move(record));
-  if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner)))
+  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get()))
     kPopupShownEvent.Raise(LocalControlObject(control), notifyValue);
 
   // The stack: the newest at the base position, each older one below the newer ones.
   float offset = 0.0f;
   for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
-    auto* widget = CastObject<PopupWidget>(LiveWidget(PopupQueue[i].Widget));
+    auto* widget = CastObject<PopupWidget>(PopupQueue[i].Widget.Get());
     if (!widget) continue;
     widget->SetScreenPlacement({base.X, base.Y + offset}, {0.5f, 0.0f});
-    offset += widget->MeasureStackHeight(CastObject<FontAsset>(OwnerFont));
+    offset += widget->MeasureStackHeight(CastObject<FontAsset>(OwnerFont.Get()));
     GW_LOG(LogWorld, Verbose, "popup placed at offset %.1f", offset);
   }
   GW_LOG(LogWorld, Verbose, "popups laid out");
@@ -124,10 +124,10 @@ void ScreenManager::AgePopups(float step) {
   for (int32_t i = PopupQueue.Num() - 1; i >= 0; --i) {
     if (i >= PopupQueue.Num()) continue;
     ScreenManagerPopupRecord& record = PopupQueue[i];
-    const bool frozen = std::fabs(GetWorldTimeScale(HubObject(Owner))) <= FrozenTimeScale;
-    const bool running = !record.Modal || (record.PausedGame ? !IsGamePaused(HubObject(Owner)) : !frozen);
+    const bool frozen = std::fabs(GetWorldTimeScale(Owner.Get())) <= FrozenTimeScale;
+    const bool running = !record.Modal || (record.PausedGame ? !IsGamePaused(Owner.Get()) : !frozen);
     if (running) record.RemainingTime = record.RemainingTime - step > 0.0f ? record.RemainingTime - step : 0.0f;
-    GameWidgetBase* widget = LiveWidget(record.Widget);
+    GameWidgetBase* widget = record.Widget.Get();
     if (record.RemainingTime <= 0.0f) {
       if (!widget) {
         PopupQueue.RemoveAt(i);
@@ -166,19 +166,19 @@ void ScreenManager::AgePopups(float step) {
         counts = control->TestKeyState(key);
       }
       if (!counts) continue;
-      const bool stopped = record.PausedGame ? IsGamePaused(HubObject(Owner)) : frozen;
+      const bool stopped = record.PausedGame ? IsGamePaused(Owner.Get()) : frozen;
       if (stopped) {
         if (record.PausedGame) {
           SetGamePaused(this, false);
         } else {
-          SetWorldTimeScale(HubObject(Owner), kRestoredTimeScale);
+          SetWorldTimeScale(Owner.Get(), kRestoredTimeScale);
         }
         PopupPaused = 0;
       }
       if (record.ResumeContinuation) {
-        ObjectBase* target = Continuation.Target;
-        World* world = FindWorldOfContext(HubObject(Owner));
-        if (world && IsObjectUsable(target)) {
+        ObjectBase* target = Continuation.Target.Get();
+        World* world = FindWorldOfContext(Owner.Get());
+        if (world && target) {
           auto action = std::make_unique<ConditionPendingAction>(nullptr);
           action->resume.link = Continuation.Link;
           action->resume.target.Set(target);

@@ -24,22 +24,22 @@ struct RouteStep {
 // The receiver when it counts as up: the root menu whenever it is set; the others while visible,
 // the prompt and message screens only while there is no root menu.
 static GameWidgetBase* ReceiverIfUp(const ScreenManager& manager, Receiver who) {
-  ScreenBase* root = LiveWidget(manager.RootMenu);
+  ScreenBase* root = manager.RootMenu.Get();
   GameWidgetBase* widget = nullptr;
   switch (who) {
     case Receiver::Root:
       return root;
     case Receiver::Prompt:
-      widget = root ? nullptr : LiveWidget(manager.PromptScreen);
+      widget = root ? nullptr : manager.PromptScreen.Get();
       break;
     case Receiver::Message:
-      widget = root ? nullptr : LiveWidget(manager.MessageScreen);
+      widget = root ? nullptr : manager.MessageScreen.Get();
       break;
     case Receiver::Notice:
-      widget = LiveWidget(manager.NoticeScreen);
+      widget = manager.NoticeScreen.Get();
       break;
     case Receiver::List:
-      widget = LiveWidget(manager.ListPopup);
+      widget = manager.ListPopup.Get();
       break;
   }
   return widget && widget->IsVisible() ? widget : nullptr;
@@ -74,7 +74,7 @@ bool ScreenManager::RouteBackAction() {
                            [](GameWidgetBase* widget, Receiver) { GameWidgetBase::FireBackEvent.Raise(widget); });
   if (taken) return true;
   // Back never opens the pause menu; with nothing else up it closes it.
-  if (LiveWidget(PauseMenu) && IsNothingBlocking() && !HandleBackInOpenMenu()) SetPauseMenuOpen(false);
+  if (PauseMenu.Get() && IsNothingBlocking() && !HandleBackInOpenMenu()) SetPauseMenuOpen(false);
   return false;
 }
 

@@ -21,7 +21,7 @@
 #include "game/screens/SideScreenWidget.h"
 
 GameWidgetBase* ScreenManager::RecreateSideScreen(bool useValue, float fadeSeconds) {
-  if (GameWidgetBase* old = LiveWidget(SideScreen)) old->RemoveWidgetFromParent();
+  if (GameWidgetBase* old = SideScreen.Get()) old->RemoveWidgetFromParent();
   SideScreen = nullptr;
   auto* screen = CastObject<SideScreenWidget>(
       MakeWidgetForFirstPlayer(ClassIfDerived(SideScreenClass, SideScreenWidget::StaticClass())));
@@ -37,7 +37,7 @@ GameWidgetBase* ScreenManager::RecreateSideScreen(bool useValue, float fadeSecon
 }
 
 void ScreenManager::SetOrRemoveTimedChild(float seconds) {
-  GameWidgetBase* side = LiveWidget(SideScreen);
+  GameWidgetBase* side = SideScreen.Get();
   if (!side) return;
   if (seconds > 0.0f) {
     if (auto* screen = CastObject<SideScreenWidget>(side)) {
@@ -50,7 +50,7 @@ void ScreenManager::SetOrRemoveTimedChild(float seconds) {
 }
 
 GameWidgetBase* ScreenManager::ShowNoticeScreen(NameValue data) {
-  auto* notice = CastObject<NoticeDataScreenWidget>(LiveWidget(NoticeScreen));
+  auto* notice = CastObject<NoticeDataScreenWidget>(NoticeScreen.Get());
   if (!notice) {
     static const NameValue name(NoticeScreenName);
     notice = CastObject<NoticeDataScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
@@ -63,9 +63,9 @@ GameWidgetBase* ScreenManager::ShowNoticeScreen(NameValue data) {
 }
 
 void ScreenManager::CloseListPopup() {
-  GameWidgetBase* list = LiveWidget(ListPopup);
+  GameWidgetBase* list = ListPopup.Get();
   if (!list) return;
-  if (!LiveWidget(PromptScreen) && !LiveWidget(RootMenu)) HidePlayerOverlay();
+  if (!PromptScreen.Get() && !RootMenu.Get()) HidePlayerOverlay();
   list->RemoveWidgetFromParent();
   ListPopup = nullptr;
 }
@@ -81,53 +81,51 @@ GameWidgetBase* ScreenManager::SetStatusScreenVisible(bool visible) {
   auto* status = CastObject<AnimatedWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
   StatusScreen = status;
   if (!status) return nullptr;
-  status->Control = GetLocalPlayerControl(HubObject(Owner));
+  status->Control = GetLocalPlayerControl(Owner.Get());
   status->Show();
   return status;
 }
 
 void ScreenManager::ClearReferencesTo(const ObjectBase* object) {
   if (!object) return;
-  auto clear = [object](auto*& member) {
-    if (static_cast<const ObjectBase*>(member) == object) member = nullptr;
+  // A reference to an object being destroyed still names it here, so its own hooks can call this.
+  auto refersTo = [object](const auto& member) { return static_cast<const ObjectBase*>(member.GetEvenIfDestroying()) == object; };
+  auto clear = [&](auto& member) {
+    if (refersTo(member)) member = nullptr;
   };
-  auto clearWeak = [object](auto& member) {
-    if (static_cast<const ObjectBase*>(member.GetEvenIfDestroying()) == object) member = nullptr;
+  auto clearList = [&](auto& list) {
+    for (int32_t i = list.Num() - 1; i >= 0; --i)
+      if (refersTo(list[i])) list.RemoveAt(i);
   };
   clear(OpenMenu);
   clear(RootMenu);
   clear(PreviousScreen);
-  clearWeak(SpareRowRef);
-  clearWeak(CurrentWidget);
+  clear(SpareRowRef);
+  clear(CurrentWidget);
   clear(SideScreen);
   clear(NoticeScreen);
   clear(NamedScreen);
-  clearWeak(TimedOverlay);
+  clear(TimedOverlay);
   clear(PromptScreen);
-  clearWeak(Backdrop);
+  clear(Backdrop);
   clear(MessageScreen);
   clear(ListPopup);
-  clearWeak(MenuOverlay);
+  clear(MenuOverlay);
   clear(OwnerFont);
-  clearWeak(SelectedTrackedEntry);
+  clear(SelectedTrackedEntry);
   clear(ViewObject);
-  clearWeak(StatusScreen);
+  clear(StatusScreen);
   clear(PauseMenu);
   clear(ListPanel);
   clear(StartScreen);
   clear(ExtraObject);
   clear(ExtraWidget);
-  for (int32_t i = OpenScreens.Num() - 1; i >= 0; --i)
-    if (OpenScreens[i] == object) OpenScreens.RemoveAt(i);
-  for (int32_t i = History.Num() - 1; i >= 0; --i)
-    if (History[i] == object) History.RemoveAt(i);
-  for (int32_t i = TrackedEntries.Num() - 1; i >= 0; --i)
-    if (TrackedEntries[i] == object) TrackedEntries.RemoveAt(i);
-  for (int32_t i = FlightWaypoints.Num() - 1; i >= 0; --i)
-    if (FlightWaypoints[i] == object) FlightWaypoints.RemoveAt(i);
-  for (ScreenManagerPopupRecord& record : PopupQueue)
-    if (record.Widget == object) record.Widget = nullptr;
-  if (Continuation.Target == object) Continuation.Target = nullptr;
+  clearList(OpenScreens);
+  clearList(History);
+  clearList(TrackedEntries);
+  clearList(FlightWaypoints);
+  for (ScreenManagerPopupRecord& record : PopupQueue) clear(record.Widget);
+  clear(Continuation.Target);
 }
 
 void SetFractionClamped(ScreenManager* manager, float value) {
@@ -161,7 +159,7 @@ void SetChildText(Widget* parent, const char* childName, const WideText& text) {
 }  // namespace
 
 void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, int32_t value) {
-  if (!LiveWidget(HubObject(Owner)) || !GetFirstPlayerControl()) return;
+  if (!Owner.Get() || !GetFirstPlayerControl()) return;
   if (show) {
     static const NameValue name(PromptScreenName);
     auto* prompt = CastObject<PromptScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
@@ -171,7 +169,7 @@ void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, i
     prompt->SetVisibility(WidgetVisibility_Visible);
     prompt->Show();
     if (CanPauseForMenu()) {
-      SetGamePaused(HubObject(Owner), true);
+      SetGamePaused(Owner.Get(), true);
       ShowPlayerOverlay();
     }
     prompt->SetTextAndMarkChanged(text);
@@ -180,13 +178,13 @@ void ScreenManager::SetPromptScreenVisible(bool show, const DisplayText& text, i
         material->SetNamedScalar(NameValue(kPromptImageScalar), static_cast<float>(value));
     return;
   }
-  if (IsGamePaused(HubObject(Owner))) {
-    SetGamePaused(HubObject(Owner), false);
+  if (IsGamePaused(Owner.Get())) {
+    SetGamePaused(Owner.Get(), false);
     HidePlayerOverlay();
   }
-  if (LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner)))
-    kPromptClosedEvent.Raise(LocalControlObject(control), LiveWidget(PromptScreen));
-  if (GameWidgetBase* prompt = LiveWidget(PromptScreen)) prompt->RemoveWidgetFromParent();
+  if (LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get()))
+    kPromptClosedEvent.Raise(LocalControlObject(control), PromptScreen.Get());
+  if (GameWidgetBase* prompt = PromptScreen.Get()) prompt->RemoveWidgetFromParent();
   PromptScreen = nullptr;
 }
 
@@ -223,7 +221,7 @@ void ScreenManager::RecreateBackdrop(bool show) {
 }
 
 GameWidgetBase* ScreenManager::RecreateListPanel(const WideText& title, const WideText& body, float value) {
-  if (GameWidgetBase* old = LiveWidget(ListPanel)) old->RemoveWidgetFromParent();
+  if (GameWidgetBase* old = ListPanel.Get()) old->RemoveWidgetFromParent();
   ListPanel = nullptr;
   static const NameValue name(ListPanelName);
   auto* panel = CastObject<ListPanelWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
@@ -238,20 +236,20 @@ GameWidgetBase* ScreenManager::RecreateListPanel(const WideText& title, const Wi
 }
 
 void ScreenManager::OpenListPopup(const DisplayText& text, float value) {
-  LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
-  if (LiveWidget(ListPopup) || !control) return;
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get());
+  if (ListPopup.Get() || !control) return;
   ClassRecord* cls = FindControlWidgetClass(control, NameValue(ListPopupClassName));
   auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, LocalControlObject(control)) : nullptr);
   ListPopup = popup;
   if (!popup) return;
   kListPopupTextEvent.Raise(popup, text, value);
   popup->AddToScreen(IsControlMenuBlocked(control) ? kListPopupBlockedZOrder : kListPopupZOrder);
-  if (!LiveWidget(RootMenu)) HidePlayerOverlay();
+  if (!RootMenu.Get()) HidePlayerOverlay();
 }
 
 void ScreenManager::OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts) {
-  LocalPlayerControl* control = GetLocalPlayerControl(HubObject(Owner));
-  if (LiveWidget(ListPopup) || !control) return;
+  LocalPlayerControl* control = GetLocalPlayerControl(Owner.Get());
+  if (ListPopup.Get() || !control) return;
   ClassRecord* cls = FindControlWidgetClass(control, NameValue(EntryListPopupClassName));
   auto* popup = CastObject<ListPopupWidget>(cls ? CreateWidgetForPlayer(cls, LocalControlObject(control)) : nullptr);
   ListPopup = popup;
@@ -268,17 +266,17 @@ void ScreenManager::SwitchNamedMenus() {
   static const NameValue second(SwitchMenuNames[1]);
   if (CloseScreenOfClass(FindMenuClass(first))) {
     HidePlayerOverlay();
-    SetGamePaused(HubObject(Owner), false);
+    SetGamePaused(Owner.Get(), false);
     return;
   }
   NavigateTo(FindMenuClass(second));
   ShowPlayerOverlay();
-  SetGamePaused(HubObject(Owner), true);
+  SetGamePaused(Owner.Get(), true);
 }
 
 void ScreenManager::ShowOpenScreens() const {
-  for (ScreenBase* screen : OpenScreens) {
-    const ScreenBase* live = LiveWidget(screen);
+  for (const WeakObjectPtr<ScreenBase>& screen : OpenScreens) {
+    const ScreenBase* live = screen.Get();
     if (!live) continue;
     WideText line(live->IsVisible() ? u"[shown] " : u"[hidden] ");
     line.Append(live->GetName().ToText().View());

@@ -94,6 +94,14 @@ class MemberDescriber {
     ValueDescriber<ClassRecord*>::Make(&owner_, name, MemberOffset(member), flags, Base::StaticClass());
     return This();
   }
+  // A weak object member whose class test is a class the describing file only declares: a lower
+  // layer holds an upper layer's object through a base it can see, and still loads only objects
+  // of the upper class. Saved as any object member.
+  template <class M>
+  Self& WeakMemberOfClass(const char* name, WeakObjectPtr<M> T::*member, ClassRecord* cls, uint64_t flags = 0) {
+    value_describer::MakeWeakObjectRef(&owner_, name, MemberOffset(member), flags, cls);
+    return This();
+  }
   // A bool kept in a bit field of the plain member holder (C++ cannot point at the bit): the
   // setter writes it, setter(Holder&, bool), and FindBoolBitLocation finds its byte and mask.
   template <class Holder, class Setter>

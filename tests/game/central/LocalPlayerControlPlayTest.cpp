@@ -463,9 +463,9 @@ TEST_F(LocalPlayerControlPlayTest, ThePauseActionOpensAndClosesThePauseMenu) {
   RegisterScreenClass(ScreenManager::PauseMenuName, u"PauseMenuWidget");
   world.BeginPlay();
   control->OnPauseMenuPressed();
-  EXPECT_NE(LiveWidget(Manager()->PauseMenu), nullptr);
+  EXPECT_NE(Manager()->PauseMenu.Get(), nullptr);
   control->OnPauseMenuPressed();
-  EXPECT_EQ(LiveWidget(Manager()->PauseMenu), nullptr);
+  EXPECT_EQ(Manager()->PauseMenu.Get(), nullptr);
 }
 
 // --- Selection

@@ -256,7 +256,7 @@ void PlayRun(RunOutcome& outcome) {
   // The results are up on the shipped results menu: the score line, the title and the pairs of
   // an unflagged run; the player closes them.
   ScreenManager* screens = d.hub->GetScreenManager();
-  auto* results = screens ? CastObject<NamedMenuScreen>(screens->NamedScreen) : nullptr;
+  auto* results = screens ? CastObject<NamedMenuScreen>(screens->NamedScreen.Get()) : nullptr;
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->Lines.Num(), 1);
   EXPECT_EQ(results->Pairs.Num(), 12);

@@ -5,6 +5,7 @@
 #include "game/central/RunCourse.h"
 #include "game/central/RunRules.h"
 #include "game/characters/GameCharacter.h"
+#include "game/framework/GameWidgetBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/world/ViewingObject.h"

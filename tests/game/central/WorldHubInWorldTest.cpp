@@ -25,6 +25,7 @@
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/ScopedDataFolder.h"
 #include "runtime/platform/Paths.h"
+#include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/tasks/CoreTicker.h"
 #include "tests/support/TempDir.h"

@@ -116,7 +116,7 @@ TEST_F(ShownWidgetKindsTest, TheShippedManagerGivesItsWidgetsTextsItsOwnerFont) 
   auto* other = CreateObject<WorldHub>();
   ScreenManager* shipped = other->GetScreenManager();
   ASSERT_NE(shipped, nullptr);
-  auto* font = CastObject<FontAsset>(shipped->OwnerFont);
+  auto* font = CastObject<FontAsset>(shipped->OwnerFont.Get());
   ASSERT_NE(font, nullptr) << "the owner font is in the manager's class data";
   EXPECT_TRUE(font->EnsureLoaded());
   // The world's own manager (the registered hub's) with the shipped font and side screen.

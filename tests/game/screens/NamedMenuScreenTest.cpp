@@ -92,7 +92,7 @@ TEST_F(NamedMenuScreenTest, TheShippedInGameMenuComesUpOnTheToggleAndGoesOnTheNe
   ClassRecord* menuClass = shipped->FindMenuClass(NameValue(ScreenManager::EscapeMenuName));
   ASSERT_NE(menuClass, nullptr);
   ASSERT_TRUE(shipped->ToggleMenu(menuClass));
-  ScreenBase* menu = shipped->OpenMenu;
+  ScreenBase* menu = shipped->OpenMenu.Get();
   ASSERT_NE(menu, nullptr);
   Settle();
   EXPECT_TRUE(menu->IsOnScreen());

@@ -54,7 +54,7 @@ class ScreenManagerMenusTest : public ScreenManagerFixture {
   ScreenBase* Go(ClassRecord* cls) { return manager->NavigateTo(cls); }
   std::vector<ClassRecord*> HistoryClasses() const {
     std::vector<ClassRecord*> classes;
-    for (ScreenBase* screen : manager->History) classes.push_back(screen->GetClass());
+    for (const WeakObjectPtr<ScreenBase>& screen : manager->History) classes.push_back(screen->GetClass());
     return classes;
   }
   int32_t Events(const char* name, const ObjectBase* object = nullptr) const {
@@ -189,7 +189,7 @@ TEST_F(ScreenManagerMenusTest, ToggleMenuOpensWithPauseOverlayAndMenuInputAndClo
   EXPECT_TRUE(Overlay()->IsShown());
   EXPECT_FALSE(control->GetInputMode().ReachesGame());
   EXPECT_EQ(control->controlModeWord & 1, 1);
-  ScreenBase* menu = manager->OpenMenu;
+  ScreenBase* menu = manager->OpenMenu.Get();
 
   EXPECT_FALSE(manager->ToggleMenu(A));
   EXPECT_FALSE(manager->IsMenuOpen());

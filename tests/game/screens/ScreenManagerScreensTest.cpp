@@ -2,7 +2,10 @@
 // list and status screens, and forgetting an object.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/screens/AnimatedWidget.h"
+#include "game/screens/ScreenBase.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/PromptScreenWidget.h"
@@ -11,6 +14,7 @@
 #include "game/screens/SavedNoticeWidget.h"
 #include "game/screens/SideScreenWidget.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/object/Objects.h"
 #include "runtime/ui/ProgressBarWidget.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -19,7 +23,7 @@ namespace {
 
 class ScreenManagerScreensTest : public ScreenManagerFixture {
  protected:
-  SideScreenWidget* Side() const { return CastObject<SideScreenWidget>(LiveWidget(manager->SideScreen)); }
+  SideScreenWidget* Side() const { return CastObject<SideScreenWidget>(manager->SideScreen.Get()); }
 };
 
 TEST_F(ScreenManagerScreensTest, TheSideScreenIsRemadeWithTheQueuedTextsAndTheStoredEntry) {
@@ -125,9 +129,9 @@ TEST_F(ScreenManagerScreensTest, NoticeListAndStatusScreens) {
 TEST_F(ScreenManagerScreensTest, TwoPromptsStayOnScreenAndHidingRemovesTheSecond) {
   RegisterWidgetClass(ScreenManager::PromptScreenName, u"PromptScreenWidget");
   manager->SetPromptScreenVisible(true, DisplayText(WideText(u"One")), 1);
-  GameWidgetBase* first = manager->PromptScreen;
+  GameWidgetBase* first = manager->PromptScreen.Get();
   manager->SetPromptScreenVisible(true, DisplayText(WideText(u"Two")), 2);
-  GameWidgetBase* second = manager->PromptScreen;
+  GameWidgetBase* second = manager->PromptScreen.Get();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
@@ -179,6 +183,61 @@ TEST_F(ScreenManagerScreensTest, ClearReferencesToForgetsTheObjectEverywhere) {
   EXPECT_EQ(manager->ListPopup, nullptr);
   EXPECT_EQ(manager->CurrentWidget, nullptr);
   EXPECT_EQ(manager->PopupQueue[0].Widget, nullptr);
+}
+
+// Every kind of holder the manager keeps a widget in (a member, the history, a popup record, a
+// screen's menu list): once the widget is freed and a new one takes its table slot, no holder
+// reads the newcomer as the widget it held.
+TEST_F(ScreenManagerScreensTest, ANewWidgetInTheSlotOfAFreedOneIsNeverTakenForTheOneHeld) {
+  auto* holder = CastObject<ScreenBase>(manager->MakeWidgetForFirstPlayer(ScreenBase::StaticClass()));
+  ASSERT_NE(holder, nullptr);
+  auto make = [&] { return CastObject<ScreenBase>(manager->MakeWidgetForFirstPlayer(ScreenBase::StaticClass())); };
+  auto listed = [](const auto& list, const ObjectBase* widget) {
+    for (const auto& entry : list)
+      if (entry.Get() == widget || entry.GetEvenIfDestroying() == widget) return true;
+    return false;
+  };
+  struct HolderCase {
+    const char* name;
+    std::function<void(ScreenBase*)> hold;
+    std::function<bool(ScreenBase*)> takes;
+  };
+  const HolderCase cases[] = {
+      {"side screen", [&](ScreenBase* w) { manager->SideScreen = w; },
+       [&](ScreenBase* w) { return manager->SideScreen == w || !manager->IsNothingBlocking(); }},
+      {"pause menu", [&](ScreenBase* w) { manager->PauseMenu = w; }, [&](ScreenBase* w) { return manager->PauseMenu == w; }},
+      {"open and root menu",
+       [&](ScreenBase* w) {
+         manager->OpenMenu = w;
+         manager->RootMenu = w;
+       },
+       [&](ScreenBase* w) { return manager->RootMenu == w || manager->OpenMenu == w || manager->IsMenuOpen(); }},
+      {"history", [&](ScreenBase* w) { manager->History.Add(w); }, [&](ScreenBase* w) { return listed(manager->History, w); }},
+      {"popup record",
+       [&](ScreenBase* w) {
+         ScreenManagerPopupRecord record;
+         record.Widget = w;
+         manager->PopupQueue.Add(record);
+       },
+       [&](ScreenBase* w) { return manager->PopupQueue.Last().Widget.GetEvenIfDestroying() == w; }},
+      {"screen menu list", [&](ScreenBase* w) { holder->Menus.Add(w); }, [&](ScreenBase* w) { return listed(holder->Menus, w); }},
+  };
+  for (const HolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenBase* target = make();
+    ASSERT_NE(target, nullptr);
+    c.hold(target);
+    ASSERT_TRUE(c.takes(target));
+    const int32_t slot = target->GetObjectTableIndex();
+    Destroy(target);
+    EXPECT_GT(CollectDestroyedObjects(), 0);
+    ScreenBase* successor = make();
+    // The case is only a case when the successor really took the freed slot.
+    ASSERT_EQ(successor->GetObjectTableIndex(), slot);
+    EXPECT_FALSE(c.takes(successor));
+    Destroy(successor);
+    CollectDestroyedObjects();
+  }
 }
 
 }  // namespace

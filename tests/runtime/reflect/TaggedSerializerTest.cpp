@@ -301,6 +301,64 @@ TEST(TaggedSerializerTest, AWeakObjectMemberSavesAndLoadsAsThePlainPointer) {
   CollectDestroyedObjects();
 }
 
+namespace {
+
+// One list under the same name, of plain pointers and of weak ones.
+struct PlainList {
+  DynamicArray<TestEverything*> Targets;
+};
+struct WeakList {
+  DynamicArray<WeakObjectPtr<TestEverything>> Targets;
+};
+
+}  // namespace
+
+GW_DESCRIBE_STRUCT(PlainList, d) { d.Member("Targets", &PlainList::Targets); }
+GW_DESCRIBE_STRUCT(WeakList, d) { d.Member("Targets", &WeakList::Targets); }
+
+// A list of weak members saves as the list of plain pointers (objects and nulls alike), and
+// each loads the other's bytes, so a list can change form without touching its saves.
+TEST(TaggedSerializerTest, AWeakObjectListSavesAndLoadsAsThePlainList) {
+  Package* holder = static_cast<Package*>(CreateObject(Package::StaticClass(), nullptr, NameValue("/Game/WeakListHolder")));
+  auto* first = static_cast<TestEverything*>(CreateObject(TestEverything::StaticClass(), holder, NameValue("First")));
+  auto* second = static_cast<TestEverything*>(CreateObject(TestEverything::StaticClass(), holder, NameValue("Second")));
+  const auto* weakKind = static_cast<const ArrayPropertyDescriptor*>(StructOf<WeakList>()->FindMember("Targets"));
+  ASSERT_NE(weakKind, nullptr);
+  ASSERT_NE(weakKind->Inner(), nullptr);
+  EXPECT_EQ(weakKind->Inner()->Kind(), PropertyKind::WeakObjectRef);
+
+  PlainList plain;
+  WeakList weak;
+  for (TestEverything* target : {first, static_cast<TestEverything*>(nullptr), second}) {
+    plain.Targets.Add(target);
+    weak.Targets.Add(target);
+  }
+  const std::vector<uint8_t> plainBytes = SaveStruct(plain);
+  EXPECT_EQ(SaveStruct(weak), plainBytes);
+
+  WeakList weakLoaded;
+  ASSERT_TRUE(LoadStruct(plainBytes, weakLoaded));
+  ASSERT_EQ(weakLoaded.Targets.Num(), 3);
+  EXPECT_EQ(weakLoaded.Targets[0].Get(), first);
+  EXPECT_EQ(weakLoaded.Targets[1].Get(), nullptr);
+  EXPECT_EQ(weakLoaded.Targets[2].Get(), second);
+  PlainList plainLoaded;
+  ASSERT_TRUE(LoadStruct(SaveStruct(weak), plainLoaded));
+  ASSERT_EQ(plainLoaded.Targets.Num(), 3);
+  EXPECT_EQ(plainLoaded.Targets[0], first);
+  EXPECT_EQ(plainLoaded.Targets[1], nullptr);
+  EXPECT_EQ(plainLoaded.Targets[2], second);
+  EXPECT_TRUE(weakKind->Identical(&weak.Targets, &weakLoaded.Targets));
+
+  // Gone from the table, an entry saves as null would.
+  Destroy(second);
+  CollectDestroyedObjects();
+  plain.Targets[2] = nullptr;
+  EXPECT_EQ(SaveStruct(weak), SaveStruct(plain));
+  Destroy(holder);
+  CollectDestroyedObjects();
+}
+
 // Set through the reflection from an object, copied, then the object destroyed and a new one
 // made in its table slot: the member, its copy and its saved form all read as null, never as the
 // newcomer.
