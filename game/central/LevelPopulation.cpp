@@ -73,10 +73,13 @@ void SwitchRandomCandidates(RunRules* rules) {
   int32_t left = rules->RowSwitchCount();
   int32_t count = 0;
   ObjectBase* previous = nullptr;
-  DynamicArray<ObjectBase*>& candidates = rules->SwitchCandidates;
+  DynamicArray<WeakObjectPtr<ObjectBase>>& candidates = rules->SwitchCandidates;
+  // A candidate gone since it was collected is no candidate (and would read as null for ever).
+  for (int32_t i = candidates.Num() - 1; i >= 0; --i)
+    if (!candidates[i]) candidates.RemoveAt(i);
   while (left >= 1 && !candidates.IsEmpty()) {
     const int32_t at = RandomIndexBelow(candidates.Num());
-    ObjectBase* pick = candidates[at];
+    ObjectBase* pick = candidates[at].Get();
     if (pick != previous) {
       if (auto* switchable = dynamic_cast<SwitchableActorInfo*>(pick)) switchable->SwitchOn();
       candidates.RemoveAt(at);
@@ -122,12 +125,12 @@ void CollectLevelActors(RunRules* rules) {
   }
 }
 
-void PrepareStartPlaces(RunRules* rules, DynamicArray<ObjectBase*> places) {
+void PrepareStartPlaces(RunRules* rules, const DynamicArray<WeakObjectPtr<ObjectBase>>& places) {
   if (!rules) return;
   const PhysicsScene* scene = PhysicsScene::Find(rules->GetWorld());
   for (int32_t i = places.Num() - 1; i >= 0; --i) {
     auto* place = CastObject<Actor>(places[i]);
-    if (!place || !IsObjectUsable(place)) continue;
+    if (!place) continue;
     const Vector3 start = place->GetLocation() + place->GetUpVector() * kStartTraceStep;
     HitResult hit;
     const bool ground = scene && scene->LineTraceSingle(hit, start, start - Vector3(0, 0, kStartTraceHeight),
@@ -139,7 +142,7 @@ void PrepareStartPlaces(RunRules* rules, DynamicArray<ObjectBase*> places) {
     place->CollectComponentsOfClass(shapes);
     for (ShapeComponent* shape : shapes) shape->SetCollisionEnabled(false);
   }
-  for (int32_t i = rules->CounterParts.Num() - 1; i >= 0; --i) SwitchActor(rules->CounterParts[i]);
+  for (int32_t i = rules->CounterParts.Num() - 1; i >= 0; --i) SwitchActor(rules->CounterParts[i].Get());
   rules->CounterParts.Empty();
 }
 
@@ -156,7 +159,7 @@ void PlaceSpawns(RunRules* rules) {
   }
   const int32_t n = std::max(rules->RowRoundedValue(), pool.Num());
   int32_t count = 0;
-  DynamicArray<ObjectBase*>& points = rules->SpawnPoints;
+  DynamicArray<WeakObjectPtr<ObjectBase>>& points = rules->SpawnPoints;
   for (int32_t i = 0; i < n && !points.IsEmpty(); ++i) {
     ObjectBase* plan = nullptr;
     if (pool.IsEmpty()) {
@@ -167,8 +170,8 @@ void PlaceSpawns(RunRules* rules) {
     }
     const char* tag = IsMarkedSpawnPlan(plan) ? kMarkedSpawnTag : kSpawnTag;
     DynamicArray<ObjectBase*> candidates;
-    for (ObjectBase* point : points)
-      if (auto* actor = CastObject<Actor>(point); actor && Tagged(actor, tag)) candidates.Add(point);
+    for (const WeakObjectPtr<ObjectBase>& point : points)
+      if (auto* actor = CastObject<Actor>(point); actor && Tagged(actor, tag)) candidates.Add(actor);
     if (candidates.IsEmpty()) continue;
     ObjectBase* point = candidates[RandomIndexBelow(candidates.Num())];
     points.RemoveAt(points.Find(point));
@@ -202,7 +205,9 @@ ObjectBase* PickWeightedPlan(RunRules* rules, uint8_t rowIndex) {
 void PlaceOptionalSpawns(RunRules* rules) {
   if (!rules) return;
   rules->SpawnedOptionals = 0;
-  for (ObjectBase* point : rules->OptionalSpawnPoints) {
+  for (const WeakObjectPtr<ObjectBase>& held : rules->OptionalSpawnPoints) {
+    ObjectBase* point = held.Get();
+    if (!point) continue;
     if (auto* counter = CastObject<CounterActorBase>(point)) {
       counter->ActiveByte = 1;
       counter->TimerFloat = -1.0f;
@@ -235,10 +240,11 @@ void PlaceLevelCounterDisplay(RunRules* rules) {
   LevelCellGrid* grid = rules->Grid;
   const bool placed = grid && grid->TransformSet;
   const Transform at = placed ? grid->DisplayTransform : Transform(Vector3(0.0f, 0.0f, kDefaultDisplayHeight));
-  rules->LevelCounterDisplay = world->CreateActorWithTransform(cls, at);
+  Actor* display = world->CreateActorWithTransform(cls, at);
+  rules->LevelCounterDisplay = display;
   const int32_t counter = rules->CurrentRowCounter();
   const int32_t v = counter < 0 ? 1 : std::min(counter + 1, 3);
-  if (auto* dual = CastObject<DualCounterItem>(rules->LevelCounterDisplay)) dual->RaiseEventIntA(v);
+  if (auto* dual = CastObject<DualCounterItem>(display)) dual->RaiseEventIntA(v);
 }
 
 void RunRules::SetCounterDisplayTransform(const Transform& transform) {

@@ -8,6 +8,7 @@
 #include "core/DynamicArray.h"
 #include "game/library/SpawnGroup.h"
 #include "game/library/SwitchableActorInfo.h"
+#include "runtime/object/WeakObjectPtr.h"
 
 class ObjectBase;
 class RunRules;
@@ -38,7 +39,7 @@ void SwitchRandomCandidates(RunRules* rules);
 void CollectLevelActors(RunRules* rules);
 // Hides (and takes the collision from) the start places that do not fit the ground, then
 // switches every counter part and empties that list.
-void PrepareStartPlaces(RunRules* rules, DynamicArray<ObjectBase*> places);
+void PrepareStartPlaces(RunRules* rules, const DynamicArray<WeakObjectPtr<ObjectBase>>& places);
 // Serves the spawn points from the row's spawn groups: PlacedSpawns = the spawns made.
 void PlaceSpawns(RunRules* rules);
 // One plan drawn from the row's groups by their pick weights; null without a live first plan.

@@ -119,7 +119,7 @@ uint8_t RowOfPortalName(const WideText& text) {
 }
 
 void EmptyViewLists(RunRules* rules) {
-  for (DynamicArray<ObjectBase*>& list : rules->ViewLists) list.Empty();
+  for (DynamicArray<WeakObjectPtr<ObjectBase>>& list : rules->ViewLists) list.Empty();
 }
 
 // A row as a run finds it: the allowance at its start, no counts, no rewards, unflagged.
@@ -239,7 +239,7 @@ void RestartAtCounter(RunRules* rules, int32_t value) {
   if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
   rules->LayOutLevel();
   if (auto* trigger = CastObject<Actor>(rules->StartTrigger)) trigger->PlaceAt(rules->RestartPlace, rules->RestartRotation);
-  PlaceActor(rules->ReturnPortal, rules->RestartViewPlace);
+  PlaceActor(rules->ReturnPortal.Get(), rules->RestartViewPlace);
 }
 
 void SwitchLevel(RunRules* rules, uint8_t rowIndex, bool flagged, const Vector3& place, const Rotation& rotation,
@@ -250,7 +250,7 @@ void SwitchLevel(RunRules* rules, uint8_t rowIndex, bool flagged, const Vector3&
   if (rules->Grid) rules->Grid->ResetSpawnedPools(true, false);
   rules->LayOutLevel();
   if (auto* trigger = CastObject<Actor>(rules->StartTrigger)) trigger->PlaceAt(place, rotation);
-  PlaceActor(rules->ReturnPortal, viewPlace);
+  PlaceActor(rules->ReturnPortal.Get(), viewPlace);
 }
 
 void RunRules::SwitchLevelUnflagged(uint8_t rowIndex, Vector3 place, Rotation rotation, Vector3 viewPlace) {
@@ -262,7 +262,7 @@ void RunRules::SwitchLevelFlagged(uint8_t rowIndex, Vector3 place, Rotation rota
 }
 
 bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
-  if (!CanChangeRun(rules) || IsStationInControlledMode(rules->StartTrigger)) return false;
+  if (!CanChangeRun(rules) || IsStationInControlledMode(rules->StartTrigger.Get())) return false;
   MarkRunChanged(rules);
   rules->NextLevelTrigger = trigger;
   rules->AdjustCounter(1);
@@ -325,7 +325,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
 
 void CollectCounterTargets(RunRules* rules) {
   if (!rules) return;
-  DynamicArray<ObjectBase*>& targets = rules->ViewLists[1];
+  DynamicArray<WeakObjectPtr<ObjectBase>>& targets = rules->ViewLists[1];
   targets.Empty();
   if (!CastObject<DualCounterItem>(rules->LevelCounterDisplay)) return;
   std::vector<Actor*> parts;

@@ -64,17 +64,15 @@ void PlayWithNameListB(RunRules* rules, TimedEffect* effect) {
 
 void ClearCounterDisplay(RunRules* rules, bool alsoPortals) {
   if (!rules) return;
-  if (rules->LevelCounterDisplay) {
-    Destroy(rules->LevelCounterDisplay);
-    rules->LevelCounterDisplay = nullptr;
-  }
+  if (ObjectBase* display = rules->LevelCounterDisplay.Get()) Destroy(display);
+  rules->LevelCounterDisplay = nullptr;
   if (!alsoPortals) return;
   // The tagged portals of levels whose script object's name holds the keyword are told, and
   // their state flag is cleared. Collected first: a handler of the event may change the list.
   DynamicArray<Actor*> portals;
-  for (ObjectBase* object : rules->Portals) {
+  for (const WeakObjectPtr<ObjectBase>& object : rules->Portals) {
     auto* portal = CastObject<Actor>(object);
-    if (portal && IsObjectUsable(portal) && portal->HasTag(NameValue(kEffectPortalTag))) portals.Add(portal);
+    if (portal && portal->HasTag(NameValue(kEffectPortalTag))) portals.Add(portal);
   }
   for (Actor* portal : portals) {
     const Level* level = portal->GetLevel();

@@ -35,11 +35,11 @@ bool FindGuidePath(RunRules* rules, const Vector3& from, const Vector3& to, cons
 
 // The counter target nearest the eye, scanned from the last entry; nulls are removed on the way.
 ObjectBase* NearestCounterTarget(RunRules* rules, const Vector3& eye) {
-  DynamicArray<ObjectBase*>& targets = rules->ViewLists[1];
+  DynamicArray<WeakObjectPtr<ObjectBase>>& targets = rules->ViewLists[1];
   ObjectBase* choice = nullptr;
   float best = kGuideMaxDistanceSquared;
   for (int32_t i = targets.Num() - 1; i >= 0; --i) {
-    ObjectBase* entry = targets[i];
+    ObjectBase* entry = targets[i].Get();
     if (!entry) {
       targets.RemoveAt(i);
       continue;
@@ -64,7 +64,7 @@ void BuildGuidePath(RunRules* rules, DynamicArray<Vector3>& points) {
   const Vector3 eye = eyePoint.GetLocation();
   if (!rules->RunActive) return;
   ObjectBase* target = NearestCounterTarget(rules, eye);
-  if (!target) target = rules->LevelCounterDisplay;
+  if (!target) target = rules->LevelCounterDisplay.Get();
   if (!target) return;
   const Vector3 to = RootLocationOf(target);
   if (!FindGuidePath(rules, eye, to, Vector3{kGuideExtentA, kGuideExtentA, kGuideExtentB}, points)) {
@@ -82,14 +82,14 @@ void FillViewLists(RunRules* rules) {
   rules->ClearViewLists = 1;
   std::vector<Actor*> found;
   CollectWorldActorsOfClass(rules, GameCharacter::StaticClass(), found);
-  DynamicArray<ObjectBase*>& characters = rules->ViewLists[2];
+  DynamicArray<WeakObjectPtr<ObjectBase>>& characters = rules->ViewLists[2];
   characters.Empty();
   for (Actor* actor : found) characters.Add(actor);
   for (int32_t i = characters.Num() - 1; i >= 0; --i)
-    if (!IsNotExemptCharacter(characters[i])) characters.RemoveAt(i);
+    if (!IsNotExemptCharacter(characters[i].Get())) characters.RemoveAt(i);
   found.clear();
   CollectWorldActorsOfClass(rules, CounterActorBase::StaticClass(), found);
-  DynamicArray<ObjectBase*>& counters = rules->ViewLists[0];
+  DynamicArray<WeakObjectPtr<ObjectBase>>& counters = rules->ViewLists[0];
   counters.Empty();
   for (Actor* actor : found) counters.Add(actor);
 }

@@ -30,7 +30,7 @@ RulesTableRow* RunRules::FindRow(uint8_t rowIndex) {
   // The enumerator text without its three-character prefix names the row.
   const std::string text = rowEnum->NameOf(rowIndex);
   if (text.size() <= 3) return nullptr;
-  return FindTableRow<RulesTableRow>(RulesTable, NameValue(std::string_view(text).substr(3)));
+  return FindTableRow<RulesTableRow>(RulesTable.Get(), NameValue(std::string_view(text).substr(3)));
 }
 
 bool RunRules::CurrentRowFlag() {
@@ -50,7 +50,7 @@ int32_t RunRules::CurrentRowCounter() {
 }
 
 void RunRules::SelectRow(uint8_t rowIndex) {
-  if (IsStationInControlledMode(StartTrigger)) LeaveStationControlledMode(StartTrigger);
+  if (IsStationInControlledMode(StartTrigger.Get())) LeaveStationControlledMode(StartTrigger.Get());
   RowIndex = rowIndex;
   if (rowIndex >= 1 && rowIndex <= 4) CurrentPieceTable = PieceTables[rowIndex - 1];
 }
@@ -151,13 +151,14 @@ bool RunRules::ShouldOfferExtra() {
 }
 
 ObjectBase* RunRules::GetItemHolder() const {
-  return IsObjectUsable(PreviousHeldItem) ? PreviousHeldItem : HeldItem;
+  ObjectBase* previous = PreviousHeldItem.Get();
+  return previous ? previous : HeldItem.Get();
 }
 
 void RunRules::GetLevelStartPosition(Vector3& out) const { out = Grid ? Grid->StartLocation : Vector3{}; }
 
 void RunRules::LayOutLevel() {
-  if (IsStationInControlledMode(StartTrigger)) return;
+  if (IsStationInControlledMode(StartTrigger.Get())) return;
   if (!Grid || Grid->LayoutBusy) return;
   // Consecutive layouts of the process alternate between two heights, so a new level never
   // shares the space of the one it replaces.
@@ -170,9 +171,9 @@ void RunRules::LayOutLevel() {
   const float chance = counterPart * (row ? row->ExtraChance : 0.0f);
   ExtraOffered = chance > PlatformRandFraction();
   if (ClearViewLists) {
-    for (DynamicArray<ObjectBase*>& list : ViewLists) list.Empty();
+    for (DynamicArray<WeakObjectPtr<ObjectBase>>& list : ViewLists) list.Empty();
   }
-  if (StartTrigger) LeaveStationControlledMode(StartTrigger);
+  if (ObjectBase* trigger = StartTrigger.Get()) LeaveStationControlledMode(trigger);
   Grid->PlacedPieceCount = -1;
   Grid->RunLayoutWalk();
   // The walk waits while the previous level's pieces unload; it is logged when it ran now.
@@ -188,9 +189,9 @@ void RunRules::HandleHolderEvent() { OnHolderEvent(this); }
 void RunRules::HandleControlCharacterEvent(ObjectBase* character) { OnControlCharacterEvent(this, character); }
 
 void RunRules::RemoveCounterTarget(ObjectBase* object) {
-  DynamicArray<ObjectBase*>& targets = ViewLists[1];
+  DynamicArray<WeakObjectPtr<ObjectBase>>& targets = ViewLists[1];
   for (int32_t i = targets.Num() - 1; i >= 0; --i)
-    if (targets[i] == object) targets.RemoveAt(i);
+    if (targets[i].GetEvenIfDestroying() == object) targets.RemoveAt(i);
 }
 
 GW_DESCRIBE_CLASS(RunRules, d) {

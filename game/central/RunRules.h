@@ -15,6 +15,7 @@
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/TimerHandle.h"
 #include "game/framework/RunStation.h"
 
@@ -37,10 +38,10 @@ class RunRules : public RulesBase {
   ClassRecord* TimedWidgetClass = nullptr;
   ClassRecord* EffectListClass = nullptr;
   ClassRecord* SpawnPoolsClass = nullptr;
-  DataTable* PieceTables[4] = {};  // the piece table of row index 1 to 4
-  DataTable* RulesTable = nullptr;
-  ObjectBase* SpawnPools = nullptr;
-  LevelCellGrid* Grid = nullptr;
+  WeakObjectPtr<DataTable> PieceTables[4];  // the piece table of row index 1 to 4
+  WeakObjectPtr<DataTable> RulesTable;
+  WeakObjectPtr<ObjectBase> SpawnPools;
+  LevelCellGrid* Grid = nullptr;  // an owned sub-object, made with the rules
   WideText LastEventText;
   int32_t RestartValue = 0;
   uint8_t RestartUsesCounter = 0;
@@ -48,14 +49,14 @@ class RunRules : public RulesBase {
   Vector3 RestartPlace;
   Rotation RestartRotation;
   Vector3 RestartViewPlace;
-  ObjectBase* RestartPortal = nullptr;
-  ObjectBase* NextLevelTrigger = nullptr;
-  ObjectBase* EffectList = nullptr;
-  ObjectBase* LevelCounterDisplay = nullptr;
-  ObjectBase* UsedPortal = nullptr;
-  ObjectBase* HeldItem = nullptr;
-  ObjectBase* PreviousHeldItem = nullptr;
-  ObjectBase* PortalExtra = nullptr;
+  WeakObjectPtr<ObjectBase> RestartPortal;
+  WeakObjectPtr<ObjectBase> NextLevelTrigger;
+  WeakObjectPtr<ObjectBase> EffectList;
+  WeakObjectPtr<ObjectBase> LevelCounterDisplay;
+  WeakObjectPtr<ObjectBase> UsedPortal;
+  WeakObjectPtr<ObjectBase> HeldItem;
+  WeakObjectPtr<ObjectBase> PreviousHeldItem;
+  WeakObjectPtr<ObjectBase> PortalExtra;
   uint8_t RowIndex = 0;
   DynamicArray<RewardRecord> ArchivedRewards;
   DynamicArray<RewardRecord> RunRewards;
@@ -83,25 +84,25 @@ class RunRules : public RulesBase {
   int32_t ExtraEventCount = 0;
   int32_t LevelEventCountB = 0;
   int32_t SpawnedOptionals = 0;
-  DataTable* CurrentPieceTable = nullptr;
-  ObjectBase* DeathPlace = nullptr;
-  ObjectBase* ReturnPortal = nullptr;
-  ObjectBase* StartTrigger = nullptr;
-  DynamicArray<ObjectBase*> SwitchCandidates;
-  DynamicArray<ObjectBase*> SpawnPoints;
-  DynamicArray<ObjectBase*> OptionalSpawnPoints;
-  DynamicArray<ObjectBase*> CounterParts;
-  DynamicArray<ObjectBase*> StartPlaces;
-  DynamicArray<ObjectBase*> Portals;
-  ObjectBase* NoticeObject = nullptr;
-  ObjectBase* RunStatusWidget = nullptr;
-  ObjectBase* TimedWidget = nullptr;
+  WeakObjectPtr<DataTable> CurrentPieceTable;
+  WeakObjectPtr<ObjectBase> DeathPlace;
+  WeakObjectPtr<ObjectBase> ReturnPortal;
+  WeakObjectPtr<ObjectBase> StartTrigger;
+  DynamicArray<WeakObjectPtr<ObjectBase>> SwitchCandidates;
+  DynamicArray<WeakObjectPtr<ObjectBase>> SpawnPoints;
+  DynamicArray<WeakObjectPtr<ObjectBase>> OptionalSpawnPoints;
+  DynamicArray<WeakObjectPtr<ObjectBase>> CounterParts;
+  DynamicArray<WeakObjectPtr<ObjectBase>> StartPlaces;
+  DynamicArray<WeakObjectPtr<ObjectBase>> Portals;
+  WeakObjectPtr<ObjectBase> NoticeObject;
+  WeakObjectPtr<ObjectBase> RunStatusWidget;
+  WeakObjectPtr<ObjectBase> TimedWidget;
   uint8_t ShowTimedWidget = 1;
   uint8_t ForceExtra = 0;
   uint8_t PlaceSpawns = 1;
   int32_t CounterDisplayIndex = -1;
   uint8_t ClearViewLists = 0;
-  DynamicArray<ObjectBase*> ViewLists[3];
+  DynamicArray<WeakObjectPtr<ObjectBase>> ViewLists[3];
   // The course of a run: the frame of the last portal use or next-level request that changed the
   // run and that of the last death (a second one in that frame is ignored), the class to respawn
   // and the pending respawn.
@@ -135,8 +136,8 @@ class RunRules : public RulesBase {
   void RestoreCounter();
   bool ShouldOfferExtra();
   ObjectBase* GetItemHolder() const;
-  ObjectBase* GetStartTrigger() const { return StartTrigger; }
-  ObjectBase* GetReturnPortal() const { return ReturnPortal; }
+  ObjectBase* GetStartTrigger() const { return StartTrigger.Get(); }
+  ObjectBase* GetReturnPortal() const { return ReturnPortal.Get(); }
   int32_t GetLevelEventCountA() const { return LevelEventCountA; }
   int32_t GetPlacedSpawns() const { return PlacedSpawns; }
   int32_t GetSpawnedOptionals() const { return SpawnedOptionals; }
@@ -166,7 +167,7 @@ class RunRules : public RulesBase {
 
   // The mode gates of the hub by mode, and the handlers told a mode (one byte) when it is seen,
   // unlocked or completed.
-  KeyedMap<uint8_t, DynamicArray<ObjectBase*>, ByteKeyTraits> GatesByMode;
+  KeyedMap<uint8_t, DynamicArray<WeakObjectPtr<ObjectBase>>, ByteKeyTraits> GatesByMode;
   NamedBindingList ModeSeenEvent;
   NamedBindingList ModeUnlockedEvent;
   NamedBindingList ModeCompletedEvent;

@@ -7,6 +7,7 @@
 #include "game/central/RunCourse.h"
 #include "game/central/RunRules.h"
 #include "game/central/RulesTableRow.h"
+#include "runtime/assets/DataTable.h"
 
 RunRules* AsRunRules(ObjectBase* object) { return CastObject<RunRules>(object); }
 
@@ -16,7 +17,7 @@ bool ReportPlayerCharacterDied(ObjectBase* rules, ObjectBase* character) {
 
 static HeldItemInfo* HeldItemOf(ObjectBase* owner) {
   RunRules* rules = AsRunRules(owner);
-  return rules ? AsHeldItem(rules->HeldItem) : nullptr;
+  return rules ? AsHeldItem(rules->HeldItem.Get()) : nullptr;
 }
 
 int32_t GetHeldItemValue(ObjectBase* item) {
@@ -83,12 +84,12 @@ bool RulesEventTextContains(RunRules* rules, const char16_t* word) {
   return rules && rules->LastEventText.View().find(word) != std::u16string_view::npos;
 }
 
-DataTable* GetRulesPieceTable(RunRules* rules) { return rules ? rules->CurrentPieceTable : nullptr; }
+DataTable* GetRulesPieceTable(RunRules* rules) { return rules ? rules->CurrentPieceTable.Get() : nullptr; }
 void SetRulesPieceTable(RunRules* rules, DataTable* table) {
   if (rules) rules->CurrentPieceTable = table;
 }
 
-ObjectBase* GetRulesNextLevelTrigger(RunRules* rules) { return rules ? rules->NextLevelTrigger : nullptr; }
+ObjectBase* GetRulesNextLevelTrigger(RunRules* rules) { return rules ? rules->NextLevelTrigger.Get() : nullptr; }
 void ClearRulesNextLevelTrigger(RunRules* rules) {
   if (rules) rules->NextLevelTrigger = nullptr;
 }

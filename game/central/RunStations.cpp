@@ -30,15 +30,20 @@ void BroadcastMode(NamedBindingList& list, uint8_t mode) {
   BroadcastNamedBindings(list, &parameters);
 }
 
-// Destroys (when live) and removes, from last to first, the mode's gates of the stage that pass.
+// Destroys and removes, from last to first, the mode's gates of the stage that pass; a gate gone
+// meanwhile is only removed.
 template <class Test>
 void RemoveGates(RunRules* rules, uint8_t mode, uint8_t stage, Test passes) {
-  DynamicArray<ObjectBase*>* gates = rules->GatesByMode.Find(mode);
+  DynamicArray<WeakObjectPtr<ObjectBase>>* gates = rules->GatesByMode.Find(mode);
   if (!gates) return;
   for (int32_t i = gates->Num() - 1; i >= 0; --i) {
+    if (!(*gates)[i]) {
+      gates->RemoveAt(i);
+      continue;
+    }
     auto* gate = CastObject<GameActorH>((*gates)[i]);
     if (!gate || gate->StageByte != stage || !passes(*gate)) continue;
-    if (IsObjectUsable(gate)) gate->Destroy();
+    gate->Destroy();
     gates->RemoveAt(i);
   }
 }
@@ -100,8 +105,8 @@ bool RegisterPortal(RunRules* rules, ObjectBase* object) {
 
 void LeaveControlledModes(RunRules* rules) {
   if (!rules) return;
-  LeaveStationControlledMode(rules->StartTrigger);
-  LeaveStationControlledMode(rules->ReturnPortal);
+  LeaveStationControlledMode(rules->StartTrigger.Get());
+  LeaveStationControlledMode(rules->ReturnPortal.Get());
 }
 
 void PlaceReturnPortalAt(RunRules* rules, const Vector3& location, const Rotation& rotation) {
@@ -113,8 +118,8 @@ void PlaceReturnPortalAt(RunRules* rules, const Vector3& location, const Rotatio
 
 void SetPortalFlags(RunRules* rules, const ObjectBase* except, bool on) {
   if (!rules) return;
-  for (ObjectBase* portal : rules->Portals)
-    if (portal != except && IsObjectUsable(portal)) SetActorComponentFlag(portal, on);
+  for (const WeakObjectPtr<ObjectBase>& held : rules->Portals)
+    if (ObjectBase* portal = held.Get(); portal && portal != except) SetActorComponentFlag(portal, on);
 }
 
 void GroupGates(RunRules* rules) {

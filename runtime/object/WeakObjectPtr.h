@@ -69,3 +69,9 @@ class WeakObjectPtr {
 
   WeakObjectRef ref_;
 };
+
+// The held object as a T when it is live and passes the class test for T, else null.
+template <class T, class U>
+T* CastObject(const WeakObjectPtr<U>& object) {
+  return CastObject<T>(static_cast<ObjectBase*>(object.Get()));
+}

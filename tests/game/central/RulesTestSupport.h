@@ -33,7 +33,7 @@ struct RulesFixtureTables {
       piece->FirstPieceName = u"Start";
     }
     rules->CurrentPieceTable = pieceTable;
-    for (DataTable*& table : rules->PieceTables) table = pieceTable;
+    for (WeakObjectPtr<DataTable>& table : rules->PieceTables) table = pieceTable;
     rules->Grid->LayoutOnly = true;
   }
   ~RulesFixtureTables() {

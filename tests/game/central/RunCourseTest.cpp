@@ -34,7 +34,7 @@ struct RunFixture : EffectRulesFixture {
 
 TEST(RunCourseTest, StartOfPlayResetsTheRowsAndMakesTheEffectList) {
   RunFixture f;
-  Destroy(f.rules->EffectList);
+  Destroy(f.rules->EffectList.Get());
   f.rules->EffectList = nullptr;
   f.row->Allowance = 0;
   f.row->Flagged = 1;

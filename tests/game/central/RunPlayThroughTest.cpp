@@ -91,7 +91,7 @@ class RunDriver {
   // Frames until the laid-out level is streamed and populated (the start trigger waits there).
   bool StreamLevel() {
     for (int frame = 0; frame < 3000; ++frame) {
-      if (!rules->Grid->LayoutBusy && IsStationInControlledMode(rules->StartTrigger)) return true;
+      if (!rules->Grid->LayoutBusy && IsStationInControlledMode(rules->StartTrigger.Get())) return true;
       Step();
     }
     return false;
@@ -187,8 +187,8 @@ void PlayRun(RunOutcome& outcome) {
   EXPECT_FALSE(rules.CurrentRowFlag());
   EXPECT_EQ(rules.CurrentRowCounter(), 0);
   EXPECT_TRUE(rules.Grid->LayoutBusy);
-  for (ObjectBase* portal : rules.Portals)
-    EXPECT_EQ(static_cast<ModePortal*>(portal)->ComponentFlag, portal == practice ? 0 : 1);
+  for (const WeakObjectPtr<ObjectBase>& portal : rules.Portals)
+    EXPECT_EQ(CastObject<ModePortal>(portal)->ComponentFlag, portal == practice ? 0 : 1);
 
   int32_t switched = 0;
   int32_t spawned = 0;

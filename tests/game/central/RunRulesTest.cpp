@@ -2,6 +2,8 @@
 // rules table, and what LayOutLevel prepares before the walk.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/central/RulesDataCheck.h"
 #include "game/central/RunRules.h"
 #include "game/state/LevelCellGrid.h"
@@ -28,6 +30,55 @@ TEST(RunRulesTest, ShippedRulesTableHasFourPlayableRowsAndNoOthers) {
   }
   EXPECT_EQ(rules->FindRow(0), nullptr) << "the hub has no row";
   EXPECT_EQ(rules->FindRow(5), nullptr) << "no enumerator, no row name";
+  Destroy(rules);
+  CollectDestroyedObjects();
+}
+
+// Each kind of reference the rules keep (a member, a list, a list in the keyed gates, a data
+// table): once its object is freed and a new one takes its table slot, the rules never read the
+// newcomer as it.
+TEST(RunRulesTest, ANewObjectInTheSlotOfAFreedOneIsNeverTakenForTheOneHeld) {
+  RunRules* rules = CreateObject<RunRules>();
+  auto listed = [](const DynamicArray<WeakObjectPtr<ObjectBase>>& list, const ObjectBase* object) {
+    for (const WeakObjectPtr<ObjectBase>& entry : list)
+      if (entry.GetEvenIfDestroying() == object) return true;
+    return false;
+  };
+  struct HolderCase {
+    const char* name;
+    std::function<ObjectBase*()> make;
+    std::function<void(ObjectBase*)> hold;
+    std::function<bool(ObjectBase*)> takes;
+  };
+  auto plain = [] { return CreateObject<ObjectBase>(); };
+  const HolderCase cases[] = {
+      {"previous held item", plain, [&](ObjectBase* o) { rules->PreviousHeldItem = o; },
+       [&](ObjectBase* o) { return rules->GetItemHolder() == o; }},
+      {"start trigger", plain, [&](ObjectBase* o) { rules->StartTrigger = o; },
+       [&](ObjectBase* o) { return rules->GetStartTrigger() == o; }},
+      {"counter targets", plain, [&](ObjectBase* o) { rules->ViewLists[1].Add(o); },
+       [&](ObjectBase* o) { return listed(rules->ViewLists[1], o); }},
+      {"gates of a mode", plain, [&](ObjectBase* o) { rules->GatesByMode.FindOrAdd(2).Add(o); },
+       [&](ObjectBase* o) { return listed(*rules->GatesByMode.Find(2), o); }},
+      {"piece table", [] { return static_cast<ObjectBase*>(CreateObject<DataTable>()); },
+       [&](ObjectBase* o) { rules->CurrentPieceTable = static_cast<DataTable*>(o); },
+       [&](ObjectBase* o) { return rules->CurrentPieceTable.GetEvenIfDestroying() == o; }},
+  };
+  for (const HolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectBase* target = c.make();
+    c.hold(target);
+    ASSERT_TRUE(c.takes(target));
+    const int32_t slot = target->GetObjectTableIndex();
+    Destroy(target);
+    EXPECT_GT(CollectDestroyedObjects(), 0);
+    ObjectBase* successor = c.make();
+    // The case is only a case when the successor really took the freed slot.
+    ASSERT_EQ(successor->GetObjectTableIndex(), slot);
+    EXPECT_FALSE(c.takes(successor));
+    Destroy(successor);
+    CollectDestroyedObjects();
+  }
   Destroy(rules);
   CollectDestroyedObjects();
 }
