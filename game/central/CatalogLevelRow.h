@@ -3,10 +3,11 @@
 // ...): the level's object (its picture), a kind and a value.
 #include <cstdint>
 
-class ObjectBase;
+#include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 
 struct CatalogLevelRow {
-  ObjectBase* Object = nullptr;
+  WeakObjectPtr<ObjectBase> Object;
   uint8_t Kind = 0;
   float Value = 0.0f;
 };

@@ -7,8 +7,7 @@
 #include "game/central/CatalogLabelItem.h"
 #include "game/central/VariantRecord.h"
 #include "runtime/object/NameValue.h"
-
-class ObjectBase;
+#include "runtime/object/WeakObjectPtr.h"
 
 struct CatalogItemDetailRow {
   DynamicArray<CatalogItemDetail> Items;
@@ -19,7 +18,7 @@ struct CatalogLabelRow {
 };
 
 struct CatalogObjectRow {
-  DynamicArray<ObjectBase*> Objects;
+  DynamicArray<WeakObjectPtr<ObjectBase>> Objects;
 };
 
 // Four targets of one counted kind of progress; which one applies follows the packed key.

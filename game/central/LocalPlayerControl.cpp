@@ -318,7 +318,7 @@ void LocalPlayerControl::SetShownCatalogRow(int32_t index) {
   overlay->ShowPicture = true;
   ProgressCatalog* catalogue = GetProgressCatalog();
   const CatalogLevelRow* row = catalogue ? catalogue->FindRowInTable(index) : nullptr;
-  overlay->PictureTexture = row ? row->Object : nullptr;
+  overlay->PictureTexture = row ? row->Object.Get() : nullptr;
 }
 
 void LocalPlayerControl::SetResultWidget(Widget* widget) {

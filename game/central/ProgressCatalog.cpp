@@ -344,7 +344,7 @@ NameValue ProgressCatalog::FindByNameKey(NameValue key, NameValue suffix) const 
 
 const CatalogItemDetail* ProgressCatalog::FindItemDetail(NameValue id) const {
   DynamicArray<CatalogItemDetailRow*> rows;
-  CollectTableRows(ItemDetailTable, kTableContext, rows);
+  CollectTableRows(ItemDetailTable.Get(), kTableContext, rows);
   for (const CatalogItemDetailRow* row : rows) {
     for (const CatalogItemDetail& item : row->Items) {
       if (item.Id == id) return &item;
@@ -355,7 +355,7 @@ const CatalogItemDetail* ProgressCatalog::FindItemDetail(NameValue id) const {
 
 void ProgressCatalog::CollectItemDetailsOfKind(DynamicArray<CatalogItemDetail>& out, uint8_t kind) const {
   DynamicArray<CatalogItemDetailRow*> rows;
-  CollectTableRows(ItemDetailTable, kTableContext, rows);
+  CollectTableRows(ItemDetailTable.Get(), kTableContext, rows);
   for (const CatalogItemDetailRow* row : rows) {
     for (const CatalogItemDetail& item : row->Items) {
       if (item.Kind == kind) out.Add(item);
@@ -365,7 +365,7 @@ void ProgressCatalog::CollectItemDetailsOfKind(DynamicArray<CatalogItemDetail>& 
 
 const CatalogLabelItem* ProgressCatalog::FindLabelItem(NameValue id) const {
   DynamicArray<CatalogLabelRow*> rows;
-  CollectTableRows(LabelTable, kTableContext, rows);
+  CollectTableRows(LabelTable.Get(), kTableContext, rows);
   for (const CatalogLabelRow* row : rows) {
     for (const CatalogLabelItem& item : row->Items) {
       if (item.Id == id) return &item;
@@ -381,9 +381,9 @@ void ProgressCatalog::BuildEntryLabel(DisplayText& out, NameValue id) const {
 void ProgressCatalog::CollectTableObjects(DynamicArray<ObjectBase*>& out) const {
   out.Empty();
   DynamicArray<CatalogObjectRow*> rows;
-  CollectTableRows(ObjectTable, kTableContext, rows);
+  CollectTableRows(ObjectTable.Get(), kTableContext, rows);
   for (const CatalogObjectRow* row : rows) {
-    for (ObjectBase* object : row->Objects) out.Add(object);
+    for (const WeakObjectPtr<ObjectBase>& object : row->Objects) out.Add(object.Get());
   }
 }
 
@@ -423,7 +423,7 @@ int32_t ProgressCatalog::CountKind(uint8_t kind, int32_t index, bool fromSave, b
   // The game's data has every requirement row: a table without one is reported (a table that
   // did not load, by its loader).
   if (!RequirementTable) return 0;
-  const CatalogRequirementRow* row = FindTableRow<CatalogRequirementRow>(RequirementTable, RequirementRowName(kind), kTableContext, true);
+  const CatalogRequirementRow* row = FindTableRow<CatalogRequirementRow>(RequirementTable.Get(), RequirementRowName(kind), kTableContext, true);
   GW_ENSURE(row, 0, "no requirement row '%s'", RequirementRowName(kind).ToNarrowString().c_str());
   if (sumAll) return row->T0 + row->T1 + row->T2 + row->T3;
   switch (index) {
@@ -441,7 +441,7 @@ bool ProgressCatalog::RequirementMet(uint8_t kind, GameSaveData* save) const {
   if (!save) return false;
   // A missing row is no requirement that could be met (and, in a loaded table, a fault of the data).
   if (!RequirementTable) return false;
-  const CatalogRequirementRow* row = FindTableRow<CatalogRequirementRow>(RequirementTable, RequirementRowName(kind), kTableContext, true);
+  const CatalogRequirementRow* row = FindTableRow<CatalogRequirementRow>(RequirementTable.Get(), RequirementRowName(kind), kTableContext, true);
   GW_ENSURE(row, false, "no requirement row '%s'", RequirementRowName(kind).ToNarrowString().c_str());
   return CountKind(kind, 0, true, true, save) >= row->T0 + row->T1 + row->T2 + row->T3;
 }
@@ -487,7 +487,7 @@ void ProgressCatalog::BuildStatusText(DynamicArray<StatusLine>& out, NameValue k
     StatusLine line = MakeLine(counted.label, current, 0);
     // Without its row a line shows no target.
     if (const CatalogRequirementRow* row =
-            FindTableRow<CatalogRequirementRow>(RequirementTable, NameValue(counted.label), kTableContext, true)) {
+            FindTableRow<CatalogRequirementRow>(RequirementTable.Get(), NameValue(counted.label), kTableContext, true)) {
       ApplyStatusTarget(line, key, row->T0, row->T1, row->T2, row->T3);
     }
     out.Add(std::move(line));
@@ -497,7 +497,7 @@ void ProgressCatalog::BuildStatusText(DynamicArray<StatusLine>& out, NameValue k
 
 DataTable* ProgressCatalog::LevelTable(const char16_t* path) {
   if (!LevelTableCache) LevelTableCache = LoadDataTable(WideText(path), StructOf<CatalogLevelRow>());
-  return LevelTableCache;
+  return LevelTableCache.Get();
 }
 
 CatalogLevelRow* ProgressCatalog::FindRowInTable(int32_t index) {

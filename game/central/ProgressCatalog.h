@@ -21,6 +21,7 @@
 #include "game/central/StatusLine.h"
 #include "game/central/VariantRecord.h"
 #include "runtime/object/LazyObjectReference.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/reflect/DisplayText.h"
 
@@ -55,14 +56,14 @@ class ProgressCatalog : public ObjectBase {
   uint16_t FlagWord = 0;
   uint8_t FlagByte = 0;
   EightByteKeyMap<NameValue, NameValue> LevelNameMap;  // level key -> prefix name
-  DataTable* ItemDetailTable = nullptr;  // rows: CatalogItemDetailRow
-  DataTable* LabelTable = nullptr;       // rows: CatalogLabelRow
-  DataTable* ObjectTable = nullptr;      // rows: CatalogObjectRow
-  DataTable* RequirementTable = nullptr;  // rows: CatalogRequirementRow
+  WeakObjectPtr<DataTable> ItemDetailTable;   // rows: CatalogItemDetailRow
+  WeakObjectPtr<DataTable> LabelTable;        // rows: CatalogLabelRow
+  WeakObjectPtr<DataTable> ObjectTable;       // rows: CatalogObjectRow
+  WeakObjectPtr<DataTable> RequirementTable;  // rows: CatalogRequirementRow
   DynamicArray<VariantRecord> VariantRecords;
   DynamicArray<CatalogGroupRecord> Groups;
   EightByteKeyMap<NameValue, LazyClassReference> WidgetClassMap;
-  DataTable* LevelTableCache = nullptr;
+  WeakObjectPtr<DataTable> LevelTableCache;
   CatalogLevelRow FallbackLevelRow{nullptr, 2, 0.4f};
   // Level travel's data: requested names that reopen the running level at once, the folder text
   // under which a level's file lies (a level not listed is never checked), and the levels
