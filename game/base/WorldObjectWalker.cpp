@@ -38,7 +38,7 @@ WorldObjectWalker& WorldObjectWalker::Begin(World* walkWorld, ClassRecord* cls) 
       if (!object->HasAnyObjectFlags(ExcludedObjectFlags)) collected.Add(object);
     }
   }
-  if (world) spawnHandle = world->AddSpawnHandler([this](Actor* actor) { OnObjectSpawned(actor); });
+  if (walkWorld) spawnHandle = walkWorld->AddSpawnHandler([this](Actor* actor) { OnObjectSpawned(actor); });
   return *this;
 }
 
@@ -46,7 +46,7 @@ WorldObjectWalker& WorldObjectWalker::BeginKeptClass(World* walkWorld, ClassReco
   End();
   active = false;
   Begin(walkWorld, cls);
-  active = world != nullptr;
+  active = world.Get() != nullptr;
   Advance();
   return *this;
 }
@@ -59,17 +59,17 @@ bool WorldObjectWalker::Accepts(ObjectBase* candidate) const {
   // Only actors are collected (walkedClass derives from the actor class).
   Level* level = static_cast<Actor*>(candidate)->GetLevel();
   if (!level || !ClassChainTest(level, Level::StaticClass())) return false;
-  if (!LevelIsWalkable(*level) || level->GetWorld() != world) return false;
+  if (!LevelIsWalkable(*level) || world != level->GetWorld()) return false;
   if (level->IsPersistentLevel()) return true;
   return !(ExcludedClass && ClassChainTest(candidate, ExcludedClass));
 }
 
 void WorldObjectWalker::Advance() {
   for (int32_t i = index + 1; i < collected.Num() + spawned.Num(); ++i) {
-    ObjectBase* candidate = i < collected.Num() ? collected[i] : spawned[i - collected.Num()];
+    ObjectBase* candidate = (i < collected.Num() ? collected[i] : spawned[i - collected.Num()]).Get();
     ++considered;
     // An object collected at the start may have been destroyed or even freed since.
-    if (!IsObjectUsable(candidate)) continue;
+    if (!candidate) continue;
     if (Accepts(candidate)) {
       current = candidate;
       index = i;
@@ -83,7 +83,8 @@ void WorldObjectWalker::Advance() {
 void WorldObjectWalker::End() {
   if (!active) return;
   active = false;
-  if (world) world->RemoveSpawnHandler(spawnHandle);
+  // A world gone meanwhile took its handlers with it.
+  if (World* walked = world.GetEvenIfDestroying()) walked->RemoveSpawnHandler(spawnHandle);
   spawned.Reset();
   collected.Reset();
 }

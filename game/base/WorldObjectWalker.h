@@ -3,7 +3,8 @@
 // walk begins, then those spawned into the world while it runs. It lives on the caller's stack
 // for one walk and holds a spawn handler registered with the world from Begin to End (the
 // destructor ends a walk that is still active, so the world never keeps a handler of a walker
-// that is gone).
+// that is gone). What it keeps between calls it keeps weakly: an actor destroyed during the walk,
+// or a new one made in its table slot, is never visited as the old one.
 //
 //   WorldObjectWalker walker;
 //   for (walker.BeginOfClass<NpcControllerBase>(world, cls); !walker.reachedEnd; walker.Advance()) use(walker.current);
@@ -12,6 +13,7 @@
 
 #include "core/DynamicArray.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/World.h"
 
 class WorldObjectWalker {
@@ -27,13 +29,13 @@ class WorldObjectWalker {
   // Objects carrying this object flag are never collected (class default objects).
   static constexpr uint32_t ExcludedObjectFlags = ObjectFlag_ClassDefaultObject;
 
-  World* world = nullptr;
-  DynamicArray<ObjectBase*> collected;
+  WeakObjectPtr<World> world;
+  DynamicArray<WeakObjectPtr<ObjectBase>> collected;
   int32_t index = -1;
   bool reachedEnd = false;
   int32_t considered = 0;
-  ObjectBase* current = nullptr;
-  DynamicArray<ObjectBase*> spawned;
+  WeakObjectPtr<ObjectBase> current;
+  DynamicArray<WeakObjectPtr<ObjectBase>> spawned;
   ClassRecord* walkedClass = nullptr;  // the requested class when it is an actor class, else null
   SpawnHandlerHandle spawnHandle = 0;
   bool active = false;

@@ -78,7 +78,8 @@ void TwoLimitObject::CollectNpcControllers(std::vector<Controller*>& out) const 
   WorldObjectWalker walker;
   for (walker.BeginOfClass<NpcControllerBase>(GetWorld(), NpcControllerBase::StaticClass()); !walker.reachedEnd;
        walker.Advance()) {
-    auto* controller = static_cast<NpcControllerBase*>(walker.current);
+    auto* controller = CastObject<NpcControllerBase>(walker.current);
+    if (!controller) continue;
     if (CastObject<GameCharacter>(controller->GetPawn())) out.push_back(controller);
   }
   walker.End();

@@ -1,8 +1,9 @@
 #pragma once
-// AnimatedWidget: the status screen; it keeps the local player control it shows the state of.
+// AnimatedWidget: the status screen; it keeps the local player control it shows the state of
+// (a central class: held by its runtime base, and described with the local control's class).
 #include "game/framework/GameWidgetBase.h"
 
-class LocalPlayerControl;
+class PlayerControl;
 
 class AnimatedWidget : public GameWidgetBase {
   GW_CLASS(AnimatedWidget, GameWidgetBase)
@@ -15,5 +16,5 @@ class AnimatedWidget : public GameWidgetBase {
   }
   static constexpr int32_t kScreenZOrder = 20;
 
-  LocalPlayerControl* Control = nullptr;
+  WeakObjectPtr<PlayerControl> Control;
 };

@@ -14,6 +14,7 @@
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/WorldQueries.h"
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/ScreenBase.h"
@@ -81,7 +82,7 @@ GameWidgetBase* ScreenManager::SetStatusScreenVisible(bool visible) {
   auto* status = CastObject<AnimatedWidget>(MakeWidgetInOwnersWorld(FindWidgetClass(name)));
   StatusScreen = status;
   if (!status) return nullptr;
-  status->Control = GetLocalPlayerControl(Owner.Get());
+  status->Control = CastObject<PlayerControl>(LocalControlObject(GetLocalPlayerControl(Owner.Get())));
   status->Show();
   return status;
 }

@@ -1,5 +1,4 @@
 // The small widget classes of the screens whose only role is the class the manager tests for.
-#include "game/base/DeclaredClassReflection.h"
 #include "game/central/CentralAccess.h"
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/BlockingChildWidget.h"
@@ -29,9 +28,8 @@ GW_DESCRIBE_CLASS(ListPopupWidget, d) {
   d.Member("Items", &ListPopupWidget::Items).Member("SelectedIndex", &ListPopupWidget::SelectedIndex);
 }
 GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
-GW_DESCRIBE_DECLARED_CLASS_POINTER(LocalPlayerControl, LocalPlayerControlClass);
 
-GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.Member("Control", &AnimatedWidget::Control); }
+GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.WeakMemberOfClass("Control", &AnimatedWidget::Control, LocalPlayerControlClass()); }
 GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
 void TimedOverlayWidget::SetOverlayProgress(float value) {
   Progress = value;

@@ -23,8 +23,8 @@ class UnwalkedActor : public Actor {
 std::vector<ObjectBase*> Walk(WorldObjectWalker& walker, const std::function<void(ObjectBase*)>& onEach = {}) {
   std::vector<ObjectBase*> visited;
   for (; !walker.reachedEnd; walker.Advance()) {
-    visited.push_back(walker.current);
-    if (onEach) onEach(walker.current);
+    visited.push_back(walker.current.Get());
+    if (onEach) onEach(walker.current.Get());
   }
   return visited;
 }
@@ -61,12 +61,31 @@ TEST(WorldObjectWalkerTest, ObjectsDestroyedBeforeTheirTurnAreSkipped) {
   WorldObjectWalker walker;
   walker.BeginOfClass<Actor>(&test.world(), WalkedActor::StaticClass());
   // The first object visited destroys the others; the collected order is the object table's.
-  ObjectBase* first = walker.current;
+  ObjectBase* first = walker.current.Get();
   for (Actor* actor : {a, b, c}) {
     if (actor != first) actor->Destroy();
   }
   EXPECT_EQ(Walk(walker), (std::vector<ObjectBase*>{first}));
   EXPECT_EQ(walker.considered, 3);
+}
+
+// An actor collected at the start, destroyed and freed during the walk, with an actor of a class
+// the walk does not visit made in its table slot: the newcomer is never visited in its place.
+TEST(WorldObjectWalkerTest, AnActorMadeInTheSlotOfAFreedCollectedOneIsNeverVisited) {
+  TestWorld test;
+  auto* first = test.Spawn<WalkedActor>();
+  auto* second = test.Spawn<WalkedActor>();
+  WorldObjectWalker walker;
+  walker.BeginOfClass<Actor>(&test.world(), WalkedActor::StaticClass());
+  ASSERT_EQ(walker.collected.Num(), 2);
+  ObjectBase* visitedFirst = walker.current.Get();
+  Actor* gone = visitedFirst == first ? second : first;
+  const int32_t slot = gone->GetObjectTableIndex();
+  gone->Destroy();
+  CollectDestroyedObjects();
+  auto* successor = test.Spawn<UnwalkedActor>();
+  ASSERT_EQ(successor->GetObjectTableIndex(), slot);
+  EXPECT_EQ(Walk(walker), (std::vector<ObjectBase*>{visitedFirst}));
 }
 
 TEST(WorldObjectWalkerTest, ClassDefaultObjectsAreNeverCollected) {

@@ -29,4 +29,21 @@ TEST(ObjectSharedEntryTest, AnObjectIsAddedOnceAndKeepsItsFirstValue) {
   CollectDestroyedObjects();
 }
 
+// An object made in the table slot of a listed one that was freed is a new object to the list,
+// not the old one's entry.
+TEST(ObjectSharedEntryTest, ANewObjectInTheSlotOfAFreedOneGetsAnEntryOfItsOwn) {
+  ObjectBase* gone = CreateObject<ObjectBase>();
+  DynamicArray<ObjectSharedEntry> entries;
+  ASSERT_EQ(AddUniqueByObject(entries, {gone, SharedHolder<void>(MakeShared<int>(1))}), 0);
+  const int32_t slot = gone->GetObjectTableIndex();
+  Destroy(gone);
+  CollectDestroyedObjects();
+  ObjectBase* successor = CreateObject<ObjectBase>();
+  ASSERT_EQ(successor->GetObjectTableIndex(), slot);
+  EXPECT_EQ(AddUniqueByObject(entries, {successor, SharedHolder<void>(MakeShared<int>(2))}), 1);
+  EXPECT_EQ(entries[0].Object.Get(), nullptr);
+  Destroy(successor);
+  CollectDestroyedObjects();
+}
+
 }  // namespace
