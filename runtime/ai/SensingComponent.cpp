@@ -6,6 +6,7 @@
 
 #include "runtime/math/MathConstants.h"
 #include "runtime/navigation/NavigationMath.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/reflect/Describe.h"
@@ -42,6 +43,33 @@ bool CollisionWorldSightLine(const World& world, const Vector3& start, const Vec
 }
 
 SensingComponent::SightLineTest gSightLineTest = &CollisionWorldSightLine;
+
+// Every registered sensing component of the process, so a noise finds the reach of its world's
+// keenest hearer without walking the world. Game thread only.
+std::vector<WeakObjectPtr<SensingComponent>>& RegisteredSensing() {
+  static std::vector<WeakObjectPtr<SensingComponent>> registered;
+  return registered;
+}
+
+// The largest distance at which a sensor of the world can hear a noise of the loudness (negative
+// when none of its registered sensors hears at all). Entries whose component has gone are
+// dropped on the way.
+float WidestHearingReach(const World* world, float loudness) {
+  std::vector<WeakObjectPtr<SensingComponent>>& registered = RegisteredSensing();
+  float widest = -1.0f;
+  for (size_t i = registered.size(); i-- > 0;) {
+    const SensingComponent* component = registered[i].Get();
+    if (!component) {
+      registered.erase(registered.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (component->GetWorld() != world || !component->IsRegistered()) continue;
+    if (!(component->OptionBits & SensingComponent::kSensingOn) || !(component->OptionBits & SensingComponent::kHears))
+      continue;
+    widest = std::max(widest, component->HearingRange * loudness);
+  }
+  return widest;
+}
 
 
 // Raises a name-bound list: each binding's function by name with the arguments. The bindings are
@@ -127,6 +155,18 @@ void SensingComponent::ScanForSeenActors() {
   }
 }
 
+void SensingComponent::OnRegister() {
+  Super::OnRegister();
+  RegisteredSensing().emplace_back(this);
+}
+
+void SensingComponent::OnUnregister() {
+  std::vector<WeakObjectPtr<SensingComponent>>& registered = RegisteredSensing();
+  const WeakObjectPtr<SensingComponent> self(this);
+  registered.erase(std::remove(registered.begin(), registered.end(), self), registered.end());
+  Super::OnUnregister();
+}
+
 float SensingComponent::GetScanPhase() const {
   // Consecutive table indices step by the golden ratio's fraction, which spreads any run of them
   // evenly over [0, 1); the index is the same in every run that makes its objects in one order.
@@ -152,13 +192,26 @@ void ReportNoiseEvent(const ObjectBase* context, float loudness, const Vector3& 
   World* world = FindWorldOfContext(context);
   if (!world || !std::isfinite(loudness) || loudness < 0.0f || !IsFiniteVector(location)) return;
   std::vector<WeakObjectRef> hearers;
-  world->ForEachActor([&](Actor* actor) {
+  std::vector<SensingComponent*> sensing;
+  const auto consider = [&](Actor* actor) {
     if (actor == instigator) return;
-    std::vector<SensingComponent*> sensing;
+    sensing.clear();
     actor->CollectComponentsOfClass(sensing);
     for (SensingComponent* component : sensing)
       if (component->IsRegistered() && component->CanHearNoiseAt(location, loudness)) hearers.emplace_back(component);
-  });
+  };
+  const PhysicsScene* scene = PhysicsScene::Find(world);
+  const float reach = scene ? WidestHearingReach(world, loudness) : 0.0f;
+  if (scene && reach < 0.0f) return;  // no sensor of the world hears
+  if (scene && std::isfinite(reach)) {
+    // Only actors within the keenest hearer's reach can hear: the broadphase names them, in
+    // spawn order as the walk of the world's list did.
+    std::vector<Actor*> nearby;
+    scene->CollectActorsNear(nearby, location, reach);
+    for (Actor* actor : nearby) consider(actor);
+  } else {
+    world->ForEachActor(consider);
+  }
   const WeakObjectRef instigatorRef(instigator);
   for (const WeakObjectRef& ref : hearers) {
     auto* component = ref.GetAs<SensingComponent>();

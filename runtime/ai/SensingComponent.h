@@ -14,6 +14,9 @@
 // (only players) only pawns a player controls. With a collision world they come from its
 // broadphase (PhysicsScene::CollectActorsNear of the sight range), so an actor is seen through
 // a shape of it that takes part in queries; without one, every actor of the world is tried.
+// A noise in a collision world is heard by the sensors of the actors its broadphase names within
+// the reach of the keenest registered hearer of the world (the largest HearingRange x loudness),
+// in spawn order, as a walk over every actor would hear it; without one every actor is tried.
 // The ranges keep the callers' order: first the sight range, then the hearing range.
 #include <cstdint>
 
@@ -69,6 +72,9 @@ class SensingComponent : public ActorComponent {
   // two runs that make the same objects in the same order scan in the same frames.
   float GetScanPhase() const;
   void TickComponent(float deltaSeconds) override;
+  // Registered components are listed (weakly) for the noises' reach.
+  void OnRegister() override;
+  void OnUnregister() override;
 
   // Sight line test of a world: true when nothing blocks the line from start to end for the
   // viewer looking at target. The default traces the world's collision scene; null restores it.

@@ -34,9 +34,19 @@ class SeenRecorder : public ObjectBase {
   std::vector<Actor*> seen;
 };
 
+// Bound on one hearer's list: notes the hearer in the order the hearers are told.
+class HeardRecorder : public ObjectBase {
+  GW_CLASS(HeardRecorder, ObjectBase)
+ public:
+  void OnHeard(Actor*, Vector3, float) { order->push_back(hearer); }
+  SensingComponent* hearer = nullptr;
+  std::vector<SensingComponent*>* order = nullptr;
+};
+
 }  // namespace
 
 GW_DESCRIBE_CLASS(SeenRecorder, d) { d.Function("OnSeen", &SeenRecorder::OnSeen, {"Actor"}); }
+GW_DESCRIBE_CLASS(HeardRecorder, d) { d.Function("OnHeard", &HeardRecorder::OnHeard, {"Actor", "Location", "Loudness"}); }
 
 namespace {
 
@@ -217,6 +227,72 @@ TEST_F(CharacterAiWorldTest, SightSeesWhatAWalkOverEveryActorSeesInTheSameOrder)
   EXPECT_GT(compared, 20u) << "the scans saw something to compare";
   EXPECT_GE(longest, 3u) << "some scan saw several, so the order counts";
   Destroy(recorder);
+}
+
+// Hearing takes its hearers from the collision world's broadphase. On the shipped level, with
+// creatures of several hearing ranges spread around and moving, every noise (loud and soft, made
+// by a creature, the player or nobody) is heard by exactly the sensors a walk over every actor of
+// the world finds, told in the same order.
+TEST_F(CharacterAiWorldTest, HearingHearsWhatAWalkOverEveryActorHearsInTheSameOrder) {
+  GameCharacter* player = SpawnPlayer({300, 100, 100});
+  ASSERT_NE(player, nullptr);
+  player->IgnoreDamage = true;
+  std::vector<AiControlledCharacter*> creatures;
+  for (int i = 0; i < 16; ++i) {
+    const float angle = static_cast<float>(i) * 0.9f;
+    const float radius = 200.0f + 140.0f * static_cast<float>(i);
+    auto* creature = CastObject<AiControlledCharacter>(
+        test.world().CreateActorAt(creatureClass, {radius * std::cos(angle), radius * std::sin(angle), 100}, Rotation()));
+    ASSERT_NE(creature, nullptr);
+    creature->SensingComponent->HearingRange = 300.0f + 150.0f * static_cast<float>(i % 4);
+    if (i % 5 == 4) creature->SensingComponent->OptionBits &= ~SensingComponent::kHears;
+    creatures.push_back(creature);
+  }
+  std::vector<SensingComponent*> told;
+  std::vector<HeardRecorder*> recorders;
+  std::vector<SensingComponent*> all;
+  test.world().ForEachActor([&](Actor* actor) { actor->CollectComponentsOfClass(all); });
+  for (SensingComponent* sensing : all) {
+    auto* recorder = CreateObject<HeardRecorder>(GetTemporaryPackage());
+    recorder->hearer = sensing;
+    recorder->order = &told;
+    sensing->HeardList.AddUnique({WeakObjectRef(recorder), NameValue("OnHeard")});
+    recorders.push_back(recorder);
+  }
+  struct Noise {
+    Vector3 at;
+    float loudness;
+    Actor* instigator;
+  };
+  size_t compared = 0, longest = 0;
+  for (int round = 0; round < 6; ++round) {
+    test.Tick(kStep, 20);
+    const Noise noises[] = {
+        {player->GetLocation(), 1.0f, player},
+        {creatures[round]->GetLocation(), 2.5f, creatures[round]},
+        {{0, 0, 100}, 0.5f, nullptr},
+        {{-900, 400, 100}, 6.0f, nullptr},
+        {{2000, -2000, 100}, 1.0f, player},
+    };
+    for (const Noise& noise : noises) {
+      std::vector<SensingComponent*> walked;
+      test.world().ForEachActor([&](Actor* actor) {
+        if (actor == noise.instigator) return;
+        std::vector<SensingComponent*> sensing;
+        actor->CollectComponentsOfClass(sensing);
+        for (SensingComponent* component : sensing)
+          if (component->IsRegistered() && component->CanHearNoiseAt(noise.at, noise.loudness)) walked.push_back(component);
+      });
+      told.clear();
+      ReportNoiseEvent(player, noise.loudness, noise.at, noise.instigator);
+      EXPECT_EQ(told, walked) << "round " << round << ", loudness " << noise.loudness;
+      compared += walked.size();
+      longest = std::max(longest, walked.size());
+    }
+  }
+  EXPECT_GT(compared, 20u) << "the noises were heard, so there is something to compare";
+  EXPECT_GE(longest, 3u) << "some noise was heard by several, so the order counts";
+  for (HeardRecorder* recorder : recorders) Destroy(recorder);
 }
 
 }  // namespace
