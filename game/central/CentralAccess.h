@@ -432,3 +432,15 @@ bool IsGameCharacterDisabled(ObjectBase* character);
 void AddObjectEntryAtTransform(ObjectBase* context, ObjectBase* object, const Transform& transform,
                                const Vector3& offset, float duration, uint8_t curveKind, uint8_t useViewRotation,
                                uint8_t optionA);
+
+// What the components of game/state ask of a character (ComponentAccess.cpp); each does nothing
+// for an object that is no GameCharacter. The attached objects: appended (duplicates kept), and
+// every occurrence of the object removed (nothing destroyed).
+void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object);
+void RemoveCharacterAttachedObject(ObjectBase* character, ObjectBase* object);
+// The character's overlay effect: on for a time with a value, and off.
+void StartCharacterOverlayEffect(ObjectBase* character, float time, float value);
+void StopCharacterOverlayEffect(ObjectBase* character);
+// The control's list of actors hidden from the player: added once, and removed.
+void AddControlHiddenActor(LocalPlayerControl* control, Actor* actor);
+void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor);

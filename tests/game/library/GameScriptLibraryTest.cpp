@@ -169,6 +169,21 @@ TEST(ScriptLibraryWithAControl, TheControlsTweenListIsItsListAndRecordingAKindMa
   EXPECT_TRUE(mover->GetLocation().Equals({0, 0, 80}));
 }
 
+TEST(ScriptLibraryWithAControl, SetObjectEntryForTweensTheFloatFromItsFromValueOverItsFixedDuration) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  PerObjectEntryList* list = GetPerObjectEntryList(world.control);
+  ASSERT_NE(list, nullptr);
+  Actor* owner = world.test.Spawn<Actor>();
+  float value = 100.0f;
+  GameScriptLibrary::SetObjectEntryFor(world.control, value, 0.0f, 10.0f, 0, 0, owner);
+  ASSERT_EQ(list->entries.Num(), 1);
+  list->Update(GameScriptLibrary::kObjectEntryForDuration / 2.0f);
+  EXPECT_FLOAT_EQ(value, 5.0f) << "linear, from the from value";
+  list->Update(GameScriptLibrary::kObjectEntryForDuration / 2.0f);
+  EXPECT_FLOAT_EQ(value, 10.0f);
+}
+
 // --- The save entry
 
 TEST_F(ScriptLibrary, EditSaveEntryMakesTheVariantCurrentAndSelectsItsEntry) {
@@ -329,6 +344,37 @@ TEST(ScriptLibraryStatics, FormatDurationTextShowsOnlyTheNonZeroParts) {
     EXPECT_EQ(GameScriptLibrary::FormatDurationText(c.seconds).View(), std::u16string_view(c.text)) << c.seconds;
 }
 
+TEST(ScriptLibraryStatics, FormatStatRecordShowsTheSevenValuesInOrder) {
+  WideText out(u"old");
+  StatRecord record{1, -2, 3, 40, 1.5f, 6, 7};
+  EXPECT_EQ(GameScriptLibrary::FormatStatRecord(record, out).View(), u"1 / -2 / 3 / 40  1.50  6 / 7");
+  EXPECT_EQ(out.View(), u"1 / -2 / 3 / 40  1.50  6 / 7");
+}
+
+TEST(ScriptLibraryStatics, TheOwnerTestAndTheObjectFloat) {
+  TestWorld test;
+  Actor* placed = test.Spawn<Actor>();
+  EXPECT_TRUE(GameScriptLibrary::TestOwnerObjectOf(placed)) << "an actor of the persistent level";
+  EXPECT_FALSE(GameScriptLibrary::TestOwnerObjectOf(nullptr));
+  auto* loose = CreateObject<ObjectBase>(GetTemporaryPackage());
+  EXPECT_FALSE(GameScriptLibrary::TestOwnerObjectOf(loose)) << "not owned by a level";
+  GameScriptLibrary::SetObjectFloat(placed, 2.5f);
+  GameScriptLibrary::SetObjectFloat(nullptr, 9.0f);
+  EXPECT_EQ(GameScriptLibrary::ObjectFloatTarget.Get(), placed);
+  EXPECT_FLOAT_EQ(GameScriptLibrary::ObjectFloatValue, 2.5f) << "a null object changes nothing";
+}
+
+TEST(ScriptLibraryStatics, ThePlatformIdentityOfAUser) {
+  SetPlatformUserServicePresent(true);
+  PlatformUserIdHolder first = GameScriptLibrary::GetPlatformIdentityForUser(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->userNumber, 0);
+  EXPECT_FALSE(GameScriptLibrary::GetPlatformIdentityForUser(5)) << "no such local user";
+  SetPlatformUserServicePresent(false);
+  EXPECT_FALSE(GameScriptLibrary::GetPlatformIdentityForUser(0));
+  SetPlatformUserServicePresent(true);
+}
+
 TEST(ScriptLibraryStatics, HexBytesAndShortNames) {
   WideText text(u"#");
   GameScriptLibrary::AppendHexByte(0x0A, text);
@@ -349,7 +395,8 @@ TEST(ScriptLibraryStatics, RandomUnitVectorsHaveUnitLength) {
 TEST(ScriptLibraryStatics, EveryFunctionIsFoundByName) {
   ClassRecord* cls = GameScriptLibrary::StaticClass();
   for (const char* name : {"IsProgressConditionMet", "EditSaveEntry", "ShowPopupIfAllowed", "ShouldShowPopup",
-                           "FormatDurationText", "IsNotExemptCharacter", "RecordKindAndFillMeter", "MakeKeyedTextFromText"})
+                           "FormatDurationText", "IsNotExemptCharacter", "RecordKindAndFillMeter", "MakeKeyedTextFromText",
+                           "FormatStatRecord", "SetObjectEntryFor", "SetObjectFloat", "TestOwnerObjectOf"})
     EXPECT_NE(FindFunctionByName(cls, NameValue(name)), nullptr) << name;
 }
 

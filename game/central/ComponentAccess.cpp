@@ -1,0 +1,52 @@
+// The character operations that the components of the lower folders reach through
+// CentralAccess.h.
+#include <algorithm>
+
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/GameCharacter.h"
+#include "runtime/object/Objects.h"
+
+void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object) {
+  auto* owner = CastObject<GameCharacter>(character);
+  if (owner && object) owner->AttachedObjects.emplace_back(object);
+}
+
+void RemoveCharacterAttachedObject(ObjectBase* character, ObjectBase* object) {
+  auto* owner = CastObject<GameCharacter>(character);
+  if (!owner || !object) return;
+  auto& list = owner->AttachedObjects;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [object](const WeakObjectPtr<ObjectBase>& entry) { return entry.GetEvenIfDestroying() == object; }),
+             list.end());
+}
+
+void StartCharacterOverlayEffect(ObjectBase* character, float time, float value) {
+  auto* owner = CastObject<GameCharacter>(character);
+  if (!owner) return;
+  owner->OverlayActive = true;
+  owner->OverlayTimeLeft = time;
+  owner->OverlayFade = value;
+}
+
+void StopCharacterOverlayEffect(ObjectBase* character) {
+  auto* owner = CastObject<GameCharacter>(character);
+  if (!owner) return;
+  owner->OverlayActive = false;
+  owner->OverlayTimeLeft = -1.0f;
+  owner->OverlayFade = 0.0f;
+}
+
+void AddControlHiddenActor(LocalPlayerControl* control, Actor* actor) {
+  if (!control || !actor) return;
+  for (const WeakObjectPtr<Actor>& entry : control->HiddenActors)
+    if (entry.Get() == actor) return;
+  control->HiddenActors.Add(actor);
+}
+
+void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor) {
+  if (!control || !actor) return;
+  DynamicArray<WeakObjectPtr<Actor>>& list = control->HiddenActors;
+  for (int32_t i = list.Num() - 1; i >= 0; --i)
+    if (list[i].Get() == actor || !list[i]) list.RemoveAt(i);
+}
