@@ -444,3 +444,5 @@ void StopCharacterOverlayEffect(ObjectBase* character);
 // The control's list of actors hidden from the player: added once, and removed.
 void AddControlHiddenActor(LocalPlayerControl* control, Actor* actor);
 void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor);
+// The player-character class (PlayerCharacterBase), for the class tests of the lower folders.
+ClassRecord* PlayerCharacterBaseClass();

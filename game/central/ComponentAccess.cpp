@@ -5,6 +5,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/Objects.h"
 
 void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object) {
@@ -50,3 +51,5 @@ void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor) {
   for (int32_t i = list.Num() - 1; i >= 0; --i)
     if (list[i].Get() == actor || !list[i]) list.RemoveAt(i);
 }
+
+ClassRecord* PlayerCharacterBaseClass() { return PlayerCharacterBase::StaticClass(); }

@@ -5,7 +5,11 @@
 #include "game/library/ComponentA.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
+#include "game/library/PartsActorE.h"
+#include "game/library/PartsActorF.h"
 #include "game/library/PartsActorG.h"
+#include "game/library/SinglePartActor.h"
+#include "game/library/ThresholdTableActor.h"
 #include "game/library/TimedPartActor.h"
 #include "game/library/TwoEventPartActor.h"
 #include "runtime/world/BoxVolume.h"
@@ -79,6 +83,27 @@ TEST(PropActors, ALargeComponentSharesItsLookAndTheLibraryFindsIt) {
   auto* point = plain->CreateComponent<ComponentA>();
   EXPECT_TRUE(point->PointName.IsNone());
   EXPECT_EQ(point->Used, 0);
+}
+
+TEST(PropActors, ThePropsBuildTheirPartsAndTheSharedAssetIsLoadedOnce) {
+  TestWorld test;
+  auto* single = test.Spawn<SinglePartActor>();
+  EXPECT_EQ(single->GetRootComponent(), single->Body);
+  EXPECT_EQ(single->Body->boxExtent, Vector3(SinglePartActor::kExtentX, SinglePartActor::kExtentY, SinglePartActor::kExtentZ));
+  auto* table = test.Spawn<ThresholdTableActor>();
+  EXPECT_EQ(table->Marker->GetAttachParent(), table->GetRootComponent());
+  EXPECT_EQ(table->Index, -1);
+  EXPECT_FLOAT_EQ(table->Fraction, 0.6f);
+  EXPECT_FLOAT_EQ(table->ReachB, 150.0f);
+  auto* box = test.Spawn<PartsActorE>();
+  EXPECT_EQ(box->Part->GetAttachParent(), box->Body);
+  EXPECT_EQ(box->Enabled, 1);
+  auto* first = test.Spawn<PartsActorF>();
+  auto* second = test.Spawn<PartsActorF>();
+  ASSERT_TRUE(first->SharedAsset);
+  EXPECT_EQ(first->SharedAsset.Get(), second->SharedAsset.Get());
+  EXPECT_EQ(first->Loose->GetAttachParent(), nullptr) << "the third part stands alone";
+  EXPECT_FLOAT_EQ(first->Drop, -250.0f);
 }
 
 TEST(PropActors, ChildrenAreCollectedByClassAndTag) {
