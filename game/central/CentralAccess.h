@@ -446,3 +446,11 @@ void AddControlHiddenActor(LocalPlayerControl* control, Actor* actor);
 void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor);
 // The player-character class (PlayerCharacterBase), for the class tests of the lower folders.
 ClassRecord* PlayerCharacterBaseClass();
+// A character's timed effect handle (GameCharacter::CreateTimedCharacterHandle with the
+// character's view point, level 0) made from a material (null for a material of another class or
+// an object that is no GameCharacter); a texture set on the handle's material; the handle's
+// level set through GameCharacter::SetClampedLevel. Each does nothing for an object that is no
+// handle.
+ObjectBase* CreateCharacterEffectHandle(ObjectBase* character, ObjectBase* material);
+void SetEffectHandleTexture(ObjectBase* handle, NameValue parameter, ObjectBase* texture);
+void SetEffectHandleLevel(ObjectBase* handle, float level);

@@ -7,6 +7,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/Objects.h"
+#include "runtime/render/MaterialVariant.h"
 
 void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object) {
   auto* owner = CastObject<GameCharacter>(character);
@@ -53,3 +54,18 @@ void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor) {
 }
 
 ClassRecord* PlayerCharacterBaseClass() { return PlayerCharacterBase::StaticClass(); }
+
+ObjectBase* CreateCharacterEffectHandle(ObjectBase* character, ObjectBase* material) {
+  auto* owner = CastObject<GameCharacter>(character);
+  auto* look = CastObject<MaterialVariant>(material);
+  return owner && look ? owner->CreateTimedCharacterHandle(look, owner->ViewComponent, 0.0f) : nullptr;
+}
+
+void SetEffectHandleTexture(ObjectBase* handle, NameValue parameter, ObjectBase* texture) {
+  auto* timed = CastObject<TimedCharacterHandle>(handle);
+  if (timed && timed->Material) timed->Material->SetNamedTexture(parameter, texture);
+}
+
+void SetEffectHandleLevel(ObjectBase* handle, float level) {
+  if (auto* timed = CastObject<TimedCharacterHandle>(handle)) GameCharacter::SetClampedLevel(timed, level);
+}

@@ -7,7 +7,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/state/PlainComponentD.h"
 #include "game/state/PlainObjectF.h"
-#include "game/state/SocketAttachedComponent.h"
+#include "game/state/SocketMeshComponent.h"
 #include "game/state/TunedComponentA.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Character.h"
@@ -17,11 +17,11 @@ namespace {
 
 const NameValue kHand("Hand");
 
-TEST(SocketAttachedComponent, ItSnapsToTheCharactersSocketAndKeepsItsScale) {
+TEST(SocketMeshComponent, ItSnapsToTheCharactersSocketAndKeepsItsScale) {
   TestWorld test;
   auto* character = test.Spawn<Character>();
   character->GetMesh()->AddSocket(kHand, Transform(Vector3(10, 0, 0)));
-  auto* worn = character->CreateComponent<SocketAttachedComponent>();
+  auto* worn = character->CreateComponent<SocketMeshComponent>();
   worn->SocketName = kHand;
   worn->UniformScale = 2.5f;
   worn->SetRelativeLocation(Vector3(300, 0, 0));
@@ -32,13 +32,13 @@ TEST(SocketAttachedComponent, ItSnapsToTheCharactersSocketAndKeepsItsScale) {
   EXPECT_EQ(worn->GetRelativeScale(), Vector3(2.5f));
 
   // Without a socket name, or on an actor that is no character, it only takes its scale.
-  auto* loose = character->CreateComponent<SocketAttachedComponent>();
+  auto* loose = character->CreateComponent<SocketMeshComponent>();
   loose->UniformScale = 0.5f;
   loose->RegisterComponent();
   EXPECT_NE(loose->GetAttachParent(), character->GetMesh());
   EXPECT_EQ(loose->GetRelativeScale(), Vector3(0.5f));
   Actor* plain = test.Spawn<Actor>();
-  auto* onPlain = plain->CreateComponent<SocketAttachedComponent>();
+  auto* onPlain = plain->CreateComponent<SocketMeshComponent>();
   onPlain->SocketName = kHand;
   onPlain->RegisterComponent();
   EXPECT_TRUE(onPlain->GetAttachSocketName().IsNone());

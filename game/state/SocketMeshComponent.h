@@ -1,5 +1,5 @@
 #pragma once
-// SocketAttachedComponent: a mesh part that a character wears at one of its mesh's sockets. On
+// SocketMeshComponent: a mesh part that a character wears at one of its mesh's sockets. On
 // registration its uniform scale is applied to all three axes and, with a socket name, it attaches
 // itself to the owner character's mesh at that socket (location and rotation snap to the socket;
 // the scale stays its own). Without a socket name, or on an owner that is no character with a
@@ -7,8 +7,8 @@
 #include "runtime/object/NameValue.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 
-class SocketAttachedComponent : public SkeletalMeshComponent {
-  GW_CLASS(SocketAttachedComponent, SkeletalMeshComponent)
+class SocketMeshComponent : public SkeletalMeshComponent {
+  GW_CLASS(SocketMeshComponent, SkeletalMeshComponent)
 
  public:
   NameValue SocketName;

@@ -1,4 +1,4 @@
-#include "game/state/SocketAttachedComponent.h"
+#include "game/state/SocketMeshComponent.h"
 
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -6,7 +6,7 @@
 #include "runtime/world/AttachmentRules.h"
 #include "runtime/world/Character.h"
 
-void SocketAttachedComponent::OnRegister() {
+void SocketMeshComponent::OnRegister() {
   Super::OnRegister();
   SetRelativeScale(Vector3(UniformScale));
   if (SocketName.IsNone()) return;
@@ -18,7 +18,7 @@ void SocketAttachedComponent::OnRegister() {
            SocketName);
 }
 
-GW_DESCRIBE_CLASS(SocketAttachedComponent, d) {
-  d.Member("SocketName", &SocketAttachedComponent::SocketName);
-  d.Member("UniformScale", &SocketAttachedComponent::UniformScale);
+GW_DESCRIBE_CLASS(SocketMeshComponent, d) {
+  d.Member("SocketName", &SocketMeshComponent::SocketName);
+  d.Member("UniformScale", &SocketMeshComponent::UniformScale);
 }
