@@ -454,3 +454,10 @@ ClassRecord* PlayerCharacterBaseClass();
 ObjectBase* CreateCharacterEffectHandle(ObjectBase* character, ObjectBase* material);
 void SetEffectHandleTexture(ObjectBase* handle, NameValue parameter, ObjectBase* texture);
 void SetEffectHandleLevel(ObjectBase* handle, float level);
+// What the record popup asks (ComponentAccess.cpp): the panel record stored on the manager; the
+// key names of the buttons of the hub's record book for a record id (RecordBook::GetRecordList
+// of the program's record-list index, both parts of both sub-entry lists): each item's key as
+// the binding presets read it (its Word1); empty without a hub or book.
+struct PopupPanelRecord;
+void SetManagerPanelRecord(ScreenManager* manager, const PopupPanelRecord& record);
+DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordId);

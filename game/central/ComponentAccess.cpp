@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/BindingPresets.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/WorldHub.h"
+#include "game/library/RecordBook.h"
+#include "game/screens/ScreenManager.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/Objects.h"
@@ -68,4 +72,23 @@ void SetEffectHandleTexture(ObjectBase* handle, NameValue parameter, ObjectBase*
 
 void SetEffectHandleLevel(ObjectBase* handle, float level) {
   if (auto* timed = CastObject<TimedCharacterHandle>(handle)) GameCharacter::SetClampedLevel(timed, level);
+}
+
+void SetManagerPanelRecord(ScreenManager* manager, const PopupPanelRecord& record) {
+  if (manager) manager->PanelRecord = record;
+}
+
+DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordId) {
+  DynamicArray<NameValue> keys;
+  WorldHub* hub = GetWorldHub(context);
+  RecordBook* book = hub ? hub->GetRecordBook() : nullptr;
+  if (!book) return keys;
+  // Both sub-entry lists (selector 2) and both parts of each sub-entry (selector 2).
+  DynamicArray<RecordBookItem> items;
+  book->GetRecordList(items, GetProgramRecordListIndex(), recordId, 2, 2);
+  for (const RecordBookItem& item : items) {
+    const NameValue key = BindingPresets::KeyOfWord(item.Word1).Name;
+    if (!key.IsNone()) keys.Add(key);  // an item that names no key makes no button
+  }
+  return keys;
 }

@@ -44,6 +44,12 @@ GW_DESCRIBE_STRUCT(StatRecord, d) {
       .Member("CountF", &StatRecord::CountF);
 }
 
+GW_DESCRIBE_STRUCT(PopupPanelRecord, d) {
+  d.Member("FirstLow", &PopupPanelRecord::FirstLow)
+      .Member("FirstHigh", &PopupPanelRecord::FirstHigh)
+      .Member("Second", &PopupPanelRecord::Second);
+}
+
 // Alphabetical, as the script side lists them.
 GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
   d.Function("AddNameToTrackSet", &GameScriptLibrary::AddNameToTrackSet, {"Context", "Name"})
@@ -103,6 +109,9 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                 {"Context", "Key", "Value", "RequireNew"})
       .Function("ShowPopupIfAllowed", &GameScriptLibrary::ShowPopupIfAllowed,
                 {"Context", "Lines", "Duration", "Flag", "Value", "ShowOnce", "Extra"})
+      .Function("ShowRecordPopupIfAllowed", &GameScriptLibrary::ShowRecordPopupIfAllowed,
+                {"Context", "Lines", "Panel", "RecordId", "Duration", "Value", "ShowOnce", "Extra", "HoldTime",
+                 "PauseGame"})
       .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
       .Function("SpawnSizedVolumeActor", &GameScriptLibrary::SpawnSizedVolumeActor,
                 {"Context", "SizeName", "SizeNumber"})

@@ -16,6 +16,7 @@
 #include "core/EventList.h"
 #include "core/WideText.h"
 #include "game/base/NameFloatMap.h"
+#include "game/base/PopupPanelRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
@@ -83,6 +84,13 @@ class GameScriptLibrary : public ObjectBase {
   // line of a popup that passes is also written to the log.
   static GameWidgetBase* ShowPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines, float duration,
                                             uint8_t flag, float value, uint8_t showOnce, int32_t extra);
+  // ShouldShowPopup, then the panel record goes to the screen manager and the popup shows with
+  // the buttons of the record book's record of that id (the program's record list), the id as
+  // its key label, a hold time and the pause flag.
+  static GameWidgetBase* ShowRecordPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines,
+                                                  PopupPanelRecord panel, uint8_t recordId, float duration,
+                                                  float value, uint8_t showOnce, int32_t extra, float holdTime,
+                                                  uint8_t pauseGame);
   static GameWidgetBase* ShowCatalogEntryPanel(ObjectBase* context, NameValue key, float value, uint8_t requireNew);
   static void ShowSideScreen(ObjectBase* context, float value);
   static void AddNameToTrackSet(ObjectBase* context, NameValue name);

@@ -18,6 +18,7 @@
 #include "game/base/HubServiceInterface.h"
 #include "game/base/NamedBindingList.h"
 #include "game/base/NameKeyedMap.h"
+#include "game/base/PopupPanelRecord.h"
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
@@ -294,6 +295,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   WeakObjectPtr<GameWidgetBase> StatusScreen;
   GameWidgetBase* PauseMenu = nullptr;
   DynamicArray<ScreenManagerPopupRecord> PopupQueue;
+  PopupPanelRecord PanelRecord;  // the last record popup's, kept for its panel
   GameWidgetBase* ListPanel = nullptr;
   ScreenBase* StartScreen = nullptr;
   ObjectBase* ExtraObject = nullptr;

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include "game/central/BindingPresets.h"
 #include "game/central/ProgramContext.h"
+#include "game/library/RecordBook.h"
+#include "game/screens/ScreenManager.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
@@ -233,6 +236,44 @@ TEST_F(ScriptLibrary, HintsOffRefuseShowOncePopupsAndMarkedLinesInAnyCase) {
   Options().SetOption6(1);
   EXPECT_TRUE(Should({u"a HINT for you"}, 0));
   EXPECT_EQ(Record().ListC[0].Num(), 0);
+}
+
+TEST_F(ScriptLibrary, ARecordPopupKeepsItsPanelAndTakesTheKeysOfItsRecordAsButtons) {
+  RecordBook* book = hub->GetRecordBook();
+  ASSERT_NE(book, nullptr);
+  ASSERT_GT(book->Lists.Num(), 0);
+  RecordBookItem first, second, none;
+  first.Word1 = BindingPresets::KeyEnumValue(BindingKey{NameValue("J")});
+  second.Word1 = BindingPresets::KeyEnumValue(BindingKey{NameValue("K")});
+  none.Word1 = 0xFFFF;  // names no key: no button
+  RecordBookSubEntry entry;
+  entry.Items.Add(first);
+  entry.SecondItems.Add(second);
+  entry.SecondItems.Add(none);
+  RecordBookRecord record;
+  record.Id = 46;
+  record.SecondList.Add(entry);
+  for (RecordBookList& list : book->Lists) list.Records.Add(record);
+  ScreenManager* manager = hub->GetScreenManager();
+  ASSERT_NE(manager, nullptr);
+  const int32_t queued = manager->PopupQueue.Num();
+  GameScriptLibrary::ShowRecordPopupIfAllowed(context, Lines({u"Choose"}), PopupPanelRecord{1, 2, 3}, 46, 2.0f, 0.0f,
+                                              0, 0, 0.5f, 0);
+  EXPECT_EQ(manager->PanelRecord.FirstHigh, 2u);
+  EXPECT_EQ(manager->PanelRecord.Second, 3u);
+  ASSERT_EQ(manager->PopupQueue.Num(), queued + 1);
+  const ScreenManagerPopupRecord& shown = manager->PopupQueue[queued];
+  EXPECT_TRUE(shown.Keys.Contains(NameValue("J")));
+  EXPECT_TRUE(shown.Keys.Contains(NameValue("K")));
+  EXPECT_FALSE(shown.Keys.Contains(NameValue()));
+  EXPECT_EQ(shown.KeyLabelValue, 46);
+  EXPECT_FLOAT_EQ(shown.HoldTime, 0.5f);
+
+  manager->PanelRecord = PopupPanelRecord{};
+  EXPECT_EQ(GameScriptLibrary::ShowRecordPopupIfAllowed(context, DynamicArray<WideText>(), PopupPanelRecord{1, 2, 3}, 46,
+                                                        2.0f, 0.0f, 0, 0, 0.5f, 0),
+            nullptr);
+  EXPECT_EQ(manager->PanelRecord.Second, 0u) << "a refused popup hands nothing over";
 }
 
 TEST_F(ScriptLibrary, EmptyLinesAreRefusedAndNoSaveDataShowsEveryTime) {
