@@ -461,3 +461,6 @@ void SetEffectHandleLevel(ObjectBase* handle, float level);
 struct PopupPanelRecord;
 void SetManagerPanelRecord(ScreenManager* manager, const PopupPanelRecord& record);
 DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordId);
+// The list of blend-settings volumes of the context's world (kept by its hub, in priority
+// order); null without a hub.
+DynamicArray<WeakObjectPtr<ObjectBase>>* GetWorldBlendVolumes(ObjectBase* context);

@@ -92,3 +92,8 @@ DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordI
   }
   return keys;
 }
+
+DynamicArray<WeakObjectPtr<ObjectBase>>* GetWorldBlendVolumes(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub ? &hub->BlendVolumes : nullptr;
+}

@@ -1,10 +1,12 @@
-// The components a character carries: the socket-attached part, the damage over time and the
-// part hidden from the player.
+// The components of this unit that actors and characters carry: the socket part, the damage over
+// time, the part hidden from the player and the blend-settings volume.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/state/LargeComponentB.h"
 #include "game/state/PlainComponentD.h"
 #include "game/state/PlainObjectF.h"
 #include "game/state/SocketMeshComponent.h"
@@ -150,6 +152,54 @@ TEST(PlainObjectF, ItsThirdValueStartsAtOne) {
   auto* values = CreateObject<PlainObjectF>(GetTemporaryPackage());
   EXPECT_EQ(values->ValueA + values->ValueB + values->ValueD + values->ValueE + values->ValueF, 0);
   EXPECT_EQ(values->ValueC, 1);
+}
+
+TEST(LargeComponentB, VolumesStandInPriorityOrderAndAnswerPointsWithinTheirRadius) {
+  LocalControlWorld world;
+  ASSERT_NE(world.hub, nullptr);
+  Actor* holder = world.test.Spawn<Actor>();
+  auto make = [&](float priority) {
+    auto* volume = holder->CreateComponent<LargeComponentB>();
+    volume->Priority = priority;
+    volume->RegisterComponent();
+    return volume;
+  };
+  LargeComponentB* low = make(1.0f);
+  LargeComponentB* high = make(5.0f);
+  LargeComponentB* equal = make(1.0f);  // after the other volume of its priority
+  low->OnRegister();                    // already there: nothing changes
+  auto order = [&] {
+    std::vector<ObjectBase*> out;
+    for (const WeakObjectPtr<ObjectBase>& entry : world.hub->BlendVolumes) out.push_back(entry.Get());
+    return out;
+  };
+  EXPECT_EQ(order(), (std::vector<ObjectBase*>{low, equal, high}));
+  equal->UnregisterComponent();
+  EXPECT_EQ(order(), (std::vector<ObjectBase*>{low, high}));
+
+  float distance = 0.0f;
+  EXPECT_TRUE(low->EncompassesPoint(Vector3(0, 0, 0), 0.0f, &distance));
+  EXPECT_FLOAT_EQ(distance, 0.0f);
+  EXPECT_TRUE(low->EncompassesPoint(Vector3(350, 0, 0), 50.0f, &distance));
+  EXPECT_FLOAT_EQ(distance, 50.0f);
+  EXPECT_FALSE(low->EncompassesPoint(Vector3(350, 0, 0), 49.0f, nullptr));
+  EXPECT_FALSE(equal->EncompassesPoint(Vector3(0, 0, 0), 1000.0f, &distance)) << "unregistered: no shape";
+  EXPECT_FLOAT_EQ(distance, LargeComponentB::kNoShapeDistance);
+}
+
+TEST(LargeComponentB, OnACharacterItIsEnabledOnlyWhileTheCharacterIsNot) {
+  LocalControlWorld world;
+  world.BeginPlay();
+  auto* character = world.test.Spawn<GameCharacter>();
+  auto* volume = character->CreateComponent<LargeComponentB>();
+  volume->RegisterComponent();
+  EXPECT_EQ(volume->LinkedCharacter.Get(), character);
+  character->IsDisabled = true;
+  volume->EncompassesPoint(Vector3(), 1.0f, nullptr);
+  EXPECT_EQ(volume->Enabled, 0);
+  character->IsDisabled = false;
+  world.test.Tick(LargeComponentB::kRecheckSeconds + 0.1f);
+  EXPECT_EQ(volume->Enabled, 1) << "the recheck found the character enabled again";
 }
 
 }  // namespace
