@@ -464,3 +464,8 @@ DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordI
 // The list of blend-settings volumes of the context's world (kept by its hub, in priority
 // order); null without a hub.
 DynamicArray<WeakObjectPtr<ObjectBase>>* GetWorldBlendVolumes(ObjectBase* context);
+// The lure's view of a character's controller: the character's NpcControllerBase when it is not
+// busy (heading to a point, waiting there, or holding a target), else null; and that controller
+// sent to an actor to wait there (NpcControllerBase::StartVisit).
+ObjectBase* GetIdleNpcControllerOf(ObjectBase* character);
+void SendNpcControllerToActor(ObjectBase* controller, ObjectBase* actor, float radius, float waitSeconds);

@@ -9,9 +9,11 @@
 #include "game/library/RecordBook.h"
 #include "game/screens/ScreenManager.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/Pawn.h"
 
 void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object) {
   auto* owner = CastObject<GameCharacter>(character);
@@ -96,4 +98,15 @@ DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordI
 DynamicArray<WeakObjectPtr<ObjectBase>>* GetWorldBlendVolumes(ObjectBase* context) {
   WorldHub* hub = GetWorldHub(context);
   return hub ? &hub->BlendVolumes : nullptr;
+}
+
+ObjectBase* GetIdleNpcControllerOf(ObjectBase* character) {
+  auto* pawn = CastObject<Pawn>(character);
+  auto* controller = pawn ? CastObject<NpcControllerBase>(pawn->GetController()) : nullptr;
+  if (!controller || controller->HeadingToPoint || controller->Waiting || controller->GetTarget()) return nullptr;
+  return controller;
+}
+
+void SendNpcControllerToActor(ObjectBase* controller, ObjectBase* actor, float radius, float waitSeconds) {
+  if (auto* npc = CastObject<NpcControllerBase>(controller)) npc->StartVisit(actor, radius, waitSeconds);
 }

@@ -5,6 +5,11 @@
 #include "game/library/ComponentA.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
+#include "game/library/OutsideBaseActorE.h"
+#include "game/characters/GameCharacter.h"
+#include "game/characters/NpcControllerBase.h"
+#include "game/characters/PlayerCharacterAlt.h"
+#include "runtime/platform/Random.h"
 #include "game/library/PartsActorE.h"
 #include "game/library/PartsActorF.h"
 #include "game/library/PartsActorG.h"
@@ -104,6 +109,40 @@ TEST(PropActors, ThePropsBuildTheirPartsAndTheSharedAssetIsLoadedOnce) {
   EXPECT_EQ(first->SharedAsset.Get(), second->SharedAsset.Get());
   EXPECT_EQ(first->Loose->GetAttachParent(), nullptr) << "the third part stands alone";
   EXPECT_FLOAT_EQ(first->Drop, -250.0f);
+}
+
+TEST(PropActors, TheLureSendsAFreeNpcByChanceUnlessItRefusesTheCharacter) {
+  TestWorld test;
+  test.BeginPlay();
+  auto* npc = test.Spawn<GameCharacter>();
+  auto* controller = test.Spawn<NpcControllerBase>();
+  ASSERT_TRUE(controller->Possess(npc));
+  auto* lure = test.Spawn<OutsideBaseActorE>();
+  EXPECT_EQ(lure->Volume->GetAttachParent(), lure->GetRootComponent());
+  lure->Chance = 0;  // the roll is never below 0
+  lure->OnVolumeBeginOverlap(lure->Volume, npc, nullptr);
+  EXPECT_FALSE(controller->HeadingToPoint);
+  lure->AcceptMode = 1;  // only a PlayerCharacterAlt
+  lure->Chance = 100;
+  EXPECT_TRUE(lure->IsBlockedFor(npc));
+  lure->OnVolumeBeginOverlap(lure->Volume, npc, nullptr);
+  EXPECT_FALSE(controller->HeadingToPoint);
+  lure->AcceptMode = 0;
+  EXPECT_FALSE(lure->IsBlockedFor(npc));
+  lure->Disabled = 1;
+  EXPECT_TRUE(lure->IsBlockedFor(nullptr)) << "without an actor: whether it is disabled";
+  lure->OnVolumeBeginOverlap(lure->Volume, npc, nullptr);
+  EXPECT_FALSE(controller->HeadingToPoint);
+  lure->Disabled = 0;
+  PlatformSrand(3);
+  lure->OnVolumeBeginOverlap(lure->Volume, npc, nullptr);
+  EXPECT_TRUE(controller->HeadingToPoint) << "a chance of 100 always lures";
+  EXPECT_FLOAT_EQ(controller->WaitTimeLeft, lure->LureTime);
+  EXPECT_TRUE(lure->AcceptsActor(test.Spawn<PlayerCharacterAlt>()));
+  lure->AcceptMode = 1;
+  EXPECT_TRUE(lure->AcceptsActor(test.Spawn<PlayerCharacterAlt>()));
+  lure->AcceptMode = 2;
+  EXPECT_FALSE(lure->AcceptsActor(test.Spawn<PlayerCharacterAlt>()));
 }
 
 TEST(PropActors, ChildrenAreCollectedByClassAndTag) {
