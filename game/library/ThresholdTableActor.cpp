@@ -1,5 +1,7 @@
 #include "game/library/ThresholdTableActor.h"
 
+#include <algorithm>
+
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlacedComponent.h"
@@ -13,7 +15,13 @@ ThresholdTableActor::ThresholdTableActor() {
   Marker->AttachInConstructor(Body);
 }
 
+void ThresholdTableActor::SetSizePair(float a, float b) {
+  if (!Body) return;
+  Body->SetCapsuleSize(std::max(Body->capsuleRadius, a), b);
+}
+
 GW_DESCRIBE_CLASS(ThresholdTableActor, d) {
+  d.Function("SetSizePair", &ThresholdTableActor::SetSizePair, {"A", "B"});
   d.Member("Radius", &ThresholdTableActor::Radius)
       .Member("Index", &ThresholdTableActor::Index)
       .Member("NearA", &ThresholdTableActor::NearA)

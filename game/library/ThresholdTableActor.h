@@ -31,5 +31,8 @@ class ThresholdTableActor : public Actor {
   float ReachB = 150.0f;
 
   RoundVolume* Body = nullptr;  // the root
+
+  // The body's two sizes: the height becomes b, the radius grows to a but never shrinks.
+  void SetSizePair(float a, float b);
   PlacedComponent* Marker = nullptr;
 };

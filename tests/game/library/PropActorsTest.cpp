@@ -10,6 +10,8 @@
 #include "game/characters/NpcControllerBase.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "runtime/platform/Random.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/RoundVolume.h"
 #include "game/library/PartsActorE.h"
 #include "game/library/PartsActorF.h"
 #include "game/library/PartsActorG.h"
@@ -31,6 +33,27 @@ TEST(PropActors, TheTimedPartActorStartsAtStageFiveWithItsBodyAsRoot) {
   EXPECT_EQ(actor->Armed, 1);
   EXPECT_EQ(actor->GetRootComponent(), actor->Body);
   EXPECT_FALSE(actor->Body->collisionEnabled);
+}
+
+TEST(PropActors, AnUnarmedPartRaisesOnlyTheOffToggleAndTheRoundBodyNeverNarrows) {
+  TestWorld test;
+  auto* part = test.Spawn<TimedPartActor>();
+  const NameValue toggled("OnToggled");
+  part->Armed = 0;
+  part->RaiseToggleEventIfArmed(true);
+  EXPECT_EQ(GetScriptEventLog(part).Count(toggled, part), 0);
+  part->RaiseToggleEventIfArmed(false);
+  EXPECT_EQ(GetScriptEventLog(part).Count(toggled, part), 1);
+  part->Armed = 1;
+  part->RaiseToggleEventIfArmed(true);
+  EXPECT_EQ(GetScriptEventLog(part).Count(toggled, part), 2);
+
+  auto* table = test.Spawn<ThresholdTableActor>();
+  table->SetSizePair(80.0f, 100.0f);
+  EXPECT_FLOAT_EQ(table->Body->capsuleRadius, 80.0f);
+  table->SetSizePair(10.0f, 120.0f);
+  EXPECT_FLOAT_EQ(table->Body->capsuleRadius, 80.0f) << "a smaller first size leaves it";
+  EXPECT_FLOAT_EQ(table->Body->capsuleHalfHeight, 120.0f);
 }
 
 TEST(PropActors, ASwitchedOffTwoEventActorBindsNothing) {
