@@ -5,6 +5,7 @@
 #include "game/library/ComponentA.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
+#include "game/library/OutsideBaseActorC.h"
 #include "game/library/OutsideBaseActorE.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/NpcControllerBase.h"
@@ -132,6 +133,7 @@ TEST(PropActors, ThePropsBuildTheirPartsAndTheSharedAssetIsLoadedOnce) {
   EXPECT_EQ(first->SharedAsset.Get(), second->SharedAsset.Get());
   EXPECT_EQ(first->Loose->GetAttachParent(), nullptr) << "the third part stands alone";
   EXPECT_FLOAT_EQ(first->Drop, -250.0f);
+  EXPECT_EQ(test.Spawn<OutsideBaseActorC>()->autoPossessAi, 3) << "taken by a default controller, placed or spawned";
 }
 
 TEST(PropActors, TheLureSendsAFreeNpcByChanceUnlessItRefusesTheCharacter) {
