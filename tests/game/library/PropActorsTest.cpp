@@ -4,6 +4,7 @@
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/ComponentA.h"
 #include "game/library/LargeComponentC.h"
+#include "game/library/InterfacePairActor.h"
 #include "game/library/OutsideBaseActorA.h"
 #include "game/library/OutsideBaseActorC.h"
 #include "game/library/OutsideBaseActorE.h"
@@ -168,6 +169,35 @@ TEST(PropActors, TheLureSendsAFreeNpcByChanceUnlessItRefusesTheCharacter) {
   EXPECT_TRUE(lure->AcceptsActor(test.Spawn<PlayerCharacterAlt>()));
   lure->AcceptMode = 2;
   EXPECT_FALSE(lure->AcceptsActor(test.Spawn<PlayerCharacterAlt>()));
+}
+
+TEST(PropActors, InterfaceTextsBreakIntoLinesThatCountTheirBreaks) {
+  struct Case {
+    int32_t length;
+    int32_t lineLength;
+    std::vector<int32_t> chunks;  // the lengths between the breaks
+  };
+  const Case cases[] = {{40, 16, {15, 14, 11}}, {16, 16, {16}}, {17, 16, {15, 2}}, {0, 16, {0}}, {40, 1, {40}}};
+  for (const Case& c : cases) {
+    WideText text(std::u16string(static_cast<std::size_t>(c.length), u'x'));
+    InterfacePairActor::BreakIntoLines(text, c.lineLength);
+    std::vector<int32_t> chunks;
+    int32_t run = 0;
+    for (std::size_t i = 0; i < text.View().size(); ++i) {
+      if (text.View().substr(i, 2) == u"\r\n") {
+        chunks.push_back(run);
+        run = 0;
+        ++i;
+      } else {
+        ++run;
+      }
+    }
+    chunks.push_back(run);
+    EXPECT_EQ(chunks, c.chunks) << c.length << " at " << c.lineLength;
+  }
+  TestWorld test;
+  auto* actor = test.Spawn<InterfacePairActor>();
+  EXPECT_EQ(actor->LineLength, 16);
 }
 
 TEST(PropActors, ChildrenAreCollectedByClassAndTag) {
