@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/central/CentralAccess.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/state/LargeComponentB.h"
@@ -200,6 +201,20 @@ TEST(LargeComponentB, OnACharacterItIsEnabledOnlyWhileTheCharacterIsNot) {
   character->IsDisabled = false;
   world.test.Tick(LargeComponentB::kRecheckSeconds + 0.1f);
   EXPECT_EQ(volume->Enabled, 1) << "the recheck found the character enabled again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterDisabledTest, AGameCharacterAnswersWithItsOwnDisabledByte) {
+  TestWorld test;
+  auto* character = test.Spawn<GameCharacter>();
+  EXPECT_FALSE(IsGameCharacterDisabled(character));
+  character->IsDisabled = true;
+  EXPECT_TRUE(IsGameCharacterDisabled(character));
+  EXPECT_FALSE(IsGameCharacterDisabled(nullptr));
+  EXPECT_FALSE(IsGameCharacterDisabled(test.Spawn<Actor>()));
 }
 
 }  // namespace
