@@ -9,6 +9,8 @@
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
+#include "runtime/modules/ModuleRegistry.h"
+#include "runtime/save/PlatformUserModule.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Actor.h"
@@ -59,7 +61,10 @@ void GameScriptLibrary::SetObjectFloat(ObjectBase* object, float value) {
 }
 
 PlatformUserIdHolder GameScriptLibrary::GetPlatformIdentityForUser(int32_t user) {
-  PlatformService* service = GetPlatformUserService();
+  // The service's module, found by its name once and loaded when needed.
+  static const NameValue moduleName(kPlatformUserModuleName);
+  auto* module = dynamic_cast<PlatformUserModule*>(ModuleRegistry::Instance().FindOrLoad(moduleName));
+  PlatformService* service = module ? module->GetService() : nullptr;
   PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
   return identity ? identity->GetUniqueUserId(user) : PlatformUserIdHolder();
 }
