@@ -432,3 +432,40 @@ bool IsGameCharacterDisabled(ObjectBase* character);
 void AddObjectEntryAtTransform(ObjectBase* context, ObjectBase* object, const Transform& transform,
                                const Vector3& offset, float duration, uint8_t curveKind, uint8_t useViewRotation,
                                uint8_t optionA);
+
+// What the components of game/state ask of a character (ComponentAccess.cpp); each does nothing
+// for an object that is no GameCharacter. The attached objects: appended (duplicates kept), and
+// every occurrence of the object removed (nothing destroyed).
+void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object);
+void RemoveCharacterAttachedObject(ObjectBase* character, ObjectBase* object);
+// The character's overlay effect: on for a time with a value, and off.
+void StartCharacterOverlayEffect(ObjectBase* character, float time, float value);
+void StopCharacterOverlayEffect(ObjectBase* character);
+// The control's list of actors hidden from the player: added once, and removed.
+void AddControlHiddenActor(LocalPlayerControl* control, Actor* actor);
+void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor);
+// The player-character class (PlayerCharacterBase), for the class tests of the lower folders.
+ClassRecord* PlayerCharacterBaseClass();
+// A character's timed effect handle (GameCharacter::CreateTimedCharacterHandle with the
+// character's view point, level 0) made from a material (null for a material of another class or
+// an object that is no GameCharacter); a texture set on the handle's material; the handle's
+// level set through GameCharacter::SetClampedLevel. Each does nothing for an object that is no
+// handle.
+ObjectBase* CreateCharacterEffectHandle(ObjectBase* character, ObjectBase* material);
+void SetEffectHandleTexture(ObjectBase* handle, NameValue parameter, ObjectBase* texture);
+void SetEffectHandleLevel(ObjectBase* handle, float level);
+// What the record popup asks (ComponentAccess.cpp): the panel record stored on the manager; the
+// key names of the buttons of the hub's record book for a record id (RecordBook::GetRecordList
+// of the program's record-list index, both parts of both sub-entry lists): each item's key as
+// the binding presets read it (its Word1); empty without a hub or book.
+struct PopupPanelRecord;
+void SetManagerPanelRecord(ScreenManager* manager, const PopupPanelRecord& record);
+DynamicArray<NameValue> GetRecordButtonKeys(ObjectBase* context, uint8_t recordId);
+// The list of blend-settings volumes of the context's world (kept by its hub, in priority
+// order); null without a hub.
+DynamicArray<WeakObjectPtr<ObjectBase>>* GetWorldBlendVolumes(ObjectBase* context);
+// The lure's view of a character's controller: the character's NpcControllerBase when it is not
+// busy (heading to a point, waiting there, or holding a target), else null; and that controller
+// sent to an actor to wait there (NpcControllerBase::StartVisit).
+ObjectBase* GetIdleNpcControllerOf(ObjectBase* character);
+void SendNpcControllerToActor(ObjectBase* controller, ObjectBase* actor, float radius, float waitSeconds);

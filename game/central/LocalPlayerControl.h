@@ -145,6 +145,8 @@ class LocalPlayerControl : public PlayerControl {
   uint64_t ResultWidgetValue = 0;
   EightByteKeyMap<NameValue, ClassRecord*> WidgetClassMap;
   DynamicArray<WeakObjectPtr<ObjectBase>> AcceptingItems;
+  // The actors hidden from the player (PlainComponentD adds and removes its owner).
+  DynamicArray<WeakObjectPtr<Actor>> HiddenActors;
   Widget* ResultWidget = nullptr;
   uint8_t MenuBlocked = 0;
   uint8_t PauseRefused = 0;

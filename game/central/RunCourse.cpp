@@ -21,6 +21,7 @@
 #include "game/framework/ModePortal.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/LabelledGameActor.h"
+#include "game/library/OutsideBaseActorA.h"
 #include "game/library/SpawnPools.h"
 #include "game/screens/TimedEffectList.h"
 #include "game/state/GameSaveData.h"
@@ -31,6 +32,7 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/world/ShapeComponent.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
@@ -272,6 +274,28 @@ bool RequestNextLevel(RunRules* rules, ObjectBase* trigger) {
   return true;
 }
 
+namespace {
+// The text the run's start passes for each sized volume it starts in (ours; 5 characters).
+constexpr char16_t kStartPlaceText[] = u"Start";
+
+// Each OutsideBaseActorA the character stands in at the run's start counts as a place entered,
+// with the script object of the volume's level piece.
+void EnterStartingVolumes(RunRules* rules, ObjectBase* character) {
+  auto* actor = CastObject<Actor>(character);
+  auto* shape = actor ? CastObject<ShapeComponent>(actor->GetRootComponent()) : nullptr;
+  if (!shape) return;
+  std::vector<Actor*> volumes;
+  shape->GetOverlappingActors(volumes, OutsideBaseActorA::StaticClass());
+  for (Actor* volume : volumes) {
+    ObjectBase* level = GetOwnerIfEngineClass(volume);
+    auto* levelObject = CastObject<Level>(level);
+    OnPlaceEntered(rules, WideText(kStartPlaceText),
+                   levelObject ? AsSubLevelScriptObject(levelObject->GetScriptActor()) : nullptr);
+    if (!rules->CurrentRowFlag()) StartTickTimer(rules);
+  }
+}
+}  // namespace
+
 void OnStartTriggered(RunRules* rules, ObjectBase* character) {
   if (!rules || !CastObject<GameCharacter>(character)) return;
   RulesTableRow* row = rules->CurrentRow();
@@ -314,6 +338,7 @@ void OnStartTriggered(RunRules* rules, ObjectBase* character) {
     }
   }
   if (flagged) ClearCounterDisplay(rules, false);
+  EnterStartingVolumes(rules, character);
   if (GameCharacter* player = ControlCharacter(rules)) player->Health = player->MaxHealth;
   GW_LOG(LogRun, Display, "run started: row %d, counter %d%s", static_cast<int>(rules->RowIndex),
          rules->CurrentRowCounter(), flagged ? ", flagged" : "");

@@ -9,6 +9,7 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
+#include "game/characters/GameCharacter.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "game/screens/ScreenManager.h"
@@ -26,6 +27,8 @@ static constexpr char16_t kHolderHandlerName[] = u"RunRules::OnHolderEvent";
 static constexpr char16_t kNoticeHandlerName[] = u"RunRules::OnNoticeEvent";
 
 bool IsGameCharacterDisabled(ObjectBase* character) {
+  // A GameCharacter answers with its disabled byte; another class may carry the state face.
+  if (auto* game = CastObject<GameCharacter>(character)) return game->IsDisabled;
   auto* state = dynamic_cast<CharacterStateInfo*>(character);
   return state && state->IsCharacterDisabled();
 }

@@ -157,6 +157,8 @@ class WorldHub : public GameWideObjectBase {
   // Values offered while that write was in progress, oldest first (one per name, a later value
   // replacing an earlier one); each is written once the write before it completes.
   DynamicArray<std::pair<NameValue, float>> PendingStatValues;
+  // The world's blend-settings volumes (LargeComponentB), by ascending priority.
+  DynamicArray<WeakObjectPtr<ObjectBase>> BlendVolumes;
 
  private:
   void ReadFirstRunKeys();

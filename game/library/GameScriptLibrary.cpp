@@ -30,8 +30,25 @@ void ScriptAddObjectEntryAtTransform(ObjectBase* context, ObjectBase* actor, Tra
 void ScriptSetProcessFloat(float value) { GameScriptLibrary::SetProcessFloat(value); }
 void ScriptMakeKeyedTextFromText(DisplayText& out, DisplayText in) { GameScriptLibrary::MakeKeyedTextInto(out, in); }
 void ScriptRandomUnitVector(Vector3& out) { GameScriptLibrary::RandomUnitVector(out); }
+void ScriptFormatStatRecord(StatRecord record, WideText& out) { GameScriptLibrary::FormatStatRecord(record, out); }
 
 }  // namespace
+
+GW_DESCRIBE_STRUCT(StatRecord, d) {
+  d.Member("CountA", &StatRecord::CountA)
+      .Member("CountB", &StatRecord::CountB)
+      .Member("CountC", &StatRecord::CountC)
+      .Member("CountD", &StatRecord::CountD)
+      .Member("Time", &StatRecord::Time)
+      .Member("CountE", &StatRecord::CountE)
+      .Member("CountF", &StatRecord::CountF);
+}
+
+GW_DESCRIBE_STRUCT(PopupPanelRecord, d) {
+  d.Member("FirstLow", &PopupPanelRecord::FirstLow)
+      .Member("FirstHigh", &PopupPanelRecord::FirstHigh)
+      .Member("Second", &PopupPanelRecord::Second);
+}
 
 // Alphabetical, as the script side lists them.
 GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
@@ -46,6 +63,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
       .Function("EditSaveEntry", &GameScriptLibrary::EditSaveEntry, {"Context", "Number", "Key"})
       .Function("FormatDurationText", &GameScriptLibrary::FormatDurationText, {"Seconds"})
+      .Function("FormatStatRecord", &ScriptFormatStatRecord, {"Record", "Out"})
       .Function("GetFiveByteValue", &GameScriptLibrary::GetFiveByteValue, {"Context", "Index"})
       .Function("GetLevelScriptObjectOf", &GameScriptLibrary::GetLevelScriptObjectOf, {"Object"})
       .Function("GetObjectShortName", &GameScriptLibrary::GetObjectShortName, {"Object", "Whole"})
@@ -81,6 +99,9 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                 {"Context", "Key", "Level"})
       .Function("SetArrayElementEntry", &GameScriptLibrary::SetArrayElementEntry,
                 {"Context", "Values", "Index", "To", "Duration", "Easing", "Flag", "Owner"})
+      .Function("SetObjectEntryFor", &GameScriptLibrary::SetObjectEntryFor,
+                {"Context", "Value", "From", "To", "Easing", "Flag", "Owner"})
+      .Function("SetObjectFloat", &GameScriptLibrary::SetObjectFloat, {"Object", "Value"})
       .Function("SetProcessFloat", &ScriptSetProcessFloat, {"Value"})
       .Function("SetSaveFlagAndCount", &GameScriptLibrary::SetSaveFlagAndCount, {"Context", "Key"})
       .Function("ShouldShowPopup", &GameScriptLibrary::ShouldShowPopup, {"Context", "Lines", "ShowOnce", "Unused"})
@@ -88,9 +109,13 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                 {"Context", "Key", "Value", "RequireNew"})
       .Function("ShowPopupIfAllowed", &GameScriptLibrary::ShowPopupIfAllowed,
                 {"Context", "Lines", "Duration", "Flag", "Value", "ShowOnce", "Extra"})
+      .Function("ShowRecordPopupIfAllowed", &GameScriptLibrary::ShowRecordPopupIfAllowed,
+                {"Context", "Lines", "Panel", "RecordId", "Duration", "Value", "ShowOnce", "Extra", "HoldTime",
+                 "PauseGame"})
       .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
       .Function("SpawnSizedVolumeActor", &GameScriptLibrary::SpawnSizedVolumeActor,
                 {"Context", "SizeName", "SizeNumber"})
+      .Function("TestOwnerObjectOf", &GameScriptLibrary::TestOwnerObjectOf, {"Object"})
       .Function("TurnActorToRotation", &GameScriptLibrary::TurnActorToRotation,
                 {"Context", "Actor", "Target", "Duration", "Easing", "StartFromView", "YawOnly", "RunsWhilePaused",
                  "TurnsController"})

@@ -16,10 +16,13 @@
 #include "core/EventList.h"
 #include "core/WideText.h"
 #include "game/base/NameFloatMap.h"
+#include "game/base/PopupPanelRecord.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/save/PlatformUserService.h"
 
 class GameWidgetBase;
 class DisplayText;
@@ -32,6 +35,17 @@ struct ClassRecord;
 inline constexpr const char* kRunKindMeterNames[7] = {"KindMeter0", "KindMeter1", "KindMeter2", "KindMeter3",
                                                       "KindMeter4", "KindMeter5", "KindMeter6"};
 inline constexpr const char* kSaveFlagCountMeter = "SaveFlagCount";
+
+// A statistics record as FormatStatRecord shows it: four counts, a time, and two more counts.
+struct StatRecord {
+  int32_t CountA = 0;
+  int32_t CountB = 0;
+  int32_t CountC = 0;
+  int32_t CountD = 0;
+  float Time = 0.0f;
+  int32_t CountE = 0;
+  int32_t CountF = 0;
+};
 
 class GameScriptLibrary : public ObjectBase {
   GW_CLASS(GameScriptLibrary, ObjectBase)
@@ -70,6 +84,13 @@ class GameScriptLibrary : public ObjectBase {
   // line of a popup that passes is also written to the log.
   static GameWidgetBase* ShowPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines, float duration,
                                             uint8_t flag, float value, uint8_t showOnce, int32_t extra);
+  // ShouldShowPopup, then the panel record goes to the screen manager and the popup shows with
+  // the buttons of the record book's record of that id (the program's record list), the id as
+  // its key label, a hold time and the pause flag.
+  static GameWidgetBase* ShowRecordPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines,
+                                                  PopupPanelRecord panel, uint8_t recordId, float duration,
+                                                  float value, uint8_t showOnce, int32_t extra, float holdTime,
+                                                  uint8_t pauseGame);
   static GameWidgetBase* ShowCatalogEntryPanel(ObjectBase* context, NameValue key, float value, uint8_t requireNew);
   static void ShowSideScreen(ObjectBase* context, float value);
   static void AddNameToTrackSet(ObjectBase* context, NameValue name);
@@ -87,6 +108,8 @@ class GameScriptLibrary : public ObjectBase {
   static void AddToKeyedMeterOfHub(NameValue key, float amount);
   static DisplayText& MakeKeyedTextInto(DisplayText& out, const DisplayText& in);
   static Vector3& RandomUnitVector(Vector3& out);
+  // The record's seven values in one line (kStatRecordFormat in GameScriptLibraryStatics.cpp).
+  static WideText& FormatStatRecord(const StatRecord& record, WideText& out);
   // Places a decal of a random one of the materials at the hit location unless an earlier point
   // lies too near (the point is then not recorded); above 20 the caller's size shrinks by 2.
   static bool PlaceDecalIfSpaced(ObjectBase* context, Vector3 hitLocation, Vector3 normal, float& size,
@@ -115,4 +138,21 @@ class GameScriptLibrary : public ObjectBase {
   // The level piece's script object of the level that holds the object; null otherwise.
   static ObjectBase* GetLevelScriptObjectOf(ObjectBase* object);
   static bool ProjectPointOntoGround(ObjectBase* context, Vector3& point);
+  // A tween of the referenced float from one value to another over kObjectEntryForDuration; the
+  // float lives in the owner (the context when none is given) and the entry ends with it.
+  static constexpr float kObjectEntryForDuration = 1.0f;  // ours: the call names no duration
+  static void SetObjectEntryFor(ObjectBase* context, float& value, float from, float to, int32_t easing,
+                                uint8_t flag, ObjectBase* owner);
+  // The owner test: whether the object's owner is a level and that level is its world's
+  // persistent level (false for null, an object outside a level and a streamed level's objects).
+  static bool TestOwnerObjectOf(ObjectBase* object);
+  // This runtime's objects have no float of their own for it: the value is kept, with the object
+  // it was given for, and nothing else reads it.
+  static void SetObjectFloat(ObjectBase* object, float value);
+  static float ObjectFloatValue;
+  static WeakObjectPtr<ObjectBase> ObjectFloatTarget;
+  // The platform identity of the local user: the user's id from the platform service's identity
+  // interface; empty without a service, an identity interface, or for an unknown or signed-out
+  // user.
+  static PlatformUserIdHolder GetPlatformIdentityForUser(int32_t user);
 };

@@ -73,6 +73,19 @@ GameWidgetBase* GameScriptLibrary::ShowPopupIfAllowed(ObjectBase* context, Dynam
                           kPopupLayer, 0.0f, false);
 }
 
+GameWidgetBase* GameScriptLibrary::ShowRecordPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines,
+                                                            PopupPanelRecord panel, uint8_t recordId, float duration,
+                                                            float value, uint8_t showOnce, int32_t extra,
+                                                            float holdTime, uint8_t pauseGame) {
+  if (!ShouldShowPopup(context, lines, showOnce, 0)) return nullptr;
+  ScreenManager* manager = GetScreenManager(context);
+  SetManagerPanelRecord(manager, panel);
+  const DynamicArray<NameValue> buttons = GetRecordButtonKeys(context, recordId);
+  for (const WideText& line : lines) GW_LOG(LogGame, Display, "popup: %s", line.ToUtf8().c_str());
+  return ShowManagerPopup(manager, lines, duration, value > 0.0f, &buttons, 0, value, extra, true, recordId, holdTime,
+                          pauseGame != 0);
+}
+
 GameWidgetBase* GameScriptLibrary::ShowCatalogEntryPanel(ObjectBase* context, NameValue key, float value,
                                                          uint8_t requireNew) {
   GameStateManager* manager = context ? GetGameStateManager(context) : nullptr;

@@ -2,6 +2,7 @@
 // decals and random directions.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/base/KeyedText.h"
 #include "game/base/ShowScreenMessage.h"
@@ -45,6 +46,10 @@ SaveAccess SaveOf(ObjectBase* context) {
   access.save = access.manager ? access.manager->GetSaveData() : nullptr;
   return access;
 }
+
+// FormatStatRecord's one format: the four counts, the time with two decimals, the two counts
+// (ours).
+constexpr const char* kStatRecordFormat = "%d / %d / %d / %d  %.2f  %d / %d";
 
 }  // namespace
 
@@ -157,4 +162,13 @@ bool GameScriptLibrary::PlaceDecalIfSpaced(ObjectBase* context, Vector3 hitLocat
     decal->SetFadeOut(kDecalOffset, kDecalFadeSeconds, true);
   if (size > kDecalShrinkAbove) size -= kDecalShrinkStep;
   return true;
+}
+
+WideText& GameScriptLibrary::FormatStatRecord(const StatRecord& record, WideText& out) {
+  char buffer[160];
+  const int written = std::snprintf(buffer, sizeof buffer, kStatRecordFormat, record.CountA, record.CountB,
+                                    record.CountC, record.CountD, static_cast<double>(record.Time), record.CountE,
+                                    record.CountF);
+  out = written > 0 ? WideText::FromUtf8(buffer) : WideText();
+  return out;
 }

@@ -9,6 +9,8 @@
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
+#include "runtime/modules/ModuleRegistry.h"
+#include "runtime/save/PlatformUserModule.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Actor.h"
@@ -38,6 +40,34 @@ WideText Decimal(int32_t value) { return WideText::FromUtf8(std::to_string(value
 }  // namespace
 
 float GameScriptLibrary::ProcessFloatValue = 0.0f;
+float GameScriptLibrary::ObjectFloatValue = 0.0f;
+WeakObjectPtr<ObjectBase> GameScriptLibrary::ObjectFloatTarget;
+
+void GameScriptLibrary::SetObjectEntryFor(ObjectBase* context, float& value, float from, float to, int32_t easing,
+                                          uint8_t flag, ObjectBase* owner) {
+  AddContextFloatEntry(context, owner ? owner : context, &value, from, to, kObjectEntryForDuration,
+                       static_cast<uint8_t>(easing), flag);
+}
+
+bool GameScriptLibrary::TestOwnerObjectOf(ObjectBase* object) {
+  auto* level = CastObject<Level>(GetOwnerIfEngineClass(object));
+  return level && level->IsPersistentLevel();
+}
+
+void GameScriptLibrary::SetObjectFloat(ObjectBase* object, float value) {
+  if (!object) return;
+  ObjectFloatTarget = object;
+  ObjectFloatValue = value;
+}
+
+PlatformUserIdHolder GameScriptLibrary::GetPlatformIdentityForUser(int32_t user) {
+  // The service's module, found by its name once and loaded when needed.
+  static const NameValue moduleName(kPlatformUserModuleName);
+  auto* module = dynamic_cast<PlatformUserModule*>(ModuleRegistry::Instance().FindOrLoad(moduleName));
+  PlatformService* service = module ? module->GetService() : nullptr;
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  return identity ? identity->GetUniqueUserId(user) : PlatformUserIdHolder();
+}
 
 WideText GameScriptLibrary::FormatDurationText(int32_t seconds) {
   const int32_t hours = seconds / 3600;

@@ -20,7 +20,14 @@ TimedPartActor::TimedPartActor() : EventName(kTimedPartEventName) {
   Marker->AttachInConstructor(Body);
 }
 
+void TimedPartActor::RaiseToggleEventIfArmed(bool on) {
+  if (!Armed && on) return;
+  OnToggled.Raise(this, on);
+}
+
 GW_DESCRIBE_CLASS(TimedPartActor, d) {
+  d.Event(TimedPartActor::OnToggled);
+  d.Function("RaiseToggleEventIfArmed", &TimedPartActor::RaiseToggleEventIfArmed, {"On"});
   d.Member("Stage", &TimedPartActor::Stage)
       .Member("Armed", &TimedPartActor::Armed)
       .Member("EventName", &TimedPartActor::EventName)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/object/NameValue.h"
+#include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
 
 class BoxVolume;
@@ -13,7 +14,12 @@ class TimedPartActor : public Actor {
   GW_CLASS(TimedPartActor, Actor)
 
  public:
+  static inline const ScriptEvent<void(bool)> OnToggled{"OnToggled", {"On"}};
+
   TimedPartActor();
+
+  // Raises OnToggled with the value, except a true one while the part is not armed.
+  void RaiseToggleEventIfArmed(bool on);
 
   int32_t Stage = 5;
   uint8_t Armed = 1;

@@ -19,6 +19,7 @@
 #include "game/base/HubServiceInterface.h"
 #include "game/base/NamedBindingList.h"
 #include "game/base/NameKeyedMap.h"
+#include "game/base/PopupPanelRecord.h"
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
@@ -298,6 +299,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   WeakObjectPtr<GameWidgetBase> StatusScreen;
   WeakObjectPtr<GameWidgetBase> PauseMenu;
   DynamicArray<ScreenManagerPopupRecord> PopupQueue;
+  PopupPanelRecord PanelRecord;  // the last record popup's, kept for its panel
   WeakObjectPtr<GameWidgetBase> ListPanel;
   WeakObjectPtr<ScreenBase> StartScreen;
   WeakObjectPtr<ObjectBase> ExtraObject;

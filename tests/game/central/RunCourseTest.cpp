@@ -6,6 +6,7 @@
 
 #include "game/central/RewardRecord.h"
 #include "game/central/RunCourse.h"
+#include "game/library/OutsideBaseActorA.h"
 #include "game/state/LevelCellGrid.h"
 #include "runtime/world/TimerService.h"
 #include "tests/game/screens/EffectRulesFixture.h"
@@ -150,6 +151,16 @@ TEST(RunCourseTest, DeathInARunEndsItOnceAfterTheDelay) {
   EXPECT_EQ(f.rules->ArchivedRewards.Num(), 1) << "the results were taken once";
   EXPECT_TRUE(f.row->RowRewards.IsEmpty());
   EXPECT_FALSE(f.rules->Grid->LayoutBusy) << "the end of the run released the pending layout";
+}
+
+TEST(RunCourseTest, TheStartEntersEachSizedVolumeTheCharacterStandsIn) {
+  for (const bool inside : {false, true}) {
+    RunFixture f;
+    if (inside) f.world.SpawnAt<OutsideBaseActorA>(Vector3{});
+    OnStartTriggered(f.rules, f.character);
+    // A place entered starts the tick; outside every volume it waits.
+    EXPECT_EQ(static_cast<bool>(f.rules->TickTimerActive), inside);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include "game/central/BindingPresets.h"
 #include "game/central/ProgramContext.h"
+#include "game/library/RecordBook.h"
+#include "game/screens/ScreenManager.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
@@ -169,6 +172,21 @@ TEST(ScriptLibraryWithAControl, TheControlsTweenListIsItsListAndRecordingAKindMa
   EXPECT_TRUE(mover->GetLocation().Equals({0, 0, 80}));
 }
 
+TEST(ScriptLibraryWithAControl, SetObjectEntryForTweensTheFloatFromItsFromValueOverItsFixedDuration) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  PerObjectEntryList* list = GetPerObjectEntryList(world.control);
+  ASSERT_NE(list, nullptr);
+  Actor* owner = world.test.Spawn<Actor>();
+  float value = 100.0f;
+  GameScriptLibrary::SetObjectEntryFor(world.control, value, 0.0f, 10.0f, 0, 0, owner);
+  ASSERT_EQ(list->entries.Num(), 1);
+  list->Update(GameScriptLibrary::kObjectEntryForDuration / 2.0f);
+  EXPECT_FLOAT_EQ(value, 5.0f) << "linear, from the from value";
+  list->Update(GameScriptLibrary::kObjectEntryForDuration / 2.0f);
+  EXPECT_FLOAT_EQ(value, 10.0f);
+}
+
 // --- The save entry
 
 TEST_F(ScriptLibrary, EditSaveEntryMakesTheVariantCurrentAndSelectsItsEntry) {
@@ -218,6 +236,44 @@ TEST_F(ScriptLibrary, HintsOffRefuseShowOncePopupsAndMarkedLinesInAnyCase) {
   Options().SetOption6(1);
   EXPECT_TRUE(Should({u"a HINT for you"}, 0));
   EXPECT_EQ(Record().ListC[0].Num(), 0);
+}
+
+TEST_F(ScriptLibrary, ARecordPopupKeepsItsPanelAndTakesTheKeysOfItsRecordAsButtons) {
+  RecordBook* book = hub->GetRecordBook();
+  ASSERT_NE(book, nullptr);
+  ASSERT_GT(book->Lists.Num(), 0);
+  RecordBookItem first, second, none;
+  first.Word1 = BindingPresets::KeyEnumValue(BindingKey{NameValue("J")});
+  second.Word1 = BindingPresets::KeyEnumValue(BindingKey{NameValue("K")});
+  none.Word1 = 0xFFFF;  // names no key: no button
+  RecordBookSubEntry entry;
+  entry.Items.Add(first);
+  entry.SecondItems.Add(second);
+  entry.SecondItems.Add(none);
+  RecordBookRecord record;
+  record.Id = 46;
+  record.SecondList.Add(entry);
+  for (RecordBookList& list : book->Lists) list.Records.Add(record);
+  ScreenManager* manager = hub->GetScreenManager();
+  ASSERT_NE(manager, nullptr);
+  const int32_t queued = manager->PopupQueue.Num();
+  GameScriptLibrary::ShowRecordPopupIfAllowed(context, Lines({u"Choose"}), PopupPanelRecord{1, 2, 3}, 46, 2.0f, 0.0f,
+                                              0, 0, 0.5f, 0);
+  EXPECT_EQ(manager->PanelRecord.FirstHigh, 2u);
+  EXPECT_EQ(manager->PanelRecord.Second, 3u);
+  ASSERT_EQ(manager->PopupQueue.Num(), queued + 1);
+  const ScreenManagerPopupRecord& shown = manager->PopupQueue[queued];
+  EXPECT_TRUE(shown.Keys.Contains(NameValue("J")));
+  EXPECT_TRUE(shown.Keys.Contains(NameValue("K")));
+  EXPECT_FALSE(shown.Keys.Contains(NameValue()));
+  EXPECT_EQ(shown.KeyLabelValue, 46);
+  EXPECT_FLOAT_EQ(shown.HoldTime, 0.5f);
+
+  manager->PanelRecord = PopupPanelRecord{};
+  EXPECT_EQ(GameScriptLibrary::ShowRecordPopupIfAllowed(context, DynamicArray<WideText>(), PopupPanelRecord{1, 2, 3}, 46,
+                                                        2.0f, 0.0f, 0, 0, 0.5f, 0),
+            nullptr);
+  EXPECT_EQ(manager->PanelRecord.Second, 0u) << "a refused popup hands nothing over";
 }
 
 TEST_F(ScriptLibrary, EmptyLinesAreRefusedAndNoSaveDataShowsEveryTime) {
@@ -329,6 +385,37 @@ TEST(ScriptLibraryStatics, FormatDurationTextShowsOnlyTheNonZeroParts) {
     EXPECT_EQ(GameScriptLibrary::FormatDurationText(c.seconds).View(), std::u16string_view(c.text)) << c.seconds;
 }
 
+TEST(ScriptLibraryStatics, FormatStatRecordShowsTheSevenValuesInOrder) {
+  WideText out(u"old");
+  StatRecord record{1, -2, 3, 40, 1.5f, 6, 7};
+  EXPECT_EQ(GameScriptLibrary::FormatStatRecord(record, out).View(), u"1 / -2 / 3 / 40  1.50  6 / 7");
+  EXPECT_EQ(out.View(), u"1 / -2 / 3 / 40  1.50  6 / 7");
+}
+
+TEST(ScriptLibraryStatics, TheOwnerTestAndTheObjectFloat) {
+  TestWorld test;
+  Actor* placed = test.Spawn<Actor>();
+  EXPECT_TRUE(GameScriptLibrary::TestOwnerObjectOf(placed)) << "an actor of the persistent level";
+  EXPECT_FALSE(GameScriptLibrary::TestOwnerObjectOf(nullptr));
+  auto* loose = CreateObject<ObjectBase>(GetTemporaryPackage());
+  EXPECT_FALSE(GameScriptLibrary::TestOwnerObjectOf(loose)) << "not owned by a level";
+  GameScriptLibrary::SetObjectFloat(placed, 2.5f);
+  GameScriptLibrary::SetObjectFloat(nullptr, 9.0f);
+  EXPECT_EQ(GameScriptLibrary::ObjectFloatTarget.Get(), placed);
+  EXPECT_FLOAT_EQ(GameScriptLibrary::ObjectFloatValue, 2.5f) << "a null object changes nothing";
+}
+
+TEST(ScriptLibraryStatics, ThePlatformIdentityOfAUser) {
+  SetPlatformUserServicePresent(true);
+  PlatformUserIdHolder first = GameScriptLibrary::GetPlatformIdentityForUser(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->userNumber, 0);
+  EXPECT_FALSE(GameScriptLibrary::GetPlatformIdentityForUser(5)) << "no such local user";
+  SetPlatformUserServicePresent(false);
+  EXPECT_FALSE(GameScriptLibrary::GetPlatformIdentityForUser(0));
+  SetPlatformUserServicePresent(true);
+}
+
 TEST(ScriptLibraryStatics, HexBytesAndShortNames) {
   WideText text(u"#");
   GameScriptLibrary::AppendHexByte(0x0A, text);
@@ -349,7 +436,8 @@ TEST(ScriptLibraryStatics, RandomUnitVectorsHaveUnitLength) {
 TEST(ScriptLibraryStatics, EveryFunctionIsFoundByName) {
   ClassRecord* cls = GameScriptLibrary::StaticClass();
   for (const char* name : {"IsProgressConditionMet", "EditSaveEntry", "ShowPopupIfAllowed", "ShouldShowPopup",
-                           "FormatDurationText", "IsNotExemptCharacter", "RecordKindAndFillMeter", "MakeKeyedTextFromText"})
+                           "FormatDurationText", "IsNotExemptCharacter", "RecordKindAndFillMeter", "MakeKeyedTextFromText",
+                           "FormatStatRecord", "SetObjectEntryFor", "SetObjectFloat", "TestOwnerObjectOf"})
     EXPECT_NE(FindFunctionByName(cls, NameValue(name)), nullptr) << name;
 }
 
