@@ -223,6 +223,7 @@ void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
   // The session keeps its options (the record book's last list among them) as play ends.
   if (ProgramContext* session = GetProgramSession()) session->StoreUserOptions();
   ResultWidget = nullptr;  // only the pointer: the widget stays where it is
+  if (PlayerScreenOverlay* overlay = GetOverlayOfControl(this)) overlay->OnEndPlay(reason);
   PlayerControl::OnEndPlay(reason);
 }
 

@@ -99,6 +99,11 @@ void PlayerScreenOverlay::OnStartPlay() {
   }
 }
 
+void PlayerScreenOverlay::OnEndPlay(EndPlayReason reason) {
+  ScreenManager* screens = OverlayScreens.Get();
+  if (reason == EndPlayReason::Destroyed && screens && screens->IsMenuOpen()) screens->CloseAllScreens();
+}
+
 void PlayerScreenOverlay::BindMenuInput() {
   if (!input_) return;
   // The bound callables hold the overlay weakly: a binding that outlives it calls nothing.
