@@ -104,6 +104,14 @@ void PlayerScreenOverlay::OnEndPlay(EndPlayReason reason) {
   if (reason == EndPlayReason::Destroyed && screens && screens->IsMenuOpen()) screens->CloseAllScreens();
 }
 
+void PlayerScreenOverlay::OnMarkedForDestruction() {
+  ScreenOverlayBase::OnMarkedForDestruction();
+  if (InputComponent* input = input_.Get()) {
+    if (PlayerControl* control = GetOwningControl()) control->PopInputComponent(input);
+    input->DestroyComponent();
+  }
+}
+
 void PlayerScreenOverlay::BindMenuInput() {
   if (!input_) return;
   // The bound callables hold the overlay weakly: a binding that outlives it calls nothing.

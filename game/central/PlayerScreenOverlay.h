@@ -148,6 +148,8 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // The end of play (the control runs it as its own play ends): an overlay destroyed with menus
   // open closes them all.
   void OnEndPlay(EndPlayReason reason);
+  // The input component lives on the control: an overlay that goes takes it along.
+  void OnMarkedForDestruction() override;
   // Switch the overlay's input on (its input component on the control's stack, made when missing)
   // and off.
   void Show(ObjectBase* playerControl) override;

@@ -271,9 +271,10 @@ void PlayerScreenOverlay::DrawPlayerMarker(DrawSurface& surface) {
   auto* character = CastObject<GameCharacter>(owner->GetControlledCharacter());
   if (!character || (character->CharacterFlagBits & kMarkerCharacterBit) == 0) return;
   if (!LocalPlayerControl::IsFollowingOwnCharacter(Control())) return;
-  const PlacedComponent* marker = character->SocketAttachedComponent;
+  // The marker sits the marker height ahead of the character's view point, where it looks.
+  const PlacedComponent* marker = character->ViewComponent;
   if (!marker) return;
-  const ProjectedPoint point = surface.ProjectPoint(marker->GetWorldLocation() + marker->GetUpVector() * kMarkerHeight);
+  const ProjectedPoint point = surface.ProjectPoint(marker->GetWorldLocation() + marker->GetForwardVector() * kMarkerHeight);
   const float s = std::max(surface.GetViewportSize().Y * kMarkerSizeFactorA * kMarkerSizeFactorB, kMarkerMinimumSize);
   const WidgetVector2 textureSize = DrawSurface::GetTextureSize(texture);
   const WidgetVector2 size{textureSize.X * s, textureSize.Y * s};

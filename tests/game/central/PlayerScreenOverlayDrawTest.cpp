@@ -291,11 +291,14 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
   world.control->SkipViewTest = true;
   character->CharacterFlagBits = kMarkerCharacterBit;
   overlay->MarkerTexture = Texture(48, 48);
-  PlacedComponent* marker = nullptr;
+  ViewPointComponent* marker = nullptr;
   Actor* other = world.test.SpawnAt<GameCharacter>(Vector3{500.0f, 0.0f, 100.0f});
   ASSERT_NE(world.control->GetViewingObject(), nullptr);
+  // Seen from behind the character's eye, looking the way it does.
+  ASSERT_NE(character->ViewComponent, nullptr);
+  const Vector3 eye = character->ViewComponent->GetWorldLocation();
   ScreenProjection view;
-  view.ViewLocation = {-600, 0, 220};
+  view.ViewLocation = {eye.x - 600, eye.y, eye.z};
   auto markers = [&] {
     DrawSurface surface(1280, 720);
     surface.SetProjection(view);
@@ -307,7 +310,7 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
   };
   std::vector<DrawListEntry> drawn = markers();
   ASSERT_EQ(drawn.size(), 1u);
-  // The character's root raised by the marker height is straight ahead: the screen's centre.
+  // The point the marker height ahead of the eye is straight ahead: the screen's centre.
   const float s = std::max(720 * kMarkerSizeFactorA * kMarkerSizeFactorB, kMarkerMinimumSize);
   EXPECT_EQ(drawn[0].Size, (WidgetVector2{48 * s, 48 * s}));
   EXPECT_NEAR(drawn[0].Position.X, 640 - 24 * s, 0.01);
@@ -324,8 +327,8 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
       {"global mode set", [&] { SetGlobalModeValue(2); }, [&] { SetGlobalModeValue(0); }},
       {"character flag bit 4 clear", [&] { character->CharacterFlagBits = ~kMarkerCharacterBit; },
        [&] { character->CharacterFlagBits = kMarkerCharacterBit; }},
-      {"no marker component", [&] { std::swap(marker, character->SocketAttachedComponent); },
-       [&] { std::swap(marker, character->SocketAttachedComponent); }},
+      {"no marker component", [&] { std::swap(marker, character->ViewComponent); },
+       [&] { std::swap(marker, character->ViewComponent); }},
       {"the view follows another actor",
        [&] {
          world.control->SkipViewTest = false;
