@@ -18,6 +18,7 @@
 #include "runtime/modules/ModuleRegistry.h"
 #include "runtime/ui/ScreenPointModule.h"
 #include "runtime/ui/UiApplication.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/DrawableRenderTarget.h"
@@ -436,6 +437,29 @@ TEST(OverlayClassTest, ThePlayRulesNameTheGameOverlayWhichTheControlMakes) {
   auto* marker = CastObject<TextureAsset>(overlay->MarkerTexture);
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(DrawSurface::GetTextureSize(marker), (WidgetVector2{48, 48}));
+}
+
+TEST(OverlayClassTest, AnOverlayMadeBeforeTheLevelsRulesGivesWayToTheirs) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  world.test.BeginPlay();  // no rules yet: the native class
+  PlayerScreenOverlay* first = GetOverlayOfControl(world.control);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetClass(), PlayerScreenOverlay::StaticClass());
+  InputComponent* firstInput = first->GetInputComponent();
+  std::vector<std::string> problems;
+  ClassRecord* rulesClass = LoadDataClass(u"/Data/rules/YardRules.YardRules", &problems);
+  ASSERT_NE(rulesClass, nullptr);
+  world.test.world().SetRulesObject(world.test.world().CreateActorAt(rulesClass, Vector3{}, Rotation{}));
+  world.control->MakeScreenOverlay();
+  PlayerScreenOverlay* second = GetOverlayOfControl(world.control);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetClass()->name, NameValue("GameOverlay"));
+  EXPECT_FALSE(IsObjectUsable(first));
+  EXPECT_TRUE(IsObjectUsable(world.control)) << "the overlay goes, not the control";
+  EXPECT_FALSE(IsObjectUsable(firstInput)) << "the old overlay's input component goes with it";
+  world.control->MakeScreenOverlay();  // already of the rules' class: kept
+  EXPECT_EQ(GetOverlayOfControl(world.control), second);
 }
 
 }  // namespace
