@@ -39,8 +39,8 @@ struct OverlayScene {
     overlay->PictureTexture = picture;
     world.control->HelperMode = 1;
     overlay->MarkerTexture = CreateObject<TextureAsset>(overlay);
-    CastObject<TextureAsset>(overlay->MarkerTexture)->Width = 48;
-    CastObject<TextureAsset>(overlay->MarkerTexture)->Height = 48;
+    CastObject<TextureAsset>(overlay->MarkerTexture.Get())->Width = 48;
+    CastObject<TextureAsset>(overlay->MarkerTexture.Get())->Height = 48;
     auto* player = world.test.SpawnAt<GameCharacter>(Vector3{0.0f, 0.0f, 100.0f});
     player->CharacterFlagBits = OverlayDraw::kMarkerCharacterBit;
     world.control->Possess(player);

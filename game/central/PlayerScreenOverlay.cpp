@@ -76,7 +76,7 @@ void PlayerScreenOverlay::OnStartPlay() {
   const std::u16string level = GetCurrentLevelName(this, true);
   LevelNameFlag = FindWideTextNoCase(level.c_str(), LocalControlText::LevelMarkA) != nullptr;
   const bool noMainWidget = FindWideTextNoCase(level.c_str(), LocalControlText::LevelMarkB) != nullptr;
-  if (auto* material = CastObject<MaterialVariant>(MapMaterial))
+  if (auto* material = CastObject<MaterialVariant>(MapMaterial.Get()))
     MapMaterialInstance = MaterialVariant::CreateMutable(material, this);
   OverlayScreens = GetHubScreenManager(hub);
   PlayerControl* control = GetOwningControl();

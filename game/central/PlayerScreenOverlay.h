@@ -114,7 +114,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
  public:
   uint64_t Reserved0 = 0;
   bool ShowPicture = false;
-  ObjectBase* PictureTexture = nullptr;
+  WeakObjectPtr<ObjectBase> PictureTexture;
   float MapLineWidth = 10.0f;
   bool ShowMapView = true;
   bool ShowPlayerMarker = true;
@@ -122,7 +122,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   StatusLineMap StatusLines;
   bool ShowSubLevelPanel = false;
   float SubLevelScroll = 0.0f;
-  ObjectBase* MarkerTexture = nullptr;
+  WeakObjectPtr<ObjectBase> MarkerTexture;
   WeakObjectPtr<ScreenManager> OverlayScreens;
   DynamicArray<TimedTextEntry> TimedTextEntries;
   DynamicArray<WorldLabel> WorldLabels;
@@ -131,7 +131,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   bool ShowModulePoint = false;
   bool ShowActorLabels = false;
   int32_t Reserved1[3] = {0, 0, 0};
-  ObjectBase* MapMaterial = nullptr;
+  WeakObjectPtr<ObjectBase> MapMaterial;
   WeakObjectPtr<ObjectBase> MapMaterialInstance;
   uint8_t Reserved2 = 0;
   bool HubLevelFlag = false;

@@ -196,7 +196,7 @@ void PlayerScreenOverlay::DrawPauseLayer(DrawSurface&, LocalPlayerControl* contr
 }
 
 void PlayerScreenOverlay::DrawPicture(DrawSurface& surface, WidgetVector2 viewport) {
-  auto* texture = CastObject<TextureAsset>(PictureTexture);
+  auto* texture = CastObject<TextureAsset>(PictureTexture.Get());
   if (!ShowPicture || !texture) return;
   const WidgetVector2 textureSize = DrawSurface::GetTextureSize(texture);
   if (textureSize.Y <= 0.0f) return;  // no height to scale by
@@ -263,7 +263,7 @@ void PlayerScreenOverlay::DrawMapView(DrawableRenderTarget& target, int32_t widt
 }
 
 void PlayerScreenOverlay::DrawPlayerMarker(DrawSurface& surface) {
-  auto* texture = CastObject<TextureAsset>(MarkerTexture);
+  auto* texture = CastObject<TextureAsset>(MarkerTexture.Get());
   if (!ShowPlayerMarker || HubLevelFlag || LevelNameFlag || !texture) return;
   PlayerControl* owner = GetOwningControl();
   const ProgramContext* session = GetProgramSession();
@@ -478,7 +478,7 @@ void PlayerScreenOverlay::DrawNpcLabels(DrawSurface& surface) {
   if (!found) return;
   const WideText metres = Decimal(static_cast<int32_t>(std::ceil(nearest * kDistanceFactor)));
   surface.DrawText(Joined(u"Nearest ", metres).View(), font, kNearestTextPosition, kTextScale);
-  auto* texture = CastObject<TextureAsset>(MarkerTexture);
+  auto* texture = CastObject<TextureAsset>(MarkerTexture.Get());
   const ProjectedPoint point = surface.ProjectPoint(nearestLocation);
   if (!texture || point.Depth <= 0.0f) return;
   const WidgetVector2 size = DrawSurface::GetTextureSize(texture);

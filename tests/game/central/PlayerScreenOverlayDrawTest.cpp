@@ -306,7 +306,7 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
     overlay->DrawOverlay(surface);
     std::vector<DrawListEntry> found;
     for (const DrawListEntry& e : surface.GetDrawList())
-      if (e.Op == DrawOp::ScreenItem && e.Texture.Get() == overlay->MarkerTexture) found.push_back(e);
+      if (e.Op == DrawOp::ScreenItem && e.Texture.Get() == overlay->MarkerTexture.Get()) found.push_back(e);
     return found;
   };
   std::vector<DrawListEntry> drawn = markers();
@@ -434,7 +434,7 @@ TEST(OverlayClassTest, ThePlayRulesNameTheGameOverlayWhichTheControlMakes) {
   PlayerScreenOverlay* overlay = GetOverlayOfControl(world.control);
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->GetClass()->name, NameValue("GameOverlay"));
-  auto* marker = CastObject<TextureAsset>(overlay->MarkerTexture);
+  auto* marker = CastObject<TextureAsset>(overlay->MarkerTexture.Get());
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(DrawSurface::GetTextureSize(marker), (WidgetVector2{48, 48}));
 }

@@ -129,7 +129,7 @@ TEST_F(OverlayStartTest, TheHubsLevelFlagLeavesInputOffWithoutWidgetOrMarker) {
   EXPECT_TRUE(overlay->HubLevelFlag);
   EXPECT_FALSE(overlay->IsShown());
   EXPECT_EQ(overlay->GetMainWidget(false), nullptr);
-  EXPECT_EQ(overlay->MarkerTexture, nullptr);
+  EXPECT_EQ(overlay->MarkerTexture.Get(), nullptr);
   EXPECT_EQ(world.control->controlModeWord & 1, 0);
 }
 
