@@ -1,7 +1,7 @@
 // Black-box runs of the player's screen overlay on the shipped ordinary level: with a data copy
 // whose overlay class switches the status lines on, the capture shows the centred, outlined
 // lines and the player marker ahead of the character's view; a scripted pause adds the pause
-// layer's shade.
+// layer's shade, and the overlay's own pause key, heard while the menu is up, takes it away.
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
 
@@ -96,14 +96,17 @@ TEST_F(OverlayRunTest, TheOrdinaryLevelShowsCentredOutlinedStatusLinesAndThePlay
   EXPECT_LT(marker.b, 90);
 }
 
-TEST_F(OverlayRunTest, AScriptedPauseAddsThePauseLayersShade) {
+TEST_F(OverlayRunTest, AScriptedPauseAddsThePauseLayersShadeAndTheOverlaysPauseKeyTakesItAway) {
   const Picture plain(Capture("plain", ""));
   const Picture paused(Capture("paused", "10 Escape 1\n11 Escape 0\n"));
-  ASSERT_TRUE(plain.Valid() && paused.Valid());
+  // With the pause menu up the overlay hears the menu keys: its pause key closes the menu again.
+  const Picture resumed(Capture("resumed", "10 Escape 1\n11 Escape 0\n20 P 1\n21 P 0\n"));
+  ASSERT_TRUE(plain.Valid() && paused.Valid() && resumed.Valid());
   // A corner that nothing but the background and the shade reach.
-  const Rgb before = plain.At(20, 700), after = paused.At(20, 700);
+  const Rgb before = plain.At(20, 700), after = paused.At(20, 700), again = resumed.At(20, 700);
   EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b - 20)
       << before.r << "," << before.g << "," << before.b << " -> " << after.r << "," << after.g << "," << after.b;
+  EXPECT_EQ(again.r + again.g + again.b, before.r + before.g + before.b) << "the shade went with the pause";
 }
 
 }  // namespace
