@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "game/base/ShowScreenMessage.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/ProgramContext.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/PauseMenuWidget.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/object/Objects.h"
 #include "runtime/input/InputKeys.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/reflect/Describe.h"
@@ -258,7 +264,16 @@ bool RebindRecord(RecordBook& book, int32_t listIndex, uint8_t actionId, Binding
       record.Bytes[2] = own ? keyValue : emptyValue;
     }
   }
+  RefreshBindingsScreen(CastObject<WorldHub>(book.GetOwner()));
   return true;
+}
+
+void RefreshBindingsScreen(WorldHub* hub) {
+  // The screen that shows the bound keys is the pause menu with its key prompts.
+  ScreenManager* screens = GetHubScreenManager(hub);
+  auto* menu = screens && screens->IsPauseMenuOpen() ? CastObject<PauseMenuWidget>(screens->PauseMenu) : nullptr;
+  const ProgramContext* session = GetProgramSession();
+  if (menu) menu->UpdateEntryImages(session ? session->GetOption3() : 0);
 }
 
 bool RebindByActionName(RecordBook& book, int32_t listIndex, const WideText& actionName, BindingKey key) {

@@ -19,6 +19,7 @@
 #include "runtime/object/NameValue.h"
 
 class EnumDescriptor;
+class WorldHub;
 
 struct BindingKey {
   NameValue Name;  // the runtime's empty key is the none name
@@ -46,8 +47,12 @@ bool ApplyRecordBookEntry(const RecordBook& book, int32_t listIndex);
 // Adds the set's mappings; an entry with the empty name takes the given name.
 void ApplyBindingSet(const DynamicArray<RecordBookSubEntry>& set, NameValue actionName);
 // Gives the action the key in the list and the empty key to the non-exempt records that had it
-// first; false and no change for an index out of range.
+// first, then refreshes the bindings screen of the book's hub; false and no change for an index
+// out of range.
 bool RebindRecord(RecordBook& book, int32_t listIndex, uint8_t actionId, BindingKey key);
+// When the hub's screen manager has the pause menu (the screen showing the bound keys) up, its
+// key images are drawn again for the session's input layout (Option3).
+void RefreshBindingsScreen(WorldHub* hub);
 // RebindRecord by the action's name ("Jump"); false for a name that is no action.
 bool RebindByActionName(RecordBook& book, int32_t listIndex, const WideText& actionName, BindingKey key);
 // Whether a non-exempt record of the list has the key first in its second set; false for an index

@@ -23,9 +23,12 @@ void LevelRulesScript::OnStartPlay() {
   if (!rules) return;
   rules->SpawnsPlayerCharacter = 1;
   world->SetRulesObject(rules);
-  // A control that started before the rules existed takes its character now; one spawned later
-  // (after a travel) takes it in its own start of play.
-  if (LocalPlayerControl* control = GetLocalPlayerControl(this)) control->TakeCharacterAtStart();
+  // A control that started before the rules existed takes its character and the rules' overlay
+  // now; one spawned later (after a travel) takes them in its own start of play.
+  if (LocalPlayerControl* control = GetLocalPlayerControl(this)) {
+    control->TakeCharacterAtStart();
+    control->MakeScreenOverlay();
+  }
 }
 
 GW_DESCRIBE_CLASS(LevelRulesScript, d) { d.Member("RulesClass", &LevelRulesScript::RulesClass); }

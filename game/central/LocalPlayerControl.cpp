@@ -198,18 +198,26 @@ void LocalPlayerControl::OnStartPlay() {
     TuningComponent->SetActive(!(RulesAreRunRules || secondTrack || LevelIsMarkedA || LevelIsRememberedLevel));
   if (meters) meters->SetValue(NameValue(kSaveFlagCountKey), static_cast<float>(CountSetSaveFlags(this)));
 
-  // The overlay: of the class the rules object names, a PlayerScreenOverlay when it names none.
-  if (!GetScreenOverlay()) {
-    auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
-    ClassRecord* cls = rules && rules->ScreenOverlayClass ? rules->ScreenOverlayClass : PlayerScreenOverlay::StaticClass();
-    if (ClassDerivesFrom(cls, PlayerScreenOverlay::StaticClass()) && !cls->IsAbstract()) {
-      auto* overlay = CastObject<PlayerScreenOverlay>(CreateObject(cls, this));
-      SetScreenOverlay(overlay);
-      if (overlay) {
-        overlay->SetOwningControl(this);
-        overlay->OnStartPlay();
-      }
-    }
+  MakeScreenOverlay();
+}
+
+void LocalPlayerControl::MakeScreenOverlay() {
+  // Of the class the rules object names, a PlayerScreenOverlay when it names none.
+  World* world = GetWorld();
+  auto* rules = world ? CastObject<RulesBase>(world->GetRulesObject()) : nullptr;
+  ClassRecord* cls = rules && rules->ScreenOverlayClass ? rules->ScreenOverlayClass : PlayerScreenOverlay::StaticClass();
+  if (!ClassDerivesFrom(cls, PlayerScreenOverlay::StaticClass()) || cls->IsAbstract()) return;
+  ObjectBase* previous = GetScreenOverlay();
+  if (previous && previous->GetClass() == cls) return;
+  // One made before the level's rules existed gives way: its input off, then marked for
+  // destruction.
+  if (auto* old = CastObject<PlayerScreenOverlay>(previous)) old->Hide(this);
+  if (previous) ::Destroy(previous);  // the object, not this actor
+  auto* overlay = CastObject<PlayerScreenOverlay>(CreateObject(cls, this));
+  SetScreenOverlay(overlay);
+  if (overlay) {
+    overlay->SetOwningControl(this);
+    overlay->OnStartPlay();
   }
 }
 
@@ -223,6 +231,7 @@ void LocalPlayerControl::OnEndPlay(EndPlayReason reason) {
   // The session keeps its options (the record book's last list among them) as play ends.
   if (ProgramContext* session = GetProgramSession()) session->StoreUserOptions();
   ResultWidget = nullptr;  // only the pointer: the widget stays where it is
+  if (PlayerScreenOverlay* overlay = GetOverlayOfControl(this)) overlay->OnEndPlay(reason);
   PlayerControl::OnEndPlay(reason);
 }
 

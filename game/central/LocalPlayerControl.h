@@ -262,6 +262,8 @@ class LocalPlayerControl : public PlayerControl {
   // level's actor tagged kPlayerStartTag (its start spot). Called at the control's start of play
   // and by the level's script once it made the rules.
   void TakeCharacterAtStart();
+  // The screen overlay of the class the rules object names (replacing one of another class).
+  void MakeScreenOverlay();
   static constexpr char kPlayerStartTag[] = "PlayerStart";
 
   // --- Modes and switches

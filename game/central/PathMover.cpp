@@ -43,7 +43,8 @@ GW_DESCRIBE_STRUCT(PathMover, d) {
       .Member("MoveSpeed", &PathMover::MoveSpeed)
       .Member("ArrivalRadius", &PathMover::ArrivalRadius)
       .Member("MarkTraceLength", &PathMover::MarkTraceLength)
-      .Member("MarkSpacing", &PathMover::MarkSpacing);
+      .Member("MarkSpacing", &PathMover::MarkSpacing)
+      .Member("GroundMarkEffect", &PathMover::GroundMarkEffect);
 }
 
 Rotation VectorBlendToward(const Rotation& current, const Rotation& target, float alpha) {

@@ -76,7 +76,7 @@ void PlayerScreenOverlay::OnStartPlay() {
   const std::u16string level = GetCurrentLevelName(this, true);
   LevelNameFlag = FindWideTextNoCase(level.c_str(), LocalControlText::LevelMarkA) != nullptr;
   const bool noMainWidget = FindWideTextNoCase(level.c_str(), LocalControlText::LevelMarkB) != nullptr;
-  if (auto* material = CastObject<MaterialVariant>(MapMaterial))
+  if (auto* material = CastObject<MaterialVariant>(MapMaterial.Get()))
     MapMaterialInstance = MaterialVariant::CreateMutable(material, this);
   OverlayScreens = GetHubScreenManager(hub);
   PlayerControl* control = GetOwningControl();
@@ -96,6 +96,19 @@ void PlayerScreenOverlay::OnStartPlay() {
   if (control) {
     control->controlModeWord &= ~1;
     control->SetInputMode(InputModeRecord::GameOnly());
+  }
+}
+
+void PlayerScreenOverlay::OnEndPlay(EndPlayReason reason) {
+  ScreenManager* screens = OverlayScreens.Get();
+  if (reason == EndPlayReason::Destroyed && screens && screens->IsMenuOpen()) screens->CloseAllScreens();
+}
+
+void PlayerScreenOverlay::OnMarkedForDestruction() {
+  ScreenOverlayBase::OnMarkedForDestruction();
+  if (InputComponent* input = input_.Get()) {
+    if (PlayerControl* control = GetOwningControl()) control->PopInputComponent(input);
+    input->DestroyComponent();
   }
 }
 

@@ -14,10 +14,12 @@
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/math/WidgetVector2.h"
 #include "runtime/ui/ScreenOverlayBase.h"
+#include "runtime/world/EndPlayReason.h"
 
 class DrawableRenderTarget;
 class InputComponent;
 class LocalPlayerControl;
+class OverviewImage;
 class PlayerControl;
 class ScreenManager;
 class Widget;
@@ -39,6 +41,7 @@ inline constexpr float kMarkerHeight = 120.0f;        // above the character's r
 inline constexpr float kMarkerSizeFactorA = 1.0f / 720.0f;
 inline constexpr float kMarkerSizeFactorB = 0.5f;
 inline constexpr float kMarkerMinimumSize = 0.25f;
+inline constexpr uint32_t kMarkerCharacterBit = 1u << 4;  // of the character's flag word: the marker is allowed
 inline constexpr float kMapConstant = 8.0f;           // R: the map position radius, a line width factor
 inline constexpr float kMapLineWidthFactor = 1.0f / 576.0f;  // 10 pixels at a height of 720
 inline constexpr float kRecentRenderSeconds = 0.2f;
@@ -111,7 +114,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
  public:
   uint64_t Reserved0 = 0;
   bool ShowPicture = false;
-  ObjectBase* PictureTexture = nullptr;
+  WeakObjectPtr<ObjectBase> PictureTexture;
   float MapLineWidth = 10.0f;
   bool ShowMapView = true;
   bool ShowPlayerMarker = true;
@@ -119,7 +122,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   StatusLineMap StatusLines;
   bool ShowSubLevelPanel = false;
   float SubLevelScroll = 0.0f;
-  ObjectBase* MarkerTexture = nullptr;
+  WeakObjectPtr<ObjectBase> MarkerTexture;
   WeakObjectPtr<ScreenManager> OverlayScreens;
   DynamicArray<TimedTextEntry> TimedTextEntries;
   DynamicArray<WorldLabel> WorldLabels;
@@ -128,7 +131,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   bool ShowModulePoint = false;
   bool ShowActorLabels = false;
   int32_t Reserved1[3] = {0, 0, 0};
-  ObjectBase* MapMaterial = nullptr;
+  WeakObjectPtr<ObjectBase> MapMaterial;
   WeakObjectPtr<ObjectBase> MapMaterialInstance;
   uint8_t Reserved2 = 0;
   bool HubLevelFlag = false;
@@ -142,6 +145,11 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // level-name flags, the screen manager, the menu bindings, then the overlay's input and the main
   // widget as the level wants them.
   void OnStartPlay();
+  // The end of play (the control runs it as its own play ends): an overlay destroyed with menus
+  // open closes them all.
+  void OnEndPlay(EndPlayReason reason);
+  // The input component lives on the control: an overlay that goes takes it along.
+  void OnMarkedForDestruction() override;
   // Switch the overlay's input on (its input component on the control's stack, made when missing)
   // and off.
   void Show(ObjectBase* playerControl) override;
@@ -182,9 +190,10 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
 
   // The frame's draw pass, in this order: status lines, pause layer, picture, map view, player
   // marker, the labels over labelled computer-controlled characters, the entry lists and world
-  // labels, the sub-level panel.
+  // labels, the screen point module's mark, the sub-level panel.
   void DrawOverlay(DrawSurface& surface) override;
-  // What the map render target draws when it is redrawn: its background.
+  // What the map render target draws when it is redrawn: its background and the overview
+  // drawing's strokes; the overview canvas itself goes on the overlay's surface.
   void DrawMapView(DrawableRenderTarget& target, int32_t width, int32_t height);
   // Seconds until the status lines are rebuilt, shared by every overlay of the process.
   static float StatusRefreshTimer;
@@ -214,6 +223,10 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void DrawEntries(DrawSurface& surface);
   void DrawSubLevelPanel(DrawSurface& surface);
   void DrawNpcLabels(DrawSurface& surface);
+  void DrawModulePoint(DrawSurface& surface);
+  // The control's overview canvas (its helper and the canvas made when missing).
+  static OverviewImage* ControlOverviewImage(LocalPlayerControl* control);
   WeakObjectRef owningControl_;
+  DrawSurface* currentSurface_ = nullptr;  // only during DrawOverlay
   WeakObjectPtr<InputComponent> input_;
 };

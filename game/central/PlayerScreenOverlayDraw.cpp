@@ -15,12 +15,17 @@
 #include "game/characters/NpcControllerBase.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/OverviewHelper.h"
+#include "game/state/OverviewImage.h"
+#include "game/library/GlobalModeValue.h"
+#include "runtime/modules/ModuleRegistry.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/DrawableRenderTarget.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/render/TextureAsset.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/DrawSurface.h"
+#include "runtime/ui/ScreenPointModule.h"
 #include "runtime/ui/UserWidget.h"
 #include "runtime/ui/Widget.h"
 #include "runtime/world/Actor.h"
@@ -39,8 +44,22 @@ constexpr LinearColour kWhite{1, 1, 1, 1};
 constexpr LinearColour kTint{1, 1, 1, 1};
 constexpr LinearColour kMapBackground{0.05f, 0.08f, 0.1f, 0.6f};
 constexpr LinearColour kPlayerMarkerColour{1, 0.85f, 0.2f, 1};
+constexpr LinearColour kMapMarkerColour{1, 0.25f, 0.2f, 1};
+constexpr LinearColour kOverviewImageColour{1, 1, 1, 0.9f};
+// The overview canvas on screen: 128 pixels square, its centre this far from the right edge and
+// this far down.
+constexpr float kOverviewImageInset = 96.0f;
+constexpr float kOverviewImageTop = 200.0f;
+constexpr float kOverviewImageSide = 128.0f;
 constexpr WidgetVector2 kUnitPosition{0, 0};
 constexpr WidgetVector2 kUnitSize{1, 1};
+
+// The named colour table by number (the runtime's order).
+LinearColour NumberedColour(int32_t index) {
+  static constexpr const char* kNames[13] = {"White", "Black", "Transparent", "Red",    "Green",  "Blue",  "Yellow",
+                                             "Cyan",  "Magenta", "Orange",    "Purple", "Grey", "Silver"};
+  return DrawSurface::GetNamedColour(index >= 0 && index < 13 ? kNames[index] : "White");
+}
 
 WideText Decimal(int32_t value) { return WideText::FromUtf8(std::to_string(value)); }
 
@@ -72,6 +91,12 @@ void PlayerScreenOverlay::RemoveWorldLabels(DynamicArray<WorldLabel>& list, int3
 
 void PlayerScreenOverlay::DrawOverlay(DrawSurface& surface) {
   ScreenOverlayBase::DrawOverlay(surface);
+  // The surface is the map view's too while the pass runs, and nobody's after it.
+  currentSurface_ = &surface;
+  struct Forget {
+    DrawSurface*& surface;
+    ~Forget() { surface = nullptr; }
+  } forget{currentSurface_};
   const WidgetVector2 viewport = surface.GetViewportSize();
   World* world = GetWorld();
   LocalPlayerControl* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr;
@@ -84,6 +109,7 @@ void PlayerScreenOverlay::DrawOverlay(DrawSurface& surface) {
   DrawPlayerMarker(surface);
   DrawNpcLabels(surface);
   DrawEntries(surface);
+  DrawModulePoint(surface);
   DrawSubLevelPanel(surface);
 }
 
@@ -170,7 +196,7 @@ void PlayerScreenOverlay::DrawPauseLayer(DrawSurface&, LocalPlayerControl* contr
 }
 
 void PlayerScreenOverlay::DrawPicture(DrawSurface& surface, WidgetVector2 viewport) {
-  auto* texture = CastObject<TextureAsset>(PictureTexture);
+  auto* texture = CastObject<TextureAsset>(PictureTexture.Get());
   if (!ShowPicture || !texture) return;
   const WidgetVector2 textureSize = DrawSurface::GetTextureSize(texture);
   if (textureSize.Y <= 0.0f) return;  // no height to scale by
@@ -194,28 +220,61 @@ void PlayerScreenOverlay::DrawMapLayer(DrawSurface& surface, LocalPlayerControl*
     });
     if (auto* instance = CastObject<MaterialVariant>(MapMaterialInstance.Get()))
       instance->SetNamedTexture(NameValue(kMapTextureParameter), target);
-    return;  // drawn from the next frame on
+    // The map itself is drawn from the next frame on.
+  } else {
+    target->UpdateResource();
+    surface.DrawMaterialRect(CastObject<MaterialVariant>(MapMaterialInstance.Get()), kUnitPosition, viewport);
   }
-  target->UpdateResource();
-  surface.DrawMaterialRect(CastObject<MaterialVariant>(MapMaterialInstance.Get()), kUnitPosition, viewport);
+  // The player's position on the map: the overview image's pen point.
+  if (OverviewImage* image = ControlOverviewImage(control)) {
+    surface.SetColour(kMapMarkerColour);
+    surface.DrawPolygon({image->PenX, image->PenY}, kMapConstant, 8);
+  }
+}
+
+OverviewImage* PlayerScreenOverlay::ControlOverviewImage(LocalPlayerControl* control) {
+  if (!control) return nullptr;
+  if (!control->OverviewHelper) control->OverviewHelper = ::OverviewHelper::Create(control);
+  ::OverviewHelper* helper = control->OverviewHelper.Get();
+  return helper ? helper->GetImage() : nullptr;
 }
 
 void PlayerScreenOverlay::DrawMapView(DrawableRenderTarget& target, int32_t width, int32_t height) {
   World* world = GetWorld();
-  if (!world || !CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl())) return;
+  auto* control = world ? CastObject<LocalPlayerControl>(world->GetFirstLocalPlayerControl()) : nullptr;
+  if (!control) return;
   target.ClearRaster(kMapBackground);
   (void)width, (void)height;
+  OverviewImage* image = ControlOverviewImage(control);
+  if (!image) return;
+  // A copy: drawing must not see the list change under it.
+  const DynamicArray<CanvasPoint> points = image->Points;
+  for (int32_t i = points.Num() - 1; i >= 1; --i) {
+    if (points[i].StrokeStart) continue;
+    target.DrawLine({MapScale * points[i].SourceX, MapScale * points[i].SourceY},
+                    {MapScale * points[i - 1].SourceX, MapScale * points[i - 1].SourceY}, MapLineWidth, kTint);
+  }
+  // The canvas itself, small in the top right corner of the overlay's own surface.
+  if (DrawSurface* surface = currentSurface_) {
+    const WidgetVector2 position{surface->GetViewportSize().X - kOverviewImageInset, kOverviewImageTop};
+    surface->DrawScreenItem(image, position, {kOverviewImageSide, kOverviewImageSide}, kUnitPosition, kUnitSize,
+                            kOverviewImageColour, 2, 0, {0.5f, 0.5f});
+  }
 }
 
 void PlayerScreenOverlay::DrawPlayerMarker(DrawSurface& surface) {
-  auto* texture = CastObject<TextureAsset>(MarkerTexture);
+  auto* texture = CastObject<TextureAsset>(MarkerTexture.Get());
   if (!ShowPlayerMarker || HubLevelFlag || LevelNameFlag || !texture) return;
   PlayerControl* owner = GetOwningControl();
   const ProgramContext* session = GetProgramSession();
-  if (!owner || !session || session->GetOption9() <= 0) return;
+  if (!owner || !session || session->GetOption9() <= 0 || GetGlobalModeValue() != 0) return;
   auto* character = CastObject<GameCharacter>(owner->GetControlledCharacter());
-  if (!character || !LocalPlayerControl::IsFollowingOwnCharacter(Control())) return;
-  const ProjectedPoint point = surface.ProjectPoint(character->GetLocation() + Vector3{0, 0, kMarkerHeight});
+  if (!character || (character->CharacterFlagBits & kMarkerCharacterBit) == 0) return;
+  if (!LocalPlayerControl::IsFollowingOwnCharacter(Control())) return;
+  // The marker sits the marker height ahead of the character's view point, where it looks.
+  const PlacedComponent* marker = character->ViewComponent;
+  if (!marker) return;
+  const ProjectedPoint point = surface.ProjectPoint(marker->GetWorldLocation() + marker->GetForwardVector() * kMarkerHeight);
   const float s = std::max(surface.GetViewportSize().Y * kMarkerSizeFactorA * kMarkerSizeFactorB, kMarkerMinimumSize);
   const WidgetVector2 textureSize = DrawSurface::GetTextureSize(texture);
   const WidgetVector2 size{textureSize.X * s, textureSize.Y * s};
@@ -225,6 +284,19 @@ void PlayerScreenOverlay::DrawPlayerMarker(DrawSurface& surface) {
   item.Size = size;
   item.Colour = kPlayerMarkerColour;
   surface.DrawItem(item);
+}
+
+void PlayerScreenOverlay::DrawModulePoint(DrawSurface& surface) {
+  if (!ShowModulePoint) return;
+  ModuleRegistry& modules = ModuleRegistry::Instance();
+  const NameValue name(ScreenPointModule::kName);
+  if (!modules.IsLoaded(name)) return;
+  auto* module = dynamic_cast<ScreenPointModule*>(modules.FindOrLoad(name));
+  ScreenPointSource* source = module ? module->GetSource() : nullptr;
+  if (!source) return;
+  const ScreenPointRecord record = source->GetCurrentRecord(ScreenPointModule::kScreenPointKind);
+  surface.SetColour(NumberedColour(record.Flag ? 10 : 2));
+  surface.DrawBoxOutline({record.Point.X - kLineGap, record.Point.Y - kLineGap}, {kMapConstant, kMapConstant}, kTextScale);
 }
 
 void PlayerScreenOverlay::DrawEntries(DrawSurface& surface) {
@@ -264,12 +336,6 @@ void PlayerScreenOverlay::DrawEntries(DrawSurface& surface) {
 
 namespace {
 
-// The named colour table by number (the runtime's order).
-LinearColour NumberedColour(int32_t index) {
-  static constexpr const char* kNames[13] = {"White", "Black", "Transparent", "Red",    "Green",  "Blue",  "Yellow",
-                                             "Cyan",  "Magenta", "Orange",    "Purple", "Grey", "Silver"};
-  return DrawSurface::GetNamedColour(index >= 0 && index < 13 ? kNames[index] : "White");
-}
 
 struct KindLook {
   const char16_t* label;
@@ -412,7 +478,7 @@ void PlayerScreenOverlay::DrawNpcLabels(DrawSurface& surface) {
   if (!found) return;
   const WideText metres = Decimal(static_cast<int32_t>(std::ceil(nearest * kDistanceFactor)));
   surface.DrawText(Joined(u"Nearest ", metres).View(), font, kNearestTextPosition, kTextScale);
-  auto* texture = CastObject<TextureAsset>(MarkerTexture);
+  auto* texture = CastObject<TextureAsset>(MarkerTexture.Get());
   const ProjectedPoint point = surface.ProjectPoint(nearestLocation);
   if (!texture || point.Depth <= 0.0f) return;
   const WidgetVector2 size = DrawSurface::GetTextureSize(texture);
@@ -420,6 +486,6 @@ void PlayerScreenOverlay::DrawNpcLabels(DrawSurface& surface) {
   item.Position = {point.X - std::floor(size.X * 0.5f), point.Y};
   item.Texture = texture;
   item.Size = size;
-  item.Colour = kPlayerMarkerColour;
+  item.Colour = kMapMarkerColour;
   surface.DrawItem(item);
 }

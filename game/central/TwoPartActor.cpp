@@ -1,5 +1,6 @@
 #include "game/central/TwoPartActor.h"
 
+#include "game/characters/GameCharacter.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -63,16 +64,25 @@ void TwoPartActor::SendRemoval() {
 }
 
 bool TwoPartActor::ContainsComponentPoint(const PlacedComponent* component) const {
+  if (BaseFlags & kBaseFlagAllInside) return true;
   const auto* root = CastObject<BoxVolume>(GetRootComponent());
   if (!root || !component) return true;
-  const float distance = root->GetDistanceToPoint(component->GetWorldLocation());
+  Vector3 point = component->GetWorldLocation();
+  if (const auto* character = CastObject<GameCharacter>(component->GetOwnerActor())) {
+    const PlacedComponent* eye = character->ViewComponent;
+    const float eyeZ = eye ? eye->GetWorldLocation().z : 0.0f;
+    const float h = eyeZ - character->GetLocation().z - kEyeHeightOffset;
+    point = {point.x + h, point.y + h, point.z + h};
+  }
+  const float distance = root->GetDistanceToPoint(point);
   return distance == 0.0f;
 }
 
 Vector3 TwoPartActor::GetScaledExtent() const { return RootPart ? RootPart->GetScaledBoxExtent() : Vector3(); }
 
 GW_DESCRIBE_CLASS(TwoPartActor, d) {
-  d.Member("AreaByte", &TwoPartActor::AreaByte)
+  d.Member("BaseFlags", &TwoPartActor::BaseFlags)
+      .Member("AreaByte", &TwoPartActor::AreaByte)
       .Member("AreaValueA", &TwoPartActor::AreaValueA)
       .Member("AreaValueB", &TwoPartActor::AreaValueB)
       .Member("AreaCount", &TwoPartActor::AreaCount);

@@ -67,6 +67,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("HurtSoundInVolume", &GameCharacter::HurtSoundInVolume)
       .Member("DeathTimerEnabled", &GameCharacter::DeathTimerEnabled)
       .Member("IsTargetable", &GameCharacter::IsTargetable)
+      .Member("CharacterFlagBits", &GameCharacter::CharacterFlagBits)
       .Member("WalkSpeed", &GameCharacter::WalkSpeed)
       .Member("MaxHealth", &GameCharacter::MaxHealth)
       .Member("MovementStatLimit", &GameCharacter::MovementStatLimit)

@@ -105,7 +105,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // up; otherwise the popups age with the delta (the unscaled frame delta while time stands still).
   void Tick(float deltaSeconds);
 
-  bool IsMenuOpen() const;
+  virtual bool IsMenuOpen() const;
   // The owner hub's menu-mode flag; false without an owner.
   virtual bool IsOwnerInMenuMode() const;
   GameWidgetBase* GetRootMenuActiveScreen() const;
@@ -159,7 +159,7 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   bool ToggleMenu(ClassRecord* menuClass);
   // Removes every open screen, the extra widget and the menu overlay, and forgets all menu state
   // (neither unpauses nor switches input).
-  void CloseAllScreens();
+  virtual void CloseAllScreens();
   bool CloseScreenOfClass(ClassRecord* screenClass);
   virtual GameWidgetBase* SetPauseMenuOpen(bool open);
   virtual bool IsPauseMenuOpen() const;

@@ -15,7 +15,10 @@
 #include "runtime/input/PlayerInput.h"
 #include "runtime/engine/DebugCommandSwitch.h"
 #include "runtime/input/ScriptedInput.h"
+#include "runtime/ui/ScreenOverlayBase.h"
 #include "runtime/ui/UiApplication.h"
+#include "runtime/world/LocalPlayer.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/MapSwitch.h"
@@ -160,6 +163,25 @@ void EngineObject::Tick(float deltaSeconds, bool idle) {
   // Travel waits for the end of the frame, after every world ticked.
   for (int32_t i = 0; i < worldContexts_.Num(); ++i)
     if (World* world = worldContexts_[i].world.GetAs<World>()) world->ProcessPendingTravel();
+  ShowPlayerScreen();
+}
+
+void EngineObject::ShowPlayerScreen() {
+  // The toolkit draws the first local player's screen through that player's overlay and view.
+  World* world = GetGameWorld();
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  UiApplication* app = UiApplication::Find();
+  if (!control || !app) return;
+  const LocalPlayer* player = control->GetLocalPlayer();
+  const int32_t index = player ? player->GetControllerIndex() : 0;
+  if (auto* overlay = CastObject<ScreenOverlayBase>(control->GetScreenOverlay())) app->ShowOverlay(index, overlay);
+  if (const ViewingObject* viewing = control->GetViewingObject()) {
+    ScreenProjection view;
+    view.ViewLocation = viewing->GetViewLocation();
+    view.ViewRotation = viewing->GetViewRotation();
+    view.FieldOfViewDegrees = viewing->fieldOfView;
+    app->SetPlayerView(index, view);
+  }
 }
 
 void EngineObject::UpdateTime() { UpdateDeltaSeconds(); }

@@ -33,6 +33,9 @@ class EngineObject : public ObjectBase {
   virtual void Exit();
   virtual void PreExit();
   virtual void Tick(float deltaSeconds, bool idle);
+  // After the worlds ticked: the first local player's overlay and view go to the widget toolkit,
+  // which draws that player's screen through them.
+  void ShowPlayerScreen();
   // The worker query: whether this engine lets the frame run a worker task at all.
   virtual bool AllowsWorkerTick() const { return true; }
 

@@ -142,6 +142,16 @@ void UiApplication::AddOverlay(int32_t playerIndex, ScreenOverlayBase* overlay) 
   players_[playerIndex].Overlays.emplace_back(overlay);
 }
 
+void UiApplication::ShowOverlay(int32_t playerIndex, ScreenOverlayBase* overlay) {
+  if (!overlay) return;
+  std::vector<WeakObjectRef>& overlays = players_[playerIndex].Overlays;
+  std::erase_if(overlays, [](const WeakObjectRef& r) { return r.Get() == nullptr; });
+  const WeakObjectRef ref(overlay);
+  for (const WeakObjectRef& r : overlays)
+    if (r.slotIndex == ref.slotIndex && r.serial == ref.serial) return;
+  overlays.push_back(ref);
+}
+
 void UiApplication::RemoveOverlay(ScreenOverlayBase* overlay) {
   const WeakObjectRef ref(overlay);
   for (auto& [index, player] : players_)

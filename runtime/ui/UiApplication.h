@@ -53,6 +53,9 @@ class UiApplication {
   // Overlays: drawn after the widgets of their player's screen, in the order they were added.
   void AddOverlay(int32_t playerIndex, ScreenOverlayBase* overlay);
   void RemoveOverlay(ScreenOverlayBase* overlay);
+  // Adds the overlay unless the player has it already (its place is kept); overlays that have
+  // gone are dropped.
+  void ShowOverlay(int32_t playerIndex, ScreenOverlayBase* overlay);
   // The draw list of the player's latest overlay draw pass.
   const std::vector<DrawListEntry>& GetOverlayDrawList(int32_t playerIndex);
 

@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <bit>
 
+#include "game/central/WorldHub.h"
+#include "game/framework/CodedImageWidget.h"
+#include "game/framework/KeyPromptWidget.h"
+#include "game/screens/PauseMenuWidget.h"
+#include "game/screens/ScreenManager.h"
 #include "runtime/input/InputMappingStore.h"
+#include "tests/support/LocalControlWorld.h"
 #include "runtime/object/Objects.h"
 
 namespace {
@@ -132,6 +138,33 @@ TEST_F(BindingPresetsTest, RebuildingMakesTheLastListTheFirstAgainAndAppliesIt) 
   BindingPresets::RebuildRecordBook(*book_);
   EXPECT_EQ(book_->Lists[2].Records.Num(), 3);  // list 0's records
   EXPECT_EQ(ActionKeys("Jump"), (std::vector<NameValue>{NameValue("SpaceBar"), NameValue("J"), NameValue("GamepadFaceBottom")}));
+}
+
+TEST(BindingsScreenTest, RebindingRedrawsTheKeyImagesOfThePauseMenuUpInTheBooksHub) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  world.test.BeginPlay();
+  RecordBook* book = world.hub->GetRecordBook();
+  ASSERT_NE(book, nullptr);
+  RecordBookList list;
+  list.Records.Add(Record(23, Entry(0, NameValue("J"), {}, 1)));
+  book->Lists.Add(list);
+  const int32_t index = book->Lists.Num() - 1;
+  // Not the bindings screen's turn while it is not up.
+  EXPECT_TRUE(BindingPresets::RebindRecord(*book, index, 23, BindingKey{NameValue("K")}));
+  ScreenManager* screens = world.hub->GetScreenManager();
+  ASSERT_NE(screens, nullptr);
+  auto* menu = CastObject<PauseMenuWidget>(screens->SetPauseMenuOpen(true));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->KeyPrompts.IsEmpty());
+  KeyPromptWidget* prompt = menu->KeyPrompts[0].Get();
+  ASSERT_TRUE(prompt && prompt->GetImageChild());
+  prompt->KeyCode = 7;  // the prompt's key changed since the images were drawn
+  ASSERT_NE(prompt->GetImageChild()->ActionCode, 7);
+  EXPECT_TRUE(BindingPresets::RebindRecord(*book, index, 23, BindingKey{NameValue("L")}));
+  EXPECT_EQ(prompt->GetImageChild()->ActionCode, 7);
+  screens->SetPauseMenuOpen(false);
+  BindingPresets::ApplyRecordBookEntry(*book, 0);
 }
 
 TEST(BindingKeyEnumTest, KeysNameTheirEnumeratorsThroughTheRenameTables) {

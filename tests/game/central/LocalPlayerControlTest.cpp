@@ -252,7 +252,7 @@ TEST_F(LocalPlayerControlTest, HelperModeFollowsSetModeAndTheShownRow) {
   control->SetShownCatalogRow(-1);  // the picture goes, the switch stays
   EXPECT_EQ(control->HelperMode, 0);
   EXPECT_EQ(control->controlModeWord & 1, 0);
-  EXPECT_EQ(overlay->PictureTexture, nullptr);
+  EXPECT_EQ(overlay->PictureTexture.Get(), nullptr);
   EXPECT_TRUE(overlay->ShowPicture);
 }
 

@@ -7,6 +7,7 @@
 #include "game/central/WaypointActor.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -142,6 +143,16 @@ TEST(PathMoverLevelTest, TheShippedMoverYardLinksItsWaypointsAndItsMoversGoRound
   EXPECT_GT(Vector3::Distance(round->GetLocation(), start), 100.0f);
   EXPECT_NE(drift->Mover.CurrentWaypoint.Get(), nullptr);
   EXPECT_GT(drift->GetVelocity().Length(), 50.0f);
+  // Both movers leave the level's mark on the tagged floor as they go (each auto-released after a
+  // second, so only the recent ones stand).
+  ObjectBase* mark = round->Mover.GroundMarkEffect.Get();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(drift->Mover.GroundMarkEffect.Get(), mark);
+  int marks = 0;
+  test.world().ForEachActor([&](Actor* actor) {
+    if (auto* effect = CastObject<EffectActor>(actor); effect && effect->GetEffect()->effectAsset == mark) ++marks;
+  });
+  EXPECT_GE(marks, 2);
 }
 
 }  // namespace

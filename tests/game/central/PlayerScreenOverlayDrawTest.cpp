@@ -12,6 +12,14 @@
 #include "game/central/ProgramContext.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/NpcControllerBase.h"
+#include "game/library/GlobalModeValue.h"
+#include "game/state/OverviewHelper.h"
+#include "game/state/OverviewImage.h"
+#include "runtime/modules/ModuleRegistry.h"
+#include "runtime/ui/ScreenPointModule.h"
+#include "runtime/ui/UiApplication.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/DrawableRenderTarget.h"
 #include "runtime/render/TextureAsset.h"
@@ -180,6 +188,71 @@ TEST_F(OverlayDrawTest, TheMapTargetIsMadeOnTheFirstFrameAndDrawnFromTheSecond) 
   EXPECT_EQ(overlay->MapRenderTarget.Get(), target);
 }
 
+TEST_F(OverlayDrawTest, TheMapMarksThePenPointEveryFrameAndDrawsOnlyTheJoinedStrokes) {
+  world.control->HelperMode = 1;
+  auto polygons = [&](const std::vector<DrawListEntry>& list) {
+    std::vector<DrawListEntry> out;
+    for (const DrawListEntry& e : list)
+      if (e.Op == DrawOp::Polygon) out.push_back(e);
+    return out;
+  };
+  // The first frame makes the target and the helper; the position is marked all the same.
+  std::vector<DrawListEntry> drawn = polygons(Draw());
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_NE(world.control->OverviewHelper.Get(), nullptr) << "made on first use";
+  OverviewImage* image = world.control->OverviewHelper->GetImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(drawn[0].Size, (WidgetVector2{kMapConstant, 8})) << "radius R, eight sides";
+  image->PenX = 300;
+  image->PenY = 140;
+  // Three points: the third starts a stroke, so only the second joins its predecessor.
+  auto point = [](float x, float y, bool start) { return CanvasPoint{x, y, 0, 0, static_cast<uint8_t>(start)}; };
+  image->Points = {point(100, 100, true), point(500, 100, false), point(500, 500, true)};
+  const std::vector<DrawListEntry> list = Draw();
+  drawn = polygons(list);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].Position, (WidgetVector2{300, 140}));
+  auto* target = CastObject<DrawableRenderTarget>(overlay->MapRenderTarget.Get());
+  ASSERT_NE(target, nullptr);
+  const BgraTexel background = target->ReadTexel(5, 5);
+  EXPECT_EQ(target->ReadTexel(150, 50), (BgraTexel{255, 255, 255, 255})) << "the joined stroke, at MapScale";
+  EXPECT_EQ(target->ReadTexel(250, 150), background) << "no line to a stroke's start";
+  // The canvas itself, on the overlay's own surface.
+  const auto canvas = std::find_if(list.begin(), list.end(), [&](const DrawListEntry& e) {
+    return e.Op == DrawOp::ScreenItem && e.Texture.Get() == image;
+  });
+  ASSERT_NE(canvas, list.end());
+  EXPECT_EQ(canvas->Size, (WidgetVector2{128, 128}));
+  EXPECT_EQ(canvas->Position.Y, 200);
+  // One point alone draws no line at all.
+  image->Points = {point(100, 100, false)};
+  Draw();
+  EXPECT_EQ(target->ReadTexel(150, 50), background);
+}
+
+TEST_F(OverlayDrawTest, TheModulePointIsOutlinedAtTheCursorOnlyWhileTheModuleIsLoaded) {
+  ModuleRegistry& modules = ModuleRegistry::Instance();
+  const NameValue name(ScreenPointModule::kName);
+  const bool wasLoaded = modules.IsLoaded(name);
+  overlay->ShowModulePoint = true;
+  modules.Unload(name, true);
+  EXPECT_EQ(Count(Draw(), DrawOp::BoxOutline), 0) << "not loaded: nothing";
+  ASSERT_NE(modules.FindOrLoad(name), nullptr);
+  UiApplication& app = UiApplication::Get();
+  app.ApplyPointerInput(NameValue("MouseX"), true, 50);
+  app.ApplyPointerInput(NameValue("MouseY"), true, 30);
+  const WidgetVector2 cursor = app.GetCursorPosition();
+  std::vector<DrawListEntry> list = Draw();
+  ASSERT_EQ(Count(list, DrawOp::BoxOutline), 1);
+  const DrawListEntry& box = *std::find_if(list.begin(), list.end(), [](const DrawListEntry& e) { return e.Op == DrawOp::BoxOutline; });
+  EXPECT_EQ(box.Position, (WidgetVector2{cursor.X - kLineGap, cursor.Y - kLineGap}));
+  EXPECT_EQ(box.Size, (WidgetVector2{kMapConstant, kMapConstant}));
+  EXPECT_EQ(box.Colour, DrawSurface::GetNamedColour("Transparent")) << "colour 2 while nothing holds the pointer";
+  overlay->ShowModulePoint = false;
+  EXPECT_EQ(Count(Draw(), DrawOp::BoxOutline), 0);
+  if (!wasLoaded) modules.Unload(name, true);
+}
+
 TEST_F(OverlayDrawTest, DoneEntriesAreDrawnOnceAndLabelsMarkedForRemovalNotAtAll) {
   auto entry = [](const char16_t* text, bool done) {
     return TimedTextEntry{nullptr, {}, DisplayText(WideText(text)), {1, 1, 1, 1}, 1.0f, done};
@@ -217,21 +290,28 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
   auto* character = world.test.SpawnAt<GameCharacter>(Vector3{0.0f, 0.0f, 100.0f});
   world.control->Possess(character);
   world.control->SkipViewTest = true;
+  character->CharacterFlagBits = kMarkerCharacterBit;
   overlay->MarkerTexture = Texture(48, 48);
+  ViewPointComponent* marker = nullptr;
+  Actor* other = world.test.SpawnAt<GameCharacter>(Vector3{500.0f, 0.0f, 100.0f});
+  ASSERT_NE(world.control->GetViewingObject(), nullptr);
+  // Seen from behind the character's eye, looking the way it does.
+  ASSERT_NE(character->ViewComponent, nullptr);
+  const Vector3 eye = character->ViewComponent->GetWorldLocation();
   ScreenProjection view;
-  view.ViewLocation = {-600, 0, 220};
+  view.ViewLocation = {eye.x - 600, eye.y, eye.z};
   auto markers = [&] {
     DrawSurface surface(1280, 720);
     surface.SetProjection(view);
     overlay->DrawOverlay(surface);
     std::vector<DrawListEntry> found;
     for (const DrawListEntry& e : surface.GetDrawList())
-      if (e.Op == DrawOp::ScreenItem && e.Texture.Get() == overlay->MarkerTexture) found.push_back(e);
+      if (e.Op == DrawOp::ScreenItem && e.Texture.Get() == overlay->MarkerTexture.Get()) found.push_back(e);
     return found;
   };
   std::vector<DrawListEntry> drawn = markers();
   ASSERT_EQ(drawn.size(), 1u);
-  // The character's root raised by the marker height is straight ahead: the screen's centre.
+  // The point the marker height ahead of the eye is straight ahead: the screen's centre.
   const float s = std::max(720 * kMarkerSizeFactorA * kMarkerSizeFactorB, kMarkerMinimumSize);
   EXPECT_EQ(drawn[0].Size, (WidgetVector2{48 * s, 48 * s}));
   EXPECT_NEAR(drawn[0].Position.X, 640 - 24 * s, 0.01);
@@ -245,6 +325,17 @@ TEST_F(OverlayDrawTest, ThePlayerMarkerIsDrawnCentredOverTheCharacterOnlyWhenEve
       {"level name word", [&] { overlay->LevelNameFlag = true; }, [&] { overlay->LevelNameFlag = false; }},
       {"option off", [&] { GetProgramSession()->SetOption9(0); }, [&] { GetProgramSession()->SetOption9(1); }},
       {"no character", [&] { world.control->Release(); }, [&] { world.control->Possess(character); }},
+      {"global mode set", [&] { SetGlobalModeValue(2); }, [&] { SetGlobalModeValue(0); }},
+      {"character flag bit 4 clear", [&] { character->CharacterFlagBits = ~kMarkerCharacterBit; },
+       [&] { character->CharacterFlagBits = kMarkerCharacterBit; }},
+      {"no marker component", [&] { std::swap(marker, character->ViewComponent); },
+       [&] { std::swap(marker, character->ViewComponent); }},
+      {"the view follows another actor",
+       [&] {
+         world.control->SkipViewTest = false;
+         world.control->GetViewingObject()->SetViewTarget(other);
+       },
+       [&] { world.control->SkipViewTest = true; }},
   };
   for (const auto& c : cases) {
     c.apply();
@@ -343,9 +434,32 @@ TEST(OverlayClassTest, ThePlayRulesNameTheGameOverlayWhichTheControlMakes) {
   PlayerScreenOverlay* overlay = GetOverlayOfControl(world.control);
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->GetClass()->name, NameValue("GameOverlay"));
-  auto* marker = CastObject<TextureAsset>(overlay->MarkerTexture);
+  auto* marker = CastObject<TextureAsset>(overlay->MarkerTexture.Get());
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(DrawSurface::GetTextureSize(marker), (WidgetVector2{48, 48}));
+}
+
+TEST(OverlayClassTest, AnOverlayMadeBeforeTheLevelsRulesGivesWayToTheirs) {
+  LocalControlWorld world;
+  ASSERT_NE(world.control, nullptr);
+  world.test.BeginPlay();  // no rules yet: the native class
+  PlayerScreenOverlay* first = GetOverlayOfControl(world.control);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetClass(), PlayerScreenOverlay::StaticClass());
+  InputComponent* firstInput = first->GetInputComponent();
+  std::vector<std::string> problems;
+  ClassRecord* rulesClass = LoadDataClass(u"/Data/rules/YardRules.YardRules", &problems);
+  ASSERT_NE(rulesClass, nullptr);
+  world.test.world().SetRulesObject(world.test.world().CreateActorAt(rulesClass, Vector3{}, Rotation{}));
+  world.control->MakeScreenOverlay();
+  PlayerScreenOverlay* second = GetOverlayOfControl(world.control);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetClass()->name, NameValue("GameOverlay"));
+  EXPECT_FALSE(IsObjectUsable(first));
+  EXPECT_TRUE(IsObjectUsable(world.control)) << "the overlay goes, not the control";
+  EXPECT_FALSE(IsObjectUsable(firstInput)) << "the old overlay's input component goes with it";
+  world.control->MakeScreenOverlay();  // already of the rules' class: kept
+  EXPECT_EQ(GetOverlayOfControl(world.control), second);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class RecordingScreens : public ScreenManager {
   bool IsOwnerInMenuMode() const override { return menuMode; }
   bool IsNothingBlocking() const override { return !blocking; }
   bool IsPauseMenuOpen() const override { return pauseOpen; }
+  bool IsMenuOpen() const override { return menuOpen; }
+  void CloseAllScreens() override { Note("closeAll"); }
   bool HandleEscapeKey() override { return Note("escape"); }
   bool HandleBackInOpenMenu() override { return Note("backInMenu"), backTaken; }
   bool RouteConfirmAction() override { return Note("confirm"); }
@@ -39,7 +41,7 @@ class RecordingScreens : public ScreenManager {
     return true;
   }
   std::vector<std::string> calls;
-  bool menuMode = false, blocking = false, pauseOpen = false, backTaken = false;
+  bool menuMode = false, blocking = false, pauseOpen = false, backTaken = false, menuOpen = false;
 };
 
 // Every routed step as "+p" / "-p" (press) or "+r" / "-r" (release).
@@ -127,7 +129,7 @@ TEST_F(OverlayStartTest, TheHubsLevelFlagLeavesInputOffWithoutWidgetOrMarker) {
   EXPECT_TRUE(overlay->HubLevelFlag);
   EXPECT_FALSE(overlay->IsShown());
   EXPECT_EQ(overlay->GetMainWidget(false), nullptr);
-  EXPECT_EQ(overlay->MarkerTexture, nullptr);
+  EXPECT_EQ(overlay->MarkerTexture.Get(), nullptr);
   EXPECT_EQ(world.control->controlModeWord & 1, 0);
 }
 
@@ -239,6 +241,29 @@ TEST_F(OverlayMenuKeysTest, WithoutAScreenManagerNothingIsCalledAndTheAxesKeepTh
   Destroy(screens);
   overlay->OnConfirm();
   EXPECT_TRUE(screens->calls.empty());
+}
+
+TEST_F(OverlayMenuKeysTest, TheEndOfPlayClosesOpenMenusOnlyWhenTheOverlayIsDestroyed) {
+  const struct {
+    EndPlayReason reason;
+    bool menuOpen;
+    bool closes;
+  } cases[] = {
+      {EndPlayReason::Destroyed, true, true},
+      {EndPlayReason::Destroyed, false, false},
+      {EndPlayReason::LevelTransition, true, false},
+      {EndPlayReason::Quit, true, false},
+  };
+  for (const auto& c : cases) {
+    screens->calls.clear();
+    screens->menuOpen = c.menuOpen;
+    overlay->OnEndPlay(c.reason);
+    EXPECT_EQ(screens->calls.size(), c.closes ? 1u : 0u) << static_cast<int>(c.reason) << " " << c.menuOpen;
+  }
+  // The control's own end of play reaches it.
+  screens->calls.clear();
+  world.control->DispatchEndPlay(EndPlayReason::Destroyed);
+  EXPECT_EQ(screens->calls, std::vector<std::string>{"closeAll"});
 }
 
 TEST_F(OverlayMenuKeysTest, TheBoundMenuActionsCallTheHandlers) {

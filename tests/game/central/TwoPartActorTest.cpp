@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/characters/GameCharacter.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/World.h"
@@ -63,6 +64,40 @@ TEST(TwoPartActorTest, APointIsInsideOnlyAtDistanceExactlyZero) {
     EXPECT_EQ(area->ContainsComponentPoint(probe->SecondPart), c.inside) << c.at.x;
   }
   EXPECT_EQ(area->GetScaledExtent(), Vector3(50.0f));
+  // With the flag word's bit 1 every point is inside.
+  probe->SetLocation(Vector3(500, 0, 0));
+  EXPECT_FALSE(area->ContainsComponentPoint(probe->SecondPart));
+  area->BaseFlags |= TwoPartActor::kBaseFlagAllInside;
+  EXPECT_TRUE(area->ContainsComponentPoint(probe->SecondPart));
+}
+
+TEST(TwoPartActorTest, ACharactersComponentIsShiftedByItsEyeHeightOnAllThreeAxes) {
+  TestWorld test;
+  test.BeginPlay();
+  auto* area = test.Spawn<TwoPartActor>();
+  area->RootPart->SetBoxExtent(Vector3(100.0f));
+  auto* character = test.SpawnAt<GameCharacter>(Vector3(0, 0, 0));
+  ASSERT_NE(character->ViewComponent, nullptr);
+  const float standing = character->ViewComponent->GetWorldLocation().z - character->GetLocation().z;
+  // Eye raised 30 above the offset: h = 30 + (standing - offset).
+  character->ViewComponent->SetRelativeLocation(Vector3(0, 0, character->ViewComponent->GetRelativeLocation().z + 30 +
+                                                                   TwoPartActor::kEyeHeightOffset - standing));
+  const float h = character->ViewComponent->GetWorldLocation().z - character->GetLocation().z - TwoPartActor::kEyeHeightOffset;
+  ASSERT_NEAR(h, 30.0f, 1e-3f);
+  struct Case {
+    Vector3 at;
+    bool inside;
+  } cases[] = {
+      {Vector3(60, 0, 0), true},    // (90, 30, 30)
+      {Vector3(75, 0, 0), false},   // x + h = 105
+      {Vector3(0, -80, 0), true},   // (30, -50, 30)
+      {Vector3(0, 0, 75), false},   // z + h = 105
+      {Vector3(-120, 0, 0), true},  // -90: the shift brings it in
+  };
+  for (const Case& c : cases) {
+    character->SetLocation(c.at);
+    EXPECT_EQ(area->ContainsComponentPoint(character->GetRootComponent()), c.inside) << c.at.x << " " << c.at.y << " " << c.at.z;
+  }
 }
 
 }  // namespace
