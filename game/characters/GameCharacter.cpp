@@ -269,6 +269,23 @@ void GameCharacter::SetWalkSpeed(float value) {
   WalkSpeed = value;
 }
 
+// --- Pairs, rides and sensing
+
+NameValue GameCharacter::RideSocketName() { return NameValue("RidePoint"); }
+
+bool GameCharacter::CanBeSensed() const { return Health > 0.0f && MovementStatActive && StateComponent; }
+
+void GameCharacter::LeaveRiddenObject() {
+  AnimationAsset* ridden = RiddenObject;
+  if (!ridden) return;
+  SkeletalMeshComponent* mesh = GetMesh();
+  const Transform socket = mesh ? mesh->GetSocketTransform(RideSocketName()) : GetTransform();
+  if (AnimationLogic* logic = mesh ? mesh->GetAnimationLogic() : nullptr) logic->StopMontage(0.0f, ridden);
+  SetLocation(socket.translation, false, nullptr, true);
+  SetRotation(socket.rotation);
+  RiddenObject = nullptr;
+}
+
 Transform GameCharacter::GetViewPointTransform() const {
   const SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->DoesSocketExist(ViewPointSocketName())) {

@@ -63,6 +63,9 @@ class ViewPointComponent : public PlacedComponent {
  public:
   float ViewAngle = 90.0f;
   uint32_t ViewFlagWord = 0;
+  // A colour laid over the view while bit 9 of OverrideFlags is set.
+  float TintColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  uint32_t OverrideFlags = 0;
   struct WeightedMaterial {
     ObjectBase* material;
     float weight;
@@ -391,6 +394,17 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.
   bool NotifyOnLogicResumed = false;
   virtual void OnLogicResumed(float value) { (void)value; }
+
+  // --- Pairs, rides and sensing (the player-side classes build on these)
+  // Another character acted on this one (grabbed, threw or paired with it); the classes that keep
+  // track of it override this.
+  virtual void NoteInteractingCharacter(GameCharacter* other) { (void)other; }
+  // Alive, its movement stat running and with a state component.
+  virtual bool CanBeSensed() const;
+  // Stops riding: the ridden animation ends and the character stands where the mesh's ride
+  // socket (RideSocketName) puts it; nothing while it rides nothing.
+  void LeaveRiddenObject();
+  static NameValue RideSocketName();
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

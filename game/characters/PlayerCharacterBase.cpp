@@ -9,9 +9,11 @@
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/SaveFlagTable.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
 #include "runtime/input/InputBindingFlags.h"
@@ -389,6 +391,38 @@ void PlayerCharacterBase::MoveAlongView(float value, bool sideways) {
   AddMovementInput(sideways ? yaw.GetRightVector() : yaw.GetForwardVector(), value);
 }
 
+namespace {
+// The NPC controller the sensing forwarders talk to, or null when the sensed actor hides.
+NpcControllerBase* SensingTarget(const PlayerCharacterBase& self, const Actor* actor) {
+  auto* controller = CastObject<NpcControllerBase>(self.GetController());
+  if (const auto* sensed = CastObject<GameCharacter>(actor); sensed && sensed->ScriptFlagM) return nullptr;
+  return controller;
+}
+}  // namespace
+
+void PlayerCharacterBase::ForwardSensedCharacterAtPoint(Actor* actor, Vector3 point, float value) {
+  if (NpcControllerBase* controller = SensingTarget(*this, actor)) controller->ReactToCharacterAtPoint(actor, point, value);
+}
+
+void PlayerCharacterBase::ForwardSensedCharacter(Actor* actor) {
+  NpcControllerBase* controller = SensingTarget(*this, actor);
+  if (!controller) return;
+  InteractionActive = true;
+  controller->ReactToCharacter(actor);
+}
+
+void PlayerCharacterBase::ForwardSensedCharacterQuiet(Actor* actor) {
+  if (NpcControllerBase* controller = SensingTarget(*this, actor)) controller->ReactToCharacter(actor);
+}
+
+void PlayerCharacterBase::BindSensingForwarders(bool quiet) {
+  ::SensingComponent* sensing = SensingComponent;
+  if (!sensing) return;
+  sensing->HeardList.AddUnique({WeakObjectRef(this), NameValue("ForwardSensedCharacterAtPoint")});
+  sensing->SeenList.AddUnique(
+      {WeakObjectRef(this), NameValue(quiet ? "ForwardSensedCharacterQuiet" : "ForwardSensedCharacter")});
+}
+
 GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
   d.Member("Frozen", &PlayerCharacterBase::Frozen)
       .Member("CalmSpeed", &PlayerCharacterBase::CalmSpeed)
@@ -407,6 +441,10 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
   d.Function("GetStaminaFraction", &PlayerCharacterBase::GetStaminaFraction)
       .Function("GetBreathFraction", &PlayerCharacterBase::GetBreathFraction)
       .Function("ApplyUpgradeScales", &PlayerCharacterBase::ApplyUpgradeScales, {"Flag"});
+  d.Function("ForwardSensedCharacterAtPoint", &PlayerCharacterBase::ForwardSensedCharacterAtPoint,
+             {"Actor", "Point", "Value"})
+      .Function("ForwardSensedCharacter", &PlayerCharacterBase::ForwardSensedCharacter, {"Actor"})
+      .Function("ForwardSensedCharacterQuiet", &PlayerCharacterBase::ForwardSensedCharacterQuiet, {"Actor"});
   d.Event(PlayerCharacterBase::FootstepTraced);
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
 }

@@ -42,6 +42,18 @@ class PlayerCharacterBase : public GameCharacter {
   static inline const ScriptEvent<void()> AlertEnds{"AlertEnds"};
   static inline const ScriptEvent<void(GameCharacter*)> TargetAcquired{"TargetAcquired", {"Target"}};
 
+  // Set by the subclasses; kept for script, no code reads them.
+  float SubclassTuning[3] = {0.0f, 0.0f, 0.0f};
+
+  // --- Sensing forwarders (bound by name to the sensing component's heard and seen lists): what
+  // the sensing part notices reaches the character's NPC controller, unless the noticed character
+  // hides (ScriptFlagM). The plain form also sets InteractionActive; the quiet one does not.
+  void ForwardSensedCharacterAtPoint(Actor* actor, Vector3 point, float value);
+  void ForwardSensedCharacter(Actor* actor);
+  void ForwardSensedCharacterQuiet(Actor* actor);
+  // Binds the heard forwarder and the seen one (quiet or not) to the sensing lists (once).
+  void BindSensingForwarders(bool quiet);
+
   // --- The player's input (the action and axis names of data/config/input.ini)
   // Walking follows the control's yaw; Run holds the walk speed at RunSpeedFactor times the
   // default. Interact is the control's own action (it uses the actor in reach).
@@ -142,7 +154,7 @@ class PlayerCharacterBase : public GameCharacter {
   float GetLoopSoundLevel() const override;
 
   // --- Stamina tests and operations
-  bool CanSprint() const;
+  virtual bool CanSprint() const;
   float ConsumeStaminaForAction();
   // Empties the stamina and tells a local player's control that its character is exhausted.
   void EmptyStamina();
