@@ -80,6 +80,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
+  d.Event(GameCharacter::DirectionalJumpRequested);
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -284,6 +285,17 @@ void GameCharacter::LeaveRiddenObject() {
   SetLocation(socket.translation, false, nullptr, true);
   SetRotation(socket.rotation);
   RiddenObject = nullptr;
+}
+
+void GameCharacter::BeginHeldState(bool held, GameCharacter* holder) {
+  IsHeld = true;
+  if (held) {
+    SoleDamager = holder;
+    LeaveRiddenObject();
+  }
+  if (TimerService* timers = TimersOf(this))
+    timers->StartTimer(HeldStateTimer, TimerCallable::Weak(this, &GameCharacter::EndHeldState), HeldStateSeconds, false);
+  StopCurrentAction();
 }
 
 Transform GameCharacter::GetViewPointTransform() const {

@@ -269,14 +269,3 @@ bool PlayerCharacterVariantB::CanSprint() const {
 }
 
 bool PlayerCharacterVariantB::CanBeSensed() const { return GameCharacter::CanBeSensed() && GrabState == 0; }
-
-void PlayerCharacterVariantB::SetUpPlayerInput(InputComponent* input) {
-  PlayerCharacterBase::SetUpPlayerInput(input);
-  if (!input) return;
-  for (const InputEvent event : {InputEvent::Pressed, InputEvent::Released})
-    if (InputActionBinding* binding = input->BindActionForObject(NameValue("Grab"), event, this, [this, event] {
-          if (event == InputEvent::Pressed) OnGrabPressed(2);
-          else OnGrabReleased(2);
-        }))
-      binding->flags &= ~InputBindingFlag::kConsumeInput;
-}

@@ -47,9 +47,10 @@ class PlayerCharacterVariantB : public PlayerCharacterBase {
   float LastRunEndTime = 0.0f;
   TimerHandle GrabResetTimer;
 
-  // The two action operations (kind 1: the first action, kind 2: the grab).
-  bool OnGrabPressed(uint8_t kind);
-  bool OnGrabReleased(uint8_t kind);
+  // The two action operations (kind 1: the first action, kind 2: the grab; the Grab action's
+  // press grabs and holds, its release throws).
+  bool OnGrabPressed(uint8_t kind) override;
+  bool OnGrabReleased(uint8_t kind) override;
   void EndGrabAfterThrow();
   float GetGrabPressTime() const { return GrabPressTime; }
   float GetHoldCharge() const { return HoldCharge; }
@@ -60,8 +61,6 @@ class PlayerCharacterVariantB : public PlayerCharacterBase {
   void OnControllerAssigned(Controller* controller) override;
   bool CanSprint() const override;
   bool CanBeSensed() const override;
-  // The grab binds to the Grab action (kind 2: press grabs and holds, release throws).
-  void SetUpPlayerInput(InputComponent* input) override;
 
  protected:
   void OnStartPlay() override;
