@@ -472,8 +472,20 @@ void PlayerCharacterBase::BindSensingForwarders(bool quiet) {
       {WeakObjectRef(this), NameValue(quiet ? "ForwardSensedCharacterQuiet" : "ForwardSensedCharacter")});
 }
 
+GW_DESCRIBE_STRUCT(FootstepSound, d) { d.Member("Key", &FootstepSound::Key).Member("Sound", &FootstepSound::Sound); }
+
+GW_DESCRIBE_STRUCT(FootstepRecord, d) {
+  d.Member("SurfaceKind", &FootstepRecord::SurfaceKind)
+      .Member("DecalSize", &FootstepRecord::DecalSize)
+      .Member("DefaultSound", &FootstepRecord::DefaultSound)
+      .Member("Sounds", &FootstepRecord::Sounds)
+      .Member("RepeatCount", &FootstepRecord::RepeatCount);
+}
+
 GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
-  d.Member("Frozen", &PlayerCharacterBase::Frozen)
+  d.Member("FootSocketNames", &PlayerCharacterBase::FootSocketNames)
+      .Member("FootstepRecords", &PlayerCharacterBase::FootstepRecords)
+      .Member("Frozen", &PlayerCharacterBase::Frozen)
       .Member("CalmSpeed", &PlayerCharacterBase::CalmSpeed)
       .Member("AlertSpeed", &PlayerCharacterBase::AlertSpeed)
       .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor)
@@ -483,7 +495,9 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
       .Member("BreathMaximum", &PlayerCharacterBase::BreathMaximum)
       .Member("Stamina", &PlayerCharacterBase::Stamina)
       .Member("Breath", &PlayerCharacterBase::Breath)
-      .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull);
+      .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull)
+      .Member("HoldStartSound", &PlayerCharacterBase::HoldStartSound)
+      .Member("HoldEndSound", &PlayerCharacterBase::HoldEndSound);
   d.Function("SetLinkedObject", &PlayerCharacterBase::SetLinkedObject, {"Object"})
       .Function("GetLinkedObject", &PlayerCharacterBase::GetLinkedObject);
   d.Function("PlayFootstep", &PlayerCharacterBase::PlayFootstep, {"Foot", "SuppressVisual", "SoundKey"});
