@@ -305,11 +305,16 @@ bool ControlIgnoresDamage(LocalPlayerControl* control) { return control && contr
 bool IsControlFollowingOwnCharacter(LocalPlayerControl* control) {
   return LocalPlayerControl::IsFollowingOwnCharacter(control);
 }
+bool ControlActivateSelected(LocalPlayerControl* control, Actor* object) {
+  return control && control->ActivateSelected(object);
+}
+bool ControlAnyItemAccepts(LocalPlayerControl* control, uint8_t key) { return control && control->AnyItemAccepts(key); }
 bool IsControlActivePlayer(LocalPlayerControl* control) { return control && control->IsActivePlayerControl(); }
 float GetSessionSpeedFactor(ProgramContext* context) { return context ? context->NormalisedFloatOption1(true) : 1.0f; }
 float GetSessionViewAngleOption(ProgramContext* context) { return context ? context->GetFloatOption5() : 0.5f; }
 int32_t GetSessionOption11(ProgramContext* context) { return context ? context->GetOption11() : 0; }
 int32_t GetSessionOption3(ProgramContext* context) { return context ? context->GetOption3() : 0; }
+bool GetSessionInvertOption(ProgramContext* context) { return context && context->GetOption14(); }
 
 bool GetHubLayoutCodes(int32_t layout, DynamicArray<LayoutCodeRecord>& out, bool& alternativeInput) {
   WorldHub* hub = GetRegisteredWorldHub();

@@ -288,6 +288,10 @@ bool ControlHoldsMovementStat(LocalPlayerControl* control);
 bool ControlIgnoresDamage(LocalPlayerControl* control);
 // LocalPlayerControl::IsFollowingOwnCharacter (false for a null control).
 bool IsControlFollowingOwnCharacter(LocalPlayerControl* control);
+// LocalPlayerControl::ActivateSelected and LocalPlayerControl::AnyItemAccepts (false for a null
+// control).
+bool ControlActivateSelected(LocalPlayerControl* control, Actor* object);
+bool ControlAnyItemAccepts(LocalPlayerControl* control, uint8_t key);
 // LocalPlayerControl::IsActivePlayerControl (false for a null control).
 bool IsControlActivePlayer(LocalPlayerControl* control);
 // The options the characters read: the speed factor (FloatOption1 as its value), the view-angle
@@ -297,6 +301,8 @@ float GetSessionViewAngleOption(ProgramContext* context);
 int32_t GetSessionOption11(ProgramContext* context);
 // The input layout option (ProgramContext::GetOption3); 0 without a context.
 int32_t GetSessionOption3(ProgramContext* context);
+// The camera-invert option (ProgramContext::GetOption14); false without a context.
+bool GetSessionInvertOption(ProgramContext* context);
 
 // One code record of an input layout: the key code, the alternative image code, a spare byte and
 // the image code.

@@ -81,6 +81,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
+  d.Event(GameCharacter::DirectionalJumpRequested);
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -268,6 +269,34 @@ void GameCharacter::SetWalkSpeed(float value) {
   if (!motion) return;
   motion->maxWalkSpeed = value;
   WalkSpeed = value;
+}
+
+// --- Pairs, rides and sensing
+
+NameValue GameCharacter::RideSocketName() { return NameValue("RidePoint"); }
+
+bool GameCharacter::CanBeSensed() const { return Health > 0.0f && MovementStatActive && StateComponent; }
+
+void GameCharacter::LeaveRiddenObject() {
+  AnimationAsset* ridden = RiddenObject;
+  if (!ridden) return;
+  SkeletalMeshComponent* mesh = GetMesh();
+  const Transform socket = mesh ? mesh->GetSocketTransform(RideSocketName()) : GetTransform();
+  if (AnimationLogic* logic = mesh ? mesh->GetAnimationLogic() : nullptr) logic->StopMontage(0.0f, ridden);
+  SetLocation(socket.translation, false, nullptr, true);
+  SetRotation(socket.rotation);
+  RiddenObject = nullptr;
+}
+
+void GameCharacter::BeginHeldState(bool held, GameCharacter* holder) {
+  IsHeld = true;
+  if (held) {
+    SoleDamager = holder;
+    LeaveRiddenObject();
+  }
+  if (TimerService* timers = TimersOf(this))
+    timers->StartTimer(HeldStateTimer, TimerCallable::Weak(this, &GameCharacter::EndHeldState), HeldStateSeconds, false);
+  StopCurrentAction();
 }
 
 Transform GameCharacter::GetViewPointTransform() const {

@@ -63,6 +63,9 @@ class ViewPointComponent : public PlacedComponent {
  public:
   float ViewAngle = 90.0f;
   uint32_t ViewFlagWord = 0;
+  // A colour laid over the view while bit 9 of OverrideFlags is set.
+  float TintColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  uint32_t OverrideFlags = 0;
   struct WeightedMaterial {
     ObjectBase* material;
     float weight;
@@ -117,6 +120,15 @@ constexpr float SaveReductionA = 0.25f;     // under save flag 4 (flag 3 gives 0
 constexpr float BodyTraceDistance = 1000.0f;
 constexpr float MainPlayerRestHeight = 70.0f;
 constexpr float OtherRestHeight = 120.0f;
+constexpr float HeldStateSeconds = 2.0f;
+constexpr float FreeLookYawLimit = 90.0f;
+constexpr float SurfaceInputScale = 1.0f;   // k: the surface mode's move input per axis unit
+constexpr float SurfacePitchMin = -80.0f;   // the surface mode's pitch clamp
+constexpr float SurfacePitchMax = 80.0f;
+constexpr float DisabledYawMin = -100.0f;   // the disabled character's view window against its body
+constexpr float DisabledYawMax = 100.0f;
+constexpr float SwimSurfaceHead = 20.0f;    // the head height above the view at the water's surface
+constexpr float DirectionalJumpForward = 0.5f;  // a move less forward than this dodges instead
 }  // namespace CharacterTuning
 
 class GameCharacter : public Character, public CharacterMotionQueries {
@@ -320,7 +332,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   Transform GetViewPointTransform() const override;
   Vector3 GetViewPointLocation() const;
   Vector3 GetFootLocation() const override;
+  // The free-look limits of the pitch and of the yaw.
   virtual float GetFreeLookLimit() const { return CharacterTuning::ViewAngleMin; }
+  virtual float GetFreeLookYawLimit() const { return CharacterTuning::FreeLookYawLimit; }
   // The live, (unless includeUntargetable) targetable character ahead that lies most nearly in
   // the view direction (a dot above AheadMinimumDot); the earlier hit wins a tie.
   virtual GameCharacter* FindCharacterAhead(float radius, float length, bool includeUntargetable);
@@ -391,6 +405,44 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Set: the character's NPC controller calls OnLogicResumed when its suspension ends.
   bool NotifyOnLogicResumed = false;
   virtual void OnLogicResumed(float value) { (void)value; }
+
+  // --- Player input (CharacterInput.cpp): the bindings a player's control asks the character
+  // for, and the handlers of move, look and turn.
+  static inline const ScriptEvent<void(int32_t)> DirectionalJumpRequested{"DirectionalJumpRequested", {"Direction"}};
+  void SetUpPlayerInput(InputComponent* input) override;
+  void MoveForwardAxis(float value);
+  void MoveRightAxis(float value);
+  void LookUpRateAxis(float value);
+  void RiseAxis(float value);
+  void ToggleRunAction() { SetInteractionActive(!InteractionActive); }
+  void JumpAction();
+  virtual void AddLookUpInput(float value);
+  virtual void AddTurnInput(float value);
+  virtual void AddMoveInput(const Vector3& direction, float scale, bool force);
+  // The character's two action operations (the Grab action's press and release).
+  virtual bool OnGrabPressed(uint8_t kind) {
+    (void)kind;
+    return false;
+  }
+  virtual bool OnGrabReleased(uint8_t kind) {
+    (void)kind;
+    return false;
+  }
+
+  // --- Pairs, rides and sensing (the player-side classes build on these)
+  // Another character acted on this one (grabbed, threw or paired with it); the classes that keep
+  // track of it override this.
+  virtual void NoteInteractingCharacter(GameCharacter* other) { (void)other; }
+  // Alive, its movement stat running and with a state component.
+  virtual bool CanBeSensed() const;
+  // Stops riding: the ridden animation ends and the character stands where the mesh's ride
+  // socket (RideSocketName) puts it; nothing while it rides nothing.
+  void LeaveRiddenObject();
+  static NameValue RideSocketName();
+  // Another character holds this one (held set), or an object in hand does: IsHeld until
+  // HeldStateTimer fires after HeldStateSeconds; a holder is the only one whose damage counts.
+  virtual void BeginHeldState(bool held, GameCharacter* holder);
+  void EndHeldState() { IsHeld = false; }
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

@@ -9,6 +9,16 @@ NpcControllerVariantA::NpcControllerVariantA() {
   HearingReactRange = 400.0f;
 }
 
+NameValue NpcControllerVariantA::GetDecisionState() const {
+  return StateMachine ? StateMachine->GetCurrentStateName() : NameValue();
+}
+
+void NpcControllerVariantA::ScoreStep(NameValue scoredState) {
+  if (!StateMachine) return;
+  StateMachine->ClearTransitionFlag();
+  StateMachine->GoToState(scoredState);
+}
+
 GW_DESCRIBE_CLASS(NpcControllerVariantA, d) {
   d.Member("SpotOffset", &NpcControllerVariantA::SpotOffset)
       .Member("CloseSpotOffset", &NpcControllerVariantA::CloseSpotOffset)

@@ -44,4 +44,12 @@ class NpcControllerVariantA : public NpcControllerBase {
   WeakObjectRef VisitActor;
   Vector3 MovePoint;
   Rotation FacingRotation;
+
+  // --- Scoring of the player-side character it drives
+  // Set while the behaviour lets its character score.
+  uint8_t ScoreReady = 0;
+  // The behaviour's state name (none without a state machine): what the character's score test reads.
+  NameValue GetDecisionState() const;
+  // After a score: the state machine's transition flag clears and it goes to the scored state.
+  void ScoreStep(NameValue scoredState);
 };

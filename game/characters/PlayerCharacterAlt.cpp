@@ -1,5 +1,6 @@
 #include "game/characters/PlayerCharacterAlt.h"
 
+#include "runtime/ai/AiControl.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/PlayerControl.h"
@@ -8,6 +9,8 @@
 GW_DESCRIBE_CLASS(PlayerCharacterAlt, d) { d.Function("GetStatOverlayLevel", &PlayerCharacterAlt::GetStatOverlayLevel); }
 
 PlayerCharacterAlt::PlayerCharacterAlt() {
+  SubclassTuning[0] = 80.0f;
+  SubclassTuning[1] = 470.0f;
   BreathRegenRate = 2.0f;
   StaminaRegenRate = 2.0f;
   PlayerSideFlag = true;
@@ -19,6 +22,7 @@ PlayerCharacterAlt::PlayerCharacterAlt() {
 
 void PlayerCharacterAlt::OnStartPlay() {
   PlayerCharacterBase::OnStartPlay();
+  BindSensingForwarders(false);
   StatOverlay = CreateTimedCharacterHandle(StatOverlayClass.Get(), ViewComponent, 1.0f);
   World* world = GetWorld();
   Controller* first = world ? world->GetFirstLocalPlayerControl() : nullptr;
@@ -34,4 +38,10 @@ float PlayerCharacterAlt::GetStatOverlayLevel() const {
 void PlayerCharacterAlt::TickAlive(float dt) {
   PlayerCharacterBase::TickAlive(dt);
   if (TimedCharacterHandle* overlay = StatOverlay.Get()) SetClampedLevel(overlay, GetStatOverlayLevel());
+}
+
+void PlayerCharacterAlt::OnControllerAssigned(Controller* controller) {
+  PlayerCharacterBase::OnControllerAssigned(controller);
+  // An AI keeps the character's meters full.
+  KeepMetersFullByController = CastObject<AiControl>(controller) ? 1 : 0;
 }

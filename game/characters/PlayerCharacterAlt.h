@@ -18,6 +18,8 @@ class PlayerCharacterAlt : public PlayerCharacterBase {
   // where nothing of the stat can be spent.
   float GetStatOverlayLevel() const;
   void TickAlive(float deltaSeconds) override;
+  // Under an AI control the meters stay full.
+  void OnControllerAssigned(Controller* controller) override;
 
  protected:
   void OnStartPlay() override;

@@ -9,9 +9,11 @@
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/NpcControllerBase.h"
 #include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/state/SaveFlagTable.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
 #include "runtime/input/InputBindingFlags.h"
@@ -34,29 +36,34 @@
 void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   GameCharacter::SetUpPlayerInput(input);
   if (!input) return;
-  input->BindAxisForObject(NameValue("MoveForward"), this, [this](float value) { MoveAlongView(value, false); });
-  input->BindAxisForObject(NameValue("MoveRight"), this, [this](float value) { MoveAlongView(value, true); });
-  input->BindAxisForObject(NameValue("Turn"), this, [this](float value) {
-    if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddYawInput(value);
-  });
-  input->BindAxisForObject(NameValue("LookUp"), this, [this](float value) {
-    if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddPitchInput(value);
-  });
-  input->BindAxisForObject(NameValue("RunAxis"), this, [this](float value) { RunAxis(value); });
-  input->BindAxisForObject(NameValue("HoldBreath"), this, [this](float value) { OnBreathHoldInput(value); });
-  input->BindAxisForObject(NameValue("HurtLoop"), this, [this](float value) { SetHurtLoopActive(value); });
-  // The actions never consume: the control's trace of every action still hears them.
-  auto action = [&](const char* name, InputEvent event, std::function<void()> handler) {
-    if (InputActionBinding* binding = input->BindActionForObject(NameValue(name), event, this, std::move(handler)))
+  // The actions never consume but the charge's release: the control's trace of every action
+  // still hears them.
+  auto action = [&](const char* name, InputEvent event, bool consume, std::function<void()> handler) {
+    if (InputActionBinding* binding = input->BindActionForObject(NameValue(name), event, this, std::move(handler));
+        binding && !consume)
       binding->flags &= ~InputBindingFlag::kConsumeInput;
   };
-  action("Jump", InputEvent::Pressed, [this] {
+  auto axis = [&](const char* name, std::function<void(float)> handler) {
+    input->BindAxisForObject(NameValue(name), this, std::move(handler));
+  };
+  action("Charge", InputEvent::Pressed, false, [this] { StartCharge(); });
+  action("Charge", InputEvent::Released, true, [this] { ReleaseCharge(); });
+  action("Jump", InputEvent::Pressed, false, [this] {
     if (IsAlive()) TryClimbOrJump();
   });
-  action("Run", InputEvent::Pressed, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
-  action("Run", InputEvent::Released, [this] { SetWalkSpeed(DefaultWalkSpeed); });
-  action("Charge", InputEvent::Pressed, [this] { StartCharge(); });
-  action("Charge", InputEvent::Released, [this] { ReleaseCharge(); });
+  axis("RunAxis", [this](float value) { RunAxis(value); });
+  action("ToggleRun", InputEvent::Pressed, false, [this] { ToggleRunAction(); });
+  axis("Rise", [this](float value) { RiseAxis(value); });
+  axis("RiseAlt", [this](float value) { RiseAxis(value); });
+  // The keyboard turns the view of a character that is neither disabled nor exempt.
+  if (!IsDisabled && !IsNotExemptCharacter(this))
+    axis("TurnKeys", [this](float value) {
+      if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddYawInput(value);
+    });
+  axis("HurtLoop", [this](float value) { SetHurtLoopActive(value); });
+  axis("HoldBreath", [this](float value) { OnBreathHoldInput(value); });
+  action("Run", InputEvent::Pressed, false, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
+  action("Run", InputEvent::Released, false, [this] { SetWalkSpeed(DefaultWalkSpeed); });
 }
 
 void PlayerCharacterBase::OnStartPlay() {
@@ -66,6 +73,7 @@ void PlayerCharacterBase::OnStartPlay() {
   FootstepRepeatsLeft = 0;
   HoldOverlay = CreateTimedCharacterHandle(HoldOverlayClass.Get(), ViewComponent, 0.0f);
   if (VolumeExitOverlayClass) VolumeExitOverlay = CreateTimedCharacterHandle(VolumeExitOverlayClass.Get(), ViewComponent, 0.0f);
+  if (ViewComponent) ViewBaseLocation = ViewComponent->GetRelativeLocation();
   GameCharacter::OnStartPlay();
 }
 
@@ -136,6 +144,49 @@ void PlayerCharacterBase::TickAlive(float dt) {
   }
   if (TimedCharacterHandle* exit = VolumeExitOverlay.Get(); exit && exit->Level >= 0.0f)
     SetClampedLevel(exit, exit->Level - dt * LowHealthCap);
+  ApplyFreeLook();
+}
+
+void PlayerCharacterBase::ApplyFreeLook() {
+  ViewPointComponent* view = ViewComponent;
+  if (!view) return;
+  auto wholeTurns = [](float angle) { return std::fmod(angle, 360.0f) == 0.0f; };
+  Rotation& r = FreeLookRotation;
+  if (wholeTurns(r.pitch) && wholeTurns(r.yaw) && wholeTurns(r.roll)) return;
+  const float pitchLimit = GetFreeLookLimit();
+  const float yawLimit = GetFreeLookYawLimit();
+  if (std::abs(r.pitch) > pitchLimit) r.pitch = r.pitch > 0.0f ? pitchLimit : -pitchLimit;
+  if (std::abs(r.yaw) > yawLimit) r.yaw = r.yaw > 0.0f ? yawLimit : -yawLimit;
+  view->SetRelativeTransform(Transform(r.ToQuaternion(), ViewBaseLocation + FreeLookOffset, Vector3::One()));
+}
+
+bool PlayerCharacterBase::AreAllViewProbesBlocked(uint8_t kind) const {
+  using namespace PlayerBaseTuning;
+  if ((LinkedObject && kind == 1) || HurtLoop.hurtLoopActive || IsCharging) return false;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!scene) return false;
+  const PlacedComponent* root = GetRootComponent();
+  const Vector3 forward = root ? root->GetForwardVector() : Vector3::Forward();
+  const Vector3 up = root ? root->GetUpVector() : Vector3::Up();
+  const Vector3 right = root ? root->GetRightVector() : Vector3::Right();
+  const Vector3 from = GetViewPointLocation();
+  const TraceQueryParams params = CharacterQueryParams(this);
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 to = from + forward * ViewProbeLength + up * ViewProbeUp[i] + right * ViewProbeRight[i];
+    HitResult hit;
+    if (!scene->LineTraceSingle(hit, from, to, CollisionChannel_Visibility, params) || !hit.blockingHit) return false;
+  }
+  return true;
+}
+
+bool PlayerCharacterBase::CanJump() const {
+  if (IsDisabled) {
+    const CharacterMovementComponent* motion = GetCharacterMovement();
+    if (LinkedObject || IsHoldingBreath || BreathHoldRequested || RunInputHeld || InteractionActive || !motion ||
+        !motion->IsActive())
+      return false;
+  }
+  return GameCharacter::CanJump();
 }
 
 void PlayerCharacterBase::UpdateBreathHold(float dt) {
@@ -292,7 +343,7 @@ void PlayerCharacterBase::TryClimbOrJump() {
   if (IsHeadInFlaggedVolume() || !move || !move->IsMovingOnGround()) {
     if (!CanJump()) return;
     if (move && move->IsMovingOnGround()) return;
-    Jump();
+    JumpAction();
     return;
   }
   if (VetoesClimb()) return;
@@ -381,16 +432,60 @@ void PlayerCharacterBase::SetHurtLoopActive(float value) {
   ::SetHurtLoopActive(GetPerObjectEntryList(this), this, HurtLoop, ViewAngleOffsetA, gates, value);
 }
 
-void PlayerCharacterBase::MoveAlongView(float value, bool sideways) {
-  Controller* controller = GetController();
-  if (value == 0.0f || !controller || !IsAlive()) return;
-  // Level ground: only the yaw of the view steers.
-  const Rotation yaw{0.0f, controller->GetControlRotation().yaw, 0.0f};
-  AddMovementInput(sideways ? yaw.GetRightVector() : yaw.GetForwardVector(), value);
+void PlayerCharacterBase::BeginHeldState(bool held, GameCharacter* holder) {
+  BreathHoldRequested = 0;
+  IsHoldingBreath = 0;
+  InteractionActive = false;
+  SetHurtLoopActive(0.0f);
+  GameCharacter::BeginHeldState(held, holder);
+}
+
+namespace {
+// The NPC controller the sensing forwarders talk to, or null when the sensed actor hides.
+NpcControllerBase* SensingTarget(const PlayerCharacterBase& self, const Actor* actor) {
+  auto* controller = CastObject<NpcControllerBase>(self.GetController());
+  if (const auto* sensed = CastObject<GameCharacter>(actor); sensed && sensed->ScriptFlagM) return nullptr;
+  return controller;
+}
+}  // namespace
+
+void PlayerCharacterBase::ForwardSensedCharacterAtPoint(Actor* actor, Vector3 point, float value) {
+  if (NpcControllerBase* controller = SensingTarget(*this, actor)) controller->ReactToCharacterAtPoint(actor, point, value);
+}
+
+void PlayerCharacterBase::ForwardSensedCharacter(Actor* actor) {
+  NpcControllerBase* controller = SensingTarget(*this, actor);
+  if (!controller) return;
+  InteractionActive = true;
+  controller->ReactToCharacter(actor);
+}
+
+void PlayerCharacterBase::ForwardSensedCharacterQuiet(Actor* actor) {
+  if (NpcControllerBase* controller = SensingTarget(*this, actor)) controller->ReactToCharacter(actor);
+}
+
+void PlayerCharacterBase::BindSensingForwarders(bool quiet) {
+  ::SensingComponent* sensing = SensingComponent;
+  if (!sensing) return;
+  sensing->HeardList.AddUnique({WeakObjectRef(this), NameValue("ForwardSensedCharacterAtPoint")});
+  sensing->SeenList.AddUnique(
+      {WeakObjectRef(this), NameValue(quiet ? "ForwardSensedCharacterQuiet" : "ForwardSensedCharacter")});
+}
+
+GW_DESCRIBE_STRUCT(FootstepSound, d) { d.Member("Key", &FootstepSound::Key).Member("Sound", &FootstepSound::Sound); }
+
+GW_DESCRIBE_STRUCT(FootstepRecord, d) {
+  d.Member("SurfaceKind", &FootstepRecord::SurfaceKind)
+      .Member("DecalSize", &FootstepRecord::DecalSize)
+      .Member("DefaultSound", &FootstepRecord::DefaultSound)
+      .Member("Sounds", &FootstepRecord::Sounds)
+      .Member("RepeatCount", &FootstepRecord::RepeatCount);
 }
 
 GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
-  d.Member("Frozen", &PlayerCharacterBase::Frozen)
+  d.Member("FootSocketNames", &PlayerCharacterBase::FootSocketNames)
+      .Member("FootstepRecords", &PlayerCharacterBase::FootstepRecords)
+      .Member("Frozen", &PlayerCharacterBase::Frozen)
       .Member("CalmSpeed", &PlayerCharacterBase::CalmSpeed)
       .Member("AlertSpeed", &PlayerCharacterBase::AlertSpeed)
       .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor)
@@ -400,13 +495,19 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
       .Member("BreathMaximum", &PlayerCharacterBase::BreathMaximum)
       .Member("Stamina", &PlayerCharacterBase::Stamina)
       .Member("Breath", &PlayerCharacterBase::Breath)
-      .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull);
+      .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull)
+      .Member("HoldStartSound", &PlayerCharacterBase::HoldStartSound)
+      .Member("HoldEndSound", &PlayerCharacterBase::HoldEndSound);
   d.Function("SetLinkedObject", &PlayerCharacterBase::SetLinkedObject, {"Object"})
       .Function("GetLinkedObject", &PlayerCharacterBase::GetLinkedObject);
   d.Function("PlayFootstep", &PlayerCharacterBase::PlayFootstep, {"Foot", "SuppressVisual", "SoundKey"});
   d.Function("GetStaminaFraction", &PlayerCharacterBase::GetStaminaFraction)
       .Function("GetBreathFraction", &PlayerCharacterBase::GetBreathFraction)
       .Function("ApplyUpgradeScales", &PlayerCharacterBase::ApplyUpgradeScales, {"Flag"});
+  d.Function("ForwardSensedCharacterAtPoint", &PlayerCharacterBase::ForwardSensedCharacterAtPoint,
+             {"Actor", "Point", "Value"})
+      .Function("ForwardSensedCharacter", &PlayerCharacterBase::ForwardSensedCharacter, {"Actor"})
+      .Function("ForwardSensedCharacterQuiet", &PlayerCharacterBase::ForwardSensedCharacterQuiet, {"Actor"});
   d.Event(PlayerCharacterBase::FootstepTraced);
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
 }

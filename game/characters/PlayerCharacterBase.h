@@ -42,8 +42,21 @@ class PlayerCharacterBase : public GameCharacter {
   static inline const ScriptEvent<void()> AlertEnds{"AlertEnds"};
   static inline const ScriptEvent<void(GameCharacter*)> TargetAcquired{"TargetAcquired", {"Target"}};
 
-  // --- The player's input (the action and axis names of data/config/input.ini)
-  // Walking follows the control's yaw; Run holds the walk speed at RunSpeedFactor times the
+  // Set by the subclasses; kept for script, no code reads them.
+  float SubclassTuning[3] = {0.0f, 0.0f, 0.0f};
+
+  // --- Sensing forwarders (bound by name to the sensing component's heard and seen lists): what
+  // the sensing part notices reaches the character's NPC controller, unless the noticed character
+  // hides (ScriptFlagM). The plain form also sets InteractionActive; the quiet one does not.
+  void ForwardSensedCharacterAtPoint(Actor* actor, Vector3 point, float value);
+  void ForwardSensedCharacter(Actor* actor);
+  void ForwardSensedCharacterQuiet(Actor* actor);
+  // Binds the heard forwarder and the seen one (quiet or not) to the sensing lists (once).
+  void BindSensingForwarders(bool quiet);
+
+  // --- The player's input (the action and axis names of data/config/input.ini), after the
+  // character's own: charge, jump (the climb), run axis and toggle, rise, the wheel's turn, the
+  // hold-to-activate and breath-hold axes. Run holds the walk speed at RunSpeedFactor times the
   // default. Interact is the control's own action (it uses the actor in reach).
   float RunSpeedFactor = 1.5f;
   void SetUpPlayerInput(InputComponent* input) override;
@@ -136,13 +149,32 @@ class PlayerCharacterBase : public GameCharacter {
   virtual bool VetoesClimb() const { return false; }
   bool IsClimbCoolingDown() const;
 
+  // --- Free look: the rotation and offset laid on the ViewComponent (ApplyFreeLook); dirty after
+  // the free-look input changed. The offset is mutable because the view-angle query of the main
+  // player relaxes it (the update asks for the angle once per frame).
+  Rotation FreeLookRotation;
+  mutable Vector3 FreeLookOffset;
+  uint8_t FreeLookDirty = 0;
+  // Laid on the ViewComponent at the end of every update, within the two free-look limits; a
+  // rotation of whole turns leaves it where it is.
+  void ApplyFreeLook();
+  // Four traces from the view point ahead (ViewProbe tables) all hit; false at once while the
+  // hold-to-activate runs or a charge builds.
+  bool AreAllViewProbesBlocked(uint8_t kind) const;
+  // While disabled, a busy character (breath, run, interaction, a linked object, no move) does not
+  // jump; otherwise the character's own test.
+  bool CanJump() const override;
+
+  // --- Held by another character: the breath hold, the run and the hold-to-activate end first.
+  void BeginHeldState(bool held, GameCharacter* holder) override;
+
   // --- View: the hold overlay narrows the view angle; the loop sound follows the stronger of the
   // hold and damage overlays.
   float GetViewAngle() const override;
   float GetLoopSoundLevel() const override;
 
   // --- Stamina tests and operations
-  bool CanSprint() const;
+  virtual bool CanSprint() const;
   float ConsumeStaminaForAction();
   // Empties the stamina and tells a local player's control that its character is exhausted.
   void EmptyStamina();
@@ -157,7 +189,7 @@ class PlayerCharacterBase : public GameCharacter {
 
  private:
   bool ChargeTrackPlaying() const;
-  void MoveAlongView(float value, bool sideways);
+  Vector3 ViewBaseLocation;  // the ViewComponent's own relative location, under the free-look offset
 };
 
 namespace PlayerBaseTuning {
@@ -193,4 +225,7 @@ constexpr float ClimbPlacementSeconds = 1.0f;
 constexpr float SprintStaminaFraction = 0.2f;   // t: the stamina a sprint needs to start
 constexpr float ActionStaminaFraction = 0.1f;   // t2
 constexpr float ActionStaminaFractionRun = 0.2f;  // t3
+constexpr float ViewProbeLength = 100.0f;
+constexpr float ViewProbeUp[4] = {20.0f, 20.0f, -20.0f, -20.0f};
+constexpr float ViewProbeRight[4] = {-20.0f, 20.0f, -20.0f, 20.0f};
 }  // namespace PlayerBaseTuning

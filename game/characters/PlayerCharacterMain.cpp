@@ -1,24 +1,36 @@
 #include "game/characters/PlayerCharacterMain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/central/CentralAccess.h"
+#include "game/characters/AttachedGaugeActor.h"
 #include "game/characters/CharacterAiController.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/state/GameSaveData.h"
+#include "game/state/SaveFlagTable.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/CollisionChannel.h"
+#include "runtime/world/CollisionShape.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/input/InputBindingFlags.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/DamageEvent.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 #include "runtime/world/InputComponent.h"
 
 GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
@@ -40,10 +52,25 @@ GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
       .Function("CommitPendingKinds", &PlayerCharacterMain::CommitPendingKinds)
       .Function("KindOfObject", &PlayerCharacterMain::KindOfObject, {"Object"})
       .Function("SetChargeMode", &PlayerCharacterMain::SetChargeMode, {"Mode"})
-      .Function("GetChargeLevel", &PlayerCharacterMain::GetChargeLevel);
+      .Function("GetChargeLevel", &PlayerCharacterMain::GetChargeLevel)
+      .Function("ActivateObject", &PlayerCharacterMain::ActivateObject, {"Object"})
+      .Function("OnBodyUsed", &PlayerCharacterMain::OnBodyUsed, {"Object"})
+      .Function("RaiseMainNotice", &PlayerCharacterMain::RaiseMainNotice)
+      .Function("SetPlayerMainIntAndNotify", &PlayerCharacterMain::SetPlayerMainIntAndNotify,
+                {"PointA", "PointB", "Object", "Value"})
+      .Function("GetSelectedKindList", &PlayerCharacterMain::GetSelectedKindList)
+      .Function("HasUsedActor", &PlayerCharacterMain::HasUsedActor)
+      .Function("HasMarkedObject", &PlayerCharacterMain::HasMarkedObject)
+      .Function("SetMarkedObject", &PlayerCharacterMain::SetMarkedObject, {"Object"})
+      .Function("GetScriptObject", &PlayerCharacterMain::GetScriptObject);
   d.Event(PlayerCharacterMain::ChargeModeChanged);
   d.Event(PlayerCharacterMain::DisabledModeQuery);
   d.Event(PlayerCharacterMain::DisabledMoveRequested);
+  d.Event(PlayerCharacterMain::MainStateQuery);
+  d.Event(PlayerCharacterMain::MainPointsNotified)
+      .Event(PlayerCharacterMain::ObjectActivated)
+      .Event(PlayerCharacterMain::MainNotice)
+      .Event(PlayerCharacterMain::CharactersMet);
 }
 
 PlayerCharacterMain::PlayerCharacterMain() {
@@ -61,7 +88,142 @@ void PlayerCharacterMain::OnStartPlay() {
   PlayerCharacterBase::OnStartPlay();
   FocusOverlay = CreateTimedCharacterHandle(FocusOverlayClass.Get(), ViewComponent, 0.0f);
   ChargeOverlay = CreateTimedCharacterHandle(ChargeOverlayClass.Get(), ViewComponent, 0.0f);
-  if (StartsInactive) MovementStatActive = false;
+  if (StartsInactive) {
+    MovementStatActive = false;
+  } else {
+    GameStateManager* manager = GetGameStateManager(this);
+    if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr) {
+      const KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, WideText(GetCurrentLevelName(this, true)));
+      const NameValue meeting = CharacterMeetingName(this);
+      for (const NameValue& name : entry.ValueList) HasBeenMet |= name == meeting;
+      if (!::IsPlayerControlled(this)) HasBeenMet |= GetProgressTrack(data->TrackProgress) != 0;
+    }
+    if (!::IsPlayerControlled(this)) {
+      World* world = GetWorld();
+      PlayerControl* first = world ? world->GetFirstLocalPlayerControl() : nullptr;
+      HasBeenMet |= IsGameCharacterDisabled(first ? first->GetPawn() : nullptr);
+    }
+    MovementStatActive = HasBeenMet;
+  }
+  RemoveRecordedParts();
+}
+
+void PlayerCharacterMain::RemoveRecordedParts() {
+  GameStateManager* manager = GetGameStateManager(this);
+  const GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  if (!data) return;
+  for (int32_t i = CollectedParts.Num() - 1; i >= 0; --i) {
+    ActorComponent* part = CollectedParts[i].Get();
+    for (int32_t kind = 0; kind < 5; ++kind) {
+      const NameValue name = PendingKindName(kind);
+      if (!(PendingKinds & (1u << kind)) || !HasTrackName(data->TrackProgress, name)) continue;
+      if (!part || !part->componentTags.Contains(name)) continue;
+      part->DestroyComponent();
+      CollectedParts.RemoveAt(i);
+      break;
+    }
+  }
+  for (int32_t kind = 0; kind < 5; ++kind)
+    if (HasTrackName(data->TrackProgress, PendingKindName(kind))) PendingKinds &= ~(1u << kind);
+}
+
+void PlayerCharacterMain::OnBodyUsed(ObjectBase* object) {
+  (void)object;  // the body's use component; the parts go whichever used it
+  for (int32_t i = CollectedParts.Num() - 1; i >= 0; --i) {
+    if (ActorComponent* part = CollectedParts[i].Get()) part->DestroyComponent();
+    CollectedParts.RemoveAt(i);
+  }
+  CommitPendingKinds();
+}
+
+void PlayerCharacterMain::ActivateObject(Actor* object) {
+  using namespace MainPlayerTuning;
+  if (IsDisabled || IsHeld) return;
+  if (!object && (!IsLocallyControlled || LinkedObject)) return;
+  LocalPlayerControl* control = AsLocalPlayerControl(GetController());
+  if (!control) return;
+  World* world = GetWorld();
+  const float now = world ? world->GetTimeSeconds() : 0.0f;
+  if (!object) {
+    const CharacterMotionComponent* motion = GetCachedMotionComponent();
+    const SkeletalMeshComponent* mesh = GetMesh();
+    const auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+    if (IsPoseLocked() || now - LastActivateTime <= ActivateInterval || !motion ||
+        motion->GetMovementMode() != MovementMode::Walking || !IsControlFollowingOwnCharacter(control) || !logic ||
+        logic->IsRuntimeTrackPlaying(NameValue(ActivateBlockingTrack)))
+      return;
+  }
+  if (ControlActivateSelected(control, object)) ObjectActivated.Raise(this);
+  ControlAnyItemAccepts(control, 0);
+  LastActivateTime = now;
+}
+
+void PlayerCharacterMain::SetPlayerMainIntAndNotify(Vector3 pointA, Vector3 pointB, ObjectBase* object, uint8_t value) {
+  LastNotifyValue = value;
+  MainPointsNotified.Raise(this, pointA, pointB, object, value);
+}
+
+void PlayerCharacterMain::RequestDisabledMove() {
+  if (!IsDisabled || !DisabledModeQuery.Raise(this) || IsHeld) return;
+  StopCurrentAction();
+  DisabledMoveRequested.Raise(this, false);
+}
+
+bool PlayerCharacterMain::CanSprint() const {
+  bool result = PlayerCharacterBase::CanSprint();
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  if (!IsDisabled || !motion || !(motion->movementFlagsB & 1u)) return result;
+  float x = ReadInputAxis(NameValue("MoveRight"));
+  float y = ReadInputAxis(NameValue("MoveForward"));
+  const float lengthSquared = x * x + y * y;
+  if (lengthSquared > 1e-8f) {
+    const float scale = 1.0f / std::sqrt(lengthSquared);
+    x *= scale;
+    y *= scale;
+  } else {
+    x = y = 0.0f;
+  }
+  if (y < MainPlayerTuning::SprintForwardMinimum) result = false;
+  return result;
+}
+
+float PlayerCharacterMain::GetViewAngle() const {
+  using namespace MainPlayerTuning;
+  const World* world = GetWorld();
+  const float dt = world ? static_cast<float>(world->GetDeltaSeconds()) : 0.0f;
+  float& x = FreeLookOffset.x;
+  if (const auto* gauge = CastObject<AttachedGaugeActor>(GaugeActor.Get())) {
+    x += (gauge->Value * PeekGaugeFactor - x) * dt;
+  } else if (x > 0.0f) {
+    x = std::max(0.0f, x - dt * PeekRelaxRate * (x + PeekRelaxBias));
+  }
+  return GameCharacter::GetViewAngle() + x;
+}
+
+void PlayerCharacterMain::BeginHeldState(bool held, GameCharacter* holder) {
+  if (!held && IsDisabled && ::IsPlayerControlled(this)) {
+    AddClampedCounter(1);
+    if (CastObject<PlayerCharacterAlt>(holder)) FillContextMeter(this, NameValue(MainPlayerTuning::AltHoldMeter));
+  }
+  PlayerCharacterBase::BeginHeldState(held, holder);
+}
+
+NameValue CharacterMeetingName(ObjectBase* character) {
+  if (!character) return NameValue();
+  const std::u16string text =
+      GameScriptLibrary::GetObjectShortName(character, false).ToString() + character->GetName().ToString();
+  return text.empty() ? NameValue() : NameValue(text);
+}
+
+void RecordCharacterMeeting(ObjectBase* context, GameCharacter* met) {
+  if (!met) return;
+  met->MovementStatActive = true;
+  GameStateManager* manager = GetGameStateManager(context);
+  if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr) {
+    KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, WideText(GetCurrentLevelName(met, true)));
+    entry.ValueList.Add(CharacterMeetingName(met));
+  }
+  if (auto* main = CastObject<PlayerCharacterMain>(met)) main->HasBeenMet = true;
 }
 
 void PlayerCharacterMain::SelectKinds() {
@@ -198,6 +360,8 @@ void PlayerCharacterMain::SetChargeMode(uint8_t mode) {
 void PlayerCharacterMain::TickAlive(float dt) {
   PlayerCharacterBase::TickAlive(dt);
   if (!IsAlive()) return;
+  if (IsDisabled && IsLocallyControlled && MainStateQuery.Raise(this)) KeepViewInWindow();
+  if (IsDisabled) ScriptFlagM = MainStateQuery.Raise(this);
   // A main player without a controller of its own that stands in the flagged volume dies here.
   if (!IsDisabled && !IsLocallyControlled && IsHeadInFlaggedVolume()) {
     if (auto* marker = CastObject<GameCharacter>(LastMarkedBy.Get()); marker && marker != this)
@@ -207,7 +371,67 @@ void PlayerCharacterMain::TickAlive(float dt) {
     TakeDamage(MaxHealth, event, GetController(), this);
     if (!IsAlive()) return;
   }
+  TickFocus();
+  TickPeek(dt);
   TickChargeMeter(dt);
+}
+
+void PlayerCharacterMain::KeepViewInWindow() {
+  Controller* controller = GetController();
+  if (!controller) return;
+  const Rotation body = GetRootComponent() ? GetRootComponent()->GetWorldRotation() : Rotation::Zero();
+  Rotation delta = (body - GetViewRotation()).Normalized();
+  delta.yaw = std::clamp(delta.yaw, CharacterTuning::DisabledYawMin, CharacterTuning::DisabledYawMax);
+  controller->SetControlRotation(body - delta);
+}
+
+void PlayerCharacterMain::TickFocus() {
+  using namespace MainPlayerTuning;
+  const float a = ReadInputAxis(FocusAxisName());
+  TimedCharacterHandle* overlay = FocusOverlay.Get();
+  if (a > 0.0f && !ScriptFlagC) {
+    // Unlocked by the save (the hub keeps no flag that would lock it again), or always while disabled.
+    const bool engaged = IsDisabled || GetSaveFlag(this, 13);
+    if (!engaged) return;
+    ScriptFlagC = true;
+    if (overlay) overlay->AnimateLevel(overlay->Level, 1.0f, std::clamp(1.0f - overlay->Level, 0.0f, 1.0f));
+    SetObjectEntry(GetPerObjectEntryList(this), this, &ViewAngleOffsetC, ViewAngleOffsetC, FocusViewAngle,
+                   std::abs(ViewAngleOffsetC - FocusViewAngle) * FocusSecondsPerDegree, PerObjectEntryList::kCurveEaseInOut,
+                   0);
+  } else if (a <= 0.0f && ScriptFlagC) {
+    ScriptFlagC = false;
+    if (overlay) overlay->AnimateLevel(overlay->Level, 0.0f, overlay->Level);
+    SetObjectEntry(GetPerObjectEntryList(this), this, &ViewAngleOffsetC, ViewAngleOffsetC, 0.0f,
+                   std::abs(ViewAngleOffsetC) * FocusSecondsPerDegree, PerObjectEntryList::kCurveEaseInOut, 0);
+  }
+}
+
+void PlayerCharacterMain::TickPeek(float dt) {
+  using namespace MainPlayerTuning;
+  SkeletalMeshComponent* mesh = GetMesh();
+  auto* logic = mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+  if (!logic) return;
+  const float e = dt * PeekRate;
+  if (FreeLookActive) {
+    const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+    const Vector3 start = ViewComponent ? ViewComponent->GetWorldLocation() : GetViewPointLocation();
+    const Vector3 end = start + GetViewRotation().GetForwardVector() * FocusViewAngle;
+    HitResult hit;
+    const bool blocked = scene && scene->SweepSingle(hit, start, end, Quaternion(), CollisionChannel_Visibility,
+                                                     CollisionShape::MakeSphere(PeekSweepRadius),
+                                                     TraceQueryParams::Construct(NameValue(), this)) &&
+                         hit.blockingHit;
+    if (!blocked) {
+      logic->ProgressLevel = std::min(logic->ProgressLevel + e, 1.0f);
+      FreeLookOffset.x = std::min(FreeLookOffset.x + e * FocusViewAngle, FocusViewAngle);
+    }
+    return;
+  }
+  logic->ProgressLevel = std::max(logic->ProgressLevel - e, 0.0f);
+  FreeLookOffset.x = std::max(FreeLookOffset.x - e * FocusViewAngle, 0.0f);
+  FreeLookRotation = Rotation{FreeLookRotation.pitch * logic->ProgressLevel, FreeLookRotation.yaw * logic->ProgressLevel,
+                              FreeLookRotation.roll * logic->ProgressLevel}
+                         .Normalized();
 }
 
 void PlayerCharacterMain::TickChargeMeter(float dt) {
@@ -267,4 +491,50 @@ void PlayerCharacterMain::SetUpPlayerInput(InputComponent* input) {
                                                              [this] { StartFreeLook(); }))
     press->flags &= ~InputBindingFlag::kConsumeInput;
   input->BindActionForObject(NameValue("FreeLook"), InputEvent::Released, this, [this] { StopFreeLook(); });
+  input->BindAxis(FocusAxisName());  // read by name in the update
+  if (InputActionBinding* activate = input->BindActionForObject(NameValue("Activate"), InputEvent::Pressed, this,
+                                                                [this] { ActivateObject(nullptr); }))
+    activate->flags &= ~InputBindingFlag::kConsumeInput;
+  if (CharacterMotionComponent* motion = GetCachedMotionComponent()) {
+    motion->movementFlagsA |= 1u << 0;
+    motion->movementFlagsB |= 0x800u;
+  }
+  if (IsDisabled)
+    if (InputActionBinding* dodge = input->BindActionForObject(NameValue("Dodge"), InputEvent::Pressed, this,
+                                                               [this] { RequestDisabledMove(); }))
+      dodge->flags &= ~InputBindingFlag::kConsumeInput;
+}
+
+void PlayerCharacterMain::StartFreeLook() {
+  FreeLookActive = 1;
+  FreeLookDirty = 1;
+}
+
+void PlayerCharacterMain::StopFreeLook() {
+  FreeLookActive = 0;
+  FreeLookDirty = 1;
+}
+
+void PlayerCharacterMain::AddLookUpInput(float value) {
+  if (!FreeLookActive) {
+    PlayerCharacterBase::AddLookUpInput(value);
+    return;
+  }
+  float& pitch = FreeLookRotation.pitch;
+  pitch -= value;
+  const float limit = GetFreeLookLimit();
+  if (std::abs(pitch) > limit) pitch = pitch > 0.0f ? limit : -limit;
+  FreeLookDirty = 0;
+}
+
+void PlayerCharacterMain::AddTurnInput(float value) {
+  if (!FreeLookActive) {
+    PlayerCharacterBase::AddTurnInput(value);
+    return;
+  }
+  float& yaw = FreeLookRotation.yaw;
+  yaw += value;
+  const float limit = GetFreeLookYawLimit();
+  if (std::abs(yaw) > limit) yaw = yaw > 0.0f ? limit : -limit;
+  FreeLookDirty = 0;
 }

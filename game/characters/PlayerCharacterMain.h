@@ -19,6 +19,13 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   PlayerCharacterMain();
 
   static inline const ScriptEvent<void(uint8_t)> ChargeModeChanged{"ChargeModeChanged", {"Mode"}};
+  static inline const ScriptEvent<void(Vector3, Vector3, ObjectBase*, uint8_t)> MainPointsNotified{
+      "MainPointsNotified", {"PointA", "PointB", "Object", "Value"}};
+  static inline const ScriptEvent<void()> ObjectActivated{"ObjectActivated"};
+  // Script answers whether the disabled character keeps its view on the body (and its state).
+  static inline const ScriptEvent<bool()> MainStateQuery{"MainStateQuery"};
+  static inline const ScriptEvent<void()> MainNotice{"MainNotice"};
+  static inline const ScriptEvent<void(GameCharacter*)> CharactersMet{"CharactersMet", {"Other"}};
 
   // Set at the start of play: the movement stat starts inactive; cleared when a local player's
   // control takes the character.
@@ -31,6 +38,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   uint32_t PendingKinds = 0;
   // Bits 0 to 10: the kinds chosen at the start of play.
   uint32_t SelectedKinds = 0;
+  // Part components, each tagged with its kind's progress name (PendingKindName): destroyed once
+  // their kind is recorded, and when the body is used after death.
+  DynamicArray<WeakObjectPtr<ActorComponent>> CollectedParts;
   KeyedWeightTable KindWeights;
   // Filled by script: an object whose name matches an entry's text is of the entry's kind.
   struct KindNameEntry {
@@ -42,6 +52,7 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   WeakObjectPtr<Actor> UsedActor;
   // Set and read by script; the AI leaves the character alone while it is set.
   WeakObjectPtr<ObjectBase> MarkedObject;
+  uint8_t LastNotifyValue = 0;  // the value last passed to SetPlayerMainIntAndNotify
   float LastActivateTime = 0.0f;
   bool HasBeenMet = false;
   // The screen materials of the two overlay handles (none: a handle without a material).
@@ -53,6 +64,7 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   uint8_t ChargeMode = 0;
   int32_t ClampedCounter = 1;  // 0 to 3 after every AddClampedCounter
   uint8_t FreeLookActive = 0;
+  WeakObjectPtr<ObjectBase> ScriptObject;  // script reads it; no code writes it
 
   // --- Kinds
   // Picks kinds from the candidates 0..10 in random order: a kind is taken when its weight, less
@@ -70,6 +82,27 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   uint8_t KindOfObject(const ObjectBase* object) const;
   static NameValue PendingKindName(int32_t kind);
 
+  // Every part is destroyed, then the pending kinds are committed.
+  void OnBodyUsed(ObjectBase* object);
+  // The parts of kinds already recorded in the save data go, and their pending bits clear.
+  void RemoveRecordedParts();
+
+  // --- Activation: the control activates the object (null: its selection) and the items hear
+  // the key; with null only for the locally controlled, free, walking character whose view
+  // follows it, ActivateInterval after the last time.
+  void ActivateObject(Actor* object);
+
+  // --- Script's own
+  void RaiseMainNotice() { MainNotice.Raise(this); }
+  void SetPlayerMainIntAndNotify(Vector3 pointA, Vector3 pointB, ObjectBase* object, uint8_t value);
+  bool HasUsedActor() const { return static_cast<bool>(UsedActor); }
+  bool HasMarkedObject() const { return static_cast<bool>(MarkedObject); }
+  ObjectBase* SetMarkedObject(ObjectBase* object) {
+    MarkedObject = object;
+    return object;
+  }
+  ObjectBase* GetScriptObject() const { return ScriptObject.Get(); }
+
   // --- Counter
   void AddClampedCounter(int32_t delta);
   int32_t GetClampedCounter() const { return ClampedCounter; }
@@ -85,18 +118,33 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   static inline const ScriptEvent<void(bool)> DisabledMoveRequested{"DisabledMoveRequested", {"Jumped"}};
   // The climb or jump, then a disabled character's own move when script asks for it.
   void TryClimbOrJump() override;
+  // A disabled character's own move without the jump (its key while disabled).
+  virtual void RequestDisabledMove();
+  // While disabled (and the motion part's first flag set), a sprint needs the move input to point
+  // forward enough.
+  bool CanSprint() const override;
+  // The view angle plus the peek offset, which follows the gauge while there is one and relaxes
+  // back to 0 otherwise.
+  float GetViewAngle() const override;
+  // Let go while disabled and controlled by a player: the counter rises (and an Alt holder fills
+  // the hold meter).
+  void BeginHeldState(bool held, GameCharacter* holder) override;
 
   // --- Charge meter
   void SetChargeMode(uint8_t mode);
   float GetChargeLevel() const;
 
   // --- Free look
-  void StartFreeLook() { FreeLookActive = 1; }
-  void StopFreeLook() { FreeLookActive = 0; }
+  void StartFreeLook();
+  void StopFreeLook();
   float GetFreeLookLimit() const override;
+  // While free look is held, look and turn input turn the view on the body, within the limits.
+  void AddLookUpInput(float value) override;
+  void AddTurnInput(float value) override;
 
   // Adds the free-look action (press starts it, release ends it and consumes).
   void SetUpPlayerInput(InputComponent* input) override;
+  static NameValue FocusAxisName() { return NameValue("Focus"); }
 
   void TickAlive(float deltaSeconds) override;
   // A local player's control meets the character and wakes it; in a run level every live Alt
@@ -111,6 +159,11 @@ class PlayerCharacterMain : public PlayerCharacterBase {
     return n < 31 && (static_cast<int32_t>(set & (1u << n)) > 0);
   }
   void TickChargeMeter(float deltaSeconds);
+  void KeepViewInWindow();
+  // The focus axis narrows the view (ViewAngleOffsetC towards FocusViewAngle) with its overlay.
+  void TickFocus();
+  // While free look is held and the way ahead is free the view moves forward; it comes back after.
+  void TickPeek(float deltaSeconds);
   void SetMotionSpeedFactor(float factor);
 };
 
@@ -123,4 +176,21 @@ constexpr float ChargeHeldLevel = 0.95f;     // cE: the level a full meter falls
 constexpr float ChargeFallRate = 0.25f;      // cF: meter level per second while falling
 constexpr float CommitPopupSeconds = 4.0f;   // how long the popup of newly recorded kinds shows
 constexpr char16_t KindNameSeparator[] = u" :: ";  // a KindNames text is "label :: object name"
+constexpr float ActivateInterval = 0.5f;     // seconds between two activations without an object
+constexpr char ActivateBlockingTrack[] = "ActivateBlocked";
+constexpr char AltHoldMeter[] = "HeldByAlt";  // filled when an Alt character lets the player go
+constexpr float SprintForwardMinimum = 0.5f;  // the forward share a disabled character's sprint needs
+constexpr float FocusViewAngle = 30.0f;      // C: the focus's view-angle offset, also the peek distance
+constexpr float FocusSecondsPerDegree = 0.02f;  // r
+constexpr float PeekRate = 2.0f;             // p: the peek's progress per second
+constexpr float PeekSweepRadius = 10.0f;
+constexpr float PeekGaugeFactor = 10.0f;     // c: the offset per unit of gauge value
+constexpr float PeekRelaxRate = 2.0f;        // g
+constexpr float PeekRelaxBias = 1.0f;        // h
 }  // namespace MainPlayerTuning
+
+// The meeting name of a character: its short name followed by its full object name.
+NameValue CharacterMeetingName(ObjectBase* character);
+// The met character starts its movement stat and is listed under the current level in the save's
+// progress entry; a main player is marked met.
+void RecordCharacterMeeting(ObjectBase* context, GameCharacter* met);

@@ -1,5 +1,6 @@
 #include "game/state/SaveFlagTable.h"
 
+#include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 
 int32_t AddSaveFlagEntry(SaveFlagTable& table, uint8_t key, bool* wasPresent) {
@@ -26,4 +27,15 @@ int32_t CountSetSaveFlags(ObjectBase* context) {
   int32_t count = 0;
   for (int key = 0; key < 20; ++key) count += GetSaveFlag(context, static_cast<uint8_t>(key)) ? 1 : 0;
   return count;
+}
+
+void SetSaveByteOption(ObjectBase* context, int32_t option) {
+  GameStateManager* manager = GetGameStateManager(context);
+  if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr) MarkFiveByteSlot(data->TrackProgress, option);
+}
+
+bool GetProgressHintFlag(ObjectBase* context) {
+  GameStateManager* manager = GetGameStateManager(context);
+  const GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  return data && data->TrackProgress.FiveSlotsComplete != 0;
 }

@@ -23,3 +23,9 @@ int32_t AddKeyedFlagValue(KeyedFlagValueTable& table, uint8_t key, int32_t value
 bool GetSaveFlag(ObjectBase* context, uint8_t key);
 // How many of the keys 0 to 19 are present with a true flag.
 int32_t CountSetSaveFlags(ObjectBase* context);
+
+// The hint bytes of the save's progress record: SetSaveByteOption marks option 0 to 4 as met (the
+// record's five bytes; others change nothing, and nothing without save data), and the hint flag
+// reads whether all five are met, after which nothing asks for them again.
+void SetSaveByteOption(ObjectBase* context, int32_t option);
+bool GetProgressHintFlag(ObjectBase* context);

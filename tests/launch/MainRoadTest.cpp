@@ -52,7 +52,7 @@ TEST_F(MainRoadTest, TheScriptedRunGoesFromTheHubToItsResultsAndSavesTheSameSlot
       "LogRun: run started: row 1, counter 0\n",
       "LogAi: NPC Creature_",
       "LogRun: the player's character died: the run ends",
-      "LogRun: the player respawned as PlayerCharacterMain_1 at the return portal",
+      "LogRun: the player respawned as PlayerMain_1 at the return portal",
       "LogRun: results: Score of this run",
       "LogScreenMessage: Game saved",
   };
@@ -62,7 +62,7 @@ TEST_F(MainRoadTest, TheScriptedRunGoesFromTheHubToItsResultsAndSavesTheSameSlot
     ASSERT_NE(found, std::string::npos) << "stage \"" << stage << "\" missing or out of order\n" << out;
     at = found + stage.size();
   }
-  EXPECT_NE(out.find(" took its target PlayerCharacterMain_"), std::string::npos) << out;
+  EXPECT_NE(out.find(" took its target PlayerMain_"), std::string::npos) << out;
   for (const char* part : {"Warning", "Error"}) EXPECT_EQ(out.find(part), std::string::npos) << part << "\n" << out;
   ASSERT_FALSE(first.slot.empty()) << "the slot was written";
 

@@ -82,7 +82,7 @@ TEST_F(LevelRulesRoadTest, ALethalHitOnThePlayersCharacterReachesTheRulesThrough
   // control at the return portal, and no results.
   ApplyDamageToActor(character, character->MaxHealth, nullptr, nullptr);
   EXPECT_FALSE(character->IsAlive());
-  EXPECT_EQ(rules->RespawnClass, PlayerCharacterMain::StaticClass());
+  EXPECT_TRUE(ClassRecordChainTest(rules->RespawnClass, PlayerCharacterMain::StaticClass()));
   auto* respawned = CastObject<PlayerCharacterMain>(game.control->GetPawn());
   ASSERT_NE(respawned, nullptr);
   EXPECT_NE(respawned, character);

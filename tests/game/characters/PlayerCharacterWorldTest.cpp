@@ -1,5 +1,6 @@
 // The player's main character in the shipped start level, driven by the keys of the shipped input
-// mappings through the local player's control: it walks, sprints until its stamina is out, holds
+// mappings through the local player's control: it walks (recording the walking hint of the save),
+// turns, sprints until its stamina is out, holds
 // its breath (the held time adds up in its keyed meter), turns its hold-to-activate view, and dies
 // when its charge meter runs full.
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "game/central/LevelRulesScript.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Level.h"
@@ -52,6 +55,25 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   key("W", false);
   test.Tick(dt, 10);
   EXPECT_GT((c->GetLocation() - start).Length(), 100.0f) << "the character walked";
+  const TwoTrackProgressRecord& progress = GetGameStateManager(game.hub)->GetSaveData()->TrackProgress;
+  ASSERT_GE(progress.FiveSlots.Num(), 5);
+  EXPECT_EQ(progress.FiveSlots[2], 1) << "walking records its hint";
+
+  // The turn keys turn the view, and walking follows it.
+  const float yaw = control->GetControlRotation().yaw;
+  key("M", true);
+  test.Tick(dt, 10);
+  key("M", false);
+  test.Tick(dt, 1);
+  const float turned = Rotation::NormalizeAxis(control->GetControlRotation().yaw - yaw);
+  EXPECT_GT(turned, 5.0f);
+  const Vector3 turnStart = c->GetLocation();
+  key("W", true);
+  test.Tick(dt, 10);
+  key("W", false);
+  test.Tick(dt, 10);
+  const Vector3 moved = c->GetLocation() - turnStart;
+  EXPECT_GT(moved.y, 0.0f) << "walked along the turned view";
 
   // Sprint (forward with the run key down): the stamina drains at 0.5 per second; once it is out
   // the sprint ends although the keys stay down, and the stamina comes back afterwards.

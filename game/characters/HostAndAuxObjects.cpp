@@ -1,0 +1,115 @@
+#include "game/characters/HostAndAuxObjects.h"
+
+#include "core/NarrowLiteral.h"
+#include "runtime/input/InputBindingFlags.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/SphereComponent.h"
+#include "runtime/world/World.h"
+
+GW_DESCRIBE_CLASS(HostedHelperObject, d) { d.Member("StartedAs", &HostedHelperObject::StartedAs); }
+GW_DESCRIBE_CLASS(HelperHostObject, d) { d.Member("CreatesHelper", &HelperHostObject::CreatesHelper); }
+GW_DESCRIBE_CLASS(MovingShapeActor, d) { d.Member("MoveScale", &MovingShapeActor::MoveScale); }
+GW_DESCRIBE_CLASS(AuxEngineObject, d) {
+  d.Member("AuxRateA", &AuxEngineObject::AuxRateA).Member("AuxRateB", &AuxEngineObject::AuxRateB);
+}
+GW_DESCRIBE_CLASS(LabelledAuxObject, d) { d.Member("Label", &LabelledAuxObject::Label); }
+
+void HelperHostObject::OnStartPlay() {
+  Pawn::OnStartPlay();
+  if (!CreatesHelper) return;
+  Helper = CreateObject<HostedHelperObject>(this);
+  if (!Helper) return;
+  HostedHelperObject::Entry entry;
+  entry.Name = HelperEntryName();
+  entry.Value = 1;
+  // Bound weakly: a helper that outlives its host calls nothing.
+  const WeakObjectPtr<HelperHostObject> self(this);
+  entry.Callables[0] = [self] {
+    if (HelperHostObject* host = self.Get()) host->OnHelperArrived();
+  };
+  entry.Callables[1] = [self] {
+    if (HelperHostObject* host = self.Get()) host->OnHelperCallbackB();
+  };
+  entry.Callables[2] = [self] {
+    if (HelperHostObject* host = self.Get()) host->OnHelperCallbackA();
+  };
+  Helper->Entries.Add(std::move(entry));
+  Helper->Start(HelperStartName());
+}
+
+MovingShapeActor::MovingShapeActor() {
+  Sphere = CreateDefaultSubobject<SphereComponent>(NameValue("Sphere"));
+  Sphere->SetSphereRadius(HostTuning::ShapeRadius);
+  Sphere->SetCollisionProfileName(NameValue(HostTuning::ShapeProfile));
+  AssignRootComponent(Sphere);
+  initialLifeSpan = HostTuning::ShapeLifeSpan;
+}
+
+LabelledAuxObject::LabelledAuxObject() : Label(WidenNarrowLiteral(kLabel)) {}
+
+AuxEngineObject::AuxEngineObject() { primaryTick.canEverTick = true; }
+
+namespace {
+PlayerControl* PlayerOf(const Pawn& pawn) { return CastObject<PlayerControl>(pawn.GetController()); }
+float FrameSeconds(const Actor& actor) {
+  const World* world = actor.GetWorld();
+  return world ? static_cast<float>(world->GetDeltaSeconds()) : 0.0f;
+}
+}  // namespace
+
+void AuxEngineObject::AddPitchInput(float value) {
+  if (PlayerControl* control = PlayerOf(*this)) PendingRotation.pitch += value * control->inputPitchScale;
+}
+void AuxEngineObject::AddPitchRate(float value) {
+  if (PlayerControl* control = PlayerOf(*this))
+    PendingRotation.pitch += value * AuxRateB * FrameSeconds(*this) * control->inputPitchScale;
+}
+void AuxEngineObject::AddYawInput(float value) {
+  if (PlayerControl* control = PlayerOf(*this)) PendingRotation.yaw += value * control->inputYawScale;
+}
+void AuxEngineObject::AddYawRate(float value) {
+  if (PlayerControl* control = PlayerOf(*this))
+    PendingRotation.yaw += value * AuxRateA * FrameSeconds(*this) * control->inputYawScale;
+}
+
+void AuxEngineObject::MoveForwardInput(float value) {
+  if (value == 0.0f) return;
+  AddMovementInput(GetRootComponent() ? GetRootComponent()->GetForwardVector() : Vector3::Forward(), value, false);
+}
+void AuxEngineObject::MoveRightInput(float value) {
+  if (value == 0.0f) return;
+  AddMovementInput(GetRootComponent() ? GetRootComponent()->GetRightVector() : Vector3::Right(), value, false);
+}
+
+void AuxEngineObject::SetUpPlayerInput(InputComponent* input) {
+  Character::SetUpPlayerInput(input);
+  if (!input) return;
+  auto axis = [&](const char* name, void (AuxEngineObject::*handler)(float)) {
+    if (InputAxisBinding* binding =
+            input->BindAxisForObject(NameValue(name), this, [this, handler](float value) { (this->*handler)(value); }))
+      binding->flags |= InputBindingFlag::kConsumeInput;
+  };
+  axis("MoveForward", &AuxEngineObject::MoveForwardInput);
+  axis("MoveRight", &AuxEngineObject::MoveRightInput);
+  axis("Turn", &AuxEngineObject::AddYawInput);
+  axis("TurnKeys", &AuxEngineObject::AddYawRate);
+  axis("LookUp", &AuxEngineObject::AddPitchInput);
+  axis("LookUpRate", &AuxEngineObject::AddPitchRate);
+}
+
+void AuxEngineObject::OnControllerAssigned(Controller* controller) {
+  Character::OnControllerAssigned(controller);
+  if (!PlayerOf(*this)) return;
+  LastLocation = GetRootComponent() ? GetRootComponent()->GetWorldLocation() : Vector3::Zero();
+}
+
+void AuxEngineObject::Tick(float deltaSeconds) {
+  Character::Tick(deltaSeconds);
+  if (!PlayerOf(*this)) return;
+  SetRotation((GetRotation() + PendingRotation).Normalized());
+  PendingRotation = Rotation::Zero();
+  LastLocation = GetLocation();
+}
