@@ -432,3 +432,14 @@ bool IsGameCharacterDisabled(ObjectBase* character);
 void AddObjectEntryAtTransform(ObjectBase* context, ObjectBase* object, const Transform& transform,
                                const Vector3& offset, float duration, uint8_t curveKind, uint8_t useViewRotation,
                                uint8_t optionA);
+
+// What the progress-gated actors and the timer-state trigger ask (ProgressGateAccess.cpp).
+// The global catalogue's item of the id: its text, value, kind and mode (the item table keeps
+// no mode: always 0); false without a catalogue or an item.
+bool FindCatalogueItemById(NameValue id, WideText& text, int32_t& value, uint8_t& kind, int32_t& mode);
+// The controller, when it is a LocalPlayerControl, remembers the key; false when it is none or
+// remembers that key already.
+bool RememberTouchedCatalogKey(ObjectBase* controller, NameValue key);
+// The number of the control's action records (of the second list with second set) that carry
+// one of the tags; 0 for a null control.
+int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicArray<NameValue>& tags, bool second);
