@@ -140,6 +140,8 @@ void ZeroStateActorA::Collect(Actor* character) {
   pair.SecondText.Append(GameScriptLibrary::GetObjectShortName(this, false).ToString());
   pair.Kind = 14;
   AppendTwoTextEntry(entry.Records, std::move(pair));
+  // Saved like every other change of the progress, so a collection outlives the run.
+  progress.manager->RequestSave(true);
   Broadcast(CollectedEvent, true);
   Destroy();
 }
@@ -171,9 +173,11 @@ void LevelFlagActor::OnStartPlay() {
 }
 
 void LevelFlagActor::MarkLevelFlag() {
-  if (const LevelProgress progress = ProgressOf(this))
+  if (const LevelProgress progress = ProgressOf(this)) {
     AddToKeyedEntrySet(progress.Entry(this), GetName(), NameValue(kFlagInnerName), WideText(kFlagText),
                        progress.Track());
+    progress.manager->RequestSave(true);
+  }
   OnLevelFlag.Raise(this, true);
 }
 

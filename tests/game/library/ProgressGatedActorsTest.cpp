@@ -151,6 +151,7 @@ TEST_F(ProgressGated, ACollectibleRecordsItselfOnceForThePlayerAndGoes) {
   ASSERT_EQ(LevelEntry().Records.Num(), 1);
   EXPECT_EQ(LevelEntry().Records[0].Kind, 14);
   EXPECT_TRUE(coin->IsPendingKill());
+  EXPECT_TRUE(Manager().IsSavePending() || Manager().GetLastSaveTime() > 0.0);
   // A second coin of the same name finds its record and stays.
   world.test.Tick(0.1f);
   auto* again = Named<ZeroStateActorA>("Coin");
@@ -178,6 +179,7 @@ TEST_F(ProgressGated, ALevelFlagIsKeptPerTrackAndRaisedAtTheNextStart) {
   flag->MarkLevelFlag();
   EXPECT_EQ(flag->raised, std::vector<bool>{true});
   EXPECT_TRUE(flag->HasLevelFlag());
+  EXPECT_TRUE(Manager().IsSavePending() || Manager().GetLastSaveTime() > 0.0);
   SelectProgressTrack(Record(), 1);
   EXPECT_FALSE(flag->HasLevelFlag());
   SelectProgressTrack(Record(), 0);
