@@ -443,3 +443,6 @@ bool RememberTouchedCatalogKey(ObjectBase* controller, NameValue key);
 // The number of the control's action records (of the second list with second set) that carry
 // one of the tags; 0 for a null control.
 int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicArray<NameValue>& tags, bool second);
+// Whether the completion statistics of the context's hub (the registered hub when its world has
+// none) have their make-all-available flag set; false without them.
+bool CompletionStatsMakeAllAvailable(ObjectBase* context);

@@ -2,6 +2,8 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
+#include "game/library/CompletionStats.h"
 #include "runtime/object/Objects.h"
 
 bool FindCatalogueItemById(NameValue id, WideText& text, int32_t& value, uint8_t& kind, int32_t& mode) {
@@ -24,4 +26,11 @@ bool RememberTouchedCatalogKey(ObjectBase* controller, NameValue key) {
 
 int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicArray<NameValue>& tags, bool second) {
   return LocalPlayerControl::FindActionRecordsByTag(control, tags, second).Num();
+}
+
+bool CompletionStatsMakeAllAvailable(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  if (!hub) hub = GetRegisteredWorldHub();
+  const CompletionStats* stats = hub ? hub->GetCompletionStats() : nullptr;
+  return stats && stats->MakeAllAvailable != 0;
 }

@@ -135,7 +135,7 @@ void ZeroStateActorA::Collect(Actor* character) {
   if (FindTwoTextEntryByText(entry.Records, name)) return;
   TwoTextEntry pair;
   // The record's data object gives the first text by its name (our reading of the fixed class).
-  if (RecordData) pair.FirstText = WideText(RecordData->GetName().ToString());
+  if (ObjectBase* data = RecordData.Get()) pair.FirstText = WideText(data->GetName().ToString());
   pair.SecondText = WideText(name.View());
   pair.SecondText.Append(GameScriptLibrary::GetObjectShortName(this, false).ToString());
   pair.Kind = 14;

@@ -12,6 +12,7 @@
 
 #include "game/base/NamedBindingList.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
 
@@ -37,7 +38,7 @@ class ProgressTrackedActor : public Actor {
   BoxVolume* Body = nullptr;
   PlacedComponent* Sign = nullptr;
   uint64_t Reserved = 0;
-  ObjectBase* SignAsset = nullptr;
+  WeakObjectPtr<ObjectBase> SignAsset;
   NamedBindingList HiddenEvent;  // (bool recorded)
   uint8_t Done = 0;
 
@@ -56,7 +57,7 @@ class ZeroStateActorA : public Actor {
   GW_CLASS(ZeroStateActorA, Actor)
 
  public:
-  ObjectBase* RecordData = nullptr;
+  WeakObjectPtr<ObjectBase> RecordData;
   uint8_t Reserved[24] = {};
   NamedBindingList CollectedEvent;  // (bool collected)
 

@@ -16,7 +16,7 @@ TEST(GateYardRunTest, TheGateYardPlaysAndItsCommandsReachTheSlot) {
                                           "-cmd=MarkProgressByte 3", "-cmd=BumpProgressCounter", saves},
                                          folder.Path() / "run", 30);
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("level GateYard: 13 actor(s)"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level GateYard: 14 actor(s)"));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("never ran")));
 
