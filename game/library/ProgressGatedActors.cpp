@@ -132,12 +132,17 @@ void ZeroStateActorA::Collect(Actor* character) {
   if (!progress) return;
   KeyedProgressEntry& entry = progress.Entry(this);
   const WideText name(GetName().ToString());
+  WideText recorded(name.View());
+  recorded.Append(GameScriptLibrary::GetObjectShortName(this, false).ToString());
+  // Its own record counts as holding it too (its first text is the data's, not the name), so a
+  // collectible that comes back with its level is not recorded twice.
   if (FindTwoTextEntryByText(entry.Records, name)) return;
+  for (const TwoTextEntry& record : entry.Records)
+    if (record.Kind == 14 && record.SecondText == recorded) return;
   TwoTextEntry pair;
   // The record's data object gives the first text by its name (our reading of the fixed class).
   if (ObjectBase* data = RecordData.Get()) pair.FirstText = WideText(data->GetName().ToString());
-  pair.SecondText = WideText(name.View());
-  pair.SecondText.Append(GameScriptLibrary::GetObjectShortName(this, false).ToString());
+  pair.SecondText = std::move(recorded);
   pair.Kind = 14;
   AppendTwoTextEntry(entry.Records, std::move(pair));
   // Saved like every other change of the progress, so a collection outlives the run.

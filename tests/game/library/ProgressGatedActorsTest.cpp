@@ -152,10 +152,9 @@ TEST_F(ProgressGated, ACollectibleRecordsItselfOnceForThePlayerAndGoes) {
   EXPECT_EQ(LevelEntry().Records[0].Kind, 14);
   EXPECT_TRUE(coin->IsPendingKill());
   EXPECT_TRUE(Manager().IsSavePending() || Manager().GetLastSaveTime() > 0.0);
-  // A second coin of the same name finds its record and stays.
+  // The coin back with its level (same name) finds its record and stays.
   world.test.Tick(0.1f);
   auto* again = Named<ZeroStateActorA>("Coin");
-  LevelEntry().Records[0].FirstText = WideText(u"Coin");
   again->Collect(hero);
   EXPECT_EQ(LevelEntry().Records.Num(), 1);
   EXPECT_FALSE(again->IsPendingKill());
