@@ -7,12 +7,11 @@
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/World.h"
 
-SmallScriptObject::~SmallScriptObject() { Unbind(); }
-
 ObjectBase* SmallScriptObject::AttachService(WorldHub* hub) {
   ownerRef_.Set(hub);
   UserIndex = -2;
   Unbind();
+  // Weak entries: a watcher that goes without being detached leaves stale entries the lists drop.
   NoticeHandles[0] = AddWeakMember(ControllerConnectionNotice(), this, &SmallScriptObject::OnConnectionChanged);
   NoticeHandles[1] = AddWeakMember(ControllerPairingNotice(), this, &SmallScriptObject::OnPairingChanged);
   NoticeHandles[2] = AddWeakMember(ApplicationReactivatedNotice(), this, &SmallScriptObject::OnReactivated);

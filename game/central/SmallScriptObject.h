@@ -20,8 +20,6 @@ class SmallScriptObject : public ObjectBase, public HubServiceInterface {
   GW_CLASS(SmallScriptObject, ObjectBase)
 
  public:
-  ~SmallScriptObject() override;
-
   // Closes the notice screen of the owner's screen manager (when there is one); answers true.
   bool CloseNotice();
 
