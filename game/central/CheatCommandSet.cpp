@@ -9,6 +9,7 @@
 #include "game/central/PlatformServiceUser.h"
 #include "game/central/PlatformUserLink.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -93,6 +94,7 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("SendPlatformUserResult", &CheatCommandSet::SendPlatformUserResult, {"Number"})
       .Function("ToggleFreeMovement", &CheatCommandSet::ToggleFreeMovement)
       .Function("RaisePlayerCharacter", &CheatCommandSet::RaisePlayerCharacter)
+      .Function("SetPlayerCharacterState", &CheatCommandSet::SetPlayerCharacterState, {"State"})
       .Function("ListRuntimeTable", &CheatCommandSet::ListRuntimeTable)
       .Function("ListPlatformItems", &CheatCommandSet::ListPlatformItems)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
@@ -705,4 +707,12 @@ void CheatCommandSet::ListPlatformItems() {
     line += " no platform user service";
   }
   ShowScreenMessage(ScreenMessageInfoColour, WideText(Utf8ToUtf16(line)));
+}
+
+void CheatCommandSet::SetPlayerCharacterState(int32_t state) {
+  auto* character = CastObject<PlayerCharacterMain>(FirstCharacter(this));
+  if (!character) return;
+  character->CharacterState = state;
+  if (auto* control = CastObject<LocalPlayerControl>(character->GetController()))
+    control->BroadcastCharacterState(static_cast<uint8_t>(state));
 }

@@ -107,6 +107,8 @@ class CheatCommandSet : public DebugCommandSet {
   // Flips bit 10 of the character's motion flag word: set, the character flies without
   // collision; clear, it walks and collides again.
   void ToggleFreeMovement();
+  // A PlayerCharacterMain's state int; its LocalPlayerControl's handlers hear it as a byte.
+  void SetPlayerCharacterState(int32_t state);
   // Lifts the character by RaiseHeight and sets its pitch to RaisePitch (yaw and roll kept).
   void RaisePlayerCharacter();
 

@@ -392,4 +392,6 @@ TEST_F(CheatCommandSetTest, FreeMovementTwiceRestoresFlagsModeAndCollision) {
   EXPECT_FLOAT_EQ(hero->GetLocation().z, before.z + CheatCommandSet::RaiseHeight);
   EXPECT_NEAR(hero->GetRotation().pitch, CheatCommandSet::RaisePitch, 1e-3);
   EXPECT_NEAR(hero->GetRotation().yaw, 45.0f, 1e-3);
+  Run(u"SetPlayerCharacterState 3");
+  EXPECT_EQ(hero->CharacterState, 3);
 }
