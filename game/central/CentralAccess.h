@@ -475,3 +475,16 @@ DynamicArray<WeakObjectPtr<ObjectBase>>* GetWorldBlendVolumes(ObjectBase* contex
 // sent to an actor to wait there (NpcControllerBase::StartVisit).
 ObjectBase* GetIdleNpcControllerOf(ObjectBase* character);
 void SendNpcControllerToActor(ObjectBase* controller, ObjectBase* actor, float radius, float waitSeconds);
+// What the progress-gated actors and the timer-state trigger ask (ProgressGateAccess.cpp).
+// The global catalogue's item of the id: its text, value, kind and mode (the item table keeps
+// no mode: always 0); false without a catalogue or an item.
+bool FindCatalogueItemById(NameValue id, WideText& text, int32_t& value, uint8_t& kind, int32_t& mode);
+// The controller, when it is a LocalPlayerControl, remembers the key; false when it is none or
+// remembers that key already.
+bool RememberTouchedCatalogKey(ObjectBase* controller, NameValue key);
+// The number of the control's action records (of the second list with second set) that carry
+// one of the tags; 0 for a null control.
+int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicArray<NameValue>& tags, bool second);
+// Whether the completion statistics of the context's hub (the registered hub when its world has
+// none) have their make-all-available flag set; false without them.
+bool CompletionStatsMakeAllAvailable(ObjectBase* context);

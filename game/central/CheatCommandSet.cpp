@@ -5,7 +5,11 @@
 #include "core/TextEncoding.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/LevelTravel.h"
+#include "game/central/BoundCallbackObject.h"
+#include "game/central/PlatformServiceUser.h"
+#include "game/central/PlatformUserLink.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -18,12 +22,18 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "game/state/ProgressStage.h"
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/log/Log.h"
 #include "runtime/log/LogHub.h"
 #include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/platform/Random.h"
+#include "runtime/config/SettingsRegistry.h"
+#include "runtime/reflect/EnumDescriptor.h"
+#include "runtime/save/PlatformUserService.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/DamageEvent.h"
 #include "runtime/world/World.h"
@@ -79,6 +89,14 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ShowRosterTotal", &CheatCommandSet::ShowRosterTotal)
       .Function("ShowSavedFloats", &CheatCommandSet::ShowSavedFloats)
       .Function("ShowTrackState", &CheatCommandSet::ShowTrackState)
+      .Function("ShowProgressBytes", &CheatCommandSet::ShowProgressBytes)
+      .Function("RefreshPlatformUser", &CheatCommandSet::RefreshPlatformUser)
+      .Function("SendPlatformUserResult", &CheatCommandSet::SendPlatformUserResult, {"Number"})
+      .Function("ToggleFreeMovement", &CheatCommandSet::ToggleFreeMovement)
+      .Function("RaisePlayerCharacter", &CheatCommandSet::RaisePlayerCharacter)
+      .Function("SetPlayerCharacterState", &CheatCommandSet::SetPlayerCharacterState, {"State"})
+      .Function("ListRuntimeTable", &CheatCommandSet::ListRuntimeTable)
+      .Function("ListPlatformItems", &CheatCommandSet::ListPlatformItems)
       .Function("TravelToCatalogueVariant", &CheatCommandSet::TravelToCatalogueVariant, {"Key", "Number"})
       .Function("TravelToCatalogueVariantWithNames", &CheatCommandSet::TravelToCatalogueVariantWithNames,
                 {"Key", "Number", "Words"})
@@ -620,4 +638,81 @@ void CheatCommandSet::ReportLevelEntry() {
                      std::to_string(entry.Counter2) + " " + std::to_string(entry.Counter3) + "; records by kind";
   for (int8_t kind = 0; kind < 20; ++kind) line += " " + std::to_string(CountTwoTextEntriesOfKind(entry.Records, kind));
   ShowScreenMessage(ScreenMessageInfoColour, WideText(std::u16string(line.begin(), line.end())));
+}
+
+void CheatCommandSet::ShowProgressBytes() {
+  WorldHub* hub = Hub.Get();
+  GameSaveData* data = SaveData();
+  if (!hub || !data) return;
+  // Found once by its name and kept for the process.
+  static const EnumDescriptor* const stages = FindEnumByName(kProgressStageEnumName);
+  DynamicArray<WideText> lines;
+  for (uint8_t value = 0; value < 8; ++value) {
+    if (!HasProgressByte(data->TrackProgress, value)) continue;
+    const std::string name = stages ? stages->NameOf(value) : std::string();
+    lines.Add(WideText(Utf8ToUtf16(name.empty() ? std::to_string(value) : name)));
+  }
+  ShowReport(hub, std::move(lines));
+}
+
+void CheatCommandSet::RefreshPlatformUser() {
+  WorldHub* hub = Hub.Get();
+  if (BoundCallbackObject* link = hub ? hub->GetPlatformCallbackObject() : nullptr) PlatformServiceUser::Refresh(link);
+}
+
+void CheatCommandSet::SendPlatformUserResult(int32_t number) {
+  WorldHub* hub = Hub.Get();
+  BoundCallbackObject* link = hub ? hub->GetPlatformCallbackObject() : nullptr;
+  if (!link) return;
+  PlatformResultRecord record;  // the eight values stay zero
+  record.Score = number;
+  PlatformUserLink::HandleResult(link, GetPlatformUserOfLocalPlayer(this, 0), record);
+}
+
+void CheatCommandSet::ToggleFreeMovement() {
+  GameCharacter* character = FirstCharacter(this);
+  CharacterMovementComponent* motion = character ? character->GetCharacterMovement() : nullptr;
+  if (!motion) return;
+  motion->movementFlagsA ^= FreeMovementFlag;
+  const bool free = (motion->movementFlagsA & FreeMovementFlag) != 0;
+  motion->SetMovementMode(free ? MovementMode::Flying : MovementMode::Walking);
+  if (RoundVolume* capsule = character->GetCapsuleComponent()) capsule->SetCollisionEnabled(!free);
+}
+
+void CheatCommandSet::RaisePlayerCharacter() {
+  GameCharacter* character = FirstCharacter(this);
+  if (!character || !character->GetRootComponent()) return;
+  Vector3 location = character->GetLocation();
+  location.z += RaiseHeight;
+  character->SetLocation(location, false, nullptr, true);
+  const Rotation now = character->GetRotation();
+  character->SetRotation(Rotation(RaisePitch, now.yaw, now.roll));
+}
+
+void CheatCommandSet::ListRuntimeTable() {
+  std::string line = "runtime settings:";
+  for (const Setting* setting : SettingsRegistry::Get().All())
+    line += " " + QuoteForDisplay(Utf8ToUtf16(setting->Name())) + "=" + QuoteForDisplay(setting->GetText());
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(Utf8ToUtf16(line)));
+}
+
+void CheatCommandSet::ListPlatformItems() {
+  const PlatformService* service = GetPlatformUserService();
+  std::string line = "platform items:";
+  if (service) {
+    line += " service " + QuoteForDisplay(service->GetName().ToString());
+    line += service->GetIdentity() ? ", identity" : "";
+    line += service->GetStats() ? ", statistics" : "";
+  } else {
+    line += " no platform user service";
+  }
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(Utf8ToUtf16(line)));
+}
+
+void CheatCommandSet::SetPlayerCharacterState(int32_t state) {
+  auto* character = CastObject<PlayerCharacterMain>(FirstCharacter(this));
+  if (!character) return;
+  character->CharacterState = state;
+  if (auto* control = CastObject<LocalPlayerControl>(character->GetController()))
+    control->BroadcastCharacterState(static_cast<uint8_t>(state));
 }

@@ -72,6 +72,8 @@ class CheatCommandSet : public DebugCommandSet {
   void ShowTrackState();
   // A report popup of the keyed entries' counts on both tracks; changes nothing.
   void ShowEntryStatistics();
+  // A report popup of the names of the progress bytes that are set (ProgressStage); changes nothing.
+  void ShowProgressBytes();
   void RefreshCatalogueUnlocks();
   void RebuildCompletionStats();
 
@@ -83,6 +85,11 @@ class CheatCommandSet : public DebugCommandSet {
   void AddNameToActiveTrackSet(WideText text);
   void SetMeterFraction(WideText meter, float fraction);
   void RunMeterStoreUpdate();
+  // The hub's platform link: its result entries refreshed from the platform user service, and a
+  // result (its eight values zero, the number as its score) handed to the first local player's
+  // platform user.
+  void RefreshPlatformUser();
+  void SendPlatformUserResult(int32_t number);
   // The platform's runtime services are not part of this program: these two only log a line.
   void SetRuntimeSelection(WideText text);
   void ToggleEngineFlag();
@@ -97,10 +104,20 @@ class CheatCommandSet : public DebugCommandSet {
   // The player's character (the world's first local player control's) takes the damage.
   void DamagePlayerCharacter(float amount);
   void KillPlayerCharacter();
+  // Flips bit 10 of the character's motion flag word: set, the character flies without
+  // collision; clear, it walks and collides again.
+  void ToggleFreeMovement();
+  // A PlayerCharacterMain's state int; its LocalPlayerControl's handlers hear it as a byte.
+  void SetPlayerCharacterState(int32_t state);
+  // Lifts the character by RaiseHeight and sets its pitch to RaisePitch (yaw and roll kept).
+  void RaisePlayerCharacter();
 
   // --- Status reports: their text goes to the on-screen message call only.
   void ReportSaveOptions();
   void ReportLevelEntry();
+  // The runtime's settings by name and value, and what the platform user service offers.
+  void ListRuntimeTable();
+  void ListPlatformItems();
 
   // Draws every mode entry of both tables anew, nineteen draws of rand per entry (table order);
   // the total becomes RerollTotal. The generator is a parameter so tests can pin it.
@@ -110,6 +127,11 @@ class CheatCommandSet : public DebugCommandSet {
   // (10 characters).
   static constexpr float KillDamageAmount = 100000.0f;
   static constexpr const char16_t* DebugEntryKey = u"DebugNotes";
+  // Our choices: the lift and the pitch of RaisePlayerCharacter.
+  static constexpr float RaiseHeight = 500.0f;
+  static constexpr float RaisePitch = 0.0f;
+  // The motion flag bit ToggleFreeMovement flips.
+  static constexpr uint32_t FreeMovementFlag = 0x400;
 
  private:
   GameSaveData* SaveData() const;

@@ -155,6 +155,8 @@ class LocalPlayerControl : public PlayerControl {
   float ReachValue = 0.0f;
   bool LevelIsRememberedLevel = false;
   bool LevelIsMarkedA = false;
+  // The catalogue key of the marker the character touched last (a marker counts a touch once).
+  NameValue TouchedCatalogKey;
 
   // --- Character
   // The controlled character when it is a GameCharacter.

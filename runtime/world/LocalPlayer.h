@@ -16,6 +16,8 @@ class LocalPlayer : public ObjectBase {
  public:
   PlayerControl* GetPlayerControl() const;
   int32_t GetControllerIndex() const { return controllerIndex_; }
+  // Which gamepad the player uses from now on (-1: none).
+  void SetControllerIndex(int32_t index) { controllerIndex_ = index; }
   int32_t platformUserIndex = 0;
   ViewportSize GetViewportSize() const { return ::GetViewportSize(); }
 

@@ -8,6 +8,7 @@
 
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/RulesBase.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -19,7 +20,10 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "tests/support/LocalControlWorld.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -276,7 +280,9 @@ TEST_F(CheatCommandSetTest, WithoutAHubEveryCommandDoesNothing) {
                                u"RerollRosters", u"ClearAllEntryLists", u"AddDebugTextEntry x", u"ResetSaveGame",
                                u"SetSavedOptionLevel0 3", u"TravelToCatalogueVariant Key 1",
                                u"TravelToCatalogueVariantWithNames Key 1 \"0 abc\"", u"SetMeterFraction M 0.5",
-                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"ShowSavedFloats", u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntryStatistics", u"EditSaveEntryAndTravel Key 1 true"})
+                               u"AddNameToActiveTrackSet Foo", u"ShowRosterTotal", u"ShowSavedFloats", u"ShowEntriesOfKind 0", u"ShowTrackState", u"ShowEntryStatistics", u"EditSaveEntryAndTravel Key 1 true",
+                               u"ShowProgressBytes", u"RefreshPlatformUser", u"SendPlatformUserResult 5",
+                               u"ListRuntimeTable", u"ListPlatformItems"})
     EXPECT_FALSE(Run(text)) << std::string(text, text + std::char_traits<char16_t>::length(text));
   EXPECT_TRUE(data->SameContentAs(*before));
 }
@@ -352,3 +358,40 @@ TEST_F(CheatCommandSetTest, ScriptedCommandLinesReadBeforeStartAndJoinTheQueueOn
 }
 
 }  // namespace
+
+TEST_F(CheatCommandSetTest, ShowProgressBytesNamesTheSetBytesInOrder) {
+  AddProgressByte(data->TrackProgress, 5);
+  AddProgressByte(data->TrackProgress, 2);
+  LogCapture log;
+  EXPECT_FALSE(Run(u"ShowProgressBytes"));
+  EXPECT_EQ(log.Count(LogVerbosity::Display, "popup: LevelCountersReached"), 1);
+  EXPECT_EQ(log.Count(LogVerbosity::Display, "popup: SecondTrack"), 1);
+  EXPECT_EQ(log.Count(LogVerbosity::Display, "popup: FirstTrack"), 0);
+  EXPECT_EQ(log.Count(LogVerbosity::Display, "popup:"), 2);
+}
+
+TEST_F(CheatCommandSetTest, FreeMovementTwiceRestoresFlagsModeAndCollision) {
+  auto* hero = w.test.SpawnAt<PlayerCharacterMain>(Vector3(0.0f, 0.0f, 100.0f));
+  ASSERT_TRUE(w.control->Possess(hero));
+  CharacterMovementComponent* motion = hero->GetCharacterMovement();
+  ASSERT_NE(motion, nullptr);
+  const uint32_t flags = motion->movementFlagsA;
+  const bool collides = hero->GetCapsuleComponent()->collisionEnabled;
+  Run(u"ToggleFreeMovement");
+  EXPECT_EQ(motion->movementFlagsA, flags ^ CheatCommandSet::FreeMovementFlag);
+  EXPECT_EQ(motion->GetMovementMode(), MovementMode::Flying);
+  EXPECT_FALSE(hero->GetCapsuleComponent()->collisionEnabled);
+  Run(u"ToggleFreeMovement");
+  EXPECT_EQ(motion->movementFlagsA, flags);
+  EXPECT_EQ(motion->GetMovementMode(), MovementMode::Walking);
+  EXPECT_EQ(hero->GetCapsuleComponent()->collisionEnabled, collides);
+  // Raised by the fixed height, upright, facing as before.
+  hero->SetRotation(Rotation(30.0f, 45.0f, 0.0f));
+  const Vector3 before = hero->GetLocation();
+  Run(u"RaisePlayerCharacter");
+  EXPECT_FLOAT_EQ(hero->GetLocation().z, before.z + CheatCommandSet::RaiseHeight);
+  EXPECT_NEAR(hero->GetRotation().pitch, CheatCommandSet::RaisePitch, 1e-3);
+  EXPECT_NEAR(hero->GetRotation().yaw, 45.0f, 1e-3);
+  Run(u"SetPlayerCharacterState 3");
+  EXPECT_EQ(hero->CharacterState, 3);
+}
