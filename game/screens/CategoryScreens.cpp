@@ -19,7 +19,8 @@ GW_DESCRIBE_CLASS(CategoryScreenSix, d) { d.Member("CompanionClass", &CategorySc
 GW_DESCRIBE_CLASS(ChildClassMenu, d) {
   d.Member("ChildWidget", &ChildClassMenu::ChildWidget).Member("ChildClass", &ChildClassMenu::ChildClass);
 }
-GW_DESCRIBE_CLASS(MenuWidgetIntermediate, d) { (void)d; }
+GW_DESCRIBE_CLASS(MenuWidgetIntermediate, d) { d.Member("MenuMode", &MenuWidgetIntermediate::MenuMode); }
+GW_DESCRIBE_CLASS(ModeSixMenu, d) { (void)d; }
 GW_DESCRIBE_CLASS(TuningSubComponent, d) {
   d.Member("TuningObject", &TuningSubComponent::TuningObject).Member("TuningFloatA", &TuningSubComponent::TuningFloatA);
   d.Member("TuningFloatB", &TuningSubComponent::TuningFloatB).Member("TuningCount", &TuningSubComponent::TuningCount);

@@ -86,5 +86,15 @@ class MenuWidgetIntermediate : public GameWidgetBaseTwo {
 
  public:
   MenuWidgetIntermediate() { AddToScreenFlag = 1; }
-  uint8_t IntermediateByte = 0;
+  uint8_t MenuMode = 0;
+};
+
+// The intermediate menu in its sixth mode.
+class ModeSixMenu : public MenuWidgetIntermediate {
+  GW_CLASS(ModeSixMenu, MenuWidgetIntermediate)
+
+ public:
+  ModeSixMenu() { MenuMode = 6; }
+  WeakObjectPtr<Widget> FirstChild, SecondChild, ThirdChild;
+  int32_t Value = 0;
 };

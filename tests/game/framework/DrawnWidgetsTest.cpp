@@ -87,3 +87,64 @@ TEST_F(DrawnWidgetsTest, NativeHostSettersPushOnlyWhileTheBoxExists) {
 }
 
 }  // namespace
+
+#include "game/framework/CarouselWidget.h"
+#include "game/framework/StateHost.h"
+#include "game/framework/ValueDisplayWidget.h"
+#include "runtime/reflect/Describe.h"
+
+namespace {
+
+class HostedStateOwner : public ObjectBase {
+  GW_CLASS(HostedStateOwner, ObjectBase)
+ public:
+  std::vector<std::string> calls;
+  void EnterA() { calls.push_back("enter A"); }
+  void LeaveA() { calls.push_back("leave A"); }
+  void EnterB() { calls.push_back("enter B"); }
+  void UpdateB(float) { calls.push_back("update B"); }
+};
+GW_DESCRIBE_CLASS(HostedStateOwner, d) { (void)d; }
+
+using CarouselTest = OptionWidgetsTest;
+
+TEST_F(CarouselTest, TheStateHostLeavesEntersAndUpdatesAndRunsNothingForAGoneOwner) {
+  auto* owner = CreateObject<HostedStateOwner>(nullptr, NameValue("HostedStateOwner"));
+  auto* host = CreateObject<StateHost>(nullptr, NameValue("Host"));
+  made_.push_back(host);
+  host->AddState(NameValue("A"), owner, &HostedStateOwner::EnterA, nullptr, &HostedStateOwner::LeaveA);
+  host->AddState(NameValue("B"), owner, &HostedStateOwner::EnterB, &HostedStateOwner::UpdateB, nullptr);
+  EXPECT_TRUE(host->SwitchTo(NameValue("A")));
+  EXPECT_FALSE(host->SwitchTo(NameValue("Missing")));
+  EXPECT_EQ(host->GetCurrentState(), NameValue("A"));
+  host->SwitchTo(NameValue("B"));
+  host->Update(0.1f);
+  EXPECT_EQ(owner->calls, (std::vector<std::string>{"enter A", "leave A", "enter B", "update B"}));
+  Destroy(owner);
+  CollectDestroyedObjects();
+  host->Update(0.1f);  // the owner is gone: nothing runs (and nothing crashes)
+  EXPECT_EQ(host->GetCurrentState(), NameValue("B"));
+}
+
+TEST_F(CarouselTest, RotatingPassesEachEntryItsNeighboursSlotAndKey) {
+  std::string children;
+  for (int i = 0; i < 5; ++i)
+    children += std::string(i ? "," : "") + R"({"name": "E)" + std::to_string(i) +
+                R"(", "class": "ValueDisplayWidget", "slot": {"Position": {"X": )" + std::to_string(400 - i * 100) + "}}}";
+  ClassRecord* cls = Load("CarouselTest", R"({"parent": "CarouselWidget", "children": {
+      "name": "Root", "class": "CanvasPanel", "children": [)" + children + "]}}");
+  auto* carousel = MakeOf<CarouselWidget>(cls);
+  ASSERT_EQ(carousel->Entries.Num(), 5);
+  EXPECT_EQ(carousel->FindEntryByKey(0)->GetName(), NameValue("E4")) << "sorted left to right before keying";
+  EXPECT_EQ(carousel->GetStateHost()->GetCurrentState(), NameValue(CarouselWidget::kRestState));
+  carousel->RotateLeft();
+  EXPECT_EQ(carousel->Entries[0].Key, 1);
+  EXPECT_EQ(carousel->Entries[0].SlotPosition.X, 100.0f);
+  EXPECT_EQ(carousel->Entries[4].Key, 0) << "the first entry's values move to the last";
+  carousel->RotateRight();
+  EXPECT_EQ(carousel->Entries[0].Key, 0) << "turning right undoes a left turn";
+  EXPECT_EQ(carousel->Entries[4].SlotPosition.X, 400.0f);
+  EXPECT_EQ(carousel->FindEntryByKey(9), nullptr);
+}
+
+}  // namespace
