@@ -331,6 +331,10 @@ TuningSubComponent* GetControlTuningComponent(LocalPlayerControl* control) {
   return control ? control->TuningComponent : nullptr;
 }
 int32_t GetSessionOption7(ProgramContext* context) { return context ? context->GetOption7() : 0; }
+EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub ? &hub->InputDeviceChanged : nullptr;
+}
 WideText FormatDurationTextOf(int32_t seconds) { return GameScriptLibrary::FormatDurationText(seconds); }
 ObjectBase* LoadDataMediaSourceByPath(const WideText& path) {
   return IsSafeObjectPath(path.View()) ? MediaSource::Load(MainObjectPathOf(path.View())) : nullptr;

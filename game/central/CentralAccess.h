@@ -5,6 +5,7 @@
 // folder never includes an upper folder's header. Every accessor answers null (false, 0) when a
 // link is missing or of another class; callers test for null.
 #include "core/DynamicArray.h"
+#include "core/EventList.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
@@ -317,6 +318,9 @@ ObjectBase* LoadDataObjectByPath(const WideText& path, const ClassRecord* requir
 TuningSubComponent* GetControlTuningComponent(LocalPlayerControl* control);
 // ProgramContext::GetOption7 (0 for a null context).
 int32_t GetSessionOption7(ProgramContext* context);
+// The context's hub's event list of input device changes (WorldHub::InputDeviceChanged); null
+// without a hub.
+EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context);
 // GameScriptLibrary::FormatDurationText.
 WideText FormatDurationTextOf(int32_t seconds);
 // The media source of a data path that passes the object-path rules; null otherwise.
