@@ -44,6 +44,11 @@ void AnchoredPopupWidget::RefreshDesiredSize(bool anchored) {
       PlaceNextToWidget(anchor, {1.0f, kAnchoredOffsetY}, {0.0f, kAnchoredSizeFactorY}, false);
 }
 
+void AnchoredPopupWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  if (LayoutPending) RefreshDesiredSize(Anchor.Get() != nullptr);
+}
+
 GW_DESCRIBE_CLASS(AnchoredPopupWidget, d) {
-  d.Member("ScrollRange", &AnchoredPopupWidget::ScrollRange);
+  d.Member("ScrollRange", &AnchoredPopupWidget::ScrollRange).Member("LayoutPending", &AnchoredPopupWidget::LayoutPending);
   d.Function("MeasureScrollRange", &AnchoredPopupWidget::MeasureScrollRange); d.Function("PlaceInViewport", &AnchoredPopupWidget::PlaceInViewport, {"ViewportHeight"}); }

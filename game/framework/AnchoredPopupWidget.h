@@ -27,6 +27,8 @@ class AnchoredPopupWidget : public GameWidgetBase {
   // The desired-size step of the pop-up forms: the size is cached, the pending layout cleared,
   // the scroll range measured; the anchored form then places itself by its anchor.
   void RefreshDesiredSize(bool anchored);
+  // A pending layout runs the desired-size step (the anchored form when an anchor is set).
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
   GameWidgetBase* GetAnchor() const { return Anchor.Get() ? Anchor.Get() : ParentWidget.Get(); }
 
   WeakObjectPtr<GameWidgetBase> Anchor;

@@ -28,6 +28,11 @@ void LayeredItemsWidget::UpdateItems(float deltaSeconds) {
       CallFunctionByName<void, NameValue>(target, NameValue(kArrivalFunction), NameValue(kArrivalName));
 }
 
+void LayeredItemsWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  if (Targets.Num() > 0) UpdateItems(deltaSeconds);
+}
+
 void LayeredItemsWidget::RestackItems() {
   std::vector<Widget*> sorted;
   for (const WeakObjectPtr<Widget>& item : Items)

@@ -17,6 +17,8 @@ class LayeredItemsWidget : public GameWidgetBase {
   static inline const char* const kArrivalName = "ItemsArrived";
 
   void UpdateItems(float deltaSeconds);
+  // Each frame eases the items while they have targets.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
   void RestackItems();
 
   DynamicArray<WeakObjectPtr<Widget>> Items;

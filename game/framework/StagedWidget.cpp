@@ -18,6 +18,11 @@ void StagedWidget::SetStage(uint8_t stage) {
   BroadcastNamedBindings(StageHandlers, &parameters);
 }
 
+void StagedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  StageTime += deltaSeconds;
+}
+
 GW_DESCRIBE_CLASS(StagedWidget, d) {
   d.Member("Stage", &StagedWidget::Stage).Member("StageTime", &StagedWidget::StageTime);
   d.Member("StageHandlers", &StagedWidget::StageHandlers);

@@ -16,6 +16,8 @@ class StagedWidget : public GameWidgetBase {
   static inline const char* const kRoundMessage = "Staged widget: round ended";
 
   void SetStage(uint8_t stage);
+  // The stage time counts the seconds spent in the stage.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
 
   uint8_t Stage = 0;
   float StageTime = 0.0f;

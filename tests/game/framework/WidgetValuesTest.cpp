@@ -126,7 +126,9 @@ TEST_F(WidgetValuesTest, ScrollRangeIsTheContentBeyondTheViewportAndStopsTheScro
   popup->AddToScreen(0);
   Frame();
   popup->ScrollVelocity = 9.0f;
-  popup->MeasureScrollRange();
+  popup->LayoutPending = 1;
+  Frame();  // a pending layout measures on the next frame
+  EXPECT_EQ(popup->LayoutPending, 0);
   EXPECT_EQ(popup->ScrollRange, 30.0f);
   EXPECT_EQ(popup->ScrollVelocity, 0.0f);
 }
