@@ -13,14 +13,17 @@
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/library/ObjectPaths.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenBase.h"
 #include "game/framework/MessageMenu.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/TuningSubComponent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/audio/MediaPlayer.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
@@ -329,6 +332,18 @@ bool GetHubLayoutCodes(int32_t layout, DynamicArray<LayoutCodeRecord>& out, bool
 
 ObjectBase* LoadDataObjectByPath(const WideText& path, const ClassRecord* requiredClass) {
   return LoadMainObjectByPath(path, requiredClass);
+}
+TuningSubComponent* GetControlTuningComponent(LocalPlayerControl* control) {
+  return control ? control->TuningComponent : nullptr;
+}
+int32_t GetSessionOption7(ProgramContext* context) { return context ? context->GetOption7() : 0; }
+EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub ? &hub->InputDeviceChanged : nullptr;
+}
+WideText FormatDurationTextOf(int32_t seconds) { return GameScriptLibrary::FormatDurationText(seconds); }
+ObjectBase* LoadDataMediaSourceByPath(const WideText& path) {
+  return IsSafeObjectPath(path.View()) ? MediaSource::Load(MainObjectPathOf(path.View())) : nullptr;
 }
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
   if (control) control->HandleKeyedEvent(key);

@@ -5,6 +5,7 @@
 // folder never includes an upper folder's header. Every accessor answers null (false, 0) when a
 // link is missing or of another class; callers test for null.
 #include "core/DynamicArray.h"
+#include "core/EventList.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
@@ -30,6 +31,7 @@ struct TwoTextEntry;
 struct Transform;
 class WorldHub;
 class LocalPlayerControl;
+class TuningSubComponent;
 class ScreenManager;
 class GameWidgetBase;
 class MessageMenu;
@@ -318,6 +320,17 @@ bool GetHubLayoutCodes(int32_t layout, DynamicArray<LayoutCodeRecord>& out, bool
 // Loads (or finds) the main object of a data path that passes the object-path rules; null for an
 // unsafe path, nothing loaded or another class.
 ObjectBase* LoadDataObjectByPath(const WideText& path, const ClassRecord* requiredClass);
+// The control's tuning component (null for a null control).
+TuningSubComponent* GetControlTuningComponent(LocalPlayerControl* control);
+// ProgramContext::GetOption7 (0 for a null context).
+int32_t GetSessionOption7(ProgramContext* context);
+// The context's hub's event list of input device changes (WorldHub::InputDeviceChanged); null
+// without a hub.
+EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context);
+// GameScriptLibrary::FormatDurationText.
+WideText FormatDurationTextOf(int32_t seconds);
+// The media source of a data path that passes the object-path rules; null otherwise.
+ObjectBase* LoadDataMediaSourceByPath(const WideText& path);
 // LocalPlayerControl::HandleKeyedEvent.
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).

@@ -1,4 +1,5 @@
 #include "game/central/LocalPlayerControl.h"
+#include "game/screens/TuningSubComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ LocalPlayerControl::LocalPlayerControl() {
   if (!GetRootComponent()) AssignRootComponent(CreateDefaultSubobject<PlacedComponent>(NameValue("ControlRoot")));
   FirstSubObject = CreateDefaultSubobject<PlacedComponent>(NameValue("FirstSubObject"));
   FirstSubObject->AttachInConstructor(GetRootComponent());
-  TuningComponent = CreateDefaultSubobject<ActorComponent>(NameValue("TuningComponent"));
+  TuningComponent = CreateDefaultSubobject<TuningSubComponent>(NameValue("TuningComponent"));
   SceneCapture = CreateDefaultSubobject<SceneCapturePart>(NameValue("SceneCapture"));
   SceneCapture->AttachInConstructor(GetRootComponent());
 }

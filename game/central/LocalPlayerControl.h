@@ -81,6 +81,7 @@ inline constexpr char16_t LockedMode[] = u"Lock detected";  // the special-mode 
 inline constexpr char16_t DeathQueryKey[] = u"CharacterDeath01";  // the platform user query's key
 }  // namespace LocalControlText
 
+class TuningSubComponent;
 class LocalPlayerControl : public PlayerControl {
   GW_CLASS(LocalPlayerControl, PlayerControl)
 
@@ -109,7 +110,7 @@ class LocalPlayerControl : public PlayerControl {
   DynamicArray<WeakObjectPtr<GameCharacter>> DeadCharacters;
   DynamicArray<WideText> MetCharacterNames;  // each at most once, case ignored
   WeakObjectPtr<PlayerCharacterMain> MainPlayerCharacter;
-  ActorComponent* TuningComponent = nullptr;
+  TuningSubComponent* TuningComponent = nullptr;  // owned sub-object
   ::ViewDescription ViewDescription;
   EightByteKeyMap<NameValue, ObjectBase*> KeyedEventMap;
   uint8_t SpecialModeFlag = 0;

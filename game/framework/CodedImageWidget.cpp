@@ -2,6 +2,10 @@
 
 #include <cairo.h>
 
+#include "core/EventList.h"
+#include "game/framework/NameBoundCallable.h"
+#include "game/framework/WidgetInputHandlers.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
@@ -121,8 +125,67 @@ void CodedImageWidget::ApplyImageSet(int32_t layout) {
   if (PickImageCode(records, ActionCode, alternative, code)) SetImageCode(code);
 }
 
+bool CodedImageWidget::ProvideColour(LinearColour& out) const {
+  ObjectBase* object = ColourProvider.object.Get();
+  if (!object || ColourProvider.functionName.IsNone() || !FindFunctionByName(object, ColourProvider.functionName))
+    return false;
+  out = NameBoundCallable<LinearColour>(object, ColourProvider.functionName).Execute();
+  return true;
+}
+
+bool CodedImageWidget::ProvideImage(CodedImageRecord& out) const {
+  ObjectBase* object = ImageProvider.object.Get();
+  if (!object || ImageProvider.functionName.IsNone() || !FindFunctionByName(object, ImageProvider.functionName))
+    return false;
+  out = NameBoundCallable<CodedImageRecord>(object, ImageProvider.functionName).Execute();
+  return true;
+}
+
+void CodedImageWidget::OnImageProvided(const CodedImageRecord& record) {
+  SetImageSize(record.ImageSize);
+  SetTint(record.Colour);
+  ObjectBase* resource = record.Resource.Get();
+  if (auto* texture = CastObject<TextureAsset>(resource)) SetTexture(texture);
+  if (auto* material = CastObject<MaterialVariant>(resource)) SetMaterial(material);
+}
+
+void CodedImageWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  ImageWidget::Tick(geometry, deltaSeconds);
+  CodedImageRecord image;
+  if (ProvideImage(image)) OnImageProvided(image);
+  LinearColour colour;
+  if (ProvideColour(colour)) SetTint(colour);
+}
+
+InputReplyRecord CodedImageWidget::BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) {
+  ObjectBase* object = PressHandler.object.Get();
+  if (object && !PressHandler.functionName.IsNone() && FindFunctionByName(object, PressHandler.functionName))
+    return ExecuteInputDelegate(PressHandler, geometry, event);
+  return InputReplyRecord{};
+}
+
+void CodedImageWidget::BaseHandlerA() {
+  ImageWidget::BaseHandlerA();
+  if (!AutoApply || ActionCode == 0) return;
+  ApplyImageSet(GetSessionOption3(GetProgramSession()));
+  if (DeviceBindingAdded) return;
+  if (EventList<bool>* changed = GetHubInputDeviceChangedEvent(this)) {
+    AddWeakMember(*changed, this, &CodedImageWidget::OnInputDeviceChanged);
+    DeviceBindingAdded = true;
+  }
+}
+
+void CodedImageWidget::OnInputDeviceChanged(bool gamepad) {
+  (void)gamepad;
+  if (ProgramContext* session = GetProgramSession()) ApplyImageSet(GetSessionOption3(session));
+}
+
 void CodedImageWidget::RefreshWidget() {
-  SetTint(Colour);
+  LinearColour colour = Colour;
+  ProvideColour(colour);
+  SetTint(colour);
+  CodedImageRecord image;
+  if (ProvideImage(image)) OnImageProvided(image);
   if (ActionCode != 0) {
     ApplyImageSet(GetSessionOption3(GetProgramSession()));
   } else {
@@ -159,7 +222,15 @@ void CodedImageWidget::Paint(WidgetPaintContext& context) const {
   cairo_restore(cr);
 }
 
+GW_DESCRIBE_STRUCT(CodedImageRecord, d) {
+  d.Member("ImageSize", &CodedImageRecord::ImageSize).Member("DrawKind", &CodedImageRecord::DrawKind);
+  d.Member("Colour", &CodedImageRecord::Colour).Member("Resource", &CodedImageRecord::Resource);
+}
+
 GW_DESCRIBE_CLASS(CodedImageWidget, d) {
+  d.Member("ImageProvider", &CodedImageWidget::ImageProvider)
+      .Member("ColourProvider", &CodedImageWidget::ColourProvider)
+      .Member("PressHandler", &CodedImageWidget::PressHandler);
   d.Member("ImageCode", &CodedImageWidget::ImageCode)
       .Member("ActionCode", &CodedImageWidget::ActionCode)
       .Member("AutoApply", &CodedImageWidget::AutoApply)

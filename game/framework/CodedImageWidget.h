@@ -9,10 +9,20 @@
 #include "core/DynamicArray.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/FrameworkMaps.h"
+#include "runtime/reflect/ScriptDelegate.h"
 #include "runtime/ui/ImageWidget.h"
 
 class MaterialVariant;
 class TextureAsset;
+
+// What an image provider answers: the image's size, draw kind, colour and resource (a texture or
+// a material).
+struct CodedImageRecord {
+  WidgetVector2 ImageSize{32, 32};
+  uint8_t DrawKind = 3;
+  LinearColour Colour;
+  WeakObjectPtr<ObjectBase> Resource;
+};
 
 class CodedImageWidget : public ImageWidget {
   GW_CLASS(CodedImageWidget, ImageWidget)
@@ -67,6 +77,21 @@ class CodedImageWidget : public ImageWidget {
   static bool PickImageCode(const DynamicArray<LayoutCodeRecord>& layout, uint8_t key, bool alternative, uint8_t& code);
 
   void BaseInitialize() override;
+  // The set-up: with AutoApply and an action code, the action's image for the current layout,
+  // re-applied whenever the hub announces a change of input device (bound once, weakly).
+  void BaseHandlerA() override;
+  void OnInputDeviceChanged(bool gamepad);
+  // The providers are read again every frame, as the toolkit's bound attributes are.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  // A press runs PressHandler (bound, alive and with the function) and answers its reply;
+  // otherwise it is unhandled.
+  InputReplyRecord BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) override;
+  // The provided image becomes the shown one: size, colour and resource.
+  void OnImageProvided(const CodedImageRecord& record);
+  // The colour and image the providers answer; false when a provider is unbound, gone or lacks
+  // the function (the fixed colour and image stay).
+  bool ProvideColour(LinearColour& out) const;
+  bool ProvideImage(CodedImageRecord& out) const;
   void Paint(WidgetPaintContext& context) const override;
 
   ByteCellMap CodeCells;
@@ -74,4 +99,8 @@ class CodedImageWidget : public ImageWidget {
   uint8_t ActionCode = 0;
   bool AutoApply = true;
   LinearColour Colour;
+  ScriptDelegate ImageProvider;
+  ScriptDelegate ColourProvider;
+  ScriptDelegate PressHandler;
+  bool DeviceBindingAdded = false;
 };

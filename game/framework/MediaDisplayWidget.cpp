@@ -1,6 +1,7 @@
 #include "game/framework/MediaDisplayWidget.h"
 
 #include "game/central/CentralAccess.h"
+#include "runtime/audio/MediaPlayer.h"
 #include "runtime/log/Log.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
@@ -22,7 +23,11 @@ void MediaDisplayWidget::OnTreeInitialized() {
 void MediaDisplayWidget::LoadAssets() {
   if (Busy) return;
   for (int32_t i = AssetPaths.Num() - 1; i >= 0; --i)
-    if (ObjectBase* object = LoadDataObjectByPath(AssetPaths[i], nullptr)) ResolvedObjects.Add(WeakObjectRef(object));
+    if (ObjectBase* object = LoadDataObjectByPath(AssetPaths[i], nullptr)) {
+      ResolvedObjects.Add(WeakObjectRef(object));
+    } else if (ObjectBase* source = LoadDataMediaSourceByPath(AssetPaths[i])) {
+      ResolvedObjects.Add(WeakObjectRef(source));
+    }
   ImageWidget* image = ImageChild.Get();
   if (ResolvedObjects.Num() == 0) {
     GW_LOG(LogUi, Display, "%s", kNothingResolved);
@@ -32,12 +37,26 @@ void MediaDisplayWidget::LoadAssets() {
   if (image) image->SetRenderAngle(0.0f);
   TextureAsset* texture = nullptr;
   MaterialVariant* material = nullptr;
+  ::MediaSource* source = nullptr;
   for (const WeakObjectRef& ref : ResolvedObjects) {
     ObjectBase* object = ref.Get();
     if (!texture) texture = CastObject<TextureAsset>(object);
     if (!material) material = CastObject<MaterialVariant>(object);
+    if (!source) source = CastObject<::MediaSource>(object);
   }
-  if (image && texture) {
+  if (source) {
+    MediaSource = WeakObjectRef(source);
+    GW_LOG(LogUi, Verbose, "%s", kMediaStatusText);  // a status text with no visible effect
+    if (material) {
+      DisplayMode = 2;
+      if (image) {
+        image->SetRenderScale(kSourceScale);
+        image->SetMaterial(material);
+      }
+    }
+    MediaSourceEvent.Raise(this, source);
+  } else if (image && texture) {
+    DisplayMode = 0;
     image->SetTexture(texture);
     const WidgetVector2 own = texture->GetSize();
     if (texture->GetName().ToString().find(kTurnedMarker) != std::u16string::npos) {
@@ -56,7 +75,7 @@ void MediaDisplayWidget::LoadAssets() {
     if (Widget* overlay = LoadingOverlay.Get()) overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
   } else if (image && material) {
     image->SetMaterial(material);
-    image->SetRenderScale({1.0f, 1.0f});
+    image->SetRenderScale(kMaterialScale);
   }
   if (TextWidget* status = GetStatusChild())
     status->SetVisibility(ShowStatus ? WidgetVisibility_HitTestInvisible : WidgetVisibility_Collapsed);
@@ -65,6 +84,8 @@ void MediaDisplayWidget::LoadAssets() {
 GW_DESCRIBE_CLASS(MediaDisplayWidget, d) {
   d.Member("AssetPaths", &MediaDisplayWidget::AssetPaths)
       .Member("Busy", &MediaDisplayWidget::Busy)
-      .Member("ShowStatus", &MediaDisplayWidget::ShowStatus);
+      .Member("ShowStatus", &MediaDisplayWidget::ShowStatus)
+      .Member("DisplayMode", &MediaDisplayWidget::DisplayMode);
+  d.Event(MediaDisplayWidget::MediaSourceEvent);
   d.Function("LoadAssets", &MediaDisplayWidget::LoadAssets);
 }

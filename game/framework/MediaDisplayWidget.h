@@ -1,7 +1,8 @@
 #pragma once
 // MediaDisplayWidget: resolves a list of asset paths (kept inside the data folder by the object
 // path rules) and shows the first usable one: a texture scaled to the widget's height, or a
-// material. A picture of no size, or a widget of no size, shows unscaled rather than dividing by
+// material, or a media source (with a material to show it on, when one resolved too). A picture
+// of no size, or a widget of no size, shows unscaled rather than dividing by
 // 0. Game thread only.
 #include <cstdint>
 
@@ -22,6 +23,14 @@ class MediaDisplayWidget : public GameWidgetBase {
   static inline const char* const kStatusName = "MediaStatus";
   static inline const char16_t* const kTurnedMarker = u"Turned";
   static inline const char* const kNothingResolved = "No media resolved";
+  // Our choices: the status text a media source shows (8 characters), the render scale of the
+  // material a source plays on, and the scale of a material shown alone.
+  static inline const char* const kMediaStatusText = "Playing.";
+  static constexpr WidgetVector2 kSourceScale{1.0f, 1.0f};
+  static constexpr WidgetVector2 kMaterialScale{1.0f, 1.0f};
+
+  // Raised with the media source that resolved (the class's positive-step stub in the event log).
+  static inline const ScriptEvent<void(ObjectBase*)> MediaSourceEvent{"MediaSourceEvent", {"Source"}};
 
   void LoadAssets();
   TextWidget* GetStatusChild();
@@ -32,6 +41,8 @@ class MediaDisplayWidget : public GameWidgetBase {
   WeakObjectPtr<TextWidget> StatusChild;
   DynamicArray<WeakObjectRef> ResolvedObjects;
   DynamicArray<WideText> AssetPaths;
+  WeakObjectRef MediaSource;
+  uint8_t DisplayMode = 0;  // 0 a picture, 2 a media source on a material
   bool Busy = false;
   bool ShowStatus = false;
 };

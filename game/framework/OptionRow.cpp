@@ -43,10 +43,12 @@ void OptionRow::SetState(uint8_t state) {
   State = state;
   Widget* highlight = GetHighlightChild();
   TextWidget* label = GetLabelChild();
-  // The toolkit's texts draw no outline: the state shows in the colour and the shadow.
   auto style = [&](const LinearColour& colour, int32_t outline) {
-    (void)outline;
-    if (label) label->SetTextColour(colour);
+    if (!label) return;
+    label->SetTextColour(colour);
+    FontRecord record = label->GetFontRecord();
+    record.OutlineSize = outline;
+    label->SetFontRecord(record);
   };
   bool shadow = false;
   if (state == 0) {

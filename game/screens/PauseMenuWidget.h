@@ -1,12 +1,14 @@
 #pragma once
 // PauseMenuWidget: the pause menu the pause key opens. Its key prompts show the keys of the
-// player's input layout; UpdateEntryImages refreshes them (a prompt without an image is left).
+// player's input layout; UpdateEntryImages rebuilds its text lines and refreshes the prompts (a
+// prompt without an image is left).
 #include <cstdint>
 
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
 
 class KeyPromptWidget;
+class TextLinesWidget;
 
 class PauseMenuWidget : public GameWidgetBase {
   GW_CLASS(PauseMenuWidget, GameWidgetBase)
@@ -16,5 +18,6 @@ class PauseMenuWidget : public GameWidgetBase {
   void UpdateEntryImages(int32_t layout);
   void OnTreeInitialized() override;
 
+  DynamicArray<WeakObjectPtr<TextLinesWidget>> TextLines;
   DynamicArray<WeakObjectPtr<KeyPromptWidget>> KeyPrompts;
 };

@@ -29,7 +29,13 @@ GW_DESCRIBE_CLASS(ListPopupWidget, d) {
 }
 GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
 
-GW_DESCRIBE_CLASS(AnimatedWidget, d) { d.WeakMemberOfClass("Control", &AnimatedWidget::Control, LocalPlayerControlClass()); }
+GW_DESCRIBE_CLASS(AnimatedWidget, d) {
+  d.Member("StepRate", &AnimatedWidget::StepRate).Member("FadeRate", &AnimatedWidget::FadeRate);
+  d.Member("Spacing", &AnimatedWidget::Spacing).Member("Animated", &AnimatedWidget::Animated);
+  d.Member("HoldSeconds", &AnimatedWidget::HoldSeconds).Member("ShowSeconds", &AnimatedWidget::ShowSeconds);
+  d.Member("MinimumOpacity", &AnimatedWidget::MinimumOpacity).WeakMemberOfClass("Control", &AnimatedWidget::Control, LocalPlayerControlClass());
+  d.Member("Elapsed", &AnimatedWidget::Elapsed).Member("Phase", &AnimatedWidget::Phase);
+}
 GW_DESCRIBE_CLASS(PromptScreenWidget, d) { d.Member("Text", &PromptScreenWidget::Text); }
 void TimedOverlayWidget::SetOverlayProgress(float value) {
   Progress = value;

@@ -25,6 +25,7 @@
 GW_DESCRIBE_CLASS(FontAsset, d) { d.Member("File", &FontAsset::File); }
 GW_DESCRIBE_STRUCT(FontRecord, d) {
   d.Member("FontObject", &FontRecord::FontObject).Member("Size", &FontRecord::Size).Member("LookupByte", &FontRecord::LookupByte);
+  d.Member("OutlineSize", &FontRecord::OutlineSize);
 }
 
 namespace {

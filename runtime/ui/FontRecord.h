@@ -1,6 +1,7 @@
 #pragma once
-// FontRecord: how a text is set: the font object, the size (pixels per em, whole numbers) and the
-// byte that glyph lookups get passed unchanged. A text widget applies a record as a whole.
+// FontRecord: how a text is set: the font object, the size (pixels per em, whole numbers), the
+// byte that glyph lookups get passed unchanged and the outline's width in pixels (0: none). A text
+// widget applies a record as a whole.
 #include <cstdint>
 
 class FontAsset;
@@ -9,6 +10,7 @@ struct FontRecord {
   FontAsset* FontObject = nullptr;
   int32_t Size = 20;
   uint8_t LookupByte = 0;
+  int32_t OutlineSize = 0;
   friend bool operator==(const FontRecord&, const FontRecord&) = default;
 };
 

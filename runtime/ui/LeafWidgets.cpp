@@ -21,6 +21,7 @@ GW_DESCRIBE_CLASS(TextWidget, d) {
   d.Member("TextColour", &TextWidget::TextColour).Member("Justification", &TextWidget::Justification);
   d.Member("FontLookupByte", &TextWidget::FontLookupByte);
   d.Member("ShadowColour", &TextWidget::ShadowColour).Member("ShadowOffset", &TextWidget::ShadowOffset);
+  d.Member("OutlineSize", &TextWidget::OutlineSize).Member("OutlineColour", &TextWidget::OutlineColour);
 }
 GW_DESCRIBE_CLASS(ImageLeafWidget, d) {
   d.Member("Texture", &ImageLeafWidget::Texture).Member("ImageSize", &ImageLeafWidget::ImageSize);
@@ -56,6 +57,9 @@ void TextWidget::Paint(WidgetPaintContext& context) const {
   if (ShadowColour.A > 0)
     DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(),
                {at.X + ShadowOffset.X * g.Scale, at.Y + ShadowOffset.Y * g.Scale}, ShadowColour.Times(context.Tint));
+  if (OutlineSize > 0)
+    DrawTextOutlineAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(), at,
+                      OutlineColour.Times(context.Tint), static_cast<float>(OutlineSize) * g.Scale);
   DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(), at, TextColour.Times(context.Tint));
 }
 

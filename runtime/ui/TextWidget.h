@@ -27,11 +27,16 @@ class TextWidget : public Widget {
   WidgetVector2 ShadowOffset{2, 2};
 
   void SetFont(FontAsset* font) { Font = font; }
-  // The font record as a whole: the font, the size (whole pixels) and the lookup byte.
+  // The outline drawn around the glyphs (width 0: none), below the text and above its shadow.
+  int32_t OutlineSize = 0;
+  LinearColour OutlineColour{0, 0, 0, 1};
+  // The font record as a whole: the font, the size (whole pixels), the lookup byte and the
+  // outline width.
   void SetFontRecord(const FontRecord& record) {
     Font = record.FontObject, FontSize = static_cast<float>(record.Size), FontLookupByte = record.LookupByte;
+    OutlineSize = record.OutlineSize;
   }
-  FontRecord GetFontRecord() const { return {Font, static_cast<int32_t>(FontSize), FontLookupByte}; }
+  FontRecord GetFontRecord() const { return {Font, static_cast<int32_t>(FontSize), FontLookupByte, OutlineSize}; }
   void SetFontSize(float size) { FontSize = size; }
   void SetTextColour(const LinearColour& colour) { TextColour = colour; }
   void SetShadowColour(const LinearColour& colour) { ShadowColour = colour; }

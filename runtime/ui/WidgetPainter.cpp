@@ -70,6 +70,31 @@ void DrawTextAt(cairo_t* cairo, FontAsset* font, float size, std::u16string_view
   cairo_restore(cairo);
 }
 
+void DrawTextOutlineAt(cairo_t* cairo, FontAsset* font, float size, std::u16string_view text, WidgetVector2 topLeft,
+                       const LinearColour& colour, float width) {
+  cairo_scaled_font_t* scaled = font ? font->GetScaledFont(size) : nullptr;
+  if (!scaled || text.empty() || colour.A <= 0 || width <= 0) return;
+  cairo_save(cairo);
+  cairo_set_scaled_font(cairo, scaled);
+  SetSource(cairo, colour);
+  cairo_set_line_width(cairo, width);
+  cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+  const float lineHeight = font->GetLineHeight(size);
+  size_t start = 0;
+  float y = topLeft.Y + font->GetAscent(size);
+  while (start <= text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::string line = Utf16ToUtf8(text.substr(start, end - start));
+    cairo_move_to(cairo, topLeft.X, y);
+    cairo_text_path(cairo, line.c_str());
+    y += lineHeight;
+    start = end + 1;
+  }
+  cairo_stroke(cairo);
+  cairo_restore(cairo);
+}
+
 void PaintWidgetTree(cairo_t* cairo, Widget* widget, const LinearColour& parentTint) {
   if (!widget || !widget->IsUsable() || !widget->IsPainted()) return;
   WidgetPaintContext context{cairo, widget->GetColour().Times(parentTint)};

@@ -27,5 +27,8 @@ void PaintDrawList(cairo_t* cairo, const std::vector<DrawListEntry>& list);
 void FillRectangle(cairo_t* cairo, WidgetVector2 position, WidgetVector2 size, const LinearColour& colour);
 void DrawTextAt(cairo_t* cairo, FontAsset* font, float size, std::u16string_view text, WidgetVector2 topLeft,
                 const LinearColour& colour);
+// The glyphs' outline: their path stroked with the width (nothing for a width of 0 or less).
+void DrawTextOutlineAt(cairo_t* cairo, FontAsset* font, float size, std::u16string_view text, WidgetVector2 topLeft,
+                       const LinearColour& colour, float width);
 // Logs the message once per key for the process (faults that would repeat every frame).
 void ReportPaintFaultOnce(const std::string& key, const std::string& message);

@@ -20,6 +20,7 @@
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/state/SaveFlagTable.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/TuningSubComponent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"

@@ -78,3 +78,54 @@ TEST_F(CodedImageWidgetTest, PathsOutsideTheDataFolderAreRefused) {
 }
 
 }  // namespace
+
+#include "runtime/reflect/Describe.h"
+
+namespace {
+
+class ImageProviderObject : public ObjectBase {
+  GW_CLASS(ImageProviderObject, ObjectBase)
+ public:
+  LinearColour GiveColour() { return {0.25f, 0.5f, 0.75f, 1.0f}; }
+  CodedImageRecord GiveImage() {
+    CodedImageRecord record;
+    record.ImageSize = {20, 10};
+    record.Colour = {1, 0, 0, 1};
+    return record;
+  }
+  int presses = 0;
+};
+GW_DESCRIBE_CLASS(ImageProviderObject, d) {
+  d.Function("GiveColour", &ImageProviderObject::GiveColour).Function("GiveImage", &ImageProviderObject::GiveImage);
+}
+
+using CodedImageProvidersTest = OptionWidgetsTest;
+
+TEST_F(CodedImageProvidersTest, BoundProvidersGiveTheColourAndImageAndAMissingFunctionKeepsTheFixedOnes) {
+  auto* provider = CreateObject<ImageProviderObject>(nullptr, NameValue("Provider"));
+  made_.push_back(provider);
+  auto* image = Make<CodedImageWidget>();
+  image->Colour = {0, 1, 0, 1};
+  image->ColourProvider = ScriptDelegate{WeakObjectRef(provider), NameValue("NoSuchFunction")};
+  image->RefreshWidget();
+  EXPECT_EQ(image->Tint, (LinearColour{0, 1, 0, 1})) << "a provider without the function leaves the fixed colour";
+  image->ColourProvider.functionName = NameValue("GiveColour");
+  image->RefreshWidget();
+  EXPECT_EQ(image->Tint, (LinearColour{0.25f, 0.5f, 0.75f, 1.0f}));
+  image->ImageProvider = ScriptDelegate{WeakObjectRef(provider), NameValue("GiveImage")};
+  image->ColourProvider = ScriptDelegate{};
+  image->RefreshWidget();
+  EXPECT_EQ(image->ImageSize, (WidgetVector2{20, 10}));
+  EXPECT_EQ(image->Tint, (LinearColour{1, 0, 0, 1}));
+}
+
+TEST_F(CodedImageProvidersTest, APressWithoutALiveBoundHandlerIsUnhandled) {
+  auto* provider = CreateObject<ImageProviderObject>(nullptr, NameValue("PressTarget"));
+  made_.push_back(provider);
+  auto* image = Make<CodedImageWidget>();
+  EXPECT_FALSE(image->BasePressHandler({}, {}).Handled);
+  image->PressHandler = ScriptDelegate{WeakObjectRef(provider), NameValue("OnPressed")};
+  EXPECT_FALSE(image->BasePressHandler({}, {}).Handled) << "the object lacks the function: nothing runs";
+}
+
+}  // namespace

@@ -95,11 +95,13 @@ TEST_F(OptionRowTest, PressesAndTheDisabledStyle) {
   row->ShadowWhenDisabled = false;
   row->SetState(2);
   EXPECT_EQ(label->ShadowColour.A, 0.0f);
+  EXPECT_EQ(label->GetFontRecord().OutlineSize, 0);
   row->SetState(0);
   row->BasePressHandler(WidgetGeometry(), event);
   EXPECT_EQ(Count("FireConfirmEvent", row), 1);
   // Entering a focused row fires nothing; a normal one fires its selected event.
   row->SetState(1);
+  EXPECT_EQ(label->GetFontRecord().OutlineSize, 5) << "a focused label is outlined";
   row->BasePointerEnter(WidgetGeometry(), event);
   EXPECT_EQ(Count("FireEntrySelectedEvent", row), 0);
   row->Selected = true;

@@ -50,3 +50,84 @@ TEST_F(TextPanelsTest, MediaPathsStayInsideTheDataFolderAndAPictureOfNoSizeIsNot
 }
 
 }  // namespace
+
+#include "game/framework/PopupTextPanel.h"
+#include "game/framework/ResultsTextPanel.h"
+#include "runtime/ui/Panel.h"
+
+namespace {
+
+using PanelsTest = OptionWidgetsTest;
+
+TEST_F(PanelsTest, ARepeatedResultsLineSupersedesTheFirstAndMarkersChooseColourAndEcho) {
+  auto* panel = Make<ResultsTextPanel>();
+  panel->AddLine(u"Score 10", {100, 100}, 20);
+  panel->AddLine(u"Score 10", {100, 140}, 20);
+  ASSERT_EQ(panel->Lines.Num(), 2);
+  EXPECT_TRUE(panel->Lines[0].Superseded);
+  EXPECT_FALSE(panel->Lines[1].Superseded);
+  EXPECT_EQ(panel->Lines[1].DrawRecord.Position, (WidgetVector2{90, 130})) << "centred on its position by its size";
+
+  panel->AddLine(u"[big] Record!", {200, 200}, 10);
+  ASSERT_EQ(panel->Lines.Num(), 4) << "the highlight adds its echo line first";
+  EXPECT_EQ(panel->Lines[2].DrawRecord.Size, 20.0f);
+  EXPECT_EQ(panel->Lines[2].DrawRecord.Position, (WidgetVector2{200, 185})) << "(p.x + s, p.y - s/2), centred by 2s";
+  EXPECT_EQ(panel->Lines[3].DrawRecord.Colour, ResultsTextPanel::kHighlightColour);
+  panel->AddLine(u"[big][2U] up", {0, 0}, 10);
+  EXPECT_EQ(panel->Lines[4].DrawRecord.Position, (WidgetVector2{-10, -30})) << "two up, marker found in any case";
+  panel->AddLine(u"a [LOST] life", {0, 0}, 10);
+  EXPECT_EQ(panel->Lines.Last().DrawRecord.Colour, ResultsTextPanel::kThirdColour);
+  panel->AddLine(u"a [BONUS]", {0, 0}, 10);
+  EXPECT_EQ(panel->Lines.Last().DrawRecord.Colour, ResultsTextPanel::kDefaultColour) << "the second marker keeps its case";
+  EXPECT_EQ(panel->Bounds[0], -10.0f);
+  EXPECT_EQ(panel->Bounds[3], 205.0f) << "the bounds hold every line and its size (the first echo ends lowest)";
+}
+
+TEST_F(PanelsTest, PopupLinesBecomeRowsOfTextAndIconRuns) {
+  folder_.Write("textures/Star.json", R"({"Width": 8, "Height": 8})");
+  folder_.Write("ui/PopupIcons.json", R"({"parent": "PopupIconTable", "defaults": {"Icons": [
+      {"Name": "star", "Icon": "/Data/textures/Star.Star"}]}})");
+  folder_.Write("ui/PopupRow.json", R"({"parent": "PopupTextRow", "children": {
+      "name": "Runs", "class": "StackPanel", "defaults": {"Orientation": 1}}})");
+  ClassRecord* cls = Load("PopupPanelTest", R"({"parent": "PopupTextPanel", "children": {
+      "name": "RowPanel", "class": "StackPanel"}})");
+  auto* panel = MakeOf<PopupTextPanel>(cls);
+  DynamicArray<WideText> lines;
+  lines.Add(WideText(u"plain line"));
+  lines.Add(WideText(u"Got|ico:star||a^b"));
+  panel->SetLines(lines);
+  EXPECT_EQ(panel->LineCount, 2);
+  Panel* rows = panel->GetRowPanel();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->GetChildCount(), 2);
+  auto* first = CastObject<PopupTextRow>(rows->GetChildAt(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->ModeByte, 2);
+  ASSERT_EQ(first->GetRunsPanel()->GetChildCount(), 1) << "a line without separators is one run";
+  EXPECT_EQ(CastObject<TextWidget>(first->GetRunsPanel()->GetChildAt(0))->GetText().GetText().View(), u"plain line  ");
+  Panel* second = CastObject<PopupTextRow>(rows->GetChildAt(1))->GetRunsPanel();
+  ASSERT_EQ(second->GetChildCount(), 4) << "Got, the icon, a, b: the empty token is dropped";
+  auto* icon = CastObject<ImageLeafWidget>(second->GetChildAt(1));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_NE(icon->Texture, nullptr);
+}
+
+TEST_F(PanelsTest, AMediaSourceIsKeptAndRaisedAndShownOnTheMaterial) {
+  folder_.Write("media/Film.json", R"({"Duration": 3})");
+  folder_.Write("materials/Screen.json", R"({"Scalars": {"Opacity": 1}})");
+  ClassRecord* cls = Load("MediaSourceDisplay", R"({"parent": "MediaDisplayWidget", "children": {
+      "name": "MediaImage", "class": "ImageWidget"}})");
+  auto* media = MakeOf<MediaDisplayWidget>(cls);
+  media->AssetPaths.Add(WideText(u"/Data/media/../media/Film"));
+  media->LoadAssets();
+  EXPECT_EQ(media->ResolvedObjects.Num(), 0) << "a media path obeys the path rules too";
+  media->AssetPaths.Add(WideText(u"/Data/media/Film"));
+  media->AssetPaths.Add(WideText(u"/Data/materials/Screen"));
+  media->LoadAssets();
+  EXPECT_NE(media->MediaSource.Get(), nullptr);
+  EXPECT_EQ(media->DisplayMode, 2);
+  EXPECT_NE(media->ImageChild.Get()->Material, nullptr);
+  EXPECT_EQ(Count("MediaSourceEvent", media), 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// The category item screens (one per item category, 0 to 6, on a common base), the small menu
+// that keeps a child and a class, and the intermediate menu base whose show puts it on screen.
+// Their behaviour lives in the menus' operations; here stand what each construction stores.
+#include <cstdint>
+
+#include "game/framework/GameWidgetBaseTwo.h"
+
+class OptionRow;
+
+class CategoryScreenBase : public GameWidgetBaseTwo {
+  GW_CLASS(CategoryScreenBase, GameWidgetBaseTwo)
+
+ public:
+  CategoryScreenBase() { SpareFlag = 1; }
+
+  WeakObjectPtr<OptionRow> ValueRow;
+  uint8_t Category = 0;  // 0 to 6
+  WeakObjectPtr<ObjectBase> DataScreen;  // the category data screen holding the stored selection per category
+  uint8_t ModeByte = 0;
+  uint8_t ModeFlag = 1;
+};
+
+// The seven presets: each stores its category after the base's construction.
+class CategoryScreenZero : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenZero, CategoryScreenBase)
+
+ public:
+  CategoryScreenZero() { Category = 0; }
+};
+
+class CategoryScreenOne : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenOne, CategoryScreenBase)
+
+ public:
+  CategoryScreenOne() { Category = 1; }
+  WeakObjectPtr<ObjectBase> LinkedObject;
+};
+
+class CategoryScreenTwo : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenTwo, CategoryScreenBase)
+
+ public:
+  CategoryScreenTwo() { Category = 2; }
+};
+
+class CategoryScreenThree : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenThree, CategoryScreenBase)
+
+ public:
+  CategoryScreenThree() { Category = 3; }
+};
+
+class CategoryScreenFour : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenFour, CategoryScreenBase)
+
+ public:
+  CategoryScreenFour() { Category = 4; }
+};
+
+class CategoryScreenFive : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenFive, CategoryScreenBase)
+
+ public:
+  CategoryScreenFive() { Category = 5; }
+};
+
+class CategoryScreenSix : public CategoryScreenBase {
+  GW_CLASS(CategoryScreenSix, CategoryScreenBase)
+
+ public:
+  CategoryScreenSix() { Category = 6; }
+  ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
+};
+
+class ChildClassMenu : public GameWidgetBaseTwo {
+  GW_CLASS(ChildClassMenu, GameWidgetBaseTwo)
+
+ public:
+  WeakObjectPtr<Widget> ChildWidget;
+  ClassRecord* ChildClass = nullptr;  // class records live for the process
+};
+
+class MenuWidgetIntermediate : public GameWidgetBaseTwo {
+  GW_CLASS(MenuWidgetIntermediate, GameWidgetBaseTwo)
+
+ public:
+  MenuWidgetIntermediate() { AddToScreenFlag = 1; }
+  uint8_t MenuMode = 0;
+};
+
+// The intermediate menu in its sixth mode.
+class ModeSixMenu : public MenuWidgetIntermediate {
+  GW_CLASS(ModeSixMenu, MenuWidgetIntermediate)
+
+ public:
+  ModeSixMenu() { MenuMode = 6; }
+  WeakObjectPtr<Widget> FirstChild, SecondChild, ThirdChild;
+  int32_t Value = 0;
+};
