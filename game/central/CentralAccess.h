@@ -457,6 +457,7 @@ void SendAiCharacterToNewDestination(ObjectBase* character);
 // Whether the object is an AiControlledCharacter; whether its controller is the world's first
 // player control.
 bool IsAiControlledCharacterObject(const ObjectBase* object);
+bool IsPlayerCharacterMainObject(const ObjectBase* object);
 bool IsControlledByFirstPlayer(ObjectBase* character);
 // RunRules::CountRowEventB (RunScore.h), for the library's sub-level exit zone.
 void CountRowEventB(RunRules* rules, WideText text);

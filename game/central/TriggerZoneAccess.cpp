@@ -6,6 +6,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/world/World.h"
@@ -65,6 +66,10 @@ void SendAiCharacterToNewDestination(ObjectBase* object) {
 
 bool IsAiControlledCharacterObject(const ObjectBase* object) {
   return CastObject<AiControlledCharacter>(object) != nullptr;
+}
+
+bool IsPlayerCharacterMainObject(const ObjectBase* object) {
+  return CastObject<PlayerCharacterMain>(object) != nullptr;
 }
 
 bool IsControlledByFirstPlayer(ObjectBase* object) {
