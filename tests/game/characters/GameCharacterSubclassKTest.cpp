@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/GameCharacterSubclassK.h"
+#include "game/library/DamageOverTimeComponent.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/ai/SensingComponent.h"
@@ -165,8 +166,13 @@ TEST(RoamingCharacter, TheYardsRoamerIsControlledAndRoams) {
     if (actor->GetName() == NameValue("Roamer")) roamer = CastObject<K>(actor);
   });
   ASSERT_NE(roamer, nullptr);
+  WeakObjectPtr<ActorComponent> hurt(roamer->FirstComponentOfClass(DamageOverTimeComponent::StaticClass()));
+  ASSERT_TRUE(hurt) << "the yard gives it a damage over time";
   test.BeginPlay();
-  test.Tick(0.1f, 100);
+  test.Tick(0.1f, 10);
+  EXPECT_LT(roamer->Health, roamer->MaxHealth) << "hurt by it";
+  test.Tick(0.1f, 90);
+  EXPECT_FALSE(hurt) << "gone after its three seconds";
   ASSERT_TRUE(roamer->ControllerSlot);
   EXPECT_GT((roamer->GetLocation() - roamer->Home).Length(), 20.0f) << "it walked";
   EXPECT_LE((roamer->Destination - roamer->Home).Length(), roamer->HomeRadius + 1.0f);
