@@ -1,5 +1,6 @@
 // The small one-job actors and components: the cooldown runs one timer however often it is
-// started, the box fade's figures (with a fade distance of 0), and the damage over time.
+// started, the box fade's figures (with a fade distance of 0), the damage over time, and the
+// level counter display's events.
 #include <gtest/gtest.h>
 
 #include "runtime/world/Character.h"
@@ -7,6 +8,8 @@
 #include "game/library/BoxFadeFollower.h"
 #include "game/library/CooldownActor.h"
 #include "game/library/DamageOverTimeComponent.h"
+#include "game/library/DualCounterItem.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "tests/support/TestWorld.h"
 
@@ -78,6 +81,33 @@ TEST(SmallOverrides, DamageOverTimeHurtsItsOwnerUntilItsLifeIsOut) {
   EXPECT_NEAR(taken, 110.0f, 1e-3f) << "the tick that takes LifeLeft below 0 still hurts";
   test.Tick(0.1f, 5);
   EXPECT_EQ(character->taken, taken);
+}
+
+}  // namespace
+
+namespace {
+
+// The level counter display raises its events, and its first fraction reads 0 for a maximum of 0.
+TEST(CounterDisplay, TheDisplayRaisesItsEventsAndAZeroMaximumGivesAZeroFraction) {
+  TestWorld test;
+  auto* display = test.Spawn<DualCounterItem>();
+  test.BeginPlay();
+  ScriptEventLog& events = GetScriptEventLog(display);
+  events.Clear();
+  display->FirstMax = 0;
+  display->AddToFirstCounter(3);
+  EXPECT_EQ(display->GetFirstCounterFraction(), 0.0f) << "no division by a maximum of 0";
+  EXPECT_EQ(events.Count(NameValue("OnFirstCounterChanged"), display), 0) << "clamped to 0: unchanged";
+  display->FirstMax = 4;
+  display->AddToFirstCounter(3);
+  EXPECT_FLOAT_EQ(display->GetFirstCounterFraction(), 0.75f);
+  EXPECT_EQ(events.Count(NameValue("OnFirstCounterChanged"), display), 1);
+  display->SecondMax = 2;
+  display->AddToSecondCounter(1);
+  EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 0);
+  display->AddToSecondCounter(5);
+  EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 1);
+  EXPECT_EQ(display->FilledEvents, 1);
 }
 
 }  // namespace
