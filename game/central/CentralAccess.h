@@ -454,8 +454,8 @@ bool GetCharacterViewPoint(ObjectBase* character, Vector3& location, Rotation& r
 // A CharacterAiController's character gets a new destination (ChooseAiDestination, then a move
 // there); nothing under any other controller.
 void SendAiCharacterToNewDestination(ObjectBase* character);
-// Whether the object is an AiControlledCharacter; whether its controller is the world's first
-// player control.
+// Whether the object is an AiControlledCharacter, a PlayerCharacterMain, and a GameCharacter whose
+// controller is the world's first player control.
 bool IsAiControlledCharacterObject(const ObjectBase* object);
 bool IsPlayerCharacterMainObject(const ObjectBase* object);
 bool IsControlledByFirstPlayer(ObjectBase* character);
