@@ -1,14 +1,16 @@
 // The trigger zones in a world with the player's character: the zone flag, the state and
 // movement-mode zones, the value blend, the prompt zone's input, the view capture, the exit
-// zone's name cut, and the damage zone's exemption switch.
+// zone's name cut and creature recovery, and the damage zone's exemption switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/library/CharacterStateZone.h"
+#include "game/library/CounterActorBase.h"
 #include "game/library/MovementModeZone.h"
 #include "game/library/OutsideBaseActorB.h"
 #include "game/library/PartsActorC.h"
@@ -16,11 +18,15 @@
 #include "game/library/PartsActorI.h"
 #include "game/library/SubLevelExitZone.h"
 #include "game/library/ViewCaptureZone.h"
+#include "runtime/input/InputMappingStore.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/RenderTarget.h"
 #include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/BoxVolume.h"
-#include "runtime/world/InputComponent.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/StreamingLevel.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -110,6 +116,7 @@ TEST(TriggerZones, TheBlendZoneLeavesACharacterWithoutItsBlendAlone) {
 }
 
 TEST(TriggerZones, ThePromptZoneHoldsThePlayersInputOnlyWhileItsVisitorIsInside) {
+  GetInputMappings().LoadFromText("[ActionMappings]\nInteract=E\n", "test.ini");
   ZoneGame<PartsActorD> w;
   PlayerControl* control = w.game.test.world().GetFirstLocalPlayerControl();
   auto zoneHasInput = [&] {
@@ -117,10 +124,21 @@ TEST(TriggerZones, ThePromptZoneHoldsThePlayersInputOnlyWhileItsVisitorIsInside)
     return std::any_of(stack.begin(), stack.end(),
                        [&](InputComponent* input) { return input->GetOwner() == w.zone; });
   };
+  ScriptEventLog& events = GetScriptEventLog(w.zone);
+  auto pressUse = [&] {
+    control->InputKey(NameValue("E"), InputEvent::Pressed);
+    w.game.test.Tick(kDt);
+    control->InputKey(NameValue("E"), InputEvent::Released);
+    w.game.test.Tick(kDt);
+  };
   EXPECT_FALSE(zoneHasInput()) << "start of play gives the input back";
+  pressUse();
+  EXPECT_EQ(events.Count(NameValue("OnPromptUsed"), w.zone), 0) << "nobody visits";
   w.MoveTo(kInside);
   EXPECT_EQ(w.zone->Visitor.Get(), w.player);
   EXPECT_TRUE(zoneHasInput());
+  pressUse();
+  EXPECT_EQ(events.Count(NameValue("OnPromptUsed"), w.zone), 1) << "the use key inside";
   w.MoveTo(kOutside);
   EXPECT_FALSE(w.zone->Visitor);
   EXPECT_FALSE(zoneHasInput());
@@ -198,6 +216,46 @@ TEST(TriggerZones, TheDamageZoneHitsAnExemptCharacterOnlyWithHitExempt) {
     const float before = exempt->Health;
     zone->OnHitTimer();
     EXPECT_EQ(exempt->Health < before, hitExempt == 1);
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
+// A creature that reaches the exit zone of a streamed exit piece is carried back to the tagged
+// recovery spawner; in any other piece it passes.
+TEST(TriggerZones, TheExitZoneOfAnExitPieceCarriesACreatureBackToARecoverySpawner) {
+  for (const char* piece : {"Exit_Lft_Bot_Serial_1", "Cell_Lft_Rgt_Serial_2"}) {
+    PhysicsTestLevel test;
+    test.AddFloor();
+    ActorSpawnParameters tagged;
+    tagged.prepare = [](Actor& actor) { actor.tags.Add(NameValue(kRecoverySpawnerTag)); };
+    test.world().CreateActorAt(CounterActorBase::StaticClass(), Vector3(500, 500, 100), Rotation(), tagged);
+    const std::string name(piece);
+    const std::u16string tile = std::u16string(u"/Data/tiles/") + std::u16string(name.begin(), name.begin() + name.find("_Serial"));
+    StreamingLevel* streamed = test.world().AddStreamingLevel(NameValue(piece), tile);
+    ASSERT_NE(streamed, nullptr);
+    test.BeginPlay();
+    ASSERT_TRUE(test.world().StreamInLevel(streamed, true, false, {}));
+    for (int i = 0; i < 10 && !streamed->IsLoaded(); ++i) test.Tick(0.1f);
+    ASSERT_TRUE(streamed->IsLoaded()) << piece;
+    ActorSpawnParameters inPiece;
+    inPiece.level = streamed->GetLoadedLevel();
+    auto* zone = static_cast<SubLevelExitZone*>(
+        test.world().CreateActorAt(SubLevelExitZone::StaticClass(), Vector3(0, 0, 100), Rotation(), inPiece));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(CutSubLevelName(zone->LevelName()), name.find("Exit") == 0 ? u"Exit_Lft_Bot_" : u"Cell_Lft_Rgt_");
+    auto* creature = test.SpawnAt<AiControlledCharacter>(Vector3(-1500, 0, 100));
+    test.Tick(0.1f);
+    creature->SetLocation(Vector3(0, 0, 100), false, nullptr, true);
+    test.Tick(0.1f);
+    const Vector3 at = creature->GetLocation();
+    if (name.find("Exit") == 0)
+      EXPECT_NEAR((Vector3(at.x, at.y, 0) - Vector3(500, 500, 0)).Length(), 0.0f, 50.0f) << "carried back";
+    else
+      EXPECT_LT(at.Length(), 150.0f) << "left where it was";
   }
 }
 
