@@ -461,3 +461,9 @@ bool IsPlayerCharacterMainObject(const ObjectBase* object);
 bool IsControlledByFirstPlayer(ObjectBase* character);
 // RunRules::CountRowEventB (RunScore.h), for the library's sub-level exit zone.
 void CountRowEventB(RunRules* rules, WideText text);
+
+// --- Checkpoints (CheckpointAccess.cpp).
+// ProgramContext::GetOption13 of the program context; 0 without one.
+int32_t GetSessionOption13();
+// ProgressCatalog::FindIdPair in the registered hub's catalogue; false without one.
+bool IsCatalogueTrackedLevel(NameValue level);

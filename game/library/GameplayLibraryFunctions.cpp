@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
+#include "game/library/AnchoredGameActor.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/RecordBook.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/Controller.h"
+#include "runtime/world/PlacedComponent.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/world/WorldQueries.h"
 
 namespace {
 
@@ -76,11 +80,27 @@ void GameplayLibraryFunctions::SetPlayerCharacterState(ObjectBase* context, int3
   if (IsPlayerCharacterMainObject(character)) SetGameCharacterState(character, value);
 }
 
+void GameplayLibraryFunctions::PlaceAtActiveAnchor(ObjectBase* object) {
+  auto* character = CastObject<Pawn>(object);
+  if (!character) return;
+  std::vector<Actor*> anchors;
+  CollectWorldActorsOfClass(character, AnchoredGameActor::StaticClass(), anchors);
+  for (Actor* actor : anchors) {
+    auto* anchor = static_cast<AnchoredGameActor*>(actor);
+    if (!anchor->IsActiveAnchor()) continue;
+    character->SetLocation(anchor->Marker->GetWorldLocation(), false, nullptr, true);
+    if (Controller* controller = character->GetController())
+      controller->SetControlRotation(anchor->Marker->GetWorldRotation());
+    return;
+  }
+}
+
 GW_DESCRIBE_CLASS(GameplayLibraryFunctions, d) {
   d.Function("GetGlobalModeValue", &GameplayLibraryFunctions::GetGlobalModeValue, {})
       .Function("GetSecondModeValue", &GameplayLibraryFunctions::GetSecondModeValue, {})
       .Function("HasAnyProgressByte", &GameplayLibraryFunctions::HasAnyProgressByte, {"Context"})
       .Function("HexTextToBytes", &GameplayLibraryFunctions::HexTextToBytes, {"Text", "Bytes"})
+      .Function("PlaceAtActiveAnchor", &GameplayLibraryFunctions::PlaceAtActiveAnchor, {"Character"})
       .Function("RaiseOptionLevelIfBelow", &GameplayLibraryFunctions::RaiseOptionLevelIfBelow,
                 {"Context", "Level", "Threshold"})
       .Function("SetGlobalModeValue", &GameplayLibraryFunctions::SetGlobalModeValue, {"Value"})

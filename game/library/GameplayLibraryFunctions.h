@@ -1,7 +1,7 @@
 #pragma once
 // GameplayLibraryFunctions: the script library's later gameplay functions (hex texts, the hint
-// and option-level popups, the progress bytes, the process-wide mode values and the player's
-// character state). Static and script-callable; each takes a context object where it needs a
+// and option-level popups, the progress bytes, the process-wide mode values, the player's
+// character state and its placing at the active checkpoint). Static and script-callable; each takes a context object where it needs a
 // world, and a missing world, state manager or save data gives the neutral result.
 #include <cstdint>
 
@@ -33,6 +33,10 @@ class GameplayLibraryFunctions : public ObjectBase {
   static bool RaiseOptionLevelIfBelow(ObjectBase* context, uint8_t level, int32_t threshold);
   // The character state of the player's character when it is a main player character.
   static void SetPlayerCharacterState(ObjectBase* context, int32_t value);
+
+  // Puts the character at the marker of the first checkpoint of its world that is the active
+  // one, turning its controller to the marker's rotation; nothing when none is.
+  static void PlaceAtActiveAnchor(ObjectBase* character);
 
   static int32_t GetGlobalModeValue() { return ModeValue; }
   static void SetGlobalModeValue(int32_t value) { ModeValue = value; }

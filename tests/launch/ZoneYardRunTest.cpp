@@ -1,5 +1,5 @@
-// Black-box runs of the zone yard: its spawners and counter pieces play from data, and two runs
-// with the same seed write the same slots.
+// Black-box runs of the yards: the zone yard's spawners, pieces, zones and props play from data,
+// and so do the check yard's checkpoints.
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
 
@@ -13,7 +13,16 @@ TEST(ZoneYardRunTest, TheZoneYardPlaysWithoutAnError) {
   const GridwalkResult run =
       RunGridwalk({"-map=ZoneYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=300"}, folder.Path());
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("level ZoneYard: 21 actor(s)"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level ZoneYard: 22 actor(s)"));
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
+}
+
+TEST(ZoneYardRunTest, TheCheckYardPlaysWithoutAnError) {
+  TempDir folder;
+  const GridwalkResult run =
+      RunGridwalk({"-map=CheckYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=100"}, folder.Path());
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, testing::HasSubstr("level CheckYard: 4 actor(s)"));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
 }
 
