@@ -23,6 +23,7 @@ class Actor;
 class PerObjectEntryList;
 struct NamedBindingList;
 struct Vector3;
+struct Rotation;
 class TimedEffect;
 class TimedEffectList;
 struct ClassRecord;
@@ -501,3 +502,36 @@ int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicAr
 // Whether the completion statistics of the context's hub (the registered hub when its world has
 // none) have their make-all-available flag set; false without them.
 bool CompletionStatsMakeAllAvailable(ObjectBase* context);
+// --- Trigger zones: what the library's zones do to characters, controllers and screens
+// (TriggerZoneAccess.cpp).
+// GameCharacter's state: nothing for an UntargetedPlayerCharacter or a non-character; under a
+// LocalPlayerControl the control's state handlers get the byte (value != 0) first.
+void SetGameCharacterState(ObjectBase* character, int32_t value);
+// Whether the object is a PlayerCharacterBase; that character's zone byte, null for anything else.
+bool IsPlayerCharacterBaseObject(const ObjectBase* object);
+uint8_t* GetPlayerCharacterZoneByte(ObjectBase* character);
+// A GameCharacter's blended zone float when its blend is enabled, with its own offset; else null.
+float* GetCharacterZoneBlendValue(ObjectBase* character, float& offset);
+// SetObjectEntry on the context's entry list; false, and nothing added, without one.
+bool TryAddContextFloatEntry(ObjectBase* context, ObjectBase* owner, float* value, float from, float to,
+                             float duration, uint8_t easing, uint8_t runsWhilePaused);
+// ScreenManager::ClearReferencesTo on the context's screen manager; nothing without one.
+void ClearScreenReferencesTo(ObjectBase* context, const ObjectBase* object);
+// The world location and rotation of a GameCharacter's view component; false without one.
+bool GetCharacterViewPoint(ObjectBase* character, Vector3& location, Rotation& rotation);
+// A CharacterAiController's character gets a new destination (ChooseAiDestination, then a move
+// there); nothing under any other controller.
+void SendAiCharacterToNewDestination(ObjectBase* character);
+// Whether the object is an AiControlledCharacter, a PlayerCharacterMain, and a GameCharacter whose
+// controller is the world's first player control.
+bool IsAiControlledCharacterObject(const ObjectBase* object);
+bool IsPlayerCharacterMainObject(const ObjectBase* object);
+bool IsControlledByFirstPlayer(ObjectBase* character);
+// RunRules::CountRowEventB (RunScore.h), for the library's sub-level exit zone.
+void CountRowEventB(RunRules* rules, WideText text);
+
+// --- Checkpoints (CheckpointAccess.cpp).
+// ProgramContext::GetOption13 of the program context; 0 without one.
+int32_t GetSessionOption13();
+// ProgressCatalog::FindIdPair in the registered hub's catalogue; false without one.
+bool IsCatalogueTrackedLevel(NameValue level);

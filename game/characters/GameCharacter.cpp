@@ -60,6 +60,8 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("ScriptFlagA", &GameCharacter::ScriptFlagA)
       .Member("PlayerSideFlag", &GameCharacter::PlayerSideFlag)
       .Member("IsDisabled", &GameCharacter::IsDisabled)
+      .Member("ZoneBlendEnabled", &GameCharacter::ZoneBlendEnabled)
+      .Member("ZoneBlendOffset", &GameCharacter::ZoneBlendOffset)
       .Member("FallDamageType", &GameCharacter::FallDamageType)
       .Member("CharacterKind", &GameCharacter::CharacterKind)
       .Member("LoopSound", &GameCharacter::LoopSound)

@@ -271,6 +271,11 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   TimerHandle LookAtTimer;
   TimerHandle BodyCheckTimer;
   WeakObjectPtr<ObjectBase> LastMarkedBy;
+  // The value-blend zones move ZoneBlendValue toward their value (less ZoneBlendOffset unless
+  // the zone is absolute) while ZoneBlendEnabled is set.
+  uint8_t ZoneBlendEnabled = 0;
+  float ZoneBlendOffset = 0.0f;
+  float ZoneBlendValue = 0.0f;
   WeakObjectPtr<ObjectBase> SoleDamager;
   WeakObjectPtr<CharacterMotionComponent> CachedMotionComponent;
   // The ProgramContext (read through the central access), taken at start of play.

@@ -77,6 +77,8 @@ class PlayerCharacterBase : public GameCharacter {
   // While either is set both meters are held at their maxima.
   uint8_t KeepMetersFull = 0;
   uint8_t KeepMetersFullByController = 0;
+  // 1 while the player stands in a zone-flag zone.
+  uint8_t ZoneFlag = 0;
   // The breath hold: requested while its input is held; holding once requested long enough.
   uint8_t BreathHoldRequested = 0;
   float BreathHoldRequestTime = 0.0f;

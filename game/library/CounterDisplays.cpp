@@ -23,6 +23,7 @@ void DualCounterItem::AddToFirstCounter(int32_t amount) {
   if (next == FirstCounter) return;
   FirstCounter = next;
   ++ChangeEvents;
+  OnFirstCounterChanged.Raise(this, FirstCounter);
   RefreshRulesEffects(this);
 }
 
@@ -31,7 +32,12 @@ void DualCounterItem::AddToSecondCounter(int32_t amount) {
   if (next == SecondCounter) return;
   SecondCounter = next;
   RefreshRulesEffects(this);
-  if (SecondCounter >= SecondMax) ++FilledEvents;
+  if (SecondCounter >= SecondMax) RaiseUsedUp();
+}
+
+void DualCounterItem::RaiseUsedUp() {
+  ++FilledEvents;
+  OnUsedUp.Raise(this);
 }
 
 void DualCounterItem::RaiseEventIntA(int32_t value) {
@@ -40,6 +46,7 @@ void DualCounterItem::RaiseEventIntA(int32_t value) {
     CollectWorldActorsOfClass(this, LabelledGameActor::StaticClass(), parts);
     SecondMax = std::min(value, static_cast<int32_t>(parts.size()));
     ++SetUpEvents;
+    OnCountersSetUp.Raise(this, SecondMax);
     AddToSecondCounter(0);
   }
   ++SetUpEvents;
@@ -47,5 +54,9 @@ void DualCounterItem::RaiseEventIntA(int32_t value) {
 
 GW_DESCRIBE_CLASS(DualCounterItem, d) {
   d.Member("FirstMax", &DualCounterItem::FirstMax).Member("SecondMax", &DualCounterItem::SecondMax);
+  d.Function("RaiseUsedUp", &DualCounterItem::RaiseUsedUp, {})
+      .Function("GetFirstCounterFraction", &DualCounterItem::GetFirstCounterFraction, {})
+      .Function("GetSecondCounterFraction", &DualCounterItem::GetSecondCounterFraction, {});
+  d.Event(DualCounterItem::OnFirstCounterChanged).Event(DualCounterItem::OnUsedUp).Event(DualCounterItem::OnCountersSetUp);
 }
 GW_DESCRIBE_CLASS(LabelledGameActor, d) { (void)d; }

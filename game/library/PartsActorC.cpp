@@ -81,7 +81,8 @@ void PartsActorC::OnHitTimer() {
   DamageEvent event;
   event.damageTypeClass = DamageType;
   for (const WeakObjectPtr<Actor>& occupant : occupants)
-    if (Actor* character = occupant.Get()) character->TakeDamage(DamageAmount, event, nullptr, this);
+    if (Actor* character = occupant.Get(); character && (HitExempt || IsNotExemptCharacter(character)))
+      character->TakeDamage(DamageAmount, event, nullptr, this);
 }
 
 GW_DESCRIBE_CLASS(PartsActorC, d) {
@@ -89,5 +90,6 @@ GW_DESCRIBE_CLASS(PartsActorC, d) {
       .Member("DamageAmount", &PartsActorC::DamageAmount)
       .Member("MinPeriod", &PartsActorC::MinPeriod)
       .Member("MaxPeriod", &PartsActorC::MaxPeriod)
-      .Member("AcceptAll", &PartsActorC::AcceptAll);
+      .Member("AcceptAll", &PartsActorC::AcceptAll)
+      .Member("HitExempt", &PartsActorC::HitExempt);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // PartsActorC: a damage zone. Characters whose root enters its volume are kept as occupants
 // (players always, others with AcceptAll); while anyone is inside, a looping timer of random
-// period hits every occupant with DamageAmount, the zone being the causer.
+// period hits every occupant that is not exempt (all of them with HitExempt) with DamageAmount,
+// the zone being the causer.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
@@ -27,6 +28,7 @@ class PartsActorC : public Actor {
   DynamicArray<WeakObjectPtr<Actor>> Occupants;  // characters inside; they may die meanwhile
   BoxVolume* Volume = nullptr;                   // the root
   uint8_t AcceptAll = 0;
+  uint8_t HitExempt = 0;  // exempt characters are hit too
   TimerHandle HitTimer;
   double NotBefore = 0.0;  // no hits while the world's time is not above it
 

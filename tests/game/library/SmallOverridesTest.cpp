@@ -1,0 +1,113 @@
+// The small one-job actors and components: the cooldown runs one timer however often it is
+// started, the box fade's figures (with a fade distance of 0), the damage over time, and the
+// level counter display's events.
+#include <gtest/gtest.h>
+
+#include "runtime/world/Character.h"
+#include "runtime/world/DamageEvent.h"
+#include "game/library/BoxFadeFollower.h"
+#include "game/library/CooldownActor.h"
+#include "game/library/DamageOverTimeComponent.h"
+#include "game/library/DualCounterItem.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+TEST(SmallOverrides, ASecondCooldownStartWhileLockedStartsNoSecondTimer) {
+  TestWorld test;
+  auto* actor = test.Spawn<CooldownActor>();
+  test.BeginPlay();
+  actor->StartCooldown();
+  EXPECT_EQ(actor->CooldownLocked, 1);
+  test.Tick(0.1f, 6);
+  actor->StartCooldown();  // would restart the cooldown if it took
+  test.Tick(0.1f, 5);
+  EXPECT_EQ(actor->CooldownLocked, 0) << "unlocked one cooldown after the first start";
+}
+
+TEST(SmallOverrides, TheBoxFadeIsOneInsideAndZeroAtTheFadeDistance) {
+  TestWorld test;
+  auto* fade = test.Spawn<BoxFadeFollower>();
+  fade->BoxMin = Vector3(-100, -100, -100);
+  fade->BoxMax = Vector3(100, 100, 100);
+  struct Case {
+    float fadeDistance;
+    Vector3 point;
+    float expected;
+  };
+  const Case cases[] = {
+      {50.0f, Vector3(0, 0, 0), 1.0f},     {50.0f, Vector3(100, 0, 0), 1.0f},  // the face counts as inside
+      {50.0f, Vector3(125, 0, 0), 0.5f},   {50.0f, Vector3(150, 0, 0), 0.0f},
+      {50.0f, Vector3(400, 0, 0), 0.0f},   {50.0f, Vector3(130, 140, 0), 0.0f},  // 50 away diagonally
+      {0.0f, Vector3(101, 0, 0), 0.0f},    {0.0f, Vector3(0, 0, 0), 1.0f},
+  };
+  for (const Case& c : cases) {
+    fade->FadeDistance = c.fadeDistance;
+    EXPECT_FLOAT_EQ(fade->FadeAt(c.point), c.expected) << c.fadeDistance << " at " << c.point.x << "," << c.point.y;
+  }
+}
+
+// A character that only adds up the damage it is dealt.
+class DamageSumCharacter : public Character {
+  GW_CLASS(DamageSumCharacter, Character)
+
+ public:
+  float TakeDamage(float amount, const DamageEvent&, Actor*, Actor* causer) override {
+    taken += amount;
+    selfCaused = causer == this;
+    return amount;
+  }
+  float taken = 0.0f;
+  bool selfCaused = false;
+};
+
+TEST(SmallOverrides, DamageOverTimeHurtsItsOwnerUntilItsLifeIsOut) {
+  TestWorld test;
+  auto* character = test.Spawn<DamageSumCharacter>();
+  auto* dot = static_cast<DamageOverTimeComponent*>(character->CreateComponent(DamageOverTimeComponent::StaticClass()));
+  dot->LifeLeft = 1.05f;  // clear of the float sums of the ticks
+  dot->DamageRate = 100.0f;
+  dot->RegisterComponent();
+  WeakObjectPtr<DamageOverTimeComponent> watched(dot);
+  test.BeginPlay();
+  test.Tick(0.1f, 5);
+  EXPECT_NEAR(character->taken, 50.0f, 1e-3f);
+  EXPECT_TRUE(character->selfCaused);
+  test.Tick(0.1f, 10);
+  EXPECT_FALSE(watched) << "gone once its life ran out";
+  const float taken = character->taken;
+  EXPECT_NEAR(taken, 110.0f, 1e-3f) << "the tick that takes LifeLeft below 0 still hurts";
+  test.Tick(0.1f, 5);
+  EXPECT_EQ(character->taken, taken);
+}
+
+}  // namespace
+
+namespace {
+
+// The level counter display raises its events, and its first fraction reads 0 for a maximum of 0.
+TEST(CounterDisplay, TheDisplayRaisesItsEventsAndAZeroMaximumGivesAZeroFraction) {
+  TestWorld test;
+  auto* display = test.Spawn<DualCounterItem>();
+  test.BeginPlay();
+  ScriptEventLog& events = GetScriptEventLog(display);
+  events.Clear();
+  display->FirstMax = 0;
+  display->AddToFirstCounter(3);
+  EXPECT_EQ(display->GetFirstCounterFraction(), 0.0f) << "no division by a maximum of 0";
+  EXPECT_EQ(events.Count(NameValue("OnFirstCounterChanged"), display), 0) << "clamped to 0: unchanged";
+  display->FirstMax = 4;
+  display->AddToFirstCounter(3);
+  EXPECT_FLOAT_EQ(display->GetFirstCounterFraction(), 0.75f);
+  EXPECT_EQ(events.Count(NameValue("OnFirstCounterChanged"), display), 1);
+  display->SecondMax = 2;
+  display->AddToSecondCounter(1);
+  EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 0);
+  display->AddToSecondCounter(5);
+  EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 1);
+  EXPECT_EQ(display->FilledEvents, 1);
+}
+
+}  // namespace
