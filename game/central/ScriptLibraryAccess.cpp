@@ -168,6 +168,12 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
                    runsWhilePaused, turnsController);
 }
 
+void HandControlFinishedCharacter(LocalPlayerControl* control, Actor* character) {
+  if (!control) return;
+  control->SetSelectedObject(nullptr);
+  control->HandleNpcController(character);
+}
+
 void ResetContextOverlayViewingComponent(ObjectBase* context) {
   if (!context || !context->GetWorld()) return;
   if (PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context)) overlay->ResetViewingComponent();
