@@ -18,6 +18,7 @@
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/ai/SensingComponent.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -509,6 +510,10 @@ void AiControlledCharacter::ApplySequenceStep(uint8_t step) {
       c->IsAttacking = false;
       if (!c->AttackWindowOpen) {
         c->ActionCooldown = KillCooldown;
+        const GameCharacter* target = c->FindTarget();
+        GW_LOG(LogAi, Display, "creature %s strikes %s at %.3f s", GetName().ToNarrowString().c_str(),
+               target ? target->GetName().ToNarrowString().c_str() : "(none)",
+               GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0f);
         c->KillTarget();
       }
       SetSurfaceMode(true);
@@ -570,7 +575,7 @@ void AiControlledCharacter::KeepClearOfSurface() {
                               IgnoringSelf(*this)) ||
       CastObject<Character>(hit.actor.Get()))
     return;
-  if (hit.distance < reach) AddOffset(up * (reach - hit.distance), true);
+  if (hit.distance < reach) AddOffset(up * (reach - hit.distance), false);
 }
 
 void AiControlledCharacter::TickCharge(float dt) {
