@@ -438,6 +438,13 @@ bool IsGameCharacterObject(const ObjectBase* object);
 // The control's handlers told of each character it takes (fired with the character).
 NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);
 
+// The WaypointActor's next waypoint; null for null, another actor or the chain's end.
+Actor* GetNextWaypointOf(Actor* waypoint);
+
+// A character that finished hands itself to the control: the selection is cleared, then
+// LocalPlayerControl::HandleNpcController; nothing without a control.
+void HandControlFinishedCharacter(LocalPlayerControl* control, Actor* character);
+
 // PlayerScreenOverlay::ResetViewingComponent on the context's overlay; nothing without one.
 void ResetContextOverlayViewingComponent(ObjectBase* context);
 

@@ -2,6 +2,7 @@
 #include "game/central/CentralAccess.h"
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/WaypointActor.h"
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
@@ -166,6 +167,17 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
   if (!list) return;
   AddRotationEntry(list, turned, Rotation(pitch, yaw, roll), duration, easing, startFromView, yawOnly,
                    runsWhilePaused, turnsController);
+}
+
+Actor* GetNextWaypointOf(Actor* waypoint) {
+  auto* point = CastObject<WaypointActor>(waypoint);
+  return point ? point->NextWaypoint.Get() : nullptr;
+}
+
+void HandControlFinishedCharacter(LocalPlayerControl* control, Actor* character) {
+  if (!control) return;
+  control->SetSelectedObject(nullptr);
+  control->HandleNpcController(character);
 }
 
 void ResetContextOverlayViewingComponent(ObjectBase* context) {

@@ -7,6 +7,7 @@
 //
 // The movement side of CharacterAiController (wandering, leash, reachable points, paths, patrol,
 // chase) is in AiWandering.cpp; the creature's surface searches in AiControlledCharacter.cpp.
+#include "runtime/math/Quaternion.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/physics/TraceQueryParams.h"
 
@@ -78,6 +79,28 @@ constexpr float AmbushDistance = 600.0f;
 constexpr float GoalCone = 30.0f;
 constexpr float LandingSweepRadius = 30.0f;       // the landing sweep's capsule
 constexpr float LandingSweepHalfHeight = 60.0f;
+// The charge and the leaps.
+constexpr float AimLowerBound = -2.0f;            // aimed: AimLowerBound <= TurnAngle <= BaseInterval
+constexpr float ClimbCone = 60.0f;                // the charge probe's length; the climb searches' cone
+constexpr float ChargeSpreadFactor = 0.0001f;     // the raw rand() part of the charge speed:
+constexpr float ChargeSpreadOffset = 0.026f;      //   n x (BaseSpeed x factor - offset), 0..295 at 350
+constexpr float LeapArcRise = 2.0f;
+constexpr double LeapArcScale = 1.0;
+constexpr float LeapBlendStart = 0.0f;
+constexpr float LeapBlendEnd = 1.0f;
+constexpr float LeapEndPause = 0.2f;              // added to the placed leap's duration
+// The steering.
+constexpr float SeparationRate = 6.0f;            // separation blend per second; the cap of StuckTime
+constexpr double FacingThreshold = 0.7;
+constexpr double LedgeUpLimit = 0.3;
+constexpr float WallUpLimit = 0.3f;
+constexpr float RadiansToDegrees = 57.2957795f;
+constexpr float TurnInPlaceAngle = 90.0f;
+constexpr float TurnRateFactorA = 4.0f;           // the yaw target is TurnAngle x A x B (degrees a second)
+constexpr float TurnRateFactorB = 1.0f;
+constexpr float TurnInPlaceTime = 0.5f;
+constexpr float StuckDistance = 100.0f;           // squared
+constexpr int LedgeWalkSteps = 60;
 }  // namespace AiTuning
 
 // The unit vector of v: one of length exactly 1 is kept, a (nearly) zero one gives zero.
@@ -86,6 +109,8 @@ Vector3 AiUnitVector(const Vector3& v);
 Vector3 AiRandomDirectionInCone(const Vector3& axis, float coneRadians);
 // An actor's location, the zero vector for a missing actor or one without a root component.
 Vector3 AiLocationOf(const Actor* actor);
+// The rotation whose forward axis is forward and whose up axis is up (both unit, at right angles).
+Quaternion AiFrameFromAxes(const Vector3& forward, const Vector3& up);
 // The query set-up of the creature's traces: the two actors (either may be null) are ignored,
 // every channel blocks.
 TraceQueryParams AiQueryParams(const Actor* first, const Actor* second);

@@ -60,6 +60,10 @@ class CharacterAiController : public NpcControllerBase {
   float WanderMoveDelay = 3.0f;
   int32_t PatrolIndex = -1;
   float NextPathRefreshTime = 0.0f;
+  // The decision driver's clock of the creature's charge state: seconds in the state last seen.
+  uint8_t DriverChargeState = 0;
+  float DriverStateTime = 0.0f;
+  int32_t DriverSequenceStep = 0;  // the attack's sequence steps run so far
 
   // The controlled creature, or null.
   AiControlledCharacter* GetAiCharacter() const;

@@ -19,7 +19,12 @@ void ControllerStateMachine::AddState(const StateMachineEntry& entry) {
 
 bool ControllerStateMachine::GoToState(NameValue name) {
   const int32_t target = FindState(name);
-  if (target < 0) return false;
+  if (target < 0 || changeDepth_ >= kMaxNestedChanges) return false;
+  struct DepthGuard {
+    int32_t& depth;
+    explicit DepthGuard(int32_t& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(changeDepth_);
   const NameValue old = current_;
   if (hasCurrent_) {
     const int32_t from = FindState(old);

@@ -6,6 +6,10 @@
 // with its time reset to 0, then runs its enter (with the old name). Going to the current state's
 // own name leaves it and enters it again. Callables whose object is gone are not run. Callables
 // may change state or add states while they run: each one runs from a copy of its binding.
+//
+// A state change made from inside another change's enter or exit nests; nesting is bounded
+// (kMaxNestedChanges): a change asked for deeper than that is refused, so a machine whose states
+// keep sending it on settles in the state it reached.
 #include "core/DynamicArray.h"
 #include "game/characters/StateMachineEntry.h"
 
@@ -16,7 +20,11 @@ class ControllerStateMachine {
   // Appends a state; a name already listed replaces that entry (its old callables are freed).
   void AddState(const StateMachineEntry& entry);
 
-  // False, and nothing changes, when no state of that name is listed.
+  // Ours: how many state changes may run inside one another.
+  static constexpr int32_t kMaxNestedChanges = 4;
+
+  // False, and nothing changes, when no state of that name is listed, or when the change is asked
+  // for deeper than kMaxNestedChanges inside other changes.
   bool GoToState(NameValue name);
   // Goes back to the state the current one was entered from; false when there is none.
   bool ReturnToPreviousState();
@@ -42,4 +50,5 @@ class ControllerStateMachine {
   bool hasCurrent_ = false;
   bool hasPrevious_ = false;
   float timeInState_ = 0.0f;
+  int32_t changeDepth_ = 0;
 };

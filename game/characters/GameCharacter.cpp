@@ -175,7 +175,9 @@ NameValue GameCharacter::CreatureKillMeterName() { return NameValue("CreatureKil
 
 // --- Construction
 
-GameCharacter::GameCharacter() : Character(UseCharacterMotionComponent(CharacterMotionComponent::StaticClass())) {
+GameCharacter::GameCharacter() : GameCharacter(UseCharacterMotionComponent(CharacterMotionComponent::StaticClass())) {}
+
+GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motionClass) {
   primaryTick.canEverTick = true;
   if (RoundVolume* capsule = GetCapsuleComponent()) {
     capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));

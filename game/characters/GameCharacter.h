@@ -136,6 +136,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
 
  public:
   GameCharacter();
+  // For subclasses that move with a motion class of their own (a CharacterMotionComponent subclass).
+  explicit GameCharacter(MovementClassChosen motionClass);
 
   static inline const ScriptEvent<void()> CharacterDied{"CharacterDied"};
   static inline const ScriptEvent<void()> MarkerCountdownExpired{"MarkerCountdownExpired"};

@@ -1,11 +1,39 @@
 #include "game/characters/UntargetedPlayerCharacter.h"
 
+#include <algorithm>
+
+#include "game/central/CentralAccess.h"
+#include "game/characters/AiWandering.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/object/Objects.h"
+#include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 GW_DESCRIBE_CLASS(UntargetedPlayerCharacter, d) {
   d.Member("MarkerBudget", &UntargetedPlayerCharacter::MarkerBudget)
-      .Member("MarkersEnabled", &UntargetedPlayerCharacter::MarkersEnabled);
+      .Member("MarkersEnabled", &UntargetedPlayerCharacter::MarkersEnabled)
+      .Member("ReleaseOnArrival", &UntargetedPlayerCharacter::ReleaseOnArrival)
+      .Member("MarkerSpacing", &UntargetedPlayerCharacter::MarkerSpacing)
+      .Member("MarkerClass", &UntargetedPlayerCharacter::MarkerClass)
+      .Member("FollowDistance", &UntargetedPlayerCharacter::FollowDistance)
+      .Member("PathSpeed", &UntargetedPlayerCharacter::PathSpeed)
+      .Member("FocusTraceLength", &UntargetedPlayerCharacter::FocusTraceLength);
+  d.Function("GetMarkerFraction", &UntargetedPlayerCharacter::GetMarkerFraction);
+  d.Function("SetOrAddMarkerBudget", &UntargetedPlayerCharacter::SetOrAddMarkerBudget, {"Value", "Add"});
+  d.Function("FindDropPoint", &UntargetedPlayerCharacter::FindDropPoint);
+}
+
+UntargetedPlayerCharacter::UntargetedPlayerCharacter() {
+  ScriptFlagJ = true;
+  MovementStatActive = false;
+  ScriptFlagC = true;
 }
 
 void UntargetedPlayerCharacter::SetOrAddMarkerBudget(float value, bool add) {
@@ -13,9 +41,121 @@ void UntargetedPlayerCharacter::SetOrAddMarkerBudget(float value, bool add) {
   MarkerBudget = add ? MarkerBudget + value : value;
 }
 
+float UntargetedPlayerCharacter::GetMarkerFraction() const {
+  return MarkerBudgetStart > 0.0f ? MarkerBudget / MarkerBudgetStart : 0.0f;
+}
+
+std::vector<Vector3> UntargetedPlayerCharacter::GetRoutePoints() const {
+  std::vector<Vector3> points{StartPoint};
+  points.insert(points.end(), RoutePoints.begin(), RoutePoints.end());
+  points.push_back(GetLocation());
+  return points;
+}
+
+std::vector<Vector3> UntargetedPlayerCharacter::GetRegisteredPoints() const {
+  std::vector<Vector3> points{StartPoint};
+  for (const WeakObjectPtr<Actor>& entry : RegisteredActors)
+    if (const Actor* actor = entry.Get()) points.push_back(AiLocationOf(actor));
+  points.push_back(GetLocation());
+  return points;
+}
+
 float UntargetedPlayerCharacter::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController,
                                             Actor* causer) {
   (void)amount, (void)instigatorController, (void)causer;
   if (IsDamageTypeOf(event.damageTypeClass, LethalDamageType::StaticClass())) SetOrAddMarkerBudget(0.0f, false);
   return 0.0f;
+}
+
+void UntargetedPlayerCharacter::OnStartPlay() {
+  StartPoint = GetLocation();
+  GameCharacter::OnStartPlay();
+  MarkerBudgetStart = MarkerBudget;
+}
+
+Vector3 UntargetedPlayerCharacter::FindDropPoint() {
+  DropPoint = GetLocation();
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!scene) return DropPoint;
+  auto flat = [](Vector3 v) {
+    v.z = 0.0f;
+    return AiUnitVector(v);
+  };
+  const Vector3 f = GetForwardVector(), r = GetRightVector();
+  const Vector3 candidates[] = {flat(f * -1.0f), flat((r - f) * 0.5f), flat((f * -1.0f - r) * 0.5f), flat(r),
+                                flat(r * -1.0f)};
+  const TraceQueryParams params = AiQueryParams(this, GetLocalControlPawn(GetLocalPlayerControl(this)));
+  const RoundVolume* capsule = GetCapsuleComponent();
+  const float radius = capsule ? capsule->GetScaledCapsuleRadius() : 0.0f;
+  const Vector3 self = GetLocation();
+  for (const Vector3& c : candidates) {
+    const Vector3 A = self + c * ProbeDistance;
+    HitResult ahead;
+    Vector3 from = A;
+    if (scene->LineTraceSingle(ahead, self, A, CollisionChannel_Visibility, params) && ahead.actor.Get())
+      from = ahead.location - c * radius;
+    HitResult down;
+    if (!scene->LineTraceSingle(down, from, from - Vector3(0.0f, 0.0f, FollowSightDistance), CollisionChannel_Visibility,
+                                params))
+      continue;
+    if (!down.actor.Get()) continue;
+    DropPoint = down.location + Vector3::Up() * LiftHeight;
+    return DropPoint;
+  }
+  return DropPoint;
+}
+
+void UntargetedPlayerCharacter::RegisterActor(Actor* actor) {
+  if (!actor) return;
+  for (const WeakObjectPtr<Actor>& entry : RegisteredActors)
+    if (entry.Get() == actor) return;
+  RegisteredActors.emplace_back(actor);
+}
+
+void UntargetedPlayerCharacter::ReleaseRegisteredActors() {
+  while (!RegisteredActors.empty()) {
+    Actor* actor = RegisteredActors.back().Get();
+    RegisteredActors.pop_back();
+    if (actor && GetWorld()) GetWorld()->RemoveActor(actor);
+  }
+}
+
+void UntargetedPlayerCharacter::MarkCharacterFinished() {
+  if (FinishedFlag) return;
+  if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->maxWalkSpeed = FinishedSpeedLimit;
+  ReleaseRegisteredActors();
+  HandControlFinishedCharacter(GetLocalPlayerControl(this), this);
+  if (!InRunLevel) {
+    GameStateManager* manager = GetGameStateManager(this);
+    if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr)
+      FindOrAddKeyedProgress(*data, WideText(GetCurrentLevelName(this, true))).Counter3 += 1;
+  }
+  FinishedFlag = true;
+}
+
+void UntargetedPlayerCharacter::DropMarker() {
+  World* world = GetWorld();
+  if (!MarkersEnabled || !MarkerClass || !world) return;
+  world->CreateActorAt(MarkerClass, GetLocation(), GetRotation());
+  ++MarkersDropped;
+  MarkerBudget -= MarkerCost;
+  TravelledDistance = 0.0f;
+  LastMarkerTime = world->GetTimeSeconds();
+}
+
+void UntargetedPlayerCharacter::TickAlive(float dt) {
+  GameCharacter::TickAlive(dt);
+  if (!GetController() || !ScriptFlagJ) return;
+  const Vector3 here = GetLocation();
+  if (LastMarkerLocation != Vector3::Zero()) TravelledDistance += (here - LastMarkerLocation).Length();
+  LastMarkerLocation = here;
+  if (const Actor* follow = FollowTarget.Get(); follow && FollowDistance > 0.0f &&
+                                               (AiLocationOf(follow) - here).Length() > FollowDistance)
+    if (CharacterMovementComponent* motion = GetCharacterMovement())
+      motion->velocity = AiUnitVector(AiLocationOf(follow) - here) * FollowSpeed;
+  if (TravelledDistance > MarkerSpacing) {
+    RoutePoints.push_back(here);
+    DropMarker();
+  }
+  if (!FinishedFlag && MarkerBudget <= 0.0f && !ReleaseOnArrival) MarkCharacterFinished();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -311,11 +312,13 @@ TEST_F(CharacterAiControllerTest, WithoutAPathACreatureThatRequiresOneStops) {
     creature->RequiresPath = requiresPath;
     controller->NextPathRefreshTime = 0.0f;
     creature->ConsumeMovementInputVector();
+    creature->SetMoving(true);  // a stop holds until movement is switched on again
     controller->MoveTo({900, 0, 100});
     EXPECT_TRUE(controller->PathWaypoints.empty());
     EXPECT_EQ(creature->GetPendingMovementInputVector().IsNearlyZero(), requiresPath) << requiresPath;
   }
-  EXPECT_GT(creature->GetPendingMovementInputVector().x, 0.9f) << "straight toward the point";
+  EXPECT_GT(creature->GetPendingMovementInputVector().x, 0.9f) << "forward, facing the point";
+  EXPECT_NEAR(creature->TurnAngle, 0.0f, 1e-3f);
 }
 
 TEST_F(CharacterAiControllerTest, PatrolVisitsTheNearestPointFirstAndStopsWhenItMayAct) {
@@ -581,7 +584,12 @@ TEST_F(CharacterAiControllerTest, BackToTheLeashAndAwayFromTheTarget) {
   ASSERT_TRUE(controller->CanActOnTarget());
   creature->ConsumeMovementInputVector();
   controller->MoveAwayFromTarget();
-  EXPECT_LT(creature->GetPendingMovementInputVector().x, -0.9f) << "pushed away from the target";
+  Vector3 away = controller->DirectionToTarget() * -1.0f;
+  away.z = 0.0f;
+  away = AiUnitVector(away);
+  const float expected = std::acos(std::clamp(Vector3::Dot(creature->GetForwardVector(), away), -1.0f, 1.0f)) *
+                         AiTuning::RadiansToDegrees * (Vector3::Dot(creature->GetRightVector(), away) < 0.0f ? -1.0f : 1.0f);
+  EXPECT_NEAR(creature->TurnAngle, expected, 1.0f) << "steered away from the target";
 }
 
 TEST_F(CharacterAiControllerTest, ALeapHitTellsTheLocalControlOfANonExemptLiveCharacterOnly) {

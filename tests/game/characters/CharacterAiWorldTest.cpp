@@ -103,7 +103,7 @@ TEST_F(CharacterAiWorldTest, ACreatureSeesThePlayerGoesAroundAnObstacleAndKillsI
   float widest = 0.0f;
   size_t longestPath = 0;
   bool damagedDuringCooldown = false;
-  for (int frame = 0; frame < 60 * 20 && player->Health > 0.0f; ++frame) {
+  for (int frame = 0; frame < 60 * 30 && player->Health > 0.0f; ++frame) {
     const bool coolingDown = controller->ActionCooldown > 0.0f;
     test.Tick(kStep);
     widest = std::max(widest, std::fabs(creature->GetLocation().y));

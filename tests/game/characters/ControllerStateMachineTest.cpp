@@ -24,6 +24,13 @@ class StateOwner : public ObjectBase {
       machine->GoToState(NameValue("Idle"));
     }
   }
+  // A state whose enter always goes to itself again (a state that keeps failing).
+  void EnterLoop(NameValue) {
+    ++loopEnters;
+    if (machine) machine->GoToState(NameValue("Loop"));
+  }
+  void TickLoop(float) {}
+  int loopEnters = 0;
   std::string log;
   bool bounceBack = false;
   ControllerStateMachine* machine = nullptr;
@@ -120,4 +127,15 @@ TEST(WideTextEqualsNameTest, IgnoresCaseAndMatchesTheSuffixNumber) {
     EXPECT_EQ(WideTextEqualsName(NameValue(c.name), c.text), c.equal) << c.name << " / " << c.text;
   }
   EXPECT_TRUE(WideTextEqualsName(NameValue("Caf?"), "Caf\xC3"));
+}
+
+TEST_F(StateMachineFixture, AStateThatKeepsEnteringItselfSettlesAfterABoundedNesting) {
+  machine.AddState(MakeStateEntry(NameValue("Loop"), owner, &StateOwner::TickLoop, &StateOwner::EnterLoop));
+  ASSERT_TRUE(machine.GoToState(NameValue("Loop")));
+  EXPECT_EQ(owner->loopEnters, ControllerStateMachine::kMaxNestedChanges) << "entered again, then refused";
+  EXPECT_TRUE(machine.IsInState(NameValue("Loop")));
+  owner->loopEnters = 0;
+  ASSERT_TRUE(machine.GoToState(NameValue("Idle"))) << "the bound is per change, not used up";
+  EXPECT_TRUE(machine.GoToState(NameValue("Chase")));
+  EXPECT_TRUE(machine.IsInState(NameValue("Chase")));
 }

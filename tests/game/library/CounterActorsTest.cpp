@@ -282,8 +282,13 @@ TEST(CounterYard, TheShippedYardsSpawnersAndPiecesWorkFromTheirData) {
   EXPECT_EQ(zone->AcceptAll, 1);
   WeakObjectPtr<GameCharacter> creature(CastObject<GameCharacter>(Named(test.world(), "ZoneCreature")));
   ASSERT_TRUE(creature);
-  test.Tick(0.1f, 300);
-  EXPECT_TRUE(!creature || creature->Health < creature->MaxHealth) << "the zone hits the creature standing in it";
+  // The creature wanders off and heals in time: the hit is seen while it happens.
+  bool hit = false;
+  for (int frame = 0; frame < 300 && !hit; ++frame) {
+    test.Tick(0.1f);
+    hit = !creature || creature->Health < creature->MaxHealth;
+  }
+  EXPECT_TRUE(hit) << "the zone hits the creature standing in it";
 }
 
 }  // namespace
