@@ -10,6 +10,7 @@
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>
+#include <vector>
 
 template <class T>
 class WeakObjectPtr;
@@ -20,6 +21,7 @@ class DisplayText;
 class Widget;
 class Pawn;
 class Actor;
+class GameCharacter;
 class PerObjectEntryList;
 struct NamedBindingList;
 struct Vector3;
@@ -437,6 +439,10 @@ bool IsGameCharacterDead(const ObjectBase* object);
 bool IsGameCharacterObject(const ObjectBase* object);
 // The control's handlers told of each character it takes (fired with the character).
 NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);
+
+// The control's character list (its live entries, in order) and the handlers told of its changes.
+void CollectControlCharacters(LocalPlayerControl* control, std::vector<GameCharacter*>& out);
+NamedBindingList* GetControlCharacterListHandlers(LocalPlayerControl* control);
 
 // The WaypointActor's next waypoint; null for null, another actor or the chain's end.
 Actor* GetNextWaypointOf(Actor* waypoint);

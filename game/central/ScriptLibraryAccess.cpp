@@ -169,6 +169,17 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
                    runsWhilePaused, turnsController);
 }
 
+void CollectControlCharacters(LocalPlayerControl* control, std::vector<GameCharacter*>& out) {
+  out.clear();
+  if (!control) return;
+  for (const WeakObjectPtr<GameCharacter>& entry : control->CharacterList)
+    if (GameCharacter* character = entry.Get()) out.push_back(character);
+}
+
+NamedBindingList* GetControlCharacterListHandlers(LocalPlayerControl* control) {
+  return control ? &control->CharacterListHandlers : nullptr;
+}
+
 Actor* GetNextWaypointOf(Actor* waypoint) {
   auto* point = CastObject<WaypointActor>(waypoint);
   return point ? point->NextWaypoint.Get() : nullptr;

@@ -1,11 +1,17 @@
 #include "game/characters/CustomMotionCharacter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CustomMotionComponent.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "runtime/object/Objects.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/Controller.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/World.h"
 #include "runtime/reflect/Describe.h"
 
 GW_DESCRIBE_CLASS(CustomMotionCharacter, d) {
@@ -14,6 +20,9 @@ GW_DESCRIBE_CLASS(CustomMotionCharacter, d) {
       .Member("CarryEnabled", &CustomMotionCharacter::CarryEnabled);
   d.Function("GetLookPoint", &CustomMotionCharacter::GetLookPoint);
   d.Function("GetLeashFraction", &CustomMotionCharacter::GetLeashFraction);
+  d.Event(CustomMotionCharacter::CustomCharacterSeen)
+      .Event(CustomMotionCharacter::CustomCharacterCaught)
+      .Event(CustomMotionCharacter::CustomCharacterReleased);
 }
 
 CustomMotionCharacter::CustomMotionCharacter()
@@ -61,3 +70,129 @@ void RaiseNamed(GameCharacter* character, const char* name) {
 void CustomMotionCharacter::RaiseAnimationEventA(GameCharacter* character) { RaiseNamed(character, "PackRecover"); }
 void CustomMotionCharacter::RaiseAnimationEventB(GameCharacter* character) { RaiseNamed(character, "PackPrepare"); }
 void CustomMotionCharacter::RaiseAnimationEventC(GameCharacter* character) { RaiseNamed(character, "PackDash"); }
+
+Vector3 CustomMotionCharacter::PursuitPushVector(const Vector3& self, const Vector3& other) {
+  const float length = other.Length();
+  if (!(length > 0.0f)) return Vector3::Zero();
+  return (other - self) / length;
+}
+
+PlayerCharacterMain* CustomMotionCharacter::FindMainPlayerToward(const Vector3& point) {
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  const RoundVolume* capsule = GetCapsuleComponent();
+  if (!scene || !capsule) return nullptr;
+  const CollisionShape shape = CollisionShape::MakeCapsule(capsule->GetScaledCapsuleRadius() * SweepRadiusFactor,
+                                                           capsule->GetScaledCapsuleHalfHeight());
+  HitResult hit;
+  if (!scene->SweepSingle(hit, AiLocationOf(this), point, Quaternion::Identity(), CollisionChannel_Visibility, shape,
+                          AiQueryParams(this, nullptr)))
+    return nullptr;
+  auto* main = CastObject<PlayerCharacterMain>(hit.actor.Get());
+  if (!main) return nullptr;
+  SeenLocation = AiLocationOf(main);
+  CustomCharacterSeen.Raise(this, main);
+  return main;
+}
+
+int CustomMotionCharacter::PushTouchedActor(Actor& other, float dt) {
+  const RoundVolume* capsule = GetCapsuleComponent();
+  int pushes = 0;
+  do {
+    const Vector3 push = PursuitPushVector(AiLocationOf(this), AiLocationOf(&other)) * (PushFactor * dt);
+    other.AddOffset(push, true);
+    ++pushes;
+  } while (pushes < kMaxPushTries && capsule && capsule->IsOverlappingActor(&other));
+  return pushes;
+}
+
+void CustomMotionCharacter::TickAlive(float dt) {
+  GameCharacter::TickAlive(dt);
+  auto flat = [](Vector3 v) {
+    v.z = 0.0f;
+    return AiUnitVector(v);
+  };
+  const Vector3 here = AiLocationOf(this);
+  const Vector3 F = flat(GetForwardVector());
+  CustomFloatA = Vector3::Dot(LastRightAxis, F) * MeasureFactor;
+  CustomVector = here - PreviousLocation;
+  CustomFloatB = dt > 0.0f ? CustomVector.Length() / dt : 0.0f;
+  CustomVector = AiUnitVector(CustomVector);
+  LastRightAxis = flat(GetRightVector());
+  PreviousLocation = here;
+
+  if (IsLocallyControlled && CustomRangeA > 0.0f) {
+    LeashDistance = (ControlStartLocation - here).Length();
+    if (LeashDistance >= CustomRangeA) {
+      StopCurrentAction();
+      MovementStatActive = false;
+      RecoveryCountdown = 20.0f;
+      return;
+    }
+  }
+  if (RecoveryCountdown > 0.0f) {
+    RecoveryCountdown -= dt;
+    if (RecoveryCountdown <= 0.0f) MovementStatActive = true;
+  }
+  Controller* controller = GetController();
+  auto aimAt = [&](const Vector3& origin, const Vector3& point) {
+    if (!controller) return;
+    const Rotation current = controller->GetControlRotation();
+    const Rotation goal = Rotation::FromDirection(AiUnitVector(point - origin));
+    const float step = std::clamp(dt * TurnBlendRate, 0.0f, 1.0f);
+    controller->SetControlRotation((current + (goal - current).Normalized() * step).Normalized());
+  };
+  switch (MotionMode) {
+    case 1:
+      aimAt(here, TargetPoint);
+      break;
+    case 3:
+      MotionMode = 0;
+      if (PlayerCharacterMain* caught = CaughtCharacter.Get()) CustomCharacterReleased.Raise(this, caught);
+      CaughtCharacter = nullptr;
+      break;
+    case 2: {
+      PlayerCharacterMain* seen = SeenCharacter.Get();
+      PlayerCharacterMain* caught = CaughtCharacter.Get();
+      if (seen && !caught)
+        aimAt(ViewComponent ? ViewComponent->GetWorldLocation() : here, AiLocationOf(seen));
+      else
+        aimAt(here, TargetPoint);
+      if (!seen && !caught) {
+        SeenCharacter = FindMainPlayerToward(TargetPoint);
+      } else if (seen && !caught && (AiLocationOf(seen) - SeenLocation).Length() > SeenDropDistance) {
+        SeenCharacter = nullptr;
+      }
+      AddOffset(AiUnitVector(TargetPoint - here) * (CustomRangeB * dt), false);
+      if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld()); scene && GetCapsuleComponent()) {
+        const Vector3 from = AiLocationOf(this);
+        std::vector<HitResult> hits;
+        scene->SweepMulti(hits, from, from + GetForwardVector(), Quaternion::Identity(), CollisionChannel_Visibility,
+                          GetCapsuleComponent()->GetCollisionShape(), AiQueryParams(this, nullptr));
+        for (const HitResult& hit : hits) {
+          Actor* other = CastObject<Actor>(hit.actor.Get());
+          if (!other) continue;
+          auto* main = CastObject<PlayerCharacterMain>(other);
+          if (!CaughtCharacter.Get() && main) {
+            CaughtCharacter = main;
+            LastHit = hit;
+            if (CharacterMovementComponent* motion = main->GetCharacterMovement())
+              motion->SetMovementMode(MovementMode::Flying, 0);
+            CustomCharacterCaught.Raise(this, main);
+          } else if (other != CaughtCharacter.Get()) {
+            PushTouchedActor(*other, dt);
+          }
+        }
+      }
+      if (PlayerCharacterMain* carried = CaughtCharacter.Get(); carried && CarryEnabled) {
+        const Vector3 ahead = (ViewComponent ? ViewComponent->GetWorldLocation() : AiLocationOf(this)) +
+                              (ViewComponent ? ViewComponent->GetForwardVector() : GetForwardVector()) * CarryDistance;
+        const Vector3 at = AiLocationOf(carried);
+        carried->SetLocation(at + (ahead - at) * std::clamp(dt * CarryBlendRate, 0.0f, 1.0f), false, nullptr, true);
+      }
+      if ((AiLocationOf(this) - TargetPoint).Length() < ArrivalDistance) MotionMode = 3;
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -3,15 +3,32 @@
 // ordinary motion part; a pack member's controller (NpcControllerVariantC) writes its look point
 // and drives its motion through the cached component.
 #include "game/characters/GameCharacter.h"
+#include "runtime/world/HitResult.h"
 
 class CustomMotionComponent;
+class PlayerCharacterMain;
 
 class CustomMotionCharacter : public GameCharacter {
   GW_CLASS(CustomMotionCharacter, GameCharacter)
 
  public:
-  // Ours: how far ahead a locally controlled one looks.
+  // Ours: how far ahead a locally controlled one looks, and the pursuit's figures.
   static constexpr float LookDistance = 1000.0f;
+  static constexpr float TurnBlendRate = 5.0f;
+  static constexpr float ArrivalDistance = 100.0f;
+  static constexpr float SeenDropDistance = 300.0f;
+  static constexpr float PushFactor = 1.0f;
+  static constexpr float MeasureFactor = 1.0f;
+  static constexpr float SweepRadiusFactor = 1.0f;
+  static constexpr float CarryDistance = 150.0f;
+  static constexpr float CarryBlendRate = 8.0f;
+  // A touched actor is pushed at most this many times a frame while it still overlaps.
+  static constexpr int kMaxPushTries = 4;
+
+  static inline const ScriptEvent<void(PlayerCharacterMain*)> CustomCharacterSeen{"CustomCharacterSeen", {"Character"}};
+  static inline const ScriptEvent<void(PlayerCharacterMain*)> CustomCharacterCaught{"CustomCharacterCaught", {"Character"}};
+  static inline const ScriptEvent<void(PlayerCharacterMain*)> CustomCharacterReleased{"CustomCharacterReleased",
+                                                                                       {"Character"}};
 
   CustomMotionCharacter();
 
@@ -24,7 +41,28 @@ class CustomMotionCharacter : public GameCharacter {
   Vector3 PlayStartLocation;
   Vector3 ControlStartLocation;
   float RecoveryCountdown = 0.0f;
+  WeakObjectPtr<PlayerCharacterMain> CaughtCharacter;
+  WeakObjectPtr<PlayerCharacterMain> SeenCharacter;
+  HitResult LastHit;
+  Vector3 SeenLocation;
+  float CustomFloatA = 0.0f;
+  float CustomFloatB = 0.0f;
+  Vector3 CustomVector;
+  Vector3 LastRightAxis;
+  Vector3 PreviousLocation;
+  uint8_t MotionMode = 0;  // 0 idle, 1 turn, 2 pursue, 3 finish
+  Vector3 TargetPoint;
   float LeashDistance = 0.0f;
+
+  // The push given to an actor the pursuit touches: (other - self) / |other|, the length of the
+  // other's location from the world origin; the zero vector for an actor at the origin.
+  static Vector3 PursuitPushVector(const Vector3& self, const Vector3& other);
+  // The first PlayerCharacterMain a capsule sweep toward point meets, or null.
+  PlayerCharacterMain* FindMainPlayerToward(const Vector3& point);
+  // Pushes other off this character's capsule: a bounded number of pushes while it overlaps;
+  // answers how many were made.
+  int PushTouchedActor(Actor& other, float deltaSeconds);
+  void TickAlive(float deltaSeconds) override;
 
   // The motion part as a CustomMotionComponent (null when it is not one); kept once found.
   CustomMotionComponent* GetCachedCustomMotionComponent();

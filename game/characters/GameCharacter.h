@@ -242,6 +242,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float Health = 1000.0f;
   float DamageMultiplier = 1.0f;
   bool ScriptFlagM = false;
+  // A visiting character (GameCharacterVariantD) may pick this one as a visit target.
+  bool IsVisitable = true;
   float MovementStat = 0.0f;
   int32_t ControlCount = 0;
   float MovementStatBonus = 0.0f;

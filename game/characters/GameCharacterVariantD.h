@@ -1,0 +1,113 @@
+#pragma once
+// GameCharacterVariantD: the visiting character. Driven by an AI controller with path following,
+// it walks by itself in one of its visit states: 1 wanders around its fallback point, 2 is thrown
+// away by a knockback (or flees), 3 and 6 follow the local player's character, 4 walks to a
+// point on the mesh of the character it visits, 5 to 7 stand (7 settles the mesh). It hides
+// while it is far from the player's character, and goes back to its fallback point once its
+// moves keep failing (StuckCount above 100).
+//
+// The visit targets, the player's character and the control are held weakly.
+#include <cstdint>
+#include <vector>
+
+#include "game/base/NamedBindingList.h"
+#include "game/characters/GameCharacter.h"
+
+class GameCharacterVariantD : public GameCharacter {
+  GW_CLASS(GameCharacterVariantD, GameCharacter)
+
+ public:
+  // All ours.
+  static constexpr float MinimumWanderLimit = 100.0f;
+  static constexpr float GroundTraceDistance = 2000.0f;
+  static constexpr float ResetLift = 100.0f;
+  static constexpr float AcceptanceRadius = 80.0f;
+  static constexpr float WanderRadiusMin = 300.0f, WanderRadiusMax = 900.0f;
+  static constexpr float ArrivalDistance = 100.0f;
+  static constexpr float VisibilityCheckInterval = 2.0f;
+  static constexpr float BobPeriod = 6.2831853f;
+  static constexpr float PushRadius = 600.0f;
+  static constexpr float RearThreshold = -0.5f;
+  static constexpr int32_t StuckLimit = 100;
+  static constexpr int kPushTries = 20;
+
+  struct VisitPoint {
+    NameValue Name;
+    int32_t Priority = 0;
+  };
+
+  static inline const ScriptEvent<void(GameCharacter*)> VisitTargetAdded{"VisitTargetAdded", {"Character"}};
+  static inline const ScriptEvent<void(GameCharacter*)> VisitTargetReached{"VisitTargetReached", {"Character"}};
+  static inline const ScriptEvent<void(Vector3, float)> KnockbackStarted{"KnockbackStarted", {"Origin", "Duration"}};
+
+  GameCharacterVariantD();
+
+  bool DebugMessages = false;
+  bool VariantDFlagA = true;
+  bool RandomPointChoice = false;
+  float VisitWalkSpeed = 100.0f;
+  float PathTurnRate = 1.0f;
+  bool TurnTowardPath = true;
+  bool FreeMoveA = true;
+  bool UseMoveInput = false;
+  bool FreeMoveB = true;
+  bool KnockbackActive = false;
+  float VisibilityDistance = 3500.0f;
+  uint8_t VisitState = 1;
+  float BobAmplitude = 1.0f;
+  float BobFrequency = 3.0f;
+  float MaxVisitDistance = -1.0f;   // negative: no limit
+  float WanderLimit = 5000.0f;
+  float BobPhase = 0.0f;
+  WeakObjectPtr<GameCharacter> CurrentVisitTarget;
+  std::vector<VisitPoint> VisitPoints;
+  NamedBindingList StateChangedHandlers;
+  Vector3 MoveTarget;
+  WeakObjectPtr<Actor> PlayerCharacterRef;
+  Rotation FacingRotation;
+  Vector3 FallbackPoint;
+  bool MoveDone = false;
+  uint8_t AnnouncedState = 0;
+  bool PendingIdle = false;
+  float SpeedFactor = 1.0f;
+  float RandomDelay = 0.0f;
+  std::vector<WeakObjectPtr<GameCharacter>> VisitTargets;
+  NameValue ChosenPointName;
+  std::vector<Vector3> PathPoints;
+  Vector3 KnockbackOrigin;
+  int32_t StuckCount = 0;
+  bool HandlersBound = false;
+  bool IsNearPlayer = true;
+  float VisibilityTimer = 10.0f;
+  float KnockbackTimeLeft = 0.0f;
+  bool MoveTargetValid = false;
+  int32_t ResetCount = 0;  // how often it went back to its fallback point
+
+  void SetMovementMode(uint8_t state);
+  void StartKnockback(Vector3 origin, float duration);
+  Vector3 ComputePushDestination(Vector3 origin);
+  // Refused unless another character of a visitable kind that has a path from here, not farther
+  // than MaxVisitDistance (when set; equal is refused) nor WanderLimit (equal is taken).
+  void AddVisitTarget(GameCharacter* character);
+  GameCharacter* PickNextVisitTarget(bool random);
+  void ChooseVisitPoint(GameCharacter* target);
+  Vector3 GetVisitPointLocation() const;
+  bool ProjectToGround(Vector3& point) const;
+  void ResetToFallbackPoint();
+  Vector3 GetDirectionToMoveTarget() const;
+  float GetSideAmountToMoveTarget() const;
+  float GetAngleToMoveTarget() const;
+  // The path-following finished event: success counts a stuck move back, failure one up.
+  void OnMoveFinished(uint32_t requestId, uint32_t result);
+  // The subscription of the player control's characters as visit targets.
+  void SubscribeVisitTargets();
+
+  void TickAlive(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  bool HasPathTo(const Vector3& point) const;
+  TimerHandle subscribeTimer_;
+};

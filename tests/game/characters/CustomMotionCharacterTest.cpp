@@ -1,0 +1,77 @@
+// The custom-motion character: its pursuit at 600 a second, the bounded push of what it touches
+// (zero for an actor at the origin), and the leash of a locally controlled one.
+#include "game/characters/CustomMotionCharacter.h"
+
+#include <gtest/gtest.h>
+
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/CustomMotionComponent.h"
+#include "runtime/world/PlayerControl.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+struct CustomMotionCharacterTest : testing::Test {
+  static constexpr float kStep = 1.0f / 60.0f;
+  PhysicsTestLevel test;
+  CustomMotionCharacter* character = nullptr;
+  void SetUp() override {
+    test.AddFloor();
+    test.world().playerControlClass = LocalPlayerControl::StaticClass();
+    test.world().CreateLocalPlayer(0);
+    test.BeginPlay();
+    character = test.SpawnAt<CustomMotionCharacter>({0, 0, 150});
+  }
+};
+
+TEST_F(CustomMotionCharacterTest, MovesWithACustomMotionPartAndItsRanges) {
+  EXPECT_NE(character->GetCachedCustomMotionComponent(), nullptr);
+  EXPECT_EQ(character->CustomRangeA, 5000.0f);
+  EXPECT_EQ(character->CustomRangeB, 600.0f);
+  EXPECT_EQ(character->CharacterKind, 3);
+  character->CustomRangeA = 0.0f;
+  EXPECT_EQ(character->GetLeashFraction(), 0.0f) << "no leash reads 0";
+}
+
+TEST_F(CustomMotionCharacterTest, ThePursuitMovesSixHundredASecondTowardItsPoint) {
+  character->MotionMode = 2;
+  character->TargetPoint = {1500, 0, 150};
+  const Vector3 start = character->GetLocation();
+  test.Tick(kStep, 60);
+  EXPECT_NEAR(character->GetLocation().x - start.x, 600.0f, 15.0f);
+  test.Tick(kStep, 83);  // within 100 of the point after 2.35 s: finished, then idle
+  EXPECT_EQ(character->MotionMode, 0);
+}
+
+TEST_F(CustomMotionCharacterTest, ThePushOfATouchedActorIsBoundedAndZeroAtTheOrigin) {
+  EXPECT_EQ(CustomMotionCharacter::PursuitPushVector({100, 0, 0}, {0, 0, 0}), Vector3::Zero());
+  const Vector3 push = CustomMotionCharacter::PursuitPushVector({0, 0, 0}, {300, 400, 0});
+  EXPECT_NEAR(push.x, 0.6f, 1e-5f);
+  EXPECT_NEAR(push.y, 0.8f, 1e-5f);
+  // An actor standing inside the character is pushed a hair each time: it still overlaps after
+  // every push, and the pushes stop at the bound.
+  auto* inside = test.SpawnAt<TestBoxActor>(character->GetLocation() + Vector3(10, 0, 0));
+  inside->box->SetBoxExtent({20, 20, 20});
+  inside->box->SetCollisionProfileName(NameValue("OverlapAll"));
+  EXPECT_EQ(character->PushTouchedActor(*inside, kStep), CustomMotionCharacter::kMaxPushTries);
+  auto* atOrigin = test.SpawnAt<TestBoxActor>({0, 0, 0});
+  const Vector3 before = atOrigin->GetLocation();
+  character->PushTouchedActor(*atOrigin, kStep);
+  EXPECT_EQ(atOrigin->GetLocation(), before) << "no push for an actor at the origin";
+}
+
+TEST_F(CustomMotionCharacterTest, ALocallyControlledOneStopsAtItsLeashAndRecoversAfterTwentySeconds) {
+  character->IsLocallyControlled = true;
+  character->ControlStartLocation = {0, 0, 150};
+  character->MovementStatActive = true;
+  character->SetLocation({0, 1900, 150});
+  character->CustomRangeA = 1000.0f;
+  test.Tick(kStep);
+  EXPECT_EQ(character->RecoveryCountdown, 20.0f);
+  EXPECT_FALSE(character->MovementStatActive);
+  character->IsLocallyControlled = false;
+  test.Tick(kStep, 60 * 20 + 5);
+  EXPECT_TRUE(character->MovementStatActive);
+}
+
+}  // namespace

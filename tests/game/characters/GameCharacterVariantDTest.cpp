@@ -1,0 +1,101 @@
+// The visiting character: its visit points and their priorities, the distance limits of a
+// visit target, the hiding far from the player, and the reset after its moves keep failing.
+#include "game/characters/GameCharacterVariantD.h"
+
+#include <gtest/gtest.h>
+
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "runtime/ai/AiControl.h"
+#include "runtime/ai/PathFollowingComponent.h"
+#include "runtime/navigation/WorldNavigation.h"
+#include "runtime/platform/Random.h"
+#include "runtime/world/PlayerControl.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+struct VisitorTest : testing::Test {
+  static constexpr float kStep = 1.0f / 60.0f;
+  PhysicsTestLevel test;
+  GameCharacterVariantD* visitor = nullptr;
+  GameCharacter* player = nullptr;
+  void SetUp() override {
+    PlatformSrand(2);
+    test.AddFloor();
+    test.world().playerControlClass = LocalPlayerControl::StaticClass();
+    test.world().CreateLocalPlayer(0);
+    test.BeginPlay();
+    player = test.SpawnAt<PlayerCharacterMain>({500, 500, 100});
+    test.world().GetFirstLocalPlayerControl()->Possess(player);
+    visitor = test.SpawnAt<GameCharacterVariantD>({0, 0, 100});
+    auto* controller = test.Spawn<AiControl>();
+    controller->Possess(visitor);
+    GetWorldNavigation(&test.world())->SyncLevels();
+  }
+};
+
+TEST_F(VisitorTest, ElevenVisitPointsWithTheirPriorities) {
+  ASSERT_EQ(visitor->VisitPoints.size(), 11u);
+  const int32_t expected[] = {3, 0, 3, 3, 1, 3, 3, 2, 2, 2, 2};
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(visitor->VisitPoints[i].Priority, expected[i]) << i;
+  EXPECT_EQ(visitor->VisibilityDistance, 3500.0f);
+  EXPECT_EQ(visitor->VisibilityTimer, 10.0f);
+}
+
+TEST_F(VisitorTest, ATargetAtTheVisitLimitIsRefusedAndOneAtTheWanderLimitTaken) {
+  auto* target = test.SpawnAt<GameCharacter>({800, 0, 100});
+  Vector3 ground = target->GetLocation();
+  ASSERT_TRUE(visitor->ProjectToGround(ground));
+  const float d = (visitor->GetLocation() - ground).Length();
+  int added = 0;
+  struct Case {
+    float maxVisit, wander;
+    bool taken;
+  } cases[] = {{d, 5000.0f, false}, {-1.0f, d, true}, {-1.0f, d - 1.0f, false}, {d + 1.0f, 0.0f, true}};
+  for (const Case& c : cases) {
+    visitor->VisitTargets.clear();
+    visitor->MaxVisitDistance = c.maxVisit;
+    visitor->WanderLimit = c.wander;
+    visitor->AddVisitTarget(target);
+    EXPECT_EQ(visitor->VisitTargets.size(), c.taken ? 1u : 0u) << c.maxVisit << " " << c.wander;
+    added += c.taken;
+  }
+  visitor->AddVisitTarget(target);
+  EXPECT_EQ(visitor->VisitTargets.size(), 1u) << "offered twice, listed once";
+  target->IsVisitable = false;
+  visitor->VisitTargets.clear();
+  visitor->AddVisitTarget(target);
+  EXPECT_TRUE(visitor->VisitTargets.empty());
+  EXPECT_EQ(added, 2);
+}
+
+TEST_F(VisitorTest, FarFromThePlayerItHidesAtTheFirstCheckAfterTenSecondsThenEveryTwo) {
+  player->SetLocation({-1900, 1900, 100});
+  visitor->SetLocation({1900, -1900, 100});  // 5370 apart; it wanders less than that
+  test.Tick(kStep, 60 * 9);
+  EXPECT_FALSE(visitor->IsHidden()) << "no check before 10 s";
+  test.Tick(kStep, 70);
+  EXPECT_TRUE(visitor->IsHidden());
+  EXPECT_FALSE(visitor->IsNearPlayer);
+  player->SetLocation(visitor->GetLocation() + Vector3(1000, 0, 0));
+  test.Tick(kStep, 60);
+  EXPECT_TRUE(visitor->IsHidden()) << "the next check comes 2 s after the last";
+  test.Tick(kStep, 70);
+  EXPECT_FALSE(visitor->IsHidden());
+}
+
+TEST_F(VisitorTest, MoreThanAHundredNetFailedMovesSendItBackToItsFallbackPoint) {
+  for (int i = 0; i < 100; ++i) visitor->OnMoveFinished(1, MoveResult::kBlocked);
+  visitor->OnMoveFinished(1, MoveResult::kSuccess);  // one back
+  visitor->OnMoveFinished(1, MoveResult::kBlocked);
+  EXPECT_EQ(visitor->StuckCount, 100);
+  test.Tick(kStep);
+  EXPECT_EQ(visitor->ResetCount, 0);
+  visitor->OnMoveFinished(1, MoveResult::kBlocked);
+  test.Tick(kStep);
+  EXPECT_EQ(visitor->ResetCount, 1);
+  EXPECT_EQ(visitor->StuckCount, 0);
+}
+
+}  // namespace
