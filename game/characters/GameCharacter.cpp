@@ -80,7 +80,8 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
-  d.Event(GameCharacter::DirectionalJumpRequested);
+  d.Event(GameCharacter::DirectionalJumpRequested).Event(GameCharacter::PairedInteractionStarted);
+  d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)

@@ -122,6 +122,12 @@ constexpr float MainPlayerRestHeight = 70.0f;
 constexpr float OtherRestHeight = 120.0f;
 constexpr float HeldStateSeconds = 2.0f;
 constexpr float FreeLookYawLimit = 90.0f;
+constexpr float PairViewCosine = 0.5f;      // the paired interaction's view cone
+constexpr float PairSweepRadius = 10.0f;
+constexpr float PairRearCosine = -0.5f;     // behind the partner below this
+constexpr float PairCost = 10.0f;           // of the initiator's movement stat; the second under save flag 17
+constexpr float PairCostFlag17 = 20.0f;
+constexpr float AiPairStat = 5.0f;
 constexpr float SurfaceInputScale = 1.0f;   // k: the surface mode's move input per axis unit
 constexpr float SurfacePitchMin = -80.0f;   // the surface mode's pitch clamp
 constexpr float SurfacePitchMax = 80.0f;
@@ -430,6 +436,20 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   }
 
   // --- Pairs, rides and sensing (the player-side classes build on these)
+  // Paired interaction (PairedInteraction.cpp): the veto a player-steered initiator asks, and each
+  // side's role (0 initiator, 1 partner).
+  static inline const ScriptEvent<void(ObjectBase*, GameCharacter*, int32_t, bool)> PairedInteractionStarted{
+      "PairedInteractionStarted", {"Other", "Initiator", "Direction", "Partner"}};
+  virtual bool CanPairWith(GameCharacter* partner) const { return partner != nullptr; }
+  virtual void BeginPairedRole(uint8_t role, GameCharacter* other) { (void)role, (void)other; }
+  bool TryStartPairedInteraction(ObjectBase* other);
+  // Links (CharacterLinks.cpp): the ridden animation again, the attached objects (owned: a null
+  // object empties the list and destroys them last first), the followed actor and the carrier.
+  void ReenterRiddenObject(NameValue startName);
+  void AddAttachedObject(ObjectBase* object) { AttachedObjects.push_back(object); }
+  void RemoveOrClearAttachedList(ObjectBase* object);
+  void SetFollowedActor(Actor* actor);
+  void SetCarrierObject(ObjectBase* object) { CarrierObject = object; }
   // Another character acted on this one (grabbed, threw or paired with it); the classes that keep
   // track of it override this.
   virtual void NoteInteractingCharacter(GameCharacter* other) { (void)other; }
@@ -476,3 +496,10 @@ NameValue ExemptTag();
 // A PlayerCharacterMain that is not disabled.
 bool IsPlayerMainActive(const ObjectBase* object);
 bool IsUntargetedPlayerCharacter(const ObjectBase* object);
+
+// The unit direction from the character's view to the point, against its view's forward, reaches
+// the minimum cosine (a point at the view itself has no direction: only a cosine of at most 0).
+bool IsPointWithinViewCone(const GameCharacter* character, const Vector3& point, float minimumCosine);
+// Where the subject stands around the target: 0 in front, 1 behind, 2 or 3 at the sides (3 on
+// the right); with frontHalf the whole front half-space counts as front.
+uint8_t GetRelativeDirectionCode(const Actor* subject, const Actor* target, bool frontHalf);
