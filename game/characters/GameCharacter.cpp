@@ -81,6 +81,20 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
   d.Event(GameCharacter::DirectionalJumpRequested).Event(GameCharacter::PairedInteractionStarted);
+  d.Event(GameCharacter::HitGraded)
+      .Event(GameCharacter::EngagedByCharacter)
+      .Event(GameCharacter::ReactionTriggered)
+      .Event(GameCharacter::GaugeSuppressionChanged);
+  d.Function("SetCharacterState", &GameCharacter::SetCharacterState, {"Value"})
+      .Function("SetLastMarkedBy", &GameCharacter::SetLastMarkedBy, {"Object"})
+      .Function("SetLookAtTarget", &GameCharacter::SetLookAtTarget, {"Target", "Speed", "Duration"})
+      .Function("SetPendingActionCode", &GameCharacter::SetPendingActionCode, {"Code"})
+      .Function("GetPendingActionCode", &GameCharacter::GetPendingActionCode)
+      .Function("RaiseAnimationEvent", &GameCharacter::RaiseAnimationEvent, {"Name", "Object"})
+      .Function("StartNumberedStatus", &GameCharacter::StartNumberedStatus, {"Kind"})
+      .Function("EndNumberedStatus", &GameCharacter::EndNumberedStatus, {"Kind"})
+      .Function("SetGaugeSuppressed", &GameCharacter::SetGaugeSuppressed, {"Value"})
+      .Function("TriggerReactionCooldown", &GameCharacter::TriggerReactionCooldown, {"Argument"});
   d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)

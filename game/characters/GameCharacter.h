@@ -128,6 +128,13 @@ constexpr float PairRearCosine = -0.5f;     // behind the partner below this
 constexpr float PairCost = 10.0f;           // of the initiator's movement stat; the second under save flag 17
 constexpr float PairCostFlag17 = 20.0f;
 constexpr float AiPairStat = 5.0f;
+constexpr float HitGradeT1 = 20.0f;         // grade thresholds (the third is 0.5)
+constexpr float HitGradeT2 = 5.0f;
+constexpr float HitGradeT4 = 0.1f;
+constexpr float MarkerCountdownReset = 15.0f;
+constexpr float EngageCost = 10.0f;
+constexpr float EngageCostFlag17 = 20.0f;
+constexpr float CaughtStatFactor = 5.0f;
 constexpr float SurfaceInputScale = 1.0f;   // k: the surface mode's move input per axis unit
 constexpr float SurfacePitchMin = -80.0f;   // the surface mode's pitch clamp
 constexpr float SurfacePitchMax = 80.0f;
@@ -434,6 +441,43 @@ class GameCharacter : public Character, public CharacterMotionQueries {
     (void)kind;
     return false;
   }
+
+  // --- Small operations (CharacterOperations.cpp)
+  static inline const ScriptEvent<void(NameValue)> HitGraded{"HitGraded", {"Other"}};
+  static inline const ScriptEvent<void(ObjectBase*)> EngagedByCharacter{"EngagedByCharacter", {"Other"}};
+  static inline const ScriptEvent<void(int32_t)> ReactionTriggered{"ReactionTriggered", {"Argument"}};
+  static inline const ScriptEvent<void(bool)> GaugeSuppressionChanged{"GaugeSuppressionChanged", {"Suppressed"}};
+  static NameValue AnimationEventNameD() { return NameValue("AnimationEventD"); }
+  static NameValue AnimationEventNameE() { return NameValue("AnimationEventE"); }
+  // Ignored for an untargeted player; a local control's character-state handlers hear it first.
+  void SetCharacterState(int32_t value);
+  void SetLastMarkedBy(ObjectBase* object) { LastMarkedBy = object; }
+  // The target is looked at with the speed; a positive duration clears it again by its timer.
+  void SetLookAtTarget(Actor* target, float speed, float duration);
+  void ClearLookAtTarget() { LookAtTarget = nullptr; }
+  void SetPendingActionCode(uint8_t code);
+  uint8_t GetPendingActionCode() const { return PendingActionCode; }
+  ::SensingComponent* GetSensingComponent() const { return SensingComponent; }
+  bool IsHeldStill();
+  void RaiseAnimationEvent(NameValue name, ObjectBase* object);
+  void RaiseAnimationEventD() { RaiseAnimationEvent(AnimationEventNameD(), this); }
+  void RaiseAnimationEventE() { RaiseAnimationEvent(AnimationEventNameE(), this); }
+  virtual void LeaveCaughtState();
+  virtual void LeaveCaughtStateKeepingStat();
+  virtual void ClearCaughtState() { IsCaught = false; }
+  // Every live character of the context's world runs its start-of-play hook again.
+  static void ForEachCharacterInWorld(ObjectBase* context);
+  // The grade of a physical hit (5 at or above HitGradeT1, 4 above HitGradeT2, 3 from 0.5, 2 from
+  // HitGradeT4, else 1) unless one is given; the other character notes the hit.
+  void GradeHit(ObjectBase* other, float impulse, uint8_t grade);
+  // Another character engaged this one: an active main player costs an enabled engager its stat.
+  virtual void OnEngagedByCharacter(ObjectBase* other);
+  // One reaction per MarkerCountdownReset seconds; every call restarts the countdown.
+  virtual void TriggerReactionCooldown(int32_t argument);
+  // Status 1 shows the gauge (none while suppressed), status 2 sets flag bit 1; both end here.
+  virtual bool StartNumberedStatus(uint8_t kind);
+  virtual bool EndNumberedStatus(uint8_t kind);
+  void SetGaugeSuppressed(float value);
 
   // --- Pairs, rides and sensing (the player-side classes build on these)
   // Paired interaction (PairedInteraction.cpp): the veto a player-steered initiator asks, and each
