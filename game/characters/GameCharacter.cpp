@@ -94,7 +94,10 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("StartNumberedStatus", &GameCharacter::StartNumberedStatus, {"Kind"})
       .Function("EndNumberedStatus", &GameCharacter::EndNumberedStatus, {"Kind"})
       .Function("SetGaugeSuppressed", &GameCharacter::SetGaugeSuppressed, {"Value"})
-      .Function("TriggerReactionCooldown", &GameCharacter::TriggerReactionCooldown, {"Argument"});
+      .Function("TriggerReactionCooldown", &GameCharacter::TriggerReactionCooldown, {"Argument"})
+      .Function("StartOverlayEffect", &GameCharacter::StartOverlayEffect, {"Duration"})
+      .Function("StopOverlayEffect", &GameCharacter::StopOverlayEffect)
+      .Function("StartWarpView", &GameCharacter::StartWarpView, {"Target", "Duration"});
   d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
@@ -516,6 +519,7 @@ void GameCharacter::TickAlive(float dt) {
   if (Health < MaxHealth && AttachedObjects.empty() && !IsHeadInFlaggedVolume() &&
       Health / MaxHealth > RegenerationThreshold)
     Health = std::min(Health + MaxHealth * RegenerationRate * dt, MaxHealth);
+  UpdateViewEffects(dt);
   if (DamageOverlay) {
     const float target = std::clamp(OverlayBase - Health / MaxHealth, 0.0f, Unit) * OverlayScale;
     SetClampedLevel(DamageOverlay, (target - DamageOverlay->Level) * OverlayFollowRate * dt + DamageOverlay->Level);

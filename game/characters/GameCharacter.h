@@ -31,6 +31,7 @@
 class AnimationAsset;
 class AudioComponent;
 class CharacterMotionComponent;
+class SceneCapturePart;
 class SensingComponent;
 class Controller;
 class MaterialVariant;
@@ -478,6 +479,20 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual bool StartNumberedStatus(uint8_t kind);
   virtual bool EndNumberedStatus(uint8_t kind);
   void SetGaugeSuppressed(float value);
+
+  // --- View effects of the local player's character (ViewEffects.cpp): the overlay re-captures
+  // the scene every OverlayInterval and fades between captures; the warp shows what a capture at
+  // the target sees and at its end moves the character there (in place when the target is gone).
+  // Both run on the local control's scene capture and advance in the per-frame step.
+  WeakObjectPtr<SceneCapturePart> CachedRenderObject;
+  SceneCapturePart* GetCaptureComponent();
+  void StartOverlayEffect(float duration);
+  void StopOverlayEffect();
+  void StartWarpView(Actor* target, float duration);
+  void UpdateViewEffects(float seconds);
+  static NameValue EffectTextureName() { return NameValue("CaptureTexture"); }
+  static NameValue EffectFadeName() { return NameValue("Fade"); }
+  static NameValue EffectProgressName() { return NameValue("Progress"); }
 
   // --- Pairs, rides and sensing (the player-side classes build on these)
   // Paired interaction (PairedInteraction.cpp): the veto a player-steered initiator asks, and each
