@@ -25,6 +25,7 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/audio/MediaPlayer.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/render/RenderTarget.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/ViewEffectComponent.h"
@@ -312,6 +313,13 @@ bool ControlActivateSelected(LocalPlayerControl* control, Actor* object) {
   return control && control->ActivateSelected(object);
 }
 bool ControlAnyItemAccepts(LocalPlayerControl* control, uint8_t key) { return control && control->AnyItemAccepts(key); }
+SceneCapturePart* GetControlSceneCapture(LocalPlayerControl* control) {
+  return control ? control->GetSceneCapture() : nullptr;
+}
+ObjectBase* GetControlScaledRenderTarget(LocalPlayerControl* control) {
+  if (!control) return nullptr;
+  return control->GetScaledRenderTarget();
+}
 bool IsControlActivePlayer(LocalPlayerControl* control) { return control && control->IsActivePlayerControl(); }
 float GetSessionSpeedFactor(ProgramContext* context) { return context ? context->NormalisedFloatOption1(true) : 1.0f; }
 float GetSessionViewAngleOption(ProgramContext* context) { return context ? context->GetFloatOption5() : 0.5f; }

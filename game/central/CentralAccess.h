@@ -44,6 +44,7 @@ class KeyedMeterStore;
 class ProgramContext;
 class PlayerScreenOverlay;
 class ProgressCatalog;
+class SceneCapturePart;
 
 // The hub of the context's world, when it is a WorldHub.
 WorldHub* GetWorldHub(ObjectBase* context);
@@ -297,6 +298,9 @@ bool IsControlFollowingOwnCharacter(LocalPlayerControl* control);
 // control).
 bool ControlActivateSelected(LocalPlayerControl* control, Actor* object);
 bool ControlAnyItemAccepts(LocalPlayerControl* control, uint8_t key);
+// The control's scene capture and its scaled render target (null for a null control).
+SceneCapturePart* GetControlSceneCapture(LocalPlayerControl* control);
+ObjectBase* GetControlScaledRenderTarget(LocalPlayerControl* control);
 // LocalPlayerControl::IsActivePlayerControl (false for a null control).
 bool IsControlActivePlayer(LocalPlayerControl* control);
 // The options the characters read: the speed factor (FloatOption1 as its value), the view-angle

@@ -83,7 +83,25 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
-  d.Event(GameCharacter::DirectionalJumpRequested);
+  d.Event(GameCharacter::DirectionalJumpRequested).Event(GameCharacter::PairedInteractionStarted);
+  d.Event(GameCharacter::HitGraded)
+      .Event(GameCharacter::EngagedByCharacter)
+      .Event(GameCharacter::ReactionTriggered)
+      .Event(GameCharacter::GaugeSuppressionChanged);
+  d.Function("SetCharacterState", &GameCharacter::SetCharacterState, {"Value"})
+      .Function("SetLastMarkedBy", &GameCharacter::SetLastMarkedBy, {"Object"})
+      .Function("SetLookAtTarget", &GameCharacter::SetLookAtTarget, {"Target", "Speed", "Duration"})
+      .Function("SetPendingActionCode", &GameCharacter::SetPendingActionCode, {"Code"})
+      .Function("GetPendingActionCode", &GameCharacter::GetPendingActionCode)
+      .Function("RaiseAnimationEvent", &GameCharacter::RaiseAnimationEvent, {"Name", "Object"})
+      .Function("StartNumberedStatus", &GameCharacter::StartNumberedStatus, {"Kind"})
+      .Function("EndNumberedStatus", &GameCharacter::EndNumberedStatus, {"Kind"})
+      .Function("SetGaugeSuppressed", &GameCharacter::SetGaugeSuppressed, {"Value"})
+      .Function("TriggerReactionCooldown", &GameCharacter::TriggerReactionCooldown, {"Argument"})
+      .Function("StartOverlayEffect", &GameCharacter::StartOverlayEffect, {"Duration"})
+      .Function("StopOverlayEffect", &GameCharacter::StopOverlayEffect)
+      .Function("StartWarpView", &GameCharacter::StartWarpView, {"Target", "Duration"});
+  d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -506,6 +524,7 @@ void GameCharacter::TickAlive(float dt) {
   if (Health < MaxHealth && AttachedObjects.empty() && !IsHeadInFlaggedVolume() &&
       Health / MaxHealth > RegenerationThreshold)
     Health = std::min(Health + MaxHealth * RegenerationRate * dt, MaxHealth);
+  UpdateViewEffects(dt);
   if (DamageOverlay) {
     const float target = std::clamp(OverlayBase - Health / MaxHealth, 0.0f, Unit) * OverlayScale;
     SetClampedLevel(DamageOverlay, (target - DamageOverlay->Level) * OverlayFollowRate * dt + DamageOverlay->Level);

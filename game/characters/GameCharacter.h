@@ -31,6 +31,7 @@
 class AnimationAsset;
 class AudioComponent;
 class CharacterMotionComponent;
+class SceneCapturePart;
 class SensingComponent;
 class Controller;
 class MaterialVariant;
@@ -122,6 +123,19 @@ constexpr float MainPlayerRestHeight = 70.0f;
 constexpr float OtherRestHeight = 120.0f;
 constexpr float HeldStateSeconds = 2.0f;
 constexpr float FreeLookYawLimit = 90.0f;
+constexpr float PairViewCosine = 0.5f;      // the paired interaction's view cone
+constexpr float PairSweepRadius = 10.0f;
+constexpr float PairRearCosine = -0.5f;     // behind the partner below this
+constexpr float PairCost = 10.0f;           // of the initiator's movement stat; the second under save flag 17
+constexpr float PairCostFlag17 = 20.0f;
+constexpr float AiPairStat = 5.0f;
+constexpr float HitGradeT1 = 20.0f;         // grade thresholds (the third is 0.5)
+constexpr float HitGradeT2 = 5.0f;
+constexpr float HitGradeT4 = 0.1f;
+constexpr float MarkerCountdownReset = 15.0f;
+constexpr float EngageCost = 10.0f;
+constexpr float EngageCostFlag17 = 20.0f;
+constexpr float CaughtStatFactor = 5.0f;
 constexpr float SurfaceInputScale = 1.0f;   // k: the surface mode's move input per axis unit
 constexpr float SurfacePitchMin = -80.0f;   // the surface mode's pitch clamp
 constexpr float SurfacePitchMax = 80.0f;
@@ -438,7 +452,72 @@ class GameCharacter : public Character, public CharacterMotionQueries {
     return false;
   }
 
+  // --- Small operations (CharacterOperations.cpp)
+  static inline const ScriptEvent<void(NameValue)> HitGraded{"HitGraded", {"Other"}};
+  static inline const ScriptEvent<void(ObjectBase*)> EngagedByCharacter{"EngagedByCharacter", {"Other"}};
+  static inline const ScriptEvent<void(int32_t)> ReactionTriggered{"ReactionTriggered", {"Argument"}};
+  static inline const ScriptEvent<void(bool)> GaugeSuppressionChanged{"GaugeSuppressionChanged", {"Suppressed"}};
+  static NameValue AnimationEventNameD() { return NameValue("AnimationEventD"); }
+  static NameValue AnimationEventNameE() { return NameValue("AnimationEventE"); }
+  // Ignored for an untargeted player; a local control's character-state handlers hear it first.
+  void SetCharacterState(int32_t value);
+  void SetLastMarkedBy(ObjectBase* object) { LastMarkedBy = object; }
+  // The target is looked at with the speed; a positive duration clears it again by its timer.
+  void SetLookAtTarget(Actor* target, float speed, float duration);
+  void ClearLookAtTarget() { LookAtTarget = nullptr; }
+  void SetPendingActionCode(uint8_t code);
+  uint8_t GetPendingActionCode() const { return PendingActionCode; }
+  ::SensingComponent* GetSensingComponent() const { return SensingComponent; }
+  bool IsHeldStill();
+  void RaiseAnimationEvent(NameValue name, ObjectBase* object);
+  void RaiseAnimationEventD() { RaiseAnimationEvent(AnimationEventNameD(), this); }
+  void RaiseAnimationEventE() { RaiseAnimationEvent(AnimationEventNameE(), this); }
+  virtual void LeaveCaughtState();
+  virtual void LeaveCaughtStateKeepingStat();
+  virtual void ClearCaughtState() { IsCaught = false; }
+  // Every live character of the context's world runs its start-of-play hook again.
+  static void ForEachCharacterInWorld(ObjectBase* context);
+  // The grade of a physical hit (5 at or above HitGradeT1, 4 above HitGradeT2, 3 from 0.5, 2 from
+  // HitGradeT4, else 1) unless one is given; the other character notes the hit.
+  void GradeHit(ObjectBase* other, float impulse, uint8_t grade);
+  // Another character engaged this one: an active main player costs an enabled engager its stat.
+  virtual void OnEngagedByCharacter(ObjectBase* other);
+  // One reaction per MarkerCountdownReset seconds; every call restarts the countdown.
+  virtual void TriggerReactionCooldown(int32_t argument);
+  // Status 1 shows the gauge (none while suppressed), status 2 sets flag bit 1; both end here.
+  virtual bool StartNumberedStatus(uint8_t kind);
+  virtual bool EndNumberedStatus(uint8_t kind);
+  void SetGaugeSuppressed(float value);
+
+  // --- View effects of the local player's character (ViewEffects.cpp): the overlay re-captures
+  // the scene every OverlayInterval and fades between captures; the warp shows what a capture at
+  // the target sees and at its end moves the character there (in place when the target is gone).
+  // Both run on the local control's scene capture and advance in the per-frame step.
+  WeakObjectPtr<SceneCapturePart> CachedRenderObject;
+  SceneCapturePart* GetCaptureComponent();
+  void StartOverlayEffect(float duration);
+  void StopOverlayEffect();
+  void StartWarpView(Actor* target, float duration);
+  void UpdateViewEffects(float seconds);
+  static NameValue EffectTextureName() { return NameValue("CaptureTexture"); }
+  static NameValue EffectFadeName() { return NameValue("Fade"); }
+  static NameValue EffectProgressName() { return NameValue("Progress"); }
+
   // --- Pairs, rides and sensing (the player-side classes build on these)
+  // Paired interaction (PairedInteraction.cpp): the veto a player-steered initiator asks, and each
+  // side's role (0 initiator, 1 partner).
+  static inline const ScriptEvent<void(ObjectBase*, GameCharacter*, int32_t, bool)> PairedInteractionStarted{
+      "PairedInteractionStarted", {"Other", "Initiator", "Direction", "Partner"}};
+  virtual bool CanPairWith(GameCharacter* partner) const { return partner != nullptr; }
+  virtual void BeginPairedRole(uint8_t role, GameCharacter* other) { (void)role, (void)other; }
+  bool TryStartPairedInteraction(ObjectBase* other);
+  // Links (CharacterLinks.cpp): the ridden animation again, the attached objects (owned: a null
+  // object empties the list and destroys them last first), the followed actor and the carrier.
+  void ReenterRiddenObject(NameValue startName);
+  void AddAttachedObject(ObjectBase* object) { AttachedObjects.push_back(object); }
+  void RemoveOrClearAttachedList(ObjectBase* object);
+  void SetFollowedActor(Actor* actor);
+  void SetCarrierObject(ObjectBase* object) { CarrierObject = object; }
   // Another character acted on this one (grabbed, threw or paired with it); the classes that keep
   // track of it override this.
   virtual void NoteInteractingCharacter(GameCharacter* other) { (void)other; }
@@ -485,3 +564,10 @@ NameValue ExemptTag();
 // A PlayerCharacterMain that is not disabled.
 bool IsPlayerMainActive(const ObjectBase* object);
 bool IsUntargetedPlayerCharacter(const ObjectBase* object);
+
+// The unit direction from the character's view to the point, against its view's forward, reaches
+// the minimum cosine (a point at the view itself has no direction: only a cosine of at most 0).
+bool IsPointWithinViewCone(const GameCharacter* character, const Vector3& point, float minimumCosine);
+// Where the subject stands around the target: 0 in front, 1 behind, 2 or 3 at the sides (3 on
+// the right); with frontHalf the whole front half-space counts as front.
+uint8_t GetRelativeDirectionCode(const Actor* subject, const Actor* target, bool frontHalf);

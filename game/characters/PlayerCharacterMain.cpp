@@ -305,7 +305,8 @@ bool PlayerCharacterMain::CanActOn(const GameCharacter* other) const {
     const bool mode5 = motion && motion->GetMovementMode() == MovementMode::Flying;
     return !ActBlockA && !ActBlockB && !mode5;
   }
-  if (CastObject<PlayerCharacterAlt>(other)) return false;  // the from-behind test comes with the pair code
+  // An Alt character is acted on from behind only.
+  if (CastObject<PlayerCharacterAlt>(other)) return base && GetRelativeDirectionCode(this, other, true) == 1;
   if (ContactCooldown <= 0.0f)
     if (const auto* main = CastObject<PlayerCharacterMain>(other); main && !main->IsAlive() && !main->StartsInactive)
       return base;

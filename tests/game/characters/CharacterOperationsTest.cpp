@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+class CharacterOperationsTest : public ::testing::Test {
+ protected:
+  PlayerCharacterMain* Spawn() {
+    auto* c = level.Spawn<PlayerCharacterMain>(Transform(Vector3(0.0f, 0.0f, 100.0f)));
+    if (!level.world().HasBegunPlay()) level.BeginPlay();
+    return c;
+  }
+  LocalControlWorldIn<PhysicsTestLevel> hubWorld;
+  PhysicsTestLevel& level = hubWorld.test;
+};
+
+}  // namespace
+
+TEST_F(CharacterOperationsTest, AHitIsGradedByItsImpulseWithTheStrictTestAtTheSecondThreshold) {
+  using namespace CharacterTuning;
+  auto* c = Spawn();
+  struct Case {
+    float impulse;
+    uint8_t grade;
+  };
+  for (const Case k : {Case{HitGradeT1, 5}, Case{HitGradeT1 - 0.01f, 4}, Case{HitGradeT2, 3}, Case{0.5f, 3},
+                       Case{0.49f, 2}, Case{HitGradeT4, 2}, Case{0.0f, 1}}) {
+    c->GradeHit(nullptr, k.impulse, 0);
+    EXPECT_EQ(c->HitGrade, k.grade) << k.impulse;
+  }
+  c->GradeHit(nullptr, 100.0f, 2);
+  EXPECT_EQ(c->HitGrade, 2) << "a given grade stands";
+  c->IgnoreDamage = true;
+  c->GradeHit(nullptr, 100.0f, 0);
+  EXPECT_EQ(c->HitGrade, 2) << "ignored";
+}
+
+TEST_F(CharacterOperationsTest, OneReactionPerCountdownAndEveryCallRestartsIt) {
+  auto* c = Spawn();
+  ScriptEventLog& events = GetScriptEventLog(c);
+  events.Clear();
+  c->TriggerReactionCooldown(1);
+  EXPECT_EQ(c->MarkerCountdown, 15.0f);
+  level.Tick(5.0f);
+  c->TriggerReactionCooldown(2);
+  EXPECT_EQ(c->MarkerCountdown, 15.0f);
+  EXPECT_EQ(events.Count(GameCharacter::ReactionTriggered.Name(), c), 1);
+}
+
+TEST_F(CharacterOperationsTest, TheGaugeStatusStartsOnceAndSuppressionRemovesItWithOneEvent) {
+  auto* c = Spawn();
+  ScriptEventLog& events = GetScriptEventLog(c);
+  events.Clear();
+  ASSERT_TRUE(c->StartNumberedStatus(1));
+  ASSERT_TRUE(c->GaugeActor);
+  EXPECT_EQ(c->CharacterFlagBits & 1u, 1u);
+  Actor* gauge = c->GaugeActor.Get();
+  EXPECT_FALSE(c->StartNumberedStatus(1)) << "a gauge is already shown";
+  EXPECT_EQ(c->GaugeActor.Get(), gauge);
+  c->SetGaugeSuppressed(0.5f);
+  c->SetGaugeSuppressed(0.5f);
+  EXPECT_EQ(events.Count(GameCharacter::GaugeSuppressionChanged.Name(), c), 1);
+  EXPECT_FALSE(c->GaugeActor);
+  EXPECT_FALSE(c->StartNumberedStatus(1)) << "none while suppressed";
+  c->SetGaugeSuppressed(0.0f);
+  ASSERT_TRUE(c->StartNumberedStatus(1));
+  EXPECT_TRUE(c->EndNumberedStatus(1));
+  EXPECT_FALSE(c->GaugeActor);
+  EXPECT_FALSE(c->EndNumberedStatus(1)) << "no gauge left to end";
+  EXPECT_TRUE(c->EndNumberedStatus(2));
+}
+
+TEST_F(CharacterOperationsTest, StateLookAtAndTheCaughtStateFollowTheirRules) {
+  auto* c = Spawn();
+  c->SetCharacterState(3);
+  EXPECT_EQ(c->CharacterState, 3);
+  auto* untargeted = level.Spawn<UntargetedPlayerCharacter>(Transform(Vector3(300.0f, 0.0f, 100.0f)));
+  untargeted->SetCharacterState(3);
+  EXPECT_EQ(untargeted->CharacterState, 0) << "ignored for the untargeted player";
+
+  c->SetLookAtTarget(untargeted, 2.0f, 0.0f);
+  level.Tick(1.0f);
+  EXPECT_EQ(c->LookAtTarget.Get(), untargeted) << "no duration: it stays";
+  c->SetLookAtTarget(untargeted, 2.0f, 0.5f);
+  level.Tick(1.0f);
+  EXPECT_FALSE(c->LookAtTarget) << "cleared by its timer";
+
+  c->IsCaught = true;
+  c->MovementStatActive = false;
+  c->LeaveCaughtState();
+  EXPECT_FALSE(c->IsCaught);
+  EXPECT_TRUE(c->MovementStatActive);
+}
