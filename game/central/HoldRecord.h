@@ -6,8 +6,8 @@
 
 #include "core/DynamicArray.h"
 #include "runtime/object/NameValue.h"
-
-class ObjectBase;
+#include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 
 // The two hold keys (our choice) and the seconds between checks of the entries.
 inline constexpr char16_t kHoldKeyA[] = u"E";
@@ -15,10 +15,10 @@ inline constexpr char16_t kHoldKeyB[] = u"Gamepad_FaceButton_Left";
 inline constexpr float kHoldRecheckSeconds = 0.5f;
 
 struct HoldRecord {
-  ObjectBase* Target = nullptr;
+  WeakObjectPtr<ObjectBase> Target;
   float StartDelay = 0.0f;
-  DynamicArray<ObjectBase*> Entries;
-  ObjectBase* Visual = nullptr;
+  DynamicArray<WeakObjectPtr<ObjectBase>> Entries;
+  WeakObjectPtr<ObjectBase> Visual;
   uint8_t Ready = 0;
   uint8_t Done = 0;
   float Progress = 0.0f;

@@ -4,6 +4,7 @@
 #include "core/SharedHolder.h"
 #include "game/central/HoldRecord.h"
 #include "game/base/NamedBindingList.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 
 class RulesBase : public Actor {
@@ -15,12 +16,12 @@ class RulesBase : public Actor {
   // The class of the player's screen overlay that the world makes for each player.
   ClassRecord* ScreenOverlayClass = nullptr;
 
-  ObjectBase* HoldRecordOwner = nullptr;
-  ObjectBase* HoldTarget = nullptr;
-  ObjectBase* HoldWidget = nullptr;
-  ObjectBase* CharacterClassSource = nullptr;
-  ObjectBase* SpawnSpot = nullptr;
-  ObjectBase* BroadcastTarget = nullptr;
+  WeakObjectPtr<ObjectBase> HoldRecordOwner;
+  WeakObjectPtr<ObjectBase> HoldTarget;
+  WeakObjectPtr<ObjectBase> HoldWidget;
+  WeakObjectPtr<ObjectBase> CharacterClassSource;
+  WeakObjectPtr<ObjectBase> SpawnSpot;
+  WeakObjectPtr<ObjectBase> BroadcastTarget;
 
   // The player's character classes, the flag handlers and the running hold.
   ClassRecord* CharacterClass = nullptr;

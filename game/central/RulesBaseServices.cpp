@@ -27,7 +27,10 @@ void NotifyHold(ObjectBase* context, int32_t first, int32_t second) {
 }
 
 // A held object takes part while it is usable and not on its way out.
-bool IsHoldTargetActive(ObjectBase* target) { return IsObjectUsable(target) && !IsMarkedForDestruction(target); }
+bool IsHoldTargetActive(const WeakObjectPtr<ObjectBase>& target) {
+  ObjectBase* object = target.Get();
+  return object && !IsMarkedForDestruction(object);
+}
 
 }  // namespace
 
@@ -38,7 +41,7 @@ bool HoldRecord::AllEntriesGone(ObjectBase* context) {
     return Entries.IsEmpty();
   }
   for (int32_t i = Entries.Num() - 1; i >= 0; --i)
-    if (!IsObjectUsable(Entries[i])) Entries.RemoveAt(i);
+    if (!Entries[i]) Entries.RemoveAt(i);
   if (Entries.IsEmpty()) return true;
   RecheckTimer = kHoldRecheckSeconds;
   return false;
@@ -81,7 +84,7 @@ void TickHold(RulesBase* rules, float deltaSeconds) {
     return;
   }
   if (!hold.Update(rules, deltaSeconds)) return;
-  if (IsObjectUsable(hold.Visual)) Destroy(hold.Visual);
+  if (ObjectBase* visual = hold.Visual.Get()) Destroy(visual);
   hold.Visual = nullptr;
   rules->Hold.Reset();
   NotifyHold(rules, 0, 1);

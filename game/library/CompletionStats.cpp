@@ -207,7 +207,7 @@ void CompletionStats::CompletionRatios(float out[5]) const {
 void CompletionStats::ReportCompletionRatios() const {
   float ratios[5];
   CompletionRatios(ratios);
-  for (int i = 0; i < 5; ++i) SetHubMeterFraction(Owner, NameValue(RatioMeterNames[i]), ratios[i]);
+  for (int i = 0; i < 5; ++i) SetHubMeterFraction(AsWorldHub(Owner.Get()), NameValue(RatioMeterNames[i]), ratios[i]);
 }
 
 GW_DESCRIBE_STRUCT(CompletionEntry, d) {

@@ -4,6 +4,8 @@
 #include "game/state/StringKeyedMap.h"
 #include "game/library/CompletionEntry.h"
 #include "core/DynamicArray.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/world/GameWideObjectBase.h"
 #include "runtime/object/ObjectBase.h"
 
 #include <cstdint>
@@ -30,7 +32,7 @@ class CompletionStats : public ObjectBase {
                                                           u"CompletionCategory1", u"CompletionCategory6",
                                                           u"CompletionCategories3And4"};
 
-  WorldHub* Owner = nullptr;
+  WeakObjectPtr<GameWideObjectBase> Owner;  // the hub (a central class: held by its base)
   uint8_t MakeAllAvailable = 1;
   // The eight category arrays in member order; GetCategoryArray maps category numbers to them.
   DynamicArray<CompletionEntry> Categories[CategoryCount];

@@ -17,10 +17,13 @@
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 
-void TimedEffectList::OnConstructed() { Owner = AsRunRules(GetOwner()); }
+void TimedEffectList::OnConstructed() { Owner = CastObject<Actor>(RulesObject(AsRunRules(GetOwner()))); }
+
+RunRules* TimedEffectList::OwnerRules() const { return AsRunRules(Owner.Get()); }
 
 void TimedEffectList::StopTimer() {
-  if (TimerService* timers = Owner ? GetWorldTimerService(RulesObject(Owner)) : nullptr) timers->StopTimer(Timer);
+  // Stopped even while the rules are on their way out (the list goes with them).
+  if (TimerService* timers = GetWorldTimerService(Owner.GetEvenIfDestroying())) timers->StopTimer(Timer);
   Timer = TimerHandle();
 }
 
@@ -28,7 +31,7 @@ void TimedEffectList::Restart() {
   StopTimer();
   ExpireAll(false);
   KeyEffectDone = 0;
-  DynamicArray<TimedEffect*> candidates = CollectCandidates((Owner ? GetRulesRowCounter(Owner) : 0) + 1);
+  DynamicArray<TimedEffect*> candidates = CollectCandidates((OwnerRules() ? GetRulesRowCounter(OwnerRules()) : 0) + 1);
   const int32_t wanted = std::min(kTimedEffectsWanted, candidates.Num());
   DynamicArray<TimedEffect*> firstChoices;
   DynamicArray<TimedEffect*> extras;
@@ -49,7 +52,7 @@ void TimedEffectList::Restart() {
       TimedEffect* first = firstChoices[RandomIndexBelow(firstChoices.Num())];
       first->Activate();
       Active.Add(first);
-    } else if (Active.Num() == 1 && Owner && RulesOfferExtra(Owner) && !extras.IsEmpty()) {
+    } else if (Active.Num() == 1 && OwnerRules() && RulesOfferExtra(OwnerRules()) && !extras.IsEmpty()) {
       TimedEffect* extra = extras[RandomIndexBelow(extras.Num())];
       Active.Add(extra);
     } else {
@@ -66,7 +69,7 @@ void TimedEffectList::Restart() {
 
 void TimedEffectList::StartTimer() {
   StopTimer();
-  TimerService* timers = Owner ? GetWorldTimerService(RulesObject(Owner)) : nullptr;
+  TimerService* timers = OwnerRules() ? GetWorldTimerService(RulesObject(OwnerRules())) : nullptr;
   if (!timers) return;
   timers->StartTimer(Timer, TimerCallable::Weak(this, &TimedEffectList::OnTimer), 1.0f, true, -1.0f);
 }
@@ -79,7 +82,7 @@ void TimedEffectList::Tick() {
       if (effect->Untimed) KeyEffectDone = 1;
       Active.RemoveAt(i);
       Finished.Add(effect);
-      PlayWithNameListA(Owner, effect);
+      PlayWithNameListA(OwnerRules(), effect);
     }
   }
   DescribeActive();
@@ -99,7 +102,7 @@ void TimedEffectList::OnTimer() {
     TimedEffect* effect = Active[i];
     if ((KeyEffectDone || !effect->WaitsForKey) && !effect->Untimed && !effect->Paused) --effect->SecondsLeft;
     if (!effect->Untimed && effect->SecondsLeft <= 0) {
-      PlayWithNameListB(Owner, effect);
+      PlayWithNameListB(OwnerRules(), effect);
       Pooled.Add(effect);
       Active.RemoveAt(i);
     }
@@ -113,7 +116,7 @@ void TimedEffectList::ExpireOne(TimedEffect* effect, bool notify) {
   if (at < 0) return;
   Active.RemoveAt(at);
   Pooled.Add(effect);
-  if (notify) PlayWithNameListB(Owner, effect);
+  if (notify) PlayWithNameListB(OwnerRules(), effect);
 }
 
 void TimedEffectList::ExpireAll(bool notify) {
@@ -136,7 +139,7 @@ DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
   DynamicArray<TimedEffect*> result;
   for (TimedEffect* source : Templates) {
     if (!source) continue;
-    TimedEffect* copy = CreateTimedEffect(source->GetClass(), RulesObject(Owner), level);
+    TimedEffect* copy = CreateTimedEffect(source->GetClass(), RulesObject(OwnerRules()), level);
     if (!copy) continue;
     // The template's tuning comes along; SetLevel has already run on the class defaults, so the
     // copy is levelled again with the template's values.
@@ -144,7 +147,7 @@ DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
     copy->ValueFactor = source->ValueFactor;
     copy->CapFactor = source->CapFactor;
     copy->Paused = source->Paused;
-    CreateTimedEffect(copy, RulesObject(Owner), level);
+    CreateTimedEffect(copy, RulesObject(OwnerRules()), level);
     if (copy->IsAvailable()) result.Add(copy);
     else Destroy(copy);
   }

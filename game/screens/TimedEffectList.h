@@ -8,6 +8,8 @@
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/world/Actor.h"
 #include "runtime/world/TimerHandle.h"
 
 class RunRules;
@@ -27,7 +29,7 @@ class TimedEffectList : public ObjectBase {
   // display the rules may spawn (both from data).
   DynamicArray<ClassRecord*> TemplateClasses;
   DynamicArray<ClassRecord*> DisplayClasses;
-  RunRules* Owner = nullptr;
+  WeakObjectPtr<Actor> Owner;  // the rules (a central class: held by its base)
   uint8_t KeyEffectDone = 0;
   DynamicArray<TimedEffect*> Active;
   DynamicArray<TimedEffect*> Finished;
@@ -36,6 +38,8 @@ class TimedEffectList : public ObjectBase {
 
   // Owner is the outer rules object, when it is one.
   void OnConstructed() override;
+  // The owner rules while they are usable, else null.
+  RunRules* OwnerRules() const;
 
   // Expires what runs, then picks up to three fresh effects for the rules' next level.
   void Restart();

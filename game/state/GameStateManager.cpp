@@ -32,16 +32,18 @@ GameSaveData* GetCurrentSaveData() {
   return manager ? manager->GetSaveData() : nullptr;
 }
 
+WorldHub* GameStateManager::GetOwner() const { return AsWorldHub(Owner.Get()); }
+
 ObjectBase* GameStateManager::AttachService(WorldHub* hub) {
   if (!hub) return Initialise(nullptr);
-  Owner = hub;
+  Owner = CastObject<GameWideObjectBase>(HubObject(hub));
   ResetSaveData();
   AddSaveTextProvider();
   return this;
 }
 
 GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
-  Owner = hub;
+  Owner = CastObject<GameWideObjectBase>(HubObject(hub));
   ResetSaveData();
   AddSaveTextProvider();
   if (TickerHandle == 0) {
@@ -78,9 +80,9 @@ void GameStateManager::TickPendingSave() {
 void GameStateManager::SaveNow() {
   // The write's result is not examined: a failed write is retried by the next request.
   if (GameSaveData* data = SaveData.Get()) {
-    SaveObjectToSlot(HubObject(Owner), data, data->SlotName, data->UserIndex, data->FormatValue);
+    SaveObjectToSlot(Owner.Get(), data, data->SlotName, data->UserIndex, data->FormatValue);
   }
-  ShowConfiguredScreen(GetHubScreenManager(Owner));
+  ShowConfiguredScreen(GetHubScreenManager(GetOwner()));
   ShowScreenMessage(ScreenMessageInfoColour, SavedMessage);
   LastSaveTime = GetProcessSeconds();
   SavePending = 0;
@@ -116,12 +118,12 @@ void GameStateManager::LoadSave() {
   GameSaveData& fresh = *SaveData.Get();
   SaveSlotLoadError error = SaveSlotLoadError::None;
   GameSaveData* loaded =
-      LoadObjectFromSlot(HubObject(Owner), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
+      LoadObjectFromSlot(Owner.Get(), fresh.SlotName, fresh.UserIndex, fresh.FormatValue, &error);
   if (!loaded) {
     // A slot that exists but was refused would be overwritten by the next save; keep its bytes.
     if (error != SaveSlotLoadError::Missing && error != SaveSlotLoadError::NoSaveSystem &&
         error != SaveSlotLoadError::EmptySlotName) {
-      BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
+      BackUpSaveSlot(Owner.Get(), fresh.SlotName);
     }
     ShowScreenMessage(ScreenMessageInfoColour, NoSlotMessage);
     return;
@@ -129,7 +131,7 @@ void GameStateManager::LoadSave() {
   if (loaded->FormatDiffers) {
     // A format that is neither current nor migratable is replaced by the fresh defaults on the
     // save below; its bytes are kept aside first.
-    if (static_cast<uint32_t>(loaded->FormatValue) > 2) BackUpSaveSlot(HubObject(Owner), fresh.SlotName);
+    if (static_cast<uint32_t>(loaded->FormatValue) > 2) BackUpSaveSlot(Owner.Get(), fresh.SlotName);
     MigrateSaveData(this, fresh, *loaded);
     Destroy(loaded);
     RequestSave(false);
@@ -153,7 +155,7 @@ void GameStateManager::SetOptionLevel1(uint8_t value) {
 }
 void GameStateManager::SetOptionLevel2(uint8_t value) {
   if (SaveData) SaveData->Options.OptionLevel2 = std::min<uint8_t>(value, 5);
-  RefreshCharactersForOptionLevel(GetLocalPlayerControl(HubObject(Owner)));
+  RefreshCharactersForOptionLevel(GetLocalPlayerControl(Owner.Get()));
 }
 void GameStateManager::SetOptionLevel3(uint8_t value) {
   if (SaveData) SaveData->Options.OptionLevel3 = std::min<uint8_t>(value, 4);

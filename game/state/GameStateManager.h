@@ -11,6 +11,7 @@
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/world/GameWideObjectBase.h"
 
 #include <cstdint>
 
@@ -36,7 +37,8 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   void DetachService() override { Owner = nullptr; }
 
   GameSaveData* GetSaveData() const { return SaveData.Get(); }
-  WorldHub* GetOwner() const { return Owner; }
+  // The owner hub while it is usable, else null.
+  WorldHub* GetOwner() const;
   double GetLastSaveTime() const { return LastSaveTime; }
   bool IsSavePending() const { return SavePending != 0; }
 
@@ -79,7 +81,7 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   // Drops the current save data when it is still the object the manager made or adopted.
   void DropSaveData();
 
-  WorldHub* Owner = nullptr;
+  WeakObjectPtr<GameWideObjectBase> Owner;  // the hub (a central class: held by its base)
   // The object the manager made or adopted, to tell it from one set into SaveData by reflection.
   WeakObjectRef SaveDataRef;
   uint64_t TickerHandle = 0;

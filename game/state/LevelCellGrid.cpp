@@ -86,6 +86,8 @@ LevelCellGrid::LevelCellGrid() {
 
 LevelCellGrid::~LevelCellGrid() = default;
 
+RunRules* LevelCellGrid::OwnerRules() const { return AsRunRules(Owner.Get()); }
+
 void LevelCellGrid::Reset() {
   Columns = 20;
   Rows = 20;
@@ -203,17 +205,17 @@ Vector3 LevelCellGrid::AveragePosition(CellList cells) const {
 }
 
 DataTable* LevelCellGrid::GetPieceTable() {
-  if (!Owner) return nullptr;
-  if (!GetRulesPieceTable(Owner))
-    SetRulesPieceTable(Owner, LoadDataTable(WideText(LevelGridText::PieceTablePath), StructOf<LevelTileRecord>()));
-  if (GetRulesPieceTable(Owner) && !GetRulesPieceTable(Owner)->HoldsRowsOf(StructOf<LevelTileRecord>()))
-    SetRulesPieceTable(Owner, nullptr);
-  return GetRulesPieceTable(Owner);
+  if (!OwnerRules()) return nullptr;
+  if (!GetRulesPieceTable(OwnerRules()))
+    SetRulesPieceTable(OwnerRules(), LoadDataTable(WideText(LevelGridText::PieceTablePath), StructOf<LevelTileRecord>()));
+  if (GetRulesPieceTable(OwnerRules()) && !GetRulesPieceTable(OwnerRules())->HoldsRowsOf(StructOf<LevelTileRecord>()))
+    SetRulesPieceTable(OwnerRules(), nullptr);
+  return GetRulesPieceTable(OwnerRules());
 }
 
 NameValue LevelCellGrid::PickRandomVariant() {
   const float f = PlatformRandFraction();
-  if (Owner && GetRulesRowIndex(Owner) == 2) {
+  if (OwnerRules() && GetRulesRowIndex(OwnerRules()) == 2) {
     if (f >= 0.2f) return NameValue(LevelGridText::SingleCellKind);
     return NameValue(f >= kRowTwoSecondThreshold ? LevelGridText::SmallBlockKind : LevelGridText::LargeBlockKind);
   }
@@ -245,7 +247,7 @@ WideText LevelCellGrid::DescribeEntry(LevelCell* cell, WideText name) {
 
 void LevelCellGrid::ReportUnknownPiece(NameValue rowName) const {
   std::string row = "(none)";
-  if (Owner) row = "Row" + std::to_string(GetRulesRowIndex(Owner));
+  if (OwnerRules()) row = "Row" + std::to_string(GetRulesRowIndex(OwnerRules()));
   GW_LOG(LogLayout, Error, "rules row %s: piece '%s' is no row of the level-piece table; left out", row.c_str(),
          rowName.ToNarrowString().c_str());
 }
@@ -301,8 +303,8 @@ void LevelCellGrid::RunLayoutWalk() {
   LayoutBusy = 1;
   if (ResetSpawnedPools(false, false)) return;
   DynamicArray<NameValue> names;
-  if (!GetRulesRowPieceNames(Owner, names)) {
-    GW_LOG(LogLayout, Error, "no rules row %d: the level is not laid out", Owner ? GetRulesRowIndex(Owner) : -1);
+  if (!GetRulesRowPieceNames(OwnerRules(), names)) {
+    GW_LOG(LogLayout, Error, "no rules row %d: the level is not laid out", OwnerRules() ? GetRulesRowIndex(OwnerRules()) : -1);
     LayoutBusy = 0;
     return;
   }
@@ -311,7 +313,7 @@ void LevelCellGrid::RunLayoutWalk() {
   Pieces.Empty();
   LayoutRequests.Empty();
   Reset();
-  int32_t remaining = GetRulesRowLimit(Owner);
+  int32_t remaining = GetRulesRowLimit(OwnerRules());
   LevelCell* centre = CellAt(Columns / 2, Rows / 2);
   DescribeEntry(centre, WideText(LevelGridText::CentrePrefix));
   AddLayoutRequest(WideText(LevelGridText::StartPiece), *centre, centre->Corner);
@@ -321,8 +323,8 @@ void LevelCellGrid::RunLayoutWalk() {
   StartLocation = {centre->Corner.x + CellSize * 0.5f, centre->Corner.y + CellSize * 0.5f,
                    centre->Corner.z + kStartHeightOffset};
   --remaining;
-  const bool indexTwo = GetRulesRowIndex(Owner) == 2;
-  const bool flagged = GetRulesRowFlag(Owner);
+  const bool indexTwo = GetRulesRowIndex(OwnerRules()) == 2;
+  const bool flagged = GetRulesRowFlag(OwnerRules());
 
   LevelCell* mark = nullptr;
   int32_t anchorIndex = 0, anchorSteps = 0, failed = 0, namedFailedInRow = 0;
@@ -373,7 +375,7 @@ void LevelCellGrid::RunLayoutWalk() {
       if (nameIndex < 0) return;
       if (++namedFailedInRow < kMaxNamedFailedAttemptsInRow) return;
       GW_LOG(LogLayout, Verbose, "layout of rules row %d: %d name(s) found no place in %d attempts; variants follow",
-             GetRulesRowIndex(Owner), names.Num(), namedFailedInRow);
+             GetRulesRowIndex(OwnerRules()), names.Num(), namedFailedInRow);
       names.Empty();
       namedFailedInRow = 0;
     };
@@ -414,7 +416,7 @@ void LevelCellGrid::RunLayoutWalk() {
   }
   if (remaining > 0) {
     GW_LOG(LogLayout, Warning, "layout of rules row %d ended after %d attempts that placed nothing: %d piece(s) left out",
-           GetRulesRowIndex(Owner), failed, remaining);
+           GetRulesRowIndex(OwnerRules()), failed, remaining);
   }
 
   // 7. The grid makes the level from what was recorded.
@@ -477,7 +479,7 @@ float LevelCellGrid::GetMakeProgress() const {
   return static_cast<float>(live - SpawnQueue.Num()) / static_cast<float>(live);
 }
 
-bool LevelCellGrid::HasMadePieces() const { return !Spawned.IsEmpty() && CurrentPiece == nullptr; }
+bool LevelCellGrid::HasMadePieces() const { return !Spawned.IsEmpty() && !CurrentPiece.GetEvenIfDestroying(); }
 
 void LevelCellGrid::CollectOpenSides() {
   Pieces.ForEach([this](PieceMap::Element& element) {
@@ -606,9 +608,9 @@ void LevelCellGrid::Rebuild() {
     if (i == 0) {
       name = record.FirstPieceName;
     } else if (live == i + 1) {
-      const bool extra = !lists[3].IsEmpty() && Owner && RulesOfferExtra(Owner);
+      const bool extra = !lists[3].IsEmpty() && OwnerRules() && RulesOfferExtra(OwnerRules());
       name = BuildPieceName(record, extra ? &lists[3] : nullptr);
-    } else if (live == i + 2 && Owner && !GetRulesRowFlag(Owner)) {
+    } else if (live == i + 2 && OwnerRules() && !GetRulesRowFlag(OwnerRules())) {
       name = record.SecondToLastName;
     } else if (candidates) {
       WideText joined;
@@ -630,7 +632,7 @@ void LevelCellGrid::Rebuild() {
   }
 
   // 6. A piece still loading from before is let go; streaming starts with the last queued piece.
-  ObjectBase* letGo = CurrentPiece;
+  ObjectBase* letGo = CurrentPiece.GetEvenIfDestroying();
   if (letGo) {
     MarkPieceForUnload(letGo);
     ClearPieceHandlers(letGo);
@@ -639,7 +641,7 @@ void LevelCellGrid::Rebuild() {
   }
   CurrentPiece = SpawnNextPiece();
   if (letGo) ForgetPieceWhenUnused(letGo);
-  if (!CurrentPiece) FinishStreaming();
+  if (!CurrentPiece.GetEvenIfDestroying()) FinishStreaming();
 }
 
 ObjectBase* LevelCellGrid::SpawnNextPiece() {
@@ -652,7 +654,7 @@ ObjectBase* LevelCellGrid::SpawnNextPiece() {
     if (!known) {
       const NameValue kind = PieceList.IsValidIndex(spawn.PieceIndex) ? PieceList[spawn.PieceIndex].RowName : NameValue();
       GW_LOG(LogLayout, Error, "rules row Row%d, piece '%s': no level file '%s' in '%s'; left out",
-             Owner ? GetRulesRowIndex(Owner) : 0, kind.ToNarrowString().c_str(), spawn.AssetName.ToUtf8().c_str(),
+             OwnerRules() ? GetRulesRowIndex(OwnerRules()) : 0, kind.ToNarrowString().c_str(), spawn.AssetName.ToUtf8().c_str(),
              spawn.Folder.ToUtf8().c_str());
       continue;
     }
@@ -686,25 +688,25 @@ void LevelCellGrid::FinishStreaming() {
 }
 
 void LevelCellGrid::OnPieceLoaded() {
-  const auto* instance = CastObject<StreamingLevel>(CurrentPiece);
+  const auto* instance = CastObject<StreamingLevel>(CurrentPiece.GetEvenIfDestroying());
   if (!instance || !IsObjectUsable(instance) || !instance->IsLoaded()) return;
-  ObjectBase* loaded = CurrentPiece;
+  ObjectBase* loaded = CurrentPiece.GetEvenIfDestroying();
   if (!Released.Contains(loaded)) PlaceLoadedPiece(loaded);
   ClearPieceHandlers(loaded);
   RemoveEvery(Loading, loaded);
   CurrentPiece = SpawnNextPiece();
-  if (!CurrentPiece) FinishStreaming();
+  if (!CurrentPiece.GetEvenIfDestroying()) FinishStreaming();
 }
 
 bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
-  ObjectBase* trigger = Owner ? GetRulesNextLevelTrigger(Owner) : nullptr;
+  ObjectBase* trigger = OwnerRules() ? GetRulesNextLevelTrigger(OwnerRules()) : nullptr;
   if (full) {
     LayoutBusy = 0;
     if (World* world = GetWorld()) world->GetTimerService().StopTimer(FinishTimer);
     FinishTimer.Invalidate();
     PlacedPieceCount = -1;
     SpawnQueue.Empty();
-    if (ObjectBase* letGo = CurrentPiece) {
+    if (ObjectBase* letGo = CurrentPiece.GetEvenIfDestroying()) {
       ClearPieceHandlers(letGo);
       MarkPieceForUnload(letGo);
       CurrentPiece = nullptr;
@@ -727,7 +729,7 @@ bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
     if (!Released.Contains(piece)) Released.Add(piece);
     ClearPieceHandlers(piece);
   }
-  if ((full || currentOnly) && Owner) ClearRulesNextLevelTrigger(Owner);
+  if ((full || currentOnly) && OwnerRules()) ClearRulesNextLevelTrigger(OwnerRules());
   return !Released.IsEmpty();
 }
 
@@ -747,7 +749,7 @@ void LevelCellGrid::TickComponent(float deltaSeconds) {
 void LevelCellGrid::OnPiecesReady() {
   FinishTimer.Invalidate();
   LayoutBusy = 0;
-  if (Owner) PopulateRulesLevel(Owner);
+  if (OwnerRules()) PopulateRulesLevel(OwnerRules());
 }
 
 GW_DESCRIBE_CLASS(LevelCellGrid, d) {
@@ -813,7 +815,7 @@ void LevelCellGrid::MarkPieceForUnload(ObjectBase* piece) {
 
 void LevelCellGrid::ForgetPieceWhenUnused(ObjectBase* piece) {
   auto* instance = CastObject<StreamingLevel>(piece);
-  if (!instance || piece == CurrentPiece || Spawned.Contains(piece) || Loading.Contains(piece) ||
+  if (!instance || piece == CurrentPiece.GetEvenIfDestroying() || Spawned.Contains(piece) || Loading.Contains(piece) ||
       Released.Contains(piece) || !IsPieceUnloaded(piece))
     return;
   if (World* world = instance->GetWorld()) world->RemoveStreamingLevel(instance);

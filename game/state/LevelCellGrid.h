@@ -17,6 +17,8 @@
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
 #include "game/state/PendingTileSpawn.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/world/Actor.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/TimerHandle.h"
 
@@ -83,6 +85,8 @@ class LevelCellGrid : public ActorComponent {
 
   LevelCellGrid();
   ~LevelCellGrid() override;
+  // The owner rules while they are usable, else null.
+  RunRules* OwnerRules() const;
 
   Vector3 StartLocation;
   Vector3 SpawnLocation;       // the spawn transform: location, yaw (degrees) and scale
@@ -93,7 +97,7 @@ class LevelCellGrid : public ActorComponent {
   Transform DisplayTransform;
   uint8_t TransformSet = 1;
   TimerHandle FinishTimer;
-  RunRules* Owner = nullptr;
+  WeakObjectPtr<Actor> Owner;  // the rules (a central class: held by its base)
   Vector3 Origin;
   float CellSize = kLevelCellSize;
   int32_t Columns = 20;
@@ -105,7 +109,7 @@ class LevelCellGrid : public ActorComponent {
   DynamicArray<ObjectBase*> Loading;
   DynamicArray<ObjectBase*> Released;
   DynamicArray<PendingTileSpawn> SpawnQueue;
-  ObjectBase* CurrentPiece = nullptr;
+  WeakObjectPtr<ObjectBase> CurrentPiece;
   int32_t PlacedPieceCount = 0;
   DynamicArray<LevelTileRecord> PieceList;
   int32_t PassCount = 0;

@@ -9,6 +9,7 @@
 
 #include "core/WideText.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 
 // Our choice of the fixed factor of LevelCap (per unit of the scale given).
 inline constexpr float kTimedEffectCapFactor = 0.5f;
@@ -19,7 +20,7 @@ class TimedEffect : public ObjectBase {
   GW_CLASS_FLAGS(TimedEffect, ObjectBase, 0x1u)
 
  public:
-  ObjectBase* Owner = nullptr;
+  WeakObjectPtr<ObjectBase> Owner;
   int32_t Count = 0;
   int32_t Target = 0;
   float Progress = 0.0f;

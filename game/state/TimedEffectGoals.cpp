@@ -36,7 +36,7 @@ bool StatusTextHas(ObjectBase* owner, const char16_t* word) { return RulesEventT
 void SetHeldCountGoal(TimedEffect& effect, int32_t level) {
   effect.Level = level;
   effect.Count = 0;
-  effect.Target = GetHeldItemCount(effect.Owner);
+  effect.Target = GetHeldItemCount(effect.Owner.Get());
   effect.SecondsLeft = effect.TotalSeconds = 1;
 }
 
@@ -62,9 +62,9 @@ TimedEffect* HeldCountEffectA::SetLevel(int32_t level) {
   Describe(kHeldCountAText, Target);
   return this;
 }
-bool HeldCountEffectA::IsAvailable() const { return HoldsItemOfClass(Owner, 1); }
+bool HeldCountEffectA::IsAvailable() const { return HoldsItemOfClass(Owner.Get(), 1); }
 void HeldCountEffectA::Update() {
-  Count = GetRulesRowRewardCount(AsRunRules(Owner));
+  Count = GetRulesRowRewardCount(AsRunRules(Owner.Get()));
 }
 
 TimedEffect* HeldCountEffectB::SetLevel(int32_t level) {
@@ -72,23 +72,23 @@ TimedEffect* HeldCountEffectB::SetLevel(int32_t level) {
   Describe(kHeldCountBText, Target);
   return this;
 }
-bool HeldCountEffectB::IsAvailable() const { return HoldsItemOfClass(Owner, 2); }
-void HeldCountEffectB::Update() { Progress = ItemChargeFraction(Owner); }
+bool HeldCountEffectB::IsAvailable() const { return HoldsItemOfClass(Owner.Get(), 2); }
+void HeldCountEffectB::Update() { Progress = ItemChargeFraction(Owner.Get()); }
 
 TimedEffect* ScaledHeldCountEffect::SetLevel(int32_t level) {
   Level = level;
   Count = 0;
-  Target = GetHeldItemCount(Owner);
+  Target = GetHeldItemCount(Owner.Get());
   SetReward(static_cast<int32_t>(static_cast<float>(Target) * (Scale - LevelCap(Scale))));
   Describe(kScaledHeldText, Target);
   return this;
 }
-bool ScaledHeldCountEffect::IsAvailable() const { return HoldsItemOfClass(Owner, 3); }
-void ScaledHeldCountEffect::Update() { Count = StatusTextHas(Owner, kStatusWordSet) ? 1 : 0; }
+bool ScaledHeldCountEffect::IsAvailable() const { return HoldsItemOfClass(Owner.Get(), 3); }
+void ScaledHeldCountEffect::Update() { Count = StatusTextHas(Owner.Get(), kStatusWordSet) ? 1 : 0; }
 
 TimedEffect* RandomCountEffect::SetLevel(int32_t level) {
   Level = level;
-  const float h = static_cast<float>(GetRunCounterA(Owner));
+  const float h = static_cast<float>(GetRunCounterA(Owner.Get()));
   const float f = PlatformRandFraction();
   const int32_t k = static_cast<int32_t>(std::lround(kRandomCountBase - h / (f * kRandomCountSpread + 1.0f) * 2.0f)) >> 1;
   const int32_t d = level == k ? 1 : level - k;
@@ -98,16 +98,16 @@ TimedEffect* RandomCountEffect::SetLevel(int32_t level) {
   Describe(kRandomCountText, Target);
   return this;
 }
-bool RandomCountEffect::IsAvailable() const { return GetRunCounterA(Owner) >= Target; }
+bool RandomCountEffect::IsAvailable() const { return GetRunCounterA(Owner.Get()) >= Target; }
 
 TimedEffect* HeldCountEffectC::SetLevel(int32_t level) {
   SetHeldCountGoal(*this, level);
   Describe(kHeldCountCText, Target);
   return this;
 }
-bool HeldCountEffectC::IsAvailable() const { return HoldsItemOfClass(Owner, 4); }
+bool HeldCountEffectC::IsAvailable() const { return HoldsItemOfClass(Owner.Get(), 4); }
 void HeldCountEffectC::Update() {
-  if (StatusTextHas(Owner, kStatusWordRaise)) ++Count;
+  if (StatusTextHas(Owner.Get(), kStatusWordRaise)) ++Count;
 }
 
 TimedEffect* FlatRewardEffect::SetLevel(int32_t) {
@@ -117,7 +117,7 @@ TimedEffect* FlatRewardEffect::SetLevel(int32_t) {
   WaitsForKey = 1;
   return this;
 }
-bool FlatRewardEffect::IsAvailable() const { return OffersExtraGoal(Owner); }
+bool FlatRewardEffect::IsAvailable() const { return OffersExtraGoal(Owner.Get()); }
 
 TimedEffect* SingleTargetEffect::SetLevel(int32_t level) {
   Level = level;
@@ -127,8 +127,8 @@ TimedEffect* SingleTargetEffect::SetLevel(int32_t level) {
   WaitsForKey = 1;
   return this;
 }
-bool SingleTargetEffect::IsAvailable() const { return OffersExtraGoal(Owner); }
-void SingleTargetEffect::Update() { Count = GetRunCounterC(Owner); }
+bool SingleTargetEffect::IsAvailable() const { return OffersExtraGoal(Owner.Get()); }
+void SingleTargetEffect::Update() { Count = GetRunCounterC(Owner.Get()); }
 
 TimedEffect* TripleTargetEffect::SetLevel(int32_t level) {
   Level = level;
@@ -145,7 +145,7 @@ void TripleTargetEffect::Update() { Progress = static_cast<float>(Count) / stati
 // Shared by both range goals: a target a little above the level, never above the owner's count.
 static void SetRangeGoal(TimedEffect& effect, int32_t level) {
   effect.Level = level;
-  const int32_t n = GetRunCounterB(effect.Owner);
+  const int32_t n = GetRunCounterB(effect.Owner.Get());
   const int32_t r = RandomBelow(n / 2);
   effect.Target = level + r >= 0 ? std::min(level + r + 1, n) : 1;
   effect.WaitsForKey = 1;
@@ -157,7 +157,7 @@ TimedEffect* RangeEffectA::SetLevel(int32_t level) {
   Describe(kRangeAText, Target);
   return this;
 }
-bool RangeEffectA::IsAvailable() const { return GetRunCounterB(Owner) >= Target; }
+bool RangeEffectA::IsAvailable() const { return GetRunCounterB(Owner.Get()) >= Target; }
 
 TimedEffect* RangeEffectB::SetLevel(int32_t level) {
   SetRangeGoal(*this, level);
@@ -166,19 +166,19 @@ TimedEffect* RangeEffectB::SetLevel(int32_t level) {
   return this;
 }
 bool RangeEffectB::IsAvailable() const {
-  const int32_t e = GetRunCounterE(Owner);
+  const int32_t e = GetRunCounterE(Owner.Get());
   return e > 0 && e >= Target;
 }
 
 TimedEffect* RowLimitEffect::SetLevel(int32_t level) {
   Level = level;
-  Target = (RowLimitOf(Owner) - 2) / 2;
+  Target = (RowLimitOf(Owner.Get()) - 2) / 2;
   SetReward(static_cast<int32_t>((Scale - static_cast<float>(level)) * static_cast<float>(Target)));
   Describe(kRowLimitText, Target);
   return this;
 }
 bool RowLimitEffect::IsAvailable() const {
-  const int32_t limit = RowLimitOf(Owner);
-  return (RowFlagOf(Owner) ? limit : limit - 2) >= Target;
+  const int32_t limit = RowLimitOf(Owner.Get());
+  return (RowFlagOf(Owner.Get()) ? limit : limit - 2) >= Target;
 }
-void RowLimitEffect::Update() { Count = GetRunCounterD(Owner); }
+void RowLimitEffect::Update() { Count = GetRunCounterD(Owner.Get()); }

@@ -6,6 +6,7 @@
 // duration seconds (GetFadeAlpha goes from 1 to 0); at the end the owner actor is destroyed when
 // destroyOwner is set. A life span given to PlaceMark above 0 fades the mark out over its last
 // kMarkFadeSeconds (ours: 1 second) and removes it then.
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/TimerHandle.h"
@@ -16,7 +17,7 @@ class DecalComponent : public PlacedComponent {
   GW_CLASS(DecalComponent, PlacedComponent)
 
  public:
-  ObjectBase* kind = nullptr;  // the mark's look (not owned)
+  WeakObjectPtr<ObjectBase> kind;  // the mark's look (not owned)
   Vector3 size = Vector3(16.0f);  // ours: 16 by default
 
   void SetFadeOut(float delay, float duration, bool destroyOwner = true);

@@ -6,6 +6,7 @@
 // component of an existing actor. An auto-released effect goes by itself after
 // kEffectAutoReleaseSeconds of world time (ours: 1 second, since headless effects never "finish")
 // or as soon as it is deactivated.
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -15,7 +16,7 @@ class EffectComponent : public PlacedComponent {
   GW_CLASS(EffectComponent, PlacedComponent)
 
  public:
-  ObjectBase* effectAsset = nullptr;  // the effect it plays (any object; not owned)
+  WeakObjectPtr<ObjectBase> effectAsset;  // the effect it plays (any object; not owned)
   bool autoRelease = false;
 
  protected:

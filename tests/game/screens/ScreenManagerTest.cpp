@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/WorldHub.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/framework/MessageMenu.h"
@@ -33,6 +34,18 @@ GW_DESCRIBE_CLASS(CustomScreenManager, d) { (void)d; }
 namespace {
 
 using ScreenManagerTest = ScreenManagerFixture;
+
+// The manager holds its hub through the hub's base class, but describes it with the hub's own
+// class, so a stored owner of another class loads as null.
+TEST_F(ScreenManagerTest, TheOwnerIsAWeakMemberOfTheHubsClass) {
+  const auto* owner =
+      static_cast<const ObjectRefPropertyDescriptor*>(GetClassReflection(ScreenManager::StaticClass())->FindMember("Owner"));
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->Kind(), PropertyKind::WeakObjectRef);
+  EXPECT_EQ(owner->referencedClass, WorldHub::StaticClass());
+  EXPECT_EQ(owner->GetObjectValue(&manager->Owner), hub);
+  EXPECT_EQ(manager->GetOwnerHub(), hub);
+}
 
 TEST_F(ScreenManagerTest, TheHubMakesOneManagerOnFirstRequestAndOwnsIt) {
   EXPECT_EQ(hub->GetScreenManager(), manager);
