@@ -306,5 +306,7 @@ GW_DESCRIBE_CLASS(ScreenManager, d) {
       .Function("SetStatusScreenVisible", &ScreenManager::SetStatusScreenVisible, {"Visible"})
       .Function("ShowOpenScreens", &ScreenManager::ShowOpenScreens)
       .Function("ShowCameraStep", &ScreenManager::ShowCameraStep, {"Progress"})
-      .Function("CollectTrackedEntries", &ScreenManager::CollectTrackedEntries);
+      .Function("CollectTrackedEntries", &ScreenManager::CollectTrackedEntries)
+      .Function("CommitPendingSelection", &ScreenManager::CommitPendingSelection, {"Level"})
+      .Function("TickTravelFlight", &ScreenManager::TickTravelFlight, {"DeltaSeconds"});
 }

@@ -246,6 +246,13 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // Moves the view object from where it is toward the selected point (progress below the end
   // scaled by the point's MoveSpeed); called every frame, it closes in.
   void ShowCameraStep(float progress);
+  // Chooses a level: one that cannot be travelled to gets the notice screen and nothing more;
+  // otherwise it becomes the pending level, the menus give input back and the travel flight
+  // starts.
+  void CommitPendingSelection(NameValue level);
+  // The travel flight, once per frame: the view object flies along the waypoints (from the last)
+  // with growing speed, and the pending level opens when none is left.
+  void TickTravelFlight(float deltaSeconds);
 
   // --- Popups
   // Shows a popup of the class registered under PopupName with the lines and queues it (null

@@ -36,7 +36,7 @@ GW_DESCRIBE_CLASS(LabelPanelWidget, d) {
   d.Event(LabelPanelWidget::ListEvent, &LabelPanelWidget::OnList);
   d.Event(LabelPanelWidget::LabelEvent, &LabelPanelWidget::OnLabel);
 }
-GW_DESCRIBE_CLASS(TransientMenuScreen, d) { (void)d; }
+GW_DESCRIBE_CLASS(TransientMenuScreen, d) { d.Event(TransientMenuScreen::ArrivalEvent); }
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(BlockingChildWidget, d) { (void)d; }

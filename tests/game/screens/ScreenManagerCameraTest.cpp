@@ -3,13 +3,18 @@
 // step, and nothing outside the front-end's menu mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/screens/MenuCameraPoint.h"
+#include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/TransientMenuScreen.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlainRoot.h"
@@ -122,6 +127,54 @@ TEST_F(ScreenManagerCameraTest, TheCloseInStepScalesEarlyProgressAndNothingMoves
   hub->LevelScriptFlag = 0;
   manager->SelectTrackedEntry(CameraMenuB::StaticClass(), NameValue());
   EXPECT_EQ(manager->SelectedTrackedEntry.Get(), pointA);
+}
+
+TEST_F(ScreenManagerCameraTest, ALevelThatCannotBeReachedGetsTheNoticeAndNoFlight) {
+  RegisterWidgetClass(ScreenManager::NoticeScreenName, u"NoticeDataScreenWidget");
+  auto* catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
+  ASSERT_NE(catalog, nullptr);
+  catalog->LevelFolderMap.Add(NameValue(u"NoSuchPiece"), NameValue(u"/Data/tiles/"));
+  manager->CommitPendingSelection(NameValue(u"NoSuchPiece"));
+  auto* notice = CastObject<NoticeDataScreenWidget>(manager->NoticeScreen.Get());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->Data, NameValue(u"NoSuchPiece"));
+  EXPECT_TRUE(manager->PendingLevel.IsNone());
+  EXPECT_EQ(manager->TravelPending, 0);
+}
+
+TEST_F(ScreenManagerCameraTest, WithoutWaypointsTheLevelOpensAtTheFirstWholeStep) {
+  manager->CommitPendingSelection(NameValue(u"Arena"));
+  EXPECT_EQ(manager->PendingLevel, NameValue(u"Arena"));
+  EXPECT_EQ(manager->TravelPending, 1);
+  manager->TickTravelFlight(0.001f);
+  EXPECT_EQ(manager->TravelPending, 1) << "not a whole step yet";
+  const int32_t before = hub->GetPendingTravels().Num();
+  manager->TickTravelFlight(0.05f);
+  EXPECT_EQ(manager->TravelPending, 0);
+  EXPECT_EQ(hub->GetPendingTravels().Num(), before + 1) << "the change to the level is queued";
+}
+
+TEST_F(ScreenManagerCameraTest, TheFlightFollowsTheWaypointsFromTheLastAndTheTransientMenuFadesInOnTheFinalLeg) {
+  auto* transient =
+      CastObject<TransientMenuScreen>(manager->MakeWidgetInOwnersWorld(TransientMenuScreen::StaticClass()));
+  ASSERT_NE(transient, nullptr);
+  manager->OpenMenu = transient;
+  manager->FlightWaypoints.Add(pointA);  // (1000, 0, 0): the end of the flight
+  auto* middle = MakePoint(nullptr, Vector3(500, 300, 0), NameValue());
+  manager->FlightWaypoints.Add(middle);  // flown to first
+  manager->CommitPendingSelection(NameValue(u"Arena"));
+  transient->SetRenderOpacity(0.0f);
+  float lowestOnFinalLeg = 1.0f;
+  for (int frame = 0; frame < 600 && manager->TravelPending; ++frame) {
+    manager->TickTravelFlight(0.05f);
+    if (manager->FlightWaypoints.Num() == 2) EXPECT_FLOAT_EQ(transient->GetRenderOpacity(), 0.0f);
+    if (manager->FlightWaypoints.Num() == 1) lowestOnFinalLeg = std::min(lowestOnFinalLeg, transient->GetRenderOpacity());
+  }
+  EXPECT_EQ(manager->TravelPending, 0) << "the level opened";
+  EXPECT_NEAR(camera->GetLocation().x, 1000.0f, 60.0f);
+  EXPECT_LT(lowestOnFinalLeg, 0.2f) << "the fade starts low";
+  EXPECT_GT(transient->GetRenderOpacity(), 0.8f) << "and is nearly whole at the end";
+  EXPECT_EQ(GetScriptEventLog(hub).Count(TransientMenuScreen::ArrivalEvent.Name(), transient), 1);
 }
 
 TEST(MenuCameraBlend, TheEndsAreExactAndTheRotationTakesTheShorterWay) {
