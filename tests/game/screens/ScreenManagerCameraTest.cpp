@@ -12,6 +12,7 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/screens/MenuCameraPoint.h"
 #include "game/screens/NoticeDataScreenWidget.h"
+#include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -31,6 +32,12 @@ class CameraMenuB : public GameWidgetBaseTwo {
 class CameraMenuASub : public CameraMenuA {
   GW_CLASS(CameraMenuASub, CameraMenuA)
 };
+class CameraScreenOpen : public ScreenBase {
+  GW_CLASS(CameraScreenOpen, ScreenBase)
+};
+class CameraScreenNext : public ScreenBase {
+  GW_CLASS(CameraScreenNext, ScreenBase)
+};
 // The view object: an actor with a root to move.
 class CameraTestActor : public Actor {
   GW_CLASS(CameraTestActor, Actor)
@@ -45,6 +52,8 @@ GW_DESCRIBE_CLASS(CameraMenuA, d) { (void)d; }
 GW_DESCRIBE_CLASS(CameraMenuB, d) { (void)d; }
 GW_DESCRIBE_CLASS(CameraMenuASub, d) { (void)d; }
 GW_DESCRIBE_CLASS(CameraTestActor, d) { (void)d; }
+GW_DESCRIBE_CLASS(CameraScreenOpen, d) { (void)d; }
+GW_DESCRIBE_CLASS(CameraScreenNext, d) { (void)d; }
 
 namespace {
 
@@ -114,6 +123,26 @@ TEST_F(ScreenManagerCameraTest, AMoveCarriesTheCameraToThePointThenTheQueuedLegF
   FinishMove();
   EXPECT_NEAR(camera->GetLocation().y, 1000.0f, 1e-3f);
   EXPECT_NEAR(camera->GetLocation().x, 0.0f, 1e-3f);
+}
+
+// Navigating away from the open menu queues the new screen's menu and the open menu's: the camera
+// goes to the open menu's point first (queued last) and to the new screen's when that move ends.
+TEST_F(ScreenManagerCameraTest, NavigationMovesTheCameraToTheLaterQueuedMenuFirst) {
+  auto make = [&](ClassRecord* cls) { return CastObject<GameWidgetBase>(manager->MakeWidgetInOwnersWorld(cls)); };
+  auto* open = CastObject<ScreenBase>(make(CameraScreenOpen::StaticClass()));
+  auto* next = CastObject<ScreenBase>(make(CameraScreenNext::StaticClass()));
+  auto* previous = CastObject<ScreenBase>(make(ScreenBase::StaticClass()));
+  ASSERT_TRUE(open && next && previous);
+  open->CurrentMenu = make(CameraMenuA::StaticClass());
+  next->CurrentMenu = make(CameraMenuB::StaticClass());
+  manager->OpenMenu = open;
+  manager->PreviousScreen = previous;
+  ASSERT_EQ(manager->NavigateTo(CameraScreenNext::StaticClass()), next);
+  EXPECT_EQ(manager->SelectedTrackedEntry.Get(), pointA);
+  ASSERT_EQ(manager->FocusClassList.Num(), 1);
+  EXPECT_EQ(manager->FocusClassList[0], CameraMenuB::StaticClass());
+  FinishMove();
+  EXPECT_EQ(manager->SelectedTrackedEntry.Get(), pointB);
 }
 
 TEST_F(ScreenManagerCameraTest, TheCloseInStepScalesEarlyProgressAndNothingMovesOutsideMenuMode) {
