@@ -2,6 +2,7 @@
 
 #include "core/WideText.h"
 #include "game/central/BindingPresets.h"
+#include "game/central/LevelTravel.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -215,6 +216,8 @@ void LoadCatalogueGroups(ObjectBase* catalogue) {
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options) {
   if (hub) OpenLevelByName(hub, levelName, absoluteTravel, options.View());
 }
+bool CanTravelToLevelNamed(NameValue level) { return CanTravelToLevel(level); }
+void TravelToLevelNamed(ObjectBase* context, NameValue level, bool flag) { TravelToLevel(context, level, flag, WideText(), false); }
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;

@@ -147,6 +147,9 @@ void LoadCatalogueGroups(ObjectBase* catalogue);
 
 // The world's travel entry point for the hub's world (the travel happens at the end of the frame).
 void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, const WideText& options);
+// Level travel's check and change (LevelTravel.h), for the screens.
+bool CanTravelToLevelNamed(NameValue level);
+void TravelToLevelNamed(ObjectBase* context, NameValue level, bool flag);
 // The level name the catalogue gives for a level key (the key itself without a catalogue).
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
 

@@ -33,6 +33,14 @@
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/World.h"
 
+void PlayerCharacterBase::Halt() {
+  StopCurrentAction();
+  if (CharacterMovementComponent* motion = GetCharacterMovement()) {
+    motion->StopActiveMovement();
+    motion->StopMovementImmediately();
+  }
+}
+
 void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
   GameCharacter::SetUpPlayerInput(input);
   if (!input) return;

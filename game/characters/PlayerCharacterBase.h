@@ -60,6 +60,9 @@ class PlayerCharacterBase : public GameCharacter {
   // default. Interact is the control's own action (it uses the actor in reach).
   float RunSpeedFactor = 1.5f;
   void SetUpPlayerInput(InputComponent* input) override;
+  // Stops the character where it stands: its current action, the movement input and a launch not
+  // applied yet, and its velocity (a popup that stops play calls it).
+  virtual void Halt();
 
   // --- Meters: stamina and breath, spent and regained every frame (TickAlive)
   uint8_t IgnoresVolumeBreath = 0;  // set: the flagged volume does not drain breath

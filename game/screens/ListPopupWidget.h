@@ -9,6 +9,6 @@ class ListPopupWidget : public GameWidgetBase {
   GW_CLASS(ListPopupWidget, GameWidgetBase)
 
  public:
-  DynamicArray<Widget*> Items;
+  DynamicArray<WeakObjectPtr<Widget>> Items;
   int32_t SelectedIndex = -1;  // none until the list is shown
 };

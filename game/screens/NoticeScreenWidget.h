@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/framework/GameWidgetBase.h"
+#include "runtime/reflect/ScriptEvent.h"
 
 class NoticeScreenWidget : public GameWidgetBase {
   GW_CLASS(NoticeScreenWidget, GameWidgetBase)
@@ -14,6 +15,11 @@ class NoticeScreenWidget : public GameWidgetBase {
     ZOrder = kScreenZOrder;
   }
   static constexpr int32_t kScreenZOrder = 20;
+
+  // Raised with (new mode, old mode) when the mode changes.
+  static inline const ScriptEvent<void(uint8_t, uint8_t)> ModeChangedEvent{"ModeChangedEvent", {"NewMode", "OldMode"}};
+  // Stores a new mode and reports it; the current mode changes nothing, not even the event.
+  void SetMenuMode(uint8_t mode);
 
   uint8_t MenuMode = 0;
 };

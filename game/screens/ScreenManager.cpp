@@ -282,6 +282,7 @@ GW_DESCRIBE_CLASS(ScreenManager, d) {
       .Function("SetUiInputMode", &ScreenManager::SetUiInputMode, {"Pause", "ShowOverlay"})
       .Function("ShowMessageScreen", &ScreenManager::ShowMessageScreen, {"Text"})
       .Function("CloseNoticeScreen", &ScreenManager::CloseNoticeScreen)
+      .Function("ShowNoticeScreenWithMode", &ScreenManager::ShowNoticeScreenWithMode, {"Mode"})
       .Function("NavigateTo", &ScreenManager::NavigateTo, {"ScreenClass"})
       .Function("ToggleMenu", &ScreenManager::ToggleMenu, {"MenuClass"})
       .Function("CloseAllScreens", &ScreenManager::CloseAllScreens)
@@ -303,5 +304,9 @@ GW_DESCRIBE_CLASS(ScreenManager, d) {
       .Function("RouteSecondaryPositive", &ScreenManager::RouteSecondaryPositive, {"Released"})
       .Function("HandleBackInOpenMenu", &ScreenManager::HandleBackInOpenMenu)
       .Function("SetStatusScreenVisible", &ScreenManager::SetStatusScreenVisible, {"Visible"})
-      .Function("ShowOpenScreens", &ScreenManager::ShowOpenScreens);
+      .Function("ShowOpenScreens", &ScreenManager::ShowOpenScreens)
+      .Function("ShowCameraStep", &ScreenManager::ShowCameraStep, {"Progress"})
+      .Function("CollectTrackedEntries", &ScreenManager::CollectTrackedEntries)
+      .Function("CommitPendingSelection", &ScreenManager::CommitPendingSelection, {"Level"})
+      .Function("TickTravelFlight", &ScreenManager::TickTravelFlight, {"DeltaSeconds"});
 }

@@ -77,6 +77,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   static constexpr const char16_t* MenuKeyNames[4] = {u"MenuA", u"MenuB", u"MenuC", u"MenuD"};
   static constexpr const char16_t* PopupName = u"Popup";
   static constexpr const char16_t* NoticeScreenName = u"NoticeScreen";
+  static constexpr const char16_t* ModeNoticeScreenName = u"ModeNoticeScreen";
+  static constexpr const char16_t* LabelPanelName = u"LabelPanel";
   static constexpr const char16_t* StatusScreenName = u"StatusScreen";
   static constexpr const char16_t* PromptScreenName = u"PromptScreen";
   static constexpr const char16_t* ListPanelName = u"ListPanel";
@@ -197,6 +199,12 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   void SetOrRemoveTimedChild(float seconds);
   // Hands the data to the notice screen (made on first use) and shows it.
   GameWidgetBase* ShowNoticeScreen(NameValue data);
+  // Sets the notice screen's mode; without a notice screen one is made (ModeNoticeScreenName),
+  // shown and given the mode. The mode is kept as a byte (its low 8 bits).
+  void ShowNoticeScreenWithMode(int32_t mode);
+  // Makes a label panel (LabelPanelName), hands it the list and, when asked, puts it on screen at
+  // z 10; the manager does not keep it. Null without its class.
+  GameWidgetBase* OpenLabelPanel(const DynamicArray<DisplayText>& list, bool addToScreen);
   void CloseListPopup();
   GameWidgetBase* SetStatusScreenVisible(bool visible);
   // Shows a new prompt (an earlier one stays where it is) with the text and the image value,
@@ -222,6 +230,29 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   void ShowOpenScreens() const;
   // Forgets every member that refers to the object.
   void ClearReferencesTo(const ObjectBase* object);
+
+  // --- Menu camera (front-end scene only: each needs the owner hub's menu mode to move)
+  // Keeps every live MenuCameraPoint as a tracked entry.
+  void CollectTrackedEntries();
+  // The first tracked point whose key is the given one (when given) or whose menu class is the
+  // class or one of its bases (both GameWidgetBaseTwo classes); null without one.
+  Actor* FindTrackedEntry(ClassRecord* menuClass, NameValue key) const;
+  // Starts the view object's move to the point of the class or key (a class still queued in
+  // FocusClassList waits for its leg); the move calls OnCameraStep each frame.
+  void SelectTrackedEntry(ClassRecord* menuClass, NameValue key);
+  // Places the view object between the move's start and the point; at the end the next queued
+  // class gets its leg.
+  void OnCameraStep(float progress);
+  // Moves the view object from where it is toward the selected point (progress below the end
+  // scaled by the point's MoveSpeed); called every frame, it closes in.
+  void ShowCameraStep(float progress);
+  // Chooses a level: one that cannot be travelled to gets the notice screen and nothing more;
+  // otherwise it becomes the pending level, the menus give input back and the travel flight
+  // starts.
+  void CommitPendingSelection(NameValue level);
+  // The travel flight, once per frame: the view object flies along the waypoints (from the last)
+  // with growing speed, and the pending level opens when none is left.
+  void TickTravelFlight(float deltaSeconds);
 
   // --- Popups
   // Shows a popup of the class registered under PopupName with the lines and queues it (null
@@ -314,6 +345,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
  private:
   // The popup ageing of the frame step, newest record first.
   void AgePopups(float step);
+  // The first player control's two popup switches.
+  void SetPopupSwitches(bool on);
 };
 
 // The loading bar's fraction: clamp(value, 0, 1) (0 for a negative value); nothing for null.

@@ -8,6 +8,7 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/BlockingChildWidget.h"
+#include "game/screens/CategoryDataScreen.h"
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/framework/MessageMenu.h"
@@ -137,8 +138,10 @@ ScreenBase* ScreenManager::NavigateToScreen(ScreenBase* screen) {
       ClassRecord* cls = menu ? menu->GetClass() : nullptr;
       if (FocusClassList.Find(cls) < 0) FocusClassList.Add(cls);
     }
-    // The menu camera visits the last class first; it has no tracked entries to move to here.
+    // The camera goes to the last class first; the rest are its later legs.
+    ClassRecord* first = FocusClassList.Last();
     FocusClassList.RemoveAt(FocusClassList.Num() - 1);
+    SelectTrackedEntry(first, NameValue());
   }
   return screen;
 }
@@ -287,6 +290,10 @@ bool ScreenManager::HandleEscapeKey() {
   ScreenBase* open = OpenMenu.Get();
   if (ClassChainTest(open, ModalMenuScreen::StaticClass())) {
     if (open != RootMenu) return true;
+  } else if (ClassChainTest(open, CategoryDataScreen::StaticClass())) {
+    // Back out of the category's child first; with none, escape closes the menu as usual.
+    const ScreenBase* root = RootMenu.Get();
+    if (root && root->ActiveChild.Get()) return RouteBackAction();
   } else if (ClassChainTest(open, NoticeScreenWidget::StaticClass())) {
     return RouteBackAction();
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/central/CentralAccess.h"
+#include "game/characters/PlayerCharacterBase.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/screens/PopupWidget.h"
 #include "game/screens/ScreenManager.h"
@@ -89,11 +90,15 @@ GameWidgetBase* ScreenManager::ShowPopup(const DynamicArray<WideText>& lines, fl
   if (modal) {
     if (CanPauseForMenu()) {
       record.PromptDelay = promptDelay > 0.0f ? promptDelay : kStoppedPromptDelay;
+      if (LocalPlayerControl* local = GetLocalPlayerControl(Owner.Get())) {
+        if (auto* character = CastObject<PlayerCharacterBase>(GetLocalControlPawn(local))) character->Halt();
+      }
       if (pauseGame) {
         SetGamePaused(Owner.Get(), true);
       } else {
         SetWorldTimeScale(Owner.Get(), 0.0f);
       }
+      SetPopupSwitches(true);
       PopupPaused = 1;
     }
     // A modal popup replaces every queued one, newest first.
@@ -117,6 +122,13 @@ GameWidgetBase* ScreenManager::ShowPopup(const DynamicArray<WideText>& lines, fl
   }
   GW_LOG(LogWorld, Verbose, "popups laid out");
   return popup;
+}
+
+void ScreenManager::SetPopupSwitches(bool on) {
+  if (auto* control = CastObject<PlayerControl>(GetFirstPlayerControl())) {
+    control->SetSwitchA(on);
+    control->SetSwitchB(on);
+  }
 }
 
 void ScreenManager::AgePopups(float step) {
@@ -173,6 +185,7 @@ void ScreenManager::AgePopups(float step) {
         } else {
           SetWorldTimeScale(Owner.Get(), kRestoredTimeScale);
         }
+        SetPopupSwitches(false);
         PopupPaused = 0;
       }
       if (record.ResumeContinuation) {

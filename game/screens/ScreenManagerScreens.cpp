@@ -6,6 +6,7 @@
 #include "runtime/ui/Widget.h"
 #include "game/screens/AnimatedWidget.h"
 #include "game/base/ShowScreenMessage.h"
+#include "game/screens/LabelPanelWidget.h"
 #include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/PromptScreenWidget.h"
@@ -61,6 +62,28 @@ GameWidgetBase* ScreenManager::ShowNoticeScreen(NameValue data) {
   notice->Data = data;
   notice->Show();
   return notice;
+}
+
+void ScreenManager::ShowNoticeScreenWithMode(int32_t mode) {
+  auto* notice = CastObject<NoticeScreenWidget>(NoticeScreen.Get());
+  if (!notice) {
+    static const NameValue name(ModeNoticeScreenName);
+    notice = CastObject<NoticeScreenWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+    if (!notice) return;
+    notice->Show();
+    NoticeScreen = notice;
+  }
+  notice->SetMenuMode(static_cast<uint8_t>(mode));
+}
+
+GameWidgetBase* ScreenManager::OpenLabelPanel(const DynamicArray<DisplayText>& list, bool addToScreen) {
+  static const NameValue name(LabelPanelName);
+  auto* panel = CastObject<LabelPanelWidget>(MakeWidgetForFirstPlayer(FindWidgetClass(name)));
+  if (!panel) return nullptr;
+  LabelPanelWidget::ListEvent.Raise(panel, list);
+  constexpr int32_t kLabelPanelZOrder = 10;
+  if (addToScreen) panel->AddToScreen(kLabelPanelZOrder);
+  return panel;
 }
 
 void ScreenManager::CloseListPopup() {

@@ -3,6 +3,7 @@
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
+#include "game/screens/LabelPanelWidget.h"
 #include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/MenuOverlayWidget.h"
@@ -19,8 +20,23 @@
 #include "runtime/ui/ImageWidget.h"
 
 GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { (void)d; }
-GW_DESCRIBE_CLASS(NoticeScreenWidget, d) { d.Member("MenuMode", &NoticeScreenWidget::MenuMode); }
-GW_DESCRIBE_CLASS(TransientMenuScreen, d) { (void)d; }
+void NoticeScreenWidget::SetMenuMode(uint8_t mode) {
+  if (mode == MenuMode) return;
+  const uint8_t old = MenuMode;
+  MenuMode = mode;
+  ModeChangedEvent.Raise(this, mode, old);
+}
+
+GW_DESCRIBE_CLASS(NoticeScreenWidget, d) {
+  d.Member("MenuMode", &NoticeScreenWidget::MenuMode);
+  d.Event(NoticeScreenWidget::ModeChangedEvent);
+}
+GW_DESCRIBE_CLASS(LabelPanelWidget, d) {
+  d.Member("Lines", &LabelPanelWidget::Lines).Member("Label", &LabelPanelWidget::Label);
+  d.Event(LabelPanelWidget::ListEvent, &LabelPanelWidget::OnList);
+  d.Event(LabelPanelWidget::LabelEvent, &LabelPanelWidget::OnLabel);
+}
+GW_DESCRIBE_CLASS(TransientMenuScreen, d) { d.Event(TransientMenuScreen::ArrivalEvent); }
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(BlockingChildWidget, d) { (void)d; }

@@ -121,6 +121,11 @@ class PlayerControl : public Controller {
   Vector3 viewDirection;
   float viewDirectionAmount = -1.0f;
   bool viewDirectionFlag = false;
+  // The two switches a popup that stops play turns on, and its dismissal off.
+  void SetSwitchA(bool on) { popupSwitchA = on; }
+  void SetSwitchB(bool on) { popupSwitchB = on; }
+  bool popupSwitchA = false;
+  bool popupSwitchB = false;
 
   void Tick(float deltaSeconds) override;
 

@@ -2,11 +2,13 @@
 // and the ageing rules.
 #include <gtest/gtest.h>
 
+#include "game/characters/PlayerCharacterBase.h"
 #include "game/screens/PopupWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/ui/FontAsset.h"
 #include "runtime/ui/UiApplication.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
@@ -86,6 +88,45 @@ TEST_F(ScreenManagerPopupsTest, AModalPopupReplacesTheQueueStopsPlayPromptsAndIs
   EXPECT_EQ(manager->PopupQueue[0].Keys.Num(), 0);
   manager->Tick(0.5f);
   EXPECT_FLOAT_EQ(modal->GetRenderOpacity(), 0.5f) << "fades once play runs";
+}
+
+// Stopping play, by freezing time or by pausing, halts the player's character and turns on both
+// popup switches; the key that dismisses the popup turns them off again. A popup that cannot stop
+// play (the game is paused already) leaves the character moving and the switches off.
+TEST_F(ScreenManagerPopupsTest, StoppingPlayHaltsThePlayersCharacterAndSetsBothSwitchesUntilDismissed) {
+  struct Case {
+    const char* name;
+    bool pauseGame;
+    bool pausedBefore;
+    bool stops;
+  };
+  const Case cases[] = {{"freeze", false, false, true}, {"pause", true, false, true}, {"cannot stop", true, true, false}};
+  auto* character = test.Spawn<PlayerCharacterBase>();
+  ASSERT_NE(character, nullptr);
+  ASSERT_TRUE(control->Possess(character));
+  CharacterMovementComponent* motion = character->GetCharacterMovement();
+  ASSERT_NE(motion, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    motion->velocity = Vector3(300.0f, 0.0f, 0.0f);
+    SetGamePaused(hub, c.pausedBefore);
+    Show(u"Stop", 0.0f, true, 0.1f, c.pauseGame);
+    EXPECT_EQ(motion->velocity.x, c.stops ? 0.0f : 300.0f);
+    EXPECT_EQ(control->popupSwitchA, c.stops);
+    EXPECT_EQ(control->popupSwitchB, c.stops);
+    if (c.stops && c.pauseGame) {
+      manager->Tick(0.1f);  // the prompt
+      PressDismissKey();
+      manager->Tick(0.0f);
+      EXPECT_FALSE(control->popupSwitchA);
+      EXPECT_FALSE(control->popupSwitchB);
+      EXPECT_EQ(manager->PopupPaused, 0);
+    }
+    SetGamePaused(hub, false);
+    SetWorldTimeScale(hub, 1.0f);
+    control->SetSwitchA(false);
+    control->SetSwitchB(false);
+  }
 }
 
 TEST_F(ScreenManagerPopupsTest, AHeldKeyMustStayDownForTheHoldTime) {

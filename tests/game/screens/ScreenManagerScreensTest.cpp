@@ -6,6 +6,7 @@
 
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/ScreenBase.h"
+#include "game/screens/LabelPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/PromptScreenWidget.h"
@@ -15,6 +16,7 @@
 #include "game/screens/SideScreenWidget.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/ProgressBarWidget.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -124,6 +126,45 @@ TEST_F(ScreenManagerScreensTest, NoticeListAndStatusScreens) {
   EXPECT_EQ(manager->SetStatusScreenVisible(true), status);
   EXPECT_EQ(manager->SetStatusScreenVisible(false), nullptr);
   EXPECT_EQ(manager->StatusScreen, nullptr);
+}
+
+TEST_F(ScreenManagerScreensTest, TheModeNoticeIsMadeOnceAndReportsOnlyAChangedMode) {
+  manager->ShowNoticeScreenWithMode(1);
+  EXPECT_EQ(manager->NoticeScreen, nullptr) << "no class: nothing";
+  RegisterWidgetClass(ScreenManager::ModeNoticeScreenName, u"NoticeScreenWidget");
+  manager->ShowNoticeScreenWithMode(3);
+  auto* notice = CastObject<NoticeScreenWidget>(manager->NoticeScreen.Get());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->IsOnScreen());
+  EXPECT_EQ(notice->MenuMode, 3);
+  const NameValue changed = NoticeScreenWidget::ModeChangedEvent.Name();
+  EXPECT_EQ(GetScriptEventLog(hub).Count(changed, notice), 1);
+  manager->ShowNoticeScreenWithMode(3);
+  EXPECT_EQ(GetScriptEventLog(hub).Count(changed, notice), 1) << "the current mode: not even the event";
+  manager->ShowNoticeScreenWithMode(256 + 2);
+  EXPECT_EQ(manager->NoticeScreen.Get(), notice);
+  EXPECT_EQ(notice->MenuMode, 2);
+  EXPECT_EQ(GetScriptEventLog(hub).Count(changed, notice), 2);
+  manager->CloseNoticeScreen();
+  EXPECT_FALSE(notice->IsOnScreen());
+}
+
+TEST_F(ScreenManagerScreensTest, ALabelPanelIsMadeOnEveryCallWithItsListAndStandsAtZTenWhenAsked) {
+  DynamicArray<DisplayText> list;
+  list.Add(DisplayText(WideText(u"First")));
+  list.Add(DisplayText(WideText(u"Second")));
+  EXPECT_EQ(manager->OpenLabelPanel(list, true), nullptr) << "no class";
+  RegisterWidgetClass(ScreenManager::LabelPanelName, u"LabelPanelWidget");
+  auto* shown = CastObject<LabelPanelWidget>(manager->OpenLabelPanel(list, true));
+  auto* kept = CastObject<LabelPanelWidget>(manager->OpenLabelPanel(list, false));
+  ASSERT_TRUE(shown && kept);
+  EXPECT_NE(shown, kept);
+  EXPECT_TRUE(shown->IsOnScreen());
+  EXPECT_EQ(shown->GetScreenZOrder(), 10);
+  EXPECT_FALSE(kept->IsOnScreen());
+  ASSERT_EQ(shown->Lines.Num(), 2);
+  EXPECT_EQ(shown->Lines[1].GetText().View(), u"Second");
+  EXPECT_EQ(kept->Lines.Num(), 2);
 }
 
 TEST_F(ScreenManagerScreensTest, TwoPromptsStayOnScreenAndHidingRemovesTheSecond) {

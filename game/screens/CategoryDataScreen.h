@@ -1,0 +1,26 @@
+#pragma once
+// CategoryDataScreen: the screen behind the category item screens (the root menu while one is
+// up). It keeps the chosen item of each of the seven item categories and reads the chosen entry
+// from the completion statistics of its world's hub. Escape on it goes back instead of closing
+// the in-game menu while the root menu has an active child.
+#include <cstdint>
+
+#include "game/screens/ScreenBase.h"
+
+struct CompletionEntry;
+
+class CategoryDataScreen : public ScreenBase {
+  GW_CLASS(CategoryDataScreen, ScreenBase)
+
+ public:
+  static constexpr int32_t kCategoryCount = 7;
+  // The slot of the category's chosen index; any value other than 1..6 is category 0's.
+  int32_t& SelectedIndexSlot(uint8_t category);
+  // The entry at the category's chosen index, wrapped into the category (a negative index gives
+  // the last entry); an empty entry without statistics or entries.
+  const CompletionEntry& GetSelectedRecord(uint8_t category);
+
+  // The chosen indices in the order of the statistics' category arrays: category 0, 2, 1, 3, 4,
+  // 5, 6.
+  int32_t SelectedIndices[kCategoryCount] = {0, 0, 0, 0, 0, 0, 0};
+};
