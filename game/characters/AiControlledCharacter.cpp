@@ -556,26 +556,10 @@ void AiControlledCharacter::TickAlive(float dt) {
     IsLeaping = false;
   }
   TickCharge(dt);
-  KeepClearOfSurface();
   // The steering's yaw turns the creature about its own up axis.
   const float yaw = GetMotionYaw();
   if (yaw != 0.0f && IsTurningEnabled && !TurningInPlace && !AsLocalPlayerControl(GetController()))
     SetRotation((Quaternion::FromAxisAngle(GetUpVector(), yaw * dt) * GetQuaternion()).Normalized());
-}
-
-void AiControlledCharacter::KeepClearOfSurface() {
-  const auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
-  const RoundVolume* capsule = GetCapsuleComponent();
-  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
-  if (!motion || !motion->SurfaceModeActive || IsLeaping || !capsule || !scene) return;
-  const float reach = capsule->GetScaledCapsuleHalfHeight() + SurfaceClearance;
-  const Vector3 up = GetUpVector();
-  HitResult hit;
-  if (!scene->LineTraceSingle(hit, GetLocation(), GetLocation() - up * reach, CollisionChannel_Visibility,
-                              IgnoringSelf(*this)) ||
-      CastObject<Character>(hit.actor.Get()))
-    return;
-  if (hit.distance < reach) AddOffset(up * (reach - hit.distance), false);
 }
 
 void AiControlledCharacter::TickCharge(float dt) {

@@ -177,10 +177,6 @@ class AiControlledCharacter : public GameCharacter {
 
  private:
   void TickCharge(float dt);
-  // The surface hold presses the creature onto its surface; a move that starts touching it would
-  // stop at once. It is kept SurfaceClearance off the surface under it (ours).
-  static constexpr float SurfaceClearance = 4.0f;
-  void KeepClearOfSurface();
   void RaiseEvent(const char* name);
   void RaiseEventWithValue(const char* name, float value);
 };

@@ -8,9 +8,6 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/object/Objects.h"
-#include "runtime/physics/PhysicsScene.h"
-#include "runtime/world/Character.h"
-#include "runtime/world/RoundVolume.h"
 
 GW_DESCRIBE_CLASS(CustomMotionComponent, d) {
   d.Member("Speed", &CustomMotionComponent::Speed)
@@ -73,18 +70,6 @@ void CustomMotionComponent::UpdateCustomMotion(float dt) {
     if (!owner->AddOffset(delta, true, &hit) && PassThroughActor.Get() && hit.actor.Get() == PassThroughActor.Get())
       owner->SetLocation(before + delta);
   }
-
-  // A move that starts touching the ground would stop at once: keep a little clearance above it.
-  if (const auto* capsule = CastObject<RoundVolume>(GetUpdatedComponent()))
-    if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
-      const float reach = capsule->GetScaledCapsuleHalfHeight() + kGroundClearance;
-      const Vector3 at = owner->GetLocation();
-      HitResult ground;
-      if (scene->LineTraceSingle(ground, at, at - Vector3(0, 0, reach), CollisionChannel_Visibility,
-                                 TraceQueryParams::Construct(NameValue(), owner)) &&
-          !CastObject<Character>(ground.actor.Get()) && ground.distance < reach)
-        owner->AddOffset(Vector3(0, 0, reach - ground.distance), false);
-    }
 
   // Turning: toward the goal rotation, or toward the movement.
   float targetYaw = owner->GetRotation().yaw;

@@ -21,7 +21,6 @@ class CustomMotionComponent : public CharacterMotionComponent {
 
  public:
   static constexpr float kRateScale = 10.0f;  // ours
-  static constexpr float kGroundClearance = 4.0f;  // ours: kept between the capsule and the ground
   static constexpr int32_t kHeadForGoal = 1, kFaceGoalRotation = 2, kSeparate = 4, kKeepClose = 8, kFollow = 16;
 
   float Speed = 0.0f;

@@ -19,6 +19,10 @@ namespace {
 // Ours: a shape counts as starting inside another when they overlap deeper than this; shallower
 // contact is touching, which a move away from the surface may leave freely.
 constexpr float kStartPenetrationTolerance = 0.05f;
+// Ours: a sweep that starts overlapping a shape no deeper than this and moves out of it or along
+// it is not stopped by it (a character pressed onto its floor); deeper, it starts inside and is
+// reported so.
+constexpr float kShallowPenetrationDepth = 1.0f;
 // Ours: after this many shapes enter (and half as many as the scene held, so a level of many
 // shapes rebuilds a few times, not once every few shapes), the broadphase trees are rebuilt
 // before the next query.
@@ -252,11 +256,20 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
   HitCollector collector;
   const btVector3 direction;
+  // Shapes the sweep starts against and leaves (or moves along): none of them stops it. All
+  // shapes are convex, so such a move never goes deeper into them.
+  std::vector<const Entry*> leaving;
 
   SweepCallback(const QueryFilter& filter, HitCollector::Mode mode, const btVector3& direction_)
       : collector{filter, mode, {}, {}}, direction(direction_) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return collector.Wants(proxy); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!leaving.empty() &&
+        std::find(leaving.begin(), leaving.end(), EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject))) !=
+            leaving.end())
+      return false;
+    return collector.Wants(proxy);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_hitCollisionObject;
     RawHit hit;
@@ -785,9 +798,21 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
   const btTransform from = ToBullet(rotation, start);
   const btTransform to = ToBullet(rotation, end);
 
-  // Starting inside a blocking shape stops the sweep where it stands.
-  for (const ContactCallback::Touch& touch : TouchesAt(impl, *cast, from, filter, kStartPenetrationTolerance)) {
+  const btVector3 direction = ToBullet(end - start);
+  SweepCallback callback(filter, multiOut ? HitCollector::Mode::UpToBlock : HitCollector::Mode::Single, direction);
+  // Touching or barely inside a shape and moving out of it or along it: that shape does not stop
+  // the move (the contact's normal is a little off true, so along allows the move to sink no
+  // deeper than the touching tolerance). Starting inside a blocking shape any other way stops the
+  // sweep where it stands.
+  for (const ContactCallback::Touch& touch : TouchesAt(impl, *cast, from, filter, -kStartPenetrationTolerance)) {
     if (!touch.blocking) continue;
+    if (touch.depth <= kShallowPenetrationDepth &&
+        touch.push.normalized().dot(direction) >= -kStartPenetrationTolerance) {
+      callback.leaving.push_back(touch.entry);
+      continue;
+    }
+    // Touching, moving in: the sweep itself stops at once.
+    if (touch.depth <= kStartPenetrationTolerance) continue;
     RawHit raw{touch.entry, 0.0f, touch.push, touch.point, true};
     HitResult hit;
     FillHit(hit, raw, start, end, false, params);
@@ -798,8 +823,6 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
     return true;
   }
 
-  const btVector3 direction = ToBullet(end - start);
-  SweepCallback callback(filter, multiOut ? HitCollector::Mode::UpToBlock : HitCollector::Mode::Single, direction);
   impl.bullet.convexSweepTest(cast.get(), from, to, callback);
   return AnswerHits(callback.collector, multiOut, singleOut, start, end, false, params);
 }

@@ -70,7 +70,8 @@ class PhysicsScene final : public WorldCollisionInterface {
                                   const ObjectQueryParams& types, const TraceQueryParams& params = {}) const;
 
   // --- Shape sweeps (time of impact in hit.time; a shape that starts inside a blocking one
-  // answers at once with startPenetrating, time 0 and the penetration depth)
+  // answers at once with startPenetrating, time 0 and the penetration depth, unless it only
+  // touches it or is barely inside and moves out of it or along it: then that shape is passed)
   bool SweepSingle(HitResult& hit, const Vector3& start, const Vector3& end, const Quaternion& rotation, int channel,
                    const CollisionShape& shape, const TraceQueryParams& params = {}) const;
   bool SweepMulti(std::vector<HitResult>& hits, const Vector3& start, const Vector3& end, const Quaternion& rotation,
