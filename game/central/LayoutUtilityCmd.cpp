@@ -145,23 +145,23 @@ LinearColour KindColour(char16_t kind) {
 
 bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
   const float cell = kPicturePixelsPerCell;
-  const int width = static_cast<int>(grid.Columns * cell), height = static_cast<int>(grid.Rows * cell);
+  const int width = static_cast<int>(grid.Layout.Columns * cell), height = static_cast<int>(grid.Layout.Rows * cell);
   if (width <= 0 || height <= 0) return false;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(image);
   FillRectangle(cr, {0, 0}, {static_cast<float>(width), static_cast<float>(height)}, {1, 1, 1, 1});
   // Rows grow upwards, as the world's y does.
   auto top = [&](int32_t row) { return static_cast<float>(height) - static_cast<float>(row + 1) * cell; };
-  for (const LevelCell& c : grid.Cells) {
+  for (const LevelCell& c : grid.Layout.Cells) {
     if (!c.IsFree()) FillRectangle(cr, {c.Column * cell, top(c.Row)}, {cell, cell}, KindColour(c.Label.CStr()[0]));
   }
   DrawSurface lines(width, height);
   lines.SetColour({0.85f, 0.85f, 0.85f, 1.0f});
-  for (int32_t i = 0; i <= grid.Columns; ++i) lines.DrawLine({i * cell, 0}, {i * cell, static_cast<float>(height)}, 1);
-  for (int32_t i = 0; i <= grid.Rows; ++i) lines.DrawLine({0, i * cell}, {static_cast<float>(width), i * cell}, 1);
+  for (int32_t i = 0; i <= grid.Layout.Columns; ++i) lines.DrawLine({i * cell, 0}, {i * cell, static_cast<float>(height)}, 1);
+  for (int32_t i = 0; i <= grid.Layout.Rows; ++i) lines.DrawLine({0, i * cell}, {static_cast<float>(width), i * cell}, 1);
   // Each piece's outline: its cells' edges toward cells of another label.
   lines.SetColour({0.15f, 0.15f, 0.15f, 1.0f});
-  for (const LevelCell& c : grid.Cells) {
+  for (const LevelCell& c : grid.Layout.Cells) {
     if (c.IsFree()) continue;
     auto differs = [&](int32_t column, int32_t row) {
       const LevelCell* next = const_cast<LevelCellGrid&>(grid).CellAt(column, row);
@@ -176,8 +176,8 @@ bool DrawLayoutPicture(const LevelCellGrid& grid, const char* file) {
   PaintDrawList(cr, lines.GetDrawList());
   // Each placement's name at its position.
   for (const LayoutSpawnRequest& request : grid.LayoutRequests) {
-    const float x = (request.Position.x - grid.Origin.x) / grid.CellSize * cell;
-    const float y = static_cast<float>(height) - (request.Position.y - grid.Origin.y) / grid.CellSize * cell;
+    const float x = (request.Position.x - grid.Origin.x) / grid.Layout.CellSize * cell;
+    const float y = static_cast<float>(height) - (request.Position.y - grid.Origin.y) / grid.Layout.CellSize * cell;
     DrawTextAt(cr, GetDefaultFont(), kPictureFontSize, request.PieceName.View(), {x + 2, y - cell}, {0, 0, 0, 1});
   }
   cairo_destroy(cr);

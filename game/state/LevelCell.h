@@ -1,7 +1,8 @@
 #pragma once
 // LevelCell: one square of the level grid. A cell is free while its label is empty.
-// LevelCellLayout: a whole layout as one value {cell size, columns, rows, cells}, registered so
-// the runtime can make, copy and destroy layouts (a copy holds exactly the source's cells).
+// LevelCellLayout: a whole layout as one value {cell size, columns, rows, cells}: the cell grid's
+// own record, registered so the runtime can make, copy and destroy layouts (a copy holds exactly
+// the source's cells).
 #include <cstdint>
 
 #include "core/DynamicArray.h"

@@ -89,30 +89,27 @@ LevelCellGrid::~LevelCellGrid() = default;
 RunRules* LevelCellGrid::OwnerRules() const { return AsRunRules(Owner.Get()); }
 
 void LevelCellGrid::Reset() {
-  Columns = 20;
-  Rows = 20;
-  Cells.Empty();
-  CellSize = kLevelCellSize;
-  Columns = kLevelGridColumns;
-  Rows = kLevelGridRows;
-  Cells.Reserve(Columns * Rows);
-  for (int32_t row = 0; row < Rows; ++row) {
-    for (int32_t column = 0; column < Columns; ++column) {
-      LevelCell& cell = Cells[Cells.AddDefaulted()];
-      cell.Index = Cells.Num() - 1;
+  Layout.Columns = 20;
+  Layout.Rows = 20;
+  Layout.Cells.Empty();
+  Layout.CellSize = kLevelCellSize;
+  Layout.Columns = kLevelGridColumns;
+  Layout.Rows = kLevelGridRows;
+  DynamicArray<LevelCell>& cells = Layout.Cells;
+  cells.Reserve(Layout.Columns * Layout.Rows);
+  for (int32_t row = 0; row < Layout.Rows; ++row) {
+    for (int32_t column = 0; column < Layout.Columns; ++column) {
+      LevelCell& cell = cells[cells.AddDefaulted()];
+      cell.Index = cells.Num() - 1;
       cell.Column = column;
       cell.Row = row;
-      cell.Corner = {static_cast<float>(column) * CellSize + Origin.x, static_cast<float>(row) * CellSize + Origin.y,
-                     Origin.z};
+      cell.Corner = {static_cast<float>(column) * Layout.CellSize + Origin.x,
+                     static_cast<float>(row) * Layout.CellSize + Origin.y, Origin.z};
     }
   }
 }
 
-LevelCell* LevelCellGrid::CellAt(int32_t column, int32_t row) {
-  if (column < 0 || column >= Columns || row < 0 || row >= Rows) return nullptr;
-  const int32_t index = row * Columns + column;
-  return Cells.IsValidIndex(index) ? &Cells[index] : nullptr;
-}
+LevelCell* LevelCellGrid::CellAt(int32_t column, int32_t row) { return Layout.CellAt(column, row); }
 
 LevelCellGrid::CellList LevelCellGrid::GetCellItems(const LevelCell* cell, bool onlyFree, bool withDiagonals) {
   CellList items;
@@ -196,8 +193,8 @@ Vector3 LevelCellGrid::AveragePosition(CellList cells) const {
   if (cells.IsEmpty()) return Vector3{};
   Vector3 sum;
   for (const LevelCell* cell : cells) {
-    sum.x += CellSize * 0.5f + cell->Corner.x;
-    sum.y += CellSize * 0.5f + cell->Corner.y;
+    sum.x += Layout.CellSize * 0.5f + cell->Corner.x;
+    sum.y += Layout.CellSize * 0.5f + cell->Corner.y;
     sum.z += cell->Corner.z;
   }
   const float scale = 1.0f / static_cast<float>(cells.Num());
@@ -314,13 +311,13 @@ void LevelCellGrid::RunLayoutWalk() {
   LayoutRequests.Empty();
   Reset();
   int32_t remaining = GetRulesRowLimit(OwnerRules());
-  LevelCell* centre = CellAt(Columns / 2, Rows / 2);
+  LevelCell* centre = CellAt(Layout.Columns / 2, Layout.Rows / 2);
   DescribeEntry(centre, WideText(LevelGridText::CentrePrefix));
   AddLayoutRequest(WideText(LevelGridText::StartPiece), *centre, centre->Corner);
   CellList visited;
   visited.Add(centre);
   LevelCell* from = centre;
-  StartLocation = {centre->Corner.x + CellSize * 0.5f, centre->Corner.y + CellSize * 0.5f,
+  StartLocation = {centre->Corner.x + Layout.CellSize * 0.5f, centre->Corner.y + Layout.CellSize * 0.5f,
                    centre->Corner.z + kStartHeightOffset};
   --remaining;
   const bool indexTwo = GetRulesRowIndex(OwnerRules()) == 2;
@@ -485,8 +482,8 @@ void LevelCellGrid::CollectOpenSides() {
   Pieces.ForEach([this](PieceMap::Element& element) {
     LevelTileRecord& record = element.value;
     record.SideTokens.Empty();
-    LevelCell* cell = CellAt(static_cast<int32_t>(std::floor(record.Position.x / CellSize)),
-                             static_cast<int32_t>(std::floor(record.Position.y / CellSize)));
+    LevelCell* cell = CellAt(static_cast<int32_t>(std::floor(record.Position.x / Layout.CellSize)),
+                             static_cast<int32_t>(std::floor(record.Position.y / Layout.CellSize)));
     if (!cell) return;
     auto openAt = [this](int32_t column, int32_t row) {
       const LevelCell* next = CellAt(column, row);
@@ -753,9 +750,9 @@ void LevelCellGrid::OnPiecesReady() {
 }
 
 GW_DESCRIBE_CLASS(LevelCellGrid, d) {
-  d.Member("CellSize", &LevelCellGrid::CellSize)
-      .Member("Columns", &LevelCellGrid::Columns)
-      .Member("Rows", &LevelCellGrid::Rows)
+  d.NestedMember("CellSize", &LevelCellGrid::Layout, &LevelCellLayout::CellSize)
+      .NestedMember("Columns", &LevelCellGrid::Layout, &LevelCellLayout::Columns)
+      .NestedMember("Rows", &LevelCellGrid::Layout, &LevelCellLayout::Rows)
       .Member("LayoutBusy", &LevelCellGrid::LayoutBusy)
       .Member("PlacedPieceCount", &LevelCellGrid::PlacedPieceCount)
       .Member("PassCount", &LevelCellGrid::PassCount);

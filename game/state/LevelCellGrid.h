@@ -2,8 +2,8 @@
 // LevelCellGrid: the layout of the current level on a square grid of cells. The run's rules
 // object owns it and lays each level out on it: the walk labels the cells it fills and records
 // one level piece per filled cell or block in the piece map; Rebuild then names each piece's
-// level file from its open sides and streams the pieces in one after another. Cells live in one
-// row-major array, made again by every Reset.
+// level file from its open sides and streams the pieces in one after another. The grid's layout
+// record holds its cells in one row-major array, made again by every Reset.
 #include <cstdint>
 #include <string_view>
 
@@ -99,10 +99,7 @@ class LevelCellGrid : public ActorComponent {
   TimerHandle FinishTimer;
   WeakObjectPtr<Actor> Owner;  // the rules (a central class: held by its base)
   Vector3 Origin;
-  float CellSize = kLevelCellSize;
-  int32_t Columns = 20;
-  int32_t Rows = 20;
-  DynamicArray<LevelCell> Cells;
+  LevelCellLayout Layout;  // cell size, columns, rows and the row-major cells
   PieceMap Pieces;
   uint8_t LayoutBusy = 0;
   DynamicArray<ObjectBase*> Spawned;

@@ -6,8 +6,10 @@
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/reflect/StructOperationsRecord.h"
 
 struct LevelTileRecord {
+  static constexpr StructConstructForm kConstructForm = StructConstructForm::ZeroFirst;
   float FootprintX = 0.0f;  // the piece's extent, used to centre pieces of the single-cell kind
   float FootprintY = 0.0f;
   WideText Folder;            // the data folder of the piece's level files

@@ -62,3 +62,23 @@ GW_DESCRIBE_STRUCT(NamedIndexRecord, d) {
       .Member("Enabled", &NamedIndexRecord::Enabled)
       .Member("Chosen", &NamedIndexRecord::Chosen);
 }
+GW_DESCRIBE_STRUCT(ActorCSettings, d) {
+  d.Member("Count", &ActorCSettings::Count)
+      .Member("Reach", &ActorCSettings::Reach)
+      .Member("Spacing", &ActorCSettings::Spacing)
+      .Member("Groups", &ActorCSettings::Groups)
+      .Member("Repeat", &ActorCSettings::Repeat)
+      .Member("Extent", &ActorCSettings::Extent);
+}
+GW_DESCRIBE_STRUCT(ActorCLimits, d) {
+  d.Member("Minimum", &ActorCLimits::Minimum).Member("Range", &ActorCLimits::Range).Member("Lifetime", &ActorCLimits::Lifetime);
+}
+GW_DESCRIBE_STRUCT(ActorCOptions, d) {
+  d.Member("Mode", &ActorCOptions::Mode)
+      .Member("OptionA", &ActorCOptions::OptionA)
+      .Member("OptionB", &ActorCOptions::OptionB)
+      .Member("OptionC", &ActorCOptions::OptionC)
+      .Member("OptionD", &ActorCOptions::OptionD)
+      .Member("OptionE", &ActorCOptions::OptionE)
+      .Member("Distance", &ActorCOptions::Distance);
+}

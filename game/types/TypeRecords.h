@@ -129,3 +129,32 @@ struct NamedIndexRecord {
   bool Enabled = true;
   bool Chosen = false;
 };
+
+// The parameter records of the placed walking figure's script functions: how many it brings,
+// its reach and spacing, its limits, and which of its behaviours are on.
+struct ActorCSettings {
+  int32_t Count = 5;
+  float Reach = 500.0f;
+  float Spacing = 800.0f;
+  int32_t Groups = 3;
+  bool Repeat = false;
+  Vector3 Extent{1000.0f, 1000.0f, 500.0f};
+};
+
+struct ActorCLimits {
+  int32_t Minimum = 1;
+  float Range = 5000.0f;
+  float Lifetime = -1.0f;  // none
+};
+
+struct ActorCOptions {
+  int32_t Mode = 1;
+  bool OptionA = false;
+  bool OptionB = true;
+  bool OptionC = true;
+  bool OptionD = true;
+  bool OptionE = true;
+  float Distance = 2000.0f;
+  WeakObjectPtr<ObjectBase> First;
+  WeakObjectPtr<ObjectBase> Second;
+};

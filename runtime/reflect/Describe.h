@@ -88,6 +88,13 @@ class MemberDescriber {
     DescribeValueOfType<M>(&owner_, name, MemberOffset(member), flags);
     return This();
   }
+  // A member of a struct member, described on the holder under its own name: the holder keeps
+  // the struct as one value while the runtime still sees the member where it lies.
+  template <class S, class M>
+  Self& NestedMember(const char* name, S T::*outer, M S::*inner, uint64_t flags = 0) {
+    DescribeValueOfType<M>(&owner_, name, MemberOffset(outer) + MemberOffset(inner), flags);
+    return This();
+  }
   // A class reference limited to Base and classes derived from it.
   template <class Base>
   Self& ClassMember(const char* name, ClassRecord* T::*member, uint64_t flags = 0) {

@@ -250,7 +250,7 @@ TEST(RunRulesTest, LayoutsAlternateBetweenTwoHeights) {
   for (float& height : heights) {
     t.rules->LayOutLevel();
     height = t.rules->Grid->Origin.z;
-    EXPECT_EQ(t.rules->Grid->Cells[0].Corner.z, height);
+    EXPECT_EQ(t.rules->Grid->Layout.Cells[0].Corner.z, height);
     t.rules->Grid->LayoutBusy = 0;
   }
   EXPECT_TRUE(heights[0] == 40000.0f || heights[0] == 50000.0f);

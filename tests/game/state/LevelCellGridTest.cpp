@@ -30,21 +30,21 @@ class LevelCellGridTest : public ::testing::Test {
 
 TEST_F(LevelCellGridTest, ResetMakesSixtyBySixtyFreeCellsRowMajor) {
   grid().Origin.z = 50000.0f;
-  grid().Cells[7].Label = u"x";
+  grid().Layout.Cells[7].Label = u"x";
   grid().Reset();
-  EXPECT_EQ(grid().Columns, 60);
-  EXPECT_EQ(grid().Rows, 60);
-  EXPECT_EQ(grid().CellSize, 1000.0f);
-  ASSERT_EQ(grid().Cells.Num(), 3600);
+  EXPECT_EQ(grid().Layout.Columns, 60);
+  EXPECT_EQ(grid().Layout.Rows, 60);
+  EXPECT_EQ(grid().Layout.CellSize, 1000.0f);
+  ASSERT_EQ(grid().Layout.Cells.Num(), 3600);
   for (int32_t index : {0, 7, 59, 60, 1830, 3599}) {
-    const LevelCell& cell = grid().Cells[index];
+    const LevelCell& cell = grid().Layout.Cells[index];
     EXPECT_EQ(cell.Index, index);
     EXPECT_EQ(cell.Column, index % 60);
     EXPECT_EQ(cell.Row, index / 60);
     EXPECT_EQ(cell.Corner, (Vector3{cell.Column * 1000.0f, cell.Row * 1000.0f, 50000.0f}));
     EXPECT_TRUE(cell.IsFree());
   }
-  EXPECT_EQ(At(30, 30), &grid().Cells[30 * 60 + 30]) << "the centre";
+  EXPECT_EQ(At(30, 30), &grid().Layout.Cells[30 * 60 + 30]) << "the centre";
   EXPECT_EQ(At(60, 0), nullptr);
   EXPECT_EQ(At(0, -1), nullptr);
 }
@@ -323,8 +323,8 @@ TEST(LevelLayoutWalkTest, NoTwoPiecesOfAKindInsideTheTestedCellsOnRowsOtherThanT
       for (int32_t i = 1; i < j; ++i) {
         const LayoutSpawnRequest& earlier = grid.LayoutRequests[i];
         if (!(earlier.PieceName == later.PieceName)) continue;
-        const WideText label = grid.Cells[earlier.Row * grid.Columns + earlier.Column].Label;
-        for (const LevelCell& cell : grid.Cells) {
+        const WideText label = grid.Layout.Cells[earlier.Row * grid.Layout.Columns + earlier.Column].Label;
+        for (const LevelCell& cell : grid.Layout.Cells) {
           if (!(cell.Label == label)) continue;
           EXPECT_FALSE(InTestedCells(cell.Column - later.Column, cell.Row - later.Row))
               << "seed " << seed << ": " << later.PieceName.ToUtf8() << " " << later.CellText.ToUtf8() << " near "

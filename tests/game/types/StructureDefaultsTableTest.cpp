@@ -8,11 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "core/Memory.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/RulesTableRow.h"
+#include "game/central/WorldHub.h"
+#include "game/characters/ActionRecord.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/library/CompletionStats.h"
+#include "game/library/LabelledGameActor.h"
+#include "game/library/ThresholdTableActor.h"
 #include "game/central/ViewDescription.h"
 #include "game/characters/CharacterTuningRecord.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/LevelCell.h"
+#include "game/state/LevelTileRecord.h"
 #include "game/state/TimedEffectGoals.h"
 #include "game/types/KeyBindingLists.h"
 #include "game/types/TypeRecords.h"
@@ -47,6 +55,8 @@ const std::vector<DefaultRow>& Rows() {
       {"LevelCellLayout", "Columns", 20, PLAIN(LevelCellLayout, double(v.Columns))},
       {"LevelCellLayout", "Rows", 20, PLAIN(LevelCellLayout, double(v.Rows))},
       {"LevelCellLayout", "Cells", 0, PLAIN(LevelCellLayout, double(v.Cells.Capacity()))},
+      {"LevelCellGrid", "CellSize", 1000.0, nullptr},  // the grid's own layout, seen through the grid
+      {"LevelCellGrid", "Columns", 20, nullptr},
       {"LevelCell", "Index", -1, PLAIN(LevelCell, double(v.Index))},
       {"LevelCell", "Column", -1, PLAIN(LevelCell, double(v.Column))},
       {"LevelCell", "Row", -1, PLAIN(LevelCell, double(v.Row))},
@@ -57,7 +67,12 @@ const std::vector<DefaultRow>& Rows() {
       {"ObjectNameFloatRecord", "Value", 1.0, nullptr},
       {"VectorTwoFloatRecord", "First", 0.0, nullptr},
       {"CellTextEntry", "ValueB", 0, PLAIN(CellTextEntry, double(v.ValueB))},
-      {"PlacedObjectRow", "Offset", 0, nullptr},
+      // The placed-object row is the level-piece row: all zero, its texts and token list empty.
+      {"LevelTileRecord", "FootprintX", 0, nullptr},
+      {"LevelTileRecord", "FootprintY", 0, nullptr},
+      {"LevelTileRecord", "Folder", 0, PLAIN(LevelTileRecord, double(v.Folder.Count()))},
+      {"LevelTileRecord", "SideTokens", 0, PLAIN(LevelTileRecord, double(v.SideTokens.Capacity()))},
+      {"LevelTileRecord", "Position", 0, PLAIN(LevelTileRecord, double(v.Position.x + v.Position.y + v.Position.z))},
       // Records without a class member.
       {"UnitFloatPair", "First", 1.0, nullptr},
       {"UnitFloatPair", "Second", 1.0, nullptr},
@@ -114,7 +129,42 @@ const std::vector<DefaultRow>& Rows() {
       {"RulesTableRow", "ScoreDivisor", 1000, nullptr},
       {"RulesTableRow", "StepFactor", 1.2f, nullptr},
       {"RulesTableRow", "EndMultiplier", 0.1f, nullptr},
-      {"KeyedWeightTable", "Weight", 0.1f, nullptr},
+      // Records of actors, characters and the hub, by their holders' names.
+      {"ActionRecord", "Delay", -1.0, PLAIN(ActionRecord, v.Delay)},
+      {"ActionRecord", "State", 0, PLAIN(ActionRecord, v.State)},
+      {"KeyedWeightTable", "WeightStep", 0.1f, PLAIN_OBJECT(PlayerCharacterMain, v.KindWeights.WeightStep)},
+      {"KeyedWeightTable", "Key9", 0.0, PLAIN_OBJECT(PlayerCharacterMain, *v.KindWeights.Find(9))},
+      {"KeyedWeightTable", "Key10", 0.5, PLAIN_OBJECT(PlayerCharacterMain, *v.KindWeights.Find(10))},
+      {"KeyedWeightTable", "Key11Absent", 1, PLAIN_OBJECT(PlayerCharacterMain, v.KindWeights.Find(11) == nullptr)},
+      {"KeyedWeightTable", "Keys", 11, PLAIN_OBJECT(PlayerCharacterMain, v.KindWeights.Weights.Num())},
+      {"ActorCSettings", "Count", 5, nullptr},
+      {"ActorCSettings", "Reach", 500.0, nullptr},
+      {"ActorCSettings", "Spacing", 800.0, nullptr},
+      {"ActorCSettings", "Groups", 3, nullptr},
+      {"ActorCSettings", "Repeat", 0, PLAIN(ActorCSettings, v.Repeat)},
+      {"ActorCSettings", "Extent", 2500.0, PLAIN(ActorCSettings, v.Extent.x + v.Extent.y + v.Extent.z)},
+      {"ActorCLimits", "Minimum", 1, nullptr},
+      {"ActorCLimits", "Range", 5000.0, nullptr},
+      {"ActorCLimits", "Lifetime", -1.0, nullptr},
+      {"ActorCOptions", "Mode", 1, nullptr},
+      {"ActorCOptions", "OptionA", 0, PLAIN(ActorCOptions, v.OptionA)},
+      {"ActorCOptions", "OptionB", 1, PLAIN(ActorCOptions, v.OptionB)},
+      {"ActorCOptions", "OptionE", 1, PLAIN(ActorCOptions, v.OptionE)},
+      {"ActorCOptions", "Distance", 2000.0, nullptr},
+      {"ThresholdTableActor", "NearA", 100.0, nullptr},  // the threshold record, held flattened
+      {"ThresholdTableActor", "FarA", 250.0, nullptr},
+      {"ThresholdTableActor", "NearB", 100.0, nullptr},
+      {"ThresholdTableActor", "FarB", 250.0, nullptr},
+      {"ThresholdTableActor", "Fraction", 0.6f, nullptr},
+      {"ThresholdTableActor", "Step", 0.1f, nullptr},
+      {"ThresholdTableActor", "RiseA", 20.0, nullptr},
+      {"ThresholdTableActor", "RiseB", 20.0, nullptr},
+      {"ThresholdTableActor", "Interval", 10.0, nullptr},
+      {"CatalogLevelRow", "Kind", 2, PLAIN_OBJECT(ProgressCatalog, v.FallbackLevelRow.Kind)},
+      {"CatalogLevelRow", "Value", 0.4f, PLAIN_OBJECT(ProgressCatalog, v.FallbackLevelRow.Value)},
+      {"PendingLevelTravel", "AbsoluteTravel", 0, PLAIN(PendingLevelTravel, v.AbsoluteTravel)},
+      {"PendingLevelTravel", "DelaySeconds", 0, PLAIN(PendingLevelTravel, v.DelaySeconds)},
+      {"WorldHub", "LastDeathLocation", 0, PLAIN_OBJECT(WorldHub, v.LastDeathLocation.x + v.LastDeathLocation.z)},
       {"LazyEntryRecord", "Value", 100, nullptr},
       // Classes: the class's default object.
       {"PopupWidget", "FontSize", 28, nullptr},
@@ -122,6 +172,12 @@ const std::vector<DefaultRow>& Rows() {
       {"OptionRowVariantB", "ValueRowContentWidth", 700.0, nullptr},
       {"OptionRowVariantB", "PipCount", 3, nullptr},
       {"CounterFractionItem", "Count", 3, nullptr},
+      {"CompletionStats", "MakeAllAvailable", 1, PLAIN_OBJECT(CompletionStats, v.MakeAllAvailable)},
+      {"CompletionStats", "Categories", 0, PLAIN_OBJECT(CompletionStats, v.Categories[7].Capacity())},
+      {"LabelledGameActor", "MessageText", 10, PLAIN_OBJECT(LabelledGameActor, v.MessageText.Length())},
+      {"LabelledGameActor", "ValueByte", 1, PLAIN_OBJECT(LabelledGameActor, v.ValueByte)},
+      {"LabelledGameActor", "ComponentSwitchAtStart", 1, PLAIN_OBJECT(LabelledGameActor, v.ComponentSwitchAtStart)},
+      {"LabelledGameActor", "SwitchValue", -1.0, PLAIN_OBJECT(LabelledGameActor, v.SwitchValue)},
       {"TripleTargetEffect", "BaseValue", 1000, PLAIN_OBJECT(TripleTargetEffect, v.BaseValue)},
       {"TripleTargetEffect", "ValueFactor", 1.2f, PLAIN_OBJECT(TripleTargetEffect, v.ValueFactor)},
       {"SizedIconWidget", "Size", 0, nullptr},

@@ -9,6 +9,7 @@
 
 #include "core/ArrayGrowth.h"
 #include "game/state/LevelCell.h"
+#include "game/state/LevelTileRecord.h"
 #include "game/types/KeyBindingLists.h"
 #include "game/types/KeyedMaps.h"
 #include "game/types/TypeRecords.h"
@@ -244,4 +245,36 @@ TEST(StructureOperationsDeathTest, GrowthWhoseByteSizeWouldWrapIsRefused) {
   const std::size_t huge = std::numeric_limits<std::size_t>::max() / 100;
   EXPECT_DEATH(CalculateArrayGrowth(100, 8, huge), "does not fit in memory");
   EXPECT_EQ(CheckedArrayBytes(400, sizeof(LevelCell)), 400 * sizeof(LevelCell));
+}
+
+TEST(StructureOperationsTest, PieceRowCopiesHoldExactlyTheSourceTexts) {
+  const StructOperationsRecord& record = Operations("LevelTileRecord");
+  LevelTileRecord source;
+  source.FootprintX = 2.0f;
+  source.Folder = u"pieces/big";
+  source.InstanceText = u"spawned";
+  source.RowName = NameValue("H");
+  source.SideTokens.Reserve(8);
+  source.SideTokens.Add(WideText(u"N"));
+  source.SideTokens.Add(WideText(u"East"));
+  source.Position = {1.0f, 2.0f, 3.0f};
+  LevelTileRecord destination;
+  destination.ChosenName = u"an older name that is longer";
+  for (int i = 0; i < 5; ++i) destination.SideTokens.Add(WideText(u"old"));
+  ASSERT_TRUE(record.Copy(&destination, &source, 1));
+  EXPECT_EQ(destination, source);
+  EXPECT_EQ(destination.SideTokens.Capacity(), 2) << "the token list holds exactly the source's tokens";
+  EXPECT_EQ(destination.Folder.Capacity(), source.Folder.Count());
+  EXPECT_EQ(destination.ChosenName.Capacity(), 0) << "an empty source text leaves no storage";
+  ASSERT_TRUE(record.Copy(&destination, &destination, 1));
+  EXPECT_EQ(destination, source) << "a self-copy changes nothing";
+
+  // Made by the runtime: zeroed first, so every byte of a default row reads zero.
+  const StructDescriptor* type = FindStructByName("LevelTileRecord");
+  ASSERT_NE(type, nullptr);
+  alignas(16) unsigned char memory[sizeof(LevelTileRecord)];
+  std::memset(memory, 0xCD, sizeof(memory));
+  type->InitializeStruct(memory);
+  EXPECT_EQ(std::vector<unsigned char>(memory, memory + sizeof(memory)), std::vector<unsigned char>(sizeof(memory), 0));
+  type->DestroyStruct(memory);
 }
