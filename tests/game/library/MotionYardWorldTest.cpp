@@ -7,6 +7,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
+#include "game/state/TwoNameActor.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "tests/support/LocalControlWorld.h"
@@ -84,6 +85,26 @@ TEST(MotionYardWorld, ACharacterKilledByTheRingGoesToTheFallenBodyKeeper) {
   FallenBodyKeeper* keeper = FallenBodyKeeper::ForWorld(&run.game.test.world());
   ASSERT_NE(keeper, nullptr);
   EXPECT_GE(keeper->GetKeptCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MotionYardWorld, ThePathGraphIsBuiltFromTheTaggedNodesAndLeadsRoundTheWall) {
+  YardRun run;
+  TwoNameActor* graph = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (auto* found = CastObject<TwoNameActor>(actor)) graph = found;
+  });
+  ASSERT_NE(graph, nullptr);
+  run.game.test.Tick(0.05f, 2);
+  ASSERT_EQ(graph->Nodes.Num(), 4);
+  EXPECT_EQ(graph->BuildRequested, 0);
+  DynamicArray<Vector3> path;
+  ASSERT_TRUE(graph->FindPath(path, Vector3(0, 700, 100), Vector3(0, 2100, 100), false));
+  ASSERT_EQ(path.Num(), 5) << "from, the near node, a side node, the far node, to";
+  EXPECT_NE(path[2].x, 0.0f) << "round the wall, not through it";
 }
 
 }  // namespace
