@@ -131,7 +131,15 @@ void WanderingActor::AvoidStep() {
 void WanderingActor::WanderStep(float dt) {
   DriftStep();
   InterestTimer -= dt;
-  if (InterestTimer <= 0.0f && !Target) InterestTimer = RandomFraction() * kWait + kWait0;
+  if (InterestTimer <= 0.0f && !Target) {
+    // The owner's pick: a usable target in its area sends the wanderer after it again.
+    TargetWatcherActor* owner = GetWatcherOwner();
+    if (owner && owner->HasUsableTarget() && !Disabled) {
+      owner->SendToStateA(this);
+      return;
+    }
+    InterestTimer = RandomFraction() * kWait + kWait0;
+  }
   HasTarget = Target ? 1 : 0;
   const float limit = Target ? kArrivedWithTarget : kArrivedWithout;
   const bool arrived = WanderSpeed > 0.0f && Vector3::DistanceSquared(GetLocation(), GoalPoint) < limit;
@@ -253,6 +261,11 @@ void WanderingActor::ReturnUpdate(float) {
   TargetWatcherActor* owner = GetWatcherOwner();
   GoalPoint = owner ? owner->GetLocation() : GetLocation();
   AvoidStep();
+  // Held back only while enough of the others are near the target.
+  if (owner && owner->HasUsableTarget() && !owner->HasEnoughWatched() && !Disabled) {
+    owner->SendToStateA(this);
+    return;
+  }
   if (Vector3::Distance(GetLocation(), GoalPoint) < kHomeReached) SetHelperStateName(WanderState());
 }
 void WanderingActor::ReturnExit(NameValue) { TurnPause = 5.0f; }

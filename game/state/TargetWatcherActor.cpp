@@ -346,6 +346,8 @@ void TargetWatcherActor::OnAreaLeave(ShapeComponent*, Actor* other, ShapeCompone
 
 void TargetWatcherActor::Tick(float deltaSeconds) {
   Actor::Tick(deltaSeconds);
+  // The distance check runs every frame here: the target's own handler list is not raised by
+  // anything that moves it.
   CheckWatchedDistances();
   VisibilityCountdown -= deltaSeconds;
   if (VisibilityCountdown >= 0.0f) return;
