@@ -555,3 +555,7 @@ void CountRowEventB(RunRules* rules, WideText text);
 int32_t GetSessionOption13();
 // ProgressCatalog::FindIdPair in the registered hub's catalogue; false without one.
 bool IsCatalogueTrackedLevel(NameValue level);
+
+// --- Watchers (WatcherAccess.cpp): a dead GameCharacter handed to its world's FallenBodyKeeper;
+// nothing for a live one or a non-character.
+void KeepFallenBody(ObjectBase* character);

@@ -11,7 +11,7 @@
 // (kMaxNestedChanges): a change asked for deeper than that is refused, so a machine whose states
 // keep sending it on settles in the state it reached.
 #include "core/DynamicArray.h"
-#include "game/characters/StateMachineEntry.h"
+#include "game/state/StateMachineEntry.h"
 
 class ControllerStateMachine {
  public:

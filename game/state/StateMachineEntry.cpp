@@ -1,4 +1,4 @@
-#include "game/characters/StateMachineEntry.h"
+#include "game/state/StateMachineEntry.h"
 
 void CopyStateMachineEntry(StateMachineEntry& destination, const StateMachineEntry& source) {
   if (&destination == &source) return;

@@ -1,0 +1,159 @@
+#pragma once
+// WanderingActor: a small floating helper in the ring of a TargetWatcherActor (its owner). Its
+// behaviour is a set of named states kept by its NamedStateMachine: it roams in a random walk,
+// follows the owner's target, strikes it, circles about it, perches and returns home. Each state
+// has three of its operations (enter, per-frame, exit). The per-frame motion blends the steps'
+// wishes (PendingMove) into MoveDirection at WanderSpeed and turns the actor along it.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "game/state/WatchedHelper.h"
+#include "runtime/math/Quaternion.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/math/Transform.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/Actor.h"
+
+class EffectComponent;
+class NamedStateMachine;
+class RoundVolume;
+class SphereComponent;
+class TargetWatcherActor;
+
+class WanderingActor : public Actor, public WatchedHelper {
+  GW_CLASS(WanderingActor, Actor)
+
+ public:
+  WanderingActor();
+
+  // Ours: the state names. The seven registered states, in registration order; "Idle" is
+  // stored and entered as "Wander".
+  static NameValue WanderState();   // roam in a random walk (the idle state)
+  static NameValue FollowState();   // follow the owner's target (the watcher's state A)
+  static NameValue ReturnState();   // fly home to the owner (B)
+  static NameValue AttackState();   // strike the target (C)
+  static NameValue FlockState();    // circle about the target (D)
+  static NameValue PerchState();    // hop to a landing spot (E)
+  static NameValue CaughtState();   // held still
+  static NameValue ReplacedState();  // "Idle"
+
+  // Ours: the constants the steps leave open.
+  static constexpr float kTurn = 20.0f;       // random turn range of the walk, degrees
+  static constexpr float kTurnOffset = 10.0f;
+  static constexpr float kReach = 200.0f;     // the walk target's distance
+  static constexpr float kMinSquared = 100.0f;
+  static constexpr float kWait = 4.0f;        // interest timer: random x kWait + kWait0
+  static constexpr float kWait0 = 2.0f;
+  static constexpr float kRoam = 0.8f;        // above this random fraction a roam ends in a perch
+  static constexpr float kArrivedWithTarget = 6400.0f;
+  static constexpr float kArrivedWithout = 5000.0f;
+  static constexpr float kFollowSpeed = 450.0f;
+  static constexpr float kAttackSpeed = 700.0f;
+  static constexpr float kReturnSpeed = 350.0f;
+  static constexpr float kHomeReached = 150.0f;
+  static constexpr float kFlockSeconds = 2.0f;  // after this time flocking, follow again
+  static constexpr float kBlendRate = 4.0f;     // MoveDirection's approach per second
+  static constexpr int32_t kPerchTries = 20;
+  static constexpr float kPerchAhead = 50.0f;
+  static constexpr float kPerchTraceLength = 1200.0f;
+  static constexpr float kPerchOffset = 40.0f;
+  static constexpr float kPerchMinDistance = 100.0f;
+
+  RoundVolume* RootCapsule = nullptr;
+  SphereComponent* NeighbourSphere = nullptr;
+  EffectComponent* Effect = nullptr;
+  NamedStateMachine* StateMachine = nullptr;
+
+  uint8_t Moving = 1;
+  uint8_t HasTarget = 0;
+  uint8_t FlockFlag = 0;
+  uint8_t StartFlag = 0;
+  float WanderSpeed = 0.0f;
+  float TurnPause = 10.0f;
+  float HopSpeed = 600.0f;
+  float ReactDistance = 100.0f;
+  float AvoidStrength = 200.0f;
+  int32_t AvoidInterval = 25;
+  Vector3 GoalPoint;
+  Vector3 AvoidDirection{0.0f, 0.0f, -1.0f};
+  NameValue CurrentStateName;
+  WeakObjectPtr<Actor> Target;
+  float SavedSpeed = 0.0f;
+  int32_t PathTick = 0;
+  Vector3 MoveDirection;
+  Quaternion FacingRotation;
+  Vector3 PendingMove;
+  Rotation WanderRotation;
+  Vector3 HopStart, HopEnd;
+  float HopDistance = 0.0f, HopDuration = 0.0f, HopProgress = 0.0f;
+  Transform PerchSpot;
+  DynamicArray<Vector3> PathPoints;
+  int32_t PerchMode = 0;
+  uint8_t StatesReady = 0;
+  float ChangeDelay = 0.0f;
+  float InterestTimer = 0.0f;
+  uint8_t Disabled = 0;
+  uint8_t OutOfPlay = 0;
+  uint8_t LeftArea = 0;
+  int32_t RingValue = 0;
+  float DamageKind = 0.0f;
+  WeakObjectPtr<TargetWatcherActor> CachedOwner;
+
+  static inline const ScriptEvent<void(Actor*)> OnStruck{"OnStruck", {"Target"}};
+
+  TargetWatcherActor* GetWatcherOwner();
+  void StartWandering();
+  void StopWandering();
+  float GetTurnPause() const { return TurnPause; }
+  void WanderStep(float dt);
+  // At most kPerchTries traces inside the cone about direction; false when none lands.
+  bool FindPerchSpot(Transform& out, const Vector3& direction, float coneDegrees);
+  float GetTimeInState() const;
+  // The shared steps of the updates: the random walk, and keeping clear of the neighbours (both
+  // add to PendingMove).
+  void DriftStep();
+  void AvoidStep();
+
+  // --- WatchedHelper
+  int32_t SetHelperStateName(NameValue name) override;
+  bool IsHelperStateName(NameValue name) const override;
+  bool IsOutOfPlay() const override { return OutOfPlay != 0; }
+  void SetLeftArea(bool left) override { LeftArea = left ? 1 : 0; }
+  void ApplyRingValue(int32_t value) override { RingValue = value; }
+  float GetDamageKindValue() const override { return DamageKind; }
+
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  void UpdateMotion(float dt);
+  Vector3 OwnerTargetLocation();
+  bool OwnerHasTarget();
+
+  // The states' operations: enter, per-frame, exit.
+  void WanderEnter(NameValue from);
+  void WanderUpdate(float dt);
+  void WanderExit(NameValue to);
+  void FollowEnter(NameValue from);
+  void FollowUpdate(float dt);
+  void FollowExit(NameValue to);
+  void ReturnEnter(NameValue from);
+  void ReturnUpdate(float dt);
+  void ReturnExit(NameValue to);
+  void AttackEnter(NameValue from);
+  void AttackUpdate(float dt);
+  void AttackExit(NameValue to);
+  void FlockEnter(NameValue from);
+  void FlockUpdate(float dt);
+  void FlockExit(NameValue to);
+  void PerchEnter(NameValue from);
+  void PerchUpdate(float dt);
+  void PerchExit(NameValue to);
+  void CaughtEnter(NameValue from);
+  void CaughtUpdate(float dt);
+  void CaughtExit(NameValue to);
+};

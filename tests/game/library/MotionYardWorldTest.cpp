@@ -1,0 +1,110 @@
+// The shipped motion yard with a character under the local player's control: the watcher's ring
+// flies to the character when it enters the area and strikes it, comes home when it leaves, and
+// a character killed by the strikes goes to the world's fallen-body keeper.
+#include <gtest/gtest.h>
+
+#include "game/characters/FallenBodyKeeper.h"
+#include "game/characters/GameCharacter.h"
+#include "game/library/WanderingActor.h"
+#include "game/state/TargetWatcherActor.h"
+#include "game/state/TwoNameActor.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "tests/support/LocalControlWorld.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+class MotionYard : public TestWorld {
+ public:
+  MotionYard() {
+    PhysicsScene::Install(world());
+    loadedActors = world().LoadMap(u"MotionYard", &problems);
+  }
+};
+
+struct YardRun {
+  LocalControlWorldIn<MotionYard> game;
+  TargetWatcherActor* watcher = nullptr;
+  GameCharacter* hero = nullptr;
+  YardRun() {
+    game.test.world().ForEachActor([&](Actor* actor) {
+      if (actor->GetName() == NameValue("Watcher")) watcher = CastObject<TargetWatcherActor>(actor);
+    });
+    hero = game.test.SpawnAt<GameCharacter>(Vector3(-3500, 0, 100));
+    game.control->Possess(hero);
+    game.BeginPlay();
+  }
+  int CountIn(NameValue state) const {
+    int n = 0;
+    for (int32_t i = 0; i < watcher->Watched.Num(); ++i) {
+      auto* w = CastObject<WanderingActor>(watcher->Watched[i].Get());
+      if (w && w->IsHelperStateName(state)) ++n;
+    }
+    return n;
+  }
+};
+
+TEST(MotionYardWorld, TheRingFliesToTheEnteringCharacterStrikesItAndReturnsWhenItLeaves) {
+  YardRun run;
+  ASSERT_GT(run.game.test.loadedActors, 0);
+  EXPECT_TRUE(run.game.test.problems.empty()) << testing::PrintToString(run.game.test.problems);
+  ASSERT_NE(run.watcher, nullptr);
+  ASSERT_EQ(run.watcher->Watched.Num(), 5);
+  run.hero->MaxHealth = run.hero->Health = 100000.0f;  // lives through the strikes
+  run.game.test.Tick(0.05f, 20);
+  EXPECT_FALSE(run.watcher->HasUsableTarget()) << "still outside the area";
+  run.hero->SetLocation(Vector3(600, 0, 100), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  ASSERT_TRUE(run.watcher->HasUsableTarget());
+  const float full = run.hero->Health;
+  for (int frame = 0; frame < 400 && run.hero->Health == full; ++frame) run.game.test.Tick(0.05f);
+  EXPECT_LT(run.hero->Health, full) << "struck by the ring";
+  run.hero->SetLocation(Vector3(-3500, 0, 100), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(run.watcher->Blocked, 1);
+  EXPECT_EQ(run.CountIn(WanderingActor::FollowState()) + run.CountIn(WanderingActor::AttackState()), 0);
+  run.game.test.Tick(0.05f, 400);
+  for (int32_t i = 0; i < run.watcher->Watched.Num(); ++i) {
+    Actor* w = run.watcher->Watched[i].Get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_LT(w->DistanceTo(run.watcher), 1500.0f) << "back home";
+  }
+}
+
+TEST(MotionYardWorld, ACharacterKilledByTheRingGoesToTheFallenBodyKeeper) {
+  YardRun run;
+  ASSERT_NE(run.watcher, nullptr);
+  run.hero->Health = 120.0f;
+  WeakObjectPtr<GameCharacter> hero(run.hero);
+  run.hero->SetLocation(Vector3(400, 0, 100), false, nullptr, true);
+  for (int frame = 0; frame < 600 && hero && hero->Health > 0.0f; ++frame) run.game.test.Tick(0.05f);
+  ASSERT_TRUE(hero);
+  EXPECT_LE(hero->Health, 0.0f);
+  EXPECT_EQ(run.watcher->Victim.Get(), hero.Get());
+  FallenBodyKeeper* keeper = FallenBodyKeeper::ForWorld(&run.game.test.world());
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_GE(keeper->GetKeptCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MotionYardWorld, ThePathGraphIsBuiltFromTheTaggedNodesAndLeadsRoundTheWall) {
+  YardRun run;
+  TwoNameActor* graph = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (auto* found = CastObject<TwoNameActor>(actor)) graph = found;
+  });
+  ASSERT_NE(graph, nullptr);
+  run.game.test.Tick(0.05f, 2);
+  ASSERT_EQ(graph->Nodes.Num(), 4);
+  EXPECT_EQ(graph->BuildRequested, 0);
+  DynamicArray<Vector3> path;
+  ASSERT_TRUE(graph->FindPath(path, Vector3(0, 700, 100), Vector3(0, 2100, 100), false));
+  ASSERT_EQ(path.Num(), 5) << "from, the near node, a side node, the far node, to";
+  EXPECT_NE(path[2].x, 0.0f) << "round the wall, not through it";
+}
+
+}  // namespace

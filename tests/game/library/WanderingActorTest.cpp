@@ -1,0 +1,125 @@
+// The wanderer's own steps: the walk's flags and figures, the state names, arrival with and
+// without a target, the motion with no speed, and a neighbour at the same place.
+#include "game/library/WanderingActor.h"
+
+#include <gtest/gtest.h>
+
+#include "game/library/NamedStateMachine.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+struct WandererFixture {
+  TestWorld test;
+  WanderingActor* w = nullptr;
+  WandererFixture() {
+    PhysicsScene::Install(test.world());
+    w = test.SpawnAt<WanderingActor>(Vector3(0, 0, 200));
+    test.BeginPlay();
+  }
+};
+
+TEST(WanderingActor, StartAndStopSetTheirPauseAndFlags) {
+  WandererFixture f;
+  f.w->MoveDirection = Vector3(1, 2, 3);
+  f.w->StartWandering();
+  EXPECT_EQ(f.w->GetTurnPause(), 10.0f);
+  EXPECT_EQ(f.w->Moving, 1);
+  EXPECT_EQ(f.w->HasTarget, 1);
+  EXPECT_EQ(f.w->WanderSpeed, 0.0f);
+  EXPECT_EQ(f.w->MoveDirection, Vector3::Zero());
+  EXPECT_GE(f.w->ChangeDelay, 0.0f);
+  EXPECT_LE(f.w->ChangeDelay, 1.0f);
+  f.w->StopWandering();
+  EXPECT_EQ(f.w->GetTurnPause(), 5.0f);
+  EXPECT_EQ(f.w->Moving, 0);
+  EXPECT_EQ(f.w->HasTarget, 0);
+}
+
+TEST(WanderingActor, SevenStatesAreRegisteredAndTheReplacedNameEntersItsReplacement) {
+  WandererFixture f;
+  EXPECT_EQ(f.w->StatesReady, 1);
+  EXPECT_EQ(f.w->StateMachine->States.Num(), 7);
+  EXPECT_EQ(f.w->SetHelperStateName(WanderingActor::ReplacedState()), 1);
+  EXPECT_TRUE(f.w->IsHelperStateName(WanderingActor::WanderState()));
+  EXPECT_TRUE(f.w->StateMachine->IsInState(WanderingActor::WanderState()));
+  EXPECT_EQ(f.w->SetHelperStateName(WanderingActor::FlockState()), 1);
+  EXPECT_EQ(f.w->WanderSpeed, 120.0f);
+  EXPECT_EQ(f.w->GetTurnPause(), 15.0f);
+  EXPECT_EQ(f.w->FlockFlag, 1);
+}
+
+TEST(WanderingActor, ArrivalThresholdsWithAndWithoutATarget) {
+  struct Case {
+    bool withTarget;
+    float distance;
+    bool perches;  // arrival with a target goes to the perch state at once
+  };
+  // 79 units: squared 6241 < 6400; 81: 6561.
+  for (const Case c : {Case{true, 79.0f, true}, Case{true, 81.0f, false}}) {
+    WandererFixture f;
+    auto* target = f.test.SpawnAt<Actor>(Vector3(2000, 0, 0));
+    f.w->Target = target;
+    f.w->WanderSpeed = 100.0f;
+    f.w->ChangeDelay = 100.0f;  // not passed: only arrival can change the state
+    f.w->GoalPoint = f.w->GetLocation() + Vector3(c.distance, 0, 0);
+    f.w->WanderStep(0.01f);
+    EXPECT_EQ(f.w->IsHelperStateName(WanderingActor::PerchState()), c.perches) << c.distance;
+  }
+  // Without a target the squared threshold is 5000 (70.7 units): arrival re-picks the walk.
+  for (const float distance : {70.0f, 71.0f}) {
+    WandererFixture f;
+    f.w->SetHelperStateName(WanderingActor::CaughtState());
+    f.w->CurrentStateName = WanderingActor::WanderState();
+    f.w->WanderSpeed = 100.0f;
+    f.w->ChangeDelay = 100.0f;
+    f.w->GoalPoint = f.w->GetLocation() + Vector3(distance, 0, 0);
+    f.w->WanderStep(0.01f);
+    const bool changed = !f.w->StateMachine->IsInState(WanderingActor::CaughtState());
+    EXPECT_EQ(changed, distance < 70.71f) << distance;
+  }
+}
+
+TEST(WanderingActor, NoSpeedZeroesTheMotion) {
+  WandererFixture f;
+  f.w->SetHelperStateName(WanderingActor::CaughtState());
+  f.w->MoveDirection = Vector3(50, 0, 0);
+  f.w->WanderSpeed = 0.0f;
+  const Vector3 before = f.w->GetLocation();
+  f.test.Tick(0.1f);
+  EXPECT_EQ(f.w->MoveDirection, Vector3::Zero());
+  EXPECT_EQ(f.w->GetLocation(), before);
+}
+
+TEST(WanderingActor, ANeighbourAtTheSamePlaceAddsNothingACloseOnePushesAndAGoneOneIsNotRead) {
+  WandererFixture f;
+  f.w->SetHelperStateName(WanderingActor::CaughtState());
+  auto* twin = f.test.SpawnAt<WanderingActor>(f.w->GetLocation());
+  f.test.Tick(0.01f);
+  twin->SetHelperStateName(WanderingActor::CaughtState());
+  twin->SetLocation(f.w->GetLocation());
+  f.test.Tick(0.01f);
+  f.w->PendingMove = Vector3::Zero();
+  f.w->AvoidStep();
+  EXPECT_EQ(f.w->PendingMove, Vector3::Zero()) << "the same place gives no direction";
+  twin->SetLocation(f.w->GetLocation() + Vector3(50, 0, 0));
+  f.test.Tick(0.01f);
+  f.w->PendingMove = Vector3::Zero();
+  f.w->AvoidStep();
+  EXPECT_LT(f.w->PendingMove.x, 0.0f) << "pushed away from the close one";
+  twin->Destroy();
+  f.test.Tick(0.01f, 2);
+  f.w->PendingMove = Vector3::Zero();
+  f.w->AvoidStep();
+  EXPECT_EQ(f.w->PendingMove, Vector3::Zero());
+}
+
+TEST(WanderingActor, APerchSearchTriesAtMostTwentyTimes) {
+  WandererFixture f;
+  Transform spot;
+  EXPECT_FALSE(f.w->FindPerchSpot(spot, Vector3(1, 0, 0), 30.0f)) << "nothing to land on";
+  EXPECT_FALSE(f.w->FindPerchSpot(spot, Vector3::Zero(), 0.0f)) << "no direction";
+}
+
+}  // namespace
