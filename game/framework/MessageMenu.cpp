@@ -1,23 +1,54 @@
 #include "game/framework/MessageMenu.h"
 
+#include "game/central/CentralAccess.h"
 #include "game/framework/OptionRow.h"
 #include "runtime/reflect/Describe.h"
 
 void MessageMenu::Answer(bool first) {
-  FirstAnswerChosen = first ? 1 : 0;
+  if (OptionRow* row = Entries.Num() > (first ? 0 : 1) ? Entries[first ? 0 : 1].Get() : nullptr) {
+    SetActiveEntry(row);
+    return;
+  }
+  SecondText = FirstText;
+  ChooseAnswer(first);
+}
+
+void MessageMenu::OnEntryChosen(Widget* instigator) {
+  GameWidgetBaseTwo::OnEntryChosen(instigator);
+  if (auto* entry = CastObject<OptionRow>(instigator); entry && IndexOfEntry(entry) >= 0) SetActiveEntry(entry);
+}
+
+void MessageMenu::SetActiveEntry(OptionRow* entry) {
+  GameWidgetBaseTwo::SetActiveEntry(entry);
+  SecondText = FirstText;
+  const int32_t index = IndexOfEntry(entry);
+  if (index == 0 || index == 1) ChooseAnswer(index == 0);
+}
+
+void MessageMenu::ChooseAnswer(bool first) {
+  if (first) FirstAnswerChosen = 1;
+  FireBackEvent.Raise(this);
+}
+
+void MessageMenu::NavigateBack() {
+  GameWidgetBaseTwo::NavigateBack();
   // Hidden without the confirmation query: the message screen is what that query would open.
   SetRenderOpacity(StoredOpacity);
   SetVisibility(WidgetVisibility_Collapsed);
   ShownPending = 0;
   // A copy: the answer may bind new handlers on this screen.
-  const DelegateBinding<void()> answer = first ? FirstAnswer : SecondAnswer;
+  const DelegateBinding<void()> answer = FirstAnswerChosen ? FirstAnswer : SecondAnswer;
   answer.ExecuteIfBound();
+  ScreenManager* manager = GetScreenManager();
+  if (GetScreenManagerRootMenu(manager)) SetScreenManagerRootMenuActiveScreen(manager, nullptr);
+  FirstAnswerChosen = 0;
 }
 
-void MessageMenu::OnEntryChosen(Widget* instigator) {
-  GameWidgetBaseTwo::OnEntryChosen(instigator);
-  const int32_t index = IndexOfEntry(CastObject<OptionRow>(instigator));
-  if (index == 0 || index == 1) Answer(index == 0);
+void MessageMenu::HideAndPrompt() {
+  GameWidgetBaseTwo::HideAndPrompt();
+  ScreenManager* manager = GetScreenManager();
+  if (GameWidgetBase* waiting = LiveWidget(GetScreenManagerCurrentWidget(manager)); waiting && waiting != this)
+    waiting->Show();
 }
 
 GW_DESCRIBE_CLASS(MessageMenu, d) {

@@ -1,8 +1,9 @@
 #pragma once
 // MessageMenu: the message screen that asks the player a question. Callers replace its two
-// answer bindings; answering hides the screen, remembers which answer was chosen and runs that
-// answer's binding. The second text is the message shown. Its first entry row answers first,
-// its second the other choice.
+// answer bindings; choosing an answer row remembers whether the first answer was chosen and
+// raises the back event, whose back step hides the screen and runs that answer's binding. The
+// second text is the message shown; an answer puts the first text back in its place. Its first
+// entry row answers first, its second the other choice.
 #include <cstdint>
 
 #include "core/DelegateBinding.h"
@@ -20,14 +21,26 @@ class MessageMenu : public GameWidgetBaseTwo {
   }
   static constexpr int32_t kScreenZOrder = 20;
 
-  // first: the first answer (confirm), else the second (the other choice).
+  // Answers as choosing the first (first) or the second answer row would; a message without its
+  // rows answers the same way.
   void Answer(bool first);
-  // An entry chosen: the first row answers first, the second the other choice.
+  // An entry chosen becomes the active entry, which answers.
   void OnEntryChosen(Widget* instigator) override;
+  // Any entry restores the message from the first text; the first answer row marks the first
+  // answer; either answer row raises the back event.
+  void SetActiveEntry(OptionRow* entry) override;
+  // After the base step: hidden, the chosen answer's binding run (the second unless the first
+  // was chosen), the root menu's active child cleared and the mark reset.
+  void NavigateBack() override;
+  // After the base close: the show that waited while the message was up goes on.
+  void HideAndPrompt() override;
 
   WideText FirstText;
   WideText SecondText;
   DelegateBinding<void()> FirstAnswer;
   DelegateBinding<void()> SecondAnswer;
   uint8_t FirstAnswerChosen = 0;
+
+ private:
+  void ChooseAnswer(bool first);
 };
