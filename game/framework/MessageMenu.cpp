@@ -1,5 +1,8 @@
 #include "game/framework/MessageMenu.h"
 
+#include <string>
+
+#include "game/base/KeyedText.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/OptionRow.h"
 #include "runtime/reflect/Describe.h"
@@ -51,9 +54,39 @@ void MessageMenu::HideAndPrompt() {
     waiting->Show();
 }
 
+void MessageMenu::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ScreenManager* manager = GetScreenManager();
+  if (GetScreenManagerRootMenu(manager)) SetScreenManagerRootMenuActiveScreen(manager, this);
+  if (!CountdownChild) CountdownChild = CastObject<TextWidget>(FindChildByName(NameValue(kCountdownChildName)));
+  if (!MessageChild) MessageChild = CastObject<TextWidget>(FindChildByName(NameValue(kMessageChildName)));
+  if (TextWidget* message = MessageChild.Get()) message->SetText(MakeKeyedTextFromText(DisplayText(SecondText)));
+  SecondText = FirstText;
+  Countdown = static_cast<float>(CountdownSeconds);
+  if (Countdown > 0.0f)
+    if (TextWidget* countdown = CountdownChild.Get()) countdown->SetVisibility(WidgetVisibility_HitTestInvisible);
+}
+
+void MessageMenu::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBaseTwo::Tick(geometry, deltaSeconds);
+  if (!(Countdown > 0.0f)) return;
+  Countdown -= deltaSeconds;
+  const auto whole = static_cast<int32_t>(Countdown);  // toward zero
+  if (whole != LastShownSeconds) {
+    LastShownSeconds = whole;
+    if (TextWidget* countdown = CountdownChild.Get())
+      countdown->SetText(DisplayText(WideText::FromUtf8(std::to_string(whole + 1))));
+  }
+  if (Countdown <= 0.0f) {
+    if (TextWidget* countdown = CountdownChild.Get()) countdown->SetVisibility(WidgetVisibility_Collapsed);
+    FireBackEvent.Raise(this);
+  }
+}
+
 GW_DESCRIBE_CLASS(MessageMenu, d) {
   d.Member("FirstText", &MessageMenu::FirstText)
       .Member("SecondText", &MessageMenu::SecondText)
-      .Member("FirstAnswerChosen", &MessageMenu::FirstAnswerChosen);
+      .Member("FirstAnswerChosen", &MessageMenu::FirstAnswerChosen)
+      .Member("CountdownSeconds", &MessageMenu::CountdownSeconds);
   d.Function("Answer", &MessageMenu::Answer, {"First"});
 }

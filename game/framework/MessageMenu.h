@@ -34,12 +34,29 @@ class MessageMenu : public GameWidgetBaseTwo {
   void NavigateBack() override;
   // After the base close: the show that waited while the message was up goes on.
   void HideAndPrompt() override;
+  // After the base refresh: the message becomes the root menu's active child, the message child
+  // shows the second text once (the first text takes its place) and the countdown starts.
+  void RefreshEntries() override;
+  // The countdown: the countdown child shows the whole seconds left, rounded up; when it runs
+  // out the child is collapsed and the back event answers the second answer (once).
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+
+  // The children's names in the class's tree (our choice); either may be missing.
+  static constexpr const char* kCountdownChildName = "Countdown";
+  static constexpr const char* kMessageChildName = "Message";
+  // The whole second last shown by any message screen's countdown (shared by all of them).
+  static inline int32_t LastShownSeconds = 0;
 
   WideText FirstText;
   WideText SecondText;
   DelegateBinding<void()> FirstAnswer;
   DelegateBinding<void()> SecondAnswer;
   uint8_t FirstAnswerChosen = 0;
+  // Seconds until the message answers itself; 0 or less: it waits for the player.
+  int32_t CountdownSeconds = 10;
+  float Countdown = 0.0f;
+  WeakObjectPtr<TextWidget> CountdownChild;
+  WeakObjectPtr<TextWidget> MessageChild;
 
  private:
   void ChooseAnswer(bool first);

@@ -243,4 +243,40 @@ TEST_F(MessageMenuTest, TheSecondRowOrABackWithoutAChoiceRunsTheSecondAnswer) {
   EXPECT_EQ(message->FirstAnswerChosen, 0);
 }
 
+TEST_F(MessageMenuTest, TheRefreshShowsTheHandedTextOnceAndStartsTheCountdown) {
+  Load("MessageCountdownMenu", R"({"parent": "MessageMenu", "children": {"name": "Box", "class": "CanvasPanel",
+      "children": [{"name": "Countdown", "class": "TextWidget", "defaults": {"Visibility": 1}},
+                   {"name": "Message", "class": "TextWidget"}]}})");
+  auto* message = MakeOf<MessageMenu>(LoadClassByPath(u"/Data/ui/MessageCountdownMenu.MessageCountdownMenu", Widget::StaticClass()));
+  ASSERT_NE(message, nullptr);
+  message->FirstText = WideText(u"Default");
+  message->SecondText = WideText(u"Quit?");
+  message->CountdownSeconds = 0;
+  message->RefreshEntries();
+  ASSERT_NE(message->MessageChild.Get(), nullptr);
+  EXPECT_EQ(message->MessageChild->GetText().GetText().View(), u"Quit?");
+  EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_Collapsed) << "no countdown: hidden";
+  message->RefreshEntries();
+  EXPECT_EQ(message->MessageChild->GetText().GetText().View(), u"Default") << "the handed text is shown once";
+
+  // 9.5 s: "10" on the first frame, "9" half a second later, and one back event at the end.
+  message->CountdownSeconds = 10;
+  message->RefreshEntries();
+  EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_HitTestInvisible);
+  MessageMenu::LastShownSeconds = -1;
+  message->Countdown = 9.5f;
+  const WidgetGeometry geometry;
+  message->Tick(geometry, 0.01f);
+  EXPECT_EQ(message->CountdownChild->GetText().GetText().View(), u"10");
+  message->Tick(geometry, 0.5f);
+  EXPECT_EQ(message->CountdownChild->GetText().GetText().View(), u"9");
+  for (int i = 0; i < 17; ++i) message->Tick(geometry, 0.5f);
+  EXPECT_EQ(Count("FireBackEvent", message), 0) << "0.49 s left";
+  message->Tick(geometry, 0.5f);
+  EXPECT_EQ(Count("FireBackEvent", message), 1);
+  EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_Collapsed);
+  message->Tick(geometry, 0.5f);
+  EXPECT_EQ(Count("FireBackEvent", message), 1) << "once";
+}
+
 }  // namespace
