@@ -19,7 +19,9 @@
 #include "runtime/ui/ImageWidget.h"
 
 GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { (void)d; }
-GW_DESCRIBE_CLASS(NoticeScreenWidget, d) { d.Member("MenuMode", &NoticeScreenWidget::MenuMode); }
+GW_DESCRIBE_CLASS(NoticeScreenWidget, d) {
+  d.Member("MenuMode", &NoticeScreenWidget::MenuMode).Member("PausedGame", &NoticeScreenWidget::PausedGame);
+}
 GW_DESCRIBE_CLASS(TransientMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }

@@ -6,7 +6,9 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
+#include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
+#include "runtime/world/WorldQueries.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
@@ -90,6 +92,30 @@ TEST_F(MenuNavigationTest, TheMessageAnswerClearsTheRootsActiveChildAndItsCloseR
   message->HideAndPrompt();
   EXPECT_FALSE(message->IsVisible());
   EXPECT_EQ(waiting->GetVisibility(), WidgetVisibility_Shown);
+}
+
+TEST_F(MenuNavigationTest, ANoticeLeavingTheScreenLetsGoOfTheRootsChildTheManagerAndItsPause) {
+  auto* root = Make<ScreenBase>();
+  manager->RootMenu = root;
+  struct Case {
+    const char* name;
+    bool pausedGame;
+    bool stillTheManagers;
+  };
+  for (const Case& c : {Case{"a notice that paused play", true, true}, Case{"a plain notice", false, true},
+                        Case{"a notice a newer one replaced", false, false}}) {
+    auto* notice = Make<NoticeScreenWidget>();
+    auto* newer = Make<NoticeScreenWidget>();
+    notice->PausedGame = c.pausedGame;
+    notice->AddToScreen(0);
+    manager->NoticeScreen = c.stillTheManagers ? notice : newer;
+    root->ActiveChild = notice;
+    SetGamePaused(hub, true);
+    notice->RemoveWidgetFromParent();
+    EXPECT_EQ(root->ActiveChild.Get(), nullptr) << c.name;
+    EXPECT_EQ(manager->NoticeScreen.Get(), c.stillTheManagers ? nullptr : newer) << c.name;
+    EXPECT_EQ(IsGamePaused(hub), !c.pausedGame) << c.name;
+  }
 }
 
 }  // namespace
