@@ -3,6 +3,7 @@
 #include "core/WideText.h"
 #include "game/central/BindingPresets.h"
 #include "game/central/LevelTravel.h"
+#include "game/central/CatalogTableRows.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -24,6 +25,7 @@
 #include "game/screens/TuningSubComponent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/assets/DataTable.h"
 #include "runtime/audio/MediaPlayer.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/render/RenderTarget.h"
@@ -274,6 +276,15 @@ void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase
   if (manager) manager->SetRootMenuActiveScreen(screen);
 }
 
+bool IsNavigableScreen(const GameWidgetBase* widget) {
+  return CastObject<ScreenBase>(const_cast<GameWidgetBase*>(widget)) != nullptr;
+}
+GameWidgetBase* GetScreenCurrentOrPreviousMenu(GameWidgetBase* widget) {
+  auto* screen = CastObject<ScreenBase>(widget);
+  if (!screen) return nullptr;
+  return screen->CurrentMenu.Get() ? screen->CurrentMenu.Get() : screen->PreviousMenu.Get();
+}
+
 GameWidgetBase* GetScreenManagerRootMenuActiveScreen(ScreenManager* manager) {
   return manager ? manager->GetRootMenuActiveScreen() : nullptr;
 }
@@ -401,3 +412,11 @@ ClassRecord* WorldHubClass() { return WorldHub::StaticClass(); }
 ClassRecord* LocalPlayerControlClass() { return LocalPlayerControl::StaticClass(); }
 bool GetHubLevelScriptFlag(WorldHub* hub) { return hub && hub->LevelScriptFlag; }
 ObjectBase* GetHubProgressCatalogObject(WorldHub* hub) { return hub ? hub->GetProgressCatalogObject() : nullptr; }
+bool SumCatalogueRequirementRow(ObjectBase* catalogue, NameValue row, const char16_t* context, int32_t& sum) {
+  const ProgressCatalog* catalog = CastObject<ProgressCatalog>(catalogue);
+  const CatalogRequirementRow* found =
+      catalog ? FindTableRow<CatalogRequirementRow>(catalog->RequirementTable.Get(), row, context, true) : nullptr;
+  if (!found) return false;
+  sum = found->T0 + found->T1 + found->T2 + found->T3;
+  return true;
+}

@@ -236,6 +236,11 @@ GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager);
 GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager);
 // ScreenManager::SetRootMenuActiveScreen.
 void SetScreenManagerRootMenuActiveScreen(ScreenManager* manager, GameWidgetBase* screen);
+// Whether the widget is a navigable screen (ScreenBase).
+bool IsNavigableScreen(const GameWidgetBase* widget);
+// A screen's CurrentMenu, or its PreviousMenu when it has none; null for a widget that is no
+// screen.
+GameWidgetBase* GetScreenCurrentOrPreviousMenu(GameWidgetBase* widget);
 // ScreenManager::GetRootMenuActiveScreen; null without a manager.
 GameWidgetBase* GetScreenManagerRootMenuActiveScreen(ScreenManager* manager);
 
@@ -383,6 +388,9 @@ ClassRecord* LocalPlayerControlClass();
 // and null for a null hub.
 bool GetHubLevelScriptFlag(WorldHub* hub);
 ObjectBase* GetHubProgressCatalogObject(WorldHub* hub);
+// The sum of the four targets of the catalogue's requirement row (found with the context text,
+// a missing row reported); false without a catalogue, its table or the row.
+bool SumCatalogueRequirementRow(ObjectBase* catalogue, NameValue row, const char16_t* context, int32_t& sum);
 // Whether the current level of the context's world is one of the two front-end maps (ignoring
 // case; the names are WorldHub.h's FrontEndMapNames); false without a world.
 bool IsCurrentMapOneOfTwo(const ObjectBase* context);

@@ -5,6 +5,7 @@
 #include "game/framework/OptionRow.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/ListPanel.h"
 #include "runtime/ui/PanelSlot.h"
@@ -16,6 +17,13 @@ constexpr char16_t kEntryChosenHandler[] = u"GameWidgetBaseTwo::OnEntryChosen";
 
 bool IsStackingPanel(const Widget* widget) {
   return CastObject<StackPanel>(const_cast<Widget*>(widget)) || CastObject<ListPanel>(const_cast<Widget*>(widget));
+}
+
+// A menu's navigation events have a native step, yet the script side still hears them: the
+// event stays in the event log as if no native step had run.
+void NoteEvent(GameWidgetBaseTwo* menu, NameValue name) { GetScriptEventLog(menu).Record(menu, name, nullptr, 0); }
+void NoteEvent(GameWidgetBaseTwo* menu, NameValue name, bool released) {
+  GetScriptEventLog(menu).Record(menu, name, &released, static_cast<int32_t>(sizeof released));
 }
 
 struct ActiveEntryParameters {
@@ -183,12 +191,100 @@ void GameWidgetBaseTwo::OnEntryChosen(Widget* instigator) {
   FireEntryChosenEvent.Raise(this);
 }
 
+void GameWidgetBaseTwo::HandleBackEvent() {
+  NoteEvent(this, FireBackEvent.Name());
+  NavigateBack();
+}
+
+void GameWidgetBaseTwo::HandleConfirmEvent() {
+  NoteEvent(this, FireConfirmEvent.Name());
+  ConfirmStep();
+}
+
+void GameWidgetBaseTwo::ConfirmStep() {
+  if (OptionRow* entry = ActiveEntry.Get()) FireConfirmEvent.Raise(entry);
+}
+
+void GameWidgetBaseTwo::NavigateBack() {
+  BusyFlag = 1;
+  GameWidgetBase* parent = LiveWidget(ParentWidget.Get());
+  if (CanNavigateBack()) {
+    if (auto* parentMenu = CastObject<GameWidgetBaseTwo>(parent)) {
+      if (OptionRow* entry = parentMenu->ActiveEntry.Get()) entry->Activate(entry);
+    } else if (IsNavigableScreen(parent)) {
+      GameWidgetBase* outer = LiveWidget(parent->ParentWidget.Get());
+      auto* outerMenu = CastObject<GameWidgetBaseTwo>(GetScreenCurrentOrPreviousMenu(outer));
+      if (OptionRow* entry = outerMenu ? outerMenu->ActiveEntry.Get() : nullptr) entry->Activate(entry);
+    } else {
+      FireScreenDeactivatedEvent();
+    }
+  }
+  BusyFlag = 0;
+}
+
+void GameWidgetBaseTwo::OnSecondaryNegative(bool released) {
+  if (OptionRow* entry = ActiveEntry.Get()) FireSecondaryNegativeEvent.Raise(entry, released);
+  if (!released) StepActiveEntry(1);
+}
+
+void GameWidgetBaseTwo::OnSecondaryPositive(bool released) {
+  if (OptionRow* entry = ActiveEntry.Get()) FireSecondaryPositiveEvent.Raise(entry, released);
+  if (!released) StepActiveEntry(-1);
+}
+
+void GameWidgetBaseTwo::OnPrimaryNegative(bool released) {
+  if (OptionRow* entry = ActiveEntry.Get()) FirePrimaryNegativeEvent.Raise(entry, released);
+}
+
+void GameWidgetBaseTwo::OnPrimaryPositive(bool released) {
+  if (OptionRow* entry = ActiveEntry.Get()) FirePrimaryPositiveEvent.Raise(entry, released);
+}
+
+void GameWidgetBaseTwo::HideAndPrompt() {
+  GameWidgetBase::HideAndPrompt();
+  OptionRow* active = ActiveEntry.Get();
+  for (const WeakObjectPtr<OptionRow>& weak : Entries) {
+    OptionRow* entry = weak.Get();
+    if (!entry) continue;
+    if (entry->IsConfirmSuppressed()) FireBackEvent.Raise(entry);
+    if (entry == active) OptionRow::FireEntryDeselectedEvent.Raise(entry);
+    entry->Selected = false;
+    entry->NeedsRedraw = false;
+  }
+}
+
+void GameWidgetBaseTwo::HandleSecondaryNegative(bool released) {
+  NoteEvent(this, FireSecondaryNegativeEvent.Name(), released);
+  OnSecondaryNegative(released);
+}
+
+void GameWidgetBaseTwo::HandleSecondaryPositive(bool released) {
+  NoteEvent(this, FireSecondaryPositiveEvent.Name(), released);
+  OnSecondaryPositive(released);
+}
+
+void GameWidgetBaseTwo::HandlePrimaryNegative(bool released) {
+  NoteEvent(this, FirePrimaryNegativeEvent.Name(), released);
+  OnPrimaryNegative(released);
+}
+
+void GameWidgetBaseTwo::HandlePrimaryPositive(bool released) {
+  NoteEvent(this, FirePrimaryPositiveEvent.Name(), released);
+  OnPrimaryPositive(released);
+}
+
 GW_DESCRIBE_CLASS(GameWidgetBaseTwo, d) {
   d.Member("RevealCountdown", &GameWidgetBaseTwo::RevealCountdown)
       .Member("KeepSlotPadding", &GameWidgetBaseTwo::KeepSlotPadding)
       .Member("EntrySpacing", &GameWidgetBaseTwo::EntrySpacing)
       .Member("OnActiveEntryChanged", &GameWidgetBaseTwo::OnActiveEntryChanged);
-  d.Event(GameWidgetBaseTwo::FireEntryChosenEvent);
+  d.Event(GameWidgetBaseTwo::FireEntryChosenEvent)
+      .Event(GameWidgetBase::FireBackEvent, &GameWidgetBaseTwo::HandleBackEvent)
+      .Event(GameWidgetBase::FireConfirmEvent, &GameWidgetBaseTwo::HandleConfirmEvent)
+      .Event(GameWidgetBase::FireSecondaryNegativeEvent, &GameWidgetBaseTwo::HandleSecondaryNegative)
+      .Event(GameWidgetBase::FireSecondaryPositiveEvent, &GameWidgetBaseTwo::HandleSecondaryPositive)
+      .Event(GameWidgetBase::FirePrimaryNegativeEvent, &GameWidgetBaseTwo::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &GameWidgetBaseTwo::HandlePrimaryPositive);
   d.Function("OnEntryChosen", &GameWidgetBaseTwo::OnEntryChosen, {"Instigator"})
       .Function("StepActiveEntry", &GameWidgetBaseTwo::StepActiveEntry, {"Step"});
 }

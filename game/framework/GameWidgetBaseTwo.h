@@ -39,6 +39,32 @@ class GameWidgetBaseTwo : public GameWidgetBase {
   void OnTreeInitialized() override;
   void OnShown() override;
 
+  // The back step, the native side of the back event: takes the player one level back, to the
+  // entry of the parent menu (or of the outer screen's menu) that opened this one; a menu with
+  // neither gets its screen-deactivated event. BusyFlag is set while it runs.
+  virtual void NavigateBack();
+  // The confirm event's native side: the active entry gets its confirm event.
+  virtual void ConfirmStep();
+  // Whether the back step may return to the opening entry (our choice: a menu always may).
+  virtual bool CanNavigateBack() const { return true; }
+  // The direction events' native side (released: the direction was let go). The second axis
+  // forwards to the active entry and, when pressed, steps it (negative: the next entry); the
+  // first axis only forwards.
+  virtual void OnSecondaryNegative(bool released);
+  virtual void OnSecondaryPositive(bool released);
+  virtual void OnPrimaryNegative(bool released);
+  virtual void OnPrimaryPositive(bool released);
+  // Closing also releases the entries: an engaged one is sent back, the active one deselected,
+  // and every one loses its selected and redraw marks.
+  void HideAndPrompt() override;
+  // The native handlers of the events (bound in the Describe block).
+  void HandleBackEvent();
+  void HandleConfirmEvent();
+  void HandleSecondaryNegative(bool released);
+  void HandleSecondaryPositive(bool released);
+  void HandlePrimaryNegative(bool released);
+  void HandlePrimaryPositive(bool released);
+
   float RevealCountdown = 0.0f;
   uint8_t BusyFlag = 0;
   uint8_t PendingEntrySync = 0;

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "game/central/CentralAccess.h"
+#include "game/library/CompletionStats.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -244,6 +247,51 @@ void KeyedMeterStore::ResetAllMeters() {
   if (!identity || !identity->IsSignedIn(0)) return;
   if (!service->GetStats()) return;
   Meters.ForEach([](auto& element) { element.value.Value = std::fmin(0.0f, element.value.Maximum); });
+}
+
+const NameValue& WorldMeterStore::FixedMeterName(int32_t number) {
+  // Made once: the names "WorldMeter01" .. "WorldMeter44" (our choice of their texts).
+  static const std::vector<NameValue> names = [] {
+    std::vector<NameValue> made;
+    for (int32_t i = 1; i <= kFixedMeterCount; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "WorldMeter%02d", static_cast<int>(i));
+      made.emplace_back(std::string_view(text));
+    }
+    return made;
+  }();
+  static const NameValue none;
+  return number >= 1 && number <= kFixedMeterCount ? names[static_cast<size_t>(number - 1)] : none;
+}
+
+ObjectBase* WorldMeterStore::AttachService(WorldHub* hub) {
+  KeyedMeterStore::AttachService(hub);
+  BuildStaticKeyCountTable();
+  return this;
+}
+
+void WorldMeterStore::BuildStaticKeyCountTable() {
+  WorldHub* hub = GetOwner();
+  const CompletionStats* stats = GetHubCompletionStats(hub);
+  auto entries = [stats](int32_t category) {
+    return stats ? static_cast<float>(stats->GetCategoryArray(category).Num()) : 0.0f;
+  };
+  int32_t rowSum = 0;
+  const bool found = SumCatalogueRequirementRow(GetHubProgressCatalogObject(hub), NameValue(kRequirementRowName),
+                                                kRequirementContext, rowSum);
+  const float sixth = found && rowSum > 0 ? static_cast<float>(rowSum) : 1.0f;
+  float allCategories = 0.0f;
+  for (int32_t category = 0; category < 7; ++category) allCategories += entries(category);
+  const float maxima[kFixedMeterCount - 1] = {
+      1.0f, 1.0f, 1.0f, 2.0f, 1.0f, sixth, 2.0f, kFixedMaximum8, 20.0f,  // 1 .. 9
+      entries(3) + entries(4), entries(2), entries(1), entries(6), 1.0f, allCategories,  // 10 .. 15
+      1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  // 16 .. 26
+      1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,        // 27 .. 36
+      kFixedMaximum37, 20.0f, 5.0f, kFixedMaximum40, 20.0f, kFixedMaximum42, 5.0f};  // 37 .. 43
+  // A registration replaces a meter already there: value 0, the new maximum.
+  auto add = [this](int32_t number, float maximum) { Meters.FindOrAdd(FixedMeterName(number)) = MeterValue{0.0f, maximum}; };
+  for (int32_t number = 1; number < kFixedMeterCount; ++number) add(number, maxima[number - 1]);
+  add(kFixedMeterCount, static_cast<float>(Meters.Num() - 1));
 }
 
 void WorldMeterStore::OnMeterChanged(NameValue name, float) {

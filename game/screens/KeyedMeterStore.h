@@ -80,6 +80,25 @@ class WorldMeterStore : public KeyedMeterStore {
 
  public:
   void OnMeterChanged(NameValue name, float fraction) override;
+  // How the hub obtains the store: the owner kept, then the world's fixed meters registered
+  // (BuildStaticKeyCountTable).
+  ObjectBase* AttachService(WorldHub* hub) override;
+  // Registers the 44 fixed meters in order with their maxima: fixed ones, the catalogue's
+  // requirement row sum (1.0 when that is 0 or less) and the hub's completion category counts.
+  void BuildStaticKeyCountTable();
+
+  static constexpr int32_t kFixedMeterCount = 44;
+  // The fixed meters' names, first to last.
+  static const NameValue& FixedMeterName(int32_t number);  // number 1 .. 44
+  // The requirement row whose targets sum to the sixth meter's maximum, and the context of
+  // its lookup (our choice).
+  static constexpr const char16_t* kRequirementRowName = u"Rooms explored";
+  static constexpr const char16_t* kRequirementContext = u"Registering world meters:";
+  // The four maxima left to us: one step each for meters 8, 37, 40 and 42.
+  static constexpr float kFixedMaximum8 = 3.0f;
+  static constexpr float kFixedMaximum37 = 10.0f;
+  static constexpr float kFixedMaximum40 = 10.0f;
+  static constexpr float kFixedMaximum42 = 3.0f;
 };
 
 // Where the game's meters and their maxima are listed.

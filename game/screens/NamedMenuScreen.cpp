@@ -31,7 +31,10 @@ void NamedMenuScreen::FindChildren() {
 
 void NamedMenuScreen::OnShown() {
   FindChildren();
-  for (Panel* panel : {LeftColumn, RightColumn, LinePanel})
+  Panel* left = LeftColumn.Get();
+  Panel* right = RightColumn.Get();
+  Panel* lines = LinePanel.Get();
+  for (Panel* panel : {left, right, lines})
     if (panel) panel->ClearChildren();
   if (TitleChild) TitleChild->SetText(ScreenTitle);
   ScreenManager* manager = GetScreenManager();
@@ -49,10 +52,10 @@ void NamedMenuScreen::OnShown() {
     panel->AddChild(widget);
   };
   for (const NamedMenuLinePair& pair : Pairs) {
-    addText(LeftColumn, pair.Left, kRightAligned, kLabelColour, PairFontSize);
-    addText(RightColumn, pair.Right, kLeftAligned, kValueColour, PairFontSize);
+    addText(left, pair.Left, kRightAligned, kLabelColour, PairFontSize);
+    addText(right, pair.Right, kLeftAligned, kValueColour, PairFontSize);
   }
-  for (const DisplayText& line : Lines) addText(LinePanel, line, kLeftAligned, kLabelColour, LineFontSize);
+  for (const DisplayText& line : Lines) addText(lines, line, kLeftAligned, kLabelColour, LineFontSize);
   ScreenBase::OnShown();
 }
 

@@ -33,9 +33,9 @@ class NamedMenuScreen : public ScreenBase {
   void OnShown() override;
 
   WeakObjectPtr<TextWidget> TitleChild;
-  Panel* LeftColumn = nullptr;
-  Panel* RightColumn = nullptr;
-  Panel* LinePanel = nullptr;
+  WeakObjectPtr<Panel> LeftColumn;
+  WeakObjectPtr<Panel> RightColumn;
+  WeakObjectPtr<Panel> LinePanel;
   DisplayText ScreenTitle;
   DynamicArray<NamedMenuLinePair> Pairs;
   DynamicArray<DisplayText> Lines;

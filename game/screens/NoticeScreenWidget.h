@@ -1,5 +1,7 @@
 #pragma once
 // NoticeScreenWidget: the notice screen: a menu with a mode byte that tells what it notices.
+// Leaving the screen lets go of it: the root menu's active child and the manager's notice screen
+// are cleared, and a notice that paused play resumes it.
 #include <cstdint>
 
 #include "game/framework/GameWidgetBase.h"
@@ -20,6 +22,8 @@ class NoticeScreenWidget : public GameWidgetBase {
   static inline const ScriptEvent<void(uint8_t, uint8_t)> ModeChangedEvent{"ModeChangedEvent", {"NewMode", "OldMode"}};
   // Stores a new mode and reports it; the current mode changes nothing, not even the event.
   void SetMenuMode(uint8_t mode);
+  void BaseHandlerB() override;
 
   uint8_t MenuMode = 0;
+  uint8_t PausedGame = 0;  // set while the notice holds the game paused
 };

@@ -28,7 +28,7 @@ void NoticeScreenWidget::SetMenuMode(uint8_t mode) {
 }
 
 GW_DESCRIBE_CLASS(NoticeScreenWidget, d) {
-  d.Member("MenuMode", &NoticeScreenWidget::MenuMode);
+  d.Member("MenuMode", &NoticeScreenWidget::MenuMode).Member("PausedGame", &NoticeScreenWidget::PausedGame);
   d.Event(NoticeScreenWidget::ModeChangedEvent);
 }
 GW_DESCRIBE_CLASS(LabelPanelWidget, d) {

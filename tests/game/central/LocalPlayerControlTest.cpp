@@ -450,7 +450,7 @@ TEST_F(LocalPlayerControlTest, StartAndEndOfPlayReachTheSessionAndTheMeters) {
   meters->RegisterMeter(NameValue(kSaveFlagCountKey), 100.0f);
   world.session->SetOption4(true);
   world.test.BeginPlay();
-  EXPECT_EQ(meters->GetValue(NameValue(kMeterCountKey)), 2.0f);
+  EXPECT_EQ(meters->GetValue(NameValue(kMeterCountKey)), 2.0f + WorldMeterStore::kFixedMeterCount);
   EXPECT_EQ(meters->GetValue(NameValue(kSaveFlagCountKey)), static_cast<float>(CountSetSaveFlags(control)));
   EXPECT_TRUE(control->TuningComponent->IsActive());
   // Option4 drives bit 5 now and again whenever the game resumes.

@@ -1,5 +1,6 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 
+#include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "runtime/ui/PanelSlot.h"
 #include "tests/game/framework/OptionWidgetsFixture.h"
@@ -114,6 +115,168 @@ TEST_F(GameWidgetBaseTwoTest, AddEntryTakesOnlyRowClassesAndClearEntriesEmptiesT
   EXPECT_EQ(menu->ActiveEntry.Get(), nullptr);
   menu->StepActiveEntry(1);
   EXPECT_EQ(menu->ActiveEntry.Get(), nullptr);
+}
+
+TEST_F(GameWidgetBaseTwoTest, TheSecondAxisForwardsAndStepsOnPressOnlyTheFirstAxisOnlyForwards) {
+  struct Case {
+    const ScriptEvent<void(bool)>* event;
+    bool released;
+    int32_t from;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {&GameWidgetBase::FireSecondaryNegativeEvent, false, 2, 0},  // down on the last wraps
+      {&GameWidgetBase::FireSecondaryNegativeEvent, true, 2, 2},   // a release only forwards
+      {&GameWidgetBase::FireSecondaryPositiveEvent, false, 0, 2},
+      {&GameWidgetBase::FireSecondaryPositiveEvent, true, 1, 1},
+      {&GameWidgetBase::FirePrimaryNegativeEvent, false, 1, 1},
+      {&GameWidgetBase::FirePrimaryPositiveEvent, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    GameWidgetBaseTwo* menu = MakeMenu(3);
+    OptionRow* from = menu->Entries[c.from].Get();
+    menu->ActiveEntry = from;
+    c.event->Raise(menu, c.released);
+    const std::string what = std::string(c.event->Text()) + (c.released ? " released" : " pressed");
+    EXPECT_EQ(menu->ActiveEntry.Get(), menu->Entries[c.expected].Get()) << what;
+    EXPECT_EQ(Count(c.event->Text(), from), 1) << what << ": forwarded to the entry active before";
+    EXPECT_EQ(Count(c.event->Text(), menu), 1) << what << ": the script side hears it too";
+  }
+  // Without an active entry a press still steps nothing and forwards nothing.
+  GameWidgetBaseTwo* empty = MakeMenu(0);
+  GameWidgetBase::FireSecondaryNegativeEvent.Raise(empty, false);
+  EXPECT_EQ(empty->ActiveEntry.Get(), nullptr);
+  GameWidgetBase::FireConfirmEvent.Raise(empty);  // nothing to confirm
+}
+
+TEST_F(GameWidgetBaseTwoTest, ConfirmGoesToTheActiveEntryOnly) {
+  GameWidgetBaseTwo* menu = MakeMenu(2);
+  menu->ActiveEntry = menu->Entries[1].Get();
+  GameWidgetBase::FireConfirmEvent.Raise(menu);
+  EXPECT_EQ(Count("FireConfirmEvent", menu->Entries[1].Get()), 1);
+  EXPECT_EQ(Count("FireConfirmEvent", menu->Entries[0].Get()), 0);
+}
+
+TEST_F(GameWidgetBaseTwoTest, TheBackStepReactivatesTheParentMenusEntryOrDeactivatesALoneMenu) {
+  GameWidgetBaseTwo* outer = MakeMenu(2);
+  GameWidgetBaseTwo* inner = MakeMenu(1);
+  inner->ParentWidget = outer;
+  outer->ActiveEntry = outer->Entries[1].Get();
+  listener_->Bind(outer->Entries[1]->ChosenHandlers, "OnChosen");
+  GameWidgetBase::FireBackEvent.Raise(inner);
+  EXPECT_EQ(Count("FireEntryChosenEvent", outer), 1) << "the opening entry is chosen again";
+  EXPECT_EQ(Count("ScreenDeactivatedEvent", inner), 0);
+  EXPECT_EQ(inner->BusyFlag, 0);
+  // The parent without an active entry: nothing; a menu without parent is deactivated.
+  outer->ActiveEntry = nullptr;
+  inner->NavigateBack();
+  EXPECT_EQ(Count("FireEntryChosenEvent", outer), 1);
+  inner->ParentWidget = nullptr;
+  inner->NavigateBack();
+  EXPECT_EQ(Count("ScreenDeactivatedEvent", inner), 1);
+}
+
+TEST_F(GameWidgetBaseTwoTest, ClosingReleasesEveryEntry) {
+  GameWidgetBaseTwo* menu = MakeMenu(3);
+  for (const WeakObjectPtr<OptionRow>& entry : menu->Entries) entry->Selected = entry->NeedsRedraw = true;
+  menu->Entries[2]->Engaged = true;
+  menu->ActiveEntry = menu->Entries[1].Get();
+  menu->HideAndPrompt();
+  EXPECT_EQ(Count("FireBackEvent", menu->Entries[2].Get()), 1);
+  EXPECT_EQ(Count("FireBackEvent", menu->Entries[0].Get()), 0);
+  EXPECT_EQ(Count("FireEntryDeselectedEvent", menu->Entries[1].Get()), 1);
+  EXPECT_EQ(Count("FireEntryDeselectedEvent", menu->Entries[0].Get()), 0);
+  for (const WeakObjectPtr<OptionRow>& entry : menu->Entries) {
+    EXPECT_FALSE(entry->Selected);
+    EXPECT_FALSE(entry->NeedsRedraw);
+  }
+}
+
+class MessageMenuTest : public GameWidgetBaseTwoTest {
+ protected:
+  MessageMenu* MakeMessage() {
+    Load("MessageTestRow", R"({"parent": "OptionRow", "children": {"name": "Label", "class": "TextWidget"}})");
+    ClassRecord* cls = Load("MessageTestMenu", R"({"parent": "MessageMenu", "children": {"name": "List", "class": "StackPanel",
+        "children": [{"name": "Yes", "class": "MessageTestRow"}, {"name": "No", "class": "MessageTestRow"}]}})");
+    auto* message = MakeOf<MessageMenu>(cls);
+    message->FirstText = WideText(u"Default");
+    message->SecondText = WideText(u"Quit?");
+    flagAtFirst = -1;
+    firstRuns = secondRuns = 0;
+    current = message;
+    message->FirstAnswer.BindFunction([] {
+      ++firstRuns;
+      flagAtFirst = current->FirstAnswerChosen;
+    });
+    message->SecondAnswer.BindFunction([] { ++secondRuns; });
+    return message;
+  }
+  static inline MessageMenu* current = nullptr;
+  static inline int firstRuns = 0;
+  static inline int secondRuns = 0;
+  static inline int flagAtFirst = -1;
+};
+
+TEST_F(MessageMenuTest, TheFirstRowMarksTheAnswerBeforeTheBackStepWhichRunsItAndResetsTheMark) {
+  MessageMenu* message = MakeMessage();
+  message->Entries[0]->ActivateSelf();  // the player chooses the first answer row
+  EXPECT_EQ(firstRuns, 1);
+  EXPECT_EQ(secondRuns, 0);
+  EXPECT_EQ(flagAtFirst, 1) << "set before the back event ran the answer";
+  EXPECT_EQ(message->FirstAnswerChosen, 0) << "reset by the back step";
+  EXPECT_EQ(message->SecondText.View(), u"Default");
+  EXPECT_FALSE(message->IsVisible());
+  EXPECT_EQ(Count("FireBackEvent", message), 1);
+}
+
+TEST_F(MessageMenuTest, TheSecondRowOrABackWithoutAChoiceRunsTheSecondAnswer) {
+  MessageMenu* message = MakeMessage();
+  message->SetActiveEntry(message->Entries[1].Get());
+  EXPECT_EQ(secondRuns, 1);
+  EXPECT_EQ(firstRuns, 0);
+  GameWidgetBase::FireBackEvent.Raise(message);
+  EXPECT_EQ(secondRuns, 2);
+  // An unbound answer runs nothing.
+  message->SecondAnswer.Destroy();
+  message->Answer(false);
+  EXPECT_EQ(secondRuns, 2);
+  EXPECT_EQ(message->FirstAnswerChosen, 0);
+}
+
+TEST_F(MessageMenuTest, TheRefreshShowsTheHandedTextOnceAndStartsTheCountdown) {
+  Load("MessageCountdownMenu", R"({"parent": "MessageMenu", "children": {"name": "Box", "class": "CanvasPanel",
+      "children": [{"name": "Countdown", "class": "TextWidget", "defaults": {"Visibility": 1}},
+                   {"name": "Message", "class": "TextWidget"}]}})");
+  auto* message = MakeOf<MessageMenu>(LoadClassByPath(u"/Data/ui/MessageCountdownMenu.MessageCountdownMenu", Widget::StaticClass()));
+  ASSERT_NE(message, nullptr);
+  message->FirstText = WideText(u"Default");
+  message->SecondText = WideText(u"Quit?");
+  message->CountdownSeconds = 0;
+  message->RefreshEntries();
+  ASSERT_NE(message->MessageChild.Get(), nullptr);
+  EXPECT_EQ(message->MessageChild->GetText().GetText().View(), u"Quit?");
+  EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_Collapsed) << "no countdown: hidden";
+  message->RefreshEntries();
+  EXPECT_EQ(message->MessageChild->GetText().GetText().View(), u"Default") << "the handed text is shown once";
+
+  // 9.5 s: "10" on the first frame, "9" half a second later, and one back event at the end.
+  message->CountdownSeconds = 10;
+  message->RefreshEntries();
+  EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_HitTestInvisible);
+  MessageMenu::LastShownSeconds = -1;
+  message->Countdown = 9.5f;
+  const WidgetGeometry geometry;
+  message->Tick(geometry, 0.01f);
+  EXPECT_EQ(message->CountdownChild->GetText().GetText().View(), u"10");
+  message->Tick(geometry, 0.5f);
+  EXPECT_EQ(message->CountdownChild->GetText().GetText().View(), u"9");
+  for (int i = 0; i < 17; ++i) message->Tick(geometry, 0.5f);
+  EXPECT_EQ(Count("FireBackEvent", message), 0) << "0.49 s left";
+  message->Tick(geometry, 0.5f);
+  EXPECT_EQ(Count("FireBackEvent", message), 1);
+  EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_Collapsed);
+  message->Tick(geometry, 0.5f);
+  EXPECT_EQ(Count("FireBackEvent", message), 1) << "once";
 }
 
 }  // namespace

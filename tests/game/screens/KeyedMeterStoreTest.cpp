@@ -115,13 +115,14 @@ TEST_F(KeyedMeterStoreTest, AddIsRefusedForAMeterCompletedInTheSave) {
 }
 
 TEST_F(KeyedMeterStoreTest, FillWithANegativeMaximumStillNotifiesOneAndReports) {
+  const uint32_t fullBefore = store->CountFull();  // the world's fixed meters without entries
   store->RegisterMeter(meter, -5.0f);
   store->Fill(meter);
   EXPECT_EQ(Live(), 0.0f);
   ASSERT_EQ(store->changes.size(), 1u);
   EXPECT_EQ(store->changes[0].second, 1.0f);
   EXPECT_TRUE(Reported());
-  EXPECT_EQ(store->CountFull(), 1u);
+  EXPECT_EQ(store->CountFull(), fullBefore + 1);
 }
 
 TEST_F(KeyedMeterStoreTest, RaiseSavedFractionKeepsTheBestFraction) {
@@ -229,7 +230,7 @@ TEST_F(KeyedMeterStoreTest, AnOverrideThatRegistersMetersLeavesTheSetterOnTheMov
     growing->RegisterMeter(meter, 10.0f);
     set(*growing, meter);
     EXPECT_EQ(growing->GetValue(meter), 10.0f) << label;
-    EXPECT_EQ(growing->Meters.Num(), 65) << label;
+    EXPECT_EQ(growing->Meters.Num(), 65 + WorldMeterStore::kFixedMeterCount) << label;
     EXPECT_TRUE(Reported()) << label;  // full: reported after the change
   }
 }

@@ -54,6 +54,15 @@ TEST_F(NamedMenuScreenTest, TheShippedResultsMenuShowsOnlyTheLatestRunsLinesOnce
   EXPECT_EQ(screen->RightColumn->GetChildCount(), 12);
   EXPECT_EQ(screen->LinePanel->GetChildCount(), 1);
   EXPECT_EQ(screen->TitleChild->GetText().GetText().ToUtf8(), "Practice");
+  // Pairs at 26, lines at 20.
+  for (Panel* column : {screen->LeftColumn.Get(), screen->RightColumn.Get(), screen->LinePanel.Get()}) {
+    const float size = column == screen->LinePanel.Get() ? 20.0f : 26.0f;
+    for (int32_t i = 0; i < column->GetChildCount(); ++i) {
+      auto* text = CastObject<TextWidget>(column->GetChildAt(i));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->FontSize, size) << column->GetName().ToNarrowString() << " " << i;
+    }
+  }
   screen->OnShown();
   EXPECT_EQ(screen->LeftColumn->GetChildCount(), 12) << "a second refresh empties the columns first";
   EXPECT_EQ(screen->LinePanel->GetChildCount(), 1);

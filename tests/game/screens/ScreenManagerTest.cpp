@@ -243,7 +243,7 @@ TEST_F(ScreenManagerTest, TheMessageScreenIsMadeOnceKeepsItsMessageAndRunsTheCho
   EXPECT_FALSE(message->IsVisible());
   message->Answer(true);
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(message->FirstAnswerChosen, 1);
+  EXPECT_EQ(message->FirstAnswerChosen, 0) << "the back step resets it";
 }
 
 TEST_F(ScreenManagerTest, AShowWaitsBehindAVisibleMessageScreenAndCompletesOnTheSecondSettledFrame) {

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <memory>
 
+#include "game/central/CatalogTableRows.h"
 #include "game/central/LevelTravel.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/RunScore.h"
 #include "game/characters/AiControlledCharacter.h"
@@ -14,6 +16,7 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/assets/DataTable.h"
 #include "runtime/config/ConfigSchema.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/HubTestFixture.h"
@@ -40,11 +43,58 @@ TEST_F(WorldMeterStoreTest, TheHubsStoreRegistersTheMetersOfTheConfigurationAndS
   TravelRecordingHub* hub = MakeHub();
   KeyedMeterStore* store = hub->GetMeterStore();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->Meters.Num(), 2);
+  EXPECT_EQ(store->Meters.Num(), 2 + WorldMeterStore::kFixedMeterCount);
   ASSERT_NE(store->FindMeter(NameValue("Kills")), nullptr);
   EXPECT_EQ(store->FindMeter(NameValue("Kills"))->Maximum, 10.0f);
   EXPECT_EQ(store->FindMeter(NameValue("Levels"))->Maximum, 1.0f);
   EXPECT_EQ(log.CountWarnings("skipped: its maximum is no finite number of 0 or more"), 4);
+}
+
+TEST_F(WorldMeterStoreTest, TheHubsStoreRegistersTheFixedMetersWithTheirMaxima) {
+  TravelRecordingHub* hub = MakeHub();
+  auto* store = CastObject<WorldMeterStore>(hub->GetMeterStore());
+  ASSERT_NE(store, nullptr);
+  auto maximum = [store](int32_t number) {
+    const MeterValue* meter = store->FindMeter(WorldMeterStore::FixedMeterName(number));
+    return meter ? meter->Maximum : -1.0f;
+  };
+  for (int32_t number = 1; number <= WorldMeterStore::kFixedMeterCount; ++number)
+    ASSERT_NE(store->FindMeter(WorldMeterStore::FixedMeterName(number)), nullptr) << number;
+  EXPECT_EQ(maximum(4), 2.0f);
+  EXPECT_EQ(maximum(9), 20.0f);
+  EXPECT_EQ(maximum(39), 5.0f);
+  EXPECT_EQ(maximum(44), 42.0f);
+  EXPECT_EQ(maximum(6), 4.0f + 6 + 8 + 10) << "the shipped requirement row";
+
+  // The catalogue's row sums to the sixth maximum, 1.0 when it sums to 0 or less; the
+  // completion categories count into meters 10 to 15. Registering again replaces the values.
+  auto* catalog = CastObject<ProgressCatalog>(GetHubProgressCatalogObject(hub));
+  ASSERT_NE(catalog, nullptr);
+  auto* table = CreateObject<DataTable>();
+  table->SetRowStruct(StructOf<CatalogRequirementRow>());
+  catalog->RequirementTable = table;
+  auto* row = static_cast<CatalogRequirementRow*>(table->AddRow(NameValue(WorldMeterStore::kRequirementRowName)));
+  auto* stats = CreateObject<CompletionStats>(hub);
+  hub->Completion = stats;
+  for (int32_t category = 0; category < CompletionStats::CategoryCount; ++category)
+    for (int32_t i = 0; i <= category; ++i) stats->GetCategoryArray(category).Add(CompletionEntry{});
+  store->SetValue(WorldMeterStore::FixedMeterName(9), 7.0f);
+  struct Case {
+    CatalogRequirementRow targets;
+    float sixth;
+  };
+  for (const Case& c : {Case{{1, 2, 3, 4}, 10.0f}, Case{{0, 0, 0, 0}, 1.0f}, Case{{-5, 1, 1, 1}, 1.0f}}) {
+    *row = c.targets;
+    store->BuildStaticKeyCountTable();
+    EXPECT_EQ(maximum(6), c.sixth);
+  }
+  EXPECT_EQ(store->GetValue(WorldMeterStore::FixedMeterName(9)), 0.0f);
+  EXPECT_EQ(maximum(10), 4.0f + 5.0f);
+  EXPECT_EQ(maximum(11), 3.0f);
+  EXPECT_EQ(maximum(12), 2.0f);
+  EXPECT_EQ(maximum(13), 7.0f);
+  EXPECT_EQ(maximum(15), 1.0f + 2 + 3 + 4 + 5 + 6 + 7) << "categories 0 to 6, not 7";
+  Destroy(table);
 }
 
 TEST_F(WorldMeterStoreTest, TheConfigurationCheckRefusesTheMaximaTheStoreSkips) {

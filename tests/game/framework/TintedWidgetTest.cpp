@@ -1,0 +1,66 @@
+#include "game/framework/TintedWidget.h"
+
+#include <filesystem>
+
+#include "game/framework/SegmentBars.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/platform/Paths.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "tests/game/framework/OptionWidgetsFixture.h"
+
+namespace {
+
+class TintedWidgetTest : public OptionWidgetsTest {};
+
+TEST_F(TintedWidgetTest, TheShippedMainWidgetSetsUpItsBarsTimingAndSlots) {
+  SetDataDirectory(std::filesystem::path(GW_SOURCE_DIR) / "data");
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/MainWidget.MainWidget"), Widget::StaticClass());
+  ASSERT_NE(cls, nullptr);
+  auto* display = MakeOf<TintedWidget>(cls);
+  ASSERT_NE(display, nullptr) << "the main widget is a status display";
+  struct Expected {
+    float autoHide;
+    float fadePerUnit;
+    float secondDelay;
+  };
+  const Expected bars[TintedWidget::kBarCount] = {{5.0f, 0.5f, -1.0f}, {5.0f, 0.5f, -1.0f}, {2.0f, 2.0f, -1.0f},
+                                                 {2.0f, 2.0f, -1.0f}, {2.0f, 2.0f, -1.0f}, {5.0f, 0.5f, -1.0f},
+                                                 {6.0f, 2.0f, 0.33f}};
+  for (int32_t number = 1; number <= TintedWidget::kBarCount; ++number) {
+    SegmentBar* bar = display->GetBar(number);
+    ASSERT_NE(bar, nullptr) << number;
+    EXPECT_EQ(bar->AutoHideDelay, bars[number - 1].autoHide) << number;
+    EXPECT_EQ(bar->FadeTimePerUnit, bars[number - 1].fadePerUnit) << number;
+    EXPECT_EQ(bar->SecondDelay, bars[number - 1].secondDelay) << number;
+  }
+  const int32_t order[] = {1, 2, 3, 4, 6, 7, 5};
+  ASSERT_EQ(display->BarSlots.Num(), TintedWidget::kBarCount);
+  for (int32_t i = 0; i < TintedWidget::kBarCount; ++i) {
+    const TintedBarSlot& slot = display->BarSlots[i];
+    EXPECT_EQ(slot.Bar.Get(), display->GetBar(order[i])) << i;
+    EXPECT_EQ(slot.Index, i);
+    EXPECT_EQ(slot.SlotOffset.X, 0.0f);
+    EXPECT_EQ(slot.SlotOffset.Y, -230.0f * static_cast<float>(i)) << i;
+    EXPECT_EQ(slot.TimeLeft, -1.0f);
+  }
+  ASSERT_NE(display->StatusBarA.Get(), nullptr);
+  EXPECT_NE(display->StatusBarA->GetVisibility(), WidgetVisibility_Collapsed);
+  EXPECT_EQ(display->StatusBarC->GetVisibility(), WidgetVisibility_Collapsed);
+  EXPECT_EQ(display->StatusBarD->GetVisibility(), WidgetVisibility_Collapsed);
+}
+
+TEST_F(TintedWidgetTest, MissingChildrenStayNullAndTheSlotsAreStillRecorded) {
+  ClassRecord* cls = Load("BareDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
+      "children": [{"name": "Bar3", "class": "SegmentBar"}, {"name": "Bar1", "class": "TextWidget"}]}})");
+  auto* display = MakeOf<TintedWidget>(cls);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->GetBar(1), nullptr) << "a child of another class";
+  EXPECT_NE(display->GetBar(3), nullptr);
+  EXPECT_EQ(display->GetBar(0), nullptr);
+  EXPECT_EQ(display->GetBar(8), nullptr);
+  ASSERT_EQ(display->BarSlots.Num(), TintedWidget::kBarCount);
+  EXPECT_EQ(display->BarSlots[2].Bar.Get(), display->GetBar(3));
+  EXPECT_EQ(display->StatusBarC.Get(), nullptr);
+}
+
+}  // namespace
