@@ -3,6 +3,9 @@
 #include "game/base/HeldItemInfo.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/framework/ActorUserAccess.h"
+
+#include <algorithm>
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -10,7 +13,9 @@
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
-#include "runtime/world/PlainRoot.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/SphereComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
@@ -18,11 +23,15 @@
 
 namespace {
 
+// The local player control hears of each collected actor.
+const ScriptEvent<void(ObjectBase*)> LocalCollectedEvent{"CollectedEvent", {"Actor"}};
+
 // Our choices: the names of the handlers bound at the start of play, the sub-objects, and the
 // life span of an already recorded tier-one actor that ends early.
 constexpr char16_t kActivatedHandler[] = u"GameActorBase::OnStateActivated";
 constexpr char16_t kReleasedHandler[] = u"GameActorBase::OnStateReleased";
 constexpr float kRecordedLifeSpan = 0.1f;
+constexpr float kRootContactRadius = 50.0f;  // how near a character's body must come to collect
 // The second part of a tier-two actor, relative to its root.
 constexpr float kSecondPartX = 40.0f;
 constexpr float kSecondPartPitch = 90.0f;
@@ -125,7 +134,12 @@ void SetActorComponentFlag(ObjectBase* actor, bool on) {
 // --- GameActorTierOne
 
 GameActorTierOne::GameActorTierOne() {
-  auto* root = CreateDefaultSubobject<PlainRoot>(NameValue("RootPart"));
+  auto* root = CreateDefaultSubobject<SphereComponent>(NameValue("RootPart"));
+  root->SetSphereRadius(kRootContactRadius);
+  // Its contacts are the characters that reach it; nothing else finds it.
+  root->SetCollisionMode(CollisionMode::QueryOnly);
+  root->SetResponseToAllChannels(CollisionResponse::Ignore);
+  root->SetResponseToChannel(CollisionChannel_Character, CollisionResponse::Overlap);
   AssignRootComponent(root);
   RootPart = root;
   StateComponent->AttachInConstructor(root);
@@ -148,6 +162,7 @@ void GameActorTierOne::OnStartPlay() {
   Super::OnStartPlay();
   if (EnableUpdatesAtStart) SetTickEnabled(true);
   SpawnLocation = GetRootComponent() ? GetLocation() : Vector3{};
+  if (!contactBinding_.IsValid()) contactBinding_ = AddWeakMember(RootPart->onBeginOverlap, this, &GameActorTierOne::OnRootContact);
   if (WantsRecordText()) {
     Reward.EntryText = WideText(GetName().ToString());
   }
@@ -161,6 +176,94 @@ void GameActorTierOne::OnStartPlay() {
     SetActorComponentFlag(this, false);
   }
   Started = true;
+}
+
+void GameActorTierOne::OnRootContact(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (!StateComponent->CanBeUsedBy(other)) return;
+  if (NeedsOwner && StateComponent->OwningCharacter) Collect();
+}
+
+void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
+  Activating = false;
+  const WeakObjectPtr<GameActorTierOne> self(this);
+  Super::ActivateWithDelay(instigator);
+  if (!self) return;
+  // With an owner and OptionC the owner's own sequence takes the reward (its contact collects it).
+  if (StateComponent->OwningCharacter && OptionC) {
+    RootPart->SetCollisionEnabled(false);
+    return;
+  }
+  Collect();
+}
+
+void GameActorTierOne::Collect() {
+  const WeakObjectPtr<GameActorTierOne> self(this);
+  const bool recorded = IsAlreadyRecorded();
+  ObjectBase* actor = this;
+  BroadcastNamedBindings(CollectedHandlers, &actor);
+  if (!self) return;
+  FinishActivation();
+  if (RecordsCollection && !recorded) {
+    Reward.EntryKind = Reward.Kind;
+    if (KeyedProgressEntry* entry = LevelProgressOf(this)) {
+      TwoTextEntry record{Reward.EntryText, Reward.DetailText, Reward.DetailFlag, Reward.DetailKey,
+                          static_cast<int8_t>(Reward.EntryKind)};
+      AppendTwoTextEntry(entry->Records, std::move(record));
+    }
+    if (GameSaveData* data = SaveDataOf(this)) {
+      if (AddsToSavedTotal) data->Options.OptionInt += Reward.Amount;
+      data->Options.ProgressLevel = static_cast<uint16_t>(data->Options.ProgressLevel + Reward.Extra);
+    }
+    if (ClearFlagWhenCollected) SetActorComponentFlag(this, false);
+    // A kind-18 collection leaves the save to its own variant.
+    if (Reward.Kind != 18)
+      if (GameStateManager* manager = GetGameStateManager(this)) manager->RequestSave();
+  }
+  if (PlayerControl* control = GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr)
+    if (AsLocalPlayerControl(control)) LocalCollectedEvent.Raise(control, this);
+  if (!ClearFlagWhenCollected && !RemoveWhenCollected) StateComponent->RefreshComponentFlag();
+  SetUserContactCooldown(StateComponent->OwningCharacter.Get(), 1.0f);
+  if (RemoveWhenCollected && Reward.Kind != 3 && Reward.Kind != 4) Destroy();
+}
+
+TierOneCurrency::TierOneCurrency() {
+  Reward.Kind = 1;
+  Reward.Amount = 100;
+  NeedsOwner = true;
+  OptionC = true;
+  CounterIndex = 1;
+  AddsToSavedTotal = true;
+}
+
+void TierOneCurrency::OnStartPlay() {
+  Super::OnStartPlay();
+  Reward.Amount = 2;
+  Reward.Kind = UsesAltKind ? 2 : 1;
+}
+
+TierOneLevelPurchase::TierOneLevelPurchase() {
+  Reward.Kind = 18;
+  Reward.Extra = 1;
+  RecordsCollection = true;
+  NeedsOwner = false;
+}
+
+void TierOneLevelPurchase::Collect() {
+  const WeakObjectPtr<TierOneLevelPurchase> self(this);
+  Super::Collect();
+  if (!self.GetEvenIfDestroying()) return;
+  GameStateManager* manager = GetGameStateManager(this);
+  GameSaveData* data = SaveDataOf(this);
+  if (Reward.Kind == 19 && manager && data) {
+    // The level is raised only when the price was paid.
+    uint16_t& paid = data->Options.ProgressLevel;
+    if (Reward.Extra >= 0 && paid >= Reward.Extra) {
+      paid = static_cast<uint16_t>(paid - Reward.Extra);
+      manager->SetOptionLevel2(static_cast<uint8_t>(std::min(manager->GetOptionLevel2() + Reward.Extra, 5)));
+    }
+  }
+  Reward.Extra = 0;
+  if (manager) manager->RequestSave();
 }
 
 // --- GameActorTierTwo
@@ -215,6 +318,10 @@ GW_DESCRIBE_CLASS(GameActorTierOne, d) {
       .Member("ClearFlagWhenCollected", &GameActorTierOne::ClearFlagWhenCollected)
       .Member("AddsToSavedTotal", &GameActorTierOne::AddsToSavedTotal);
 }
+
+GW_DESCRIBE_CLASS(TierOneCurrency, d) { d.Member("UsesAltKind", &TierOneCurrency::UsesAltKind); }
+GW_DESCRIBE_CLASS(TierOnePlain, d) { (void)d; }
+GW_DESCRIBE_CLASS(TierOneLevelPurchase, d) { (void)d; }
 
 GW_DESCRIBE_CLASS(GameActorTierTwo, d) {
   d.Member("SetsMotionMode", &GameActorTierTwo::SetsMotionMode)

@@ -9,6 +9,7 @@
 //   GameActorTierTwo   a tier-one actor with a second visible part and a link to a source object.
 #include <cstdint>
 
+#include "core/BindingHandle.h"
 #include "core/WideText.h"
 #include "game/base/NamedBindingList.h"
 #include "runtime/math/Vector3.h"
@@ -22,6 +23,7 @@
 class ActorStateComponent;
 class PlayerControl;
 class PlacedComponent;
+class ShapeComponent;
 
 class GameActorRoot : public Actor {
   GW_CLASS(GameActorRoot, Actor)
@@ -104,7 +106,7 @@ class GameActorTierOne : public GameActorBase {
   int32_t SlotIndex = -1;
   bool OptionA = true;
   uint8_t OptionB = 0;
-  PlacedComponent* RootPart = nullptr;   // owned sub-object
+  ShapeComponent* RootPart = nullptr;    // owned sub-object: its contacts collect the actor
   ObjectBase* SideObject = nullptr;      // owned sub-object, not attached
   bool NeedsOwner = true;
   bool OptionC = false;  // activation goes on to the owning character
@@ -126,13 +128,47 @@ class GameActorTierOne : public GameActorBase {
 
   // Whether the reward's entry text is among the records of the current level.
   bool IsAlreadyRecorded() const;
+  // The collection: handlers told, the reward recorded and paid once per level, the actor
+  // removed (kinds 3 and 4 stay).
+  virtual void Collect();
   // Whether the start of play rebuilds the record's entry text from the actor's names.
   virtual bool WantsRecordText() const { return false; }
-  // Bound to the root part's contact event.
-  virtual void OnRootContact(ObjectBase* other) { (void)other; }
+  // Bound to the root part's contacts: a user that the state component accepts collects the
+  // actor when it needs an owner and one is known.
+  virtual void OnRootContact(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void ActivateWithDelay(ObjectBase* instigator) override;
+  uint8_t GetKind() const { return Reward.Kind; }
 
  protected:
   void OnStartPlay() override;
+
+ private:
+  BindingHandle contactBinding_;
+};
+
+// The plain currency: its amount goes to the saved total.
+class TierOneCurrency : public GameActorTierOne {
+  GW_CLASS(TierOneCurrency, GameActorTierOne)
+
+ public:
+  TierOneCurrency();
+  bool UsesAltKind = false;
+
+ protected:
+  void OnStartPlay() override;
+};
+
+class TierOnePlain : public GameActorTierOne {
+  GW_CLASS(TierOnePlain, GameActorTierOne)
+};
+
+// A purchase of an option level paid from the saved progress level.
+class TierOneLevelPurchase : public GameActorTierOne {
+  GW_CLASS(TierOneLevelPurchase, GameActorTierOne)
+
+ public:
+  TierOneLevelPurchase();
+  void Collect() override;
 };
 
 class GameActorTierTwo : public GameActorTierOne {

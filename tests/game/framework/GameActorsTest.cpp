@@ -16,7 +16,11 @@
 #include "game/framework/RunStation.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 
 namespace {
@@ -321,6 +325,78 @@ TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
   EXPECT_FALSE(holder->HasPendingTarget);
   EXPECT_TRUE(actor->Droppable);
   EXPECT_TRUE(holder->CanUseHeld());
+}
+
+struct RewardsTest : GameActorsTest {
+  GameStateManager* manager() { return GetGameStateManager(player); }
+  GameSaveData& data() { return *manager()->GetSaveData(); }
+  int32_t Records() {
+    return FindOrAddKeyedProgress(data(), WideText(GetCurrentLevelName(player, true))).Records.Num();
+  }
+  bool SaveRequested(double since) { return manager()->IsSavePending() || manager()->GetLastSaveTime() != since; }
+};
+
+TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
+  auto* listener = CreateObject<UseTestAnswer>(GetTemporaryPackage());
+  const int32_t total = data().Options.OptionInt;
+  auto* coin = Spawn<TierOneCurrency>(Vector3{});
+  EXPECT_EQ(coin->Reward.Amount, 2);
+  coin->Reward.EntryText = WideText(u"Coin1");
+  coin->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  coin->OnRootContact(nullptr, player, nullptr);
+  EXPECT_EQ(data().Options.OptionInt, total + 2);
+  EXPECT_EQ(Records(), 1);
+  EXPECT_TRUE(coin->IsPendingKill());
+  EXPECT_FLOAT_EQ(player->ContactCooldown, 1.0f);
+
+  auto* again = Spawn<TierOneCurrency>(Vector3{});
+  again->Reward.EntryText = WideText(u"coin1");  // the same record, compared without case
+  again->RemoveWhenCollected = false;
+  AddUniqueDynamicBinding(again->CollectedHandlers, listener, NameValue("Heard"));
+  again->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  manager()->SaveNow();  // nothing pending: a request now would show
+  const double lastSave = manager()->GetLastSaveTime();
+  again->Collect();
+  EXPECT_EQ(listener->heard.size(), 1u);
+  EXPECT_EQ(data().Options.OptionInt, total + 2);
+  EXPECT_EQ(Records(), 1);
+  EXPECT_FALSE(SaveRequested(lastSave));
+}
+
+TEST_F(RewardsTest, AKind18CollectionRecordsButLeavesTheSaveToItsVariant) {
+  auto* plain = Spawn<TierOnePlain>(Vector3{});
+  plain->Reward.Kind = 18;
+  plain->Reward.EntryText = WideText(u"Plain18");
+  plain->Reward.Extra = 2;
+  const uint16_t progress = data().Options.ProgressLevel;
+  manager()->SaveNow();
+  const double lastSave = manager()->GetLastSaveTime();
+  plain->Collect();
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(data().Options.ProgressLevel, progress + 2);
+  EXPECT_FALSE(SaveRequested(lastSave));
+}
+
+TEST_F(RewardsTest, ALevelPurchaseRaisesTheLevelOnlyWhenItWasPaid) {
+  struct Case {
+    uint16_t funds;
+    uint8_t levelAfter;
+    uint16_t fundsAfter;
+  };
+  int n = 0;
+  for (const Case c : {Case{5, 5, 2}, Case{2, 4, 2}}) {
+    SCOPED_TRACE(c.funds);
+    manager()->SetOptionLevel2(4);
+    data().Options.ProgressLevel = c.funds;
+    auto* purchase = Spawn<TierOneLevelPurchase>(Vector3{});
+    purchase->Reward.Kind = 19;
+    purchase->Reward.Extra = 3;
+    purchase->Reward.EntryText = WideText(std::u16string(u"Purchase") + char16_t(u'0' + n++));
+    purchase->RecordsCollection = false;
+    purchase->Collect();
+    EXPECT_EQ(manager()->GetOptionLevel2(), c.levelAfter);
+    EXPECT_EQ(data().Options.ProgressLevel, c.fundsAfter);
+  }
 }
 
 }  // namespace
