@@ -261,7 +261,6 @@ void ActorStateComponent::Release() {
 
 void ActorStateComponent::SetComponentLabelText(const DisplayText& text) {
   ComponentLabelText = text;
-  // The label widget reads the text from the component when it is laid out.
 }
 
 void ActorStateComponent::SetComponentFlagBits(bool on) {

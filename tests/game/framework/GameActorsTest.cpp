@@ -19,6 +19,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/HitResult.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
@@ -325,6 +326,29 @@ TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
   EXPECT_FALSE(holder->HasPendingTarget);
   EXPECT_TRUE(actor->Droppable);
   EXPECT_TRUE(holder->CanUseHeld());
+}
+
+TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNotThePlayer) {
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* actor = Holdable("flying");
+  auto* other = Spawn<CountingActor>(Vector3{900.0f, 0.0f, 100.0f});
+  holder->Take(actor, false);
+  holder->ShowStepMessages();
+  actor->InFlight = true;
+  actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+  EXPECT_TRUE(actor->InFlight) << "held: nothing";
+  // A held actor's flag is refreshed to clear although its holder may use it.
+  actor->GetStateComponent()->FlagState = true;
+  actor->GetStateComponent()->RefreshComponentFlag();
+  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+
+  holder->ReleaseCurrent(true, true);
+  ASSERT_TRUE(actor->InFlight);
+  actor->OnHoldableContact(nullptr, player, nullptr, Vector3{}, HitResult{});
+  EXPECT_TRUE(actor->InFlight) << "the player's own character changes nothing";
+  actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+  EXPECT_FALSE(actor->InFlight);
+  EXPECT_FLOAT_EQ(actor->ContactDelay, 2.0f);
 }
 
 struct RewardsTest : GameActorsTest {
