@@ -17,6 +17,8 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/HeldObjectComponent.h"
 #include "game/state/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -115,7 +117,7 @@ const NameValue kOverlayLevelParameter("OverlayLevel");
 // Our choice: the input axis the run state reads.
 const NameValue kRunAxis("RunAxis");
 // Our choice: the 9-character label of the state component.
-constexpr const char* kStateLabel = "Character";
+constexpr const char16_t* kStateLabel = u"Character";
 
 TimerService* TimersOf(const ObjectBase* object) { return GetWorldTimerService(object); }
 
@@ -205,7 +207,7 @@ GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motion
   ViewComponent->AttachInConstructor(GetCapsuleComponent());
   ViewComponent->SetRelativeLocation(Vector3(0.0f, 0.0f, ViewHeight));
   ViewComponent->ViewFlagWord &= ~(1u << 3);
-  HeldObjects = CreateDefaultSubobject<ActorComponent>(NameValue("HeldObjects"));
+  HeldObjects = CreateDefaultSubobject<HeldObjectComponent>(NameValue("HeldObjects"));
   AuxComponentA = CreateDefaultSubobject<ActorComponent>(NameValue("AuxComponentA"));
   SensingComponent = CreateDefaultSubobject<::SensingComponent>(NameValue("SensingComponent"));
   SensingComponent->SightRange = 1500.0f;
@@ -214,9 +216,10 @@ GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motion
   RootOffsetComponent->AttachInConstructor(GetRootComponent());
   RootOffsetComponent->SetRelativeLocation(Vector3(0.0f, CatchPullDistance, 0.0f));
   RootOffsetComponent->SetRelativeLocation(Vector3(RootOffsetB, 0.0f, 0.0f));
-  StateComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("StateComponent"));
-  StateComponent->AttachInConstructor(GetRootComponent());
-  StateComponent->componentTags.Add(NameValue(kStateLabel));  // the label, until the state component lands
+  auto* state = CreateDefaultSubobject<ActorStateComponent>(NameValue("StateComponent"));
+  state->AttachInConstructor(GetRootComponent());
+  state->SetComponentLabelText(DisplayText(WideText(kStateLabel)));
+  StateComponent = state;
   SocketAttachedComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("SocketAttachedComponent"));
   SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->DoesSocketExist(AttachedSocketName()))

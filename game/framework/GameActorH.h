@@ -3,10 +3,10 @@
 // is seen, 1 when it is unlocked, 2 when it is completed and the gate's counter is negative.
 #include <cstdint>
 
-#include "runtime/world/Actor.h"
+#include "game/framework/GameActorBase.h"
 
-class GameActorH : public Actor {
-  GW_CLASS(GameActorH, Actor)
+class GameActorH : public GameActorBase {
+  GW_CLASS(GameActorH, GameActorBase)
 
  public:
   uint8_t ModeByte = 0;

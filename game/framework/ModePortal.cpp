@@ -1,6 +1,5 @@
 #include "game/framework/ModePortal.h"
 
-#include "game/base/HeldItemInfo.h"
 #include "game/central/CentralAccess.h"
 #include "runtime/math/Transform.h"
 #include "runtime/object/Objects.h"
@@ -20,8 +19,8 @@ Vector3 ModePortal::GetExitPlace() const {
 
 void ModePortal::Reset() {
   UsedFlag = 0;
-  for (Actor* part : LinkedParts) {
-    if (part && IsObjectUsable(part)) part->SetLocation(part->GetLocation() - part->GetForwardVector() * kLinkedPartStepBack);
+  for (const WeakObjectPtr<Actor>& linked : LinkedParts) {
+    if (Actor* part = linked.Get()) part->SetLocation(part->GetLocation() - part->GetForwardVector() * kLinkedPartStepBack);
   }
 }
 
@@ -57,15 +56,6 @@ void ModePortal::OnEndPlay(EndPlayReason reason) {
   // is forgotten first.
   ForgetRulesPortal(RulesOf(this), this);
   Super::OnEndPlay(reason);
-}
-
-void SetActorComponentFlag(ObjectBase* actor, bool on) {
-  if (auto* portal = CastObject<ModePortal>(actor)) {
-    portal->ComponentFlag = on ? 1 : 0;
-    ++portal->FlagChanges;
-  } else if (HeldItemInfo* holder = AsHeldItem(actor)) {
-    holder->SetComponentFlag(on);
-  }
 }
 
 GW_DESCRIBE_CLASS(ModePortal, d) {

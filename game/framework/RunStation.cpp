@@ -53,6 +53,13 @@ void RunStation::RaiseStationEvent(ObjectBase* character) {
   }
 }
 
+void RunStation::ActivateWithDelay(ObjectBase* instigator) {
+  LastUser = instigator;
+  Super::ActivateWithDelay(instigator);
+}
+
+void RunStation::FinishActivation() { RaiseStationEvent(LastUser.Get()); }
+
 bool IsStationInControlledMode(ObjectBase* station) {
   auto* run = CastObject<RunStation>(station);
   return run && run->IsInControlledMode();

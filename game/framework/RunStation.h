@@ -1,5 +1,6 @@
 #pragma once
-// RunStation: a station of a run, the start trigger or the return portal. Its controlled part
+// RunStation: a station of a run, the start trigger or the return portal, a game actor used
+// through its state component. Its controlled part
 // (the root, with what hangs on it) is shown only while the station is in its controlled mode;
 // entering the mode keeps the part's place as the home place. Its event tells the handlers bound
 // to it (by name) of the character that used the station.
@@ -8,10 +9,11 @@
 #include "game/base/NamedBindingList.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
-#include "runtime/world/Actor.h"
+#include "game/framework/GameActorBase.h"
+#include "runtime/object/WeakObjectPtr.h"
 
-class RunStation : public Actor {
-  GW_CLASS(RunStation, Actor)
+class RunStation : public GameActorBase {
+  GW_CLASS(RunStation, GameActorBase)
 
  public:
   Vector3 HomePlace;
@@ -21,6 +23,7 @@ class RunStation : public Actor {
   float UseRadius = 0.0f;  // how near a character must come to use it
   float TurnRate = 45.0f;  // degrees a second the start trigger's part turns (our choice)
   NamedBindingList StationEvent;
+  WeakObjectPtr<ObjectBase> LastUser;  // the instigator of the activation under way
 
   void EnterControlledMode();
   void LeaveControlledMode();
@@ -32,6 +35,9 @@ class RunStation : public Actor {
   void SetHomePlace(const Vector3& place);
   // A character uses the station: every handler bound to its event is called with it.
   void RaiseStationEvent(ObjectBase* character);
+  // A character activates the station through its state component: the station event follows.
+  void ActivateWithDelay(ObjectBase* instigator) override;
+  void FinishActivation() override;
 
  protected:
   void OnStartPlay() override;

@@ -18,6 +18,8 @@
 #include "game/central/RunRules.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/RunCourse.h"
+#include "game/framework/ActorStateComponent.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "game/framework/GameActorH.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
@@ -187,8 +189,12 @@ void PlayRun(RunOutcome& outcome) {
   EXPECT_FALSE(rules.CurrentRowFlag());
   EXPECT_EQ(rules.CurrentRowCounter(), 0);
   EXPECT_TRUE(rules.Grid->LayoutBusy);
-  for (const WeakObjectPtr<ObjectBase>& portal : rules.Portals)
-    EXPECT_EQ(CastObject<ModePortal>(portal)->ComponentFlag, portal == practice ? 0 : 1);
+  // The other portals' state flags are set; the chosen one's is left alone.
+  for (const WeakObjectPtr<ObjectBase>& portal : rules.Portals) {
+    const int32_t changes = GetScriptEventLog(portal.Get()).Count(GameActorBase::FlagChangedEvent.Name(), portal.Get());
+    EXPECT_EQ(changes, portal == practice ? 0 : 1);
+    if (portal != practice) EXPECT_TRUE(CastObject<ModePortal>(portal)->GetStateComponent()->FlagState);
+  }
 
   int32_t switched = 0;
   int32_t spawned = 0;

@@ -9,7 +9,9 @@
 #include "game/central/RunCourse.h"
 #include "game/central/RunStations.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/framework/GameActorH.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "game/state/GameSaveData.h"
@@ -117,8 +119,11 @@ TEST(RunStationsTest, AModeChoiceClosesTheOtherPortalsAndTheEndOfTheRunClosesThe
   RegisterAllPortals(f.rules);
   f.world.Tick(0.1f);
   ASSERT_TRUE(OnPortalUsed(f.rules, chosen, NameValue("Cave_Practice")));
-  EXPECT_EQ(chosen->ComponentFlag, 0);
-  EXPECT_EQ(other->ComponentFlag, 1);
+  const ScriptEventLog& log = GetScriptEventLog(chosen);
+  const NameValue flagChanged = GameActorBase::FlagChangedEvent.Name();
+  EXPECT_EQ(log.Count(flagChanged, chosen), 0);
+  EXPECT_EQ(log.Count(flagChanged, other), 1);
+  EXPECT_TRUE(other->GetStateComponent()->FlagState);
   EXPECT_EQ(f.rules->RowIndex, 1);
   auto* character = f.world.SpawnAt<GameCharacter>(Vector3{});
   OnStartTriggered(f.rules, character);
@@ -126,9 +131,9 @@ TEST(RunStationsTest, AModeChoiceClosesTheOtherPortalsAndTheEndOfTheRunClosesThe
   EndRun(f.rules, f.start);
   EXPECT_TRUE(f.rules->RunActive) << "only a game character ends the run";
   EndRun(f.rules, character);
-  EXPECT_EQ(chosen->ComponentFlag, 1);
-  EXPECT_EQ(chosen->FlagChanges, 1);
-  EXPECT_EQ(other->FlagChanges, 2);
+  EXPECT_TRUE(chosen->GetStateComponent()->FlagState);
+  EXPECT_EQ(log.Count(flagChanged, chosen), 1);
+  EXPECT_EQ(log.Count(flagChanged, other), 2);
 }
 
 TEST(RunStationsTest, TheRulesTurnTheStartTriggerEveryFrame) {

@@ -615,7 +615,8 @@ TEST_F(GameCharacterTest, DeathTimerChangesTheProfileAndACharacterDestroyedMeanw
   const int32_t before = level.world().GetTimerService().GetTimerCount();
   doomed->Destroy();
   level.Tick(0.1f);
-  EXPECT_EQ(level.world().GetTimerService().GetTimerCount(), before - 2);
+  // Its two death timers and its state component's first flag refresh end with it.
+  EXPECT_EQ(level.world().GetTimerService().GetTimerCount(), before - 3);
   level.Tick(2.0f, 3);  // under AddressSanitizer a callback into the freed character would show
 }
 

@@ -1,0 +1,325 @@
+#include "game/framework/ActorStateComponent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/central/CentralAccess.h"
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/GameActorBase.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ProcessEvent.h"
+#include "runtime/ui/WorldWidgetPart.h"
+#include "runtime/world/Controller.h"
+#include "runtime/world/Pawn.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+// Our choices of the tuning values.
+constexpr float kNoViewerDistance = 1.0e9f;   // the distance answered without a viewer
+constexpr float kDirectionEpsilon = 1.0e-4f;  // points closer than this give the zero direction
+constexpr float kOwnerFacingThreshold = 0.0f; // the owner's forward axis must point past sideways
+constexpr float kBestStart = -2.0f;           // below any dot product: every live entry competes
+// The first flag refresh comes 0.1 to 1.1 seconds after the start of play, so that the
+// components of a level refresh at scattered times.
+constexpr float kRefreshDelayScale = 1.0f / static_cast<float>(RAND_MAX);
+constexpr float kRefreshDelayFactor = 1.0f;
+constexpr float kRefreshDelayBase = 0.1f;
+
+Vector3 UnitOrZero(const Vector3& from, const Vector3& to) {
+  const Vector3 d = to - from;
+  const float length = d.Length();
+  return length < kDirectionEpsilon ? Vector3{} : d / length;
+}
+
+LocalPlayerControl* LocalOf(const WeakObjectPtr<PlayerControl>& control) { return AsLocalPlayerControl(control.Get()); }
+
+}  // namespace
+
+ActorStateComponent::ActorStateComponent() {
+  // Our choice: the name under which the catalogue keeps the component's icon.
+  ComponentName = NameValue("StateIcon");
+  // Our choice of the label text shown until the owner gives its own.
+  ComponentLabelText = DisplayText(WideText(u"Use"));
+  componentTick.canEverTick = true;
+  componentTick.enabled = false;  // switched on while a player's character overlaps it
+  collisionEnabled = true;
+  generateOverlapEvents = true;
+  // It overlaps characters only: no trace, sweep or query of another channel finds it.
+  SetCollisionMode(CollisionMode::QueryOnly);
+  SetObjectType(CollisionChannel_Dynamic);
+  SetResponseToAllChannels(CollisionResponse::Ignore);
+  SetResponseToChannel(CollisionChannel_Character, CollisionResponse::Overlap);
+}
+
+// --- Start and end of play
+
+void ActorStateComponent::OnStartPlay() {
+  Super::OnStartPlay();
+  StateEffectObject = nullptr;
+  Actor* owner = GetOwnerActor();
+  if (owner) {
+    auto* part = owner->CreateComponent<WorldWidgetPart>(NameValue("StateLabel"));
+    part->AttachTo(this, AttachmentRules::KeepRelative());
+    part->SetWidgetClass(LabelWidgetClass);
+    part->RegisterComponent();
+    part->SetRelativeLocation(LabelOffset);
+    part->SetRelativeScale(LabelScale);
+    LabelPart = part;
+    if (Widget* widget = part->InitWidget()) LabelWidget = widget;
+  }
+  World* world = GetWorld();
+  LocalControl = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  if (!LocalOf(LocalControl)) LocalControl = nullptr;
+  if (!beginOverlapBinding_.IsValid()) beginOverlapBinding_ = AddWeakMember(onBeginOverlap, this, &ActorStateComponent::HandleOverlapStart);
+  if (!endOverlapBinding_.IsValid()) endOverlapBinding_ = AddWeakMember(onEndOverlap, this, &ActorStateComponent::HandleOverlapEnd);
+  if (TimerService* timers = GetWorldTimerService(this)) {
+    const float delay = static_cast<float>(std::rand()) * kRefreshDelayScale * kRefreshDelayFactor + kRefreshDelayBase;
+    timers->StartTimer(RefreshTimer, TimerCallable::Weak(this, &ActorStateComponent::RefreshComponentFlag), delay);
+  }
+}
+
+void ActorStateComponent::OnEndPlay(EndPlayReason reason) {
+  RemoveFromNearbyList();
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(RefreshTimer);
+  if (WorldWidgetPart* part = LabelPart.Get()) part->DestroyComponent(true);
+  LabelPart = nullptr;
+  Super::OnEndPlay(reason);
+}
+
+// --- The nearby list
+
+void ActorStateComponent::AddToNearbyList() {
+  if (NotListed) return;
+  DynamicArray<WeakObjectPtr<ObjectBase>>* list = GetControlReadyEntryList(LocalOf(LocalControl));
+  if (!list) return;
+  for (const WeakObjectPtr<ObjectBase>& entry : *list)
+    if (entry.GetEvenIfDestroying() == this) return;
+  list->Add(WeakObjectPtr<ObjectBase>(this));
+}
+
+void ActorStateComponent::RemoveFromNearbyList() {
+  DynamicArray<WeakObjectPtr<ObjectBase>>* list = GetControlReadyEntryList(LocalOf(LocalControl));
+  if (!list) return;
+  for (int32_t i = list->Num() - 1; i >= 0; --i)
+    if ((*list)[i].GetEvenIfDestroying() == this) list->RemoveAtSwap(i);
+}
+
+// --- Overlaps
+
+void ActorStateComponent::HandleOverlapStart(ShapeComponent*, Actor* other, ShapeComponent*) {
+  // A character's own state component is not for itself.
+  if (!other || other == GetOwnerActor() || !IsPlayerControlled(other)) return;
+  if (IsGameCharacterObject(other) && IsGameCharacterDisabled(other) && !ForcedUsable) return;
+  OwningCharacter = IsGameCharacterObject(other) ? other : nullptr;
+  Reachable = true;
+  SetComponentTickEnabled(true);
+  AddToNearbyList();
+}
+
+void ActorStateComponent::HandleOverlapEnd(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (!CanBeUsedBy(other) && other != OwningCharacter.Get()) return;
+  if (!other || !IsPlayerControlled(other)) return;
+  SetComponentTickEnabled(false);
+  UsableState = false;
+  RemoveFromNearbyList();
+  ApplyActivatedState(1);
+}
+
+void ActorStateComponent::ClearReachable(bool notify) {
+  Reachable = false;
+  if (AlwaysActive) return;
+  SetStateB(false);
+  if (notify) SetStateA(false);
+}
+
+// --- The use tests
+
+Transform ActorStateComponent::ViewerViewPoint(bool& found) const {
+  found = false;
+  auto* pawn = CastObject<Pawn>(OwningCharacter.Get());
+  if (!pawn || !pawn->GetController()) return Transform();
+  found = true;
+  return pawn->GetViewPointTransform();
+}
+
+float ActorStateComponent::GetViewerDistance2D() const {
+  bool found = false;
+  const Transform view = ViewerViewPoint(found);
+  if (!found) return kNoViewerDistance;
+  const Vector3 d = GetWorldLocation() - view.GetLocation();
+  return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+bool ActorStateComponent::IsInReach() const {
+  const Vector3 scale = GetWorldScale();
+  const float smallest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  return smallest * GetReachB() * ReachFactor > GetViewerDistance2D();
+}
+
+bool ActorStateComponent::IsWithinActivationDistance() const {
+  return MaxActivationDistance <= 0.0f || GetViewerDistance2D() < MaxActivationDistance;
+}
+
+bool ActorStateComponent::IsFacingViewer() const {
+  bool found = false;
+  const Transform view = ViewerViewPoint(found);
+  if (!found) return false;
+  const Vector3 d = UnitOrZero(view.GetLocation(), GetWorldLocation());
+  const Actor* owner = OwningCharacter.Get();
+  const Vector3 ownerForward = owner && owner->GetRootComponent() ? owner->GetForwardVector() : Vector3(1.0f, 0.0f, 0.0f);
+  if (Vector3::Dot(ownerForward, d) <= kOwnerFacingThreshold) return false;
+  if (Vector3::Dot(view.GetRotation().GetForwardVector(), d) <= 1.0f - ConeTolerance) return false;
+  if (OrientedUse && Vector3::Dot(GetForwardVector(), d) >= -FacingLimit) return false;
+  return true;
+}
+
+bool ActorStateComponent::CanActivateNow() const {
+  bool found = false;
+  const Transform view = ViewerViewPoint(found);
+  if (MaxViewDistance > 0.0f && found && (GetWorldLocation() - view.GetLocation()).Length() >= MaxViewDistance) return false;
+  if (LocalPlayerControl* control = LocalOf(LocalControl); control && !IsControlFollowingOwnCharacter(control)) return false;
+  if (IsPlayerControlled(GetOwnerActor())) return false;
+  if (!IsInReach()) return false;
+  return CanBeUsedBy(OwningCharacter.Get());
+}
+
+bool ActorStateComponent::CanBeUsedBy(Actor* character) const {
+  if (!character || !IsGameCharacterObject(character)) return false;
+  if (IsGameCharacterDisabled(character) && !ForcedUsable) return false;
+  if (IsUserHeldOrPoseLocked(character)) return false;
+  if (!IsWithinActivationDistance()) return false;
+  if (UserClasses.Num() > 0) {
+    for (ClassRecord* cls : UserClasses)
+      if (cls && ClassDerivesFrom(character->GetClass(), cls)) return true;
+    return false;
+  }
+  const bool own = UserMayUseObjects(character);
+  if (!UsableTest.IsBound()) return own;
+  // The test answers one byte: bit 0 set when it handled the question, bit 1 its answer.
+  const uint8_t answer = CallFunctionByName<uint8_t>(UsableTest.object.Get(), UsableTest.functionName, static_cast<ObjectBase*>(character));
+  const bool handled = (answer & 1) != 0;
+  const bool value = (answer & 2) != 0;
+  return handled ? value : (value && own);
+}
+
+ActorStateComponent* ActorStateComponent::FindBestNearby() {
+  bool found = false;
+  const Transform view = ViewerViewPoint(found);
+  if (!found) return nullptr;
+  DynamicArray<WeakObjectPtr<ObjectBase>>* list = GetControlReadyEntryList(LocalOf(LocalControl));
+  if (!list) return nullptr;
+  const Vector3 direction = view.GetRotation().GetForwardVector();
+  ActorStateComponent* best = nullptr;
+  float bestValue = kBestStart;
+  for (int32_t i = list->Num() - 1; i >= 0; --i) {
+    auto* entry = CastObject<ActorStateComponent>((*list)[i].Get());
+    if (!entry) {
+      // A gone entry leaves the list at once; the ones behind it close up.
+      list->RemoveAt(i);
+      continue;
+    }
+    const float s = Vector3::Dot(UnitOrZero(view.GetLocation(), entry->GetWorldLocation()), direction);
+    if (s > bestValue && (AlwaysActive || entry->CanBeUsedBy(OwningCharacter.Get()))) {
+      best = entry;
+      bestValue = s;
+    }
+  }
+  return best;
+}
+
+// --- Activation and release
+
+void ActorStateComponent::Activate() {
+  if (Activated || !UsableState) return;
+  if (const HeldObjectComponent* holder = GetUserHolder(OwningCharacter.Get()); holder && holder->HasPendingTarget) return;
+  if (MaxActivationDistance > 0.0f && !(GetViewerDistance2D() < MaxActivationDistance)) return;
+  Activated = true;
+  if (ForwardsOnActivate) ApplyActivatedState(StaysActivated ? 1 : 0);
+  ObjectBase* self = this;
+  BroadcastNamedBindings(ComponentActivatedHandlers, &self);
+  SetUserContactCooldown(OwningCharacter.Get(), 2.0f);
+}
+
+void ActorStateComponent::Release() {
+  if (!Activated) return;
+  Activated = false;
+  ObjectBase* self = this;
+  BroadcastNamedBindings(ComponentReleasedHandlers, &self);
+  if (!StaysActivated) RefreshComponentFlag();
+}
+
+// --- Label and flag
+
+void ActorStateComponent::SetComponentLabelText(const DisplayText& text) {
+  ComponentLabelText = text;
+}
+
+void ActorStateComponent::SetComponentFlagBits(bool on) {
+  FlagState = on;
+  if (on) Activated = false;
+}
+
+void ActorStateComponent::RefreshComponentFlag() {
+  Activated = false;
+  Actor* owner = OwningCharacter.Get();
+  if (!owner) return;
+  Reachable = CanActivateNow();
+  if (IsGameCharacterDisabled(owner) && !ForcedUsable) Reachable = false;
+  if (NotListed || !Reachable) return;
+  const HeldObjectComponent* holder = GetUserHolder(owner);
+  const bool holdsOwnActor = holder && holder->Held.Get() && static_cast<Actor*>(holder->Held.Get()) == GetOwnerActor();
+  SetComponentFlagBits(!holdsOwnActor);
+}
+
+bool ActorStateComponent::IsLabelFading() const {
+  const WorldWidgetPart* part = LabelPart.Get();
+  const Widget* widget = part ? part->GetWidget() : nullptr;
+  if (!widget) return false;
+  const float opacity = widget->GetRenderOpacity();
+  return opacity != 0.0f && opacity != 1.0f;
+}
+
+void ActorStateComponent::TickComponent(float deltaSeconds) {
+  Super::TickComponent(deltaSeconds);
+  // The component may be used while it is reachable, the viewer faces it, and it is the best of
+  // the nearby components.
+  UsableState = Reachable && CanActivateNow() && IsFacingViewer() && FindBestNearby() == this;
+  if (WorldWidgetPart* part = LabelPart.Get()) part->SetHiddenInGame(!UsableState || !FlagState);
+}
+
+Actor* GetActorComponentOwner(ObjectBase* actor) {
+  auto* game = CastObject<GameActorBase>(actor);
+  ActorStateComponent* component = game ? game->GetStateComponent() : nullptr;
+  return component ? component->OwningCharacter.Get() : nullptr;
+}
+
+GW_DESCRIBE_CLASS(ActorStateComponent, d) {
+  d.Member("ComponentName", &ActorStateComponent::ComponentName)
+      .Member("ReachFactor", &ActorStateComponent::ReachFactor)
+      .Member("ConeTolerance", &ActorStateComponent::ConeTolerance)
+      .Member("LabelOffset", &ActorStateComponent::LabelOffset)
+      .Member("OrientedUse", &ActorStateComponent::OrientedUse)
+      .Member("FacingLimit", &ActorStateComponent::FacingLimit)
+      .Member("MaxViewDistance", &ActorStateComponent::MaxViewDistance)
+      .Member("LabelScale", &ActorStateComponent::LabelScale)
+      .Member("MaxActivationDistance", &ActorStateComponent::MaxActivationDistance)
+      .Member("StaysActivated", &ActorStateComponent::StaysActivated)
+      .Member("NotListed", &ActorStateComponent::NotListed)
+      .Member("ForwardsOnActivate", &ActorStateComponent::ForwardsOnActivate)
+      .Member("ForcedUsable", &ActorStateComponent::ForcedUsable)
+      .Member("AlwaysActive", &ActorStateComponent::AlwaysActive)
+      .Member("FlagState", &ActorStateComponent::FlagState)
+      .Function("GetComponentStateByte", &ActorStateComponent::GetComponentStateByte)
+      .Function("RefreshComponentFlag", &ActorStateComponent::RefreshComponentFlag)
+      .Function("Activate", &ActorStateComponent::Activate)
+      .Function("Release", &ActorStateComponent::Release);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// ActorStateComponent: the interaction part of a game actor (and of a character). An upright
+// capsule: when the player's character overlaps it, it lists itself with the local player
+// control's nearby entries (ReadyEntryList); it decides whether a character may use it (reach,
+// facing, distance, user classes, a script test), carries a floating label (a world-widget part)
+// and a flag that shows or hides a marker, and raises its activated and released events, which
+// the owning actor handles. Its reach is the capsule's: ReachA the half height, ReachB the radius.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "core/EventList.h"
+#include "game/base/NamedBindingList.h"
+#include "runtime/math/Vector3.h"
+#include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
+#include "runtime/reflect/DisplayText.h"
+#include "runtime/reflect/ScriptDelegate.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/TimerHandle.h"
+
+class PlayerControl;
+class WorldWidgetPart;
+struct ClassRecord;
+
+class ActorStateComponent : public RoundVolume {
+  GW_CLASS(ActorStateComponent, RoundVolume)
+
+ public:
+  ActorStateComponent();
+
+  WeakObjectPtr<ObjectBase> ComponentIcon;  // resolved at the start of play from ComponentName
+  NameValue ComponentName;                  // key of the icon in the progress catalogue
+  float ReachFactor = 1.0f;
+  float ConeTolerance = 0.1f;  // the view direction must be within this of the way to the component
+  Vector3 LabelOffset;
+  bool OrientedUse = false;    // the component must also face the viewer
+  float FacingLimit = 0.6f;
+  float MaxViewDistance = -1.0f;        // when positive: the 3D distance from the view point
+  Vector3 LabelScale{0.3f, 0.3f, 0.3f};
+  float MaxActivationDistance = -1.0f;  // when positive: the horizontal distance for activation
+  bool StaysActivated = true;
+  bool ComponentFlagB = true;
+  bool NotListed = false;  // never enters the nearby list; the flag refresh leaves it alone
+  bool ForwardsOnActivate = true;
+  bool ComponentOption = false;
+  // Asked by CanBeUsedBy: a function (Character) -> a (handled, value) pair, given as two bools
+  // written through the parameters Handled and Value.
+  ScriptDelegate UsableTest;
+  DynamicArray<ClassRecord*> UserClasses;  // when not empty, only these classes may use it
+  NamedBindingList ComponentActivatedHandlers;
+  NamedBindingList ComponentReleasedHandlers;
+  WeakObjectPtr<WorldWidgetPart> LabelPart;
+  WeakObjectPtr<Actor> OwningCharacter;
+  WeakObjectPtr<ObjectBase> LabelWidget;
+  WeakObjectPtr<PlayerControl> LocalControl;  // the world's local player control
+  bool Reachable = false;
+  bool UsableState = false;  // the component may be activated now
+  bool AlwaysActive = false;
+  bool FlagState = true;     // the marker flag
+  bool Activated = false;
+  bool ForcedUsable = true;  // a disabled character may use it
+  DisplayText ComponentLabelText;
+  ClassRecord* LabelWidgetClass = nullptr;  // a class record: lives as long as the program
+  WeakObjectPtr<ObjectBase> StateEffectObject;
+  TimerHandle RefreshTimer;
+
+  float GetReachA() const { return capsuleHalfHeight; }
+  float GetReachB() const { return capsuleRadius; }
+  void SetReach(float reachA, float reachB) { SetCapsuleSize(reachB, reachA); }
+
+  // The use tests.
+  bool CanBeUsedBy(Actor* character) const;
+  bool IsInReach() const;
+  bool IsWithinActivationDistance() const;
+  bool IsFacingViewer() const;
+  bool CanActivateNow() const;
+  float GetViewerDistance2D() const;
+  // The best of the control's nearby components for the owner's view; dead entries are dropped.
+  ActorStateComponent* FindBestNearby();
+
+  void HandleOverlapStart(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void HandleOverlapEnd(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void ClearReachable(bool notify);
+  virtual void SetStateA(bool on) { (void)on; }
+  virtual void SetStateB(bool on) { (void)on; }
+  virtual void ApplyActivatedState(uint8_t state) { (void)state; }
+
+  void Activate();
+  void Release();
+  // The control's questions (by name): whether it may be activated now.
+  uint8_t GetComponentStateByte() const { return UsableState ? 1 : 0; }
+
+  // The label and the flag.
+  void SetComponentLabelText(const DisplayText& text);
+  void SetComponentOwner(Actor* character) { OwningCharacter = character; }
+  void SetComponentFlagBits(bool on);
+  void RefreshComponentFlag();
+  bool IsLabelFading() const;
+
+  void TickComponent(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
+
+ private:
+  void AddToNearbyList();
+  void RemoveFromNearbyList();
+  Transform ViewerViewPoint(bool& found) const;
+  BindingHandle beginOverlapBinding_;
+  BindingHandle endOverlapBinding_;
+};
+
+// The owning character of the actor's state component; null for an actor without one.
+Actor* GetActorComponentOwner(ObjectBase* actor);

@@ -1,0 +1,259 @@
+#include "game/framework/HoldableActor.h"
+
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/Pawn.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/SphereComponent.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+// Our choices of the tuning values.
+constexpr float kWalkUpEpsilon = 1.0f;      // closer than this horizontally: no walk-up direction
+constexpr float kMinWalkUpDistance = 10.0f; // the shortest walk-up counted
+constexpr float kThrowSpeed = 1200.0f;      // units a second of an aimed throw at factor 1
+constexpr float kOwnerlessThrowFactor = 0.5f;
+
+}  // namespace
+
+HoldableActor::HoldableActor() {
+  StateComponent->SetComponentLabelText(DisplayText(WideText(u"Take")));  // our label
+  ActivationDelay = -1.0f;
+  StateComponent->SetReach(130.0f, 130.0f);
+  auto* root = CreateDefaultSubobject<SphereComponent>(NameValue("HoldableRoot"));
+  root->SetSphereRadius(20.0f);  // our choice: a hand-sized body
+  AssignRootComponent(root);
+  RootPart = root;
+  StateComponent->AttachInConstructor(root);
+  // Our choices of the four notice names sent to the owner.
+  NoticeNames[0] = NameValue("HoldablePickUp");
+  NoticeNames[1] = NameValue("HoldableThrowStart");
+  NoticeNames[2] = NameValue("HoldableReleased");
+  NoticeNames[3] = NameValue("HoldableUse");
+}
+
+void HoldableActor::OnStartPlay() {
+  StateComponent->ForcedUsable = false;
+  Super::OnStartPlay();
+  if (RootPart && !contactBinding_.IsValid()) contactBinding_ = AddWeakMember(RootPart->onHit, this, &HoldableActor::OnHoldableContact);
+}
+
+Actor* HoldableActor::GetOwningCharacter() const { return StateComponent ? StateComponent->OwningCharacter.Get() : nullptr; }
+
+HeldObjectComponent* HoldableActor::GetOwnerHolder() const { return GetUserHolder(GetOwningCharacter()); }
+
+void HoldableActor::ActivateWithDelay(ObjectBase* instigator) {
+  if (HeldObjectComponent* holder = GetOwnerHolder()) holder->Take(this, true);
+  Super::ActivateWithDelay(instigator);
+}
+
+// --- Steps
+
+void HoldableActor::SetUseStep(uint8_t step) {
+  HeldObjectComponent* holder = GetOwnerHolder();
+  if (!holder) return;
+  if (holder->UseStep == step) return;
+  holder->UseStep = step;
+  UseStepEvent.Raise(this, step);
+  if (step == 1) {
+    Droppable = false;
+    Use(2);
+  } else if (step == 3) {
+    Droppable = true;
+  }
+}
+
+void HoldableActor::SetPickUpStep(uint8_t step) {
+  Actor* owner = GetOwningCharacter();
+  HeldObjectComponent* holder = GetOwnerHolder();
+  if (holder) {
+    if (holder->PickUpStep == step) return;
+    holder->PickUpStep = step;
+  }
+  if (step == 1 || step == 2) {
+    Droppable = false;
+    Usable = false;
+    if (owner) {
+      RootPart->SetSimulatePhysics(false);
+      SetActorComponentFlag(this, false);
+      if (holder) holder->SetPendingTarget(this);
+    }
+  }
+  if (step == 1 && owner) {
+    // The local player's character walks up to the actor; the sequence goes on when it arrives.
+    // Another character's holder completes the take in its own update.
+    World* world = GetWorld();
+    const auto* pawn = CastObject<Pawn>(owner);
+    const bool local = pawn && world && pawn->GetController() == world->GetFirstLocalPlayerControl();
+    if (local) {
+      const float duration = WalkUpDuration(WalkUpTime);
+      AddContextPlacementEntry(this, owner, GetWalkUpPoint(), duration, 2);
+      if (TimerService* timers = GetWorldTimerService(this))
+        timers->StartTimer(WalkUpTimer, TimerCallable::Weak(this, &HoldableActor::OnWalkUpFinished), duration);
+    }
+  } else if (step == 2) {
+    if (!owner) return;
+    if (holder) {
+      PrepareForHand();
+      holder->SetHeld(this);
+    }
+    FinishActivation();
+  } else if (step == 3) {
+    if (!owner) return;
+    if (holder) holder->ClearPendingTarget();
+    Droppable = true;
+    Usable = true;
+  }
+}
+
+void HoldableActor::OnWalkUpFinished() {
+  // Arrived: into the hand, then ready.
+  HeldObjectComponent* holder = GetOwnerHolder();
+  if (!holder || holder->PendingTarget.Get() != this) return;
+  SetPickUpStep(2);
+  SetPickUpStep(3);
+}
+
+void HoldableActor::SetThrowStep(uint8_t step) {
+  Actor* owner = GetOwningCharacter();
+  HeldObjectComponent* holder = GetOwnerHolder();
+  if (holder) {
+    if (holder->ThrowStep == step) return;
+    holder->ThrowStep = step;
+  }
+  if (step == 1) {
+    Droppable = false;
+    Usable = false;
+    if (owner) {
+      if (holder) holder->SetPendingTarget(this);
+      return;
+    }
+    DetachFromActor(DetachmentRules::KeepWorld());
+    step = 2;
+  }
+  if (step == 2) {
+    DetachFromActor(DetachmentRules::KeepWorld());
+    RootPart->SetSimulatePhysics(true);
+    if (LaunchVelocity.x != 0.0f || LaunchVelocity.y != 0.0f || LaunchVelocity.z != 0.0f) {
+      RootPart->SetLinearVelocity(LaunchVelocity);
+    } else {
+      float factor = kOwnerlessThrowFactor;
+      if (holder) {
+        factor = holder->ThrowScale;
+        holder->ThrowScale = 1.0f;
+      }
+      RootPart->SetLinearVelocity(ThrowRotation.GetForwardVector() * (kThrowSpeed * factor));
+    }
+    LaunchVelocity = Vector3{};
+    if (EndsAfterRelease && ReleaseLifetime > 0.0f) SetLifeSpan(ReleaseLifetime);
+    ReleasedEvent.Raise(this, false);
+    bool released = false;
+    BroadcastNamedBindings(ReleasedHandlers, &released);
+    InFlight = true;
+  } else if (step == 3) {
+    if (!owner) return;
+    if (holder) holder->ClearPendingTarget();
+  }
+}
+
+// --- Hand and release
+
+void HoldableActor::OnEquipped() {
+  SetLifeSpan(0.0f);  // equipping cancels the timed end
+  EquippedEvent.Raise(this);
+  BroadcastNamedBindings(EquippedHandlers, nullptr);
+}
+
+void HoldableActor::OnReleased() {
+  DetachFromActor(DetachmentRules::KeepWorld());
+  RootPart->SetSimulatePhysics(true);
+  if (EndsAfterRelease && ReleaseLifetime > 0.0f) SetLifeSpan(ReleaseLifetime);
+  InFlight = true;
+  ReleasedEvent.Raise(this, true);
+  bool released = true;
+  BroadcastNamedBindings(ReleasedHandlers, &released);
+}
+
+void HoldableActor::OnDropped(const Vector3& location, const Rotation& rotation) {
+  OnReleased();
+  PlaceAt(location, rotation);
+}
+
+void HoldableActor::CopyFrom(const HoldableActor& other) {
+  EndsAfterRelease = other.EndsAfterRelease;
+  ReleaseLifetime = other.ReleaseLifetime;
+  WalkUpTime = other.WalkUpTime;
+  WalkUpDistance = other.WalkUpDistance;
+  Droppable = other.Droppable;
+  OptionD = other.OptionD;
+  for (int i = 0; i < 4; ++i) NoticeNames[i] = other.NoticeNames[i];
+  SetTransform(other.GetRootComponent() ? other.GetTransform() : Transform());
+}
+
+void HoldableActor::OnHoldableContact(ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
+  if (!InFlight) return;
+  const HeldObjectComponent* holder = GetOwnerHolder();
+  if (holder && holder->Held.Get() == this) return;
+  if (!other) return;
+  World* world = GetWorld();
+  const PlayerControl* local = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  const Actor* localCharacter = local ? local->GetPawn() : nullptr;
+  if (other == localCharacter) return;
+  if (ArmedOnContact) {
+    ContactDelay = 2.0f;
+    InFlight = false;
+  }
+}
+
+// --- Walk-up
+
+Vector3 HoldableActor::GetWalkUpPoint() const {
+  const Vector3 here = GetLocation();
+  const Actor* owner = GetOwningCharacter();
+  if (!owner) return here;
+  Vector3 d = owner->GetLocation() - here;
+  d.z = 0.0f;
+  const float length = d.Length();
+  const Vector3 direction = length < kWalkUpEpsilon ? Vector3{} : d / length;
+  return here + direction * WalkUpDistance;
+}
+
+float HoldableActor::WalkUpDuration(float longestTime) const {
+  const Actor* owner = GetOwningCharacter();
+  if (!owner || WalkUpDistance <= 0.0f) return 0.0f;
+  Vector3 d = owner->GetLocation() - GetWalkUpPoint();
+  d.z = 0.0f;
+  const float distance = d.Length();
+  const float counted = distance < kMinWalkUpDistance ? kMinWalkUpDistance : std::fmin(distance, WalkUpDistance);
+  return counted / WalkUpDistance * longestTime;
+}
+
+bool HoldableActor::IsHeldByPlayer() const {
+  World* world = GetWorld();
+  const PlayerControl* local = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  const HeldObjectComponent* holder = local ? GetUserHolder(local->GetPawn()) : nullptr;
+  return holder && holder->Held.Get() == this;
+}
+
+GW_DESCRIBE_CLASS(HoldableActor, d) {
+  d.Member("ThrowRotation", &HoldableActor::ThrowRotation)
+      .Member("ArmedOnContact", &HoldableActor::ArmedOnContact)
+      .Member("EndsAfterRelease", &HoldableActor::EndsAfterRelease)
+      .Member("ReleaseLifetime", &HoldableActor::ReleaseLifetime)
+      .Member("WalkUpTime", &HoldableActor::WalkUpTime)
+      .Member("WalkUpDistance", &HoldableActor::WalkUpDistance)
+      .Member("NotifiesAllCharacters", &HoldableActor::NotifiesAllCharacters)
+      .Member("SpecialHold", &HoldableActor::SpecialHold)
+      .Member("LaunchVelocity", &HoldableActor::LaunchVelocity);
+  d.Event(HoldableActor::ReleasedEvent).Event(HoldableActor::UseStepEvent).Event(HoldableActor::EquippedEvent);
+}

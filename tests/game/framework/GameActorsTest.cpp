@@ -1,0 +1,426 @@
+// The game actor bases, the state component and the holding component in a world with a local
+// player's character.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/central/LocalPlayerControl.h"
+#include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterPlain.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/GameActorBase.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "game/framework/ModePortal.h"
+#include "game/framework/RunStation.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/HitResult.h"
+#include "runtime/world/SphereComponent.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/LocalControlWorld.h"
+
+namespace {
+
+std::vector<std::string>& CallLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+// A game actor that counts how often its activation finished.
+class CountingActor : public GameActorBase {
+  GW_CLASS(CountingActor, GameActorBase)
+
+ public:
+  int finished = 0;
+  void FinishActivation() override { ++finished; }
+  void BindAgain() { BindComponentHandlers(); }
+};
+
+// A holdable that writes its equip and release calls to the call log.
+class LoggingHoldable : public HoldableActor {
+  GW_CLASS(LoggingHoldable, HoldableActor)
+
+ public:
+  std::string tag;
+  void OnEquipped() override {
+    CallLog().push_back("equip " + tag);
+    HoldableActor::OnEquipped();
+  }
+  void OnUnequipped() override { CallLog().push_back("unequip " + tag); }
+  void OnReleased() override {
+    CallLog().push_back("release " + tag);
+    HoldableActor::OnReleased();
+  }
+};
+
+// Answers a state component's use test with a fixed byte and counts the questions; also hears
+// a station's event.
+class UseTestAnswer : public ObjectBase {
+  GW_CLASS(UseTestAnswer, ObjectBase)
+
+ public:
+  uint8_t answer = 0;
+  int asked = 0;
+  std::vector<ObjectBase*> heard;
+  uint8_t Answer(ObjectBase*) {
+    ++asked;
+    return answer;
+  }
+  void Heard(ObjectBase* user) { heard.push_back(user); }
+};
+
+}  // namespace
+
+GW_DESCRIBE_CLASS(CountingActor, d) { (void)d; }
+GW_DESCRIBE_CLASS(LoggingHoldable, d) { (void)d; }
+GW_DESCRIBE_CLASS(UseTestAnswer, d) {
+  d.Function("Answer", &UseTestAnswer::Answer, {"Character"}).Function("Heard", &UseTestAnswer::Heard, {"User"});
+}
+
+namespace {
+
+struct GameActorsTest : testing::Test {
+  LocalControlWorld w;
+  PlayerCharacterPlain* player = nullptr;
+
+  GameActorsTest() {
+    CallLog().clear();
+    player = w.test.SpawnAt<PlayerCharacterPlain>(Vector3{0.0f, 0.0f, 100.0f});
+    w.control->Possess(player);
+    w.BeginPlay();
+  }
+  World& world() { return w.test.world(); }
+  HeldObjectComponent* Holder() { return CastObject<HeldObjectComponent>(player->HeldObjects); }
+  template <class T>
+  T* Spawn(const Vector3& at) {
+    return w.test.SpawnAt<T>(at);
+  }
+  LoggingHoldable* Holdable(const char* tag) {
+    auto* actor = Spawn<LoggingHoldable>(Vector3{500.0f, 500.0f, 100.0f});
+    actor->tag = tag;
+    return actor;
+  }
+  // The component ready to be used by the player: overlapped, and usable this frame.
+  void MakeUsable(ActorStateComponent* component) {
+    component->HandleOverlapStart(component, player, nullptr);
+    component->UsableState = true;
+  }
+};
+
+TEST_F(GameActorsTest, TheActivationDelayDecidesWhenTheActivationFinishes) {
+  struct Case {
+    float delay;
+    int atOnce;
+    int afterTwoSeconds;
+  };
+  for (const Case c : {Case{0.0f, 1, 1}, Case{-1.0f, 0, 0}, Case{1.5f, 0, 1}}) {
+    SCOPED_TRACE(c.delay);
+    auto* actor = Spawn<CountingActor>(Vector3{});
+    actor->ActivationDelay = c.delay;
+    actor->ActivateWithDelay(player);
+    EXPECT_EQ(actor->finished, c.atOnce);
+    w.test.Tick(0.5f, 4);
+    EXPECT_EQ(actor->finished, c.afterTwoSeconds);
+  }
+  // The timer of an actor that is gone never runs.
+  auto* gone = Spawn<CountingActor>(Vector3{});
+  gone->ActivationDelay = 1.0f;
+  gone->ActivateWithDelay(player);
+  const WeakObjectPtr<CountingActor> weak(gone);
+  gone->Destroy();
+  w.test.Tick(0.5f, 4);
+  EXPECT_FALSE(weak);
+}
+
+TEST_F(GameActorsTest, TheStartOfPlayBindsEachHandlerOnceAndHandsOverTheLabel) {
+  auto* actor = Spawn<CountingActor>(Vector3{});
+  ActorStateComponent* component = actor->GetStateComponent();
+  const DisplayText before = component->ComponentLabelText;
+  actor->BindAgain();
+  EXPECT_EQ(component->ComponentActivatedHandlers.Num(), 1);
+  EXPECT_EQ(component->ComponentReleasedHandlers.Num(), 1);
+  EXPECT_EQ(component->ComponentLabelText, before) << "an empty label text leaves the component's";
+  actor->LabelText = DisplayText(WideText(u"Open"));
+  actor->BindAgain();
+  EXPECT_EQ(component->ComponentLabelText.GetText(), WideText(u"Open"));
+}
+
+TEST_F(GameActorsTest, ReachIsTheSmallestScaleTimesReachB) {
+  auto* actor = Spawn<CountingActor>(Vector3{0.0f, 0.0f, 100.0f});
+  ActorStateComponent* component = actor->GetStateComponent();
+  component->SetReach(100.0f, 100.0f);
+  component->SetWorldScale(Vector3{2.0f, 0.5f, 1.0f});
+  component->SetComponentOwner(player);
+  for (const auto& [x, inReach] : {std::pair{49.0f, true}, std::pair{51.0f, false}}) {
+    player->SetLocation(Vector3{x, 0.0f, 100.0f});
+    EXPECT_EQ(component->IsInReach(), inReach) << x;
+  }
+}
+
+TEST_F(GameActorsTest, CanBeUsedByWalksTheUserClassesBeforeTheScriptTest) {
+  auto* actor = Spawn<CountingActor>(Vector3{});
+  ActorStateComponent* component = actor->GetStateComponent();
+  auto* answer = CreateObject<UseTestAnswer>(GetTemporaryPackage());
+  component->UsableTest.object.Set(answer);
+  component->UsableTest.functionName = NameValue("Answer");
+
+  EXPECT_FALSE(component->CanBeUsedBy(nullptr));
+  // A subclass of a listed class is accepted without asking the script test.
+  component->UserClasses.Add(GameCharacter::StaticClass());
+  EXPECT_TRUE(component->CanBeUsedBy(player));
+  EXPECT_EQ(answer->asked, 0);
+  component->UserClasses.Empty();
+
+  struct Case {
+    uint8_t answer;  // bit 0 handled, bit 1 value
+    bool expected;
+  };
+  for (const Case c : {Case{0b10, true}, Case{0b01, false}, Case{0b11, true}, Case{0b00, false}}) {
+    answer->answer = c.answer;
+    EXPECT_EQ(component->CanBeUsedBy(player), c.expected) << int(c.answer);
+  }
+  // A disabled character only where the component is usable by the disabled.
+  component->UsableTest = ScriptDelegate{};
+  player->IsDisabled = true;
+  component->ForcedUsable = false;
+  EXPECT_FALSE(component->CanBeUsedBy(player));
+  component->ForcedUsable = true;
+  EXPECT_TRUE(component->CanBeUsedBy(player));
+  player->IsDisabled = false;
+}
+
+TEST_F(GameActorsTest, TheNearbyListIsKeptOnceAndTheBestEntryIsTheLaterOnATie) {
+  auto* first = Spawn<CountingActor>(Vector3{300.0f, 0.0f, 100.0f});
+  auto* second = Spawn<CountingActor>(Vector3{300.0f, 0.0f, 100.0f});
+  auto* third = Spawn<CountingActor>(Vector3{300.0f, 0.0f, 100.0f});
+  for (CountingActor* a : {first, second, third}) a->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  first->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  EXPECT_EQ(w.control->ReadyEntryList.Num(), 3);
+  third->Destroy();
+  EXPECT_EQ(w.control->ReadyEntryList.Num(), 2) << "a component leaves the list at its end of play";
+  w.control->ReadyEntryList.Add(WeakObjectPtr<ObjectBase>());
+  player->SetRotation(Rotation{});
+  EXPECT_EQ(first->GetStateComponent()->FindBestNearby(), second->GetStateComponent());
+  EXPECT_EQ(w.control->ReadyEntryList.Num(), 2) << "a dead entry leaves the list during the search";
+  EXPECT_EQ(w.control->FirstReadyEntry(), nullptr) << "none is usable yet";
+  second->GetStateComponent()->UsableState = true;
+  EXPECT_EQ(w.control->FirstReadyEntry(), second->GetStateComponent()) << "the control asks the state byte by name";
+}
+
+TEST_F(GameActorsTest, ActivateBroadcastsOnceUntilReleased) {
+  auto* actor = Spawn<CountingActor>(Vector3{});
+  ActorStateComponent* component = actor->GetStateComponent();
+  component->Release();
+  EXPECT_EQ(actor->finished, 0);
+  MakeUsable(component);
+  component->Activate();
+  component->Activate();
+  EXPECT_EQ(actor->finished, 1);
+  EXPECT_FLOAT_EQ(player->ContactCooldown, 2.0f);
+  component->Release();
+  component->Activate();
+  EXPECT_EQ(actor->finished, 2);
+}
+
+TEST_F(GameActorsTest, ACharactersUseOfAPortalOrAStationReachesIt) {
+  auto* portal = Spawn<ModePortal>(Vector3{});
+  MakeUsable(portal->GetStateComponent());
+  portal->GetStateComponent()->Activate();
+  EXPECT_EQ(portal->UsedFlag, 1);
+
+  auto* station = Spawn<RunStation>(Vector3{});
+  auto* listener = CreateObject<UseTestAnswer>(GetTemporaryPackage());
+  AddUniqueDynamicBinding(station->StationEvent, listener, NameValue("Heard"));
+  MakeUsable(station->GetStateComponent());
+  station->GetStateComponent()->Activate();
+  ASSERT_EQ(listener->heard.size(), 1u);
+  EXPECT_EQ(listener->heard[0], player);
+}
+
+TEST_F(GameActorsTest, ATakeWithAFullQueueReleasesOnlyAReadyHeldActor) {
+  struct Case {
+    const char* name;
+    bool heldReady;
+    bool staged;
+    bool taken;
+  };
+  for (const Case c : {Case{"ready held, staged", true, true, true}, Case{"not ready, staged", false, true, false},
+                       Case{"not ready, unstaged", false, false, true}}) {
+    SCOPED_TRACE(c.name);
+    HeldObjectComponent* holder = Holder();
+    holder->ResetQueue(true);
+    LoggingHoldable* first = Holdable("first");
+    holder->Take(first, false);
+    holder->ShowStepMessages();  // the take's sequence ends
+    ASSERT_EQ(holder->Held.Get(), first);
+    first->Droppable = c.heldReady;
+    LoggingHoldable* second = Holdable("second");
+    holder->Take(second, c.staged);
+    EXPECT_EQ(holder->Queue.Num(), 1);
+    EXPECT_EQ(holder->Queue[0].Get(), c.taken ? second : first);
+    EXPECT_EQ(first->InFlight, c.taken) << "the first is released only when the second is taken";
+  }
+}
+
+TEST_F(GameActorsTest, ReleaseAllEquipsAndReleasesEachQueuedActorInTurn) {
+  HeldObjectComponent* holder = Holder();
+  holder->QueueLimit = 2;
+  LoggingHoldable* a = Holdable("a");
+  LoggingHoldable* b = Holdable("b");
+  holder->Take(a, false);
+  holder->ShowStepMessages();
+  holder->Take(b, false);  // into the hand: b is held, a waits first in the queue
+  holder->ShowStepMessages();
+  ASSERT_EQ(holder->Queue.Num(), 2);
+  ASSERT_EQ(holder->Held.Get(), b);
+  CallLog().clear();
+  holder->ReleaseAll();
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"unequip b", "release b", "equip a", "unequip a", "release a"}));
+  EXPECT_EQ(holder->Queue.Num(), 0);
+  EXPECT_FALSE(holder->Held);
+}
+
+TEST_F(GameActorsTest, AThrowUsesTheLaunchVelocityExactlyOnce) {
+  HoldableActor* actor = Holdable("thrown");
+  actor->LaunchVelocity = Vector3{100.0f, 0.0f, 300.0f};
+  actor->SetThrowStep(2);
+  const Vector3 velocity = actor->RootPart->GetLinearVelocity();
+  EXPECT_EQ(velocity.x, 100.0f);
+  EXPECT_EQ(velocity.z, 300.0f);
+  EXPECT_EQ(actor->LaunchVelocity.x, 0.0f);
+  EXPECT_EQ(actor->LaunchVelocity.z, 0.0f);
+  EXPECT_TRUE(actor->InFlight);
+}
+
+TEST_F(GameActorsTest, AResetQueueLeavesNoHeldActorBehindAndRefillsUpToTheLimit) {
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* held = Holdable("held");
+  holder->Take(held, false);
+  ASSERT_EQ(holder->Held.Get(), held);
+  holder->ResetQueue(true);
+  EXPECT_FALSE(holder->Held) << "the removed actor is not held";
+  holder->UseHeld();  // nothing to call
+  holder->StartClasses = {CountingActor::StaticClass(), LoggingHoldable::StaticClass(), LoggingHoldable::StaticClass()};
+  holder->ResetQueue(false);
+  ASSERT_EQ(holder->Queue.Num(), 1) << "a class that is no holdable spawns nothing; the limit stops the rest";
+  EXPECT_TRUE(CastObject<LoggingHoldable>(holder->Queue[0].Get()));
+}
+
+TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
+  HoldableActor* actor = Holdable("used");
+  actor->GetStateComponent()->SetComponentOwner(player);
+  MakeUsable(actor->GetStateComponent());
+  actor->GetStateComponent()->Activate();
+  HeldObjectComponent* holder = Holder();
+  EXPECT_EQ(holder->PickUpStep, 1);
+  EXPECT_TRUE(holder->HasPendingTarget);
+  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+  w.test.Tick(0.1f, 10);  // the walk-up ends
+  EXPECT_EQ(holder->Held.Get(), actor);
+  EXPECT_EQ(holder->PickUpStep, 3);
+  EXPECT_FALSE(holder->HasPendingTarget);
+  EXPECT_TRUE(actor->Droppable);
+  EXPECT_TRUE(holder->CanUseHeld());
+}
+
+TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNotThePlayer) {
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* actor = Holdable("flying");
+  auto* other = Spawn<CountingActor>(Vector3{900.0f, 0.0f, 100.0f});
+  holder->Take(actor, false);
+  holder->ShowStepMessages();
+  actor->InFlight = true;
+  actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+  EXPECT_TRUE(actor->InFlight) << "held: nothing";
+  // A held actor's flag is refreshed to clear although its holder may use it.
+  actor->GetStateComponent()->FlagState = true;
+  actor->GetStateComponent()->RefreshComponentFlag();
+  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+
+  holder->ReleaseCurrent(true, true);
+  ASSERT_TRUE(actor->InFlight);
+  actor->OnHoldableContact(nullptr, player, nullptr, Vector3{}, HitResult{});
+  EXPECT_TRUE(actor->InFlight) << "the player's own character changes nothing";
+  actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+  EXPECT_FALSE(actor->InFlight);
+  EXPECT_FLOAT_EQ(actor->ContactDelay, 2.0f);
+}
+
+struct RewardsTest : GameActorsTest {
+  GameStateManager* manager() { return GetGameStateManager(player); }
+  GameSaveData& data() { return *manager()->GetSaveData(); }
+  int32_t Records() {
+    return FindOrAddKeyedProgress(data(), WideText(GetCurrentLevelName(player, true))).Records.Num();
+  }
+  bool SaveRequested(double since) { return manager()->IsSavePending() || manager()->GetLastSaveTime() != since; }
+};
+
+TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
+  auto* listener = CreateObject<UseTestAnswer>(GetTemporaryPackage());
+  const int32_t total = data().Options.OptionInt;
+  auto* coin = Spawn<TierOneCurrency>(Vector3{});
+  EXPECT_EQ(coin->Reward.Amount, 2);
+  coin->Reward.EntryText = WideText(u"Coin1");
+  coin->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  coin->OnRootContact(nullptr, player, nullptr);
+  EXPECT_EQ(data().Options.OptionInt, total + 2);
+  EXPECT_EQ(Records(), 1);
+  EXPECT_TRUE(coin->IsPendingKill());
+  EXPECT_FLOAT_EQ(player->ContactCooldown, 1.0f);
+
+  auto* again = Spawn<TierOneCurrency>(Vector3{});
+  again->Reward.EntryText = WideText(u"coin1");  // the same record, compared without case
+  again->RemoveWhenCollected = false;
+  AddUniqueDynamicBinding(again->CollectedHandlers, listener, NameValue("Heard"));
+  again->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  manager()->SaveNow();  // nothing pending: a request now would show
+  const double lastSave = manager()->GetLastSaveTime();
+  again->Collect();
+  EXPECT_EQ(listener->heard.size(), 1u);
+  EXPECT_EQ(data().Options.OptionInt, total + 2);
+  EXPECT_EQ(Records(), 1);
+  EXPECT_FALSE(SaveRequested(lastSave));
+}
+
+TEST_F(RewardsTest, AKind18CollectionRecordsButLeavesTheSaveToItsVariant) {
+  auto* plain = Spawn<TierOnePlain>(Vector3{});
+  plain->Reward.Kind = 18;
+  plain->Reward.EntryText = WideText(u"Plain18");
+  plain->Reward.Extra = 2;
+  const uint16_t progress = data().Options.ProgressLevel;
+  manager()->SaveNow();
+  const double lastSave = manager()->GetLastSaveTime();
+  plain->Collect();
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(data().Options.ProgressLevel, progress + 2);
+  EXPECT_FALSE(SaveRequested(lastSave));
+}
+
+TEST_F(RewardsTest, ALevelPurchaseRaisesTheLevelOnlyWhenItWasPaid) {
+  struct Case {
+    uint16_t funds;
+    uint8_t levelAfter;
+    uint16_t fundsAfter;
+  };
+  int n = 0;
+  for (const Case c : {Case{5, 5, 2}, Case{2, 4, 2}}) {
+    SCOPED_TRACE(c.funds);
+    manager()->SetOptionLevel2(4);
+    data().Options.ProgressLevel = c.funds;
+    auto* purchase = Spawn<TierOneLevelPurchase>(Vector3{});
+    purchase->Reward.Kind = 19;
+    purchase->Reward.Extra = 3;
+    purchase->Reward.EntryText = WideText(std::u16string(u"Purchase") + char16_t(u'0' + n++));
+    purchase->RecordsCollection = false;
+    purchase->Collect();
+    EXPECT_EQ(manager()->GetOptionLevel2(), c.levelAfter);
+    EXPECT_EQ(data().Options.ProgressLevel, c.fundsAfter);
+  }
+}
+
+}  // namespace
