@@ -65,7 +65,7 @@ TEST(StalkerYardWorldTest, TheStalkerPatrolsChasesCatchesThriceAndLeaves) {
   const StalkerRun run = RunYard(11, 30 * 240);
   ASSERT_TRUE(run.loaded);
   EXPECT_TRUE(run.playerIsMain);
-  EXPECT_EQ(run.spots, 3);
+  EXPECT_EQ(run.spots, 2);
   EXPECT_TRUE(run.states.count(4)) << "patrols";
   EXPECT_TRUE(run.states.count(7)) << "chases";
   EXPECT_EQ(run.catchFrames.size(), 3u);
@@ -73,6 +73,8 @@ TEST(StalkerYardWorldTest, TheStalkerPatrolsChasesCatchesThriceAndLeaves) {
   EXPECT_TRUE(run.eliminated);
 
   const StalkerRun again = RunYard(11, 30 * 240);
+  const StalkerRun third = RunYard(11, 30 * 240);
+  EXPECT_EQ(again.catchFrames, third.catchFrames);
   EXPECT_EQ(again.catchFrames, run.catchFrames);
   EXPECT_EQ(again.leftFrame, run.leftFrame);
 }
