@@ -458,6 +458,7 @@ void NpcControllerVariantA::TurnTick(float deltaSeconds) {
   PlayerCharacterVariantA* character = GetControlledCharacter();
   const float angle = SignedAngleToFacing();
   if (std::fabs(angle) < TurnDoneAngle || !character) {
+    StateMachine->ClearTransitionFlag();
     StateMachine->ReturnToPreviousState();
     return;
   }

@@ -49,7 +49,6 @@ constexpr float BoostRampConstant = 1.0f;    // K of the boost test and of the c
 constexpr float BoostBase = 1.0f;            // the chase multiplier's constant
 constexpr float BoostMultiplierCap = 2.0f;   // the multiplier never exceeds this
 constexpr float SpecialFlagBoostTimeFactor = 0.5f;
-constexpr float StopPursuitQuery = 0.5f;     // the target's float query above this stops the chase
 constexpr float ReportQuietTime = 1.0f;
 constexpr float ReportAngle = 45.0f;
 constexpr float ReportDistance = 2000.0f;
