@@ -4,6 +4,7 @@
 // run's rules (ScoreHandlers, bound to the rules' score handler at the start of play).
 #include <cstdint>
 
+#include "core/DynamicArray.h"
 #include "game/base/NamedBindingList.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/math/Vector3.h"
@@ -19,6 +20,7 @@ class PlayerCharacterVariantA : public PlayerCharacterBase {
 
   bool VariantAFlagA = false;  // script's own
   int32_t ScoreCount = 0;
+  DynamicArray<WeakObjectRef> SpotList; WeakObjectRef ExitActor;  // the stalker's spots (filled by its controller) and way out
   // Set: the controller's state and readiness do not have to allow a score.
   bool VariantAFlagB = false;
   NamedBindingList ScoreHandlers;

@@ -58,7 +58,7 @@ TEST_F(NpcControllerVariantsTest, VariantMembersStartAtTheirFigures) {
   EXPECT_EQ(a.WalkSpeed, 80.0f);
   EXPECT_EQ(a.AttackRange, 250.0f);
   EXPECT_EQ(a.CatchCount, 0);
-  EXPECT_EQ(a.StateMachine, nullptr);
+  EXPECT_NE(a.StateMachine, nullptr);  // its start of play builds the machine
 
   const NpcControllerVariantC& c = *test.Spawn<NpcControllerVariantC>();
   EXPECT_EQ(c.WindUpExtraTime, 2.0f);
