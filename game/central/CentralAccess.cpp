@@ -392,7 +392,7 @@ bool IsProgramSavedFlagSet() {
 }
 
 bool IsControlMenuBlocked(LocalPlayerControl* control) { return control && control->MenuBlocked; }
-Widget* GetControlMainWidget(LocalPlayerControl* control) { return control ? control->MainWidget : nullptr; }
+Widget* GetControlMainWidget(LocalPlayerControl* control) { return control ? control->MainWidget.Get() : nullptr; }
 ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name) {
   return LocalPlayerControl::FindWidgetClassByName(control, name);
 }

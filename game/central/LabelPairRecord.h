@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "core/WideText.h"
-
-class ObjectBase;
+#include "runtime/object/WeakObjectPtr.h"
 
 struct LabelPairRecord {
   WideText FirstText;
   WideText SecondText;
   int32_t FirstValue = 0;
-  ObjectBase* Object = nullptr;
+  WeakObjectPtr<ObjectBase> Object;
   int32_t SecondValue = 0;
 
   bool operator==(const LabelPairRecord&) const = default;

@@ -42,14 +42,14 @@ void SwitchActor(ObjectBase* object) {
 }
 
 bool GroupHoldsExcludedPlan(const SpawnGroup& group) {
-  for (ObjectBase* plan : group.Plans)
-    if (IsExcludedSpawnPlan(plan)) return true;
+  for (const WeakObjectPtr<ObjectBase>& plan : group.Plans)
+    if (IsExcludedSpawnPlan(plan.Get())) return true;
   return false;
 }
 
 ObjectBase* RandomPlanOf(const SpawnGroup& group) {
   if (group.Plans.IsEmpty()) return nullptr;
-  return group.Plans[RandomIndexBelow(group.Plans.Num())];
+  return group.Plans[RandomIndexBelow(group.Plans.Num())].Get();
 }
 
 DynamicArray<SpawnGroup>* GroupsOfRow(RunRules* rules, int32_t rowIndex) {
@@ -187,7 +187,7 @@ ObjectBase* PickWeightedPlan(RunRules* rules, uint8_t rowIndex) {
   if (!groups) return nullptr;
   bool live = false;
   for (const SpawnGroup& group : *groups)
-    if (!group.Plans.IsEmpty() && IsObjectUsable(group.Plans[0])) live = true;
+    if (!group.Plans.IsEmpty() && group.Plans[0].Get()) live = true;
   if (!live) return nullptr;
   if (groups->Num() == 1) {
     const SpawnGroup& only = (*groups)[0];

@@ -378,7 +378,7 @@ ClassRecord* LocalPlayerControl::FindWidgetClassByName(LocalPlayerControl* contr
 }
 
 void LocalPlayerControl::HandleKeyedEvent(NameValue key) {
-  ObjectBase** asset = KeyedEventMap.Find(key);
+  WeakObjectPtr<ObjectBase>* asset = KeyedEventMap.Find(key);
   if (!asset) {
     ShowScreenMessage(ScreenMessageWarningColour, WideText(kUnknownKeyText));
     return;

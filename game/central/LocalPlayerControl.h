@@ -99,22 +99,22 @@ class LocalPlayerControl : public PlayerControl {
   bool BroadcastHelperValueOnEnd = true;
   bool RulesAreRunRules = false;
   WeakObjectPtr<Actor> SelectedObject;
-  ScreenManager* CachedScreenManager = nullptr;
-  RenderTarget* ScaledRenderTarget = nullptr;
+  WeakObjectPtr<ScreenManager> CachedScreenManager;
+  RenderTarget* ScaledRenderTarget = nullptr;  // owned: made with the control as its owner
   // The value-tween list is the control's per-object entry list (GetEntryList), made on the first
   // frame and ticked as a component.
-  PerObjectEntryList* ValueTweenList = nullptr;
+  PerObjectEntryList* ValueTweenList = nullptr;  // owned: the control's own component
   uint8_t KindRecorded = 0;  // set when a run kind was recorded
-  ObjectBase* EffectParameters = nullptr;
+  WeakObjectPtr<ObjectBase> EffectParameters;
   DynamicArray<WeakObjectPtr<Actor>> NearestActors;  // at most four
   DynamicArray<WeakObjectPtr<GameCharacter>> DeadCharacters;
   DynamicArray<WideText> MetCharacterNames;  // each at most once, case ignored
   WeakObjectPtr<PlayerCharacterMain> MainPlayerCharacter;
   TuningSubComponent* TuningComponent = nullptr;  // owned sub-object
   ::ViewDescription ViewDescription;
-  EightByteKeyMap<NameValue, ObjectBase*> KeyedEventMap;
+  EightByteKeyMap<NameValue, WeakObjectPtr<ObjectBase>> KeyedEventMap;
   uint8_t SpecialModeFlag = 0;
-  Widget* MainWidget = nullptr;
+  WeakObjectPtr<Widget> MainWidget;
   NamedBindingList HelperValueHandlers;  // the value list: fired with the helper's value
   uint8_t HelperMode = 0;
   uint8_t SkipViewTest = 0;
@@ -133,7 +133,7 @@ class LocalPlayerControl : public PlayerControl {
   NamedBindingList ObjectPairHandlers;        // (object, object)
   NamedBindingList ReleasedObjectHandlers;    // (character, released object)
   float TraceDistance = 1400.0f;
-  PlacedComponent* FirstSubObject = nullptr;
+  PlacedComponent* FirstSubObject = nullptr;  // owned sub-object
   // The nearby state components: they add and remove themselves.
   DynamicArray<WeakObjectPtr<ObjectBase>> ReadyEntryList;
   DynamicArray<WeakObjectPtr<GameCharacter>> CharacterList;
@@ -142,13 +142,13 @@ class LocalPlayerControl : public PlayerControl {
   DynamicArray<ActionRecord> ActionRecordListA;
   DynamicArray<ActionRecord> ActionRecordListB;
   NamedBindingList ActionRecordHandlers;  // (ActionRecord)
-  ObjectBase* ResultWidgetSubject = nullptr;
+  WeakObjectPtr<ObjectBase> ResultWidgetSubject;
   uint64_t ResultWidgetValue = 0;
   EightByteKeyMap<NameValue, ClassRecord*> WidgetClassMap;
   DynamicArray<WeakObjectPtr<ObjectBase>> AcceptingItems;
   // The actors hidden from the player (PlainComponentD adds and removes its owner).
   DynamicArray<WeakObjectPtr<Actor>> HiddenActors;
-  Widget* ResultWidget = nullptr;
+  WeakObjectPtr<Widget> ResultWidget;
   uint8_t MenuBlocked = 0;
   uint8_t PauseRefused = 0;
   uint8_t Busy = 0;
@@ -311,7 +311,7 @@ class LocalPlayerControl : public PlayerControl {
   static constexpr float kMinRenderScale = 0.1f;
   static constexpr float kMaxRenderScale = 2.0f;
   // The asset last played by key (kept for the callers that test it); null before.
-  ObjectBase* LastKeyedAsset = nullptr;
+  WeakObjectPtr<ObjectBase> LastKeyedAsset;
 
   // --- Broadcasts
   void BroadcastObjectEventA(ObjectBase* object);
@@ -474,7 +474,7 @@ class LocalPlayerControl : public PlayerControl {
   void OnRelease(Pawn* pawn) override;
 
  private:
-  PerObjectEntryList* entryList_ = nullptr;
+  PerObjectEntryList* entryList_ = nullptr;  // owned: made by GetEntryList
   void RefreshLevelFlags(bool* markB);
   // Appends the object's name text to MetCharacterNames unless it is there (case ignored).
   void RecordName(const ObjectBase* object);

@@ -105,6 +105,6 @@ void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
     catalogue->FindVariant(record, item->Name, item->Number);
   else if (catalogue->VariantRecords.Num() > 0)
     record = catalogue->VariantRecords[0];
-  ResultWidget = CreateLevelResultWidget(this, ResultWidgetSubject, request, &record, level);
-  RaiseResultWidgetEvent.Raise(this, ResultWidget);
+  ResultWidget = CreateLevelResultWidget(this, ResultWidgetSubject.Get(), request, &record, level);
+  RaiseResultWidgetEvent.Raise(this, ResultWidget.Get());
 }

@@ -225,7 +225,7 @@ Widget* PlayerScreenOverlay::GetMainWidget(bool create) {
     ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(kMainWidgetClassName));
     control->MainWidget = cls ? CreateWidgetOfClass(cls, 0, control, control) : nullptr;
   }
-  return control->MainWidget;
+  return control->MainWidget.Get();
 }
 
 void PlayerScreenOverlay::RemoveMainWidget() {

@@ -92,8 +92,8 @@ WideText ListEffects(RunRules* rules) {
   WideText listing;
   const TimedEffectList* list = GetEffectList(rules);
   if (!list) return listing;
-  auto add = [&listing](const DynamicArray<TimedEffect*>& effects, const char16_t* state) {
-    for (const TimedEffect* effect : effects) {
+  auto add = [&listing](const DynamicArray<WeakObjectPtr<TimedEffect>>& effects, const char16_t* state) {
+    for (const WeakObjectPtr<TimedEffect>& effect : effects) {
       if (!effect) continue;
       listing += effect->GetName().ToText().View();
       listing += state;

@@ -236,7 +236,7 @@ void SubLevelScriptObject::ShowLoadingPopup() {
   request.TrackScale = request.DisplaySeconds;
   request.Closes = 1;
   request.SubLevels = VariantRecord.LevelNames;
-  LoadingPopup = CreateLevelResultWidget(this, LoadingImage, request, nullptr, NameValue("LoadingPopup"));
+  LoadingPopup = CreateLevelResultWidget(this, LoadingImage.Get(), request, nullptr, NameValue("LoadingPopup"));
   StreamCountdown = kStreamCountdownFrames;
 }
 
@@ -309,7 +309,7 @@ void SubLevelScriptObject::RunSubLevelFlow(const WideText& shortName) {
 }
 
 SubLevelScriptObject* SubLevelScriptObject::FindMainLevelScript() {
-  if (MainLevelScriptCache && IsObjectUsable(MainLevelScriptCache)) return MainLevelScriptCache;
+  if (SubLevelScriptObject* cached = MainLevelScriptCache.Get()) return cached;
   World* world = GetWorld();
   if (!world) return nullptr;
   for (Level* level : world->GetLevels()) {
@@ -346,9 +346,9 @@ void SubLevelScriptObject::OnPlayerEvent(ObjectBase* object) { RaiseObjectEvent.
 void SubLevelScriptObject::OnEndPlay(EndPlayReason reason) {
   // The tracked actors go with the level, the last added first; gone ones are only dropped.
   while (!TrackedObjects.IsEmpty()) {
-    Actor* tracked = TrackedObjects.Last();
+    Actor* tracked = TrackedObjects.Last().Get();
     TrackedObjects.SetNum(TrackedObjects.Num() - 1);
-    if (tracked && IsObjectUsable(tracked)) tracked->Destroy(false, true);
+    if (tracked) tracked->Destroy(false, true);
   }
   TrackedObjects.Empty();
   Super::OnEndPlay(reason);

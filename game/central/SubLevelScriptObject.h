@@ -15,6 +15,7 @@
 #include "core/WideText.h"
 #include "game/central/VariantRecord.h"
 #include "runtime/math/Transform.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/TimerHandle.h"
@@ -70,19 +71,19 @@ class SubLevelScriptObject : public Actor {
   uint8_t RunsLevelFlow = 1;
   float LevelTaskValue = -1.0f;
   Transform LevelTransform;      // the transform the level was placed with (a level piece's)
-  DynamicArray<ObjectBase*> ReservedList;
-  ObjectBase* LoadingImage = nullptr;
+  DynamicArray<WeakObjectPtr<ObjectBase>> ReservedList;
+  WeakObjectPtr<ObjectBase> LoadingImage;
   uint8_t UseVariantCheck = 1;
-  ObjectBase* ReservedReference = nullptr;
+  WeakObjectPtr<ObjectBase> ReservedReference;
   TimerHandle LevelTimerHandle;
   int32_t PendingStreamCount = 0;
   int32_t StreamCountdown = 0;
-  SubLevelScriptObject* MainLevelScriptCache = nullptr;
-  ObjectBase* LoadingPopup = nullptr;
+  WeakObjectPtr<SubLevelScriptObject> MainLevelScriptCache;
+  WeakObjectPtr<ObjectBase> LoadingPopup;
   // The copy of the current progress variant: its level (Key), number and sub-levels (LevelNames).
   ::VariantRecord VariantRecord;
   TimerHandle PopupTimerHandle;
-  DynamicArray<Actor*> TrackedObjects;
+  DynamicArray<WeakObjectPtr<Actor>> TrackedObjects;
   uint8_t StreamingActive = 0;
   float NextCheckTime = 0.0f;
   float LoadingFractionRange = 0.0f;

@@ -90,6 +90,6 @@ bool InstallCharacterAiDecisionDriver(CharacterAiController& controller) {
   logic->SetDecisionDriver([owner](LogicComponent&, float deltaSeconds) {
     if (auto* self = CastObject<CharacterAiController>(owner.Get())) RunCharacterAiDecisions(*self, deltaSeconds);
   });
-  if (!logic->IsRunning()) logic->RunLogicAsset(controller.LogicAsset);
+  if (!logic->IsRunning()) logic->RunLogicAsset(controller.LogicAsset.Get());
   return logic->IsRunning();
 }

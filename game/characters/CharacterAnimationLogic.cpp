@@ -76,7 +76,7 @@ CharacterMotionComponent* MotionOf(const Character* character) {
 CharacterAnimationLogic::CharacterAnimationLogic() { PoseSlots.AddDefaulted(2); }
 
 CharacterMotionQueries* CharacterAnimationLogic::OwnerQueries() const {
-  return dynamic_cast<CharacterMotionQueries*>(OwnerCharacter);
+  return dynamic_cast<CharacterMotionQueries*>(OwnerCharacter.Get());
 }
 
 CharacterAnimationLogic* GetAnimationLogic(const Character* character) {
@@ -90,7 +90,7 @@ void CharacterAnimationLogic::UpdateLogic(float dt) {
     OwnerCharacter = dynamic_cast<CharacterMotionQueries*>(owner) ? owner : nullptr;
     return;
   }
-  Character* owner = OwnerCharacter;
+  Character* owner = OwnerCharacter.Get();
   const Vector3 location = owner->GetLocation();
   const Vector3 delta = location - LastLocation;
   const Vector3 up = UpOf(owner);
@@ -128,7 +128,7 @@ void CharacterAnimationLogic::UpdatePlayerProximity(float dt) {
   LocalPlayerControl* control = AsLocalPlayerControl(PlayerControl.Get());
   if (!control) {
     if (OwnerCharacter && OwnerCharacter->GetWorld())
-      PlayerControl.Set(LocalControlObject(GetLocalPlayerControl(OwnerCharacter)));
+      PlayerControl.Set(LocalControlObject(GetLocalPlayerControl(OwnerCharacter.Get())));
     return;
   }
   Pawn* player = GetLocalControlPawn(control);
@@ -173,9 +173,9 @@ void CharacterAnimationLogic::SetPointNameActive(NameValue name, bool on) {
 }
 
 float CharacterAnimationLogic::GetMoveDirectionAngle() const {
-  const Vector3 f = ForwardOf(OwnerCharacter);
-  const Vector3 r = RightOf(OwnerCharacter);
-  const Vector3 u = UpOf(OwnerCharacter);
+  const Vector3 f = ForwardOf(OwnerCharacter.Get());
+  const Vector3 r = RightOf(OwnerCharacter.Get());
+  const Vector3 u = UpOf(OwnerCharacter.Get());
   if (MoveDirection == Vector3::Zero()) return 0.0f;
   const Vector3 d = SafeNormal(MoveDirection - u * Vector3::Dot(MoveDirection, u));
   float a = std::acos(std::clamp(Vector3::Dot(f, d), -1.0f, 1.0f)) * kRadiansToDegrees;
@@ -186,12 +186,12 @@ float CharacterAnimationLogic::GetMoveDirectionAngle() const {
 
 Rotation CharacterAnimationLogic::GetAimRotation() const {
   if (!OwnerCharacter) return Rotation(0.0f, 90.0f, 0.0f);
-  const CharacterMotionComponent* motion = MotionOf(OwnerCharacter);
+  const CharacterMotionComponent* motion = MotionOf(OwnerCharacter.Get());
   if (!motion) return OwnerCharacter->GetViewRotation();
-  if (GetMotionFlag(OwnerCharacter)) return motion->SurfaceOrientation.ToRotation();
+  if (GetMotionFlag(OwnerCharacter.Get())) return motion->SurfaceOrientation.ToRotation();
   if (!HasInteractionTarget && !HasFollowedActor) return OwnerCharacter->GetViewRotation();
   const Vector3 v = OwnerCharacter->GetViewRotation().GetForwardVector();
-  const Vector3 s = Vector3::Cross(v, UpOf(OwnerCharacter) * kAimSideFactor);
+  const Vector3 s = Vector3::Cross(v, UpOf(OwnerCharacter.Get()) * kAimSideFactor);
   // The frame whose first axis is v and whose second is s: v gives pitch and yaw, s the roll.
   Rotation frame = Rotation::FromDirection(v);
   const Vector3 right0 = frame.GetRightVector();
@@ -211,7 +211,7 @@ bool CharacterAnimationLogic::IsKnownActorAhead() const {
   const PhysicsScene* scene = PhysicsScene::Find(OwnerCharacter->GetWorld());
   if (!scene) return false;
   std::vector<HitResult> hits;
-  scene->LineTraceMulti(hits, start, end, CollisionChannel_Dynamic, CharacterQueryParams(OwnerCharacter));
+  scene->LineTraceMulti(hits, start, end, CollisionChannel_Dynamic, CharacterQueryParams(OwnerCharacter.Get()));
   for (const HitResult& hit : hits)
     if (IsKnownActorKind(hit.actor.Get())) return true;
   return false;

@@ -12,6 +12,7 @@
 #include "runtime/math/Transform.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/AnimationLogic.h"
@@ -71,7 +72,7 @@ class CharacterAnimationLogic : public AnimationLogic {
   bool HasFollowedActor = false;
   float ProgressLevel = 0.0f;
   ActionRecord CurrentAction;  // the record in hand; written and reset by the collected-object code
-  Character* OwnerCharacter = nullptr;  // the mesh's owner, which outlives the logic
+  WeakObjectPtr<Character> OwnerCharacter;  // the mesh's owner
   WeakObjectRef PlayerControl;  // a LocalPlayerControl
   struct PoseSlot {
     uint8_t bytes[32] = {};
@@ -129,7 +130,7 @@ struct AnimationPointReference {
 
 // What an animation node keeps of its host's point names.
 struct AnimationPointList {
-  CharacterAnimationLogic* Logic = nullptr;
+  WeakObjectPtr<CharacterAnimationLogic> Logic;
   int32_t NameCount = 0;
   DynamicArray<AnimationPointReference> Points;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The game's damage types. A hit's type is "of" a class when its class chain reaches it
 // (IsDamageTypeOf); only LethalDamageType is also tested for the exact class.
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/DamageType.h"
 
@@ -9,7 +10,7 @@
 class FeedbackDamageType : public DamageType {
   GW_CLASS_FLAGS(FeedbackDamageType, DamageType, 0x10000001u)
  public:
-  ObjectBase* FeedbackAsset = nullptr;
+  WeakObjectPtr<ObjectBase> FeedbackAsset;
   float FeedbackScale = 1.0f;
 };
 

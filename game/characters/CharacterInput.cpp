@@ -13,6 +13,7 @@
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/World.h"
 

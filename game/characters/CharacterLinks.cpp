@@ -4,13 +4,14 @@
 
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/GameCharacter.h"
+#include "runtime/world/AnimationAsset.h"
 #include "runtime/world/AnimationLogic.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 
 void GameCharacter::ReenterRiddenObject(NameValue startName) {
   SkeletalMeshComponent* mesh = GetMesh();
   if (!RiddenObject || IsHeld || !mesh) return;
-  if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, startName);
+  if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject.Get(), RiddenPlayRate, startName);
 }
 
 void GameCharacter::RemoveOrClearAttachedList(ObjectBase* object) {

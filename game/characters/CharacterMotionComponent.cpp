@@ -59,7 +59,7 @@ Pawn* CharacterMotionComponent::ControlledOwner() const {
 }
 
 bool CharacterMotionComponent::MainPlayerActive() const {
-  const auto* queries = dynamic_cast<const CharacterMotionQueries*>(MainPlayerOwner);
+  const auto* queries = dynamic_cast<const CharacterMotionQueries*>(MainPlayerOwner.Get());
   return queries && queries->IsActiveForMotion() && queries->GetHealthForMotion() > 0.0f;
 }
 
@@ -155,7 +155,7 @@ void CharacterMotionComponent::RunSurfaceCheck() {
     }
     bool found = false;
     if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
-      const float k = SmallestAbsoluteScale(*MovedShape);
+      const float k = SmallestAbsoluteScale(*MovedShape.Get());
       const Vector3 centre = MovedShape->GetWorldLocation() - MovedShape->GetUpVector() * (MovedShape->capsuleRadius * k);
       const CollisionShape shape = CollisionShape::MakeCapsule(MovedShape->capsuleRadius * k * kSurfaceQueryRadiusScale,
                                                                MovedShape->capsuleHalfHeight * k * kSurfaceQueryHeightScale);
@@ -290,7 +290,7 @@ void CharacterMotionComponent::StickStep(float dt) {
     return;
   }
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
-  const float k = SmallestAbsoluteScale(*MovedShape);
+  const float k = SmallestAbsoluteScale(*MovedShape.Get());
   const Vector3 up = MovedShape->GetUpVector();
 
   const bool search = StickFrameCounter % kStickSearchEvery == 0;
@@ -368,7 +368,7 @@ void CharacterMotionComponent::RollingStep(float dt) {
       RollingPosition = MovedShape->GetWorldLocation();
     RollingOrientation = MovedShape->GetWorldQuaternion();
 
-    const float k = SmallestAbsoluteScale(*MovedShape);
+    const float k = SmallestAbsoluteScale(*MovedShape.Get());
     const float R = MovedShape->capsuleRadius * k;
     const float r = MovedShape->capsuleHalfHeight * k * kRollFraction;
     const TraceQueryParams params = CharacterQueryParams(owner);

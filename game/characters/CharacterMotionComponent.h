@@ -13,6 +13,7 @@
 
 #include "runtime/math/Quaternion.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/TimerHandle.h"
 
@@ -71,20 +72,20 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   bool DragVolumeEnabled = false;
   bool SurfaceFlagB = true;
   bool SurfaceFlagC = true;
-  RoundVolume* MovedShape = nullptr;
+  WeakObjectPtr<RoundVolume> MovedShape;  // the updated component
   float PlacedRotation[2] = {0.0f, 0.0f};
   Vector3 SurfaceVelocity;
   bool SurfaceChecksEnabled = false;
   Quaternion SurfaceOrientation{0.0f, 0.0f, 0.0f, 0.0f};
   int32_t StickFrameCounter = 0;
-  Actor* MainPlayerOwner = nullptr;
+  WeakObjectPtr<Actor> MainPlayerOwner;
   float StepDelay = 1.0f;
   bool OwnerIsMainPlayer = false;
   bool RollingAirborne = true;
   TimerHandle RearmTimer;
   bool RearmReady = true;
-  SurfaceAnchorComponent* RollingAnchor = nullptr;
-  SurfaceAnchorComponent* StickAnchor = nullptr;
+  WeakObjectPtr<SurfaceAnchorComponent> RollingAnchor;
+  WeakObjectPtr<SurfaceAnchorComponent> StickAnchor;
   WeakObjectRef CarrierComponent;  // another actor's part
   Vector3 CarrierOffset;
   Quaternion CarrierRotation{0.0f, 0.0f, 0.0f, 0.0f};

@@ -303,7 +303,7 @@ NameValue GameCharacter::RideSocketName() { return NameValue("RidePoint"); }
 bool GameCharacter::CanBeSensed() const { return Health > 0.0f && MovementStatActive && StateComponent; }
 
 void GameCharacter::LeaveRiddenObject() {
-  AnimationAsset* ridden = RiddenObject;
+  AnimationAsset* ridden = RiddenObject.Get();
   if (!ridden) return;
   SkeletalMeshComponent* mesh = GetMesh();
   const Transform socket = mesh ? mesh->GetSocketTransform(RideSocketName()) : GetTransform();
@@ -419,7 +419,7 @@ void GameCharacter::OnStartPlay() {
   ProgramSession = AsProgramContext(session) ? session : nullptr;
   InRunLevel = WorldRulesIsRunRules(this);
   BaseViewAngle = ViewComponent ? ViewComponent->ViewAngle : 0.0f;
-  DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial, ViewComponent, 0.0f);
+  DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial.Get(), ViewComponent, 0.0f);
   StartLocation = GetLocation();
   SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->HasAnimatedAsset()) {
@@ -431,9 +431,9 @@ void GameCharacter::OnStartPlay() {
                                                                                                : NameValue());
   }
   if (RiddenObject && mesh)
-    if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject, RiddenPlayRate, RiddenStartName);
-  if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial, this);
-  if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial, this);
+    if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->PlayMontage(RiddenObject.Get(), RiddenPlayRate, RiddenStartName);
+  if (OverlayMaterial) OverlayMaterialInstance = MaterialVariant::CreateMutable(OverlayMaterial.Get(), this);
+  if (WarpMaterial) WarpMaterialInstance = MaterialVariant::CreateMutable(WarpMaterial.Get(), this);
   AddWeakMember(GetGlobalNoticeList(), this, &GameCharacter::OnGlobalNotice);
   RemoveIfRecordedByPlayer();
 }
@@ -535,7 +535,7 @@ void GameCharacter::TickAlive(float dt) {
   if (LoopSound) {
     const float level = GetLoopSoundLevel();
     if (!LoopSoundPlayer && level > LoopSoundThreshold && IsRuntimePlayerController(GetController()))
-      PlaySoundInSlot(LoopSoundPlayer, LoopSound, true, true);
+      PlaySoundInSlot(LoopSoundPlayer, LoopSound.Get(), true, true);
     if (LoopSoundPlayer) {
       LoopSoundPlayer->SetLevel(level);
       if (level < LoopSoundThreshold) {
@@ -752,7 +752,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
         untargeted->SetOrAddMarkerBudget(0.0f, false);
   }
   if (HurtSound && damage > 0.0f && (!HurtSoundPlayer || !HurtSoundPlayer->IsPlaying()))
-    PlaySoundInSlot(HurtSoundPlayer, IsHeadInFlaggedVolume() && HurtSoundInVolume ? HurtSoundInVolume : HurtSound,
+    PlaySoundInSlot(HurtSoundPlayer, (IsHeadInFlaggedVolume() && HurtSoundInVolume ? HurtSoundInVolume : HurtSound).Get(),
                     true, false);
   if (IsDamageTypeOf(type, FeedbackDamageType::StaticClass())) {
     // Headless: the view feedback is the keyed event alone.

@@ -68,7 +68,7 @@ class ViewPointComponent : public PlacedComponent {
   float TintColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   uint32_t OverrideFlags = 0;
   struct WeightedMaterial {
-    ObjectBase* material;
+    WeakObjectPtr<ObjectBase> material;
     float weight;
   };
   std::vector<WeightedMaterial> ScreenMaterials;
@@ -172,13 +172,13 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue BodyPointName(int32_t index);  // 1..8
 
   // --- Fields, in member order
-  ObjectBase* NavigationQueryFilter = nullptr;
+  WeakObjectPtr<ObjectBase> NavigationQueryFilter;
   bool IgnoreDamage = false;
   float RestorableValue = 0.02f;
   int32_t RestorableValueExtra = 0;
   bool BodyFreezeOnRest = true;
   bool MeterOnActionEnabled = true;
-  AnimationAsset* RiddenObject = nullptr;
+  WeakObjectPtr<AnimationAsset> RiddenObject;
   NameValue RiddenStartName;
   float RiddenPlayRate = 1.0f;
   bool ScriptFlagA = false;
@@ -204,11 +204,11 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool ScriptFlagF = true;
   int32_t CharacterKind = 0;
   std::vector<ClassRecord*> AcceptedClasses;
-  SoundAsset* LoopSound = nullptr;
-  SoundAsset* HurtSound = nullptr;
-  SoundAsset* HurtSoundInVolume = nullptr;
-  AudioComponent* LoopSoundPlayer = nullptr;
-  AudioComponent* HurtSoundPlayer = nullptr;
+  WeakObjectPtr<SoundAsset> LoopSound;
+  WeakObjectPtr<SoundAsset> HurtSound;
+  WeakObjectPtr<SoundAsset> HurtSoundInVolume;
+  AudioComponent* LoopSoundPlayer = nullptr;  // owned: made by PlaySoundInSlot
+  AudioComponent* HurtSoundPlayer = nullptr;  // owned: made by PlaySoundInSlot
   float ViewAngleOffsetA = 0.0f;
   float ViewAngleOffsetB = 0.0f;
   float ViewAngleOffsetC = 0.0f;
@@ -272,18 +272,18 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float OverlayTimeLeft = -1.0f;
   bool GaugeSuppressed = false;
   std::vector<WeakObjectPtr<ObjectBase>> AttachedObjects;
-  MaterialVariant* OverlayMaterial = nullptr;
-  MutableMaterial* OverlayMaterialInstance = nullptr;
-  MaterialVariant* WarpMaterial = nullptr;
-  MutableMaterial* WarpMaterialInstance = nullptr;
+  WeakObjectPtr<MaterialVariant> OverlayMaterial;
+  MutableMaterial* OverlayMaterialInstance = nullptr;  // owned: made with this character as owner
+  WeakObjectPtr<MaterialVariant> WarpMaterial;
+  MutableMaterial* WarpMaterialInstance = nullptr;  // owned: made with this character as owner
   bool WarpActive = false;
   float WarpProgress = 0.0f;
   float WarpDuration = 0.0f;
   WeakObjectPtr<Actor> WarpTarget;
   Vector3 WarpOffset;
   Vector3 WarpStartLocation;
-  MaterialVariant* DamageOverlayMaterial = nullptr;
-  TimedCharacterHandle* DamageOverlay = nullptr;
+  WeakObjectPtr<MaterialVariant> DamageOverlayMaterial;
+  TimedCharacterHandle* DamageOverlay = nullptr;  // owned: made inside this character
   WeakObjectPtr<Actor> GaugeActor;
   float RegenerationThreshold = 0.3f;
   TimerHandle LookAtTimer;

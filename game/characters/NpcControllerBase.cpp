@@ -342,7 +342,7 @@ void NpcControllerBase::OnEndPlay(EndPlayReason reason) {
 
 void NpcControllerBase::OnPossess(Pawn* pawn) {
   Super::OnPossess(pawn);
-  if (LogicAsset) RunLogicAsset(LogicAsset);
+  if (ObjectBase* asset = LogicAsset.Get()) RunLogicAsset(asset);
   EnsureTargetMarker();
   ConfigureCharacterMovement(false);
 }

@@ -13,6 +13,7 @@
 #include "runtime/ai/AffiliationAgent.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/math/Vector3.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 
 class Actor;
@@ -86,7 +87,7 @@ class NpcControllerBase : public AiControl, public AffiliationAgent {
   bool KeepSpeeds = false;
   bool WaitingAtPoint = false;
   bool ScriptFlag = false;
-  ObjectBase* LogicAsset = nullptr;
+  WeakObjectPtr<ObjectBase> LogicAsset;
   float TargetSeenTime = 0.0f;
   Vector3 LastTargetLocation;
   float WaitTimeLeft = 0.0f;

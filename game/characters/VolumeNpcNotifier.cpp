@@ -13,8 +13,8 @@ NpcControllerBase* WatchedController(const VolumeNpcNotifier& volume, Actor* oth
   auto* character = CastObject<Character>(other);
   if (!character) return nullptr;
   bool watched = false;
-  for (const Character* entry : volume.WatchedCharacters) {
-    if (entry == character) {
+  for (const WeakObjectPtr<Character>& entry : volume.WatchedCharacters) {
+    if (entry.Get() == character) {
       watched = true;
       break;
     }

@@ -4,6 +4,7 @@
 // Characters not on the list, and characters whose controller is not an NPC controller, are
 // ignored. The list comes from the level's data and is never changed by the volume.
 #include "core/DynamicArray.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 
 class BoxVolume;
@@ -16,8 +17,7 @@ class VolumeNpcNotifier : public Actor {
  public:
   VolumeNpcNotifier();
 
-  // Only compared with the actors that overlap, never read through.
-  DynamicArray<Character*> WatchedCharacters;
+  DynamicArray<WeakObjectPtr<Character>> WatchedCharacters;
 
   BoxVolume* GetVolume() const { return volume_; }
 

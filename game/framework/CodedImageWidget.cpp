@@ -199,7 +199,7 @@ void CodedImageWidget::BaseInitialize() {
 }
 
 void CodedImageWidget::Paint(WidgetPaintContext& context) const {
-  cairo_surface_t* image = Texture && IsObjectUsable(Texture) ? Texture->GetImageSurface() : nullptr;
+  cairo_surface_t* image = Texture ? Texture->GetImageSurface() : nullptr;
   const WidgetGeometry& g = GetCachedGeometry();
   if (!image || g.Size.X <= 0 || g.Size.Y <= 0) {
     ImageWidget::Paint(context);
@@ -208,8 +208,8 @@ void CodedImageWidget::Paint(WidgetPaintContext& context) const {
   const double cellW = cairo_image_surface_get_width(image) / double(kAtlasColumns);
   const double cellH = cairo_image_surface_get_height(image) / double(kAtlasRows);
   if (cellW <= 0 || cellH <= 0) return;
-  const double column = GetMaterialScalar(Material, NameValue(kColumnParameter));
-  const double row = GetMaterialScalar(Material, NameValue(kRowParameter));
+  const double column = GetMaterialScalar(Material.Get(), NameValue(kColumnParameter));
+  const double row = GetMaterialScalar(Material.Get(), NameValue(kRowParameter));
   const LinearColour colour = Tint.Times(context.Tint);
   cairo_t* cr = context.Cairo;
   cairo_save(cr);

@@ -165,7 +165,7 @@ void GameWidgetBase::CollectWidgetsOfClass(ObjectBase* context, ClassRecord* cls
 WidgetVector2 GameWidgetBase::MeasureTextBeforeMatch(const TextWidget* text, const WideText& search, float fontSize) {
   if (!text) return {};
   const WideText copy = text->GetText().GetText();
-  FontAsset* font = FontOrDefault(text->Font);
+  FontAsset* font = FontOrDefault(text->Font.Get());
   const int32_t size = static_cast<int32_t>(fontSize);
   const int32_t lineHeight = font ? font->GetLineHeightPixels(size) : 0;
   int32_t height = lineHeight;

@@ -23,7 +23,7 @@ void TextLinesWidget::RebuildTextLines() {
   TextWidget* label = GetLabelChild();
   if (!label) return;
   Lines.Empty();
-  const float height = FontOrDefault(label->Font)->GetLineHeight(label->FontSize);
+  const float height = FontOrDefault(label->Font.Get())->GetLineHeight(label->FontSize);
   const std::u16string_view text = label->GetText().GetText().View();
   size_t start = 0;
   while (start < text.size()) {
@@ -41,7 +41,7 @@ void TextLinesWidget::PaintLines(DrawSurface& target, int32_t x, int32_t y) cons
   target.DrawScreenItem(BackgroundTexture.Get(), {at.X - BackgroundSize.X * 0.5f, at.Y - BackgroundSize.Y * 0.5f},
                         BackgroundSize, {0, 0}, {1, 1}, kBackgroundColour);
   const TextWidget* label = LabelChild.Get();
-  FontAsset* font = label ? label->Font : nullptr;
+  FontAsset* font = label ? label->Font.Get() : nullptr;
   for (int32_t i = 0; i < Lines.Num(); ++i) {
     const TextLineRecord& line = Lines[i];
     ScreenTextItem item({at.X - line.RightOffset, static_cast<float>(i) * line.LineHeight}, kTextColour);

@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
-
-class ObjectBase;
+#include "runtime/object/WeakObjectPtr.h"
 
 struct SpawnGroup {
-  DynamicArray<ObjectBase*> Plans;
+  DynamicArray<WeakObjectPtr<ObjectBase>> Plans;
   int32_t Cap = 0;
   int32_t Base = 0;
   float LevelWeight = 0.0f;

@@ -76,7 +76,8 @@ void TimedEffectList::StartTimer() {
 
 void TimedEffectList::Tick() {
   for (int32_t i = Active.Num() - 1; i >= 0; --i) {
-    TimedEffect* effect = Active[i];
+    TimedEffect* effect = Active[i].Get();
+    if (!effect) continue;
     effect->Update();
     if (effect->GetProgress() >= 1.0f) {
       if (effect->Untimed) KeyEffectDone = 1;
@@ -89,8 +90,8 @@ void TimedEffectList::Tick() {
 }
 
 void TimedEffectList::CountForClass(const ClassRecord* effectClass) {
-  for (TimedEffect* effect : Active)
-    if (ClassChainTest(effect, effectClass)) ++effect->Count;
+  for (const WeakObjectPtr<TimedEffect>& entry : Active)
+    if (TimedEffect* effect = entry.Get(); effect && ClassChainTest(effect, effectClass)) ++effect->Count;
   Tick();
 }
 
@@ -99,7 +100,8 @@ void TimedEffectList::CountEventEffects() { CountForClass(EventCountingEffect::S
 
 void TimedEffectList::OnTimer() {
   for (int32_t i = Active.Num() - 1; i >= 0; --i) {
-    TimedEffect* effect = Active[i];
+    TimedEffect* effect = Active[i].Get();
+    if (!effect) continue;
     if ((KeyEffectDone || !effect->WaitsForKey) && !effect->Untimed && !effect->Paused) --effect->SecondsLeft;
     if (!effect->Untimed && effect->SecondsLeft <= 0) {
       PlayWithNameListB(OwnerRules(), effect);
@@ -120,12 +122,17 @@ void TimedEffectList::ExpireOne(TimedEffect* effect, bool notify) {
 }
 
 void TimedEffectList::ExpireAll(bool notify) {
-  while (!Active.IsEmpty()) ExpireOne(Active.Last(), notify);
+  while (!Active.IsEmpty()) {
+    if (TimedEffect* last = Active.Last().Get())
+      ExpireOne(last, notify);
+    else
+      Active.RemoveAt(Active.Num() - 1);  // gone meanwhile
+  }
 }
 
-void TimedEffectList::Forget(DynamicArray<TimedEffect*>& effects) {
+void TimedEffectList::Forget(DynamicArray<WeakObjectPtr<TimedEffect>>& effects) {
   // Nothing else holds them: the list drops them with its arrays.
-  for (TimedEffect* effect : effects) Destroy(effect);
+  for (const WeakObjectPtr<TimedEffect>& effect : effects) Destroy(effect.Get());
   effects.Empty();
 }
 
@@ -137,7 +144,8 @@ void TimedEffectList::Clear() {
 
 DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
   DynamicArray<TimedEffect*> result;
-  for (TimedEffect* source : Templates) {
+  for (const WeakObjectPtr<TimedEffect>& entry : Templates) {
+    TimedEffect* source = entry.Get();
     if (!source) continue;
     TimedEffect* copy = CreateTimedEffect(source->GetClass(), RulesObject(OwnerRules()), level);
     if (!copy) continue;
@@ -157,20 +165,23 @@ DynamicArray<TimedEffect*> TimedEffectList::CollectCandidates(int32_t level) {
 TimedEffect* TimedEffectList::FindActiveOfClass(const ClassRecord* effectClass) const {
   if (!effectClass || !ClassDerivesFrom(effectClass, TimedEffect::StaticClass())) return nullptr;
   for (int32_t i = Active.Num() - 1; i >= 0; --i)
-    if (ClassChainTest(Active[i], effectClass)) return Active[i];
+    if (ClassChainTest(Active[i].Get(), effectClass)) return Active[i].Get();
   return nullptr;
 }
 
 int32_t TimedEffectList::SumFinished() const {
   uint32_t sum = 0;  // wraps like the 32-bit sum it is
-  for (const TimedEffect* effect : Finished) sum += static_cast<uint32_t>(effect->GetValue());
+  for (const WeakObjectPtr<TimedEffect>& effect : Finished)
+    if (effect) sum += static_cast<uint32_t>(effect->GetValue());
   return static_cast<int32_t>(sum);
 }
 
 WideText TimedEffectList::DescribeActive() const {
   // The separators of a line (our choice): label " : " count " /" target " seconds: " seconds.
   std::u16string lines;
-  for (const TimedEffect* effect : Active) {
+  for (const WeakObjectPtr<TimedEffect>& entry : Active) {
+    const TimedEffect* effect = entry.Get();
+    if (!effect) continue;
     if (!lines.empty()) lines += u'\n';
     lines += effect->Label.View();
     lines += u" : " + DecimalText(effect->Count) + u" /" + DecimalText(effect->Target) + u" seconds: " +
@@ -180,7 +191,8 @@ WideText TimedEffectList::DescribeActive() const {
 }
 
 void TimedEffectList::DescribeTemplates() const {
-  for (const TimedEffect* source : Templates) {
+  for (const WeakObjectPtr<TimedEffect>& entry : Templates) {
+    const TimedEffect* source = entry.Get();
     if (!source) continue;
     WideText line(source->GetName().ToString());
     line += source->IsAvailable() ? std::u16string_view(u" available") : std::u16string_view(u" not available");

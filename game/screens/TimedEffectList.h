@@ -24,16 +24,16 @@ class TimedEffectList : public ObjectBase {
   GW_CLASS(TimedEffectList, ObjectBase)
 
  public:
-  DynamicArray<TimedEffect*> Templates;
+  DynamicArray<WeakObjectPtr<TimedEffect>> Templates;
   // The effect classes a new list makes its templates of, and the classes of the level counter
   // display the rules may spawn (both from data).
   DynamicArray<ClassRecord*> TemplateClasses;
   DynamicArray<ClassRecord*> DisplayClasses;
   WeakObjectPtr<Actor> Owner;  // the rules (a central class: held by its base)
   uint8_t KeyEffectDone = 0;
-  DynamicArray<TimedEffect*> Active;
-  DynamicArray<TimedEffect*> Finished;
-  DynamicArray<TimedEffect*> Pooled;
+  DynamicArray<WeakObjectPtr<TimedEffect>> Active;
+  DynamicArray<WeakObjectPtr<TimedEffect>> Finished;
+  DynamicArray<WeakObjectPtr<TimedEffect>> Pooled;
   TimerHandle Timer;
 
   // Owner is the outer rules object, when it is one.
@@ -67,7 +67,7 @@ class TimedEffectList : public ObjectBase {
   void DescribeTemplates() const;
 
  private:
-  void Forget(DynamicArray<TimedEffect*>& effects);
+  void Forget(DynamicArray<WeakObjectPtr<TimedEffect>>& effects);
 };
 
 // The rules object's list, of its configured class, made inside the rules object; null without a

@@ -66,9 +66,9 @@ bool PassesSideTest(const WideText& candidate, const WideText& joinedTokens) {
   return true;
 }
 
-void RemoveEvery(DynamicArray<ObjectBase*>& list, const ObjectBase* object) {
+void RemoveEvery(DynamicArray<WeakObjectPtr<ObjectBase>>& list, const ObjectBase* object) {
   for (int32_t i = list.Num() - 1; i >= 0; --i)
-    if (list[i] == object) list.RemoveAt(i);
+    if (list[i].GetEvenIfDestroying() == object) list.RemoveAt(i);
 }
 
 }  // namespace
@@ -711,7 +711,11 @@ bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
     }
   }
   for (int32_t i = Spawned.Num() - 1; i >= 0; --i) {
-    ObjectBase* piece = Spawned[i];
+    ObjectBase* piece = Spawned[i].GetEvenIfDestroying();
+    if (!piece) {  // freed meanwhile: nothing left to release
+      Spawned.RemoveAt(i);
+      continue;
+    }
     if (Loading.Contains(piece)) {
       RemoveEvery(Loading, piece);
       ClearPieceHandlers(piece);
@@ -733,7 +737,7 @@ bool LevelCellGrid::ResetSpawnedPools(bool full, bool currentOnly) {
 void LevelCellGrid::TickComponent(float deltaSeconds) {
   Super::TickComponent(deltaSeconds);
   if (Released.IsEmpty()) return;
-  ObjectBase* first = Released[0];
+  ObjectBase* first = Released[0].GetEvenIfDestroying();
   if (first) MarkPieceForUnload(first);
   if (first && !IsPieceUnloaded(first)) return;
   Released.RemoveAt(0);

@@ -102,9 +102,10 @@ class LevelCellGrid : public ActorComponent {
   LevelCellLayout Layout;  // cell size, columns, rows and the row-major cells
   PieceMap Pieces;
   uint8_t LayoutBusy = 0;
-  DynamicArray<ObjectBase*> Spawned;
-  DynamicArray<ObjectBase*> Loading;
-  DynamicArray<ObjectBase*> Released;
+  // Pieces stay listed while they are being unloaded: read with GetEvenIfDestroying.
+  DynamicArray<WeakObjectPtr<ObjectBase>> Spawned;
+  DynamicArray<WeakObjectPtr<ObjectBase>> Loading;
+  DynamicArray<WeakObjectPtr<ObjectBase>> Released;
   DynamicArray<PendingTileSpawn> SpawnQueue;
   WeakObjectPtr<ObjectBase> CurrentPiece;
   int32_t PlacedPieceCount = 0;

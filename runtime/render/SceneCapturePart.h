@@ -5,6 +5,7 @@
 // projection value) and counts the captures asked of it. Activation is the component's own.
 #include <cstdint>
 
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/render/RenderTarget.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -14,7 +15,7 @@ class SceneCapturePart : public PlacedComponent {
  public:
   static constexpr uint32_t kCapturePausedBit = 1u << 12;
 
-  RenderTarget* Target = nullptr;
+  WeakObjectPtr<RenderTarget> Target;
   bool CaptureSwitch = true;
   uint32_t FlagWord = 0;
   uint8_t CaptureBytes[2] = {0, 0};
@@ -23,7 +24,7 @@ class SceneCapturePart : public PlacedComponent {
   float Projection = 0;
 
   void SetCaptureSwitch(bool on) { CaptureSwitch = on; }
-  RenderTarget* GetOutputTexture() const { return Target; }
+  RenderTarget* GetOutputTexture() const { return Target.Get(); }
   // The three state values of a reset, kept as given.
   void ResetState(int32_t a, int32_t b, int32_t c) { resetState_[0] = a, resetState_[1] = b, resetState_[2] = c; }
   const int32_t* GetResetState() const { return resetState_; }

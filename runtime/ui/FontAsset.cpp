@@ -211,7 +211,7 @@ GlyphMetrics FontAsset::GetGlyphMetrics(int32_t size, char32_t character, uint8_
 }
 
 WidgetVector2 MeasureText(std::u16string_view text, const FontRecord& record) {
-  FontAsset* font = FontOrDefault(record.FontObject);
+  FontAsset* font = FontOrDefault(record.FontObject.Get());
   return font ? font->MeasureText(text, static_cast<float>(record.Size)) : WidgetVector2{};
 }
 

@@ -4,10 +4,12 @@
 // widget applies a record as a whole.
 #include <cstdint>
 
+#include "runtime/object/WeakObjectPtr.h"
+
 class FontAsset;
 
 struct FontRecord {
-  FontAsset* FontObject = nullptr;
+  WeakObjectPtr<FontAsset> FontObject;
   int32_t Size = 20;
   uint8_t LookupByte = 0;
   int32_t OutlineSize = 0;

@@ -8,7 +8,7 @@ class ImageLeafWidget : public Widget {
   GW_CLASS(ImageLeafWidget, Widget)
 
  public:
-  TextureAsset* Texture = nullptr;
+  WeakObjectPtr<TextureAsset> Texture;
   WidgetVector2 ImageSize{32, 32};  // our default brush size
   LinearColour Tint;
 

@@ -8,7 +8,7 @@ class ImageWidget : public ImageLeafWidget {
   GW_CLASS(ImageWidget, ImageLeafWidget)
 
  public:
-  MaterialVariant* Material = nullptr;
+  WeakObjectPtr<MaterialVariant> Material;
 
   // The widget's own instance of its material; null when it has no material.
   MutableMaterial* GetMutableMaterial();

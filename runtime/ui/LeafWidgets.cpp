@@ -38,13 +38,13 @@ GW_DESCRIBE_CLASS(WorldWidgetPart, d) {
 }
 
 WidgetVector2 TextWidget::ComputeDesiredSize() const {
-  FontAsset* font = FontOrDefault(Font);
+  FontAsset* font = FontOrDefault(Font.Get());
   return font ? font->MeasureText(Text.GetText().View(), FontSize) : WidgetVector2{};
 }
 
 void TextWidget::Paint(WidgetPaintContext& context) const {
   if (Text.IsEmpty()) return;
-  FontAsset* font = FontOrDefault(Font);
+  FontAsset* font = FontOrDefault(Font.Get());
   if (!font) {
     ReportPaintFaultOnce("text-font:" + std::to_string(GetObjectTableIndex()), "a text has no font that loads; it draws nothing");
     return;
@@ -66,14 +66,15 @@ void TextWidget::Paint(WidgetPaintContext& context) const {
 void ImageLeafWidget::Paint(WidgetPaintContext& context) const {
   const WidgetGeometry& g = GetCachedGeometry();
   const LinearColour colour = Tint.Times(context.Tint);
-  if (!Texture) {
+  if (Texture.IsEmpty()) {
     FillRectangle(context.Cairo, g.Position, g.Size, colour);  // a plain brush
     return;
   }
-  if (!IsObjectUsable(Texture) || Texture->IsMissing()) return;
-  cairo_surface_t* image = Texture->GetImageSurface();
+  TextureAsset* texture = Texture.Get();
+  if (!texture || texture->IsMissing()) return;
+  cairo_surface_t* image = texture->GetImageSurface();
   if (!image) {
-    FillRectangle(context.Cairo, g.Position, g.Size, Texture->Colour.Times(colour));
+    FillRectangle(context.Cairo, g.Position, g.Size, texture->Colour.Times(colour));
     return;
   }
   const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
@@ -88,9 +89,10 @@ void ImageLeafWidget::Paint(WidgetPaintContext& context) const {
 }
 
 MutableMaterial* ImageWidget::GetMutableMaterial() {
-  if (!Material) return nullptr;
-  if (auto* own = CastObject<MutableMaterial>(Material); own && own->GetOwner() == this) return own;
-  MutableMaterial* instance = MaterialVariant::CreateMutable(Material, this);
+  MaterialVariant* material = Material.Get();
+  if (!material) return nullptr;
+  if (auto* own = CastObject<MutableMaterial>(material); own && own->GetOwner() == this) return own;
+  MutableMaterial* instance = MaterialVariant::CreateMutable(material, this);
   Material = instance;
   return instance;
 }

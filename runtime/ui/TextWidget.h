@@ -3,6 +3,7 @@
 // (FontAsset metrics, the same ones DrawSurface::MeasureText uses); recomputed every frame, so a
 // new font size shows in the next layout pass. No font: the default font.
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/ui/FontAsset.h"
 #include "runtime/ui/FontRecord.h"
 #include "runtime/ui/Widget.h"
 
@@ -15,7 +16,7 @@ class TextWidget : public Widget {
   static constexpr float kDefaultFontSize = 20;  // our choice, in pixels per em
 
   DisplayText Text;
-  FontAsset* Font = nullptr;
+  WeakObjectPtr<FontAsset> Font;
   float FontSize = kDefaultFontSize;
   LinearColour TextColour;
   uint8_t Justification = 0;  // 0 left, 1 centre, 2 right, inside the widget's geometry

@@ -581,7 +581,7 @@ TEST(LocalPlayerControlResultEventTest, TheResultWidgetIsRaisedOnTheControl) {
   GetProgressCatalog()->VariantRecords.Add(record);
   control->HandleCharacterFinished(nullptr);
   ASSERT_EQ(control->raised.size(), 1u);
-  EXPECT_EQ(control->raised[0], control->ResultWidget);
+  EXPECT_EQ(control->raised[0], control->ResultWidget.Get());
   EXPECT_NE(control->ResultWidget, nullptr);
 }
 

@@ -105,7 +105,7 @@ TEST(RunScoreTest, ScoreTotalCountsTheFinishedEffects) {
   f.row->KeywordEventCount = 5;
   f.list->Restart();
   ASSERT_EQ(f.list->Active.Num(), 2);
-  TimedEffect* key = f.list->Active[0];
+  TimedEffect* key = f.list->Active[0].Get();
   ASSERT_TRUE(key->Untimed);
   key->Count = key->Target;
   f.list->Tick();

@@ -9,6 +9,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/assets/DataClassLoader.h"
+#include "runtime/audio/SoundAsset.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/PlayerControl.h"

@@ -37,16 +37,16 @@ TEST(TimedEffectListTest, TheFirstChoiceLeadsBoostedAndTheExtraComesFromTheChara
                   RangeEffectB::StaticClass()});
   f.list->Restart();
   ASSERT_EQ(f.list->Active.Num(), 3);
-  EXPECT_TRUE(ClassChainTest(f.list->Active[0], TripleTargetEffect::StaticClass()));
+  EXPECT_TRUE(ClassChainTest(f.list->Active[0].Get(), TripleTargetEffect::StaticClass()));
   EXPECT_TRUE(f.list->Active[0]->Boosted) << "activated";
-  EXPECT_TRUE(ClassChainTest(f.list->Active[1], RangeEffectA::StaticClass())) << "the extra goal";
-  EXPECT_TRUE(ClassChainTest(f.list->Active[2], RangeEffectB::StaticClass()));
+  EXPECT_TRUE(ClassChainTest(f.list->Active[1].Get(), RangeEffectA::StaticClass())) << "the extra goal";
+  EXPECT_TRUE(ClassChainTest(f.list->Active[2].Get(), RangeEffectB::StaticClass()));
 
   f.rules->ForceExtra = 0;
   f.list->Restart();
   EXPECT_EQ(f.list->Pooled.Num(), 3) << "the previous ones expired";
   ASSERT_EQ(f.list->Active.Num(), 3);
-  for (int i = 1; i < 3; ++i) EXPECT_TRUE(ClassChainTest(f.list->Active[i], RangeEffectB::StaticClass()));
+  for (int i = 1; i < 3; ++i) EXPECT_TRUE(ClassChainTest(f.list->Active[i].Get(), RangeEffectB::StaticClass()));
 }
 
 TEST(TimedEffectListTest, CountdownExpiresAndTheTimerStopsWhenNothingIsActive) {
@@ -55,7 +55,7 @@ TEST(TimedEffectListTest, CountdownExpiresAndTheTimerStopsWhenNothingIsActive) {
   f.SetTemplates({RangeEffectB::StaticClass()});
   f.list->Restart();
   ASSERT_EQ(f.list->Active.Num(), 1);
-  TimedEffect* effect = f.list->Active[0];
+  TimedEffect* effect = f.list->Active[0].Get();
   effect->SecondsLeft = 2;
   effect->WaitsForKey = 0;
   f.list->StartTimer();
@@ -77,7 +77,7 @@ TEST(TimedEffectListTest, CompletionOnAnEventBeatsExpiryAtTheSameStep) {
   f.SetTemplates({RandomCountEffect::StaticClass()});
   f.list->Restart();
   ASSERT_EQ(f.list->Active.Num(), 1);
-  TimedEffect* effect = f.list->Active[0];
+  TimedEffect* effect = f.list->Active[0].Get();
   effect->Count = effect->Target - 1;
   effect->SecondsLeft = 1;
   f.list->CountEventEffects();
@@ -94,9 +94,9 @@ TEST(TimedEffectListTest, UntimedWaitingAndPausedCountdowns) {
   f.SetTemplates({TripleTargetEffect::StaticClass(), RangeEffectB::StaticClass(), RangeEffectB::StaticClass()});
   f.list->Restart();
   ASSERT_EQ(f.list->Active.Num(), 3);
-  TimedEffect* key = f.list->Active[0];
-  TimedEffect* waiting = f.list->Active[1];
-  TimedEffect* paused = f.list->Active[2];
+  TimedEffect* key = f.list->Active[0].Get();
+  TimedEffect* waiting = f.list->Active[1].Get();
+  TimedEffect* paused = f.list->Active[2].Get();
   ASSERT_TRUE(key->Untimed);
   ASSERT_TRUE(waiting->WaitsForKey);
   paused->WaitsForKey = 0;
@@ -133,7 +133,7 @@ TEST(TimedEffectListTest, ExpireFindSumAndClear) {
   EXPECT_EQ(f.list->Pooled.Num(), 1);
   EXPECT_EQ(f.list->FindActiveOfClass(EventCountingEffect::StaticClass()), nullptr);
 
-  TimedEffect* key = f.list->Active[0];
+  TimedEffect* key = f.list->Active[0].Get();
   key->Count = key->Target;
   f.list->Tick();
   EXPECT_EQ(f.list->SumFinished(), key->GetValue());

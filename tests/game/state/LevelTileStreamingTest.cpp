@@ -67,7 +67,7 @@ TEST_F(StreamingFixture, PiecesStreamInOneAfterAnotherAndTheLevelStartsHalfASeco
     const LevelTileRecord* named = grid().FindNamedRecord(record.InstanceText);
     EXPECT_EQ(named, &record) << record.ChosenName.ToUtf8();
   }
-  for (ObjectBase* piece : grid().Spawned) {
+  for (const WeakObjectPtr<ObjectBase>& piece : grid().Spawned) {
     auto* instance = CastObject<StreamingLevel>(piece);
     ASSERT_NE(instance, nullptr);
     ASSERT_TRUE(instance->IsLoaded());
