@@ -59,6 +59,8 @@ bool Actor::Destroy(bool forced, bool modifyLevel) {
   return true;
 }
 
+void Actor::Destroy(ObjectBase* object) { ::Destroy(object); }
+
 void Actor::OnMarkedForDestruction() {
   Super::OnMarkedForDestruction();
   if (!destroying_ && world_) world_->TearDownActor(this);

@@ -59,6 +59,11 @@ class Actor : public ObjectBase {
   void DispatchEndPlay(EndPlayReason reason);
   // Deferred destroy (World::RemoveActor). Answers true also for an actor already destroyed.
   bool Destroy(bool forced = false, bool modifyLevel = true);
+  // The object layer's Destroy of another object (a helper the actor owns, say). Without these a
+  // call `Destroy(object)` in an actor's own member picks the overload above, reads the pointer
+  // as `forced` and destroys the actor itself.
+  static void Destroy(ObjectBase* object);
+  void Destroy(const ObjectBase* object) = delete;
   // Destroyed or being destroyed.
   bool IsPendingKill() const;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,44 @@ TEST_F(LocalPlayerControlTest, AKeyedEventPlaysOnlyTheAssetRegisteredUnderItsKey
   LocalPlayerControl::HandleKeyedEventOnFirstControl(world.test.Spawn<Actor>(), NameValue("Chime"));
   EXPECT_EQ(control->LastKeyedAsset, listener);
   LocalPlayerControl::HandleKeyedEventOnFirstControl(nullptr, NameValue("Chime"));  // no world: nothing
+}
+
+// The control's members and its keyed map hold their objects weakly: once one is freed and a
+// newcomer takes its table slot, the control never reads the newcomer as it.
+TEST_F(LocalPlayerControlTest, ANewObjectInTheSlotOfAFreedOneIsNeverTakenForTheOneHeld) {
+  ASSERT_NE(control, nullptr);
+  const NameValue key("Chime");
+  struct HolderCase {
+    const char* name;
+    std::function<void(ObjectBase*)> hold;
+    std::function<bool(ObjectBase*)> takes;
+  };
+  const HolderCase cases[] = {
+      {"keyed event asset", [&](ObjectBase* o) { control->KeyedEventMap.Add(key, o); },
+       [&](ObjectBase* o) {
+         control->HandleKeyedEvent(key);
+         return control->LastKeyedAsset == o;
+       }},
+      {"last keyed asset", [&](ObjectBase* o) { control->LastKeyedAsset = o; },
+       [&](ObjectBase* o) { return control->LastKeyedAsset == o; }},
+      {"result widget subject", [&](ObjectBase* o) { control->ResultWidgetSubject = o; },
+       [&](ObjectBase* o) { return control->ResultWidgetSubject == o; }},
+  };
+  for (const HolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    control->KeyedEventMap.Empty();
+    ObjectBase* target = CreateObject<ObjectBase>();
+    c.hold(target);
+    ASSERT_TRUE(c.takes(target));
+    const int32_t slot = target->GetObjectTableIndex();
+    Destroy(target);
+    EXPECT_GT(CollectDestroyedObjects(), 0);
+    ObjectBase* successor = CreateObject<ObjectBase>();
+    ASSERT_EQ(successor->GetObjectTableIndex(), slot) << "the case needs the freed slot taken";
+    EXPECT_FALSE(c.takes(successor));
+    Destroy(successor);
+    CollectDestroyedObjects();
+  }
 }
 
 TEST_F(LocalPlayerControlTest, AnUntargetedCharacterRefreshesTheWorldsCharactersAfterTheOptionLevel) {

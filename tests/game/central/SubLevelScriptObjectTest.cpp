@@ -121,13 +121,18 @@ TEST_F(SubLevelFixture, TrackedActorsGoAtTheEndOfPlayLastFirst) {
   for (Actor* actor : {tracked[0], gone, tracked[1]}) script->AddTrackedObject(actor);
   script->AddTrackedObject(nullptr);
   EXPECT_EQ(script->TrackedObjects.Num(), 3) << "null is not tracked";
+  const int32_t goneSlot = gone->GetObjectTableIndex();
   gone->Destroy();
   test.Tick(0.01f);
+  // A newcomer in the freed actor's slot is not taken for it: it outlives the level's end.
+  Actor* newcomer = test.Spawn<Actor>();
+  ASSERT_EQ(newcomer->GetObjectTableIndex(), goneSlot);
   script->Destroy();
   test.Tick(0.01f);
   EXPECT_FALSE(IsObjectUsable(tracked[0]));
   EXPECT_FALSE(IsObjectUsable(tracked[1]));
   EXPECT_TRUE(IsObjectUsable(kept));
+  EXPECT_TRUE(IsObjectUsable(newcomer));
 }
 
 }  // namespace

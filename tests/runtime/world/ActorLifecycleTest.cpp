@@ -125,6 +125,39 @@ TEST_F(ActorLifecycleTest, TheObjectLayersDestroyTakesActorsAndComponentsOutOfTh
   EXPECT_EQ(found, std::vector<Actor*>{other});
 }
 
+// An actor keeping a helper object of its own (not a component), and dropping it from inside one
+// of its own members, as an actor's code does.
+class HelperHoldingActor : public RecordingActor {
+  GW_CLASS(HelperHoldingActor, RecordingActor)
+ public:
+  void MakeHelper() { helper = CreateObject<ObjectBase>(this); }
+  void DropHelper() { Destroy(helper); }
+  ObjectBase* helper = nullptr;  // owned
+};
+
+TEST_F(ActorLifecycleTest, DestroyingAnOwnedSubObjectLeavesItsOwnerAlive) {
+  test.BeginPlay();
+  for (const bool fromInside : {false, true}) {
+    auto* owner = test.Spawn<HelperHoldingActor>();
+    owner->MakeHelper();
+    const WeakObjectRef helper(owner->helper);
+    if (fromInside)
+      owner->DropHelper();
+    else
+      Destroy(owner->helper);
+    EXPECT_EQ(helper.Get(), nullptr) << fromInside;
+    EXPECT_FALSE(owner->IsPendingKill()) << fromInside;
+    const int ticks = owner->ticks;
+    test.Tick(0.1f, 2);  // collected at the end of the first frame
+    EXPECT_EQ(helper.GetEvenIfDestroying(), nullptr) << fromInside;
+    ASSERT_TRUE(IsObjectUsable(owner)) << fromInside;
+    EXPECT_EQ(owner->ticks, ticks + 2) << "the owner still ticks; from inside: " << fromInside;
+    owner->MakeHelper();  // and can make another
+    EXPECT_EQ(owner->helper->GetOwner(), owner);
+    EXPECT_TRUE(owner->Destroy());
+  }
+}
+
 TEST_F(ActorLifecycleTest, LifeSpanDestroysWhenItRunsOutAndZeroCancels) {
   // Set before start of play, it starts with it.
   PlainActor* early = test.Spawn<PlainActor>();
