@@ -153,14 +153,15 @@ void CharacterMotionComponent::RunSurfaceCheck() {
       CacheShape();
       return;
     }
+    RoundVolume* const shape_ = MovedShape.Get();
     bool found = false;
     if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
-      const float k = SmallestAbsoluteScale(*MovedShape.Get());
-      const Vector3 centre = MovedShape->GetWorldLocation() - MovedShape->GetUpVector() * (MovedShape->capsuleRadius * k);
-      const CollisionShape shape = CollisionShape::MakeCapsule(MovedShape->capsuleRadius * k * kSurfaceQueryRadiusScale,
-                                                               MovedShape->capsuleHalfHeight * k * kSurfaceQueryHeightScale);
+      const float k = SmallestAbsoluteScale(*shape_);
+      const Vector3 centre = shape_->GetWorldLocation() - shape_->GetUpVector() * (shape_->capsuleRadius * k);
+      const CollisionShape shape = CollisionShape::MakeCapsule(shape_->capsuleRadius * k * kSurfaceQueryRadiusScale,
+                                                               shape_->capsuleHalfHeight * k * kSurfaceQueryHeightScale);
       std::vector<OverlapResult> overlaps;
-      scene->OverlapMulti(overlaps, centre, MovedShape->GetWorldQuaternion(), CollisionChannel_Visibility, shape,
+      scene->OverlapMulti(overlaps, centre, shape_->GetWorldQuaternion(), CollisionChannel_Visibility, shape,
                           CharacterQueryParams(GetOwnerActor()));
       for (const OverlapResult& overlap : overlaps) {
         const auto* component = overlap.component.GetAs<ActorComponent>();
@@ -289,20 +290,21 @@ void CharacterMotionComponent::StickStep(float dt) {
     CacheShape();
     return;
   }
+  RoundVolume* const shape_ = MovedShape.Get();  // stays readable for the rest of the step
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
-  const float k = SmallestAbsoluteScale(*MovedShape.Get());
-  const Vector3 up = MovedShape->GetUpVector();
+  const float k = SmallestAbsoluteScale(*shape_);
+  const Vector3 up = shape_->GetUpVector();
 
   const bool search = StickFrameCounter % kStickSearchEvery == 0;
   ++StickFrameCounter;
   if (search && scene) {
     ++stickSearchesRun_;
-    const Vector3 start = MovedShape->GetWorldLocation();
-    const Vector3 end = start - up * (MovedShape->capsuleRadius * k * kStickDownFactor) +
-                        MovedShape->GetForwardVector() * kStickForwardDistance;
-    const CollisionShape sphere = CollisionShape::MakeSphere(k * MovedShape->capsuleHalfHeight * kStickSphereFactor);
+    const Vector3 start = shape_->GetWorldLocation();
+    const Vector3 end = start - up * (shape_->capsuleRadius * k * kStickDownFactor) +
+                        shape_->GetForwardVector() * kStickForwardDistance;
+    const CollisionShape sphere = CollisionShape::MakeSphere(k * shape_->capsuleHalfHeight * kStickSphereFactor);
     std::vector<HitResult> hits;
-    scene->SweepMulti(hits, start, end, MovedShape->GetWorldQuaternion(), CollisionChannel_Visibility, sphere,
+    scene->SweepMulti(hits, start, end, shape_->GetWorldQuaternion(), CollisionChannel_Visibility, sphere,
                       CharacterQueryParams(owner));
     Vector3 sum;
     int count = 0;
@@ -326,7 +328,7 @@ void CharacterMotionComponent::StickStep(float dt) {
     auto* surface = stickSurface_.GetAs<PlacedComponent>();
     if (StickAnchor && surface && StickAnchor->GetAttachParent() != surface) {
       StickAnchor->AttachTo(surface, AttachmentRules::KeepWorld());
-      StickAnchor->SetWorldTransform(MovedShape->GetWorldTransform());
+      StickAnchor->SetWorldTransform(shape_->GetWorldTransform());
       stickAnchorLocation_ = StickAnchor->GetWorldLocation();
       stickAnchorRotation_ = StickAnchor->GetWorldQuaternion();
     }
@@ -336,7 +338,7 @@ void CharacterMotionComponent::StickStep(float dt) {
     }
   }
 
-  const Quaternion shapeRotation = MovedShape->GetWorldQuaternion();
+  const Quaternion shapeRotation = shape_->GetWorldQuaternion();
   const Quaternion target = TurnBetween(up, -SurfaceNormal.GetSafeNormal()) * shapeRotation;
   const float alpha = std::clamp(dt * kStickTurnRate, 0.0f, 1.0f);
   owner->SetRotation((carrierTurn * Quaternion::Slerp(shapeRotation, target, alpha)).Normalized());
@@ -347,7 +349,7 @@ void CharacterMotionComponent::StickStep(float dt) {
     pawn->GetController()->SetControlRotation(owner->GetRotation());
 
   if (StickAnchor) {
-    StickAnchor->SetWorldTransform(MovedShape->GetWorldTransform());
+    StickAnchor->SetWorldTransform(shape_->GetWorldTransform());
     stickAnchorLocation_ = StickAnchor->GetWorldLocation();
     stickAnchorRotation_ = StickAnchor->GetWorldQuaternion();
   }
@@ -362,15 +364,16 @@ void CharacterMotionComponent::RollingStep(float dt) {
       CacheShape();
       return;
     }
+    RoundVolume* const shape_ = MovedShape.Get();  // stays readable for the rest of the step
     if (RollingPosition != Vector3::Zero())
-      LastShapeLocation = MovedShape->GetWorldLocation();
+      LastShapeLocation = shape_->GetWorldLocation();
     else
-      RollingPosition = MovedShape->GetWorldLocation();
-    RollingOrientation = MovedShape->GetWorldQuaternion();
+      RollingPosition = shape_->GetWorldLocation();
+    RollingOrientation = shape_->GetWorldQuaternion();
 
-    const float k = SmallestAbsoluteScale(*MovedShape.Get());
-    const float R = MovedShape->capsuleRadius * k;
-    const float r = MovedShape->capsuleHalfHeight * k * kRollFraction;
+    const float k = SmallestAbsoluteScale(*shape_);
+    const float R = shape_->capsuleRadius * k;
+    const float r = shape_->capsuleHalfHeight * k * kRollFraction;
     const TraceQueryParams params = CharacterQueryParams(owner);
     SurfaceNormal = -Vector3::Up();
     const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
@@ -464,7 +467,7 @@ void CharacterMotionComponent::RollingStep(float dt) {
     const Quaternion upright = TurnBetween(RollingOrientation.GetUpVector(), -SurfaceNormal) * RollingOrientation;
     RollingOrientation =
         Quaternion::Slerp(RollingOrientation, upright, std::clamp(OrientationBlendRate * dt, 0.0f, 1.0f)).Normalized();
-    MovedShape->SetWorldRotation(RollingOrientation);
+    shape_->SetWorldRotation(RollingOrientation);
     owner->SetLocation(RollingPosition);
 
     ClearOwnerBodyFlag();
@@ -475,7 +478,7 @@ void CharacterMotionComponent::RollingStep(float dt) {
     // The body part keeps the placement's first angle against the shape.
     if (auto* character = CastObject<Character>(owner); character && Queries() && character->GetMesh())
       character->GetMesh()->SetRelativeRotation(Rotation(PlacedRotation[0], 0.0f, 0.0f));
-    RollingOrientation = MovedShape->GetWorldQuaternion();
+    RollingOrientation = shape_->GetWorldQuaternion();
     RollingPosition += SurfaceVelocity * dt;
   } else {
     if (MovedShape) {
