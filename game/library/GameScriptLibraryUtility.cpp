@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/HeldObjectComponent.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
@@ -14,6 +16,7 @@
 #include "runtime/world/BoxVolume.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 
@@ -190,4 +193,11 @@ bool GameScriptLibrary::ProjectPointOntoGround(ObjectBase* context, Vector3& poi
     return false;
   point = hit.location;
   return true;
+}
+
+bool GameScriptLibrary::PlayerHoldsObjectOfClass(ObjectBase* context, ClassRecord* cls) {
+  const ObjectBase* character = GetLocalControlPawn(GetLocalPlayerControl(context));
+  if (!IsGameCharacterObject(character)) return false;
+  const HeldObjectComponent* holder = GetUserHolder(character);
+  return holder && holder->HeldObjectIsA(cls);
 }
