@@ -1,9 +1,14 @@
-// The small prop classes' start of play.
+// The small prop classes' start of play, and the prompt component's label.
 #include <gtest/gtest.h>
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/library/ComponentB.h"
 #include "game/library/SmallPropActors.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/WorldQueries.h"
 #include "runtime/world/PlacedComponent.h"
 #include "tests/support/LocalControlWorld.h"
 
@@ -35,6 +40,58 @@ TEST(SmallPropActorsTest, TheSmallPropsStartWithTheirDefaults) {
   EXPECT_EQ(item->Display->GetAttachParent(), item->GetStateComponent());
   EXPECT_TRUE(child->primaryTick.canEverTick);
   EXPECT_EQ(child->StateByte, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct PromptComponentTest : testing::Test {
+  LocalControlWorld w;
+  Actor* owner = nullptr;
+  ComponentB* prompt = nullptr;
+
+  void Place(bool recorded) {
+    owner = w.test.SpawnAt<Actor>(Vector3{0.0f, 0.0f, 0.0f});
+    owner->AssignRootComponent(owner->CreateComponent<PlacedComponent>(NameValue("Root")));
+    prompt = owner->CreateComponent<ComponentB>(NameValue("Prompt"));
+    prompt->RegisterComponent();
+    if (recorded) {
+      GameSaveData* save = GetGameStateManager(owner)->GetSaveData();
+      ASSERT_NE(save, nullptr);
+      KeyedProgressEntry& level = FindOrAddKeyedProgress(*save, WideText(GetCurrentLevelName(owner, true)));
+      level.ValueList.Add(NameValue(prompt->LabelRecord.NameText.View()));
+    }
+    w.BeginPlay();
+  }
+};
+
+TEST_F(PromptComponentTest, ItsRegistrationSetsTheLabelTextsAndItsStartFloatsTheLabelOverItsOwner) {
+  Place(false);
+  EXPECT_EQ(prompt->Delay, 5.0f);
+  EXPECT_EQ(prompt->LabelRecord.LineCount, 17);
+  EXPECT_EQ(prompt->LabelRecord.SubText.Length(), 8);
+  EXPECT_EQ(prompt->LabelRecord.NameText.View().find(owner->GetName().ToString()) != std::u16string::npos, true);
+  EXPECT_EQ(prompt->OwnerActor.Get(), owner);
+  EXPECT_EQ(prompt->OwnerCharacter.Get(), nullptr) << "no player character";
+  EXPECT_EQ(prompt->PlayerControl.Get(), w.control);
+  ActorStateComponent* label = prompt->LabelComponent.Get();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetOwnerActor(), owner);
+  EXPECT_EQ(label->GetReachA(), 300.0f);
+  EXPECT_EQ(label->GetReachB(), 300.0f);
+  EXPECT_NE(label->LabelWidgetClass, nullptr) << "the shipped label widget class";
+  EXPECT_EQ(prompt->GetAttachParent(), owner->GetRootComponent());
+  EXPECT_EQ(prompt->Visible, 1);
+  EXPECT_TRUE(label->FlagState);
+  EXPECT_EQ(prompt->GetLabelAnchorPoint(), prompt->GetWorldLocation()) << "without an owner character";
+}
+
+TEST_F(PromptComponentTest, AnOwnerAlreadyInTheLevelsProgressListStartsWithItsLabelHidden) {
+  Place(true);
+  EXPECT_EQ(prompt->Visible, 0);
+  ASSERT_NE(prompt->LabelComponent.Get(), nullptr);
+  EXPECT_FALSE(prompt->LabelComponent->FlagState);
 }
 
 }  // namespace
