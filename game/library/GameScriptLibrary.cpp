@@ -60,6 +60,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("AddToKeyedMeter", &GameScriptLibrary::AddToKeyedMeterOfHub, {"Key", "Amount"})
       .Function("BumpProgressCounterOf", &GameScriptLibrary::BumpProgressCounterOf, {"Context"})
       .Function("CollectActorsWithTag", &GameScriptLibrary::CollectActorsWithTag, {"Context", "Tag"})
+      .Function("AddUniqueText", &GameScriptLibrary::AddUniqueText, {"Object", "Text"})
       .Function("CollectChildrenOfClass", &GameScriptLibrary::CollectChildrenOfClass, {"Container", "Class", "Tag"})
       .Function("CopySavedValueMap", &GameScriptLibrary::CopySavedValueMap, {"Context"})
       .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
@@ -103,6 +104,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                 {"Context", "Key", "Level"})
       .Function("SetArrayElementEntry", &GameScriptLibrary::SetArrayElementEntry,
                 {"Context", "Values", "Index", "To", "Duration", "Easing", "Flag", "Owner"})
+      .Function("SetFlagAndNotify", &GameScriptLibrary::SetFlagAndNotify, {"Object"})
       .Function("SetObjectEntryFor", &GameScriptLibrary::SetObjectEntryFor,
                 {"Context", "Value", "From", "To", "Easing", "Flag", "Owner"})
       .Function("SetObjectFloat", &GameScriptLibrary::SetObjectFloat, {"Object", "Value"})

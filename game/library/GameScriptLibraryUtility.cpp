@@ -9,6 +9,8 @@
 #include "game/framework/ActorUserAccess.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/InterfacePairActor.h"
+#include "game/library/SmallPropActors.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
 #include "runtime/modules/ModuleRegistry.h"
@@ -200,4 +202,19 @@ bool GameScriptLibrary::PlayerHoldsObjectOfClass(ObjectBase* context, ClassRecor
   if (!IsGameCharacterObject(character)) return false;
   const HeldObjectComponent* holder = GetUserHolder(character);
   return holder && holder->HeldObjectIsA(cls);
+}
+
+void GameScriptLibrary::AddUniqueText(ObjectBase* object, WideText text) {
+  auto* actor = CastObject<InterfacePairActor>(object);
+  if (!actor) return;
+  for (const WideText& held : actor->Texts)
+    if (CompareWideTextNoCase(held.CStr(), text.CStr()) == 0) return;
+  actor->Texts.Add(std::move(text));
+}
+
+void GameScriptLibrary::SetFlagAndNotify(ObjectBase* object) {
+  auto* actor = CastObject<GameActorRootChildA>(object);
+  if (!actor) return;
+  actor->StateByte = 1;
+  GameActorRootChildA::OnFlagSet.Raise(actor);
 }

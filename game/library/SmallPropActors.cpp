@@ -36,6 +36,7 @@ GW_DESCRIBE_CLASS(GameActorRootChildA, d) {
   d.Member("StateByte", &GameActorRootChildA::StateByte)
       .Member("FirstLink", &GameActorRootChildA::FirstLink)
       .Member("SecondLink", &GameActorRootChildA::SecondLink);
+  d.Event(GameActorRootChildA::OnFlagSet);
 }
 GW_DESCRIBE_CLASS(GameActorSmallA, d) {
   d.Member("FirstLink", &GameActorSmallA::FirstLink).Member("SecondLink", &GameActorSmallA::SecondLink);

@@ -1,6 +1,7 @@
 #pragma once
 // Small prop classes of the levels:
-//   GameActorRootChildA  a progress-tracking actor with a flag byte and two links, ticking;
+//   GameActorRootChildA  a progress-tracking actor with a flag byte and two links, ticking; the
+//                        script library sets its flag and tells its script (SetFlagAndNotify);
 //   GameActorSmallA      a game actor with a display part on its state component that hands
 //                        itself to the run's rules as their item at its start of play;
 //   OutsideBaseActorS    a trail marker: a link to the marker before it and a second link; it
@@ -11,6 +12,7 @@
 
 #include "game/framework/GameActorBase.h"
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
 
 class PlacedComponent;
@@ -19,6 +21,8 @@ class GameActorRootChildA : public GameActorRoot {
   GW_CLASS(GameActorRootChildA, GameActorRoot)
 
  public:
+  static inline const ScriptEvent<void()> OnFlagSet{"OnFlagSet"};
+
   GameActorRootChildA();
 
   uint8_t StateByte = 0;

@@ -4,7 +4,11 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/library/ComponentB.h"
+#include "game/library/GameScriptLibrary.h"
+#include "game/library/InterfacePairActor.h"
 #include "game/library/SmallPropActors.h"
+#include "game/library/SwatchWidget.h"
+#include "runtime/object/Objects.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -92,6 +96,40 @@ TEST_F(PromptComponentTest, AnOwnerAlreadyInTheLevelsProgressListStartsWithItsLa
   EXPECT_EQ(prompt->Visible, 0);
   ASSERT_NE(prompt->LabelComponent.Get(), nullptr);
   EXPECT_FALSE(prompt->LabelComponent->FlagState);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmallScriptFunctionsTest, AUniqueTextJoinsOnceAndAFlagIsSetOnlyOnItsActor) {
+  LocalControlWorld w;
+  auto* texts = w.test.SpawnAt<InterfacePairActor>(Vector3{});
+  texts->Texts.Empty();
+  GameScriptLibrary::AddUniqueText(texts, WideText(u"Open the gate"));
+  GameScriptLibrary::AddUniqueText(texts, WideText(u"OPEN THE GATE"));
+  GameScriptLibrary::AddUniqueText(texts, WideText(u"Close it"));
+  ASSERT_EQ(texts->Texts.Num(), 2);
+  EXPECT_EQ(texts->Texts[1].View(), u"Close it");
+  auto* child = w.test.SpawnAt<GameActorRootChildA>(Vector3{});
+  GameScriptLibrary::AddUniqueText(child, WideText(u"ignored"));  // no text list: nothing
+  GameScriptLibrary::SetFlagAndNotify(texts);                     // no flag of its own: nothing
+  GameScriptLibrary::SetFlagAndNotify(nullptr);
+  EXPECT_EQ(child->StateByte, 0);
+  GameScriptLibrary::SetFlagAndNotify(child);
+  EXPECT_EQ(child->StateByte, 1);
+}
+
+TEST(SmallScriptFunctionsTest, ASwatchTakesItsStoredColourWhenItsTreeIsSetUp) {
+  auto* swatch = CreateObject<SwatchWidget>();
+  swatch->StoredColour = LinearColour{0.25f, 0.5f, 0.75f, 1.0f};
+  EXPECT_EQ(swatch->ColourPending, 1);
+  swatch->BaseInitialize();
+  EXPECT_EQ(swatch->ColourPending, 0);
+  EXPECT_EQ(swatch->ColourAndOpacity.G, 0.5f);
+  EXPECT_EQ(swatch->ColourAndOpacity.B, 0.75f);
+  EXPECT_EQ(swatch->SwatchChild.Get(), nullptr) << "no image child named Swatch";
+  Destroy(swatch);
 }
 
 }  // namespace
