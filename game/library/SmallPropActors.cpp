@@ -43,5 +43,6 @@ GW_DESCRIBE_CLASS(GameActorSmallA, d) {
 }
 GW_DESCRIBE_CLASS(OutsideBaseActorS, d) {
   d.Member("PreviousMarker", &OutsideBaseActorS::PreviousMarker).Member("SecondLink", &OutsideBaseActorS::SecondLink);
+  d.Member("Key", &OutsideBaseActorS::Key);
 }
 GW_DESCRIBE_CLASS(OutsideBaseActorD, d) { d.Member("ListWithControls", &OutsideBaseActorD::ListWithControls); }

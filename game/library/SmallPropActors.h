@@ -4,8 +4,9 @@
 //                        script library sets its flag and tells its script (SetFlagAndNotify);
 //   GameActorSmallA      a game actor with a display part on its state component that hands
 //                        itself to the run's rules as their item at its start of play;
-//   OutsideBaseActorS    a trail marker: a link to the marker before it and a second link; it
-//                        never ticks and its root does not collide;
+//   OutsideBaseActorS    a trail marker: a link to the marker before it and a second link, and
+//                        the key a figure gathers its markers by; it never ticks and its root
+//                        does not collide;
 //   OutsideBaseActorD    an outside actor that, while its flag byte is set, lists itself with
 //                        every player control of its world at its start of play.
 #include <cstdint>
@@ -52,6 +53,7 @@ class OutsideBaseActorS : public Actor {
 
   WeakObjectPtr<OutsideBaseActorS> PreviousMarker;  // null for the first of a trail
   WeakObjectPtr<ObjectBase> SecondLink;
+  NameValue Key;
 };
 
 class OutsideBaseActorD : public Actor {
