@@ -1,6 +1,7 @@
 // Copying whole records through their registered structure operations (as the runtime copies
 // them) against copy-assigning a std::vector of the same elements: a 3,600-cell layout, and a
-// list of 41 code records each holding one binding and one scale list.
+// list of 41 code records each holding one binding and one scale list, and the default code table
+// list.
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -82,5 +83,31 @@ void BM_CodeRecordsCopyStdVector(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CodeRecordsCopyStdVector);
+
+// The default code table list (the fixed 41 records) copied whole, as the runtime copies a list
+// member, over an emptied list.
+void BM_CodeTableListCopyThroughOperations(benchmark::State& state) {
+  const StructOperationsRecord* record = FindStructOperations("CodeTableList");
+  const CodeTableList source;
+  CodeTableList destination;
+  for (auto _ : state) {
+    record->Copy(&destination, &source, 1);
+    benchmark::DoNotOptimize(destination.Records.GetData());
+    destination.Records.Empty();
+  }
+}
+BENCHMARK(BM_CodeTableListCopyThroughOperations);
+
+void BM_CodeTableListCopyStdVector(benchmark::State& state) {
+  const CodeTableList list;
+  const std::vector<CodeTableRecord> source(list.Records.begin(), list.Records.end());
+  std::vector<CodeTableRecord> destination;
+  for (auto _ : state) {
+    destination = source;
+    benchmark::DoNotOptimize(destination.data());
+    destination = {};
+  }
+}
+BENCHMARK(BM_CodeTableListCopyStdVector);
 
 }  // namespace

@@ -491,6 +491,10 @@ void StartCharacterOverlayEffect(ObjectBase* character, float time, float value)
 void StopCharacterOverlayEffect(ObjectBase* character);
 // The control's list of actors hidden from the player: added once, and removed.
 void AddControlHiddenActor(LocalPlayerControl* control, Actor* actor);
+// The actor joins the outside-actor list of every LocalPlayerControl of its world.
+void AddActorToEveryPlayerControl(Actor* actor);
+// AttachItem on the item's world's rules object when that is a RunRules; false otherwise.
+bool AttachItemToWorldRules(Actor* item);
 void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor);
 // The player-character class (PlayerCharacterBase), for the class tests of the lower folders.
 ClassRecord* PlayerCharacterBaseClass();

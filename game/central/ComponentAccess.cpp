@@ -5,6 +5,8 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/BindingPresets.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/RunRules.h"
+#include "game/central/RunTick.h"
 #include "game/central/WorldHub.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/ScreenManager.h"
@@ -13,7 +15,9 @@
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/world/World.h"
 
 void AddCharacterAttachedObject(ObjectBase* character, ObjectBase* object) {
   auto* owner = CastObject<GameCharacter>(character);
@@ -57,6 +61,22 @@ void RemoveControlHiddenActor(LocalPlayerControl* control, Actor* actor) {
   DynamicArray<WeakObjectPtr<Actor>>& list = control->HiddenActors;
   for (int32_t i = list.Num() - 1; i >= 0; --i)
     if (list[i].Get() == actor || !list[i]) list.RemoveAt(i);
+}
+
+void AddActorToEveryPlayerControl(Actor* actor) {
+  World* world = actor ? actor->GetWorld() : nullptr;
+  if (!world) return;
+  for (int32_t i = 0; i < world->GetLocalPlayerCount(); ++i) {
+    LocalPlayer* player = world->GetLocalPlayer(i);
+    auto* control = player ? CastObject<LocalPlayerControl>(player->GetPlayerControl()) : nullptr;
+    if (control) control->ListedOutsideActors.Add(actor);
+  }
+}
+
+bool AttachItemToWorldRules(Actor* item) {
+  World* world = item ? item->GetWorld() : nullptr;
+  auto* rules = world ? CastObject<RunRules>(world->GetRulesObject()) : nullptr;
+  return rules && AttachItem(rules, item);
 }
 
 ClassRecord* PlayerCharacterBaseClass() { return PlayerCharacterBase::StaticClass(); }

@@ -53,7 +53,7 @@ ObjectBase* RandomPlanOf(const SpawnGroup& group) {
 }
 
 DynamicArray<SpawnGroup>* GroupsOfRow(RunRules* rules, int32_t rowIndex) {
-  auto* pools = CastObject<SpawnPools>(rules->SpawnPools);
+  auto* pools = CastObject<PlainGameComponent>(rules->SpawnPools);
   return pools ? pools->ListOf(rowIndex) : nullptr;
 }
 

@@ -148,6 +148,8 @@ class LocalPlayerControl : public PlayerControl {
   DynamicArray<WeakObjectPtr<ObjectBase>> AcceptingItems;
   // The actors hidden from the player (PlainComponentD adds and removes its owner).
   DynamicArray<WeakObjectPtr<Actor>> HiddenActors;
+  // The outside actors that listed themselves with every player control at their start of play.
+  DynamicArray<WeakObjectPtr<Actor>> ListedOutsideActors;
   WeakObjectPtr<Widget> ResultWidget;
   uint8_t MenuBlocked = 0;
   uint8_t PauseRefused = 0;

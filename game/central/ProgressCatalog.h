@@ -64,7 +64,7 @@ class ProgressCatalog : public ObjectBase {
   DynamicArray<CatalogGroupRecord> Groups;
   EightByteKeyMap<NameValue, LazyClassReference> WidgetClassMap;
   WeakObjectPtr<DataTable> LevelTableCache;
-  CatalogLevelRow FallbackLevelRow{nullptr, 2, 0.4f};
+  CatalogLevelRow FallbackLevelRow;
   // Level travel's data: requested names that reopen the running level at once, the folder text
   // under which a level's file lies (a level not listed is never checked), and the levels
   // between which progress and meters are recorded.

@@ -19,6 +19,7 @@
 #include "core/WideText.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/CharacterTuningRecord.h"
+#include "runtime/math/Quaternion.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
@@ -465,6 +466,25 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // The target is looked at with the speed; a positive duration clears it again by its timer.
   void SetLookAtTarget(Actor* target, float speed, float duration);
   void ClearLookAtTarget() { LookAtTarget = nullptr; }
+  // The character's state bits, look point and rotation, and linked object, which the game's
+  // rules write.
+  uint32_t StateBits = 0;
+  Vector3 LookPoint;
+  uint8_t HasLookPoint = 0;
+  Quaternion LookRotation;
+  uint8_t HasLookRotation = 0;
+  WeakObjectPtr<ObjectBase> LinkedObject;
+  void SetCharacterStateBits(int32_t bits) { StateBits |= static_cast<uint32_t>(bits); }
+  void ClearCharacterStateBits() { StateBits = 0; }
+  void SetCharacterLookPoint(Vector3 point) {
+    LookPoint = point;
+    HasLookPoint = 1;
+  }
+  void SetCharacterLookRotation(const Quaternion& rotation) {
+    LookRotation = rotation;
+    HasLookRotation = 1;
+  }
+  void SetCharacterLinkedObject(ObjectBase* object) { LinkedObject = object; }
   void SetPendingActionCode(uint8_t code);
   uint8_t GetPendingActionCode() const { return PendingActionCode; }
   ::SensingComponent* GetSensingComponent() const { return SensingComponent; }

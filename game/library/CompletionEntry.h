@@ -1,5 +1,7 @@
 #pragma once
 // CompletionEntry: one entry of a completion category; collected when a level record names it.
+// A fresh entry is locked and available, numbered 100 and not new, so an entry the configuration
+// writes only in part still counts as not collected yet.
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "runtime/object/LazyObjectReference.h"
@@ -11,13 +13,13 @@ struct CompletionEntry {
   // What the entry stands for (a picture or an object of a level), found again by its path.
   LazyObjectReference Reference;
   WideText Title;
-  int32_t Number = 0;
-  uint8_t Locked = 0; // 0 once collected (or never locked); counted as completed when 0
+  int32_t Number = 100;
+  uint8_t Locked = 1; // 0 once collected (or never locked); counted as completed when 0
   DynamicArray<WideText> Texts;
   WideText Name; // matched against level records' first texts, without case
   WideText Description;
   NameValue UnlockName;
-  uint8_t Available = 0;
+  uint8_t Available = 1;
   uint8_t New = 0;
 
   friend bool operator==(const CompletionEntry& a, const CompletionEntry& b) {

@@ -3,6 +3,7 @@
 #include "game/base/KeyedMapReflection.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameWidgetBase.h"
+#include "game/library/DisplayTextTable.h"
 #include "runtime/math/Transform.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/DisplayText.h"
@@ -30,6 +31,7 @@ void ScriptAddObjectEntryAtTransform(ObjectBase* context, ObjectBase* actor, Tra
 void ScriptSetProcessFloat(float value) { GameScriptLibrary::SetProcessFloat(value); }
 void ScriptMakeKeyedTextFromText(DisplayText& out, DisplayText in) { GameScriptLibrary::MakeKeyedTextInto(out, in); }
 void ScriptRandomUnitVector(Vector3& out) { GameScriptLibrary::RandomUnitVector(out); }
+void ScriptLookupRuntimeDisplayText(WideText key, DisplayText& out) { out = LookupRuntimeDisplayText(key); }
 void ScriptFormatStatRecord(StatRecord record, WideText& out) { GameScriptLibrary::FormatStatRecord(record, out); }
 
 }  // namespace
@@ -58,6 +60,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("AddToKeyedMeter", &GameScriptLibrary::AddToKeyedMeterOfHub, {"Key", "Amount"})
       .Function("BumpProgressCounterOf", &GameScriptLibrary::BumpProgressCounterOf, {"Context"})
       .Function("CollectActorsWithTag", &GameScriptLibrary::CollectActorsWithTag, {"Context", "Tag"})
+      .Function("AddUniqueText", &GameScriptLibrary::AddUniqueText, {"Object", "Text"})
       .Function("CollectChildrenOfClass", &GameScriptLibrary::CollectChildrenOfClass, {"Container", "Class", "Tag"})
       .Function("CopySavedValueMap", &GameScriptLibrary::CopySavedValueMap, {"Context"})
       .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
@@ -83,10 +86,12 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("IsProgressConditionMet", &GameScriptLibrary::IsProgressConditionMet, {"Context", "Condition"})
       .Function("IsUntargetedPlayerCharacter", &ScriptIsUntargetedPlayerCharacter, {"Object"})
       .Function("MakeKeyedTextFromText", &ScriptMakeKeyedTextFromText, {"Out", "In"})
+      .Function("LookupRuntimeDisplayText", &ScriptLookupRuntimeDisplayText, {"Key", "Out"})
       .Function("MoveActorToLocation", &GameScriptLibrary::MoveActorToLocation,
                 {"Context", "Actor", "Location", "Duration", "Easing"})
       .Function("PlaceDecalIfSpaced", &GameScriptLibrary::PlaceDecalIfSpaced,
                 {"Context", "HitLocation", "Normal", "Size", "Points", "Materials"})
+      .Function("PlayerHoldsObjectOfClass", &GameScriptLibrary::PlayerHoldsObjectOfClass, {"Context", "Class"})
       .Function("ProjectPointOntoGround", &GameScriptLibrary::ProjectPointOntoGround, {"Context", "Point"})
       .Function("RandomUnitVector", &ScriptRandomUnitVector, {"Out"})
       .Function("RecordActorInTrack", &GameScriptLibrary::RecordActorInTrack, {"Actor"})
@@ -99,6 +104,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                 {"Context", "Key", "Level"})
       .Function("SetArrayElementEntry", &GameScriptLibrary::SetArrayElementEntry,
                 {"Context", "Values", "Index", "To", "Duration", "Easing", "Flag", "Owner"})
+      .Function("SetFlagAndNotify", &GameScriptLibrary::SetFlagAndNotify, {"Object"})
       .Function("SetObjectEntryFor", &GameScriptLibrary::SetObjectEntryFor,
                 {"Context", "Value", "From", "To", "Easing", "Flag", "Owner"})
       .Function("SetObjectFloat", &GameScriptLibrary::SetObjectFloat, {"Object", "Value"})

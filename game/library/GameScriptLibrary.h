@@ -155,4 +155,13 @@ class GameScriptLibrary : public ObjectBase {
   // interface; empty without a service, an identity interface, or for an unknown or signed-out
   // user.
   static PlatformUserIdHolder GetPlatformIdentityForUser(int32_t user);
+  // Whether the local player's controlled character, a GameCharacter, holds an object of the
+  // class in its hand; false without a local player control, such a character or a holder.
+  static bool PlayerHoldsObjectOfClass(ObjectBase* context, ClassRecord* cls);
+  // The text joins the text list of an InterfacePairActor unless the list holds it already,
+  // letter case aside; nothing for another object.
+  static void AddUniqueText(ObjectBase* object, WideText text);
+  // A GameActorRootChildA's flag byte is set and its OnFlagSet event raised; nothing for another
+  // object.
+  static void SetFlagAndNotify(ObjectBase* object);
 };

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/HeldObjectComponent.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/InterfacePairActor.h"
+#include "game/library/SmallPropActors.h"
 #include "game/library/LargeComponentC.h"
 #include "game/library/OutsideBaseActorA.h"
 #include "runtime/modules/ModuleRegistry.h"
@@ -14,6 +18,7 @@
 #include "runtime/world/BoxVolume.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/World.h"
 
@@ -190,4 +195,26 @@ bool GameScriptLibrary::ProjectPointOntoGround(ObjectBase* context, Vector3& poi
     return false;
   point = hit.location;
   return true;
+}
+
+bool GameScriptLibrary::PlayerHoldsObjectOfClass(ObjectBase* context, ClassRecord* cls) {
+  const ObjectBase* character = GetLocalControlPawn(GetLocalPlayerControl(context));
+  if (!IsGameCharacterObject(character)) return false;
+  const HeldObjectComponent* holder = GetUserHolder(character);
+  return holder && holder->HeldObjectIsA(cls);
+}
+
+void GameScriptLibrary::AddUniqueText(ObjectBase* object, WideText text) {
+  auto* actor = CastObject<InterfacePairActor>(object);
+  if (!actor) return;
+  for (const WideText& held : actor->Texts)
+    if (CompareWideTextNoCase(held.CStr(), text.CStr()) == 0) return;
+  actor->Texts.Add(std::move(text));
+}
+
+void GameScriptLibrary::SetFlagAndNotify(ObjectBase* object) {
+  auto* actor = CastObject<GameActorRootChildA>(object);
+  if (!actor) return;
+  actor->StateByte = 1;
+  GameActorRootChildA::OnFlagSet.Raise(actor);
 }

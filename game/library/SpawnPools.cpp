@@ -22,7 +22,7 @@ GW_DESCRIBE_STRUCT(SpawnGroupRow, d) {
       .Member("LevelWeight", &SpawnGroupRow::LevelWeight)
       .Member("PickWeight", &SpawnGroupRow::PickWeight);
 }
-DynamicArray<SpawnGroup>* SpawnPools::ListOf(int32_t rowIndex) {
+DynamicArray<SpawnGroup>* PlainGameComponent::ListOf(int32_t rowIndex) {
   return rowIndex >= 1 && rowIndex <= 4 ? &Lists[rowIndex - 1] : nullptr;
 }
 
@@ -55,15 +55,16 @@ void SpawnPools::LoadGroups() {
   }
 }
 
-SpawnPools* CreateSpawnPools(ObjectBase* owner, ClassRecord* poolsClass) {
+PlainGameComponent* CreateSpawnPools(ObjectBase* owner, ClassRecord* poolsClass) {
   if (!poolsClass) return nullptr;
-  GW_ENSURE(ClassDerivesFrom(poolsClass, SpawnPools::StaticClass()), nullptr, "%s is no spawn pools class",
+  GW_ENSURE(ClassDerivesFrom(poolsClass, PlainGameComponent::StaticClass()), nullptr, "%s is no spawn pools class",
             poolsClass->name.ToNarrowString().c_str());
-  auto* pools = static_cast<SpawnPools*>(CreateObject(poolsClass, owner));
-  if (pools) pools->LoadGroups();
+  auto* pools = static_cast<PlainGameComponent*>(CreateObject(poolsClass, owner));
+  if (auto* table = CastObject<SpawnPools>(pools)) table->LoadGroups();
   return pools;
 }
 
+GW_DESCRIBE_CLASS(PlainGameComponent, d) { (void)d; }
 GW_DESCRIBE_CLASS(SpawnPools, d) { (void)d; }
 
 // The data check reads the spawn-group table with its row struct.

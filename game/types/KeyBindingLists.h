@@ -2,7 +2,8 @@
 // The key lists of the code table's records: a binding list and a scale list each hold named
 // entries of one key; a fresh list is never empty but holds one entry of the default key
 // (DefaultListKey), so a list the data leaves out still binds something. A KeyBindingSet holds
-// lists of both; a CodeTableRecord is a code with two sets, all zero and empty by default.
+// lists of both; a CodeTableRecord is a code with two sets, all zero and empty by default. A
+// CodeTableList starts as the whole fixed code table, so a list the data leaves out is the table.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
@@ -51,4 +52,13 @@ struct CodeTableRecord {
   uint32_t Code = 0;  // byte 0 the sequence, bytes 1 to 3 its data
   KeyBindingSet First;
   KeyBindingSet Second;
+};
+
+// Fills out with the 41 records of the fixed code table, in their fixed order: byte 0 of each code
+// a sequence number, bytes 1 to 3 its data bytes, every list empty.
+void CodeTableBuilder(DynamicArray<CodeTableRecord>& out);
+
+struct CodeTableList {
+  CodeTableList() { CodeTableBuilder(Records); }
+  DynamicArray<CodeTableRecord> Records;
 };

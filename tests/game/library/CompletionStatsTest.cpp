@@ -15,6 +15,7 @@ CompletionEntry Entry(const char16_t* name, uint8_t locked = 1) {
   entry.Title = name;
   entry.Description = u"About it";
   entry.Locked = locked;
+  entry.Available = 0;  // not yet available, so a refresh that leaves it alone shows
   return entry;
 }
 

@@ -14,7 +14,9 @@
 #include "game/characters/ActionRecord.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/CounterFractionItem.h"
 #include "game/library/LabelledGameActor.h"
+#include "game/library/SpawnPools.h"
 #include "game/library/ThresholdTableActor.h"
 #include "game/central/ViewDescription.h"
 #include "game/characters/CharacterTuningRecord.h"
@@ -94,7 +96,7 @@ const std::vector<DefaultRow>& Rows() {
       {"KeyBindingList", "Entries", 1, PLAIN(KeyBindingList, double(v.Entries.Num()))},
       {"KeyScaleList", "Scale", 1.0, PLAIN(KeyScaleList, double(v.Entries[0].Scale))},
       {"CodeTableRecord", "Code", 0, nullptr},
-      {"CodeTableList", "Records", 41, nullptr},
+      {"CodeTableList", "Records", 41, PLAIN(CodeTableList, v.Records.Num())},
       // Records of the screens and the player control.
       {"ScreenManagerPopupRecord", "RemainingTime", 5.0, PLAIN(ScreenManagerPopupRecord, v.RemainingTime)},
       {"ScreenManagerPopupRecord", "PromptDelay", 1.0, PLAIN(ScreenManagerPopupRecord, v.PromptDelay)},
@@ -160,18 +162,28 @@ const std::vector<DefaultRow>& Rows() {
       {"ThresholdTableActor", "RiseA", 20.0, nullptr},
       {"ThresholdTableActor", "RiseB", 20.0, nullptr},
       {"ThresholdTableActor", "Interval", 10.0, nullptr},
-      {"CatalogLevelRow", "Kind", 2, PLAIN_OBJECT(ProgressCatalog, v.FallbackLevelRow.Kind)},
-      {"CatalogLevelRow", "Value", 0.4f, PLAIN_OBJECT(ProgressCatalog, v.FallbackLevelRow.Value)},
+      {"CatalogLevelRow", "Kind", 2, nullptr},  // the catalogue's object setting, and every level row
+      {"CatalogLevelRow", "Value", 0.4f, nullptr},
+      {"ProgressCatalog", "FallbackKind", 2, PLAIN_OBJECT(ProgressCatalog, v.FallbackLevelRow.Kind)},
+      {"ProgressCatalog", "FallbackValue", 0.4f, PLAIN_OBJECT(ProgressCatalog, v.FallbackLevelRow.Value)},
       {"PendingLevelTravel", "AbsoluteTravel", 0, PLAIN(PendingLevelTravel, v.AbsoluteTravel)},
       {"PendingLevelTravel", "DelaySeconds", 0, PLAIN(PendingLevelTravel, v.DelaySeconds)},
       {"WorldHub", "LastDeathLocation", 0, PLAIN_OBJECT(WorldHub, v.LastDeathLocation.x + v.LastDeathLocation.z)},
-      {"LazyEntryRecord", "Value", 100, nullptr},
+      // The completion categories' lazy entry record is the code's CompletionEntry.
+      {"CompletionEntry", "Number", 100, nullptr},
+      {"CompletionEntry", "Locked", 1, nullptr},
+      {"CompletionEntry", "Available", 1, nullptr},
+      {"CompletionEntry", "New", 0, nullptr},
+      {"CompletionEntry", "Texts", 0, PLAIN(CompletionEntry, v.Texts.Capacity())},
+      {"CompletionEntry", "ReferenceNull", 1, PLAIN(CompletionEntry, v.Reference.IsNull())},
       // Classes: the class's default object.
       {"PopupWidget", "FontSize", 28, nullptr},
       {"ListPopupWidget", "SelectedIndex", -1, nullptr},
       {"OptionRowVariantB", "ValueRowContentWidth", 700.0, nullptr},
       {"OptionRowVariantB", "PipCount", 3, nullptr},
-      {"CounterFractionItem", "Count", 3, nullptr},
+      {"CounterFractionItem", "CounterMax", 3, nullptr},
+      {"CounterFractionItem", "CounterCount", 0, PLAIN_OBJECT(CounterFractionItem, v.CounterCount)},
+      {"CounterFractionItem", "Fraction", 0.0, PLAIN_OBJECT(CounterFractionItem, v.GetCounterFraction())},
       {"CompletionStats", "MakeAllAvailable", 1, PLAIN_OBJECT(CompletionStats, v.MakeAllAvailable)},
       {"CompletionStats", "Categories", 0, PLAIN_OBJECT(CompletionStats, v.Categories[7].Capacity())},
       {"LabelledGameActor", "MessageText", 10, PLAIN_OBJECT(LabelledGameActor, v.MessageText.Length())},
@@ -180,8 +192,11 @@ const std::vector<DefaultRow>& Rows() {
       {"LabelledGameActor", "SwitchValue", -1.0, PLAIN_OBJECT(LabelledGameActor, v.SwitchValue)},
       {"TripleTargetEffect", "BaseValue", 1000, PLAIN_OBJECT(TripleTargetEffect, v.BaseValue)},
       {"TripleTargetEffect", "ValueFactor", 1.2f, PLAIN_OBJECT(TripleTargetEffect, v.ValueFactor)},
-      {"SizedIconWidget", "Size", 0, nullptr},
-      {"PlainGameComponent", "Lists", 0, nullptr},
+      {"SizedIconWidget", "OffsetX", 0.0, nullptr},
+      {"SizedIconWidget", "OffsetY", 0.0, nullptr},
+      {"SizedIconWidget", "Width", 64.0, nullptr},
+      {"SizedIconWidget", "Height", 64.0, nullptr},
+      {"PlainGameComponent", "Lists", 0, PLAIN_OBJECT(PlainGameComponent, v.Lists[0].Capacity() + v.Lists[3].Capacity())},
   };
   return rows;
 }

@@ -184,6 +184,37 @@ TEST(StructureOperationsTest, KeyListsStartWithOneEntryAndCodeRecordsEmpty) {
   EXPECT_EQ(destination.Entries[0].FlagA, 0);
 }
 
+// The code table list starts as the fixed table in build order; a copy through the runtime's
+// operations holds exactly the 41 records, over a list that held more or fewer.
+TEST(StructureOperationsTest, TheCodeTableListStartsAsTheFixedTableAndCopiesExactly) {
+  const StructDescriptor* type = FindStructByName("CodeTableList");
+  ASSERT_NE(type, nullptr);
+  alignas(CodeTableList) unsigned char memory[sizeof(CodeTableList)];
+  std::memset(memory, 0xCD, sizeof(memory));
+  type->InitializeStruct(memory);
+  const auto& made = *reinterpret_cast<const CodeTableList*>(memory);
+  ASSERT_EQ(made.Records.Num(), 41);
+  EXPECT_EQ(made.Records[0].Code, 0x371B1B01u);
+  EXPECT_EQ(made.Records[14].Code, 0x3B25000Fu);
+  EXPECT_EQ(made.Records[40].Code, 0x4D2D0428u);
+  for (const CodeTableRecord& record : made.Records) {
+    EXPECT_EQ(record.First.Bindings.Num() + record.First.Scales.Num() + record.Second.Bindings.Num() +
+                  record.Second.Scales.Num(),
+              0);
+  }
+  for (int32_t held : {0, 3, 60}) {
+    SCOPED_TRACE(held);
+    CodeTableList destination;
+    destination.Records.Empty();
+    for (int32_t i = 0; i < held; ++i) destination.Records.AddDefaulted();
+    ASSERT_TRUE(Operations("CodeTableList").Copy(&destination, memory, 1));
+    ASSERT_EQ(destination.Records.Num(), 41);
+    EXPECT_EQ(destination.Records.Capacity(), 41);
+    for (int32_t i = 0; i < 41; ++i) EXPECT_EQ(destination.Records[i].Code, made.Records[i].Code) << i;
+  }
+  type->DestroyStruct(memory);
+}
+
 TEST(StructureOperationsTest, ByteKeyedMapsAddCopyAndReserve) {
   ByteKeyedMap<float> map;
   bool found = true;
