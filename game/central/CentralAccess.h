@@ -538,6 +538,9 @@ int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicAr
 // Whether the completion statistics of the context's hub (the registered hub when its world has
 // none) have their make-all-available flag set; false without them.
 bool CompletionStatsMakeAllAvailable(ObjectBase* context);
+// The name text of the selected record of the category when the context's screen manager shows
+// a CategoryDataScreen (its open menu); false (out untouched) otherwise.
+bool GetShownCategoryRecordName(ObjectBase* context, uint8_t category, WideText& out);
 // --- Trigger zones: what the library's zones do to characters, controllers and screens
 // (TriggerZoneAccess.cpp).
 // GameCharacter's state: nothing for an UntargetedPlayerCharacter or a non-character; under a
