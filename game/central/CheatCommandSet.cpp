@@ -389,6 +389,7 @@ void CheatCommandSet::TravelToCatalogueVariant(NameValue key, int32_t number) {
   TrackItem item;
   item.Name = record.Key;
   item.Number = number;
+  item.SecondNumber = EditedTrackItemSecondNumber;
   TruncateTrackItems(data->TrackProgress, nullptr, item, false);
   TravelToLevel(this, record.Key, true, WideText(), false);
 }
@@ -518,7 +519,7 @@ void CheatCommandSet::ShowTrackState() {
                      (GetProgressTrack(record) == 0 ? u"first track" : u"second track")));
   if (const TrackItem* item = GetCurrentTrackItem(record))
     lines.Add(WideText(u"Track item - " + Utf8ToUtf16(QuoteForDisplay(item->Name.ToString())) + u", " +
-                       Utf8ToUtf16(std::to_string(item->Number))));
+                       Utf8ToUtf16(std::to_string(item->Number)) + u", " + Utf8ToUtf16(std::to_string(item->SecondNumber))));
   ShowReport(hub, std::move(lines));
 }
 

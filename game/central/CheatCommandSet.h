@@ -143,6 +143,8 @@ class CheatCommandSet : public DebugCommandSet {
   static constexpr float RaisePitch = 0.0f;
   // The motion flag bit ToggleFreeMovement flips.
   static constexpr uint32_t FreeMovementFlag = 0x400;
+  // The second number of the track item EditSaveEntryAndTravel hands on.
+  static constexpr int32_t EditedTrackItemSecondNumber = 3;
   // Our choice: the catalogue's class-map name GiveNamedItem hands out.
   static constexpr const char16_t* GivenItemClassName = u"DebugHeldItem";
 
