@@ -222,9 +222,10 @@ void ApplyBindingSet(const DynamicArray<RecordBookSubEntry>& set, NameValue acti
     const NameValue name = own.IsNone() ? actionName : own;
     for (const RecordBookItem& item : entry.Items) {
       const BindingKey key = KeyOfWord(item.Word1);
-      // The store keeps no flag bits: a flagged mapping is a plain action mapping there.
+      // A flagged mapping keeps its item's four flag bits in the store.
       if (name.IsNone() || HasActionKey(store, name, key.Name)) continue;
-      if (store.AddActionMapping(name, key.Name)) AddedMappings().push_back({false, name, key.Name});
+      if (store.AddActionMapping(name, key.Name, static_cast<uint8_t>(item.Bits)))
+        AddedMappings().push_back({false, name, key.Name});
     }
   }
 }

@@ -395,6 +395,14 @@ bool SumCatalogueRequirementRow(ObjectBase* catalogue, NameValue row, const char
 // case; the names are WorldHub.h's FrontEndMapNames); false without a world.
 bool IsCurrentMapOneOfTwo(const ObjectBase* context);
 
+// What the unlock pedestal (GameActorH) asks of the run rules and the popups: RunRules'
+// MarkRowSeen, RowUnlockCost and IsModeUnlocked, and GameScriptLibrary::ShowPopupIfAllowed with
+// the standard duration and no buttons.
+bool MarkRulesRowSeen(RunRules* rules, uint8_t row);
+int32_t GetRulesRowUnlockCost(RunRules* rules, uint8_t row);
+bool IsRulesModeUnlocked(RunRules* rules, uint8_t row);
+void ShowStandardPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines);
+
 // What the script library (game/library/GameScriptLibrary.h) asks of the upper folders
 // (ScriptLibraryAccess.cpp). Each does nothing (null, false, 0) without the object it needs.
 // ScreenManager::ShowPopup on the manager, its arguments in the manager's order.
@@ -534,6 +542,9 @@ int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicAr
 // Whether the completion statistics of the context's hub (the registered hub when its world has
 // none) have their make-all-available flag set; false without them.
 bool CompletionStatsMakeAllAvailable(ObjectBase* context);
+// The name text of the selected record of the category when the context's screen manager shows
+// a CategoryDataScreen (its open menu); false (out untouched) otherwise.
+bool GetShownCategoryRecordName(ObjectBase* context, uint8_t category, WideText& out);
 // --- Trigger zones: what the library's zones do to characters, controllers and screens
 // (TriggerZoneAccess.cpp).
 // GameCharacter's state: nothing for an UntargetedPlayerCharacter or a non-character; under a

@@ -10,6 +10,9 @@
 #include "game/central/PlatformUserLink.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlatformStats.h"
 #include "game/central/PlayerScreenOverlay.h"
@@ -51,6 +54,9 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ClearLevelEntryCounters", &CheatCommandSet::ClearLevelEntryCounters)
       .Function("ClearTrackArray", &CheatCommandSet::ClearTrackArray)
       .Function("DamagePlayerCharacter", &CheatCommandSet::DamagePlayerCharacter, {"Amount"})
+      .Function("EndPlayerCharacter", &CheatCommandSet::EndPlayerCharacter)
+      .Function("EndUntargetedCharacter", &CheatCommandSet::EndUntargetedCharacter)
+      .Function("GiveNamedItem", &CheatCommandSet::GiveNamedItem)
       .Function("EditSaveEntryAndTravel", &CheatCommandSet::EditSaveEntryAndTravel, {"Key", "Number", "Travel"})
       .Function("KeepEntriesWithText", &CheatCommandSet::KeepEntriesWithText, {"Text"})
       .Function("KeepEntryKinds14To16", &CheatCommandSet::KeepEntryKinds14To16)
@@ -83,6 +89,8 @@ GW_DESCRIBE_CLASS(CheatCommandSet, d) {
       .Function("ToggleOverlaySwitchA", &CheatCommandSet::ToggleOverlaySwitchA)
       .Function("ToggleOverlaySwitchB", &CheatCommandSet::ToggleOverlaySwitchB)
       .Function("ToggleOverlaySwitchC", &CheatCommandSet::ToggleOverlaySwitchC)
+      .Function("TogglePlayerCharacterSwitch", &CheatCommandSet::TogglePlayerCharacterSwitch)
+      .Function("ToggleUntargetable", &CheatCommandSet::ToggleUntargetable)
       .Function("ToggleValueBroadcastMute", &CheatCommandSet::ToggleValueBroadcastMute)
       .Function("ShowEntryStatistics", &CheatCommandSet::ShowEntryStatistics)
       .Function("ShowEntriesOfKind", &CheatCommandSet::ShowEntriesOfKind, {"Kind"})
@@ -381,6 +389,7 @@ void CheatCommandSet::TravelToCatalogueVariant(NameValue key, int32_t number) {
   TrackItem item;
   item.Name = record.Key;
   item.Number = number;
+  item.SecondNumber = EditedTrackItemSecondNumber;
   TruncateTrackItems(data->TrackProgress, nullptr, item, false);
   TravelToLevel(this, record.Key, true, WideText(), false);
 }
@@ -510,7 +519,7 @@ void CheatCommandSet::ShowTrackState() {
                      (GetProgressTrack(record) == 0 ? u"first track" : u"second track")));
   if (const TrackItem* item = GetCurrentTrackItem(record))
     lines.Add(WideText(u"Track item - " + Utf8ToUtf16(QuoteForDisplay(item->Name.ToString())) + u", " +
-                       Utf8ToUtf16(std::to_string(item->Number))));
+                       Utf8ToUtf16(std::to_string(item->Number)) + u", " + Utf8ToUtf16(std::to_string(item->SecondNumber))));
   ShowReport(hub, std::move(lines));
 }
 
@@ -618,7 +627,50 @@ void CheatCommandSet::DamagePlayerCharacter(float amount) {
   character->TakeDamage(amount, event, character->GetController(), character);
 }
 
-void CheatCommandSet::KillPlayerCharacter() { DamagePlayerCharacter(KillDamageAmount); }
+void CheatCommandSet::KillPlayerCharacter() {
+  DamagePlayerCharacter(KillDamageAmount);
+  if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(FirstCharacter(this))) untargeted->MarkCharacterFinished();
+}
+
+void CheatCommandSet::EndPlayerCharacter() {
+  if (GameCharacter* character = FirstCharacter(this)) character->RunDeath();
+}
+
+void CheatCommandSet::EndUntargetedCharacter() {
+  auto* untargeted = CastObject<UntargetedPlayerCharacter>(FirstCharacter(this));
+  if (!untargeted) return;
+  untargeted->RunDeath();
+  untargeted->FinishedFlag = true;
+}
+
+void CheatCommandSet::ToggleUntargetable() {
+  if (GameCharacter* character = FirstCharacter(this)) character->IsTargetable = !character->IsTargetable;
+}
+
+void CheatCommandSet::TogglePlayerCharacterSwitch() {
+  auto* player = CastObject<PlayerCharacterBase>(FirstCharacter(this));
+  if (!player) {
+    Status(u"no player-side character");
+    return;
+  }
+  player->DebugSwitch = player->DebugSwitch ? 0 : 1;
+}
+
+void CheatCommandSet::GiveNamedItem() {
+  GameCharacter* character = FirstCharacter(this);
+  World* world = GetWorld();
+  if (!character || !world) return;
+  // The class is the catalogue class map's entry, read without FindWidgetClassByName's widget
+  // filter: a holdable actor class is never a widget class, so the filter would refuse every one.
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  LazyClassReference* entry = catalogue ? catalogue->WidgetClassMap.Find(NameValue(GivenItemClassName)) : nullptr;
+  ClassRecord* cls = entry ? ResolveLazyClassReference(*entry) : nullptr;
+  auto* hand = CastObject<HeldObjectComponent>(character->HeldObjects);
+  if (!cls || !ClassDerivesFrom(cls, HoldableActor::StaticClass()) || !hand) return;
+  const PlacedComponent* root = character->GetRootComponent();
+  const Vector3 at = root ? root->GetWorldLocation() : Vector3{};
+  if (auto* item = CastObject<HoldableActor>(world->CreateActorAt(cls, at, Rotation{}))) hand->Take(item, false);
+}
 
 void CheatCommandSet::ReportSaveOptions() {
   GameSaveData* data = SaveData();

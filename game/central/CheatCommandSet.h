@@ -103,7 +103,18 @@ class CheatCommandSet : public DebugCommandSet {
   void ToggleOverlaySwitchC();
   // The player's character (the world's first local player control's) takes the damage.
   void DamagePlayerCharacter(float amount);
+  // KillPlayerCharacter's damage; an untargeted player character (which takes no damage) is
+  // then marked finished.
   void KillPlayerCharacter();
+  // The character's death sequence without a hit; the untargeted form also sets its ended switch.
+  void EndPlayerCharacter();
+  void EndUntargetedCharacter();
+  // Flips whether the AI may take the character as a target.
+  void ToggleUntargetable();
+  // Flips a player-side character's debug switch; any other character only gets a status text.
+  void TogglePlayerCharacterSwitch();
+  // Puts a new actor of the holdable class named GivenItemClassName into the character's hand.
+  void GiveNamedItem();
   // Flips bit 10 of the character's motion flag word: set, the character flies without
   // collision; clear, it walks and collides again.
   void ToggleFreeMovement();
@@ -132,6 +143,10 @@ class CheatCommandSet : public DebugCommandSet {
   static constexpr float RaisePitch = 0.0f;
   // The motion flag bit ToggleFreeMovement flips.
   static constexpr uint32_t FreeMovementFlag = 0x400;
+  // The second number of the track item EditSaveEntryAndTravel hands on.
+  static constexpr int32_t EditedTrackItemSecondNumber = 3;
+  // Our choice: the catalogue's class-map name GiveNamedItem hands out.
+  static constexpr const char16_t* GivenItemClassName = u"DebugHeldItem";
 
  private:
   GameSaveData* SaveData() const;

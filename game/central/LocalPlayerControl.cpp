@@ -1,4 +1,5 @@
 #include "game/central/LocalPlayerControl.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/screens/TuningSubComponent.h"
 
 #include <algorithm>
@@ -282,7 +283,8 @@ void LocalPlayerControl::RecordName(const ObjectBase* object) {
 void LocalPlayerControl::NoteCharacterDied(Actor* character) {
   Fire<ObjectBase*>(CharacterDiedHandlers, character);
   RecordDeadCharacter(CastObject<GameCharacter>(character));
-  // The platform user query of the death key has no service to answer it here.
+  // The platform hears of every death the player's control notes.
+  GameScriptLibrary::RecordPlatformEvent(this, WideText(kCharacterDiedEventName), PlatformEventValue{1.0});
 }
 
 void LocalPlayerControl::HandleNpcController(Actor* character) {

@@ -119,6 +119,8 @@ class LocalPlayerControl : public PlayerControl {
   uint8_t HelperMode = 0;
   uint8_t SkipViewTest = 0;
   uint8_t SuppressValueEvent = 0;
+  // Set while a media screen plays its clip.
+  uint8_t MediaScreenOpen = 0;
   // While set the controlled character's movement-driven stat is held at 0 (a debug command).
   uint8_t DebugHoldMovementStat = 0;
   // While set the controlled character takes no damage (a debug command).

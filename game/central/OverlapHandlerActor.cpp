@@ -2,6 +2,8 @@
 
 #include "game/central/WaypointActor.h"
 #include "game/characters/PlayerCharacterBase.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/state/GlobalAcceptFilter.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -39,7 +41,18 @@ void OverlapHandlerActor::SteerAlongWaypoints(float deltaSeconds) {
   }
   Vector3 aim;
   if (!Mover.AimPoint(aim)) return;
+  if (SkipFilteredTargets && IsFilteredTarget(Mover.ChaseTarget.Get())) return;
   Mover.TurnAndMove(*this, aim, deltaSeconds, Vector3());
+}
+
+bool OverlapHandlerActor::IsFilteredTarget(const Actor* target) {
+  const auto* character = CastObject<GameCharacter>(const_cast<Actor*>(target));
+  if (!character) return false;
+  if (IsAcceptedByGlobalFilter(character)) return true;
+  // An untargeted player stays unchased while its script-visible flag or the character's second
+  // script flag (our reading of the second script-visible flag byte: ScriptFlagB) is set.
+  const auto* untargeted = CastObject<UntargetedPlayerCharacter>(const_cast<GameCharacter*>(character));
+  return untargeted && (untargeted->ScriptVisibleFlag || untargeted->ScriptFlagB);
 }
 
 void OverlapHandlerActor::OnOverlapBegin(ShapeComponent*, Actor* other, ShapeComponent*) {

@@ -27,6 +27,9 @@ class OverlapHandlerActor : public Actor {
   void Tick(float deltaSeconds) override;
   void OnStartPlay() override;
   void SteerAlongWaypoints(float deltaSeconds);
+  // A chase target the mover stands still for while SkipFilteredTargets is set: a character the
+  // global filter accepts, or an untargeted player with one of its two script flags set.
+  static bool IsFilteredTarget(const Actor* target);
   void DropGroundMark() { Mover.DropGroundMark(*this, GroundTag()); }
   Vector3 GetVelocity() const { return Mover.GetVelocity(); }
   // Called at each reached waypoint before stepping on; subclasses act on it.

@@ -38,6 +38,7 @@ inline constexpr float kStatusTopMargin = 40.0f;
 inline constexpr float kLineGap = 4.0f;               // g
 inline constexpr float kStatusRefreshSeconds = 2.0f;
 inline constexpr float kMarkerHeight = 120.0f;        // above the character's root
+inline constexpr float kActorLabelHeight = 60.0f;     // an actor label's point above the actor's root
 inline constexpr float kMarkerSizeFactorA = 1.0f / 720.0f;
 inline constexpr float kMarkerSizeFactorB = 0.5f;
 inline constexpr float kMarkerMinimumSize = 0.25f;
@@ -204,6 +205,10 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   // Remove count entries at index (their texts go with them); with shrink the storage is fitted.
   static void RemoveTextEntries(DynamicArray<TimedTextEntry>& list, int32_t index, int32_t count, bool shrink);
   static void RemoveWorldLabels(DynamicArray<WorldLabel>& list, int32_t index, int32_t count, bool shrink);
+  // The named colour of an actor label: by a tier-one actor's kind byte, and by a tracked
+  // actor's catalogue detail kind (-1: no label, for detail kind 0).
+  static int32_t ActorLabelColour(uint8_t kind);
+  static int32_t TrackedLabelColour(uint8_t detailKind);
 
   // Sets done on every entry the object owns; assigns the text to every entry the object owns.
   void MarkEntryDone(const ObjectBase* owner);
@@ -224,6 +229,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
   void DrawSubLevelPanel(DrawSurface& surface);
   void DrawNpcLabels(DrawSurface& surface);
   void DrawModulePoint(DrawSurface& surface);
+  void DrawActorLabels(DrawSurface& surface);
   // The control's overview canvas (its helper and the canvas made when missing).
   static OverviewImage* ControlOverviewImage(LocalPlayerControl* control);
   WeakObjectRef owningControl_;

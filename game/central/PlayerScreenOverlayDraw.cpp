@@ -10,9 +10,12 @@
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
 #include "game/base/WorldObjectWalker.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/NpcControllerBase.h"
+#include "game/framework/GameActorBase.h"
+#include "game/library/ProgressGatedActors.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/OverviewHelper.h"
@@ -110,6 +113,7 @@ void PlayerScreenOverlay::DrawOverlay(DrawSurface& surface) {
   DrawNpcLabels(surface);
   DrawEntries(surface);
   DrawModulePoint(surface);
+  DrawActorLabels(surface);
   DrawSubLevelPanel(surface);
 }
 
@@ -488,4 +492,62 @@ void PlayerScreenOverlay::DrawNpcLabels(DrawSurface& surface) {
   item.Size = size;
   item.Colour = kMapMarkerColour;
   surface.DrawItem(item);
+}
+
+int32_t PlayerScreenOverlay::ActorLabelColour(uint8_t kind) {
+  switch (kind) {
+    case 1: case 2: return 5;
+    case 3: case 4: case 7: return 3;
+    case 5: return 12;
+    case 8: return 8;
+    case 9: return 2;
+    case 13: return 9;
+    case 18: return 6;
+    default: return 7;
+  }
+}
+
+int32_t PlayerScreenOverlay::TrackedLabelColour(uint8_t detailKind) {
+  switch (detailKind) {
+    case 0: return -1;
+    case 3: return 5;
+    case 1: return 0;
+    case 2: return 2;
+    default: return 7;
+  }
+}
+
+void PlayerScreenOverlay::DrawActorLabels(DrawSurface& surface) {
+  World* world = GetWorld();
+  if (!ShowActorLabels || !GetOwningControl() || !world) return;
+  FontAsset* font = DrawSurface::GetOverlayFontB();
+  // The actor's object name centred over its raised root, when the point is in front of the view.
+  auto label = [&](Actor* actor, int32_t colour) {
+    PlacedComponent* root = actor->GetRootComponent();
+    Vector3 at = root ? root->GetWorldLocation() : Vector3{};
+    at.z += kActorLabelHeight;
+    const ProjectedPoint point = surface.ProjectPoint(at);
+    if (point.Depth <= 0.0f || colour < 0) return;
+    const WideText name = actor->GetName().ToText();
+    const WidgetVector2 size = surface.MeasureText(name.View(), font, kTextScale);
+    surface.SetColour(NumberedColour(colour));
+    surface.DrawText(name.View(), font, {point.X - size.X * kCentring, point.Y + kMarkerHeight}, kTextScale);
+  };
+  WorldObjectWalker walker;
+  for (walker.BeginOfClass<GameActorTierOne>(world, GameActorTierOne::StaticClass()); !walker.reachedEnd; walker.Advance())
+    if (auto* actor = CastObject<GameActorTierOne>(walker.current)) label(actor, ActorLabelColour(actor->GetKind()));
+  walker.End();
+  // Tracked actors need the global hub's catalogue (made when missing) for their detail kind.
+  WorldHub* hub = GetGlobalWorldHub();
+  auto* catalogue = hub ? CastObject<ProgressCatalog>(hub->GetProgressCatalogObject()) : nullptr;
+  if (!catalogue) return;
+  WorldObjectWalker tracked;
+  for (tracked.BeginOfClass<ProgressTrackedActor>(world, ProgressTrackedActor::StaticClass()); !tracked.reachedEnd;
+       tracked.Advance()) {
+    auto* actor = CastObject<ProgressTrackedActor>(tracked.current);
+    if (!actor || actor->CatalogKey.IsNone()) continue;
+    const CatalogItemDetail* detail = catalogue->FindItemDetail(actor->CatalogKey);
+    if (detail) label(actor, TrackedLabelColour(detail->Kind));
+  }
+  tracked.End();
 }

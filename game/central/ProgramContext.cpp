@@ -332,6 +332,15 @@ void ProgramContext::NotifyCountryCodeAfterBase(int32_t userIndex, bool reload, 
   SetRuntimeCountryCode(CountryCode);
 }
 
+GW_DESCRIBE_STRUCT(MediaSubtitle, d) {
+  d.Member("StartSeconds", &MediaSubtitle::StartSeconds)
+      .Member("EndSeconds", &MediaSubtitle::EndSeconds)
+      .Member("TextKey", &MediaSubtitle::TextKey);
+}
+GW_DESCRIBE_STRUCT(MediaSubtitleSet, d) {
+  d.Member("Key", &MediaSubtitleSet::Key).Member("Subtitles", &MediaSubtitleSet::Subtitles);
+}
+
 GW_DESCRIBE_CLASS(ProgramContext, d) {
   d.Member("Toggle0", &ProgramContext::Toggle0)
       .Member("Toggle1", &ProgramContext::Toggle1)
@@ -365,6 +374,7 @@ GW_DESCRIBE_CLASS(ProgramContext, d) {
       .Member("FloatOption5", &ProgramContext::FloatOption5)
       .Member("Option15", &ProgramContext::Option15)
       .Member("Option16", &ProgramContext::Option16)
+      .Member("SubtitleTable", &ProgramContext::SubtitleTable)
       .Member("LastRecordText", &ProgramContext::LastRecordText);
   d.Function("GetOption3", &ProgramContext::GetOption3)
       .Function("SetOption3", &ProgramContext::SetOption3, {"Value"})

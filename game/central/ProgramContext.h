@@ -9,6 +9,7 @@
 
 #include "core/WideText.h"
 #include "game/base/NamedBindingList.h"
+#include "game/central/MediaSubtitle.h"
 #include "game/library/RecordBookRecord.h"
 #include "runtime/engine/UserOptionsBase.h"
 
@@ -114,6 +115,9 @@ class ProgramContext : public UserOptionsBase {
   NamedBindingList ResumeHandlers;
   // The record book's last record list, moved in when the book stores its last list.
   DynamicArray<RecordBookRecord> LastRecordList;
+  // The media screen's subtitles by clip key (from data), shown while the subtitle option is on.
+  DynamicArray<MediaSubtitleSet> SubtitleTable;
+  bool GetSubtitleOption() const { return Option16; }
   Setting* LevelSettingHandle = nullptr;
   bool Toggle0 = true, Toggle1 = true, Toggle2 = true, Toggle3 = true, Toggle4 = true, Toggle5 = false;
   float FloatOption1 = 1.0f;

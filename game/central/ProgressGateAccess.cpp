@@ -4,6 +4,8 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionStats.h"
+#include "game/screens/CategoryDataScreen.h"
+#include "game/screens/ScreenManager.h"
 #include "runtime/object/Objects.h"
 
 bool FindCatalogueItemById(NameValue id, WideText& text, int32_t& value, uint8_t& kind, int32_t& mode) {
@@ -33,4 +35,12 @@ bool CompletionStatsMakeAllAvailable(ObjectBase* context) {
   if (!hub) hub = GetRegisteredWorldHub();
   const CompletionStats* stats = hub ? hub->GetCompletionStats() : nullptr;
   return stats && stats->MakeAllAvailable != 0;
+}
+
+bool GetShownCategoryRecordName(ObjectBase* context, uint8_t category, WideText& out) {
+  ScreenManager* manager = GetScreenManager(context);
+  auto* screen = manager ? CastObject<CategoryDataScreen>(manager->OpenMenu.Get()) : nullptr;
+  if (!screen) return false;
+  out = screen->GetSelectedRecord(category).Name;
+  return true;
 }

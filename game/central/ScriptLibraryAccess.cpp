@@ -1,5 +1,8 @@
 // The central objects' side of the script library's accessors (CentralAccess.h).
 #include "game/central/CentralAccess.h"
+#include "game/library/GameplayLibraryFunctions.h"
+#include "game/library/GameScriptLibrary.h"
+#include "game/central/RunRules.h"
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WaypointActor.h"
@@ -209,4 +212,12 @@ bool IsGameCharacterObject(const ObjectBase* object) { return ClassChainTest(obj
 bool IsGameCharacterDead(const ObjectBase* object) {
   const auto* character = CastObject<GameCharacter>(object);
   return character && character->Health <= 0.0f;
+}
+
+bool MarkRulesRowSeen(RunRules* rules, uint8_t row) { return rules && rules->MarkRowSeen(row); }
+int32_t GetRulesRowUnlockCost(RunRules* rules, uint8_t row) { return rules ? rules->RowUnlockCost(row) : 0; }
+bool IsRulesModeUnlocked(RunRules* rules, uint8_t row) { return rules && rules->IsModeUnlocked(row); }
+void ShowStandardPopupIfAllowed(ObjectBase* context, DynamicArray<WideText> lines) {
+  GameScriptLibrary::ShowPopupIfAllowed(context, std::move(lines), GameplayLibraryFunctions::kStandardPopupSeconds, 0,
+                                        0.0f, 0, 0);
 }

@@ -5,6 +5,8 @@
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/platform/PlatformNotices.h"
 #include "runtime/world/LocalPlayer.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
 #include "runtime/world/World.h"
 
 ObjectBase* SmallScriptObject::AttachService(WorldHub* hub) {
@@ -15,6 +17,8 @@ ObjectBase* SmallScriptObject::AttachService(WorldHub* hub) {
   NoticeHandles[0] = AddWeakMember(ControllerConnectionNotice(), this, &SmallScriptObject::OnConnectionChanged);
   NoticeHandles[1] = AddWeakMember(ControllerPairingNotice(), this, &SmallScriptObject::OnPairingChanged);
   NoticeHandles[2] = AddWeakMember(ApplicationReactivatedNotice(), this, &SmallScriptObject::OnReactivated);
+  NoticeHandles[3] = AddWeakMember(UserLoginChangedNotice(), this, &SmallScriptObject::OnUserLoginChanged);
+  NoticeHandles[4] = AddWeakMember(DeferredUserCheckNotice(), this, &SmallScriptObject::OnDeferredCheck);
   PlatformService* service = GetPlatformUserService();
   UserService = service ? service->GetIdentity() : PlatformIdentityHolder();
   if (FirstLocalPlayer()) LocalUserId = CurrentUserId();
@@ -25,6 +29,8 @@ void SmallScriptObject::Unbind() {
   ControllerConnectionNotice().Remove(NoticeHandles[0]);
   ControllerPairingNotice().Remove(NoticeHandles[1]);
   ApplicationReactivatedNotice().Remove(NoticeHandles[2]);
+  UserLoginChangedNotice().Remove(NoticeHandles[3]);
+  DeferredUserCheckNotice().Remove(NoticeHandles[4]);
   for (BindingHandle& handle : NoticeHandles) handle = BindingHandle();
 }
 
@@ -122,3 +128,14 @@ void SmallScriptObject::OnPairingChanged(int32_t user, int32_t newIndex, int32_t
 }
 
 void SmallScriptObject::OnReactivated() { CloseNotice(); }
+
+void SmallScriptObject::OnUserLoginChanged(bool, int32_t) { RefreshUserId(false); }
+
+void SmallScriptObject::OnDeferredCheck() {
+  WorldHub* hub = GetOwner();
+  TimerService* timers = hub ? GetWorldTimerService(hub) : nullptr;
+  if (!timers) return;
+  timers->SetTimerForNextFrame(TimerCallable(this, [self = WeakObjectPtr<SmallScriptObject>(this)] {
+    if (SmallScriptObject* watcher = self.Get()) watcher->RefreshUserId(false);
+  }));
+}

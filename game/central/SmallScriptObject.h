@@ -42,6 +42,11 @@ class SmallScriptObject : public ObjectBase, public HubServiceInterface {
   void OnConnectionChanged(bool connected, int32_t user, int32_t controllerIndex);
   void OnPairingChanged(int32_t user, int32_t newIndex, int32_t previousIndex);
   void OnReactivated();
+  // A user signed in or out: the kept user is read again.
+  void OnUserLoginChanged(bool signedIn, int32_t user);
+  // Schedules the user check (RefreshUserId without waiting) for the next frame of the hub's
+  // world; nothing without one.
+  void OnDeferredCheck();
 
   int32_t GetUserIndex() const { return UserIndex; }
   bool IsAwaitingUser() const { return AwaitingUser != 0; }
@@ -61,7 +66,7 @@ class SmallScriptObject : public ObjectBase, public HubServiceInterface {
 
   WeakObjectRef ownerRef_;
   DynamicArray<WeakObjectPtr<LocalPlayer>> LocalPlayers;
-  BindingHandle NoticeHandles[3] = {};
+  BindingHandle NoticeHandles[5] = {};
   PlatformIdentityHolder UserService;
   PlatformUserIdHolder LocalUserId;
   // The controller index given to the local player (-1: none); -2 until a notice sets it.

@@ -767,6 +767,8 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   return damage;
 }
 
+void GameCharacter::RunDeath() { RunDeathSequence(nullptr, DamageEvent{}); }
+
 void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   (void)event;
   RunRules* rules = AsRunRules(GetWorld() ? GetWorld()->GetRulesObject() : nullptr);

@@ -551,6 +551,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // HeldStateTimer fires after HeldStateSeconds; a holder is the only one whose damage counts.
   virtual void BeginHeldState(bool held, GameCharacter* holder);
   void EndHeldState() { IsHeld = false; }
+  // The death sequence on its own, without a hit (no causer): what the damage intake runs when
+  // health runs out. A debug command ends a character this way.
+  void RunDeath();
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

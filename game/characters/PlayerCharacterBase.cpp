@@ -494,6 +494,7 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
   d.Member("FootSocketNames", &PlayerCharacterBase::FootSocketNames)
       .Member("FootstepRecords", &PlayerCharacterBase::FootstepRecords)
       .Member("Frozen", &PlayerCharacterBase::Frozen)
+      .Member("DebugSwitch", &PlayerCharacterBase::DebugSwitch)
       .Member("CalmSpeed", &PlayerCharacterBase::CalmSpeed)
       .Member("AlertSpeed", &PlayerCharacterBase::AlertSpeed)
       .Member("RunSpeedFactor", &PlayerCharacterBase::RunSpeedFactor)

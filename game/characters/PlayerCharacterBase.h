@@ -35,6 +35,8 @@ class PlayerCharacterBase : public GameCharacter {
   // --- What an NPC controller driving the character reads and raises
   // While set, the character takes no target.
   uint8_t Frozen = 0;
+  // A debug command flips it; player-side code may read it for its own diagnostics.
+  uint8_t DebugSwitch = 0;
   // The walk speeds the controller's alert mode switches between (ours).
   float CalmSpeed = 200.0f;
   float AlertSpeed = 400.0f;

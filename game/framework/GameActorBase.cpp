@@ -73,6 +73,12 @@ WideText GameActorRoot::FindActorProgress(NameValue innerKey) const {
   return out;
 }
 
+void GameActorRoot::RecordActorProgress(NameValue innerKey, WideText value) {
+  if (!TracksProgress) return;
+  if (KeyedProgressEntry* entry = LevelProgressOf(this))
+    AddToKeyedEntrySet(*entry, ProgressKey, innerKey, std::move(value), ProgressTrackOf(this));
+}
+
 // --- GameActorBase
 
 GameActorBase::GameActorBase() {

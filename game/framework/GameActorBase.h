@@ -39,6 +39,9 @@ class GameActorRoot : public Actor {
   bool FindActorProgress(NameValue innerKey, WideText& out) const;
   // The same with a fresh output record, returned.
   WideText FindActorProgress(NameValue innerKey) const;
+  // Stores the value under the inner key on the active track (what FindActorProgress reads);
+  // nothing when the actor does not track progress or there is no save data.
+  void RecordActorProgress(NameValue innerKey, WideText value);
 };
 
 class GameActorBase : public GameActorRoot {

@@ -66,6 +66,8 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
       .Function("EditSaveEntry", &GameScriptLibrary::EditSaveEntry, {"Context", "Number", "Key"})
       .Function("FormatDurationText", &GameScriptLibrary::FormatDurationText, {"Seconds"})
+      .Function("PlatformUserCallForPlayer", &GameScriptLibrary::PlatformUserCallForPlayer,
+                {"Context", "LocalPlayerIndex"})
       .Function("FormatStatRecord", &ScriptFormatStatRecord, {"Record", "Out"})
       .Function("GetFiveByteValue", &GameScriptLibrary::GetFiveByteValue, {"Context", "Index"})
       .Function("GetLevelScriptObjectOf", &GameScriptLibrary::GetLevelScriptObjectOf, {"Object"})

@@ -164,4 +164,19 @@ class GameScriptLibrary : public ObjectBase {
   // A GameActorRootChildA's flag byte is set and its OnFlagSet event raised; nothing for another
   // object.
   static void SetFlagAndNotify(ObjectBase* object);
+  // Records the named event, with the value under kPlatformEventAttributeName, for the context's
+  // first local player on the event recorder of platform user 0. Nothing without a context, a
+  // recorder or a player id; an empty name is recorded as an empty text.
+  static void RecordPlatformEvent(ObjectBase* context, const WideText& name, const PlatformEventValue& value);
+  // The identity service's controller request for the local player of that index (nothing for
+  // an index outside the world's local players or without the service).
+  static void PlatformUserCallForPlayer(ObjectBase* context, int32_t localPlayerIndex);
+  // The identity service's object request for the first local player's id; the holder is
+  // released in every case, so no reference is left behind.
+  static void PlatformUserCallWithObject(ObjectBase* context, PlatformRequestObjectHolder object);
 };
+
+// Our choices: the attribute a recorded event carries its value under, and the event a death
+// records.
+inline constexpr const char* kPlatformEventAttributeName = "Value";
+inline constexpr const char16_t* kCharacterDiedEventName = u"CharacterDied";

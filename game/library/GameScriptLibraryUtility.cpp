@@ -20,6 +20,7 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/World.h"
 
 namespace {
@@ -72,6 +73,55 @@ PlatformUserIdHolder GameScriptLibrary::GetPlatformIdentityForUser(int32_t user)
   PlatformService* service = module ? module->GetService() : nullptr;
   PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
   return identity ? identity->GetUniqueUserId(user) : PlatformUserIdHolder();
+}
+
+namespace {
+PlatformService* PlatformServiceByModule() {
+  static const NameValue moduleName(kPlatformUserModuleName);
+  auto* module = dynamic_cast<PlatformUserModule*>(ModuleRegistry::Instance().FindOrLoad(moduleName));
+  return module ? module->GetService() : nullptr;
+}
+
+// The id of the world's local player of that index: its platform user's id.
+PlatformUserIdHolder LocalPlayerPlatformId(World* world, int32_t index, const PlatformIdentity& identity) {
+  LocalPlayer* player = world ? world->GetLocalPlayer(index) : nullptr;
+  return player ? identity.GetUniqueUserId(player->platformUserIndex) : PlatformUserIdHolder();
+}
+}  // namespace
+
+void GameScriptLibrary::RecordPlatformEvent(ObjectBase* context, const WideText& name, const PlatformEventValue& value) {
+  if (!context) return;
+  PlatformService* service = PlatformServiceByModule();
+  PlatformEventRecorderHolder recorder = service ? service->GetEventRecorder(0) : PlatformEventRecorderHolder();
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  if (!recorder || !identity) return;
+  const PlatformUserIdHolder id = LocalPlayerPlatformId(context->GetWorld(), 0, *identity);
+  if (!id) return;
+  const PlatformEventAttributes attributes{{NameValue(kPlatformEventAttributeName), value}};
+  recorder->RecordEvent(*id, name.View(), attributes);
+}
+
+void GameScriptLibrary::PlatformUserCallForPlayer(ObjectBase* context, int32_t localPlayerIndex) {
+  World* world = context ? context->GetWorld() : nullptr;
+  if (!world || localPlayerIndex < 0 || localPlayerIndex >= world->GetLocalPlayerCount()) return;
+  PlatformService* service = PlatformServiceByModule();
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  if (!identity) return;
+  LocalPlayer* player = world->GetLocalPlayer(localPlayerIndex);
+  if (PlatformUserRequestsHolder requests = identity->GetUserRequests(); requests && player)
+    requests->RequestForController(player->GetControllerIndex(), 0, 0, {});
+}
+
+void GameScriptLibrary::PlatformUserCallWithObject(ObjectBase* context, PlatformRequestObjectHolder object) {
+  World* world = context ? context->GetWorld() : nullptr;
+  PlatformService* service = object && world ? PlatformServiceByModule() : nullptr;
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  if (identity) {
+    const PlatformUserIdHolder id = LocalPlayerPlatformId(world, 0, *identity);
+    PlatformUserRequestsHolder requests = identity->GetUserRequests();
+    if (id && requests) requests->RequestWithObject(*id, object, {});
+  }
+  object.Reset();
 }
 
 WideText GameScriptLibrary::FormatDurationText(int32_t seconds) {

@@ -1,6 +1,7 @@
 #include "game/state/TwoPartActorD.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -8,9 +9,15 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
 #include "core/TextEncoding.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTextEntry.h"
 #include "runtime/object/Objects.h"
+#include "runtime/platform/CommandLine.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/render/MaterialVariant.h"
 #include "runtime/world/AnimationAsset.h"
 #include "runtime/world/AnimationLogic.h"
 #include "runtime/world/AttachmentRules.h"
@@ -28,6 +35,12 @@ float NormalisedAngle(float degrees) {
 }
 
 SkeletalMeshAsset* MeshOf(const WideText& path) { return path.IsEmpty() ? nullptr : SkeletalMeshAsset::Load(path); }
+
+// The materials slot by slot; a path that loads no material clears its slot.
+void GiveMaterials(SkeletalMeshComponent* part, const DynamicArray<WideText>& paths) {
+  for (int32_t slot = 0; slot < paths.Num(); ++slot)
+    part->SetMaterial(slot, paths[slot].IsEmpty() ? nullptr : LoadObjectByPath(paths[slot], MaterialVariant::StaticClass()));
+}
 }  // namespace
 
 TwoPartActorD::TwoPartActorD() {
@@ -39,6 +52,7 @@ TwoPartActorD::TwoPartActorD() {
   Figure = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("FigureMesh"));
   Figure->AttachInConstructor(Bounds);
   Figure->autoActivate = false;
+  Figure->farDistance = kFigureFarDistance;
 }
 
 int32_t TwoPartActorD::UnlockRowsAndChooseStart(DynamicArray<FigureRow>& rows, const DynamicArray<int32_t>& unlocks) {
@@ -71,10 +85,43 @@ void TwoPartActorD::OnStartPlay() {
       if (!record.Asset.Get() && !record.AssetPath.IsEmpty()) record.Asset = AnimationAsset::Load(record.AssetPath);
     }
   for (int32_t i = 0; i < Rows.Num(); ++i) Rows[i].Index = i;
-  // The progress unlocks come with the category screen the viewer opens over; without it the
-  // list is empty and the figure starts at its first row.
-  const DynamicArray<int32_t> unlocks;
-  SelectEntry(UnlockRowsAndChooseStart(Rows, unlocks));
+  SelectEntry(UnlockRowsAndChooseStart(Rows, CollectProgressUnlocks(this)));
+}
+
+namespace {
+// A whole decimal word within int32 (an optional minus sign, then digits only); false otherwise.
+bool ParseWholeDecimal(std::u16string_view text, int32_t& out) {
+  const bool negative = !text.empty() && text[0] == u'-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 10) return false;
+  int64_t value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+    value = value * 10 + (c - u'0');
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+}  // namespace
+
+DynamicArray<int32_t> TwoPartActorD::CollectProgressUnlocks(ObjectBase* context) {
+  DynamicArray<int32_t> unlocks;
+  WideText record;
+  if (!GetShownCategoryRecordName(context, kUnlockCategory, record)) return unlocks;
+  GameStateManager* manager = GetGameStateManager(context);
+  const GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (!save) return unlocks;
+  DynamicArray<TwoTextEntry> entries;
+  CollectTwoTextEntriesOfKind(*save, entries, kUnlockEntryKind);
+  for (const TwoTextEntry& entry : entries) {
+    if (!EqualsNoCase(entry.FirstText.View(), record.View())) continue;
+    int32_t value = 0;
+    if (!ParseWholeDecimal(entry.SecondText.View(), value)) continue;
+    if (!unlocks.Contains(value)) unlocks.Add(value);
+  }
+  return unlocks;
 }
 
 void TwoPartActorD::SelectEntry(int32_t index) {
@@ -152,6 +199,7 @@ void TwoPartActorD::ApplyEntry(int32_t index) {
   if (index < 0 || index >= Rows.Num()) return;
   const FigureRow& row = Rows[index];
   if (SkeletalMeshAsset* mesh = MeshOf(row.Mesh)) Figure->SetMesh(mesh);
+  GiveMaterials(Figure, row.Materials);
   for (DynamicArray<WeakObjectPtr<SkeletalMeshComponent>>* list : {&ExtraParts, &AttachedParts}) {
     for (const WeakObjectPtr<SkeletalMeshComponent>& part : *list)
       if (SkeletalMeshComponent* live = part.Get()) live->DestroyComponent();
@@ -162,6 +210,7 @@ void TwoPartActorD::ApplyEntry(int32_t index) {
     if (!part) continue;
     part->AttachTo(Figure, AttachmentRules::KeepRelative());
     part->SetMesh(MeshOf(row.ExtraMeshes[i]));
+    part->farDistance = kExtraPartFarDistance;
     part->RegisterComponent();
     ExtraParts.Add(part);
     OnExtraPartMade.Raise(this, index, part, i);
@@ -176,6 +225,7 @@ void TwoPartActorD::ApplyEntry(int32_t index) {
     const Rotation own = part->GetRelativeRotation();
     part->SetRelativeRotation(Rotation(NormalisedAngle(own.pitch), NormalisedAngle(own.yaw), NormalisedAngle(own.roll)));
     part->SetRelativeScale(attachment.Placement);
+    GiveMaterials(part, attachment.Materials);
     part->RegisterComponent();
     AttachedParts.Add(part);
   }
@@ -188,12 +238,14 @@ GW_DESCRIBE_STRUCT(FigureAnimationRecord, d) {
 GW_DESCRIBE_STRUCT(FigureAttachment, d) {
   d.Member("Socket", &FigureAttachment::Socket)
       .Member("Mesh", &FigureAttachment::Mesh)
+      .Member("Materials", &FigureAttachment::Materials)
       .Member("Placement", &FigureAttachment::Placement)
       .Member("Location", &FigureAttachment::Location);
 }
 GW_DESCRIBE_STRUCT(FigureRow, d) {
   d.Member("Label", &FigureRow::Label)
       .Member("Mesh", &FigureRow::Mesh)
+      .Member("Materials", &FigureRow::Materials)
       .Member("ExtraMeshes", &FigureRow::ExtraMeshes)
       .Member("Unlocked", &FigureRow::Unlocked)
       .Member("Index", &FigureRow::Index)

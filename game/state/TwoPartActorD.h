@@ -4,9 +4,9 @@
 // animations it plays at random while nothing else plays, poses played on request one after the
 // other, and a spin that the viewer adds to and that decays every frame.
 //
-// Applying a row gives the figure its mesh and makes a part for each of the row's extra meshes
-// and attachments, removing those of the row before; the runtime's mesh parts carry no material
-// slots, so the rows list no materials.
+// Applying a row gives the figure its mesh and materials and makes a part for each of the row's
+// extra meshes and attachments (with their materials), removing those of the row before.
+// Materials are named by their object paths like the meshes.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
@@ -35,6 +35,7 @@ struct FigureAnimationRecord {
 struct FigureAttachment {
   NameValue Socket;
   WideText Mesh;
+  DynamicArray<WideText> Materials;
   Vector3 Placement{1.0f, 1.0f, 1.0f};  // the part's relative scale (our reading)
   Vector3 Location;
 };
@@ -42,6 +43,7 @@ struct FigureAttachment {
 struct FigureRow {
   DisplayText Label;
   WideText Mesh;
+  DynamicArray<WideText> Materials;
   DynamicArray<WideText> ExtraMeshes;
   uint8_t Unlocked = 0;
   int32_t Index = 0;
@@ -61,6 +63,9 @@ class TwoPartActorD : public Actor {
   static constexpr const char* kIdleSlot = "FigureIdle";
   static constexpr const char* kPoseSlot = "FigurePose";
   static constexpr float kBlendSeconds = 0.25f;
+  // The far distances of the figure part and of each extra part.
+  static constexpr float kFigureFarDistance = 100000.0f;
+  static constexpr float kExtraPartFarDistance = 10000.0f;
 
   static inline const ScriptEvent<void(int32_t)> OnIdlePlayed{"OnIdlePlayed", {"Index"}};
   static inline const ScriptEvent<void(int32_t)> OnPosePlayed{"OnPosePlayed", {"Index"}};
@@ -92,6 +97,13 @@ class TwoPartActorD : public Actor {
   // Unlocks the rows whose index is listed and answers the row to start at: row 0 (unlocked) when
   // the list is empty or starts with 0, else the list's first value.
   static int32_t UnlockRowsAndChooseStart(DynamicArray<FigureRow>& rows, const DynamicArray<int32_t>& unlocks);
+  // The row indices the saved progress unlocks: while the context's screen manager shows a
+  // category screen, the values (whole decimal numbers, each once) of the save's level records
+  // of kind 13 whose first text is the name of that screen's selected category-6 record (without
+  // case). Empty otherwise.
+  static DynamicArray<int32_t> CollectProgressUnlocks(ObjectBase* context);
+  static constexpr uint8_t kUnlockCategory = 6;
+  static constexpr int8_t kUnlockEntryKind = 13;
   // Applies the row when it is in range and not the selected one.
   void SelectEntry(int32_t index);
   virtual void ApplyEntry(int32_t index);

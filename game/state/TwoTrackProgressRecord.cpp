@@ -170,7 +170,9 @@ bool HasProgressByte(const TwoTrackProgressRecord& record, uint8_t value) { retu
 
 GW_DESCRIBE_STRUCT(TrackNestedRecord, d) { d.Member("Text", &TrackNestedRecord::Text); }
 
-GW_DESCRIBE_STRUCT(TrackItem, d) { d.Member("Name", &TrackItem::Name).Member("Number", &TrackItem::Number); }
+GW_DESCRIBE_STRUCT(TrackItem, d) {
+  d.Member("Name", &TrackItem::Name).Member("Number", &TrackItem::Number).Member("SecondNumber", &TrackItem::SecondNumber);
+}
 
 GW_DESCRIBE_STRUCT(TwoTrackProgressRecord, d) {
   using R = TwoTrackProgressRecord;

@@ -12,6 +12,7 @@
 #include "runtime/assets/DataTableRowStructs.h"
 #include "runtime/assets/JsonFile.h"
 #include "runtime/assets/JsonValue.h"
+#include "runtime/audio/MediaPlayer.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -63,6 +64,7 @@ std::vector<std::string> CheckFile(const std::filesystem::path& dataFolder, cons
   if (folder == "curves") return CheckFloatCurveFile(file);
   if (folder == "sounds") return CheckDataAsset<SoundAsset>(file, objectPath);
   if (folder == "meshes") return CheckDataAsset<SkeletalMeshAsset>(file, objectPath);
+  if (folder == "media") return CheckDataAsset<MediaSource>(file, objectPath);
   if (IsJsonAssetFolder(folder)) return CheckJsonAssetFile(file, folder);
   std::string problem;
   const JsonValue root = ReadJsonFile(file, problem);

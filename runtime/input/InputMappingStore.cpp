@@ -119,9 +119,10 @@ void InputMappingStore::Clear() {
   actions_.clear();
   axes_.clear();
   actionsOfKey_.clear();
+  actionFlags_.clear();
 }
 
-bool InputMappingStore::AddActionMapping(NameValue action, NameValue key) {
+bool InputMappingStore::AddActionMapping(NameValue action, NameValue key, uint8_t flagBits) {
   EnsureLoaded();
   if (!InputKeys::IsKnown(key) || action.IsNone()) return false;
   std::vector<NameValue>& keys = actions_[action];
@@ -130,7 +131,22 @@ bool InputMappingStore::AddActionMapping(NameValue action, NameValue key) {
     actionsOfKey_[key].push_back(action);
     ++generation_;
   }
+  const uint8_t bits = flagBits & kActionFlagMask;
+  if (bits == GetActionMappingFlags(action, key)) return true;
+  auto& flags = actionFlags_[action];
+  std::erase_if(flags, [key](const std::pair<NameValue, uint8_t>& entry) { return entry.first == key; });
+  if (bits != 0) flags.emplace_back(key, bits);
+  if (flags.empty()) actionFlags_.erase(action);
+  ++generation_;
   return true;
+}
+
+uint8_t InputMappingStore::GetActionMappingFlags(NameValue action, NameValue key) const {
+  const auto found = actionFlags_.find(action);
+  if (found == actionFlags_.end()) return 0;
+  for (const auto& [mapped, bits] : found->second)
+    if (mapped == key) return bits;
+  return 0;
 }
 
 bool InputMappingStore::AddAxisMapping(NameValue axis, NameValue key, float scale) {
@@ -153,6 +169,10 @@ void InputMappingStore::RemoveActionMapping(NameValue action, NameValue key) {
   const auto found = actions_.find(action);
   if (found == actions_.end()) return;
   ++generation_;
+  if (const auto flags = actionFlags_.find(action); flags != actionFlags_.end()) {
+    std::erase_if(flags->second, [key](const std::pair<NameValue, uint8_t>& entry) { return entry.first == key; });
+    if (flags->second.empty()) actionFlags_.erase(flags);
+  }
   if (std::erase(found->second, key) != 0) {
     std::vector<NameValue>& actions = actionsOfKey_[key];
     std::erase(actions, action);

@@ -34,8 +34,13 @@ class InputMappingStore {
   // Leaves no mappings (and the file is not read after it).
   void Clear();
 
-  // False (and nothing added) for a key that is not a key.
-  bool AddActionMapping(NameValue action, NameValue key);
+  // False (and nothing added) for a key that is not a key. An action mapping keeps four flag
+  // bits (the low four of flagBits; the rest are dropped); adding a mapping that is there takes
+  // the new bits.
+  bool AddActionMapping(NameValue action, NameValue key, uint8_t flagBits = 0);
+  // The flag bits of the action's mapping of the key; 0 for none.
+  uint8_t GetActionMappingFlags(NameValue action, NameValue key) const;
+  static constexpr uint8_t kActionFlagMask = 0x0F;
   bool AddAxisMapping(NameValue axis, NameValue key, float scale = 1.0f);
   void RemoveActionMapping(NameValue action, NameValue key);
   void RemoveAxisMapping(NameValue axis, NameValue key);
@@ -58,6 +63,8 @@ class InputMappingStore {
   std::unordered_map<NameValue, std::vector<NameValue>> actions_;
   std::unordered_map<NameValue, std::vector<AxisKeyMapping>> axes_;
   std::unordered_map<NameValue, std::vector<NameValue>> actionsOfKey_;
+  // Only mappings with bits set are listed: action -> (key, bits).
+  std::unordered_map<NameValue, std::vector<std::pair<NameValue, uint8_t>>> actionFlags_;
   bool loaded_ = false;
   uint64_t generation_ = 1;
 };

@@ -14,3 +14,13 @@ EventList<>& ApplicationReactivatedNotice() {
   static EventList<> notice;
   return notice;
 }
+
+EventList<bool, int32_t>& UserLoginChangedNotice() {
+  static EventList<bool, int32_t> notice;
+  return notice;
+}
+
+EventList<>& DeferredUserCheckNotice() {
+  static EventList<> notice;
+  return notice;
+}

@@ -12,3 +12,7 @@ EventList<bool, int32_t, int32_t>& ControllerConnectionNotice();
 EventList<int32_t, int32_t, int32_t>& ControllerPairingNotice();
 // The application came back to the foreground.
 EventList<>& ApplicationReactivatedNotice();
+// A local user signed in (true) or out: (signed in, platform user).
+EventList<bool, int32_t>& UserLoginChangedNotice();
+// The platform asks the game to check its users again once it settles (no arguments).
+EventList<>& DeferredUserCheckNotice();

@@ -204,6 +204,36 @@ PlatformService::PlatformService(const PlatformServiceSetup& setup) : name_(kPla
     identity_->users_.push_back({SystemUserName(), setup.userSignedIn, setup.userHasId});
   }
   if (setup.stats) stats_ = MakeShared<PlatformStatsInterface, SharedHolderKind::ThreadSafe>(setup.writeState);
+  if (identity_ && setup.userRequests)
+    identity_->requests_ = MakeShared<PlatformUserRequests, SharedHolderKind::ThreadSafe>();
+  if (setup.eventRecorder) recorder_ = MakeShared<PlatformEventRecorder, SharedHolderKind::ThreadSafe>();
+}
+
+PlatformEventRecorderHolder PlatformService::GetEventRecorder(int32_t userNumber) const {
+  const int32_t users = identity_ ? identity_->GetLocalUserCount() : 1;
+  if (userNumber < 0 || userNumber >= users) return {};
+  return recorder_;
+}
+
+void PlatformUserRequests::RequestForController(int32_t controllerId, int32_t, int32_t,
+                                                std::function<void(bool)> completion) {
+  ++controllerRequests_;
+  lastControllerId_ = controllerId;
+  if (completion) QueuePlatformCompletion([completion = std::move(completion)] { completion(true); });
+}
+
+void PlatformUserRequests::RequestWithObject(const PlatformUserId&, const PlatformRequestObjectHolder&,
+                                             std::function<void(bool)> completion) {
+  // The object is not kept: this platform has nothing to do with it.
+  ++objectRequests_;
+  if (completion) QueuePlatformCompletion([completion = std::move(completion)] { completion(true); });
+}
+
+void PlatformEventRecorder::RecordEvent(const PlatformUserId& user, std::u16string_view name,
+                                        const PlatformEventAttributes& attributes) {
+  if (events_.size() >= kMaxKeptEvents) events_.pop_front();
+  events_.push_back(Event{user.text, std::u16string(name), attributes});
+  ++recorded_;
 }
 
 PlatformService* GetPlatformUserService() {

@@ -48,8 +48,63 @@ class PlatformStatsWrite {
 };
 using PlatformStatsWriteHolder = SharedHolder<PlatformStatsWrite, SharedHolderKind::ThreadSafe>;
 
+// An object a game hands to the platform with a user request; the platform only keeps it.
+class PlatformRequestObject {
+ public:
+  virtual ~PlatformRequestObject() = default;
+};
+using PlatformRequestObjectHolder = SharedHolder<PlatformRequestObject, SharedHolderKind::ThreadSafe>;
+
+// The identity service's user requests: one for a controller, one for a user with an object.
+// This platform answers neither; it counts them and runs a given completion later with true.
+class PlatformUserRequests {
+ public:
+  void RequestForController(int32_t controllerId, int32_t first, int32_t second, std::function<void(bool)> completion);
+  void RequestWithObject(const PlatformUserId& user, const PlatformRequestObjectHolder& object,
+                         std::function<void(bool)> completion);
+  int32_t GetControllerRequestCount() const { return controllerRequests_; }
+  int32_t GetObjectRequestCount() const { return objectRequests_; }
+  int32_t GetLastControllerId() const { return lastControllerId_; }
+
+ private:
+  int32_t controllerRequests_ = 0;
+  int32_t objectRequests_ = 0;
+  int32_t lastControllerId_ = -1;
+};
+using PlatformUserRequestsHolder = SharedHolder<PlatformUserRequests, SharedHolderKind::ThreadSafe>;
+
+// A recorded event's attribute value: a number or a text (the game sends numbers).
+struct PlatformEventValue {
+  double number = 0.0;
+  WideText text;
+  bool isText = false;
+};
+using PlatformEventAttributes = std::vector<std::pair<NameValue, PlatformEventValue>>;
+
+// The per-user event recorder: named events with their attributes, for the platform's own use.
+// It keeps the newest kMaxKeptEvents (our bound: a long session records without growing).
+class PlatformEventRecorder {
+ public:
+  struct Event {
+    std::string user;  // the platform id text
+    std::u16string name;
+    PlatformEventAttributes attributes;
+  };
+  static constexpr size_t kMaxKeptEvents = 256;
+  void RecordEvent(const PlatformUserId& user, std::u16string_view name, const PlatformEventAttributes& attributes);
+  const std::deque<Event>& GetEvents() const { return events_; }
+  int64_t GetRecordedCount() const { return recorded_; }
+
+ private:
+  std::deque<Event> events_;
+  int64_t recorded_ = 0;
+};
+using PlatformEventRecorderHolder = SharedHolder<PlatformEventRecorder, SharedHolderKind::ThreadSafe>;
+
 class PlatformIdentity {
  public:
+  // The user-request interface; empty when the set-up leaves it out.
+  PlatformUserRequestsHolder GetUserRequests() const { return requests_; }
   int32_t GetLocalUserCount() const { return static_cast<int32_t>(users_.size()); }
   bool IsSignedIn(int32_t userNumber) const;
   // The user's display name; empty for an unknown number.
@@ -74,6 +129,7 @@ class PlatformIdentity {
   };
   std::vector<LocalUser> users_;
   int32_t signInRequests_ = 0;
+  PlatformUserRequestsHolder requests_;
 };
 
 // One row of a read: the board name, the row (its user and score), the order value the service
@@ -160,6 +216,8 @@ struct PlatformServiceSetup {
   bool userSignedIn = true; // local user 0 is signed in
   bool userHasId = true;    // local user 0 has a platform id
   int32_t writeState = 1;   // a started write's state until it lands: 1 in progress, 0 not yet begun
+  bool eventRecorder = true; // the local users' event recorder exists
+  bool userRequests = true;  // the identity interface offers its user requests
 };
 
 class PlatformService {
@@ -168,9 +226,13 @@ class PlatformService {
   NameValue GetName() const { return name_; }
   PlatformIdentityHolder GetIdentity() const { return identity_; }
   PlatformStatsHolder GetStats() const { return stats_; }
+  // The event recorder of a local user (one recorder serves every local user here); empty for a
+  // number that is no local user or when the set-up leaves it out.
+  PlatformEventRecorderHolder GetEventRecorder(int32_t userNumber) const;
 
  private:
   NameValue name_;
+  PlatformEventRecorderHolder recorder_;
   PlatformIdentityHolder identity_;
   PlatformStatsHolder stats_;
 };

@@ -162,3 +162,15 @@ void SkeletalMeshComponent::TickComponent(float deltaSeconds) {
     }
   }
 }
+
+void SkeletalMeshComponent::SetMaterial(int32_t slot, ObjectBase* material) {
+  // A bounded slot number: data names a handful of slots, never thousands.
+  constexpr int32_t kMaxMaterialSlots = 64;
+  if (slot < 0 || slot >= kMaxMaterialSlots) return;
+  if (static_cast<size_t>(slot) >= materials_.size()) materials_.resize(static_cast<size_t>(slot) + 1);
+  materials_[static_cast<size_t>(slot)] = WeakObjectRef(material);
+}
+
+ObjectBase* SkeletalMeshComponent::GetMaterial(int32_t slot) const {
+  return slot >= 0 && static_cast<size_t>(slot) < materials_.size() ? materials_[static_cast<size_t>(slot)].Get() : nullptr;
+}

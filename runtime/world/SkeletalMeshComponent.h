@@ -45,6 +45,10 @@ class SkeletalMeshComponent : public PlacedComponent {
 
   // --- Store only
   float farDistance = 0.0f;
+  // The part's materials by slot (a slot past the end grows the list; null clears a slot).
+  void SetMaterial(int32_t slot, ObjectBase* material);
+  ObjectBase* GetMaterial(int32_t slot) const;
+  int32_t GetMaterialCount() const { return static_cast<int32_t>(materials_.size()); }
   float verticalOffset = 0.0f;
   uint32_t bodyFlagWord = 0;
   uint32_t meshFlagWord = 0;
@@ -75,6 +79,7 @@ class SkeletalMeshComponent : public PlacedComponent {
   void OnDeactivated() override;
 
  private:
+  std::vector<WeakObjectRef> materials_;
   struct FallingPoint {
     NameValue name;
     Vector3 location;

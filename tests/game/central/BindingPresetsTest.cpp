@@ -84,6 +84,9 @@ TEST_F(BindingPresetsTest, AppliedListsReplaceThePresetMappingsAndNamesComeFromT
   ASSERT_EQ(axis.size(), 1u);
   EXPECT_EQ(axis[0].key, NameValue("K"));
   EXPECT_FLOAT_EQ(axis[0].scale, 2.0f);
+  // A flagged mapping keeps its four flag bits; the file's mapping has none.
+  EXPECT_EQ(GetInputMappings().GetActionMappingFlags(NameValue("Jump"), NameValue("J")), 0x3);
+  EXPECT_EQ(GetInputMappings().GetActionMappingFlags(NameValue("Jump"), NameValue("SpaceBar")), 0);
   // An entry with its own name keeps it: record 19's mappings go to Interact, not MoveForward.
   EXPECT_TRUE(ActionKeys("MoveForward").empty());
   EXPECT_EQ(ActionKeys("Interact"), (std::vector<NameValue>{NameValue("W"), NameValue("E")}));
@@ -95,8 +98,27 @@ TEST_F(BindingPresetsTest, AppliedListsReplaceThePresetMappingsAndNamesComeFromT
   book_->Lists[0].Records.RemoveAt(0);
   ASSERT_TRUE(BindingPresets::ApplyRecordBookEntry(*book_, 0));
   EXPECT_EQ(ActionKeys("Jump"), (std::vector<NameValue>{NameValue("SpaceBar")}));
+  EXPECT_EQ(GetInputMappings().GetActionMappingFlags(NameValue("Jump"), NameValue("J")), 0) << "removed with it";
   EXPECT_FALSE(BindingPresets::ApplyRecordBookEntry(*book_, 1));
   EXPECT_FALSE(BindingPresets::ApplyRecordBookEntry(*book_, -1));
+}
+
+TEST(InputMappingFlagsTest, OnlyTheLowFourBitsAreKeptAndTheLastAddWins) {
+  InputMappingStore store;
+  store.LoadFromText("", "test");
+  ASSERT_TRUE(store.AddActionMapping(NameValue("Use"), NameValue("E"), 0xF5));
+  EXPECT_EQ(store.GetActionMappingFlags(NameValue("Use"), NameValue("E")), 0x5);
+  const uint64_t generation = store.Generation();
+  ASSERT_TRUE(store.AddActionMapping(NameValue("Use"), NameValue("E"), 0x5));
+  EXPECT_EQ(store.Generation(), generation) << "the same mapping again changes nothing";
+  ASSERT_TRUE(store.AddActionMapping(NameValue("Use"), NameValue("E"), 0x0));
+  EXPECT_EQ(store.GetActionMappingFlags(NameValue("Use"), NameValue("E")), 0);
+  EXPECT_GT(store.Generation(), generation);
+  std::vector<NameValue> keys;
+  store.CollectActionKeys(NameValue("Use"), keys);
+  EXPECT_EQ(keys.size(), 1u);
+  EXPECT_FALSE(store.AddActionMapping(NameValue("Use"), NameValue("NoSuchKey"), 0x1));
+  EXPECT_EQ(store.GetActionMappingFlags(NameValue("Use"), NameValue("NoSuchKey")), 0);
 }
 
 TEST_F(BindingPresetsTest, RebindingClearsTheKeyFromClashingNonExemptRecordsOnly) {

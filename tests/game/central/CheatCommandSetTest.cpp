@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/RulesBase.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -394,4 +401,75 @@ TEST_F(CheatCommandSetTest, FreeMovementTwiceRestoresFlagsModeAndCollision) {
   EXPECT_NEAR(hero->GetRotation().yaw, 45.0f, 1e-3);
   Run(u"SetPlayerCharacterState 3");
   EXPECT_EQ(hero->CharacterState, 3);
+}
+
+TEST_F(CheatCommandSetTest, CharacterEndingCommandsActOnlyOnTheirClass) {
+  // No character: every one does nothing.
+  for (const char16_t* name : {u"EndPlayerCharacter", u"EndUntargetedCharacter", u"ToggleUntargetable",
+                               u"TogglePlayerCharacterSwitch", u"GiveNamedItem", u"KillPlayerCharacter"})
+    Run(name);
+  auto* hero = w.test.SpawnAt<PlayerCharacterMain>(Vector3(0.0f, 0.0f, 100.0f));
+  ASSERT_TRUE(w.control->Possess(hero));
+  const bool targetable = hero->IsTargetable;
+  Run(u"ToggleUntargetable");
+  EXPECT_NE(hero->IsTargetable, targetable);
+  Run(u"TogglePlayerCharacterSwitch");
+  EXPECT_EQ(hero->DebugSwitch, 1);
+  Run(u"TogglePlayerCharacterSwitch");
+  EXPECT_EQ(hero->DebugSwitch, 0);
+  // The untargeted form needs an untargeted character: the main one is left as it is. The death
+  // sequence stops the character's motion.
+  CharacterMovementComponent* motion = hero->GetCharacterMovement();
+  ASSERT_NE(motion, nullptr);
+  ASSERT_TRUE(motion->IsActive());
+  Run(u"EndUntargetedCharacter");
+  EXPECT_TRUE(motion->IsActive());
+  Run(u"EndPlayerCharacter");
+  EXPECT_FALSE(motion->IsActive());
+}
+
+TEST_F(CheatCommandSetTest, KillAndEndFinishAnUntargetedCharacter) {
+  auto* runner = w.test.SpawnAt<UntargetedPlayerCharacter>(Vector3(0.0f, 0.0f, 100.0f));
+  ASSERT_TRUE(w.control->Possess(runner));
+  // It takes no damage, so the kill finishes it instead.
+  Run(u"KillPlayerCharacter");
+  EXPECT_TRUE(runner->FinishedFlag);
+  auto* other = w.test.SpawnAt<UntargetedPlayerCharacter>(Vector3(500.0f, 0.0f, 100.0f));
+  ASSERT_TRUE(w.control->Possess(other));
+  Run(u"EndUntargetedCharacter");
+  EXPECT_TRUE(other->FinishedFlag);
+}
+
+TEST_F(CheatCommandSetTest, GiveNamedItemHandsANewHoldableOnlyForAHoldableClass) {
+  auto* hero = w.test.SpawnAt<PlayerCharacterMain>(Vector3(10.0f, 20.0f, 100.0f));
+  ASSERT_TRUE(w.control->Possess(hero));
+  auto* hand = CastObject<HeldObjectComponent>(hero->HeldObjects);
+  ASSERT_NE(hand, nullptr);
+  // The hand may already hold its start items: look for a newcomer.
+  std::vector<HoldableActor*> before;
+  auto remember = [&] {
+    before.clear();
+    for (const auto& entry : hand->Queue) before.push_back(entry.Get());
+  };
+  auto newcomer = [&]() -> HoldableActor* {
+    for (const auto& entry : hand->Queue)
+      if (std::find(before.begin(), before.end(), entry.Get()) == before.end()) return entry.Get();
+    return nullptr;
+  };
+  // The shipped catalogue names a holdable class.
+  remember();
+  Run(u"GiveNamedItem");
+  HoldableActor* item = newcomer();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetWorld(), &w.test.world());
+  // A class that is no holdable makes nothing.
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  ASSERT_NE(catalogue, nullptr);
+  LazyClassReference* entry = catalogue->WidgetClassMap.Find(NameValue(CheatCommandSet::GivenItemClassName));
+  ASSERT_NE(entry, nullptr);
+  *entry = LazyClassReference(WideText(u"World"));
+  remember();
+  Run(u"GiveNamedItem");
+  EXPECT_EQ(newcomer(), nullptr);
+
 }

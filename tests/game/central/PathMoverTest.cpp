@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/state/GlobalAcceptFilter.h"
+
 #include "game/central/OverlapHandlerActor.h"
 #include "game/central/SingleRootActor.h"
 #include "game/central/WaypointActor.h"
@@ -81,6 +84,36 @@ TEST(PathMoverTest, TheMoverSlidesForwardAndItsVelocityComesFromTheFrames) {
   mover->Mover.TurnRate = 100.0f;  // turns fully in one frame
   mover->Tick(0.5f);
   EXPECT_NEAR(mover->GetLocation().y, 50.0f, 1e-2f);
+}
+
+// With SkipFilteredTargets the mover stands still while its chase target is filtered.
+TEST(PathMoverTest, AFilteredChaseTargetHoldsTheMoverStill) {
+  TestWorld test;
+  test.BeginPlay();
+  auto* mover = test.Spawn<OverlapHandlerActor>();
+  auto* runner = test.SpawnAt<UntargetedPlayerCharacter>(Vector3(1000, 0, 100));
+  mover->Mover.ChaseTarget = runner;
+  mover->SkipFilteredTargets = true;
+  runner->ScriptVisibleFlag = false;
+  runner->ScriptFlagB = false;
+  auto moves = [&] {
+    const Vector3 before = mover->GetLocation();
+    mover->Tick(0.5f);
+    return !(mover->GetLocation() == before);
+  };
+  EXPECT_TRUE(moves());
+  runner->ScriptVisibleFlag = true;
+  EXPECT_FALSE(moves());
+  runner->ScriptVisibleFlag = false;
+  runner->ScriptFlagB = true;
+  EXPECT_FALSE(moves());
+  runner->ScriptFlagB = false;
+  SetGlobalAcceptFilter([](const ObjectBase*) { return true; });
+  EXPECT_FALSE(moves()) << "the global filter accepts it";
+  mover->SkipFilteredTargets = false;
+  EXPECT_TRUE(moves()) << "the switch off: chased whatever the filter says";
+  SetGlobalAcceptFilter(nullptr);
+  EXPECT_FALSE(OverlapHandlerActor::IsFilteredTarget(test.Spawn<WaypointActor>())) << "no character";
 }
 
 TEST(PathMoverTest, ExtraVelocityDriftsASingleRootMoverEvenAtSpeedZero) {

@@ -78,11 +78,26 @@ TEST_F(PlatformEventWatcherTest, TheKeptUserAndTheLocalPlayers) {
   EXPECT_EQ(w.test.world().GetLocalPlayer(0), player);
 }
 
+TEST_F(PlatformEventWatcherTest, ASignInReadsTheUserAtOnceADeferredCheckOnTheNextFrame) {
+  ASSERT_FALSE(watcher->GetLocalUserId());
+  UserLoginChangedNotice().Broadcast(true, 0);
+  EXPECT_TRUE(watcher->GetLocalUserId());
+  player->platformUserIndex = 5;  // no such platform user
+  w.BeginPlay();
+  DeferredUserCheckNotice().Broadcast();
+  EXPECT_TRUE(watcher->GetLocalUserId()) << "not before the next frame";
+  w.test.Tick(0.1f);
+  EXPECT_FALSE(watcher->GetLocalUserId());
+  EXPECT_FALSE(watcher->IsAwaitingUser()) << "the check does not wait";
+}
+
 TEST_F(PlatformEventWatcherTest, ADetachedWatcherHearsNoMoreNotices) {
   watcher->SetSelectedIndex(2);
   watcher->DetachService();
   ControllerConnectionNotice().Broadcast(false, 0, 2);
   EXPECT_EQ(watcher->GetUserIndex(), 2);
+  UserLoginChangedNotice().Broadcast(true, 0);
+  EXPECT_FALSE(watcher->GetLocalUserId());
 }
 
 }  // namespace

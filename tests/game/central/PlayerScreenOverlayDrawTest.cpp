@@ -12,6 +12,8 @@
 #include "game/central/ProgramContext.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/NpcControllerBase.h"
+#include "game/framework/GameActorBase.h"
+#include "game/library/ProgressGatedActors.h"
 #include "game/library/GlobalModeValue.h"
 #include "game/state/OverviewHelper.h"
 #include "game/state/OverviewImage.h"
@@ -406,6 +408,40 @@ TEST_F(OverlayDrawTest, NpcLabelsNeedALabelledControllerAndNameTheNearest) {
   EXPECT_EQ(drawn[0], std::u16string(npc->GetName().ToText().View()));
   EXPECT_EQ(drawn[2], u"Distance 5") << "the smallest whole number of metres not below 4.5";
   EXPECT_EQ(drawn[4], u"Nearest 5");
+}
+
+TEST(OverlayActorLabelTest, ColoursFollowTheKinds) {
+  const std::pair<uint8_t, int32_t> actorKinds[] = {{1, 5}, {2, 5}, {3, 3}, {4, 3}, {7, 3}, {5, 12}, {8, 8},
+                                                    {9, 2}, {13, 9}, {18, 6}, {6, 7}, {0, 7}, {255, 7}};
+  for (const auto& [kind, colour] : actorKinds) EXPECT_EQ(PlayerScreenOverlay::ActorLabelColour(kind), colour) << int(kind);
+  const std::pair<uint8_t, int32_t> detailKinds[] = {{0, -1}, {1, 0}, {2, 2}, {3, 5}, {4, 7}};
+  for (const auto& [kind, colour] : detailKinds)
+    EXPECT_EQ(PlayerScreenOverlay::TrackedLabelColour(kind), colour) << int(kind);
+}
+
+TEST_F(OverlayDrawTest, ActorLabelsNameTierOneActorsInFrontOfTheView) {
+  auto* prize = world.test.SpawnAt<GameActorTierOne>(Vector3{450.0f, 0.0f, 100.0f});
+  prize->Reward.Kind = 6;
+  auto* behind = world.test.SpawnAt<GameActorTierOne>(Vector3{-900.0f, 0.0f, 100.0f});
+  auto* tracked = world.test.SpawnAt<ProgressTrackedActor>(Vector3{300.0f, 0.0f, 100.0f});
+  tracked->CatalogKey = NameValue("NoSuchEntry");  // no catalogue detail: no label
+  ScreenProjection view;
+  view.ViewLocation = {-600, 0, 100};
+  auto texts = [&] {
+    DrawSurface surface(1280, 720);
+    surface.SetProjection(view);
+    overlay->DrawOverlay(surface);
+    std::vector<std::u16string> out;
+    for (const DrawListEntry& e : surface.GetDrawList())
+      if (!e.Text.IsEmpty()) out.emplace_back(e.Text.View());
+    return out;
+  };
+  EXPECT_TRUE(texts().empty()) << "switched off";
+  overlay->ShowActorLabels = true;
+  const std::vector<std::u16string> drawn = texts();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0], std::u16string(prize->GetName().ToText().View()));
+  (void)behind;
 }
 
 TEST(OverlayListRemovalTest, OutOfRangeRemovalsChangeNothing) {

@@ -206,4 +206,66 @@ TEST(RunStationsTest, GatesOpenStageByStageAsTheirModeIsSeenUnlockedAndCompleted
   EXPECT_FALSE(kept->IsPendingKill());
 }
 
+// The same class as a pedestal: it sells an unlock for the banked score, once.
+TEST(RunStationsTest, APedestalSellsItsUnlockOnceForTheBankedScore) {
+  GatesFixture f;
+  f.world.world().SetRulesObject(f.rules);
+  f.row->UnlockCost = 300;
+  // Its members are set as the level loader sets them, before its start of play.
+  auto pedestal = [&](int32_t cost, uint8_t kind, uint8_t id, const char* key) {
+    ActorSpawnParameters params;
+    params.prepare = [=](Actor& made) {
+      auto& actor = static_cast<GameActorH&>(made);
+      actor.Cost = cost;
+      actor.UnlockKind = kind;
+      actor.UnlockId = id;
+      actor.ProgressKey = NameValue(key);
+    };
+    return f.world.SpawnAt<GameActorH>(Vector3{}, Rotation(), params);
+  };
+  f.world.BeginPlay();
+
+  // A negative cost takes the row's price; too little score changes nothing.
+  f.Tables().Total = 100;
+  GameActorH* shop = pedestal(-1, GameActorH::Purchase, 1, "Shop");
+  f.manager->SaveNow();
+  shop->ActivateWithDelay(nullptr);
+  EXPECT_FALSE(shop->IsPendingKill());
+  EXPECT_EQ(f.Tables().Total, 100);
+  EXPECT_FALSE(f.Tables().ByteList.Contains(1));
+  EXPECT_FALSE(f.manager->IsSavePending());
+  f.Tables().Total = 500;
+  shop->ActivateWithDelay(nullptr);
+  EXPECT_EQ(f.Tables().Total, 200);
+  EXPECT_TRUE(f.Tables().ByteList.Contains(1));
+  EXPECT_TRUE(f.manager->IsSavePending());
+  EXPECT_TRUE(shop->IsPendingKill()) << "bought: it goes";
+  // A later pedestal of a held unlock leaves at its start of play.
+  // (An actor that removes itself during its spawn comes back as null.)
+  auto gone = [](GameActorH* actor) { return !actor || actor->IsPendingKill(); };
+  EXPECT_TRUE(gone(pedestal(-1, GameActorH::Purchase, 1, "Shop2")));
+
+  // Cost 0 sells at once whatever the score, and records the sale on its own progress.
+  f.Tables().Total = 0;
+  GameActorH* free = pedestal(0, GameActorH::Purchase, 2, "Free");
+  free->ActivateWithDelay(nullptr);
+  EXPECT_TRUE(free->IsPendingKill());
+  EXPECT_TRUE(f.Tables().ByteList.Contains(2));
+  EXPECT_EQ(f.Tables().Total, 0);
+  EXPECT_TRUE(gone(pedestal(0, GameActorH::Purchase, 2, "Free"))) << "the same progress key is already sold";
+  EXPECT_FALSE(gone(pedestal(0, GameActorH::Purchase, 2, "Other"))) << "another key is not";
+
+  // A mode gate's pedestal side (information 0 of id 0) is never done and shows nothing.
+  GameActorH* gate = f.Gate(1, 0);
+  gate->ActivateWithDelay(nullptr);
+  EXPECT_FALSE(gate->IsPendingKill());
+  // Without run rules an activation does nothing.
+  f.world.world().SetRulesObject(nullptr);
+  f.Tables().Total = 1000;
+  GameActorH* idle = pedestal(-1, GameActorH::Purchase, 3, "Idle");
+  idle->ActivateWithDelay(nullptr);
+  EXPECT_FALSE(idle->IsPendingKill());
+  EXPECT_EQ(f.Tables().Total, 1000);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/world/DecalComponent.h"
+#include "runtime/world/LocalPlayer.h"
 #include "runtime/world/World.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/PerObjectEntryList.h"
@@ -414,6 +415,79 @@ TEST(ScriptLibraryStatics, ThePlatformIdentityOfAUser) {
   SetPlatformUserServicePresent(false);
   EXPECT_FALSE(GameScriptLibrary::GetPlatformIdentityForUser(0));
   SetPlatformUserServicePresent(true);
+}
+
+namespace {
+struct HandedObject : PlatformRequestObject {};
+}  // namespace
+
+// The three platform calls pass values on only when every piece is there.
+TEST(ScriptLibraryStatics, PlatformEventsAndUserCallsNeedEveryPiece) {
+  SetPlatformUserServicePresent(true);
+  LocalControlWorld w;
+  ASSERT_NE(w.control, nullptr);
+  PlatformService* service = GetPlatformUserService();
+  PlatformEventRecorderHolder recorder = service->GetEventRecorder(0);
+  PlatformUserRequestsHolder requests = service->GetIdentity()->GetUserRequests();
+  ASSERT_TRUE(recorder && requests);
+
+  GameScriptLibrary::RecordPlatformEvent(nullptr, WideText(u"Lost"), PlatformEventValue{2.0});
+  EXPECT_EQ(recorder->GetRecordedCount(), 0);
+  GameScriptLibrary::RecordPlatformEvent(w.control, WideText(), PlatformEventValue{2.0});
+  ASSERT_EQ(recorder->GetEvents().size(), 1u);
+  const PlatformEventRecorder::Event& event = recorder->GetEvents().back();
+  EXPECT_EQ(event.name, u"") << "an empty name is still recorded";
+  EXPECT_EQ(event.user, service->GetIdentity()->GetUniqueUserId(0)->text);
+  ASSERT_EQ(event.attributes.size(), 1u);
+  EXPECT_EQ(event.attributes[0].first, NameValue(kPlatformEventAttributeName));
+  EXPECT_DOUBLE_EQ(event.attributes[0].second.number, 2.0);
+  // A death the control notes is recorded.
+  w.control->NoteCharacterDied(nullptr);
+  EXPECT_EQ(recorder->GetEvents().back().name, kCharacterDiedEventName);
+
+  // The controller request: an index equal to the player count is no player.
+  const int32_t players = w.test.world().GetLocalPlayerCount();
+  GameScriptLibrary::PlatformUserCallForPlayer(w.control, players);
+  GameScriptLibrary::PlatformUserCallForPlayer(w.control, -1);
+  EXPECT_EQ(requests->GetControllerRequestCount(), 0);
+  w.test.world().GetLocalPlayer(0)->SetControllerIndex(3);
+  GameScriptLibrary::PlatformUserCallForPlayer(w.control, 0);
+  EXPECT_EQ(requests->GetControllerRequestCount(), 1);
+  EXPECT_EQ(requests->GetLastControllerId(), 3);
+
+  // The object request releases the holder on every path.
+  PlatformRequestObjectHolder object = MakeShared<HandedObject, SharedHolderKind::ThreadSafe>();
+  PlatformRequestObjectHolder copy = object;
+  GameScriptLibrary::PlatformUserCallWithObject(w.control, std::move(copy));
+  EXPECT_EQ(requests->GetObjectRequestCount(), 1);
+  GameScriptLibrary::PlatformUserCallWithObject(nullptr, object);
+  GameScriptLibrary::PlatformUserCallWithObject(w.control, PlatformRequestObjectHolder());
+  EXPECT_EQ(requests->GetObjectRequestCount(), 1) << "no context or no object: no call";
+  WeakSharedHolder<PlatformRequestObject, SharedHolderKind::ThreadSafe> watch(object);
+  object.Reset();
+  EXPECT_TRUE(watch.IsExpired()) << "no reference is left behind";
+
+  // A player without an id, then no recorder: nothing recorded, nothing asked.
+  const int64_t before = recorder->GetRecordedCount();
+  SetPlatformUserServicePresent(true, PlatformServiceSetup{.userHasId = false});
+  GameScriptLibrary::RecordPlatformEvent(w.control, WideText(u"A"), PlatformEventValue{});
+  PlatformEventRecorderHolder second = GetPlatformUserService()->GetEventRecorder(0);
+  EXPECT_EQ(second->GetRecordedCount(), 0);
+  SetPlatformUserServicePresent(true, PlatformServiceSetup{.eventRecorder = false, .userRequests = false});
+  GameScriptLibrary::RecordPlatformEvent(w.control, WideText(u"A"), PlatformEventValue{});
+  GameScriptLibrary::PlatformUserCallForPlayer(w.control, 0);
+  EXPECT_EQ(recorder->GetRecordedCount(), before);
+  SetPlatformUserServicePresent(true);
+}
+
+TEST(PlatformEventRecorderTest, KeepsTheNewestEventsOnly) {
+  PlatformEventRecorder recorder;
+  const PlatformUserId user{"u", 0};
+  for (size_t i = 0; i < PlatformEventRecorder::kMaxKeptEvents + 5; ++i)
+    recorder.RecordEvent(user, std::u16string(1, static_cast<char16_t>(u'a' + i % 26)), {});
+  EXPECT_EQ(recorder.GetEvents().size(), PlatformEventRecorder::kMaxKeptEvents);
+  EXPECT_EQ(recorder.GetRecordedCount(), static_cast<int64_t>(PlatformEventRecorder::kMaxKeptEvents + 5));
+  EXPECT_EQ(recorder.GetEvents().front().name, std::u16string(1, u'f'));
 }
 
 TEST(ScriptLibraryStatics, HexBytesAndShortNames) {

@@ -7,6 +7,12 @@
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/ScreenManager.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "game/state/TwoPartActorD.h"
+#include "game/state/TwoTextEntry.h"
+#include "game/central/CentralAccess.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
@@ -62,6 +68,42 @@ TEST_F(CategoryDataScreenTest, EscapeBacksOutOfTheActiveChildThenClosesTheMenu) 
   screen->ActiveChild = nullptr;
   EXPECT_FALSE(manager->HandleEscapeKey());
   EXPECT_FALSE(manager->IsMenuOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// The display figure's progress unlocks come from the category screen it is shown over.
+TEST_F(CategoryDataScreenTest, TheFiguresUnlocksAreTheSavedValuesOfTheSelectedRecord) {
+  EXPECT_EQ(TwoPartActorD::CollectProgressUnlocks(control).Num(), 0) << "no category screen";
+  CompletionStats* stats = hub->CreateCompletionStats();
+  ASSERT_NE(stats, nullptr);
+  CompletionEntry hero;
+  hero.Name = WideText(u"Hero");
+  stats->GetCategoryArray(6).Add(hero);
+  manager->OpenMenu = MakeScreen();
+  ASSERT_NE(manager->OpenMenu.Get(), nullptr);
+  GameSaveData* save = GetGameStateManager(control)->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  KeyedProgressEntry& level = FindOrAddKeyedProgress(*save, WideText(u"Somewhere"));
+  auto add = [&](const char16_t* first, const char16_t* second, int8_t kind) {
+    TwoTextEntry entry;
+    entry.FirstText = WideText(first);
+    entry.SecondText = WideText(second);
+    entry.Kind = kind;
+    AppendTwoTextEntry(level.Records, entry);
+  };
+  add(u"hero", u"2", 13);
+  add(u"HERO", u"abc", 13);   // not a whole number: skipped
+  add(u"Hero", u"2", 13);     // listed once
+  add(u"Hero", u"3", 13);
+  add(u"Hero", u"5", 12);     // another kind
+  add(u"Villain", u"1", 13);  // another record
+  const DynamicArray<int32_t> unlocks = TwoPartActorD::CollectProgressUnlocks(control);
+  ASSERT_EQ(unlocks.Num(), 2);
+  EXPECT_EQ(unlocks[0], 2);
+  EXPECT_EQ(unlocks[1], 3);
 }
 
 }  // namespace

@@ -89,12 +89,25 @@ TEST(TwoPartActorDTest, ApplyingARowTwiceLeavesOneSetOfParts) {
   FigureRow row;
   row.ExtraMeshes.Add(WideText(kBodyPath));
   row.ExtraMeshes.Add(WideText());
+  row.Materials.Add(WideText(u"/Data/materials/GroundMark.GroundMark"));
+  row.Materials.Add(WideText(u"/Data/materials/NoSuchMaterial.NoSuchMaterial"));
   FigureAttachment hat;
   hat.Socket = NameValue("ViewPoint");
   hat.Location = Vector3(0.0f, 0.0f, 10.0f);
+  hat.Materials.Add(WideText(u"/Data/materials/GroundMark.GroundMark"));
   row.Attachments.Add(hat);
   figure->Rows.Add(row);
   test.BeginPlay();
+  // The row's materials slot by slot (a path that loads nothing leaves its slot empty), the
+  // attachment's on its part, and the far distances.
+  ASSERT_EQ(figure->Figure->GetMaterialCount(), 2);
+  EXPECT_NE(figure->Figure->GetMaterial(0), nullptr);
+  EXPECT_EQ(figure->Figure->GetMaterial(1), nullptr);
+  EXPECT_FLOAT_EQ(figure->Figure->farDistance, TwoPartActorD::kFigureFarDistance);
+  ASSERT_EQ(figure->ExtraParts.Num(), 2);
+  EXPECT_FLOAT_EQ(figure->ExtraParts[0]->farDistance, TwoPartActorD::kExtraPartFarDistance);
+  ASSERT_EQ(figure->AttachedParts.Num(), 1);
+  EXPECT_NE(figure->AttachedParts[0]->GetMaterial(0), nullptr);
   const size_t components = figure->GetComponents().size();
   EXPECT_EQ(figure->ExtraParts.Num(), 2);
   EXPECT_EQ(figure->AttachedParts.Num(), 1);

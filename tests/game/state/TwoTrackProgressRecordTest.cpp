@@ -3,6 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
+#include "game/state/TrackItem.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/PropertyDescriptor.h"
+#include "runtime/reflect/StructDescriptor.h"
+#include "runtime/reflect/TaggedSerializer.h"
+#include "runtime/save/ByteArrayReaderArchive.h"
+#include "runtime/save/ByteArrayWriterArchive.h"
+
 namespace {
 
 NameValue N(const char* s) { return NameValue(s); }
@@ -144,3 +155,36 @@ TEST(TwoTrackProgressRecordTest, KeyedEntrySetsAndValueList) {
 }
 
 } // namespace
+
+// The item's second number came after slots were already written: an item stored without it
+// loads with 0, and it is no part of the item's identity.
+TEST(TwoTrackProgressRecordTest, AnItemStoredBeforeTheSecondNumberLoadsItAsZero) {
+  const StructDescriptor* type = StructOf<TrackItem>();
+  ASSERT_NE(type, nullptr);
+  std::vector<PropertyDescriptor*> before;
+  for (PropertyDescriptor* member : type->AllMembers())
+    if (std::string_view(member->name) != "SecondNumber") before.push_back(member);
+  ASSERT_EQ(before.size() + 1, type->AllMembers().size());
+  TrackItem old;
+  old.Name = NameValue("Cave");
+  old.Number = 4;
+  old.SecondNumber = 9;  // not written: the old layout has no such member
+  std::vector<uint8_t> bytes;
+  ByteArrayWriterArchive writer(bytes);
+  ASSERT_TRUE(SerializeTaggedMembers(writer, before, &old));
+  TrackItem loaded;
+  ByteArrayReaderArchive reader(bytes);
+  ASSERT_TRUE(SerializeTaggedMembers(reader, type->AllMembers(), &loaded));
+  EXPECT_EQ(loaded.Name, NameValue("Cave"));
+  EXPECT_EQ(loaded.Number, 4);
+  EXPECT_EQ(loaded.SecondNumber, 0);
+  // Written with it, it comes back.
+  bytes.clear();
+  ByteArrayWriterArchive full(bytes);
+  ASSERT_TRUE(SerializeTaggedMembers(full, type->AllMembers(), &old));
+  TrackItem again;
+  ByteArrayReaderArchive fullReader(bytes);
+  ASSERT_TRUE(SerializeTaggedMembers(fullReader, type->AllMembers(), &again));
+  EXPECT_EQ(again.SecondNumber, 9);
+  EXPECT_EQ(again, loaded) << "the same item whatever its second number";
+}
