@@ -104,6 +104,64 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("StopOverlayEffect", &GameCharacter::StopOverlayEffect)
       .Function("StartWarpView", &GameCharacter::StartWarpView, {"Target", "Duration"});
   d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
+  d.Event(GameCharacter::Touched).Event(GameCharacter::ActionReported).Event(GameCharacter::CaughtStateEntered);
+  d.Event(GameCharacter::HeldObjectStowed);
+  d.Function("OnTouchedBy", &GameCharacter::OnTouchedBy, {"Other", "Amount"})
+      .Function("ClearLookAtTarget", &GameCharacter::ClearLookAtTarget)
+      .Function("HasRepeatIntervalPassed", &GameCharacter::HasRepeatIntervalPassed)
+      .Function("HasRepeatIntervalPassedIdle", &GameCharacter::HasRepeatIntervalPassedIdle)
+      .Function("IsOfAcceptedClass", &GameCharacter::IsOfAcceptedClass, {"Object"})
+      .Function("IsLabelReady", &GameCharacter::IsLabelReady)
+      .Function("CanTargetForInteraction", &GameCharacter::CanTargetForInteraction, {"Other"})
+      .Function("CanUseActionNow", &GameCharacter::CanUseActionNow)
+      .Function("DropHeldObjects", &GameCharacter::DropHeldObjects)
+      .Function("GetInteractionPoint", &GameCharacter::GetInteractionPoint, {"Out", "Direction", "Distance"})
+      .Function("AddDownInput", &GameCharacter::AddDownInput, {"Value"})
+      .Function("AddUpInput", &GameCharacter::AddUpInput, {"Value"})
+      .Function("GetHeldObject", &GameCharacter::GetHeldObject)
+      .Function("IsNotPlayerMain", &GameCharacter::IsNotPlayerMain, {"Object"})
+      .Function("HasOwnSaveFlag", &GameCharacter::HasOwnSaveFlag)
+      .Function("HasOwnSaveFlagOrRun", &GameCharacter::HasOwnSaveFlagOrRun)
+      .Function("AskPlayerCharacterAbout", &GameCharacter::AskPlayerCharacterAbout);
+  d.Function("GetSensingComponent", &GameCharacter::GetSensingComponent)
+      .Function("GetMotionSpeedValue", &GameCharacter::GetMotionSpeedValue)
+      .Function("GetMovementStatRemaining", &GameCharacter::GetMovementStatRemaining)
+      .Function("SetWalkSpeed", &GameCharacter::SetWalkSpeed, {"Value"})
+      .Function("SetViewSettingA", &GameCharacter::SetViewSettingA, {"A", "B", "C", "D"})
+      .Function("SetViewSettingB", &GameCharacter::SetViewSettingB, {"R", "G", "B", "A"})
+      .Function("IsAcceptedByGlobalFilter", &GameCharacter::IsAcceptedByGlobalFilter, {"Object"})
+      .Function("GetInputAxisValueA", &GameCharacter::GetInputAxisValueA)
+      .Function("GetInputAxisValueB", &GameCharacter::GetInputAxisValueB)
+      .Function("ControllerHookA", &GameCharacter::ControllerHookA, {"Argument"})
+      .Function("ControllerHookB", &GameCharacter::ControllerHookB, {"Object", "A", "B"})
+      .Function("ControllerHookC", &GameCharacter::ControllerHookC)
+      .Function("ControllerFloatHookA", &GameCharacter::ControllerFloatHookA, {"Value"})
+      .Function("ControllerFloatHookB", &GameCharacter::ControllerFloatHookB, {"Value"})
+      .Function("ConfigureControllerMovement", &GameCharacter::ConfigureControllerMovement, {"Forced"})
+      .Function("TickPlayerControlState", &GameCharacter::TickPlayerControlState)
+      .Function("SetAnimationFloat", &GameCharacter::SetAnimationFloat, {"Value"})
+      .Function("SetAnimationPointActive", &GameCharacter::SetAnimationPointActive, {"Name", "On"})
+      .Function("RaiseAnimationEventD", &GameCharacter::RaiseAnimationEventD)
+      .Function("RaiseAnimationEventE", &GameCharacter::RaiseAnimationEventE)
+      .Function("RaiseAnimationTripleEvent", &GameCharacter::RaiseAnimationTripleEvent, {"Name", "Other", "Value"})
+      .Function("ReportActionToMeter", &GameCharacter::ReportActionToMeter, {"Argument"})
+      .Function("EnterCaughtState", &GameCharacter::EnterCaughtState)
+      .Function("LeaveCaughtState", &GameCharacter::LeaveCaughtState)
+      .Function("LeaveCaughtStateKeepingStat", &GameCharacter::LeaveCaughtStateKeepingStat)
+      .Function("ClearCaughtState", &GameCharacter::ClearCaughtState)
+      .Function("SetInteractionActive", &GameCharacter::SetInteractionActive, {"Value"})
+      .Function("TogglePosture", &GameCharacter::TogglePosture)
+      .Function("AskControllerAboutCharacter", &GameCharacter::AskControllerAboutCharacter, {"Other"})
+      .Function("ResumePendingAction", &GameCharacter::ResumePendingAction)
+      .Function("LeaveBodyMark", &GameCharacter::LeaveBodyMark, {"Location", "Direction", "Marks"})
+      .Function("PlaceStateComponentAt", &GameCharacter::PlaceStateComponentAt, {"Other"})
+      .Function("IsHeldStill", &GameCharacter::IsHeldStill);
+  d.Function("SendActionRecordToAnimationLogic", &GameCharacter::SendActionRecordToAnimationLogic,
+             {"Object", "Message", "Value", "Rotation", "Location", "ValueA", "ValueB", "Raise"})
+      .Function("PlayMatchingActionRecord", &GameCharacter::PlayMatchingActionRecord, {"Tag", "Home", "Delay", "Extra"})
+      .Function("StowHeldActionRecord", &GameCharacter::StowHeldActionRecord)
+      .Function("ConsumeHeldActionRecord", &GameCharacter::ConsumeHeldActionRecord)
+      .Function("ResetAnimationLogicLinks", &GameCharacter::ResetAnimationLogicLinks, {"Tag"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -446,6 +504,7 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 }
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
+  ReleaseHeldAndForward(static_cast<int32_t>(reason));
   StopCharacterTimers();
   Character::OnEndPlay(reason);
 }

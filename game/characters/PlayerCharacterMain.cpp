@@ -12,6 +12,7 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/TintedWidget.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SaveFlagTable.h"
@@ -47,6 +48,7 @@ GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
       .Member("FreeLookActive", &PlayerCharacterMain::FreeLookActive);
   d.Function("AddClampedCounter", &PlayerCharacterMain::AddClampedCounter, {"Delta"})
       .Function("GetClampedCounter", &PlayerCharacterMain::GetClampedCounter)
+      .Function("RefreshCounterDisplay", &PlayerCharacterMain::RefreshCounterDisplay)
       .Function("HasSelectedKind", &PlayerCharacterMain::HasSelectedKind, {"Kind"})
       .Function("HasPendingKind", &PlayerCharacterMain::HasPendingKind, {"Kind"})
       .Function("CommitPendingKinds", &PlayerCharacterMain::CommitPendingKinds)
@@ -295,6 +297,11 @@ uint8_t PlayerCharacterMain::KindOfObject(const ObjectBase* object) const {
 
 void PlayerCharacterMain::AddClampedCounter(int32_t delta) {
   ClampedCounter = std::clamp(ClampedCounter + delta, 0, 3);
+  RefreshCounterDisplay();
+}
+
+void PlayerCharacterMain::RefreshCounterDisplay() {
+  if (auto* display = CastObject<TintedWidget>(GetPlayerMainWidget(this, true))) display->SetFirstSegmentBar(ClampedCounter, true);
 }
 
 bool PlayerCharacterMain::CanActOn(const GameCharacter* other) const {
@@ -317,6 +324,7 @@ bool PlayerCharacterMain::TryAction(uint8_t kind) {
   if (!IsDisabled) return false;
   if (kind == 1) return true;
   if (kind != 2) return false;
+  if (ClampedCounter <= 0) RefreshCounterDisplay();
   return ClampedCounter > 0;
 }
 

@@ -104,7 +104,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   ObjectBase* GetScriptObject() const { return ScriptObject.Get(); }
 
   // --- Counter
+  // Every change shows the counter on the first bar of the player's in-game display.
   void AddClampedCounter(int32_t delta);
+  void RefreshCounterDisplay();
   int32_t GetClampedCounter() const { return ClampedCounter; }
 
   // --- Acting
