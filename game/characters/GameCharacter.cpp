@@ -870,6 +870,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   }
   if (Controller* controller = GetController()) {
     if (controller->IsPlayerControl()) {
+      // The player's character resets its control (a body that carries parts can be used then).
+      ResetControlOnDeath();
       // A run reacts to the removed character itself (not in this program yet): no defeat then.
       if (!rules) OnDefeated();
     } else {
