@@ -1,8 +1,8 @@
 // The player's main character in the shipped start level, driven by the keys of the shipped input
 // mappings through the local player's control: it walks (recording the walking hint of the save),
 // turns, sprints until its stamina is out, holds
-// its breath (the held time adds up in its keyed meter), turns its hold-to-activate view, and dies
-// when its charge meter runs full.
+// its breath (the held time adds up in its keyed meter), turns its hold-to-activate view, collects
+// an object, takes it out and stows it, and dies when its charge meter runs full.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +13,11 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LevelRulesScript.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Level.h"
@@ -37,7 +39,10 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   if (auto* script = CastObject<LevelRulesScript>(test.world().GetPersistentLevel()->GetScriptActor()))
     script->RulesClass = nullptr;
   game.BeginPlay();
-  auto* c = test.Spawn<PlayerCharacterMain>(Transform(Vector3(300.0f, 0.0f, 250.0f)));
+  // The shipped main player class (its body mesh with its sockets and animation logic).
+  ClassRecord* mainClass = LoadClassByPath(WideText(u"/Data/characters/PlayerMain.PlayerMain"), PlayerCharacterMain::StaticClass());
+  ASSERT_NE(mainClass, nullptr);
+  auto* c = CastObject<PlayerCharacterMain>(test.world().CreateActorAt(mainClass, Vector3(300.0f, 0.0f, 250.0f), Rotation()));
   ASSERT_NE(c, nullptr);
   LocalPlayerControl* control = game.control;
   ASSERT_TRUE(control->Possess(c));
@@ -125,6 +130,22 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   key("Q", false);
   test.Tick(dt, 30);
   EXPECT_NEAR(c->ViewAngleOffsetA, 0.0f, 1e-3f);
+
+  // An object the character collects is recorded with the control, taken out by its tag into the
+  // hand and stowed again, hidden and still collected.
+  auto* item = test.Spawn<SimpleRootActor>(Transform(c->GetLocation() + Vector3(100.0f, 0.0f, 0.0f)));
+  item->tags.Add(GameCharacter::BarTag(0));
+  c->SendActionRecordToAnimationLogic(item, WideText(u"A key"), 0, Rotation(), Vector3(), 0, 0, false);
+  ASSERT_EQ(control->ActionRecordListA.Num(), 1);
+  EXPECT_EQ(c->CollectFirstBarRecords().Num(), 1);
+  ASSERT_TRUE(c->PlayMatchingActionRecord(GameCharacter::BarTag(0), nullptr, -1.0f, nullptr));
+  EXPECT_FALSE(item->IsHidden());
+  EXPECT_EQ(item->GetAttachParentActor(), c);
+  c->StowHeldActionRecord();
+  EXPECT_TRUE(item->IsHidden());
+  EXPECT_FALSE(c->IsHeld);
+  EXPECT_EQ(control->ActionRecordListA.Num(), 1);
+  test.Tick(dt, 30);  // the stow's contact cool-down runs out
 
   // The charge meter fills in ten seconds and kills the character; the control records it.
   c->SetChargeMode(1);
