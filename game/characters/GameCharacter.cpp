@@ -257,6 +257,7 @@ GameCharacter::GameCharacter() : GameCharacter(UseCharacterMotionComponent(Chara
 
 GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motionClass) {
   primaryTick.canEverTick = true;
+  useControllerYaw = true;  // a player's character faces where its control looks
   if (RoundVolume* capsule = GetCapsuleComponent()) {
     capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));
     capsule->SetCollisionEnabled(true);
