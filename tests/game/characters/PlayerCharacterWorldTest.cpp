@@ -20,7 +20,9 @@
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/DecalComponent.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
@@ -63,6 +65,17 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   const TwoTrackProgressRecord& progress = GetGameStateManager(game.hub)->GetSaveData()->TrackProgress;
   ASSERT_GE(progress.FiveSlots.Num(), 5);
   EXPECT_EQ(progress.FiveSlots[2], 1) << "walking records its hint";
+
+  // A step on the start level's hard floor sounds as such and leaves a mark that fades.
+  c->PlayFootstep(0, false, 0);
+  ASSERT_GE(c->CurrentFootstepRecord, 0);
+  EXPECT_EQ(c->FootstepRecords[c->CurrentFootstepRecord].SurfaceKind, 1);
+  std::vector<Actor*> marks;
+  CollectWorldActorsOfClass(&test.world(), DecalActor::StaticClass(), marks);
+  ASSERT_EQ(marks.size(), 1u);
+  const auto* mark = CastObject<DecalActor>(marks[0])->GetDecal();
+  EXPECT_EQ(mark->kind.Get(), c->FootstepRecords[c->CurrentFootstepRecord].Decal.Get());
+  EXPECT_NE(mark->kind.Get(), nullptr);
 
   // The turn keys turn the view, and walking follows it.
   const float yaw = control->GetControlRotation().yaw;
