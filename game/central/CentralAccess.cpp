@@ -242,6 +242,11 @@ void RegisterPortalWithStartedRules(RunRules* rules, ObjectBase* portal) {
   if (rules && rules->HasBegunPlay()) RegisterPortal(rules, portal);
 }
 
+void ForgetRulesTrackedActor(RunRules* rules, const ObjectBase* actor) {
+  if (!rules) return;
+  for (int32_t i = rules->CounterParts.Num() - 1; i >= 0; --i)
+    if (rules->CounterParts[i] == actor) rules->CounterParts.RemoveAt(i);
+}
 void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal) {
   if (!rules) return;
   for (int32_t i = rules->Portals.Num() - 1; i >= 0; --i)
@@ -375,6 +380,23 @@ void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character) {
 }
 DynamicArray<WeakObjectPtr<ObjectBase>>* GetControlReadyEntryList(LocalPlayerControl* control) {
   return control ? &control->ReadyEntryList : nullptr;
+}
+Actor* GetControlSelectedObject(LocalPlayerControl* control) { return control ? control->SelectedObject.Get() : nullptr; }
+void TickControlCharacterState(LocalPlayerControl* control) {
+  if (control) control->TickCharacterState();
+}
+DynamicArray<ActionRecord>* GetControlCollectedRecords(LocalPlayerControl* control) {
+  return control ? &control->ActionRecordListA : nullptr;
+}
+DynamicArray<ActionRecord>* GetControlRecordHistory(LocalPlayerControl* control) {
+  return control ? &control->ActionRecordListB : nullptr;
+}
+bool ControlApplyTransformRecord(LocalPlayerControl* control, const ActionRecord& record) {
+  return control && control->ApplyTransformRecord(record);
+}
+Widget* GetPlayerMainWidget(ObjectBase* context, bool create) {
+  PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context);
+  return overlay ? overlay->GetMainWidget(create) : nullptr;
 }
 
 void SetHubLastDeathSurface(WorldHub* hub, NameValue surface) {

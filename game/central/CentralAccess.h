@@ -45,6 +45,7 @@ class ProgramContext;
 class PlayerScreenOverlay;
 class ProgressCatalog;
 class SceneCapturePart;
+struct ActionRecord;
 
 // The hub of the context's world, when it is a WorldHub.
 WorldHub* GetWorldHub(ObjectBase* context);
@@ -213,6 +214,8 @@ void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideTe
 void RegisterPortalWithStartedRules(RunRules* rules, ObjectBase* portal);
 // The rules forget a portal that leaves play: their portal list, used and restart portals.
 void ForgetRulesPortal(RunRules* rules, const ObjectBase* portal);
+// Every occurrence of the actor leaves the rules' counted parts (the actors a run tracks).
+void ForgetRulesTrackedActor(RunRules* rules, const ObjectBase* actor);
 // The transform a level piece's script actor was placed with; null for an object that is no
 // SubLevelScriptObject.
 const Transform* GetSubLevelTransform(ObjectBase* script);
@@ -352,6 +355,17 @@ void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
 void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character);
 // The control's list of the entries ready near its character.
 DynamicArray<WeakObjectPtr<ObjectBase>>* GetControlReadyEntryList(LocalPlayerControl* control);
+// The control's current selection (null for none or a null control).
+Actor* GetControlSelectedObject(LocalPlayerControl* control);
+// LocalPlayerControl::TickCharacterState.
+void TickControlCharacterState(LocalPlayerControl* control);
+// The control's collected list and history list of action records (null for a null control).
+DynamicArray<ActionRecord>* GetControlCollectedRecords(LocalPlayerControl* control);
+DynamicArray<ActionRecord>* GetControlRecordHistory(LocalPlayerControl* control);
+// LocalPlayerControl::ApplyTransformRecord.
+bool ControlApplyTransformRecord(LocalPlayerControl* control, const ActionRecord& record);
+// The main in-game widget of the context's player overlay, made when missing and create is set.
+Widget* GetPlayerMainWidget(ObjectBase* context, bool create);
 
 // A character the player defeated in a run counts as the row's first event (RunScore).
 void CountRowEventA(RunRules* rules);

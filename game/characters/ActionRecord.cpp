@@ -5,6 +5,8 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/AttachmentRules.h"
+#include "runtime/world/Character.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -43,4 +45,35 @@ bool ActionRecord::HasTag(NameValue tag) const {
   if (Tags.Contains(tag)) return true;
   if (IsActor) return IsObjectUsable(RecordActor.Get()) && RecordActor->HasTag(tag);
   return IsObjectUsable(RecordComponent.Get()) && RecordComponent->HasTag(tag);
+}
+
+namespace {
+// Detached keeping the relative placement; attached keeping the world placement and the scale.
+constexpr DetachmentRules kLeaveRules(AttachmentRule::KeepRelative, AttachmentRule::KeepRelative,
+                                      AttachmentRule::KeepRelative, true);
+constexpr AttachmentRules kHomeRules(AttachmentRule::KeepWorld, AttachmentRule::KeepWorld, AttachmentRule::KeepRelative,
+                                     false);
+}  // namespace
+
+ObjectBase* ActionRecord::GetObject() const {
+  if (IsActor) return RecordActor.Get();
+  return RecordComponent.Get();
+}
+
+void ActionRecord::ReturnToHome() const {
+  PlacedComponent* home = Home.Get();
+  if (!home) return;
+  if (IsActor) {
+    Actor* actor = RecordActor.Get();
+    if (!actor || CastObject<Character>(actor)) return;
+    actor->DetachFromActor(kLeaveRules);
+    actor->AttachToComponent(home, kHomeRules);
+    return;
+  }
+  auto* component = CastObject<PlacedComponent>(RecordComponent.Get());
+  if (!component) return;
+  component->DetachFromParent(kLeaveRules);
+  component->UnregisterComponent();
+  component->AttachTo(home, kHomeRules);
+  component->RegisterComponent();
 }

@@ -31,6 +31,8 @@ struct ActionRecord {
   float Delay = -1.0f;  // none; at 0 or more a timer starts for the object when it is used up
   uint64_t ValueA = 0;
   uint64_t ValueB = 0;
+  // The object handed over when the record is taken out, in place of ValueB.
+  WeakObjectPtr<ObjectBase> ExtraObject;
   DynamicArray<NameValue> Tags;
 
   ActionRecord() = default;  // no object, cleared, identity placement, no delay
@@ -43,4 +45,10 @@ struct ActionRecord {
   void Reset();
   // The record's own tags first; then the tag test of its object when that is still usable.
   bool HasTag(NameValue tag) const;
+  // The object goes back to Home (nothing without one, or when the object has gone): an actor
+  // that is not a character is attached there; a component is detached, attached and registered
+  // again.
+  void ReturnToHome() const;
+  // The collected actor or component; null when it has gone.
+  ObjectBase* GetObject() const;
 };

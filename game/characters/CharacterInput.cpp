@@ -56,24 +56,21 @@ void GameCharacter::MoveForwardAxis(float value) {
   if (value == 0.0f) return;
   MarkHint(this, 2);
   const CharacterMovementComponent* motion = GetCharacterMovement();
-  Controller* controller = GetController();
   const Rotation view = GetViewRotation();
   if (motion && motion->GetMovementMode() != MovementMode::Walking) {
     AddMoveInput(view.GetForwardVector(), value, false);
     return;
   }
-  // Walking goes along the body's facing; the runtime does not turn the body with the control, so
-  // the control's yaw stands for it.
-  const Rotation yaw{0.0f, controller ? controller->GetControlRotation().yaw : GetRotation().yaw, 0.0f};
-  AddMoveInput(yaw.GetForwardVector(), value, false);
+  // Walking goes along the body's facing (which turns with the control's yaw).
+  const PlacedComponent* root = GetRootComponent();
+  AddMoveInput(root ? root->GetForwardVector() : Vector3(1.0f, 0.0f, 0.0f), value, false);
 }
 
 void GameCharacter::MoveRightAxis(float value) {
   if (value != 0.0f) MarkHint(this, 2);
   if (InputGateD || value == 0.0f) return;
-  Controller* controller = GetController();
-  const Rotation yaw{0.0f, controller ? controller->GetControlRotation().yaw : GetRotation().yaw, 0.0f};
-  AddMoveInput(yaw.GetRightVector(), value, false);
+  const PlacedComponent* root = GetRootComponent();
+  AddMoveInput(root ? root->GetRightVector() : Vector3(0.0f, 1.0f, 0.0f), value, false);
 }
 
 void GameCharacter::LookUpRateAxis(float value) {

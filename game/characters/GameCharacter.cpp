@@ -108,6 +108,64 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("StopOverlayEffect", &GameCharacter::StopOverlayEffect)
       .Function("StartWarpView", &GameCharacter::StartWarpView, {"Target", "Duration"});
   d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
+  d.Event(GameCharacter::Touched).Event(GameCharacter::ActionReported).Event(GameCharacter::CaughtStateEntered);
+  d.Event(GameCharacter::HeldObjectStowed);
+  d.Function("OnTouchedBy", &GameCharacter::OnTouchedBy, {"Other", "Amount"})
+      .Function("ClearLookAtTarget", &GameCharacter::ClearLookAtTarget)
+      .Function("HasRepeatIntervalPassed", &GameCharacter::HasRepeatIntervalPassed)
+      .Function("HasRepeatIntervalPassedIdle", &GameCharacter::HasRepeatIntervalPassedIdle)
+      .Function("IsOfAcceptedClass", &GameCharacter::IsOfAcceptedClass, {"Object"})
+      .Function("IsLabelReady", &GameCharacter::IsLabelReady)
+      .Function("CanTargetForInteraction", &GameCharacter::CanTargetForInteraction, {"Other"})
+      .Function("CanUseActionNow", &GameCharacter::CanUseActionNow)
+      .Function("DropHeldObjects", &GameCharacter::DropHeldObjects)
+      .Function("GetInteractionPoint", &GameCharacter::GetInteractionPoint, {"Out", "Direction", "Distance"})
+      .Function("AddDownInput", &GameCharacter::AddDownInput, {"Value"})
+      .Function("AddUpInput", &GameCharacter::AddUpInput, {"Value"})
+      .Function("GetHeldObject", &GameCharacter::GetHeldObject)
+      .Function("IsNotPlayerMain", &GameCharacter::IsNotPlayerMain, {"Object"})
+      .Function("HasOwnSaveFlag", &GameCharacter::HasOwnSaveFlag)
+      .Function("HasOwnSaveFlagOrRun", &GameCharacter::HasOwnSaveFlagOrRun)
+      .Function("AskPlayerCharacterAbout", &GameCharacter::AskPlayerCharacterAbout);
+  d.Function("GetSensingComponent", &GameCharacter::GetSensingComponent)
+      .Function("GetMotionSpeedValue", &GameCharacter::GetMotionSpeedValue)
+      .Function("GetMovementStatRemaining", &GameCharacter::GetMovementStatRemaining)
+      .Function("SetWalkSpeed", &GameCharacter::SetWalkSpeed, {"Value"})
+      .Function("SetViewSettingA", &GameCharacter::SetViewSettingA, {"A", "B", "C", "D"})
+      .Function("SetViewSettingB", &GameCharacter::SetViewSettingB, {"R", "G", "B", "A"})
+      .Function("IsAcceptedByGlobalFilter", &GameCharacter::IsAcceptedByGlobalFilter, {"Object"})
+      .Function("GetInputAxisValueA", &GameCharacter::GetInputAxisValueA)
+      .Function("GetInputAxisValueB", &GameCharacter::GetInputAxisValueB)
+      .Function("ControllerHookA", &GameCharacter::ControllerHookA, {"Argument"})
+      .Function("ControllerHookB", &GameCharacter::ControllerHookB, {"Object", "A", "B"})
+      .Function("ControllerHookC", &GameCharacter::ControllerHookC)
+      .Function("ControllerFloatHookA", &GameCharacter::ControllerFloatHookA, {"Value"})
+      .Function("ControllerFloatHookB", &GameCharacter::ControllerFloatHookB, {"Value"})
+      .Function("ConfigureControllerMovement", &GameCharacter::ConfigureControllerMovement, {"Forced"})
+      .Function("TickPlayerControlState", &GameCharacter::TickPlayerControlState)
+      .Function("SetAnimationFloat", &GameCharacter::SetAnimationFloat, {"Value"})
+      .Function("SetAnimationPointActive", &GameCharacter::SetAnimationPointActive, {"Name", "On"})
+      .Function("RaiseAnimationEventD", &GameCharacter::RaiseAnimationEventD)
+      .Function("RaiseAnimationEventE", &GameCharacter::RaiseAnimationEventE)
+      .Function("RaiseAnimationTripleEvent", &GameCharacter::RaiseAnimationTripleEvent, {"Name", "Other", "Value"})
+      .Function("ReportActionToMeter", &GameCharacter::ReportActionToMeter, {"Argument"})
+      .Function("EnterCaughtState", &GameCharacter::EnterCaughtState)
+      .Function("LeaveCaughtState", &GameCharacter::LeaveCaughtState)
+      .Function("LeaveCaughtStateKeepingStat", &GameCharacter::LeaveCaughtStateKeepingStat)
+      .Function("ClearCaughtState", &GameCharacter::ClearCaughtState)
+      .Function("SetInteractionActive", &GameCharacter::SetInteractionActive, {"Value"})
+      .Function("TogglePosture", &GameCharacter::TogglePosture)
+      .Function("AskControllerAboutCharacter", &GameCharacter::AskControllerAboutCharacter, {"Other"})
+      .Function("ResumePendingAction", &GameCharacter::ResumePendingAction)
+      .Function("LeaveBodyMark", &GameCharacter::LeaveBodyMark, {"Location", "Direction", "Marks"})
+      .Function("PlaceStateComponentAt", &GameCharacter::PlaceStateComponentAt, {"Other"})
+      .Function("IsHeldStill", &GameCharacter::IsHeldStill);
+  d.Function("SendActionRecordToAnimationLogic", &GameCharacter::SendActionRecordToAnimationLogic,
+             {"Object", "Message", "Value", "Rotation", "Location", "ValueA", "ValueB", "Raise"})
+      .Function("PlayMatchingActionRecord", &GameCharacter::PlayMatchingActionRecord, {"Tag", "Home", "Delay", "Extra"})
+      .Function("StowHeldActionRecord", &GameCharacter::StowHeldActionRecord)
+      .Function("ConsumeHeldActionRecord", &GameCharacter::ConsumeHeldActionRecord)
+      .Function("ResetAnimationLogicLinks", &GameCharacter::ResetAnimationLogicLinks, {"Tag"});
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
@@ -203,6 +261,7 @@ GameCharacter::GameCharacter() : GameCharacter(UseCharacterMotionComponent(Chara
 
 GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motionClass) {
   primaryTick.canEverTick = true;
+  useControllerYaw = true;  // a player's character faces where its control looks
   if (RoundVolume* capsule = GetCapsuleComponent()) {
     capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));
     capsule->SetCollisionEnabled(true);
@@ -450,6 +509,7 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 }
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
+  ReleaseHeldAndForward(static_cast<int32_t>(reason));
   StopCharacterTimers();
   Character::OnEndPlay(reason);
 }
@@ -817,6 +877,8 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   }
   if (Controller* controller = GetController()) {
     if (controller->IsPlayerControl()) {
+      // The player's character resets its control (a body that carries parts can be used then).
+      ResetControlOnDeath();
       // A run reacts to the removed character itself (not in this program yet): no defeat then.
       if (!rules) OnDefeated();
     } else {

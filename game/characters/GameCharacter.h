@@ -17,6 +17,7 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "game/characters/ActionRecord.h"
 #include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/CharacterTuningRecord.h"
 #include "runtime/math/Quaternion.h"
@@ -68,6 +69,8 @@ class ViewPointComponent : public PlacedComponent {
   // A colour laid over the view while bit 9 of OverrideFlags is set.
   float TintColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   uint32_t OverrideFlags = 0;
+  static constexpr uint32_t TintOverrideBit = 0x200;
+  float SettingA[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   struct WeightedMaterial {
     WeakObjectPtr<ObjectBase> material;
     float weight;
@@ -144,6 +147,18 @@ constexpr float DisabledYawMin = -100.0f;   // the disabled character's view win
 constexpr float DisabledYawMax = 100.0f;
 constexpr float SwimSurfaceHead = 20.0f;    // the head height above the view at the water's surface
 constexpr float DirectionalJumpForward = 0.5f;  // a move less forward than this dodges instead
+constexpr float InteractionPointDistance = 200.0f;  // the interaction point's reach when none is given
+constexpr float InteractionPointLift = 2.0f;        // off the surface it meets
+constexpr uint8_t OwnSaveKey = 20;                  // the save flag every character kind keeps for itself
+constexpr float MarkSpacingFactor = 1.0f;           // of TuningFloatC: the least distance between marks
+constexpr float MarkRoll = 90.0f;
+constexpr float MarkOffset = 1.0f;                  // along the direction, off the surface
+constexpr float MarkFadeDelay = 10.0f;
+constexpr float MarkFadeTime = 5.0f;
+constexpr float MarkSizeFloor = 40.0f;              // marks shrink by 2 each down to this
+constexpr float MarkDepth = 20.0f;
+constexpr float CollectedPopupSeconds = 3.0f;
+constexpr float StowCooldown = 1.0f;
 }  // namespace CharacterTuning
 
 class GameCharacter : public Character, public CharacterMotionQueries {
@@ -399,7 +414,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual bool CanInteractNow() const { return true; }
   virtual void OnDeathStarted() {}
   virtual void OnDeathFinished() {}
-  virtual void EnterCaughtState() {}
+  static inline const ScriptEvent<void()> CaughtStateEntered{"CaughtStateEntered"};
+  virtual void EnterCaughtState();
   // The caught player has been placed in front of the character that caught it.
   virtual void OnCatchPlacementDone() {}
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
@@ -410,7 +426,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // At the end of start of play: a character with ScriptFlagA or PlayerSideFlag whose name the
   // local player's control has recorded destroys itself.
   virtual void RemoveIfRecordedByPlayer();
-  virtual void SetInteractionActive(bool value) { InteractionActive = value; }
+  // Switching on while disabled stops the current action first.
+  virtual void SetInteractionActive(bool value);
   virtual void TickHook(float deltaSeconds) { (void)deltaSeconds; }
   virtual void TickStep(float deltaSeconds) { UpdateMovementStat(deltaSeconds); }
   virtual void OnFlagBitCleared(int32_t bit, int32_t extra) { (void)bit, (void)extra; }
@@ -554,6 +571,96 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // The death sequence on its own, without a hit (no causer): what the damage intake runs when
   // health runs out. A debug command ends a character this way.
   void RunDeath();
+
+  // --- Small queries and reactions (CharacterQueries.cpp)
+  static inline const ScriptEvent<void(Actor*, float)> Touched{"Touched", {"Other", "Amount"}};
+  // Nothing while held or following; the holding component finishes its pending steps first.
+  virtual void OnTouchedBy(Actor* other, float amount);
+  bool HasRepeatIntervalPassed() const;
+  bool HasRepeatIntervalPassedIdle() const { return HasRepeatIntervalPassed() && !InteractionActive; }
+  // The object's class is, or derives from, a GameCharacter class of AcceptedClasses.
+  bool IsOfAcceptedClass(const ObjectBase* object) const;
+  bool IsLabelReady() const { return Health > 0.0f && MovementStatActive && StateComponent; }
+  bool CanTargetForInteraction(const GameCharacter* other) const;
+  virtual bool CanUseActionNow() const;
+  virtual void DropHeldObjects();
+  // The holding component lets go by the code (0: one by one, else it empties its queue); the
+  // character ending play passes its reason.
+  void ReleaseHeldAndForward(int32_t code);
+  // The point the view meets within distance (InteractionPointDistance when 0 or less), along the
+  // given direction or else the view's; lifted off a surface it hits. Always true.
+  bool GetInteractionPoint(Vector3& out, const Vector3& direction, float distance) const;
+  virtual void AddDownInput(float value) { AddMovementInput(Vector3::Up(), -value, false); }
+  virtual void AddUpInput(float value) { AddMovementInput(Vector3::Up(), value, false); }
+  ObjectBase* GetHeldObject() const;
+  static bool IsNotPlayerMain(const ObjectBase* object);
+  // The save flag the character's kind keeps for itself.
+  virtual uint8_t GetOwnSaveKey() const { return CharacterTuning::OwnSaveKey; }
+  bool HasOwnSaveFlag();
+  bool HasOwnSaveFlagOrRun();
+  // The local player's character is asked whether it would pair with this one.
+  bool AskPlayerCharacterAbout();
+
+  // --- Forwards, script natives and marks (CharacterForwarders.cpp)
+  static inline const ScriptEvent<void(int32_t)> ActionReported{"ActionReported", {"Argument"}};
+  // The keyed meter every reported action of a counted character adds one to.
+  static NameValue ActionMeterName();
+  float GetMotionSpeedValue();
+  // The view component's first setting; the second is its tint, which turns its override on.
+  void SetViewSettingA(float a, float b, float c, float d);
+  void SetViewSettingB(float r, float g, float b, float a);
+  bool IsAcceptedByGlobalFilter(const ObjectBase* object) const;
+  float GetInputAxisValueA() const;
+  float GetInputAxisValueB() const;
+  static NameValue InputAxisNameA();
+  static NameValue InputAxisNameB();
+  void AssignTargetToController(GameCharacter* character);
+  void ControllerHookA(ObjectBase* argument);
+  void ControllerHookB(ObjectBase* object, float a, float b);
+  void ControllerHookC();
+  void ControllerFloatHookA(float value);
+  void ControllerFloatHookB(float value);
+  void ConfigureControllerMovement(bool forced);
+  void TickPlayerControlState();
+  void SetAnimationFloat(float value);
+  void SetAnimationPointActive(NameValue name, bool on);
+  void RaiseAnimationTripleEvent(NameValue name, ObjectBase* other, float value);
+  virtual void ReportActionToMeter(int32_t argument);
+  // Asks the NPC controller about the other character (while ScriptFlagJ is set).
+  virtual bool AskControllerAboutCharacter(GameCharacter* other);
+  // Stands up from a crouch, or crouches on the ground (the first crouch marks its hint).
+  virtual void TogglePosture();
+  // The pending action runs now (an AI's character only when it may stand where it is).
+  bool ResumePendingAction();
+  virtual void RunPendingAction(uint8_t code) { SetPendingActionCode(code); }
+  // A mark on a surface the body touched: none closer than the spacing to one before; each makes
+  // the next smaller down to a floor.
+  void LeaveBodyMark(const Vector3& location, const Vector3& direction, const DynamicArray<ObjectBase*>& marks);
+  void PlaceStateComponentAt(Actor* other);
+
+  // --- Collected objects (CollectedObjects.cpp): the local player's character keeps what it
+  // collects in its control's two lists; CarriedSlots[0] is the last collected, [1] the last taken
+  // out. Nothing happens without a LocalPlayerControl.
+  static inline const ScriptEvent<void(ObjectBase*)> HeldObjectStowed{"HeldObjectStowed", {"Object"}};
+  ActionRecord CarriedSlots[2];
+  void SendActionRecordToAnimationLogic(ObjectBase* object, WideText message, int32_t value, const Rotation& rotation,
+                                        const Vector3& location, uint64_t valueA, uint64_t valueB, bool raise);
+  bool PlayMatchingActionRecord(NameValue tag, PlacedComponent* home, float delay, ObjectBase* extra);
+  void StowHeldActionRecord();
+  void ConsumeHeldActionRecord();
+  void ResetAnimationLogicLinks(NameValue tag);
+  DynamicArray<const ActionRecord*> CollectFirstBarRecords() const;
+  DynamicArray<const ActionRecord*> CollectSecondBarRecords() const;
+  static NameValue HeldActorSocketName();
+  // A collected actor of another level with a component of this tag respawns: a copy takes its
+  // place in hand and the component goes.
+  static NameValue RespawnTag();
+  static NameValue HeldComponentSocketName();
+  // The tags the two segment bars count (the second also any record whose joined tags contain
+  // SecondBarText).
+  static NameValue BarTag(int32_t index);  // 0..5: A to F
+  // The in-game display's first bar (unless disabled) and second bar show the two counts.
+  void RefreshCollectedBars();
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

@@ -6,12 +6,17 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/HitResult.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(HostedHelperObject, d) { d.Member("StartedAs", &HostedHelperObject::StartedAs); }
 GW_DESCRIBE_CLASS(HelperHostObject, d) { d.Member("CreatesHelper", &HelperHostObject::CreatesHelper); }
 GW_DESCRIBE_CLASS(MovingShapeActor, d) { d.Member("MoveScale", &MovingShapeActor::MoveScale); }
+GW_DESCRIBE_CLASS(ShapeMotionComponent, d) {
+  d.Member("InitialSpeed", &ShapeMotionComponent::InitialSpeed).Member("MaxSpeed", &ShapeMotionComponent::MaxSpeed);
+  d.Function("Launch", &ShapeMotionComponent::Launch, {"Direction"});
+}
 GW_DESCRIBE_CLASS(AuxEngineObject, d) {
   d.Member("AuxRateA", &AuxEngineObject::AuxRateA).Member("AuxRateB", &AuxEngineObject::AuxRateB);
 }
@@ -45,7 +50,34 @@ MovingShapeActor::MovingShapeActor() {
   Sphere->SetSphereRadius(HostTuning::ShapeRadius);
   Sphere->SetCollisionProfileName(NameValue(HostTuning::ShapeProfile));
   AssignRootComponent(Sphere);
+  Motion = CreateDefaultSubobject<ShapeMotionComponent>(NameValue("Motion"));
+  Motion->MovedComponent = Sphere;
+  Motion->InitialSpeed = HostTuning::ShapeSpeed;
+  Motion->MaxSpeed = HostTuning::ShapeSpeed;
+  Motion->FlagWord |= ShapeMotionComponent::kFaceVelocity | ShapeMotionComponent::kStopOnHit;
   initialLifeSpan = HostTuning::ShapeLifeSpan;
+}
+
+ShapeMotionComponent::ShapeMotionComponent() { componentTick.canEverTick = true; }
+
+void ShapeMotionComponent::Launch(const Vector3& direction) {
+  const float length = direction.Length();
+  Velocity = length > 0.0f ? direction * (InitialSpeed / length) : Vector3::Zero();
+}
+
+void ShapeMotionComponent::TickComponent(float deltaSeconds) {
+  ActorComponent::TickComponent(deltaSeconds);
+  PlacedComponent* moved = MovedComponent.Get();
+  if (!moved || deltaSeconds <= 0.0f) return;
+  const float speed = Velocity.Length();
+  if (speed <= 0.0f) return;
+  if (speed > MaxSpeed) Velocity = Velocity * (MaxSpeed / speed);
+  if (FlagWord & kFaceVelocity) moved->SetWorldRotation(Rotation::FromDirection(Velocity));
+  HitResult hit;
+  moved->SetWorldLocation(moved->GetWorldLocation() + Velocity * deltaSeconds, true, &hit);
+  if (!hit.blockingHit) return;
+  if (FlagWord & kStopOnHit) Velocity = Vector3::Zero();
+  else Velocity = Velocity - hit.impactNormal * Vector3::Dot(Velocity, hit.impactNormal);
 }
 
 LabelledAuxObject::LabelledAuxObject() : Label(WidenNarrowLiteral(kLabel)) {}

@@ -12,6 +12,7 @@
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/world/ActorComponent.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/Pawn.h"
 
@@ -52,12 +53,32 @@ class HelperHostObject : public Pawn {
   void OnStartPlay() override;
 };
 
+// The movement part of a small moving shape: it moves its shape by its velocity every frame,
+// sweeping, and never faster than MaxSpeed. Flag bit 1 turns the shape to face where it goes;
+// with bit 2 a blocking hit stops it, else it slides off what it hits.
+class ShapeMotionComponent : public ActorComponent {
+  GW_CLASS(ShapeMotionComponent, ActorComponent)
+ public:
+  ShapeMotionComponent();
+  static constexpr uint32_t kFaceVelocity = 1u << 1;
+  static constexpr uint32_t kStopOnHit = 1u << 2;
+  WeakObjectPtr<PlacedComponent> MovedComponent;
+  float InitialSpeed = 0.0f;
+  float MaxSpeed = 0.0f;
+  uint32_t FlagWord = 0;
+  Vector3 Velocity;
+  // Sets off along the direction at InitialSpeed.
+  void Launch(const Vector3& direction);
+  void TickComponent(float deltaSeconds) override;
+};
+
 // A small sphere that moves with its movement part; it ends after its life span.
 class MovingShapeActor : public Actor {
   GW_CLASS(MovingShapeActor, Actor)
  public:
   MovingShapeActor();
   SphereComponent* Sphere = nullptr;  // owned: the root
+  ShapeMotionComponent* Motion = nullptr;  // owned
   float MoveScale = 10.0f;
 };
 
@@ -97,4 +118,5 @@ namespace HostTuning {
 constexpr float ShapeRadius = 5.0f;
 constexpr float ShapeLifeSpan = 15.0f;
 constexpr char ShapeProfile[] = "BlockAllDynamic";
+constexpr float ShapeSpeed = 6.6f;  // the shape's initial and highest speed
 }  // namespace HostTuning

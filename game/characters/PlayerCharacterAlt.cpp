@@ -1,5 +1,6 @@
 #include "game/characters/PlayerCharacterAlt.h"
 
+#include "game/library/GameScriptLibrary.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
@@ -44,4 +45,6 @@ void PlayerCharacterAlt::OnControllerAssigned(Controller* controller) {
   PlayerCharacterBase::OnControllerAssigned(controller);
   // An AI keeps the character's meters full.
   KeepMetersFullByController = CastObject<AiControl>(controller) ? 1 : 0;
+  // The hub counts each time an AI takes the character over.
+  if (KeepMetersFullByController) GameScriptLibrary::SetCompletionRatioForWidget(NameValue("AltTakenByAi"), 1.0f);
 }

@@ -320,7 +320,8 @@ void PlayerCharacterBase::PlayFootstep(int32_t foot, bool suppressVisual, uint64
     }
   }
   if (CurrentFootstepRecord < 0 || CurrentFootstepRecord >= FootstepRecords.Num()) return;
-  const FootstepRecord& current = FootstepRecords[CurrentFootstepRecord];
+  FootstepRecord& current = FootstepRecords[CurrentFootstepRecord];
+  if (!current.Decal && !current.DecalPath.IsEmpty()) current.Decal = LoadDataObjectByPath(current.DecalPath, nullptr);
   if (!suppressVisual) {
     if (ObjectBase* decal = current.Decal.Get()) {
       const Vector3 size(current.DecalSize.x, current.DecalSize.y, (foot == 1 ? 1.0f : -1.0f) * current.DecalSize.z);
@@ -484,6 +485,7 @@ GW_DESCRIBE_STRUCT(FootstepSound, d) { d.Member("Key", &FootstepSound::Key).Memb
 
 GW_DESCRIBE_STRUCT(FootstepRecord, d) {
   d.Member("SurfaceKind", &FootstepRecord::SurfaceKind)
+      .Member("Decal", &FootstepRecord::DecalPath)
       .Member("DecalSize", &FootstepRecord::DecalSize)
       .Member("DefaultSound", &FootstepRecord::DefaultSound)
       .Member("Sounds", &FootstepRecord::Sounds)

@@ -19,6 +19,8 @@ struct FootstepSound {
 struct FootstepRecord {
   uint8_t SurfaceKind = 0;
   WeakObjectPtr<ObjectBase> Decal;
+  // The object path of the decal a data file names: loaded into Decal on the first step.
+  WideText DecalPath;
   Vector3 DecalSize = Vector3(20.0f, 10.0f, 10.0f);
   WideText DefaultSound;
   DynamicArray<FootstepSound> Sounds;

@@ -12,6 +12,10 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/base/NamedBindingList.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/TintedWidget.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SaveFlagTable.h"
@@ -47,6 +51,7 @@ GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
       .Member("FreeLookActive", &PlayerCharacterMain::FreeLookActive);
   d.Function("AddClampedCounter", &PlayerCharacterMain::AddClampedCounter, {"Delta"})
       .Function("GetClampedCounter", &PlayerCharacterMain::GetClampedCounter)
+      .Function("RefreshCounterDisplay", &PlayerCharacterMain::RefreshCounterDisplay)
       .Function("HasSelectedKind", &PlayerCharacterMain::HasSelectedKind, {"Kind"})
       .Function("HasPendingKind", &PlayerCharacterMain::HasPendingKind, {"Kind"})
       .Function("CommitPendingKinds", &PlayerCharacterMain::CommitPendingKinds)
@@ -118,6 +123,7 @@ void PlayerCharacterMain::RemoveRecordedParts() {
       const NameValue name = PendingKindName(kind);
       if (!(PendingKinds & (1u << kind)) || !HasTrackName(data->TrackProgress, name)) continue;
       if (!part || !part->componentTags.Contains(name)) continue;
+      if (auto* placed = CastObject<PlacedComponent>(part)) placed->SetHiddenInGame(false, true);
       part->DestroyComponent();
       CollectedParts.RemoveAt(i);
       break;
@@ -128,12 +134,36 @@ void PlayerCharacterMain::RemoveRecordedParts() {
 }
 
 void PlayerCharacterMain::OnBodyUsed(ObjectBase* object) {
-  (void)object;  // the body's use component; the parts go whichever used it
+  if (auto* use = CastObject<ActorStateComponent>(object)) use->SetComponentFlagBits(false);
   for (int32_t i = CollectedParts.Num() - 1; i >= 0; --i) {
-    if (ActorComponent* part = CollectedParts[i].Get()) part->DestroyComponent();
+    if (ActorComponent* part = CollectedParts[i].Get()) {
+      if (auto* placed = CastObject<PlacedComponent>(part)) placed->SetHiddenInGame(false, true);
+      part->DestroyComponent();
+    }
     CollectedParts.RemoveAt(i);
   }
   CommitPendingKinds();
+}
+
+void PlayerCharacterMain::ResetControlOnDeath() {
+  using namespace MainPlayerTuning;
+  GameCharacter::ResetControlOnDeath();
+  if (CollectedParts.Num() == 0) return;
+  if (ActorStateComponent* old = BodyUseComponent.Get()) old->DestroyComponent();
+  auto* use = CreateComponent<ActorStateComponent>(NameValue("BodyUse"));
+  use->SetReach(BodyUseRadius, BodyUseRadius);
+  SkeletalMeshComponent* mesh = GetMesh();
+  if (mesh && mesh->DoesSocketExist(NameValue(BodyUseSocket)))
+    use->AttachTo(mesh, AttachmentRules::SnapToTarget(), NameValue(BodyUseSocket));
+  else if (PlacedComponent* root = GetRootComponent())
+    use->AttachTo(root, AttachmentRules::SnapToTarget());
+  use->SetComponentOwner(this);
+  AddUniqueDynamicBinding(use->ComponentActivatedHandlers, this, NameValue("OnBodyUsed"));
+  use->ComponentFlagB = false;
+  use->SetReach(BodyUseReach, use->GetReachB());
+  use->RegisterComponent();
+  use->RefreshComponentFlag();
+  BodyUseComponent = use;
 }
 
 void PlayerCharacterMain::ActivateObject(Actor* object) {
@@ -295,6 +325,11 @@ uint8_t PlayerCharacterMain::KindOfObject(const ObjectBase* object) const {
 
 void PlayerCharacterMain::AddClampedCounter(int32_t delta) {
   ClampedCounter = std::clamp(ClampedCounter + delta, 0, 3);
+  RefreshCounterDisplay();
+}
+
+void PlayerCharacterMain::RefreshCounterDisplay() {
+  if (auto* display = CastObject<TintedWidget>(GetPlayerMainWidget(this, true))) display->SetFirstSegmentBar(ClampedCounter, true);
 }
 
 bool PlayerCharacterMain::CanActOn(const GameCharacter* other) const {
@@ -317,6 +352,7 @@ bool PlayerCharacterMain::TryAction(uint8_t kind) {
   if (!IsDisabled) return false;
   if (kind == 1) return true;
   if (kind != 2) return false;
+  if (ClampedCounter <= 0) RefreshCounterDisplay();
   return ClampedCounter > 0;
 }
 
@@ -443,12 +479,17 @@ void PlayerCharacterMain::TickChargeMeter(float dt) {
       return;
     case 1:
       if (overlay && overlay->Level < 1.0f) {
-        const float f = RunInputHeld ? ChargeFactorRun : 1.0f;
+        float f = 1.0f;
+        const auto* holding = CastObject<HeldObjectComponent>(HeldObjects);
+        if (holding && holding->HeldObjectIsA(FindClassByName(NameValue(ChargeHeldClass))))
+          f = holding->IsStateOneOrTwo() ? ChargeFactorHeldUsing : ChargeFactorHeld;
+        else if (RunInputHeld)
+          f = ChargeFactorRun;
         // A zero fill time would divide by zero: the meter then stays where it is.
         const float span = f * ChargeFillTime;
         if (span > 0.0f) SetClampedLevel(overlay, overlay->Level + dt / span);
         if (overlay->Level >= 1.0f) {
-          if (IsHeld) SetClampedLevel(overlay, ChargeHeldLevel);
+          if (IsAcceptedByGlobalFilter(this) || IsHeld) SetClampedLevel(overlay, ChargeHeldLevel);
           else SetChargeMode(3);
         }
       }

@@ -13,6 +13,8 @@
 #include "game/characters/PlayerCharacterBase.h"
 #include "runtime/object/WeakObjectPtr.h"
 
+class ActorStateComponent;
+
 class PlayerCharacterMain : public PlayerCharacterBase {
   GW_CLASS(PlayerCharacterMain, PlayerCharacterBase)
  public:
@@ -50,6 +52,8 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   DynamicArray<KindNameEntry> KindNames;
   // The actor the character currently uses (set by that actor); the AI leaves it alone then.
   WeakObjectPtr<Actor> UsedActor;
+  // The use part a dead body that still carries parts gets: using it takes the parts.
+  WeakObjectPtr<ActorStateComponent> BodyUseComponent;
   // Set and read by script; the AI leaves the character alone while it is set.
   WeakObjectPtr<ObjectBase> MarkedObject;
   uint8_t LastNotifyValue = 0;  // the value last passed to SetPlayerMainIntAndNotify
@@ -104,7 +108,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   ObjectBase* GetScriptObject() const { return ScriptObject.Get(); }
 
   // --- Counter
+  // Every change shows the counter on the first bar of the player's in-game display.
   void AddClampedCounter(int32_t delta);
+  void RefreshCounterDisplay();
   int32_t GetClampedCounter() const { return ClampedCounter; }
 
   // --- Acting
@@ -150,6 +156,7 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   // A local player's control meets the character and wakes it; in a run level every live Alt
   // character is targetable exactly when this one is disabled.
   void OnControllerAssigned(Controller* controller) override;
+  void ResetControlOnDeath() override;
 
  protected:
   void OnStartPlay() override;
@@ -171,6 +178,9 @@ namespace MainPlayerTuning {
 // Our choices of the values the design leaves open.
 constexpr float FreeLookLimit = 80.0f;       // L1: the free-look limit while free look is held
 constexpr float ChargeFactorRun = 0.5f;      // cC: the fill time factor while the run input is held
+constexpr char ChargeHeldClass[] = "HoldableActor";  // holding one of these changes the fill time:
+constexpr float ChargeFactorHeldUsing = 3.0f;  // cA: while its use or pick-up step runs
+constexpr float ChargeFactorHeld = 1.5f;       // cB: otherwise
 constexpr float ChargeFillTime = 10.0f;      // cD: seconds to fill the meter at factor 1
 constexpr float ChargeHeldLevel = 0.95f;     // cE: the level a full meter falls back to when spared
 constexpr float ChargeFallRate = 0.25f;      // cF: meter level per second while falling
@@ -187,6 +197,9 @@ constexpr float PeekSweepRadius = 10.0f;
 constexpr float PeekGaugeFactor = 10.0f;     // c: the offset per unit of gauge value
 constexpr float PeekRelaxRate = 2.0f;        // g
 constexpr float PeekRelaxBias = 1.0f;        // h
+constexpr float BodyUseRadius = 60.0f;       // the body's use part: first made this size
+constexpr float BodyUseReach = 90.0f;        // then given this reach (its radius stays)
+constexpr char BodyUseSocket[] = "BodyUseSocket";
 }  // namespace MainPlayerTuning
 
 // The meeting name of a character: its short name followed by its full object name.

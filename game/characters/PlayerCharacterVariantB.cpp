@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/characters/AttachedGaugeActor.h"
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterGeometry.h"
@@ -255,7 +256,10 @@ void PlayerCharacterVariantB::UpdateRunMode(bool run, float dt) {
 
 void PlayerCharacterVariantB::OnControllerAssigned(Controller* controller) {
   PlayerCharacterBase::OnControllerAssigned(controller);
-  if (CastObject<AiControl>(controller)) return;  // kept full by the AI; nothing held to let go
+  if (CastObject<AiControl>(controller)) {  // kept full by the AI; nothing held to let go
+    GameScriptLibrary::SetCompletionRatioForWidget(NameValue("VariantBTakenByAi"), 1.0f);
+    return;
+  }
   if ((GrabState == 1 || GrabState == 2) && LinkedObject) {
     OnFlagBitCleared(2, 0);
     ApplyFlagBit(2);

@@ -46,6 +46,15 @@ SegmentBar* TintedWidget::GetBar(int32_t number) {
   return Bars[i].Get();
 }
 
+void TintedWidget::ShowCountOnBar(int32_t number, int32_t value, bool force) {
+  SegmentBar* bar = GetBar(number);
+  if (!bar || (value == bar->CurrentValue && !force)) return;
+  bar->AutoHideDelay = value <= 0 ? kEmptyBarHideDelay : 0.0f;
+  bar->Shown = true;
+  bar->SetVisibility(WidgetVisibility_Visible);
+  bar->CurrentValue = value;
+}
+
 void TintedWidget::OnTreeInitialized() {
   GameWidgetBase::OnTreeInitialized();
   StatusBarA = FindNamed<SegmentBarVariant>(this, kStatusBarNames[0]);

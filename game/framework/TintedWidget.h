@@ -38,6 +38,12 @@ class TintedWidget : public GameWidgetBase {
   void OnTreeInitialized() override;
   // A bar by its number (1 .. 7), found on first use with its timing set; null when missing.
   SegmentBar* GetBar(int32_t number);
+  // Shows a count on the first (second) bar: unless the bar already shows it and force is clear,
+  // the bar is shown with the value, hiding itself after kEmptyBarHideDelay when the value is 0 or
+  // less and staying otherwise.
+  void SetFirstSegmentBar(int32_t value, bool force) { ShowCountOnBar(1, value, force); }
+  void SetSecondSegmentBar(int32_t value) { ShowCountOnBar(2, value, false); }
+  static constexpr float kEmptyBarHideDelay = 2.0f;
 
   bool ReadoutEnabled = true;
   WeakObjectPtr<CodedImageWidget> ImageA;
@@ -51,5 +57,6 @@ class TintedWidget : public GameWidgetBase {
   DynamicArray<TintedBarSlot> BarSlots;
 
  private:
+  void ShowCountOnBar(int32_t number, int32_t value, bool force);
   bool barLookedUp_[kBarCount] = {};
 };

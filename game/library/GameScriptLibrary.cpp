@@ -58,6 +58,8 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("AddObjectEntryAtTransform", &ScriptAddObjectEntryAtTransform,
                 {"Context", "Actor", "Target", "Offset", "Duration", "Easing", "Flag", "SecondFlag"})
       .Function("AddToKeyedMeter", &GameScriptLibrary::AddToKeyedMeterOfHub, {"Key", "Amount"})
+      .Function("SetCompletionRatioForWidget", &GameScriptLibrary::SetCompletionRatioForWidget, {"Key", "Amount"})
+      .Function("ReparentChainInto", &GameScriptLibrary::ReparentChainInto, {"Object", "Container"})
       .Function("BumpProgressCounterOf", &GameScriptLibrary::BumpProgressCounterOf, {"Context"})
       .Function("CollectActorsWithTag", &GameScriptLibrary::CollectActorsWithTag, {"Context", "Tag"})
       .Function("AddUniqueText", &GameScriptLibrary::AddUniqueText, {"Object", "Text"})

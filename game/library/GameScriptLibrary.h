@@ -106,6 +106,11 @@ class GameScriptLibrary : public ObjectBase {
   static LocalPlayerControl* RecordKindAndFillMeter(ObjectBase* context, uint8_t kind);
   static void SetSaveFlagAndCount(ObjectBase* context, uint8_t key);
   static void AddToKeyedMeterOfHub(NameValue key, float amount);
+  // Adds to the game-wide hub's meter of the key (the progress widgets read the meters).
+  static void SetCompletionRatioForWidget(NameValue key, float amount) { AddToKeyedMeterOfHub(key, amount); }
+  // The object, then each actor it is attached to in turn, moves into the container level until
+  // one is already there: what a character carries out of a level that goes away stays with it.
+  static void ReparentChainInto(ObjectBase* object, ObjectBase* container);
   static DisplayText& MakeKeyedTextInto(DisplayText& out, const DisplayText& in);
   static Vector3& RandomUnitVector(Vector3& out);
   // The record's seven values in one line (kStatRecordFormat in GameScriptLibraryStatics.cpp).

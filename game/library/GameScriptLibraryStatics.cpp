@@ -14,6 +14,8 @@
 #include "runtime/math/Rotation.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/DecalComponent.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/World.h"
 
 namespace {
 
@@ -121,6 +123,15 @@ void GameScriptLibrary::SetSaveFlagAndCount(ObjectBase* context, uint8_t key) {
 
 void GameScriptLibrary::AddToKeyedMeterOfHub(NameValue key, float amount) {
   AddToKeyedMeter(HubObject(GetRegisteredWorldHub()), key, amount);
+}
+
+void GameScriptLibrary::ReparentChainInto(ObjectBase* object, ObjectBase* container) {
+  auto* level = CastObject<Level>(container);
+  for (auto* actor = CastObject<Actor>(object); actor && level; actor = actor->GetAttachParentActor()) {
+    if (CastObject<Level>(actor->GetOwner()) == level) break;
+    World* world = actor->GetWorld();
+    if (!world || !world->MoveActorToLevel(actor, level)) break;
+  }
 }
 
 DisplayText& GameScriptLibrary::MakeKeyedTextInto(DisplayText& out, const DisplayText& in) {

@@ -99,6 +99,28 @@ void ObjectTable::Add(ObjectBase* object) {
   }
 }
 
+void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
+  const int32_t* found = slotOf_.Find(object);
+  if (!found || object->owner_ == owner) return;
+  const int32_t index = *found;
+  RemoveFromNameIndex(index, object->owner_, object->name_);
+  if (ObjectBase* old = object->owner_) {
+    if (object->previousSibling_)
+      object->previousSibling_->nextSibling_ = object->nextSibling_;
+    else
+      old->firstOwned_ = object->nextSibling_;
+    if (object->nextSibling_) object->nextSibling_->previousSibling_ = object->previousSibling_;
+  }
+  object->nextSibling_ = object->previousSibling_ = nullptr;
+  object->owner_ = owner;
+  AddToNameIndex(index, owner, object->name_);
+  if (owner) {
+    object->nextSibling_ = owner->firstOwned_;
+    if (owner->firstOwned_) owner->firstOwned_->previousSibling_ = object;
+    owner->firstOwned_ = object;
+  }
+}
+
 void ObjectTable::Remove(ObjectBase* object) {
   const int32_t* found = slotOf_.Find(object);
   if (!found) return;

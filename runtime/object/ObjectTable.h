@@ -66,6 +66,8 @@ class ObjectTable {
     return slot.object == object && slot.serial != 0 ? &slot : nullptr;
   }
   uint32_t GetFlags(const ObjectBase* object) const;
+  // The object moves under another owner (its name stays; it is indexed under the new owner).
+  void Reown(ObjectBase* object, ObjectBase* owner);
   void SetKeepAlive(const ObjectBase* object, bool keep);
 
   size_t GetSlotCount() const { return static_cast<size_t>(slots_.GetSlotCount()); }

@@ -143,6 +143,14 @@ bool IsObjectUsable(const ObjectBase* object) {
   return slot && slot->serial != 0 && !(slot->flags & ObjectTable::kPendingKillFlag);
 }
 
+bool ReownObject(ObjectBase* object, ObjectBase* owner) {
+  if (!IsObjectUsable(object) || !IsObjectUsable(owner)) return false;
+  for (const ObjectBase* up = owner; up; up = up->GetOwner())
+    if (up == object) return false;
+  ObjectTable::Get().Reown(object, owner);
+  return true;
+}
+
 bool ObjectBase::IsUsable() const {
   const ObjectTable::Slot* slot = ObjectTable::Get().SlotAt(tableIndex_, this);
   return slot && !(slot->flags & ObjectTable::kPendingKillFlag);

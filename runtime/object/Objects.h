@@ -85,6 +85,10 @@ void Destroy(ObjectBase* object);
 // answers how many were freed. A call from inside a destructor does nothing.
 size_t CollectDestroyedObjects();
 
+// Moves a live object under another live owner. Refused (false) for null, a marked object or
+// owner, and an owner that is the object itself or owned by it at any depth (no cycle).
+bool ReownObject(ObjectBase* object, ObjectBase* owner);
+
 // False for null, for an object marked for destruction and for a pointer to no live object.
 bool IsObjectUsable(const ObjectBase* object);
 // True while the object is marked for destruction and not yet freed.

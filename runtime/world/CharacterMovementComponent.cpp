@@ -8,6 +8,7 @@
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/Controller.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldCollisionInterface.h"
 
@@ -236,6 +237,7 @@ void CharacterMovementComponent::TickComponent(float deltaSeconds) {
   const int steps = std::clamp(static_cast<int>(std::ceil(deltaSeconds / kMaxSubStepSeconds)), 1, kMaxSubSteps);
   const float step = std::fmin(deltaSeconds / static_cast<float>(steps), kMaxSubStepSeconds);
   FollowBase(deltaSeconds);
+  FaceControlYaw();
   for (int i = 0; i < steps && !OwnerGone() && mode_ != MovementMode::None; ++i) StepOnce(step, input);
   if (OwnerGone()) return;
   TurnTowardMovement(deltaSeconds);
@@ -514,6 +516,16 @@ void CharacterMovementComponent::CheckKillHeight() {
   fellOutReported_ = true;
   SetMovementMode(MovementMode::None);
   if (Character* owner = GetCharacterOwner()) owner->OnFellOutOfWorld();
+}
+
+void CharacterMovementComponent::FaceControlYaw() {
+  PlacedComponent* updated = GetUpdatedComponent();
+  const auto* pawn = CastObject<Pawn>(GetOwnerActor());
+  const Controller* controller = pawn ? pawn->GetController() : nullptr;
+  if (!updated || !pawn->useControllerYaw || !controller || !controller->IsPlayerControl()) return;
+  const Rotation current = updated->GetWorldRotation();
+  const float yaw = controller->GetControlRotation().yaw;
+  if (Rotation::NormalizeAxis(yaw - current.yaw) != 0.0f) updated->SetWorldRotation(Rotation(current.pitch, yaw, current.roll));
 }
 
 void CharacterMovementComponent::TurnTowardMovement(float seconds) {

@@ -166,6 +166,8 @@ class CharacterMovementComponent : public ActorComponent {
   void UpdateVolume();
   void CheckKillHeight();
   void TurnTowardMovement(float seconds);
+  // The body takes the control's yaw (Pawn::useControllerYaw under a player's control).
+  void FaceControlYaw();
 
   MovementMode mode_ = MovementMode::Walking;
   uint8_t customMode_ = 0;

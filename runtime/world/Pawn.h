@@ -30,6 +30,10 @@ class Pawn : public Actor {
   virtual Transform GetViewPointTransform() const;
   Vector3 GetEyeLocation() const { return GetLocation() + Vector3(0.0f, 0.0f, eyeHeight); }
   float eyeHeight = kDefaultEyeHeight;
+  // While a player's control holds the pawn, its body takes the control rotation's yaw every
+  // movement step (a character's movement component applies it); computer controllers turn their
+  // pawns themselves.
+  bool useControllerYaw = false;
 
   // This frame's value of an axis in the input of the player controlling the pawn; 0 unbound or
   // without a player.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/JsonAssetFile.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/CollisionProfile.h"
 #include "runtime/world/PhysicalMaterial.h"
 #include "runtime/world/Actor.h"
@@ -109,6 +112,9 @@ void ShapeComponent::OnRegister() {
   // A profile named by data (the member set without the setter) takes effect on registration.
   if (collisionProfile != appliedProfile_)
     if (const CollisionProfile* profile = FindCollisionProfile(collisionProfile)) ApplyProfile(*profile);
+  if (!physicalMaterialPath.IsEmpty() && !GetPhysicalMaterial())
+    SetPhysicalMaterial(
+        CastObject<PhysicalMaterial>(LoadObjectByPath(physicalMaterialPath, PhysicalMaterial::StaticClass())));
   Super::OnRegister();
   // The world calls its collision layer on registration (PlacedComponent::OnRegister); a world
   // without a scene gets one now.
@@ -304,3 +310,14 @@ void ShapeComponent::StepBody(float seconds) {
     if (into < 0.0f) linearVelocity_ -= hit.normal * into;
   }
 }
+
+GW_DESCRIBE_CLASS(ShapeComponent, d) { d.Member("PhysicalMaterial", &ShapeComponent::physicalMaterialPath); }
+
+GW_DESCRIBE_CLASS(PhysicalMaterial, d) {
+  d.Member("SurfaceKind", &PhysicalMaterial::surfaceKind).Member("Friction", &PhysicalMaterial::friction);
+}
+
+namespace {
+// The surfaces shapes name are data/surfaces/<Name>.json.
+const bool gSurfaceKindRegistered = RegisterJsonAssetKind("surfaces", PhysicalMaterial::StaticClass());
+}  // namespace

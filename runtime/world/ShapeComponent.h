@@ -24,6 +24,7 @@
 // simulate records forces, impulses and velocities and does not move.
 #include "core/EventList.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "core/WideText.h"
 #include "runtime/world/CollisionChannel.h"
 #include "runtime/world/CollisionShape.h"
 #include "runtime/world/HitResult.h"
@@ -93,6 +94,9 @@ class ShapeComponent : public PlacedComponent {
   // --- Surface
   PhysicalMaterial* GetPhysicalMaterial() const;
   void SetPhysicalMaterial(PhysicalMaterial* material);
+  // The object path of a physical material a data file names ("PhysicalMaterial"): loaded when
+  // the shape registers without a material set; a path that loads nothing leaves none.
+  WideText physicalMaterialPath;
 
   // --- Bodies
   void SetSimulatePhysics(bool simulate);

@@ -139,6 +139,25 @@ void World::TearDownActor(Actor* actor) {
   actor->worldListIndex_ = actor->levelListIndex_ = -1;
 }
 
+bool World::MoveActorToLevel(Actor* actor, Level* level) {
+  if (!actor || actor->world_ != this || actor->IsPendingKill() || !level || level->world_ != this) return false;
+  Level* old = actor->level_;
+  if (old == level) return true;
+  if (!ReownObject(actor, level)) return false;
+  if (old) {
+    auto& list = old->actors_;
+    if (actor->levelListIndex_ >= 0 && actor->levelListIndex_ < static_cast<int32_t>(list.size()) &&
+        list[static_cast<size_t>(actor->levelListIndex_)] == actor) {
+      list[static_cast<size_t>(actor->levelListIndex_)] = nullptr;
+      actorListHoles_ = true;
+    }
+  }
+  actor->level_ = level;
+  actor->levelListIndex_ = static_cast<int32_t>(level->actors_.size());
+  level->actors_.push_back(actor);
+  return true;
+}
+
 void World::ForEachActor(const std::function<void(Actor*)>& visit) const {
   const size_t count = actors_.size();
   for (size_t i = 0; i < count && i < actors_.size(); ++i)

@@ -84,6 +84,10 @@ class World : public ObjectBase {
   // destruction at once; it stays readable until the frame's end-of-frame collection frees it.
   // False for null, an actor of another world, and one already destroyed.
   bool RemoveActor(Actor* actor, bool modifyLevel = true);
+  // The actor leaves its level for another level of this world: it goes to the end of that
+  // level's list and the level becomes its object owner. False for null, a destroyed actor, a
+  // level of another world; true (nothing to do) when it is there already.
+  bool MoveActorToLevel(Actor* actor, Level* level);
 
   // --- Enumeration (destroyed actors are never listed)
   // Live actors in spawn order.

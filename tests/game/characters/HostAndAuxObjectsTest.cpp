@@ -53,3 +53,21 @@ TEST(HostAndAuxObjects, TheShapeAndTheLabelCarryTheirFixedValues) {
   LabelledAuxObject& label = *CreateObject<LabelledAuxObject>();
   EXPECT_EQ(label.Label.View(), u"AuxNote");
 }
+
+TEST(HostAndAuxObjects, ALaunchedShapeMovesAtItsSpeedFacingItsWayAndStopsAtAWall) {
+  LocalControlWorldIn<PhysicsTestLevel> world(PlayerControl::StaticClass());
+  auto* shape = world.test.Spawn<MovingShapeActor>(Transform(Vector3(0.0f, 0.0f, 100.0f)));
+  world.test.AddBox(Vector3(20.0f, 0.0f, 100.0f), Vector3(1.0f, 50.0f, 50.0f));
+  world.test.BeginPlay();
+  ASSERT_NE(shape->Motion, nullptr);
+  world.test.Tick(0.5f);
+  EXPECT_TRUE(shape->GetLocation().Equals(Vector3(0.0f, 0.0f, 100.0f))) << "still until launched";
+  shape->Motion->Launch(Vector3(0.0f, 10.0f, 0.0f));
+  world.test.Tick(1.0f);
+  EXPECT_NEAR(shape->GetLocation().y, HostTuning::ShapeSpeed, 1e-3f) << "the launch speed, not the direction's length";
+  EXPECT_NEAR(shape->GetRotation().yaw, 90.0f, 1e-2f);
+  shape->Motion->Velocity = Vector3(100.0f, 0.0f, 0.0f);
+  for (int i = 0; i < 10; ++i) world.test.Tick(1.0f);
+  EXPECT_LT(shape->GetLocation().x, 19.0f - HostTuning::ShapeRadius + 0.5f) << "stopped at the wall";
+  EXPECT_EQ(shape->Motion->Velocity, Vector3::Zero());
+}

@@ -15,11 +15,13 @@
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/DamageEvent.h"
 #include "runtime/world/InputComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -224,4 +226,37 @@ TEST_F(PlayerInputTest, TheGaugeDrawsThePeekOffsetAndWithoutItTheOffsetRelaxes) 
   c->GaugeActor = gauge;
   for (int frame = 0; frame < 100; ++frame) level.Tick(0.1f);
   EXPECT_NEAR(c->FreeLookOffset.x, MainPlayerTuning::PeekGaugeFactor, 0.1f) << "follows the gauge";
+}
+
+TEST_F(PlayerInputTest, ADeadBodyThatCarriesPartsGetsAUsePartThatTakesThem) {
+  GameSaveData* data = GetGameStateManager(hubWorld.hub)->GetSaveData();
+  ASSERT_NE(data, nullptr);
+  auto* bare = level.Spawn<PlayerCharacterMain>(Transform(Vector3(400.0f, 0.0f, 100.0f)));
+  auto* c = level.Spawn<PlayerCharacterMain>(Transform(Vector3(0.0f, 0.0f, 100.0f)));
+  auto* part = c->CreateComponent<PlacedComponent>(NameValue("PartThree"));
+  part->componentTags.Add(PlayerCharacterMain::PendingKindName(3));
+  c->CollectedParts.Add(part);
+  c->PendingKinds = 1u << 3;
+  level.BeginPlay();
+  bare->ResetControlOnDeath();
+  EXPECT_FALSE(bare->BodyUseComponent) << "no parts, no use part";
+
+  ASSERT_TRUE(control->Possess(c));
+  c->CharacterTakeDamage(c->MaxHealth * 2.0f, DamageEvent(), nullptr, nullptr);
+  ASSERT_FALSE(c->IsAlive());
+  ActorStateComponent* use = c->BodyUseComponent.Get();
+  ASSERT_NE(use, nullptr) << "made when the player's control lets the body go";
+  EXPECT_EQ(use->GetOwnerActor(), c);
+  EXPECT_EQ(use->OwningCharacter.Get(), c);
+  EXPECT_EQ(use->GetReachA(), MainPlayerTuning::BodyUseReach);
+  EXPECT_FALSE(use->ComponentFlagB);
+  c->ResetControlOnDeath();
+  EXPECT_NE(c->BodyUseComponent.Get(), use) << "a second reset makes a new one";
+  EXPECT_TRUE(use->IsBeingDestroyed());
+
+  ObjectBase* used = c->BodyUseComponent.Get();
+  BroadcastNamedBindings(c->BodyUseComponent->ComponentActivatedHandlers, &used);
+  EXPECT_EQ(c->CollectedParts.Num(), 0) << "using the body takes its parts";
+  EXPECT_EQ(c->PendingKinds, 0u) << "recorded when the control took the character";
+  EXPECT_TRUE(HasTrackName(data->TrackProgress, PlayerCharacterMain::PendingKindName(3)));
 }

@@ -1,8 +1,8 @@
 // The player's main character in the shipped start level, driven by the keys of the shipped input
 // mappings through the local player's control: it walks (recording the walking hint of the save),
 // turns, sprints until its stamina is out, holds
-// its breath (the held time adds up in its keyed meter), turns its hold-to-activate view, and dies
-// when its charge meter runs full.
+// its breath (the held time adds up in its keyed meter), turns its hold-to-activate view, collects
+// an object, takes it out and stows it, and dies when its charge meter runs full.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,12 +13,16 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LevelRulesScript.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/SimpleRootActor.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/DecalComponent.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
@@ -37,7 +41,10 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   if (auto* script = CastObject<LevelRulesScript>(test.world().GetPersistentLevel()->GetScriptActor()))
     script->RulesClass = nullptr;
   game.BeginPlay();
-  auto* c = test.Spawn<PlayerCharacterMain>(Transform(Vector3(300.0f, 0.0f, 250.0f)));
+  // The shipped main player class (its body mesh with its sockets and animation logic).
+  ClassRecord* mainClass = LoadClassByPath(WideText(u"/Data/characters/PlayerMain.PlayerMain"), PlayerCharacterMain::StaticClass());
+  ASSERT_NE(mainClass, nullptr);
+  auto* c = CastObject<PlayerCharacterMain>(test.world().CreateActorAt(mainClass, Vector3(300.0f, 0.0f, 250.0f), Rotation()));
   ASSERT_NE(c, nullptr);
   LocalPlayerControl* control = game.control;
   ASSERT_TRUE(control->Possess(c));
@@ -58,6 +65,17 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   const TwoTrackProgressRecord& progress = GetGameStateManager(game.hub)->GetSaveData()->TrackProgress;
   ASSERT_GE(progress.FiveSlots.Num(), 5);
   EXPECT_EQ(progress.FiveSlots[2], 1) << "walking records its hint";
+
+  // A step on the start level's hard floor sounds as such and leaves a mark that fades.
+  c->PlayFootstep(0, false, 0);
+  ASSERT_GE(c->CurrentFootstepRecord, 0);
+  EXPECT_EQ(c->FootstepRecords[c->CurrentFootstepRecord].SurfaceKind, 1);
+  std::vector<Actor*> marks;
+  CollectWorldActorsOfClass(&test.world(), DecalActor::StaticClass(), marks);
+  ASSERT_EQ(marks.size(), 1u);
+  const auto* mark = CastObject<DecalActor>(marks[0])->GetDecal();
+  EXPECT_EQ(mark->kind.Get(), c->FootstepRecords[c->CurrentFootstepRecord].Decal.Get());
+  EXPECT_NE(mark->kind.Get(), nullptr);
 
   // The turn keys turn the view, and walking follows it.
   const float yaw = control->GetControlRotation().yaw;
@@ -125,6 +143,22 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   key("Q", false);
   test.Tick(dt, 30);
   EXPECT_NEAR(c->ViewAngleOffsetA, 0.0f, 1e-3f);
+
+  // An object the character collects is recorded with the control, taken out by its tag into the
+  // hand and stowed again, hidden and still collected.
+  auto* item = test.Spawn<SimpleRootActor>(Transform(c->GetLocation() + Vector3(100.0f, 0.0f, 0.0f)));
+  item->tags.Add(GameCharacter::BarTag(0));
+  c->SendActionRecordToAnimationLogic(item, WideText(u"A key"), 0, Rotation(), Vector3(), 0, 0, false);
+  ASSERT_EQ(control->ActionRecordListA.Num(), 1);
+  EXPECT_EQ(c->CollectFirstBarRecords().Num(), 1);
+  ASSERT_TRUE(c->PlayMatchingActionRecord(GameCharacter::BarTag(0), nullptr, -1.0f, nullptr));
+  EXPECT_FALSE(item->IsHidden());
+  EXPECT_EQ(item->GetAttachParentActor(), c);
+  c->StowHeldActionRecord();
+  EXPECT_TRUE(item->IsHidden());
+  EXPECT_FALSE(c->IsHeld);
+  EXPECT_EQ(control->ActionRecordListA.Num(), 1);
+  test.Tick(dt, 30);  // the stow's contact cool-down runs out
 
   // The charge meter fills in ten seconds and kills the character; the control records it.
   c->SetChargeMode(1);

@@ -63,4 +63,32 @@ TEST_F(TintedWidgetTest, MissingChildrenStayNullAndTheSlotsAreStillRecorded) {
   EXPECT_EQ(display->StatusBarC.Get(), nullptr);
 }
 
+TEST_F(TintedWidgetTest, ACountShowsOnItsBarUnlessItIsShownAlreadyAndNotForced) {
+  ClassRecord* cls = Load("CountDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
+      "children": [{"name": "Bar1", "class": "SegmentBar"}, {"name": "Bar2", "class": "SegmentBar"}]}})");
+  auto* display = MakeOf<TintedWidget>(cls);
+  ASSERT_NE(display, nullptr);
+  SegmentBar* first = display->GetBar(1);
+  SegmentBar* second = display->GetBar(2);
+  first->SetVisibility(WidgetVisibility_Collapsed);
+  display->SetFirstSegmentBar(2, false);
+  EXPECT_EQ(first->CurrentValue, 2);
+  EXPECT_TRUE(first->Shown);
+  EXPECT_EQ(first->GetVisibility(), WidgetVisibility_Visible);
+  EXPECT_EQ(first->AutoHideDelay, 0.0f) << "a count stays shown";
+
+  first->Shown = false;
+  display->SetFirstSegmentBar(2, false);
+  EXPECT_FALSE(first->Shown) << "the same value, not forced: nothing";
+  display->SetFirstSegmentBar(2, true);
+  EXPECT_TRUE(first->Shown) << "forced: shown again";
+
+  display->SetSecondSegmentBar(0);
+  EXPECT_EQ(second->CurrentValue, 0);
+  EXPECT_FALSE(second->Shown) << "0 is the bar's own value already";
+  display->SetSecondSegmentBar(3);
+  display->SetSecondSegmentBar(0);
+  EXPECT_EQ(second->AutoHideDelay, TintedWidget::kEmptyBarHideDelay) << "an empty count hides itself";
+}
+
 }  // namespace

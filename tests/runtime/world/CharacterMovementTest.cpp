@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/world/PhysicsVolume.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -164,6 +165,25 @@ TEST_F(Walking, TurnsTowardTheMovementAtTheRotationRate) {
   Walk(character, {}, 60);
   EXPECT_EQ(character->GetCharacterMovement()->velocity, Vector3(0, 0, 0));
   EXPECT_EQ(character->GetPendingMovementInputVector(), Vector3(0, 0, 0));
+}
+
+TEST_F(Walking, UnderAPlayersControlTheBodyTakesTheControlYawAndUnderAnotherItKeepsItsOwn) {
+  TestCharacter* character = AddCharacter({0, 0, 0});
+  auto* player = level.Spawn<PlayerControl>();
+  auto* other = level.Spawn<Controller>();
+  ASSERT_TRUE(player->Possess(character));
+  player->SetControlRotation(Rotation(10.0f, 70.0f, 0.0f));
+  Walk(character, {}, 2);
+  EXPECT_EQ(character->GetRotation().yaw, 0.0f) << "off unless the pawn asks for it";
+  character->useControllerYaw = true;
+  Walk(character, {}, 1);
+  EXPECT_NEAR(character->GetRotation().yaw, 70.0f, 1e-3f);
+  EXPECT_EQ(character->GetRotation().pitch, 0.0f) << "only the yaw";
+  player->Release();
+  ASSERT_TRUE(other->Possess(character));
+  other->SetControlRotation(Rotation(0.0f, -40.0f, 0.0f));
+  Walk(character, {}, 2);
+  EXPECT_NEAR(character->GetRotation().yaw, 70.0f, 1e-3f) << "a computer controller turns its pawn itself";
 }
 
 TEST_F(Walking, JumpAndLaunchLeaveTheGroundAndLandAgain) {
