@@ -316,6 +316,11 @@ bool IsControlActivePlayer(LocalPlayerControl* control);
 float GetSessionSpeedFactor(ProgramContext* context);
 float GetSessionViewAngleOption(ProgramContext* context);
 int32_t GetSessionOption11(ProgramContext* context);
+// The ambient sound's named value (the options' FloatOption3 under its fixed name): the value the
+// options gave it, and setting the device's value under that name (ShowTextAt) without changing
+// the option; 1.0 and nothing without a context.
+float GetSessionAmbientValue(ProgramContext* context);
+void ShowSessionAmbientValue(ProgramContext* context, float value);
 // The input layout option (ProgramContext::GetOption3); 0 without a context.
 int32_t GetSessionOption3(ProgramContext* context);
 // The camera-invert option (ProgramContext::GetOption14); false without a context.

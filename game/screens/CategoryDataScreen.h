@@ -19,8 +19,13 @@ class CategoryDataScreen : public ScreenBase {
   // The entry at the category's chosen index, wrapped into the category (a negative index gives
   // the last entry); an empty entry without statistics or entries.
   const CompletionEntry& GetSelectedRecord(uint8_t category);
+  // The base step; when the screen was the open menu at its first menu and its item list is not
+  // visible (or missing), menu key B leaves it.
+  void NavigateBack() override;
 
   // The chosen indices in the order of the statistics' category arrays: category 0, 2, 1, 3, 4,
   // 5, 6.
   int32_t SelectedIndices[kCategoryCount] = {0, 0, 0, 0, 0, 0, 0};
+  // The list of the chosen category's items, while one is shown.
+  WeakObjectPtr<GameWidgetBase> ListWidget;
 };
