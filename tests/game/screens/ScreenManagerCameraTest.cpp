@@ -244,7 +244,7 @@ TEST_F(ScreenManagerCameraTest, TheFlightTurnsTheAmbientSoundDownWithItsTimeAndL
   manager->TravelPending = 1;
   manager->TickTravelFlight(0.05f);
   ASSERT_EQ(manager->TravelPending, 0);
-  manager->FlightWaypoints.Add(test.SpawnAt<CameraTestActor>(Vector3(1.0e7f, 0, 0)));
+  for (const float x : {3.0e7f, 2.0e7f, 1.0e7f}) manager->FlightWaypoints.Add(test.SpawnAt<CameraTestActor>(Vector3(x, 0, 0)));
   manager->TravelPending = 1;
   struct Case {
     float dt;
