@@ -338,6 +338,7 @@ bool IsControlActivePlayer(LocalPlayerControl* control) { return control && cont
 float GetSessionSpeedFactor(ProgramContext* context) { return context ? context->NormalisedFloatOption1(true) : 1.0f; }
 float GetSessionViewAngleOption(ProgramContext* context) { return context ? context->GetFloatOption5() : 0.5f; }
 int32_t GetSessionOption11(ProgramContext* context) { return context ? context->GetOption11() : 0; }
+void ReportGlobalCompletionStats() { ReportCompletionStats(); }
 float GetSessionAmbientValue(ProgramContext* context) { return context ? context->FloatOption3 : 1.0f; }
 void ShowSessionAmbientValue(ProgramContext* context, float value) {
   if (context) context->ShowTextAt(FloatOption3Name, value);

@@ -535,6 +535,8 @@ int32_t CountControlRecordsWithTags(LocalPlayerControl* control, const DynamicAr
 // Whether the completion statistics of the context's hub (the registered hub when its world has
 // none) have their make-all-available flag set; false without them.
 bool CompletionStatsMakeAllAvailable(ObjectBase* context);
+// ReportCompletionStats: the global hub's completion ratios written again.
+void ReportGlobalCompletionStats();
 // --- Trigger zones: what the library's zones do to characters, controllers and screens
 // (TriggerZoneAccess.cpp).
 // GameCharacter's state: nothing for an UntargetedPlayerCharacter or a non-character; under a

@@ -1,5 +1,6 @@
 // The back steps that screen classes add to the screen's own (ScreenBase::NavigateBack): each
 // runs the base step first.
+#include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NamedMenuScreen.h"
@@ -37,6 +38,6 @@ void NamedMenuScreen::NavigateBack() {
 void CategoryDataScreen::NavigateBack() {
   const bool atFirstMenu = IsOpenMenu() && Menus.Num() > 0 && CurrentMenu.Get() == Menus[0].Get();
   ScreenBase::NavigateBack();
-  const GameWidgetBase* list = LiveWidget(ListWidget.Get());
+  const GameWidgetBase* list = LiveWidget<GameWidgetBase>(GetListWidget());
   if (atFirstMenu && !(list && list->IsVisible())) GetScreenManager()->ToggleMenuKeyB();
 }
