@@ -397,6 +397,9 @@ bool IsProgramSavedFlagSet() {
 }
 
 bool IsControlMenuBlocked(LocalPlayerControl* control) { return control && control->MenuBlocked; }
+ObjectBase* GetControlLinkedComponentB(LocalPlayerControl* control) {
+  return control ? control->LinkedComponentB.Get() : nullptr;
+}
 Widget* GetControlMainWidget(LocalPlayerControl* control) { return control ? control->MainWidget : nullptr; }
 ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name) {
   return LocalPlayerControl::FindWidgetClassByName(control, name);

@@ -372,6 +372,8 @@ bool IsProgramSavedFlagSet();
 // platform statistics; each does nothing (null, false) without the object.
 // Whether the control blocks the menus (LocalPlayerControl::MenuBlocked).
 bool IsControlMenuBlocked(LocalPlayerControl* control);
+// The control's linked prompt component (LinkedComponentB); null without one or without control.
+ObjectBase* GetControlLinkedComponentB(LocalPlayerControl* control);
 // The control's main in-game widget as it holds it (it may be gone: test it with LiveWidget).
 Widget* GetControlMainWidget(LocalPlayerControl* control);
 // LocalPlayerControl::FindWidgetClassByName.

@@ -16,7 +16,9 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SavedNoticeWidget.h"
 #include "game/screens/SideScreenWidget.h"
+#include "game/central/LocalPlayerControl.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/ProgressBarWidget.h"
@@ -149,6 +151,36 @@ TEST_F(ScreenManagerScreensTest, TheModeNoticeIsMadeOnceAndReportsOnlyAChangedMo
   EXPECT_EQ(GetScriptEventLog(hub).Count(changed, notice), 2);
   manager->CloseNoticeScreen();
   EXPECT_FALSE(notice->IsOnScreen());
+}
+
+TEST_F(ScreenManagerScreensTest, AListPopupTextIsHeardOnceAndWaitsWhileAPromptComponentIsLinked) {
+  SetRuntimeGlobalSwitch(false);  // closing only: the reopen needs the switch
+  auto popup = [&] {
+    auto* list = CastObject<ListPopupWidget>(manager->MakeWidgetForFirstPlayer(ListPopupWidget::StaticClass()));
+    manager->ListPopup = list;
+    return list;
+  };
+  const DisplayText first(WideText(u"List text one"));
+  const DisplayText second(WideText(u"List text two"));
+  popup();
+  manager->OnListPopupText(first);
+  EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "a new text closes the popup";
+  ListPopupWidget* kept = popup();
+  manager->OnListPopupText(first);
+  EXPECT_EQ(manager->ListPopup.Get(), kept) << "the same text again changes nothing";
+
+  auto* prompt = CreateObject<ObjectBase>(control);
+  control->LinkedComponentB = WeakObjectRef(prompt);
+  manager->OnListPopupText(second);
+  EXPECT_EQ(manager->ListPopup.Get(), kept) << "refused while the prompt component holds the control";
+  control->LinkedComponentB = WeakObjectRef();
+  manager->OnListPopupText(second);
+  EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "the refused text was not remembered";
+
+  popup();
+  manager->OnListPopupText(DisplayText());
+  EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "an empty text closes it";
+  SetRuntimeGlobalSwitch(true);
 }
 
 TEST_F(ScreenManagerScreensTest, TheNoticesModeKeepsAnEntrySelectedOnlyInTheChoosingModes) {
