@@ -343,6 +343,11 @@ bool IsControlActivePlayer(LocalPlayerControl* control) { return control && cont
 float GetSessionSpeedFactor(ProgramContext* context) { return context ? context->NormalisedFloatOption1(true) : 1.0f; }
 float GetSessionViewAngleOption(ProgramContext* context) { return context ? context->GetFloatOption5() : 0.5f; }
 int32_t GetSessionOption11(ProgramContext* context) { return context ? context->GetOption11() : 0; }
+void ReportGlobalCompletionStats() { ReportCompletionStats(); }
+float GetSessionAmbientValue(ProgramContext* context) { return context ? context->FloatOption3 : 1.0f; }
+void ShowSessionAmbientValue(ProgramContext* context, float value) {
+  if (context) context->ShowTextAt(FloatOption3Name, value);
+}
 int32_t GetSessionOption3(ProgramContext* context) { return context ? context->GetOption3() : 0; }
 bool GetSessionInvertOption(ProgramContext* context) { return context && context->GetOption14(); }
 
@@ -414,6 +419,9 @@ bool IsProgramSavedFlagSet() {
 }
 
 bool IsControlMenuBlocked(LocalPlayerControl* control) { return control && control->MenuBlocked; }
+ObjectBase* GetControlLinkedComponentB(LocalPlayerControl* control) {
+  return control ? control->LinkedComponentB.Get() : nullptr;
+}
 Widget* GetControlMainWidget(LocalPlayerControl* control) { return control ? control->MainWidget.Get() : nullptr; }
 ClassRecord* FindControlWidgetClass(LocalPlayerControl* control, NameValue name) {
   return LocalPlayerControl::FindWidgetClassByName(control, name);

@@ -319,6 +319,11 @@ bool IsControlActivePlayer(LocalPlayerControl* control);
 float GetSessionSpeedFactor(ProgramContext* context);
 float GetSessionViewAngleOption(ProgramContext* context);
 int32_t GetSessionOption11(ProgramContext* context);
+// The ambient sound's named value (the options' FloatOption3 under its fixed name): the value the
+// options gave it, and setting the device's value under that name (ShowTextAt) without changing
+// the option; 1.0 and nothing without a context.
+float GetSessionAmbientValue(ProgramContext* context);
+void ShowSessionAmbientValue(ProgramContext* context, float value);
 // The input layout option (ProgramContext::GetOption3); 0 without a context.
 int32_t GetSessionOption3(ProgramContext* context);
 // The camera-invert option (ProgramContext::GetOption14); false without a context.
@@ -381,6 +386,8 @@ bool IsProgramSavedFlagSet();
 // platform statistics; each does nothing (null, false) without the object.
 // Whether the control blocks the menus (LocalPlayerControl::MenuBlocked).
 bool IsControlMenuBlocked(LocalPlayerControl* control);
+// The control's linked prompt component (LinkedComponentB); null without one or without control.
+ObjectBase* GetControlLinkedComponentB(LocalPlayerControl* control);
 // The control's main in-game widget as it holds it (it may be gone: test it with LiveWidget).
 Widget* GetControlMainWidget(LocalPlayerControl* control);
 // LocalPlayerControl::FindWidgetClassByName.
@@ -559,6 +566,8 @@ bool CompletionStatsMakeAllAvailable(ObjectBase* context);
 // The name text of the selected record of the category when the context's screen manager shows
 // a CategoryDataScreen (its open menu); false (out untouched) otherwise.
 bool GetShownCategoryRecordName(ObjectBase* context, uint8_t category, WideText& out);
+// ReportCompletionStats: the global hub's completion ratios written again.
+void ReportGlobalCompletionStats();
 // --- Trigger zones: what the library's zones do to characters, controllers and screens
 // (TriggerZoneAccess.cpp).
 // GameCharacter's state: nothing for an UntargetedPlayerCharacter or a non-character; under a

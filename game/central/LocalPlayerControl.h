@@ -154,6 +154,9 @@ class LocalPlayerControl : public PlayerControl {
   DynamicArray<WeakObjectPtr<Actor>> ListedOutsideActors;
   WeakObjectPtr<Widget> ResultWidget;
   uint8_t MenuBlocked = 0;
+  // The prompt component (ComponentB) that talks to the player through this control while it
+  // does; the list popup's text handling asks for it.
+  WeakObjectRef LinkedComponentB;
   uint8_t PauseRefused = 0;
   uint8_t Busy = 0;
   uint8_t HideStatus = 0;  // read by the status display

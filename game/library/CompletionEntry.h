@@ -21,10 +21,11 @@ struct CompletionEntry {
   NameValue UnlockName;
   uint8_t Available = 1;
   uint8_t New = 0;
+  int32_t Cost = 0;  // what buying the entry spends of the saved balance
 
   friend bool operator==(const CompletionEntry& a, const CompletionEntry& b) {
     return a.Reference.path == b.Reference.path && a.Title == b.Title && a.Number == b.Number && a.Locked == b.Locked &&
            a.Texts == b.Texts && a.Name == b.Name && a.Description == b.Description && a.UnlockName == b.UnlockName &&
-           a.Available == b.Available && a.New == b.New;
+           a.Available == b.Available && a.New == b.New && a.Cost == b.Cost;
   }
 };

@@ -220,7 +220,8 @@ GW_DESCRIBE_STRUCT(CompletionEntry, d) {
       .Member("Description", &CompletionEntry::Description)
       .Member("UnlockName", &CompletionEntry::UnlockName)
       .Member("Available", &CompletionEntry::Available)
-      .Member("New", &CompletionEntry::New);
+      .Member("New", &CompletionEntry::New)
+      .Member("Cost", &CompletionEntry::Cost);
 }
 
 GW_DESCRIBE_CLASS(CompletionStats, d) {

@@ -3,7 +3,14 @@
 #include "game/central/CentralAccess.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
+#include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/ScreenManager.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "game/state/SaveOptionsRecord.h"
+#include "game/state/TwoTextEntry.h"
+#include "runtime/world/WorldQueries.h"
 #include "runtime/reflect/Describe.h"
 
 int32_t& CategoryDataScreen::SelectedIndexSlot(uint8_t category) {
@@ -21,4 +28,30 @@ const CompletionEntry& CategoryDataScreen::GetSelectedRecord(uint8_t category) {
   return stats->GetCategoryEntryWrapped(index, category >= 1 && category <= 6 ? category : 0);
 }
 
-GW_DESCRIBE_CLASS(CategoryDataScreen, d) { (void)d; }
+CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
+  if (!ListWidget.Get()) ListWidget = CastObject<CompletionEntryViewer>(FindChildByName(NameValue(kListWidgetName)));
+  return ListWidget.Get();
+}
+
+bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
+  if (entry.Locked == 0) return false;
+  GameStateManager* state = GetGameStateManager(this);
+  GameSaveData* data = state ? state->GetSaveData() : nullptr;
+  if (!data || entry.Cost < 0) return false;
+  SaveOptionsRecord& options = *data->GetOptions();
+  if (options.SavedBalance < entry.Cost) return false;
+  options.SavedBalance -= entry.Cost;
+  entry.Locked = 0;
+  TwoTextEntry record;
+  record.FirstText = WideText(GetCurrentLevelName(this, true));
+  // The title is the entry's alternative name; a title of one letter or none gives the name.
+  record.SecondText = entry.Title.Length() > 1 ? entry.Title : entry.Name;
+  TwoTextEntry& added = AppendTwoTextEntry(FindOrAddKeyedProgress(*data, WideText(kPurchaseKey)).Records, record);
+  added.NewFlag = 0;
+  if (options.CollectedTexts.Find(added.SecondText) < 0) options.CollectedTexts.Add(added.SecondText);
+  ReportGlobalCompletionStats();
+  state->RequestSave(true);
+  return true;
+}
+
+GW_DESCRIBE_CLASS(CategoryDataScreen, d) { d.Function("GetListWidget", &CategoryDataScreen::GetListWidget); }

@@ -7,6 +7,7 @@
 
 #include "game/screens/ScreenBase.h"
 
+class CompletionEntryViewer;
 struct CompletionEntry;
 
 class CategoryDataScreen : public ScreenBase {
@@ -19,8 +20,22 @@ class CategoryDataScreen : public ScreenBase {
   // The entry at the category's chosen index, wrapped into the category (a negative index gives
   // the last entry); an empty entry without statistics or entries.
   const CompletionEntry& GetSelectedRecord(uint8_t category);
+  static constexpr const char* kListWidgetName = "ListWidget";
+  // The fixed key of the purchase records in the saved progress (our choice, 10 letters).
+  static constexpr const char16_t* kPurchaseKey = u"Purchases0";
+  CompletionEntryViewer* GetListWidget();
+  // Buys a locked entry when the saved balance covers its cost: the balance drops by it, the
+  // entry is unlocked, the purchase is recorded in the saved progress and a save requested.
+  // False for an owned entry, a balance below the cost and a cost below 0 (which would raise
+  // the balance).
+  bool TryUnlock(CompletionEntry& entry);
+  // The base step; when the screen was the open menu at its first menu and its item list is not
+  // visible (or missing), menu key B leaves it.
+  void NavigateBack() override;
 
   // The chosen indices in the order of the statistics' category arrays: category 0, 2, 1, 3, 4,
   // 5, 6.
   int32_t SelectedIndices[kCategoryCount] = {0, 0, 0, 0, 0, 0, 0};
+  // The viewer of the chosen category's items, found by its name on first use.
+  WeakObjectPtr<CompletionEntryViewer> ListWidget;
 };

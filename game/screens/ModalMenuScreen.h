@@ -4,4 +4,8 @@
 
 class ModalMenuScreen : public ScreenBase {
   GW_CLASS(ModalMenuScreen, ScreenBase)
+
+ public:
+  // After the base step, as the open menu: the escape key's step.
+  void NavigateBack() override;
 };

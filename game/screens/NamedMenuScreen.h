@@ -31,6 +31,8 @@ class NamedMenuScreen : public ScreenBase {
 
   // Empties the columns and fills them again from the lists, then the screen's own show step.
   void OnShown() override;
+  // After the base step the named menu closes.
+  void NavigateBack() override;
 
   WeakObjectPtr<TextWidget> TitleChild;
   WeakObjectPtr<Panel> LeftColumn;

@@ -4,7 +4,7 @@
 #include "runtime/world/WorldQueries.h"
 
 void NoticeScreenWidget::BaseHandlerB() {
-  GameWidgetBase::BaseHandlerB();
+  GameWidgetBaseTwo::BaseHandlerB();
   ScreenManager* manager = GetScreenManager();
   if (!manager) return;
   manager->SetRootMenuActiveScreen(nullptr);

@@ -2,6 +2,8 @@
 
 #include "game/base/NamedBindingList.h"
 #include "game/framework/GameWidgetBaseTwo.h"
+#include "game/framework/MessageMenu.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
@@ -52,6 +54,31 @@ void ScreenBase::LinkOpenedMenus() {
   }
 }
 
+void ScreenBase::NavigateBack() {
+  if (GameWidgetBase* child = LiveWidget(ActiveChild.Get())) {
+    FireBackEvent.Raise(child);
+    return;
+  }
+  if (QueryOpenMenuBackEvent.Raise(this)) {
+    ScreenManager* manager = GetScreenManager();
+    // The empty text keeps the message the screen shows.
+    if (MessageMenu* message = manager ? manager->ShowMessageScreen(WideText()) : nullptr) {
+      message->FirstAnswer = DelegateBinding<void()>();
+      message->SecondAnswer = DelegateBinding<void()>();
+      BindWeakMember(message->FirstAnswer, static_cast<GameWidgetBase*>(this), &GameWidgetBase::RaiseFirstAnswer);
+      BindWeakMember(message->SecondAnswer, static_cast<GameWidgetBase*>(this), &GameWidgetBase::RaiseSecondAnswer);
+    }
+    return;
+  }
+  (void)CanNavigateBack();
+  if (GameWidgetBase* menu = LiveWidget(CurrentMenu.Get())) FireBackEvent.Raise(menu);
+}
+
+bool ScreenBase::IsOpenMenu() {
+  ScreenManager* manager = GetScreenManager();
+  return manager && manager->OpenMenu.Get() == this;
+}
+
 GW_DESCRIBE_CLASS(ScreenBase, d) {
   d.Member("Title", &ScreenBase::Title)
       .Member("ShowsTitle", &ScreenBase::ShowsTitle)
@@ -59,5 +86,5 @@ GW_DESCRIBE_CLASS(ScreenBase, d) {
       .Member("PreviousMenu", &ScreenBase::PreviousMenu)
       .Member("CurrentMenu", &ScreenBase::CurrentMenu)
       .Member("Menus", &ScreenBase::Menus);
-  d.Event(ScreenBase::MenuEntryChangedEvent);
+  d.Event(ScreenBase::MenuEntryChangedEvent).Event(GameWidgetBase::FireBackEvent, &ScreenBase::HandleBackEvent);
 }

@@ -22,6 +22,16 @@ class ScreenBase : public GameWidgetBase {
       "MenuEntryChangedEvent", {"Menu", "Entry"}};
 
   void BaseInitialize() override;
+  // The back step: an active child gets the back event; else, when the query answers true, the
+  // message screen asks with this screen's two answer events; else the current menu gets the
+  // back event. Subclasses run it first and add their own steps.
+  virtual void NavigateBack();
+  // Asked by the back step; its answer decides nothing there (every screen answers true).
+  virtual bool CanNavigateBack() const { return true; }
+  // The native side of the back event: the back step.
+  void HandleBackEvent() { NavigateBack(); }
+  // True when the screen is its screen manager's open menu.
+  bool IsOpenMenu();
 
   WideText Title;
   uint8_t ShowsTitle = 1;

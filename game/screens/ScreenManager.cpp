@@ -308,5 +308,6 @@ GW_DESCRIBE_CLASS(ScreenManager, d) {
       .Function("ShowCameraStep", &ScreenManager::ShowCameraStep, {"Progress"})
       .Function("CollectTrackedEntries", &ScreenManager::CollectTrackedEntries)
       .Function("CommitPendingSelection", &ScreenManager::CommitPendingSelection, {"Level"})
-      .Function("TickTravelFlight", &ScreenManager::TickTravelFlight, {"DeltaSeconds"});
+      .Function("TickTravelFlight", &ScreenManager::TickTravelFlight, {"DeltaSeconds"})
+      .Function("OnListPopupText", &ScreenManager::OnListPopupText, {"Text"});
 }

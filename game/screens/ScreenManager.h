@@ -218,6 +218,11 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // The list popups: nothing while one is up or without a LocalPlayerControl.
   void OpenListPopup(const DisplayText& text, float value);
   void OpenListPopupWithEntries(const DynamicArray<DisplayText>& texts);
+  // A text for the list popup: a text equal to the last one changes nothing; an empty one closes
+  // the popup; a text while a prompt component holds the control is refused (not remembered);
+  // any other closes the popup and, while the runtime's global switch is on, opens it again with
+  // the text and value 0.
+  void OnListPopupText(const DisplayText& text);
   // Outside menu mode and the start-screen levels: collapses the main in-game widget and opens the
   // configured level after a delay, answering the current start screen. Otherwise makes the start
   // screen, shows it with the fade and makes it the root menu.

@@ -38,6 +38,11 @@ constexpr float kFadeDistance = 600.0f;        // the open menu fades inside thi
 constexpr float kFadeFactor = 1.0f / 600.0f;
 constexpr float kFadeSmall = 0.001f;
 constexpr float kReachedDistance = 40.0f;      // a waypoint this near is passed
+// The flight turns the ambient sound down: its named value (the 7-letter "Ambient") is set to
+// the options' value times (1 - min(flight time, the bound) x the factor), silent after 2 s.
+// The options' own value stays as it is, so it does not compound frame by frame.
+constexpr float kAmbientFadeBound = 2.0f;
+constexpr float kAmbientFadeFactor = 0.5f;
 
 // The flight's program-wide values (one flight at a time: there is one manager per world).
 struct FlightState {
@@ -161,6 +166,9 @@ void ScreenManager::TickTravelFlight(float deltaSeconds) {
   }
   flight.total += deltaSeconds;
   flight.accumulator += deltaSeconds;
+  if (ProgramContext* session = GetProgramSession())
+    ShowSessionAmbientValue(session, GetSessionAmbientValue(session) *
+                                         (1.0f - std::min(flight.total, kAmbientFadeBound) * kAmbientFadeFactor));
   if (flight.accumulator < kFlightStep) return;
   // Waypoints that went away meanwhile are not flown to.
   for (int32_t i = FlightWaypoints.Num() - 1; i >= 0; --i)

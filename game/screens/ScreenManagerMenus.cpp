@@ -19,6 +19,7 @@
 #include "game/screens/StartScreen.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/TransientMenuScreen.h"
+#include "game/screens/UnlockTreeScreen.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -294,7 +295,7 @@ bool ScreenManager::HandleEscapeKey() {
     // Back out of the category's child first; with none, escape closes the menu as usual.
     const ScreenBase* root = RootMenu.Get();
     if (root && root->ActiveChild.Get()) return RouteBackAction();
-  } else if (ClassChainTest(open, NoticeScreenWidget::StaticClass())) {
+  } else if (ClassChainTest(open, UnlockTreeScreen::StaticClass()) || ClassChainTest(open, NoticeScreenWidget::StaticClass())) {
     return RouteBackAction();
   }
   static const NameValue name(EscapeMenuName);
@@ -328,8 +329,15 @@ bool ScreenManager::TogglePauseKey() {
 }
 
 bool ScreenManager::HandleBackInOpenMenu() {
-  // Only the unlock tree claims the back action, and it is not among the screens yet.
-  return false;
+  // Only the unlock tree claims the back action: to answer its question, or while it still has
+  // steps to lead the player through.
+  auto* tree = CastObject<UnlockTreeScreen>(OpenMenu.Get());
+  if (!tree) return false;
+  if (GameWidgetBase::QueryOpenMenuBackEvent.Raise(tree)) {
+    GameWidgetBase::FireBackEvent.Raise(tree);
+    return true;
+  }
+  return tree->Steps.Num() > 0;
 }
 
 ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {

@@ -11,6 +11,7 @@
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/PromptScreenWidget.h"
 #include "game/screens/TimedOverlayWidget.h"
+#include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/ImageWidget.h"
@@ -257,6 +258,25 @@ GameWidgetBase* ScreenManager::RecreateListPanel(const WideText& title, const Wi
   SetChildText(panel, "Body", body);
   panel->ShowWithFade(kListPanelFadeSeconds);
   return panel;
+}
+
+void ScreenManager::OnListPopupText(const DisplayText& text) {
+  // The last text any manager saw (there is one list popup text at a time in the program).
+  static DisplayText lastText;
+  if (text == lastText) return;
+  ObjectBase* prompt = GetControlLinkedComponentB(GetLocalPlayerControl(Owner.Get()));
+  if (text.IsEmpty() && ListPopup.Get() && !prompt) {
+    ShowScreenMessage(kOpenScreenLineColour, WideText(u"List popup closed: empty text"));
+    CloseListPopup();
+  } else if (!text.IsEmpty() && prompt) {
+    // The prompt component has the player's attention: its text waits.
+    ShowScreenMessage(kOpenScreenLineColour, WideText(u"List popup text refused: a prompt is open"));
+    return;
+  } else {
+    CloseListPopup();
+    if (GetRuntimeGlobalSwitch()) OpenListPopup(text, 0.0f);
+  }
+  lastText = text;
 }
 
 void ScreenManager::OpenListPopup(const DisplayText& text, float value) {

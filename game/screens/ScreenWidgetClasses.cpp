@@ -1,5 +1,6 @@
 // The small widget classes of the screens whose only role is the class the manager tests for.
 #include "game/central/CentralAccess.h"
+#include "game/framework/OptionRow.h"
 #include "game/screens/AnimatedWidget.h"
 #include "game/screens/BlockingChildWidget.h"
 #include "game/screens/FixedViewScreen.h"
@@ -24,6 +25,12 @@ void NoticeScreenWidget::SetMenuMode(uint8_t mode) {
   if (mode == MenuMode) return;
   const uint8_t old = MenuMode;
   MenuMode = mode;
+  if (ModeKeepsASelection(mode)) {
+    if (!ActiveEntry.Get() && Entries.Num() > 0) SelectEntry(Entries[0].Get());
+  } else if (OptionRow* active = ActiveEntry.Get()) {
+    OptionRow::FireEntryDeselectedEvent.Raise(active);
+    ActiveEntry = nullptr;
+  }
   ModeChangedEvent.Raise(this, mode, old);
 }
 

@@ -10,4 +10,6 @@ class TransientMenuScreen : public ScreenBase {
 
  public:
   static inline const ScriptEvent<void()> ArrivalEvent{"ArrivalEvent"};
+  // After the base step, as the open menu: menu key B.
+  void NavigateBack() override;
 };

@@ -35,5 +35,6 @@ GW_DESCRIBE_STRUCT(SaveOptionsRecord, d) {
       .Member("SavedCounter", &R::SavedCounter)
       .Member("CollectedTexts", &R::CollectedTexts)
       .Member("OptionFlag", &R::OptionFlag)
-      .Member("Flags", &R::Flags);
+      .Member("Flags", &R::Flags)
+      .Member("SavedBalance", &R::SavedBalance);
 }

@@ -22,6 +22,8 @@ struct SaveOptionsRecord {
   DynamicArray<WideText> CollectedTexts;
   uint8_t OptionFlag = 0;
   SaveFlagTable Flags;
+  // What the category screens' purchases spend (a slot written before it existed loads 0).
+  int32_t SavedBalance = 0;
 
   bool operator==(const SaveOptionsRecord&) const = default;
 };

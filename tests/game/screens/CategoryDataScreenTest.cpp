@@ -5,7 +5,13 @@
 #include "game/central/WorldHub.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
+#include "game/screens/CompletionEntryViewer.h"
+#include "game/framework/OptionSelector.h"
 #include "game/screens/CategoryDataScreen.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -68,6 +74,77 @@ TEST_F(CategoryDataScreenTest, EscapeBacksOutOfTheActiveChildThenClosesTheMenu) 
   screen->ActiveChild = nullptr;
   EXPECT_FALSE(manager->HandleEscapeKey());
   EXPECT_FALSE(manager->IsMenuOpen());
+}
+
+TEST_F(CategoryDataScreenTest, TryUnlockSpendsTheCostOnceAndRefusesWhatTheBalanceCannotCover) {
+  CategoryDataScreen* screen = MakeScreen();
+  ASSERT_NE(screen, nullptr);
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  struct Case {
+    int32_t balance, cost;
+    uint8_t locked;
+    bool bought;
+    int32_t balanceAfter;
+  };
+  const Case cases[] = {
+      {10, 10, 1, true, 0},    // exactly the balance: bought, 0 left
+      {10, 4, 1, true, 6},
+      {3, 4, 1, false, 3},     // too dear
+      {50, 4, 0, false, 50},   // owned already, whatever the balance
+      {5, -20, 1, false, 5},   // a negative cost would raise the balance
+  };
+  for (const Case& c : cases) {
+    save->GetOptions()->SavedBalance = c.balance;
+    CompletionEntry entry;
+    entry.Name = WideText(u"Lantern");
+    entry.Title = WideText(u"Old lantern");
+    entry.Cost = c.cost;
+    entry.Locked = c.locked;
+    EXPECT_EQ(screen->TryUnlock(entry), c.bought) << c.balance << " / " << c.cost;
+    EXPECT_EQ(save->GetOptions()->SavedBalance, c.balanceAfter);
+    EXPECT_EQ(entry.Locked, c.bought ? 0 : c.locked);
+  }
+  const KeyedProgressEntry& progress = FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey));
+  ASSERT_EQ(progress.Records.Num(), 2);
+  EXPECT_EQ(progress.Records[0].SecondText.View(), u"Old lantern");
+  EXPECT_EQ(progress.Records[0].NewFlag, 0);
+  EXPECT_EQ(save->GetOptions()->CollectedTexts.Find(WideText(u"Old lantern")) >= 0, true) << "listed once";
+}
+
+TEST_F(CategoryDataScreenTest, TheViewerStepsToTheNextAvailableEntryOrHearsBack) {
+  CompletionStats* stats = hub->CreateCompletionStats();
+  ASSERT_NE(stats, nullptr);
+  auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
+  auto* selector = CastObject<OptionSelector>(manager->MakeWidgetInOwnersWorld(OptionSelector::StaticClass()));
+  ASSERT_TRUE(viewer && selector);
+  viewer->Selector = selector;
+  viewer->Category = 3;
+  const NameValue back = GameWidgetBase::FireBackEvent.Name();
+  ScriptEventLog& log = GetScriptEventLog(viewer);
+  viewer->StepToAvailable(1);
+  EXPECT_EQ(log.Count(back, viewer), 1) << "no entries, no options: back instead of a division by zero";
+
+  // Entries 0..3; only entry 2 is available.
+  for (int i = 0; i < 4; ++i) {
+    CompletionEntry entry;
+    entry.Available = i == 2 ? 1 : 0;
+    stats->GetCategoryArray(3).Add(entry);
+    selector->Options.Add(DisplayText());
+  }
+  selector->Wrap = true;
+  selector->SetIndex(0, false);
+  viewer->StepToAvailable(1);
+  EXPECT_EQ(selector->GetIndex(), 2);
+  EXPECT_EQ(log.Count(CompletionEntryViewer::ContentChangedEvent.Name(), viewer), 1);
+  viewer->StepToAvailable(-1);
+  EXPECT_EQ(log.Count(back, viewer), 2) << "every other entry unavailable";
+  EXPECT_EQ(selector->GetIndex(), 2) << "and the selector stays";
+
+  selector->Wrap = false;
+  selector->SetIndex(3, false);
+  viewer->StepToAvailable(1);
+  EXPECT_EQ(log.Count(back, viewer), 3) << "on the last entry without wrap the search starts where it stands";
 }
 
 }  // namespace

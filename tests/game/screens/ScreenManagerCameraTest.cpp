@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/PerObjectEntryList.h"
@@ -15,6 +16,9 @@
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TransientMenuScreen.h"
+#include "runtime/engine/EngineObject.h"
+#include "runtime/engine/ParameterDevice.h"
+#include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -216,6 +220,49 @@ TEST(MenuCameraBlend, TheEndsAreExactAndTheRotationTakesTheShorterWay) {
   EXPECT_NEAR(half.translation.x, 5.0f, 1e-4f);
   EXPECT_NEAR(half.scale.x, 2.0f, 1e-4f);
   EXPECT_NEAR(std::fabs(half.rotation.w), 1.0f, 1e-4f) << "no turn at all";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenManagerCameraTest, TheFlightTurnsTheAmbientSoundDownWithItsTimeAndLeavesTheOptionAsItIs) {
+  EngineObject* engine = GetEngineObject();
+  EngineObject* made = nullptr;
+  if (!engine) {
+    engine = made = CreateObject<EngineObject>();
+    SetEngineObject(engine);
+  }
+  ObjectBase* session = engine->GetSessionObject();
+  auto* options = CreateObject<ProgramContext>(engine);
+  options->FloatOption3 = 0.8f;
+  engine->SetSessionObject(options);
+  auto* ambient = CreateObject<ParameterObject>(engine, NameValue("AmbientBus"));
+  engine->GetParameterDevice()->Elements.push_back(WeakObjectRef(ambient));
+
+  // A flight without waypoints ends at its first step and starts the flight time again.
+  manager->TravelPending = 1;
+  manager->TickTravelFlight(0.05f);
+  ASSERT_EQ(manager->TravelPending, 0);
+  for (const float x : {3.0e7f, 2.0e7f, 1.0e7f}) manager->FlightWaypoints.Add(test.SpawnAt<CameraTestActor>(Vector3(x, 0, 0)));
+  manager->TravelPending = 1;
+  struct Case {
+    float dt;
+    float expected;  // 0.8 x (1 - min(total, 2) x 0.5)
+  };
+  for (const Case c : {Case{0.5f, 0.6f}, Case{0.5f, 0.4f}, Case{2.0f, 0.0f}}) {
+    manager->TickTravelFlight(c.dt);
+    RunServiceCommands();
+    EXPECT_NEAR(ambient->Value, c.expected, 1e-5f);
+  }
+  EXPECT_EQ(options->FloatOption3, 0.8f);
+
+  engine->GetParameterDevice()->Elements.pop_back();
+  engine->SetSessionObject(session);
+  if (made) {
+    SetEngineObject(nullptr);
+    Destroy(made);
+  }
 }
 
 }  // namespace

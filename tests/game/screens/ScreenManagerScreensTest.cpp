@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "game/framework/OptionRow.h"
 #include "game/screens/AnimatedWidget.h"
+#include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/LabelPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
@@ -14,7 +16,9 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SavedNoticeWidget.h"
 #include "game/screens/SideScreenWidget.h"
+#include "game/central/LocalPlayerControl.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/ProgressBarWidget.h"
@@ -147,6 +151,63 @@ TEST_F(ScreenManagerScreensTest, TheModeNoticeIsMadeOnceAndReportsOnlyAChangedMo
   EXPECT_EQ(GetScriptEventLog(hub).Count(changed, notice), 2);
   manager->CloseNoticeScreen();
   EXPECT_FALSE(notice->IsOnScreen());
+}
+
+TEST_F(ScreenManagerScreensTest, AListPopupTextIsHeardOnceAndWaitsWhileAPromptComponentIsLinked) {
+  SetRuntimeGlobalSwitch(false);  // closing only: the reopen needs the switch
+  auto popup = [&] {
+    auto* list = CastObject<ListPopupWidget>(manager->MakeWidgetForFirstPlayer(ListPopupWidget::StaticClass()));
+    manager->ListPopup = list;
+    return list;
+  };
+  const DisplayText first(WideText(u"List text one"));
+  const DisplayText second(WideText(u"List text two"));
+  popup();
+  manager->OnListPopupText(first);
+  EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "a new text closes the popup";
+  ListPopupWidget* kept = popup();
+  manager->OnListPopupText(first);
+  EXPECT_EQ(manager->ListPopup.Get(), kept) << "the same text again changes nothing";
+
+  auto* prompt = CreateObject<ObjectBase>(control);
+  control->LinkedComponentB = WeakObjectRef(prompt);
+  manager->OnListPopupText(second);
+  EXPECT_EQ(manager->ListPopup.Get(), kept) << "refused while the prompt component holds the control";
+  control->LinkedComponentB = WeakObjectRef();
+  manager->OnListPopupText(second);
+  EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "the refused text was not remembered";
+
+  popup();
+  manager->OnListPopupText(DisplayText());
+  EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "an empty text closes it";
+  SetRuntimeGlobalSwitch(true);
+}
+
+TEST_F(ScreenManagerScreensTest, TheNoticesModeKeepsAnEntrySelectedOnlyInTheChoosingModes) {
+  auto* notice = CastObject<NoticeScreenWidget>(manager->MakeWidgetInOwnersWorld(NoticeScreenWidget::StaticClass()));
+  auto* first = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  auto* second = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  ASSERT_TRUE(notice && first && second);
+  notice->Entries.Add(first);
+  notice->Entries.Add(second);
+  struct Case {
+    uint8_t mode;
+    OptionRow* active;  // before
+    OptionRow* expected;
+  };
+  const Case cases[] = {{2, nullptr, first},  {4, first, nullptr},  {3, second, second}, {5, second, nullptr},
+                        {6, nullptr, first},  {0, first, nullptr},  {1, nullptr, first}};
+  for (const Case& c : cases) {
+    notice->ActiveEntry = c.active;
+    notice->SetMenuMode(c.mode);
+    EXPECT_EQ(notice->ActiveEntry.Get(), c.expected) << int(c.mode);
+  }
+  notice->SetMenuMode(0);
+  const int32_t deselected = GetScriptEventLog(hub).Count(OptionRow::FireEntryDeselectedEvent.Name(), first);
+  notice->ActiveEntry = first;
+  notice->SetMenuMode(0);
+  EXPECT_EQ(notice->ActiveEntry.Get(), first) << "the current mode: nothing";
+  EXPECT_EQ(GetScriptEventLog(hub).Count(OptionRow::FireEntryDeselectedEvent.Name(), first), deselected);
 }
 
 TEST_F(ScreenManagerScreensTest, ALabelPanelIsMadeOnEveryCallWithItsListAndStandsAtZTenWhenAsked) {

@@ -1,0 +1,104 @@
+#include "game/screens/CompletionEntryViewer.h"
+
+#include "game/base/KeyedText.h"
+#include "game/central/CentralAccess.h"
+#include "game/framework/OptionSelector.h"
+#include "game/framework/WidgetInputHandlers.h"
+#include "game/library/CompletionEntry.h"
+#include "game/library/CompletionStats.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/ui/TextWidget.h"
+
+OptionSelector* CompletionEntryViewer::GetSelector() {
+  if (!Selector.Get()) Selector = CastObject<OptionSelector>(FindChildByName(NameValue(kSelectorName)));
+  return Selector.Get();
+}
+
+TextWidget* CompletionEntryViewer::GetTitleChild() {
+  if (!TitleChild.Get()) TitleChild = CastObject<TextWidget>(FindChildByName(NameValue(kTitleName)));
+  return TitleChild.Get();
+}
+
+int32_t CompletionEntryViewer::CategoryCount() {
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+  return stats ? stats->GetCategoryArray(Category).Num() : 0;
+}
+
+const CompletionEntry* CompletionEntryViewer::EntryAt(int32_t index) {
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+  if (!stats || stats->GetCategoryArray(Category).Num() == 0) return nullptr;
+  return &stats->GetCategoryEntryWrapped(index, Category);
+}
+
+void CompletionEntryViewer::StepToAvailable(int32_t direction) {
+  OptionSelector* selector = GetSelector();
+  const int32_t count = selector ? selector->GetOptionCount() : 0;
+  const int32_t entries = CategoryCount();
+  // Nothing to step through: the wrap-around below would divide by zero.
+  if (count == 0 || entries == 0) {
+    FireBackEvent.Raise(this);
+    return;
+  }
+  const int32_t current = selector->GetIndex();
+  int32_t next;
+  if (direction >= 1) {
+    next = selector->Wrap ? (current + 1) % count : (current + 1 < count ? current + 1 : current);
+  } else {
+    next = selector->Wrap ? (current - 1 < 0 ? count - 1 : current - 1) : (current - 1 >= 0 ? current - 1 : current);
+  }
+  if (PendingNotice.Get()) {
+    NoticeEvent.Raise(this);
+    PendingNotice = WeakObjectRef();
+  }
+  bool found = false;
+  while (next != current) {
+    const CompletionEntry* entry = EntryAt(next);
+    if (entry && entry->Locked == 0 && entry->Available != 0) {
+      found = true;
+      break;
+    }
+    // The search always wraps around the category's array.
+    next = direction < 0 ? (next == 0 ? entries - 1 : next - 1) : (next + 1 >= entries ? 0 : next + 1);
+  }
+  if (!found) {
+    FireBackEvent.Raise(this);
+    return;
+  }
+  // A selector whose index cannot reach the entry (more entries than options) stops trying.
+  for (int32_t guard = 0; selector->GetIndex() != next && guard < count; ++guard) {
+    (direction <= 0 ? OptionSelector::PreviousEvent : OptionSelector::NextEvent).Raise(selector);
+    OptionSelector::ChangedEvent.Raise(selector);
+  }
+  ContentChangedEvent.Raise(this);
+}
+
+void CompletionEntryViewer::ShowEntry() {
+  const CompletionEntry* entry = EntryAt(EntryIndex);
+  if (!entry) return;
+  HasSeveralItems = entry->Texts.Num() > 1 ? 1 : 0;
+  if (TextWidget* title = GetTitleChild()) title->SetText(MakeKeyedText(entry->Title));
+  if (ScreenManager* manager = GetScreenManager()) SetScreenManagerRootMenuActiveScreen(manager, this);
+}
+
+void CompletionEntryViewer::HandlePrimaryNegative(bool released) {
+  if (released) return;
+  StepToAvailable(-1);
+  TriggerCueFor(NegativeStepCue.Get(), this);
+}
+
+void CompletionEntryViewer::HandlePrimaryPositive(bool released) {
+  if (released) return;
+  StepToAvailable(1);
+  TriggerCueFor(PositiveStepCue.Get(), this);
+}
+
+GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
+  d.Member("EntryIndex", &CompletionEntryViewer::EntryIndex)
+      .Member("Category", &CompletionEntryViewer::Category)
+      .Member("HasSeveralItems", &CompletionEntryViewer::HasSeveralItems);
+  d.Event(CompletionEntryViewer::ContentChangedEvent).Event(CompletionEntryViewer::NoticeEvent);
+  d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &CompletionEntryViewer::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &CompletionEntryViewer::HandlePrimaryPositive);
+  d.Function("StepToAvailable", &CompletionEntryViewer::StepToAvailable, {"Direction"})
+      .Function("ShowEntry", &CompletionEntryViewer::ShowEntry);
+}

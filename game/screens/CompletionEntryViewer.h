@@ -1,0 +1,50 @@
+#pragma once
+// CompletionEntryViewer: shows the entries of one completion category one at a time. Its
+// selector child steps through them; the first navigation axis moves to the previous or next
+// available entry (collected, not locked), and with none left the viewer hears the back event.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "game/framework/GameWidgetBase.h"
+#include "runtime/reflect/ScriptEvent.h"
+
+class OptionSelector;
+class TextWidget;
+struct CompletionEntry;
+
+class CompletionEntryViewer : public GameWidgetBase {
+  GW_CLASS(CompletionEntryViewer, GameWidgetBase)
+
+ public:
+  static inline const ScriptEvent<void()> ContentChangedEvent{"ContentChangedEvent"};
+  static inline const ScriptEvent<void()> NoticeEvent{"NoticeEvent"};
+  // The children's names (our choice).
+  static constexpr const char* kSelectorName = "Selector";
+  static constexpr const char* kTitleName = "Title";
+
+  // Moves the selector to the next available entry in the direction (negative: previous); with
+  // none, an empty selector or an empty category, the viewer's back event.
+  void StepToAvailable(int32_t direction);
+  // Shows the entry at EntryIndex: its title, its several-items mark, and the viewer as the root
+  // menu's active screen.
+  void ShowEntry();
+  OptionSelector* GetSelector();
+  TextWidget* GetTitleChild();
+
+  // The first axis (pressed only): a step to the previous or next available entry and its cue.
+  void HandlePrimaryNegative(bool released);
+  void HandlePrimaryPositive(bool released);
+
+  int32_t EntryIndex = 0;
+  uint8_t Category = 0;
+  uint8_t HasSeveralItems = 0;
+  WeakObjectPtr<TextWidget> TitleChild;
+  WeakObjectPtr<OptionSelector> Selector;
+  WeakObjectRef PendingNotice;
+  WeakObjectRef NegativeStepCue;
+  WeakObjectRef PositiveStepCue;
+
+ private:
+  const CompletionEntry* EntryAt(int32_t index);
+  int32_t CategoryCount();
+};

@@ -1,0 +1,79 @@
+#pragma once
+// UnlockTreeScreen: the screen of the unlock tree. Its construction collects the UnlockNodes of
+// its tree, links each node to the nodes it requires (one way per pair), refreshes every node and
+// the available points from the save data and draws a connector from every node to each parent.
+// It finds nodes by key and by stick direction, keeps one selected node and propagates a state
+// change down the tree, counting the points it moves. While its step list is not empty it claims
+// the back action as the open menu.
+#include <cstdint>
+
+#include "core/DelegateBinding.h"
+#include "core/DynamicArray.h"
+#include "core/WideText.h"
+#include "game/screens/ScreenBase.h"
+#include "runtime/reflect/ScriptEvent.h"
+
+class Panel;
+class UnlockNode;
+class WidgetVariantK;
+struct ClassRecord;
+
+// One step the player is led through on the screen: a name and the check that it is done.
+struct UnlockTreeStep {
+  WideText Name;
+  DelegateBinding<bool()> Condition;
+};
+
+class UnlockTreeScreen : public ScreenBase {
+  GW_CLASS(UnlockTreeScreen, ScreenBase)
+
+ public:
+  static inline const ScriptEvent<void(int32_t)> PointsEvent{"PointsEvent", {"Points"}};
+  static inline const ScriptEvent<void(UnlockNode*)> SelectionEvent{"SelectionEvent", {"Node"}};
+
+  // The connector panel's child name, the direction test and the farthest neighbour (our
+  // choices: within about 60 degrees of the stick, at most a screen's width away).
+  static constexpr const char* kConnectorPanelName = "ConnectorPanel";
+  static constexpr float kDirectionThreshold = 0.5f;
+  static constexpr float kMaximumDistance = 2000.0f;
+  static constexpr float kEpsilon = 1e-4f;
+
+  // The construction step (see the file comment), after the screen's own.
+  void BaseInitialize() override;
+  // After the base step: with no question to ask and no steps left, the screen leaves: menu key
+  // D when it is the open menu, else a navigation to its own class.
+  void NavigateBack() override;
+  // The completion of a show: the nodes refreshed first; after the base step the key-11 node
+  // (when there is one) selected and its change propagated, every connector placed between its
+  // nodes and lit by its parent end.
+  void OnShown() override;
+
+  UnlockNode* FindNodeByKey(uint8_t key) const;
+  bool IsKeyElevenOwned() const;
+  // The nearest node, below the maximum distance, whose direction from the node lies within the
+  // threshold of the direction; null for a null node or when there is none.
+  UnlockNode* NearestNodeInDirection(UnlockNode* from, WidgetVector2 direction) const;
+  void BuildConnectors();
+  // The available points (the saved options' number) and every node's state from the save data.
+  void RefreshNodes();
+  void MoveSelection(UnlockNode* from, int32_t x, int32_t y);
+  void SelectNode(UnlockNode* node);
+  // Re-evaluates the node from its parents (unless it is owned in the save) and then every node
+  // that hangs from it; answers the sum of the point changes.
+  int32_t PropagateState(UnlockNode* node, uint8_t keepGliding);
+  void RefreshConnectorLights();
+
+  ClassRecord* ConnectorClass = nullptr;  // must derive from WidgetVariantK
+  DynamicArray<WeakObjectPtr<UnlockNode>> Nodes;
+  DynamicArray<WeakObjectPtr<WidgetVariantK>> Connectors;
+  WeakObjectPtr<Panel> ConnectorPanel;
+  WeakObjectPtr<UnlockNode> SelectedNode;
+  int32_t AvailablePoints = 5;
+  DynamicArray<UnlockTreeStep> Steps;
+  int32_t CurrentStep = -1;
+  float PlacementDelay = 0.0f;
+  float RefreshCountdown = 0.0f;
+
+ private:
+  void CollectAndLinkNodes();
+};

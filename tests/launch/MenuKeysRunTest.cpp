@@ -1,0 +1,83 @@
+// Black-box runs of the menu screens: on an ordinary level menu key D (Four) opens the unlock
+// tree, drawn with its nodes and the connectors placed between them; the front-end level opens its main menu at start. Each run captures the
+// screen; the test compares the light pixels where the screens' titles and nodes stand.
+#include "GridwalkProcess.h"
+#include "LaunchTestSupport.h"
+
+#include <cairo.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/assets/ImageFile.h"
+
+namespace {
+
+// The number of pixels in a box of a captured PNG whose channels all exceed the floor; -1 when it
+// cannot be read.
+int PixelsAbove(const std::string& file, int floor, int x0, int y0, int x1, int y1) {
+  std::string problem;
+  cairo_surface_t* surface = ReadPngSurface(file, problem);
+  if (!surface) return -1;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, data + y * stride + 4 * x, 4);
+      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      count += (r > floor && g > floor && b > floor) ? 1 : 0;
+    }
+  cairo_surface_destroy(surface);
+  return count;
+}
+int BrightPixels(const std::string& file, int x0, int y0, int x1, int y1) { return PixelsAbove(file, 100, x0, y0, x1, y1); }
+int GreyPixels(const std::string& file, int x0, int y0, int x1, int y1) { return PixelsAbove(file, 80, x0, y0, x1, y1); }
+
+class MenuKeysRunTest : public ::testing::Test {
+ protected:
+  // Runs to one frame past the capture and answers the PNG's path.
+  std::string Capture(const std::string& name, const std::string& script, int frame, const std::string& map = "") {
+    const std::filesystem::path run = folder.Path() / name;
+    std::filesystem::create_directories(run / "saves");
+    const std::string shot = (run / "shot.png").string();
+    std::vector<std::string> arguments = {"-console", "-fixed-seed", "-fixed-dt=0.1",
+                                          "-frames=" + std::to_string(frame + 2), "-save-dir=" + (run / "saves").string(),
+                                          "-capture=" + shot, "-capture-frame=" + std::to_string(frame), "-map=" + (map.empty() ? std::string("MoverYard") : map)};
+    if (!script.empty()) {
+      std::ofstream(run / "keys.input") << script;
+      arguments.push_back("-input=" + (run / "keys.input").string());
+    }
+    const GridwalkResult result = RunGridwalk(arguments, run, 60);
+    EXPECT_EQ(result.code, 0) << result.out << result.err;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << result.out;
+    return shot;
+  }
+  // The bands of the in-game menu's title (y 110) and the pause menu's (y 300).
+  static int MenuTitle(const std::string& shot) { return BrightPixels(shot, 560, 80, 720, 140); }
+  // The unlock tree's first node, at (608, 200) to (672, 264).
+  static int NodeBox(const std::string& shot) { return GreyPixels(shot, 612, 204, 668, 260); }
+
+  TempDir folder{"gw-menukeys"};
+};
+
+TEST_F(MenuKeysRunTest, MenuKeyDOpensTheUnlockTreeWithItsNodesAndConnectors) {
+  const std::string plain = Capture("plain", "", 30);
+  const std::string tree = Capture("tree", "10 Four 1\n11 Four 0\n", 30);
+  EXPECT_GT(MenuTitle(tree), MenuTitle(plain) + 50) << "the tree's title is up";
+  EXPECT_GT(NodeBox(tree), NodeBox(plain) + 500) << "and its first node";
+  // The connector from the first node down to the left one crosses (560, 290).
+  EXPECT_GT(PixelsAbove(tree, 40, 550, 280, 570, 300), PixelsAbove(plain, 40, 550, 280, 570, 300));
+}
+
+TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {
+  const std::string shot = Capture("frontend", "", 20, "FrontEnd");
+  EXPECT_GT(MenuTitle(shot), 50);
+}
+
+}  // namespace
