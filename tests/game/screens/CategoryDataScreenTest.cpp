@@ -128,6 +128,7 @@ TEST_F(CategoryDataScreenTest, TheViewerStepsToTheNextAvailableEntryOrHearsBack)
   // Entries 0..3; only entry 2 is available.
   for (int i = 0; i < 4; ++i) {
     CompletionEntry entry;
+    entry.Locked = 0;
     entry.Available = i == 2 ? 1 : 0;
     stats->GetCategoryArray(3).Add(entry);
     selector->Options.Add(DisplayText());
