@@ -239,7 +239,7 @@ ActorStateComponent* ActorStateComponent::FindBestNearby() {
 // --- Activation and release
 
 void ActorStateComponent::Activate() {
-  if (Activated || !UsableState) return;
+  if (Activated || !UsableState || !ActivationOption) return;
   if (const HeldObjectComponent* holder = GetUserHolder(OwningCharacter.Get()); holder && holder->HasPendingTarget) return;
   if (MaxActivationDistance > 0.0f && !(GetViewerDistance2D() < MaxActivationDistance)) return;
   Activated = true;

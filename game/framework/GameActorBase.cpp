@@ -15,6 +15,11 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/ScriptEvent.h"
+#include "game/state/GlobalAcceptFilter.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
@@ -36,6 +41,17 @@ constexpr float kRootContactRadius = 50.0f;  // how near a character's body must
 constexpr float kSecondPartX = 40.0f;
 constexpr float kSecondPartPitch = 90.0f;
 constexpr float kSecondPartScaleXY = 0.75f;
+// The dock's tuning: a character nearer the link part than kDockWalkDistance docks where it
+// stands, else it walks there in kDockWalkSeconds; the undock timer's delay; the time the view
+// offset takes to blend back; how far ahead of its view an undocked character is put.
+constexpr float kDockWalkDistance = 30.0f;
+constexpr float kDockWalkSeconds = 0.5f;
+constexpr float kUndockDelay = 0.5f;
+constexpr float kDockBlendBackSeconds = 1.0f;
+constexpr float kUndockViewDistance = 100.0f;
+// Movement modes of the docked (5) and the free (1) character.
+constexpr MovementMode kDockedMovement = MovementMode::Flying;
+constexpr MovementMode kFreeMovement = MovementMode::Walking;
 
 GameSaveData* SaveDataOf(const ObjectBase* actor) {
   GameStateManager* manager = GetGameStateManager(const_cast<ObjectBase*>(actor));
@@ -60,6 +76,12 @@ uint8_t ProgressTrackOf(const ObjectBase* actor) {
 
 GameActorRoot::GameActorRoot() = default;
 
+void GameActorRoot::OnStartPlay() {
+  Super::OnStartPlay();
+  // An actor placed without a key of its own is keyed by its level and name.
+  if (TracksProgress && ProgressKey.IsNone()) BuildProgressKey();
+}
+
 bool GameActorRoot::FindActorProgress(NameValue innerKey, WideText& out) const {
   if (!TracksProgress) return false;
   KeyedProgressEntry* entry = LevelProgressOf(this);
@@ -71,6 +93,22 @@ WideText GameActorRoot::FindActorProgress(NameValue innerKey) const {
   WideText out;
   FindActorProgress(innerKey, out);
   return out;
+}
+
+void GameActorRoot::RecordActorProgress(NameValue innerKey, WideText text) {
+  if (!TracksProgress) return;
+  KeyedProgressEntry* entry = LevelProgressOf(this);
+  if (!entry) return;
+  AddToKeyedEntrySet(*entry, ProgressKey, innerKey, std::move(text), ProgressTrackOf(this));
+}
+
+void GameActorRoot::BuildProgressKey() {
+  std::u16string key;
+  if (const ObjectBase* package = GetLevel() ? GetLevel()->GetOutermost() : GetOutermost())
+    key = package->GetName().ToString();
+  key += u"::";
+  key += GetName().ToString();
+  ProgressKey = NameValue(key);
 }
 
 // --- GameActorBase
@@ -277,6 +315,7 @@ GameActorTierTwo::GameActorTierTwo() {
   SecondPart = part;
   LinkName = NameValue("DockLink");
   LabelText = DisplayText(WideText(u"Dock"));
+  StateComponent->PlacementOption = true;
 }
 
 void GameActorTierTwo::OnStartPlay() {
@@ -284,6 +323,114 @@ void GameActorTierTwo::OnStartPlay() {
   World* world = GetWorld();
   PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
   LocalControl = AsLocalPlayerControl(control) ? control : nullptr;
+}
+
+namespace {
+
+Character* ControlledCharacterOf(PlayerControl* control) {
+  return control ? CastObject<Character>(control->GetControlledCharacter()) : nullptr;
+}
+
+void SetMotionMode(Character* character, MovementMode mode) {
+  if (CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr)
+    movement->SetMovementMode(mode);
+}
+
+bool HeldOrFiltered(const ObjectBase* character) {
+  return IsUserHeld(character) || IsAcceptedByGlobalFilter(character);
+}
+
+}  // namespace
+
+void GameActorTierTwo::ActivateWithDelay(ObjectBase*) {
+  SetTickEnabled(true);
+  DockTimerActive = false;
+  PlayerControl* control = LocalControl.Get();
+  Character* character = ControlledCharacterOf(control);
+  // A dock needs the local player's character.
+  if (!character) return;
+  SavedHealth = GetUserHealth(character);
+  if (!StateComponent->PlacementOption) {
+    const Vector3 from = character->GetLocation();
+    SecondPart->PlaceAt(from, Rotation::FromDirection(StateComponent->GetWorldLocation() - from));
+  }
+  const bool motionFlag = GetUserMotionFlag(character);
+  DockPending = !(SkipsWalkUp || motionFlag);
+  DockTimeLeft = 0.0f;
+  if (SetsMotionMode && !motionFlag) SetMotionMode(character, kDockedMovement);
+  if (CharacterMovementComponent* movement = character->GetCharacterMovement()) movement->StopMovementImmediately();
+  control->DisableInputFor(character);
+  if (DockPending && Vector3::Distance(SecondPart->GetWorldLocation(), character->GetLocation()) >= kDockWalkDistance) {
+    AddContextPlacementEntry(this, character, SecondPart->GetWorldLocation(), kDockWalkSeconds, 2);
+    if (TimerService* timers = GetWorldTimerService(this))
+      timers->StartTimer(walkTimer_, TimerCallable::Weak(this, &GameActorTierTwo::OnDockArrived), kDockWalkSeconds);
+    return;
+  }
+  DockPending = true;
+  OnDockArrived();
+  DockPending = false;
+}
+
+void GameActorTierTwo::OnDockArrived() {
+  if (!DockPending) return;
+  Actor* character = StateComponent->OwningCharacter.Get();
+  if (!character) character = ControlledCharacterOf(LocalControl.Get());
+  if (float* offset = GetUserViewAngleOffset(character))
+    AddContextFloatEntry(this, character, offset, *offset, DockTargetValue, DockTime, 2, 1);
+  DockTimeLeft = DockTime;
+  DockPending = false;
+  SetUserAlternateMovement(character, true);
+  SetScreenManagerTimedOverlayVisible(GetScreenManager(this), true, 0.0f);
+}
+
+void GameActorTierTwo::OnStateReleased(ObjectBase*) {
+  DockPending = false;
+  DockTimeLeft = 0.0f;
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(walkTimer_);
+  Actor* owner = StateComponent->OwningCharacter.Get();
+  auto* character = CastObject<Character>(owner);
+  PlayerControl* control = LocalControl.Get();
+  if (!character) return;
+  const bool motionFlag = GetUserMotionFlag(character);
+  if (SetsMotionMode && !motionFlag && !HeldOrFiltered(character)) SetMotionMode(character, kFreeMovement);
+  const float pending = GetUserPendingStamina(character);
+  if (HeldOrFiltered(character)) {
+    DockTimerActive = false;
+  } else if (!GetUserAlternateMovement(character) || pending > 0.0f) {
+    if (!DockTimerActive && control) control->EnableInputFor(character);
+  } else {
+    // Docked with no stamina left: control comes back after a delay. The timer holds the station
+    // weakly and needs no handle: nothing cancels it.
+    if (TimerService* timers = GetWorldTimerService(this)) {
+      TimerHandle once;
+      timers->StartTimer(once, TimerCallable::Weak(this, &GameActorTierTwo::OnUndockTimer), kUndockDelay);
+    }
+    DockTimerActive = true;
+    StateComponent->ActivationOption = false;
+  }
+  SetUserAlternateMovement(character, false);
+  if (float* offset = GetUserViewAngleOffset(character))
+    AddContextFloatEntry(this, character, offset, *offset, 0.0f, kDockBlendBackSeconds, 2, 1);
+  SetScreenManagerTimedOverlayVisible(GetScreenManager(this), false, 0.0f);
+  if (motionFlag || SkipsWalkUp || HeldOrFiltered(character) || !control || !control->GetViewingObject()) {
+    OnDockArrived();
+    return;
+  }
+  const ViewingObject* view = control->GetViewingObject();
+  // The character steps out in front of its view, on its own height.
+  Vector3 ahead = view->GetViewLocation() + view->GetViewRotation().GetForwardVector() * kUndockViewDistance;
+  ahead.z = character->GetLocation().z;
+  character->SetLocation(ahead);
+  OnDockArrived();
+}
+
+void GameActorTierTwo::OnUndockTimer() {
+  PlayerControl* control = LocalControl.Get();
+  Character* character = ControlledCharacterOf(control);
+  if (character && !HeldOrFiltered(character)) control->EnableInputFor(character);
+  DockTimerActive = false;
+  // The dock may be used again once control is back.
+  StateComponent->ActivationOption = true;
 }
 
 GW_DESCRIBE_STRUCT(ActorRewardRecord, d) {
@@ -328,5 +475,7 @@ GW_DESCRIBE_CLASS(GameActorTierTwo, d) {
       .Member("DockTime", &GameActorTierTwo::DockTime)
       .Member("DockTargetValue", &GameActorTierTwo::DockTargetValue)
       .Member("SkipsWalkUp", &GameActorTierTwo::SkipsWalkUp)
-      .Member("SourceIndex", &GameActorTierTwo::SourceIndex);
+      .Member("SourceIndex", &GameActorTierTwo::SourceIndex)
+      .Member("DockElapsed", &GameActorTierTwo::DockElapsed)
+      .Member("EffectDuration", &GameActorTierTwo::EffectDuration);
 }

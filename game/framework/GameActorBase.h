@@ -39,6 +39,14 @@ class GameActorRoot : public Actor {
   bool FindActorProgress(NameValue innerKey, WideText& out) const;
   // The same with a fresh output record, returned.
   WideText FindActorProgress(NameValue innerKey) const;
+  // Stores the text under the inner key in the actor's entry of the level's keyed progress, on
+  // the active track; nothing when the actor does not track progress.
+  void RecordActorProgress(NameValue innerKey, WideText text);
+  // The progress key: the level's package name, "::", the actor's name.
+  void BuildProgressKey();
+
+ protected:
+  void OnStartPlay() override;
 };
 
 class GameActorBase : public GameActorRoot {
@@ -197,8 +205,20 @@ class GameActorTierTwo : public GameActorTierOne {
   float SavedHealth = 0.0f;
   WeakObjectPtr<PlayerControl> LocalControl;  // the world's first local player control
 
+  // The dock: the local player's character walks to the link part, its view offset blends to
+  // DockTargetValue and it is marked docked.
+  void ActivateWithDelay(ObjectBase* instigator) override;
+  // The end of the dock (the state component's release): the character's offset blends back and
+  // control returns to it, at once or after the undock timer.
+  void OnStateReleased(ObjectBase* component) override;
+  void OnDockArrived();
+  void OnUndockTimer();
+
  protected:
   void OnStartPlay() override;
+
+ private:
+  TimerHandle walkTimer_;
 };
 
 // Sets the flag of the actor's state component (the component's flag byte and its two runtime

@@ -1,0 +1,253 @@
+// The placed actor kinds: the toggle, the requirement gate, the goal, the hazards and the dock
+// stations, in a world with a local player's character.
+#include <gtest/gtest.h>
+
+#include "game/characters/PlayerCharacterPlain.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/GameActorDocks.h"
+#include "game/framework/GameActorHazards.h"
+#include "game/framework/GameActorKinds.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/LocalControlWorld.h"
+
+namespace {
+
+struct ActorKindsTest : testing::Test {
+  LocalControlWorld w;
+  PlayerCharacterPlain* player = nullptr;
+
+  ActorKindsTest() {
+    player = w.test.SpawnAt<PlayerCharacterPlain>(Vector3{0.0f, 0.0f, 100.0f});
+    w.control->Possess(player);
+    w.BeginPlay();
+  }
+  template <class T>
+  T* Spawn(const Vector3& at) {
+    return w.test.SpawnAt<T>(at);
+  }
+  // Spawned with its members set before its start of play.
+  template <class T, class Prepare>
+  T* SpawnPrepared(const Vector3& at, Prepare prepare) {
+    ActorSpawnParameters params;
+    params.prepare = [&](Actor& actor) { prepare(static_cast<T&>(actor)); };
+    return w.test.SpawnAt<T>(at, Rotation(), params);
+  }
+  GameStateManager* manager() { return GetGameStateManager(player); }
+  template <class E>
+  int32_t Events(const E& event, const ObjectBase* object) {
+    return GetScriptEventLog(object).Count(event.Name(), object);
+  }
+};
+
+TEST_F(ActorKindsTest, AToggleAlternatesItsStateAndRaisesItsEventAfterItsTime) {
+  auto* toggle = Spawn<ToggleActor>(Vector3{300.0f, 0.0f, 50.0f});
+  ASSERT_TRUE(toggle->ToggleReady);
+  toggle->ToggleTime = 0.0f;
+  toggle->ToggleState = 0;
+  for (const uint8_t expected : {1, 2, 1}) {
+    const int32_t before = Events(ToggleActor::ToggledEvent, toggle);
+    toggle->Toggle(toggle->ToggleComponent);
+    EXPECT_EQ(toggle->ToggleState, expected);
+    EXPECT_EQ(Events(ToggleActor::ToggledEvent, toggle), before + 1) << "a time of 0 raises the event at once";
+  }
+
+  // With a time the event waits for the countdown; meanwhile a second use changes nothing.
+  toggle->ToggleTime = 0.5f;
+  const int32_t before = Events(ToggleActor::ToggledEvent, toggle);
+  toggle->Toggle(toggle->ToggleComponent);
+  EXPECT_EQ(toggle->ToggleState, 2);
+  EXPECT_FALSE(toggle->ToggleComponent->FlagState);
+  toggle->Toggle(toggle->ToggleComponent);
+  EXPECT_EQ(toggle->ToggleState, 2) << "not ready";
+  toggle->Tick(0.3f);
+  EXPECT_EQ(Events(ToggleActor::ToggledEvent, toggle), before);
+  toggle->Tick(0.3f);
+  EXPECT_EQ(Events(ToggleActor::ToggledEvent, toggle), before + 1);
+  EXPECT_TRUE(toggle->ToggleReady);
+}
+
+TEST_F(ActorKindsTest, ATogglePlacesItsPartsByStateAndTellsItsLinkedToggles) {
+  auto* linked = Spawn<ToggleActor>(Vector3{0.0f, 500.0f, 0.0f});
+  auto* toggle = SpawnPrepared<ToggleActor>(Vector3{300.0f, 0.0f, 0.0f}, [&](ToggleActor& t) {
+    t.ToggleOffsetA = Vector3{0.0f, 0.0f, 10.0f};
+    t.ToggleOffsetB = Vector3{0.0f, 0.0f, -10.0f};
+    t.ToggleRotationB = Rotation(0.0f, 90.0f, 0.0f);
+    t.LinkedActors.Add(WeakObjectPtr<Actor>(linked));
+    t.ToggleState = 2;
+  });
+  EXPECT_FLOAT_EQ(toggle->TogglePartB->GetWorldLocation().z, -10.0f);
+  EXPECT_NEAR(toggle->TogglePartA->GetWorldRotation().yaw, 90.0f, 1.0e-3f);
+  EXPECT_EQ(linked->ToggleState, 2);
+
+  toggle->ToggleTime = 0.0f;
+  toggle->Toggle(nullptr);  // 2 -> 1: the parts move toward state 1
+  for (int i = 0; i < 60; ++i) toggle->Tick(0.1f);
+  EXPECT_NEAR(toggle->TogglePartB->GetWorldLocation().z, 10.0f, 0.01f);
+  EXPECT_NEAR(toggle->TogglePartA->GetWorldRotation().yaw, 0.0f, 0.01f);
+}
+
+TEST_F(ActorKindsTest, AGateChecksEachFlaggedTypeAgainstItsOptionLevel) {
+  auto* gate = Spawn<RequirementGate>(Vector3{});
+  SaveOptionsRecord& options = manager()->GetSaveData()->Options;
+  struct Case {
+    uint8_t bit;
+    uint8_t type;
+    uint8_t* level;
+    int32_t minimum;
+  };
+  for (const Case c : {Case{0x01, 0, &options.OptionLevel0, 5}, Case{0x08, 3, &options.OptionLevel3, 4},
+                       Case{0x02, 1, &options.OptionLevel2, 5}, Case{0x04, 2, &options.OptionLevel1, 4}}) {
+    SCOPED_TRACE(static_cast<int>(c.bit));
+    options = SaveOptionsRecord{};
+    gate->RequirementFlags = c.bit;
+    *c.level = static_cast<uint8_t>(c.minimum - 1);
+    EXPECT_FALSE(gate->MeetsRequirement(c.type));
+    EXPECT_FALSE(gate->MeetsAllRequirements());
+    DynamicArray<WideText> lines;
+    gate->BuildRequirementText(lines, WideText(u"Heading"), true);
+    EXPECT_EQ(lines.Num(), 1);
+    *c.level = static_cast<uint8_t>(c.minimum);
+    EXPECT_TRUE(gate->MeetsRequirement(c.type));
+    EXPECT_TRUE(gate->MeetsAllRequirements());
+    gate->BuildRequirementText(lines, WideText(u"Heading"), true);
+    EXPECT_TRUE(lines.IsEmpty()) << "only the unmet ones";
+  }
+  EXPECT_FALSE(gate->MeetsRequirement(4));
+  options = SaveOptionsRecord{};
+  gate->RequiredLevels.Add(RequiredLevelEntry{0, 2});
+  options.OptionLevel0 = 2;
+  EXPECT_TRUE(gate->MeetsRequirement(0)) << "a listed minimum replaces the default";
+
+  // Two unmet names on one line, in the checking order.
+  gate->RequirementFlags = 0x01 | 0x04;
+  options.OptionLevel0 = 0;
+  DynamicArray<WideText> lines;
+  gate->BuildRequirementText(lines, WideText(u"Heading"), false);
+  ASSERT_EQ(lines.Num(), 1);
+  const std::u16string_view line = lines[0].View();
+  EXPECT_LT(line.find(u"Full first skill"), line.find(u"Full second strength"));
+  EXPECT_NE(line.find(u"Heading"), std::u16string_view::npos);
+}
+
+TEST_F(ActorKindsTest, AGateWithNoRequirementsPassesAtOnceAndStaysPassedAtTheNextStart) {
+  auto* gate = Spawn<RequirementGate>(Vector3{});
+  ASSERT_FALSE(gate->ProgressKey.IsNone()) << "keyed by level and name";
+  gate->ActivateWithDelay(player);
+  EXPECT_EQ(Events(RequirementGate::PassedEvent, gate), 1);
+  EXPECT_FALSE(gate->GetStateComponent()->FlagState);
+  EXPECT_EQ(gate->FindActorProgress(NameValue(RequirementGate::kPassedKey)), WideText(RequirementGate::kPassedValue));
+
+  // A second gate under the same key starts passed: no state component, the passed event.
+  auto* again = SpawnPrepared<RequirementGate>(Vector3{}, [&](RequirementGate& g) { g.ProgressKey = gate->ProgressKey; });
+  EXPECT_EQ(again->GetStateComponent(), nullptr);
+  EXPECT_EQ(Events(RequirementGate::PassedEvent, again), 1);
+
+  gate->TracksProgress = false;  // an actor that records nothing writes nothing
+  gate->RecordActorProgress(NameValue("Other"), WideText(u"x"));
+  gate->TracksProgress = true;
+  EXPECT_TRUE(gate->FindActorProgress(NameValue("Other")).IsEmpty());
+}
+
+TEST_F(ActorKindsTest, AGoalResetsTheFlaggedOptionLevels) {
+  manager()->SetOptionLevel0(5);
+  manager()->SetOptionLevel1(4);
+  manager()->SetOptionLevel2(5);
+  manager()->SetOptionLevel3(4);
+  auto* goal = Spawn<ProgressGoalActor>(Vector3{});
+  goal->OptionResetBits = 0x0f;
+  goal->ActivateWithDelay(player);
+  const SaveOptionsRecord& options = manager()->GetSaveData()->Options;
+  EXPECT_EQ(options.OptionLevel0 + options.OptionLevel1 + options.OptionLevel2 + options.OptionLevel3, 0);
+  EXPECT_EQ(Events(ProgressGoalActor::GoalEvent, goal), 1);
+  EXPECT_EQ(goal->FindActorProgress(NameValue(ProgressGoalActor::kGoalKey)), WideText(ProgressGoalActor::kGoalValue));
+}
+
+TEST_F(ActorKindsTest, TheHazardsKeepTheirCharactersAndStartEvents) {
+  auto* multi = Spawn<MultiPartHazard>(Vector3{});
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{500.0f, 0.0f, 100.0f});
+  multi->AddTouchingCharacter(nullptr, other, nullptr);
+  multi->AddTouchingCharacter(nullptr, other, nullptr);
+  multi->AddTouchingCharacter(nullptr, player, nullptr);  // player controlled
+  multi->AddTouchingCharacter(nullptr, multi, nullptr);   // no character
+  EXPECT_EQ(multi->TouchingCharacters.Num(), 1);
+
+  for (const bool active : {true, false}) {
+    auto* turning = SpawnPrepared<TurningHazardB>(Vector3{}, [&](TurningHazardB& t) { t.HazardActive = active; });
+    EXPECT_EQ(Events(TurningHazardBase::StartedEvent, turning), active ? 2 : 1);
+    EXPECT_TRUE(turning->TurnStarted);
+    turning->Turn(30.0f);
+    EXPECT_FLOAT_EQ(turning->TurningPart->GetRelativeRotation().yaw, 30.0f);
+  }
+
+  auto* bumper = Spawn<PistonBumper>(Vector3{});
+  EXPECT_NE(bumper->DamageClass, nullptr) << "the default damage class is found by name";
+  bumper->BumperPhase = 0.9f;
+  bumper->Tick(0.2f);  // 0.9 + 40/60 * 0.2 reaches the end
+  EXPECT_FLOAT_EQ(bumper->BumperPhase, 1.0f);
+  bumper->Tick(0.1f);
+  EXPECT_LT(bumper->BumperSpeed, 0.0f) << "turned back at the end";
+  EXPECT_EQ(Events(PistonBumper::TurnedEvent, bumper), 1);
+  bumper->PlayerUntargeted = true;
+  const float phase = bumper->BumperPhase;
+  bumper->Tick(0.1f);
+  EXPECT_FLOAT_EQ(bumper->BumperPhase, phase) << "paused while an untargeted character is controlled";
+}
+
+TEST_F(ActorKindsTest, ADockLooksForItsTargetWithinItsDistances) {
+  auto* target = Spawn<ToggleActor>(Vector3{});
+  auto* dock = SpawnPrepared<DockStationLook>(Vector3{0.0f, 300.0f, 0.0f}, [&](DockStationLook& d) { d.LookTarget = target; });
+  EXPECT_TRUE(dock->SkipsWalkUp);
+  EXPECT_EQ(dock->Reward.Kind, 11);
+  ViewingObject* view = w.control->GetViewingObject();
+  ASSERT_NE(view, nullptr);
+  view->UpdateView(0.0f);
+  const Vector3 eye = view->GetViewLocation();
+  const Vector3 ahead = view->GetViewRotation().GetForwardVector();
+  for (const auto& [distance, expected] : {std::pair{19.0f, false}, {20.0f, true}, {200.0f, true}, {201.0f, false}}) {
+    SCOPED_TRACE(distance);
+    target->SetLocation(eye + ahead * distance);
+    EXPECT_EQ(dock->IsLookedAt(), expected);
+  }
+  target->SetLocation(eye - ahead * 100.0f);
+  EXPECT_FALSE(dock->IsLookedAt()) << "behind the camera";
+}
+
+TEST_F(ActorKindsTest, ADockTakesTheCharacterAndGivesItBack) {
+  auto* dock = SpawnPrepared<DockStationKind5>(Vector3{0.0f, 0.0f, 100.0f}, [](DockStationKind5& d) { d.SkipsWalkUp = true; });
+  dock->GetStateComponent()->SetComponentOwner(player);
+  dock->ActivateWithDelay(player);
+  EXPECT_FALSE(dock->DockPending) << "no walk-up: docked at once";
+  EXPECT_TRUE(player->AlternateMovement);
+  EXPECT_FLOAT_EQ(dock->DockTimeLeft, 5.0f);
+
+  // Docked with stamina left: control comes back at once, no timer.
+  player->Stamina = 1.0f;
+  dock->OnStateReleased(dock->GetStateComponent());
+  EXPECT_FALSE(player->AlternateMovement);
+  EXPECT_FALSE(dock->DockTimerActive);
+
+  // Docked without stamina: the undock timer, and no new dock until it ran.
+  dock->ActivateWithDelay(player);
+  player->Stamina = 0.0f;
+  dock->OnStateReleased(dock->GetStateComponent());
+  EXPECT_TRUE(dock->DockTimerActive);
+  EXPECT_FALSE(dock->GetStateComponent()->ActivationOption);
+  for (int i = 0; i < 10; ++i) w.test.world().Tick(0.1f);
+  EXPECT_FALSE(dock->DockTimerActive);
+  EXPECT_TRUE(dock->GetStateComponent()->ActivationOption);
+
+  // The timer holds the dock weakly: a dock gone before it runs leaves nothing behind.
+  dock->ActivateWithDelay(player);
+  player->Stamina = 0.0f;
+  dock->OnStateReleased(dock->GetStateComponent());
+  dock->Destroy();
+  for (int i = 0; i < 10; ++i) w.test.world().Tick(0.1f);
+}
+
+}  // namespace
