@@ -4,12 +4,17 @@
 
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/framework/GameActorControlled.h"
 #include "game/framework/GameActorDocks.h"
 #include "game/framework/GameActorHazards.h"
 #include "game/framework/GameActorKinds.h"
+#include "game/framework/HoldableActor.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/render/SceneCapturePart.h"
+#include "runtime/world/GameViewport.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/ViewingObject.h"
@@ -248,6 +253,101 @@ TEST_F(ActorKindsTest, ADockTakesTheCharacterAndGivesItBack) {
   dock->OnStateReleased(dock->GetStateComponent());
   dock->Destroy();
   for (int i = 0; i < 10; ++i) w.test.world().Tick(0.1f);
+}
+
+struct ControlledModeTest : ActorKindsTest {
+  Actor* camera = nullptr;
+  ControlledModeTest() {
+    camera = Spawn<Actor>(Vector3{1000.0f, 0.0f, 100.0f});
+    auto* capture = camera->CreateComponent<SceneCapturePart>();
+    camera->AssignRootComponent(capture);
+    capture->RegisterComponent();
+    capture->SetWorldLocation(Vector3{1000.0f, 0.0f, 100.0f});
+  }
+  SceneCapturePart* Capture() { return camera->FirstComponentOfClass<SceneCapturePart>(); }
+  ControlledModeActor* Make(float enterDelay, bool leaveAtStart) {
+    return SpawnPrepared<ControlledModeActor>(Vector3{}, [&](ControlledModeActor& a) {
+      a.ControlledObject = camera;
+      a.EnterDelay = enterDelay;
+      a.LeaveAtStart = leaveAtStart;
+    });
+  }
+};
+
+TEST_F(ControlledModeTest, EnteringAndLeavingSwitchTheCaptureAndTheTrigger) {
+  auto* actor = Make(-1.0f, false);
+  EXPECT_TRUE(actor->IsInControlledMode()) << "a negative delay enters at the start of play";
+  EXPECT_FALSE(actor->SwitchedOn);
+  EXPECT_EQ(Capture()->FlagWord & SceneCapturePart::kCapturePausedBit, 0u);
+  ASSERT_NE(Capture()->Target, nullptr);
+  EXPECT_EQ(actor->GetCaptureMaterial()->GetNamedTexture(NameValue(ControlledModeActor::kCaptureTextureName)),
+            Capture()->Target);
+  actor->SwitchedOn = true;
+  actor->EnterControlledMode();  // a second entry only switches off again
+  EXPECT_FALSE(actor->SwitchedOn);
+
+  actor->LeaveControlledMode();
+  EXPECT_FALSE(actor->IsInControlledMode());
+  EXPECT_TRUE(actor->SwitchedOn);
+  EXPECT_NE(Capture()->FlagWord & SceneCapturePart::kCapturePausedBit, 0u);
+  ASSERT_NE(Capture()->Target, nullptr) << "released only after the delay";
+  for (int i = 0; i < 51; ++i) w.test.world().Tick(0.1f);
+  EXPECT_EQ(Capture()->Target, nullptr);
+
+  auto* leaving = Make(-1.0f, true);
+  EXPECT_FALSE(leaving->IsInControlledMode()) << "leaving at the start wins over entering";
+
+  // Without an object: leaving only clears the mode and switches on.
+  auto* alone = SpawnPrepared<ControlledModeActor>(Vector3{}, [](ControlledModeActor& a) { a.LeaveAtStart = true; });
+  EXPECT_FALSE(alone->IsInControlledMode());
+  EXPECT_TRUE(alone->SwitchedOn);
+  EXPECT_EQ(alone->GetCaptureTarget(false), nullptr);
+}
+
+TEST_F(ControlledModeTest, TheModeTimerDecidesOnceItsPeriodIsReached) {
+  auto* actor = Make(-1.0f, false);
+  actor->ActivationRadius = 100.0f;
+  player->SetLocation(Vector3{100.0f, 0.0f, 0.0f});  // exactly at the radius: outside
+  EXPECT_FALSE(actor->IsCharacterWithinRadius());
+  for (int call = 1; call <= 3; ++call) {
+    actor->UpdateModeTimer(2.0f, 0.5f);
+    EXPECT_TRUE(actor->IsInControlledMode()) << call;
+  }
+  actor->UpdateModeTimer(2.0f, 0.5f);
+  EXPECT_FALSE(actor->IsInControlledMode()) << "the fourth call decides";
+  EXPECT_FLOAT_EQ(actor->ModeTimerElapsed, 0.0f);
+  player->SetLocation(Vector3{99.0f, 0.0f, 0.0f});
+  actor->UpdateModeTimer(0.0f, 0.0f);  // a period of 0 counts
+  EXPECT_TRUE(actor->IsInControlledMode());
+  actor->UpdateModeTimer(-1.0f, 5.0f);
+  EXPECT_FLOAT_EQ(actor->ModeTimerElapsed, 0.0f) << "a negative period does nothing";
+  actor->ActivationRadius = -1.0f;
+  player->SetLocation(Vector3{1.0e6f, 0.0f, 0.0f});
+  EXPECT_TRUE(actor->IsCharacterWithinRadius());
+}
+
+TEST_F(ControlledModeTest, TheCaptureTargetIsTheScreenTimesTheRenderScale) {
+  const ViewportSize saved = GetViewportSize();
+  ASSERT_TRUE(SetViewportSize(1920, 1080));
+  auto* actor = Make(0.0f, false);
+  actor->RenderScale = 0.5f;
+  RenderTarget* target = actor->CreateCaptureTarget();
+  SetViewportSize(saved.width, saved.height);
+  EXPECT_EQ(target->Width, 960);
+  EXPECT_EQ(target->Height, 540);
+}
+
+TEST_F(ControlledModeTest, APassedActorLeavesAheadOfTheCaptureAtItsOwnSpeed) {
+  auto* actor = Make(-1.0f, false);
+  auto* holdable = Spawn<HoldableActor>(Vector3{-500.0f, 0.0f, 100.0f});
+  CastObject<ShapeComponent>(holdable->GetRootComponent())->SetLinearVelocity(Vector3{0.0f, 300.0f, 0.0f});
+  actor->PassActorThrough(holdable);
+  EXPECT_NEAR(holdable->GetLocation().x, 1000.0f + ControlledModeActor::kPassDistance, 0.01f);
+  EXPECT_NEAR(holdable->LaunchVelocity.x, 300.0f, 0.01f) << "the speed along the capture's direction";
+  actor->PassCharacterThrough();
+  const Vector3 eye = player->GetViewPointTransform().GetLocation();
+  EXPECT_NEAR(eye.x, 1000.0f, 0.01f);
+  EXPECT_NEAR(eye.z, 100.0f, 0.01f);
 }
 
 }  // namespace
