@@ -82,6 +82,8 @@ class ActorStateComponent : public RoundVolume {
 
   void HandleOverlapStart(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
   void HandleOverlapEnd(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  // Told of each character the local player control takes: one already inside starts its overlap.
+  void OnControlledCharacterChanged(ObjectBase* character);
   void ClearReachable(bool notify);
   virtual void SetStateA(bool on) { (void)on; }
   virtual void SetStateB(bool on) { (void)on; }

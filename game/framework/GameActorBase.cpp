@@ -11,6 +11,7 @@
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/object/DelegateInstanceRecord.h"
@@ -201,6 +202,9 @@ void GameActorTierOne::OnStartPlay() {
   if (EnableUpdatesAtStart) SetTickEnabled(true);
   SpawnLocation = GetRootComponent() ? GetLocation() : Vector3{};
   if (!contactBinding_.IsValid()) contactBinding_ = AddWeakMember(RootPart->onBeginOverlap, this, &GameActorTierOne::OnRootContact);
+  // A character that a control takes while it stands on the actor touches it then.
+  if (NamedBindingList* handlers = GetControlControlledCharacterHandlers(GetLocalPlayerControl(this)))
+    AddUniqueDynamicBinding(*handlers, this, HandlerNameOf(u"GameActorTierOne::OnControlledCharacterChanged"));
   if (WantsRecordText()) {
     Reward.EntryText = WideText(GetName().ToString());
   }
@@ -214,11 +218,21 @@ void GameActorTierOne::OnStartPlay() {
     SetActorComponentFlag(this, false);
   }
   Started = true;
+  if (World* world = GetWorld())
+    if (PlayerControl* control = world->GetFirstLocalPlayerControl()) OnControlledCharacterChanged(control->GetControlledCharacter());
 }
 
 void GameActorTierOne::OnRootContact(ShapeComponent*, Actor* other, ShapeComponent*) {
   if (!StateComponent->CanBeUsedBy(other)) return;
   if (NeedsOwner && StateComponent->OwningCharacter) Collect();
+}
+
+void GameActorTierOne::OnControlledCharacterChanged(ObjectBase* character) {
+  auto* actor = CastObject<Actor>(character);
+  if (!actor || IsPendingKill() || !RootPart->IsOverlappingActor(actor)) return;
+  // The state component hears of the character first (its own handler may come later).
+  StateComponent->OnControlledCharacterChanged(character);
+  OnRootContact(RootPart, actor, nullptr);
 }
 
 void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
@@ -242,6 +256,8 @@ void GameActorTierOne::Collect() {
   if (!self) return;
   FinishActivation();
   if (RecordsCollection && !recorded) {
+    GW_LOG(LogActors, Display, "%s collected: kind %d, amount %d", GetName().ToNarrowString().c_str(),
+           static_cast<int>(Reward.Kind), static_cast<int>(Reward.Amount));
     Reward.EntryKind = Reward.Kind;
     if (KeyedProgressEntry* entry = LevelProgressOf(this)) {
       TwoTextEntry record{Reward.EntryText, Reward.DetailText, Reward.DetailFlag, Reward.DetailKey,
@@ -274,9 +290,10 @@ TierOneCurrency::TierOneCurrency() {
 }
 
 void TierOneCurrency::OnStartPlay() {
-  Super::OnStartPlay();
+  // Set before the tier-one start of play, which may already collect the actor.
   Reward.Amount = 2;
   Reward.Kind = UsesAltKind ? 2 : 1;
+  Super::OnStartPlay();
 }
 
 TierOneLevelPurchase::TierOneLevelPurchase() {
@@ -457,6 +474,7 @@ GW_DESCRIBE_CLASS(GameActorBase, d) {
 }
 
 GW_DESCRIBE_CLASS(GameActorTierOne, d) {
+  d.Function("OnControlledCharacterChanged", &GameActorTierOne::OnControlledCharacterChanged, {"Character"});
   d.Member("RemoveWhenCollected", &GameActorTierOne::RemoveWhenCollected)
       .Member("CounterIndex", &GameActorTierOne::CounterIndex)
       .Member("Reward", &GameActorTierOne::Reward)

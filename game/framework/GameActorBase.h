@@ -144,6 +144,8 @@ class GameActorTierOne : public GameActorBase {
   // Bound to the root part's contacts: a user that the state component accepts collects the
   // actor when it needs an owner and one is known.
   virtual void OnRootContact(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  // Told of each character the local player control takes: one standing on the actor touches it.
+  void OnControlledCharacterChanged(ObjectBase* character);
   void ActivateWithDelay(ObjectBase* instigator) override;
   uint8_t GetKind() const { return Reward.Kind; }
 

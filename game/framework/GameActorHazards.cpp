@@ -10,7 +10,9 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
+#include "game/state/GlobalAcceptFilter.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/ShapeComponent.h"
 
@@ -261,6 +263,254 @@ void TurningHazardB::Turn(float degrees) {
   Rotation rotation = TurningPart->GetRelativeRotation();
   rotation.yaw += degrees;
   TurningPart->SetRelativeRotation(rotation);
+}
+
+// --- ZoneHazardActor
+
+ZoneHazardActor::ZoneHazardActor() {
+  AssignRootComponent(CreateDefaultSubobject<PlainRoot>(NameValue("ZoneRoot")));
+}
+
+void ZoneHazardActor::OnStartPlay() {
+  Super::OnStartPlay();
+  for (DynamicArray<HazardZoneRecord>* records : {&ZoneRecordsA, &ZoneRecordsB}) {
+    for (HazardZoneRecord& record : *records) {
+      record.Owner = this;
+      if (!record.Trigger)
+        for (ActorComponent* component : GetComponents())
+          if (component->GetName() == record.TriggerName) record.Trigger = CastObject<ShapeComponent>(component);
+      if (ShapeComponent* trigger = record.Trigger.Get())
+        zoneBindings_.Add(AddWeakMember(trigger->onBeginOverlap, this, &ZoneHazardActor::OnZoneOverlap));
+    }
+  }
+}
+
+HazardZoneRecord* ZoneHazardActor::FindZone(const ShapeComponent* trigger) {
+  // One count for two arrays: each index is checked against the array it reads.
+  for (int32_t i = 0; i < ZoneCount; ++i) {
+    if (i < ZoneRecordsA.Num() && ZoneRecordsA[i].Trigger.Get() == trigger) return &ZoneRecordsA[i];
+    if (i < ZoneRecordsB.Num() && ZoneRecordsB[i].Trigger.Get() == trigger) return &ZoneRecordsB[i];
+  }
+  return nullptr;
+}
+
+void ZoneHazardActor::OnZoneOverlap(ShapeComponent* self, Actor* other, ShapeComponent*) {
+  if (!ZoneEnabled || !Armed || ZoneCount <= 0) return;
+  HazardZoneRecord* zone = FindZone(self);
+  if (!zone || zone->Spent || !(zone->Capacity > 0.0f)) return;
+  const float fraction = zone->Fill / zone->Capacity;
+  if (!(fraction > kFillLowerBound && fraction < 1.0f)) return;
+  if (!other || !IsGameCharacterObject(other) || IsGameCharacterDead(other)) return;
+  const WeakObjectPtr<Actor> character(other);
+  const WeakObjectPtr<ZoneHazardActor> hazard(this);
+  ApplyDamageToActor(other, ZoneDamage, HazardInstigator.Get(), this);
+  if (!hazard) return;
+  TouchedEvent.Raise(this, other);
+  Armed = false;
+  if (!character || IsGameCharacterDead(other)) return;
+  PushCharacter(other, other->GetLocation() - GetLocation(), LaunchStrength, 0.0f);
+}
+
+// --- PushHazardActor
+
+PushHazardActor::PushHazardActor() {
+  primaryTick.canEverTick = true;
+  AssignRootComponent(CreateDefaultSubobject<PlainRoot>(NameValue("PushRoot")));
+  DirectionPart = CreateDefaultSubobject<PlainRoot>(NameValue("DirectionPart"));
+  DirectionPart->AttachInConstructor(GetRootComponent());
+  PushPart = CreateDefaultSubobject<BoxVolume>(NameValue("PushPart"));
+  PushPart->AttachInConstructor(GetRootComponent());
+  PushPart->SetBoxExtent(Vector3(kBumperContactExtent, kBumperContactExtent, kBumperContactExtent));
+  MakeCharacterContact(PushPart);
+}
+
+void PushHazardActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!pushBinding_.IsValid()) pushBinding_ = AddWeakMember(PushPart->onBeginOverlap, this, &PushHazardActor::OnPushOverlap);
+}
+
+Actor* PushHazardActor::NoteToucher(Actor* character) {
+  LastTouchUntargeted = IsUntargetedPlayerCharacter(character);
+  return character;
+}
+
+void PushHazardActor::OnPushOverlap(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if ((Timing > kQuietLow && Timing < kQuietHigh) || !Armed || !Active || LastTouchUntargeted) return;
+  if (!other || !IsGameCharacterObject(other) || IsGameCharacterDead(other)) return;
+  Vector3 away = other->GetLocation() - PushPart->GetWorldLocation();
+  away.z = kPushHeight;
+  const float length = away.Length();
+  away = length > 1.0e-4f ? away / length : Vector3{};
+  const float side = SideSign > 0.0f ? 1.0f : (SideSign < 0.0f ? -1.0f : 0.0f);
+  Vector3 push = away * kAwayFactor + DirectionPart->GetForwardVector() * side;
+  const float pushLength = push.Length();
+  push = (pushLength > 1.0e-4f ? push / pushLength : Vector3{}) * PushStrength;
+  auto* character = CastObject<Character>(other);
+  const bool untargeted = IsUntargetedPlayerCharacter(other);
+  if (untargeted) {
+    if (CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr) movement->velocity = push;
+  } else if (character) {
+    character->LaunchCharacter(push, true, true);
+  }
+  const WeakObjectPtr<PushHazardActor> self(this);
+  if (IsPlayerControlled(other) && !untargeted) {
+    ApplyDamageToActor(other, PushDamage, HazardInstigator.Get(), this);
+    if (!self) return;
+    Armed = false;
+  }
+  TouchedEvent.Raise(this, other);
+}
+
+void PushHazardActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (!Active || LastTouchUntargeted || Amplitude == 0.0f) return;
+  if (Phase >= kPhaseEnd || Phase <= 0.0f) {
+    if ((Phase >= kPhaseEnd && Speed > 0.0f) || (Phase <= 0.0f && Speed < 0.0f)) {
+      Speed = -Speed;
+      Armed = true;
+      TurnedEvent.Raise(this);
+    }
+  }
+  Phase = std::clamp(Phase + Speed / Amplitude * deltaSeconds, 0.0f, kPhaseEnd);
+  Timing = std::fabs(Phase - 0.5f * kPhaseEnd);
+  const float offset = Amplitude * (2.0f * Phase / kPhaseEnd - 1.0f);
+  PushPart->SetRelativeLocation(DirectionPart->GetRelativeRotation().GetForwardVector() * offset);
+}
+
+// --- StagedPresenceActor
+
+StagedPresenceActor::StagedPresenceActor() {
+  primaryTick.canEverTick = true;
+  Trigger = CreateDefaultSubobject<BoxVolume>(NameValue("PresenceTrigger"));
+  AssignRootComponent(Trigger);
+  Trigger->SetBoxExtent(Vector3(kTriggerExtent, kTriggerExtent, kTriggerExtent));
+  MakeCharacterContact(Trigger);
+}
+
+void StagedPresenceActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!beginBinding_.IsValid()) beginBinding_ = AddWeakMember(Trigger->onBeginOverlap, this, &StagedPresenceActor::OnBeginOverlap);
+  if (!endBinding_.IsValid()) endBinding_ = AddWeakMember(Trigger->onEndOverlap, this, &StagedPresenceActor::OnEndOverlap);
+}
+
+void StagedPresenceActor::SetStage(uint8_t stage) {
+  Stage = stage;
+  StageTime = 0.0f;
+  StageEvent.Raise(this, stage);
+}
+
+void StagedPresenceActor::OnBeginOverlap(ShapeComponent*, Actor* other, ShapeComponent* otherComponent) {
+  if (!Enabled || !other || otherComponent != other->GetRootComponent()) return;
+  if (!IsGameCharacterObject(other) || !IsPlayerControlled(other) || IsAcceptedByGlobalFilter(other)) return;
+  PresentCharacter = other;
+  SetStage(1);
+}
+
+void StagedPresenceActor::OnEndOverlap(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (!other || !IsGameCharacterObject(other) || !IsPlayerControlled(other)) return;
+  PresentCharacter = nullptr;
+  if (Stage == 2) SetStage(3);
+}
+
+void StagedPresenceActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  StageTime += deltaSeconds;
+  const float duration = Stage < 4 ? StageDurations[Stage] : -1.0f;
+  if (duration > 0.0f && duration < StageTime)
+    SetStage(Stage == 1 && !PresentCharacter ? static_cast<uint8_t>(0) : static_cast<uint8_t>(Stage + 1));
+}
+
+// --- SpinnerActor
+
+SpinnerActor::SpinnerActor() {
+  primaryTick.canEverTick = true;
+  AssignRootComponent(CreateDefaultSubobject<PlainRoot>(NameValue("SpinnerRoot")));
+  SpinPart = CreateDefaultSubobject<PlainRoot>(NameValue("SpinPart"));
+  SpinPart->AttachInConstructor(GetRootComponent());
+}
+
+void SpinnerActor::Spin(float degrees) {
+  Rotation rotation = SpinPart->GetRelativeRotation();
+  rotation.yaw = Rotation::NormalizeAxis(rotation.yaw + degrees);
+  SpinPart->SetRelativeRotation(rotation);
+}
+
+void SpinnerActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  const float d = deltaSeconds;
+  if (!HazardActive) {
+    if (Running) {
+      StoppedEvent.Raise(this);
+      PhaseTime = OnTime;
+      CurrentSpinRate = kStoppedRate;
+      Running = false;
+    }
+    return;
+  }
+  if (Paused) {
+    if (!PausedState) OnPauseChanged(false);
+    Running = false;
+    PausedState = true;
+  } else {
+    if (PausedState) OnPauseChanged(true);
+    PausedState = false;
+    PhaseTime += d;
+  }
+  if (Running) {
+    CurrentSpinRate += (TargetSpinRate - CurrentSpinRate) * d * kSpinUpRate;
+    Spin(CurrentSpinRate * d);
+    if (PhaseTime >= OnTime) {
+      Running = false;
+      if (PhaseTime > 0.0f) StoppedEvent.Raise(this);
+      PhaseTime = 0.0f;
+    }
+  } else {
+    if (CurrentSpinRate > kCoastFloor) {
+      CurrentSpinRate = (kCoastFactor - 2.0f * d) * CurrentSpinRate;
+      Spin(CurrentSpinRate * d);
+    } else {
+      CurrentSpinRate = kStoppedRate;
+    }
+    if (!Paused && PhaseTime >= OffTime) {
+      Running = true;
+      if (PhaseTime > 0.0f) StartedEvent.Raise(this);
+      PhaseTime = 0.0f;
+    }
+  }
+}
+
+GW_DESCRIBE_STRUCT(HazardZoneRecord, d) {
+  d.Member("TriggerName", &HazardZoneRecord::TriggerName)
+      .Member("Capacity", &HazardZoneRecord::Capacity)
+      .Member("Fill", &HazardZoneRecord::Fill)
+      .Member("Spent", &HazardZoneRecord::Spent);
+}
+GW_DESCRIBE_CLASS(ZoneHazardActor, d) {
+  d.Member("ZoneRecordsA", &ZoneHazardActor::ZoneRecordsA)
+      .Member("ZoneRecordsB", &ZoneHazardActor::ZoneRecordsB)
+      .Member("ZoneCount", &ZoneHazardActor::ZoneCount)
+      .Member("ZoneDamage", &ZoneHazardActor::ZoneDamage)
+      .Member("LaunchStrength", &ZoneHazardActor::LaunchStrength);
+  d.Event(ZoneHazardActor::TouchedEvent);
+}
+GW_DESCRIBE_CLASS(PushHazardActor, d) {
+  d.Member("PushStrength", &PushHazardActor::PushStrength)
+      .Member("PushDamage", &PushHazardActor::PushDamage)
+      .Member("SideSign", &PushHazardActor::SideSign)
+      .Member("Amplitude", &PushHazardActor::Amplitude)
+      .Member("Speed", &PushHazardActor::Speed)
+      .Function("NoteToucher", &PushHazardActor::NoteToucher, {"Character"});
+  d.Event(PushHazardActor::TouchedEvent).Event(PushHazardActor::TurnedEvent);
+}
+GW_DESCRIBE_CLASS(StagedPresenceActor, d) {
+  d.Member("Enabled", &StagedPresenceActor::Enabled).Member("StageDurations", &StagedPresenceActor::StageDurations);
+  d.Event(StagedPresenceActor::StageEvent);
+}
+GW_DESCRIBE_CLASS(SpinnerActor, d) {
+  d.Member("TargetSpinRate", &SpinnerActor::TargetSpinRate)
+      .Member("OnTime", &SpinnerActor::OnTime)
+      .Member("OffTime", &SpinnerActor::OffTime);
+  d.Event(SpinnerActor::StartedEvent).Event(SpinnerActor::StoppedEvent);
 }
 
 GW_DESCRIBE_STRUCT(HazardPartRecord, d) {

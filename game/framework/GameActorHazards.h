@@ -190,3 +190,149 @@ class TurningHazardB : public TurningHazardBase {
  protected:
   void OnStartPlay() override;
 };
+
+// One zone of a zone hazard: its trigger part and how full it is.
+struct HazardZoneRecord {
+  NameValue TriggerName;                  // the hazard's shape component the zone works on
+  WeakObjectPtr<ShapeComponent> Trigger;  // found by name at the start of play
+  float Capacity = 1.0f;
+  float Fill = 0.5f;
+  bool Spent = false;
+  WeakObjectPtr<Actor> Owner;
+};
+
+// Zones that hurt a living character once, then throw it away from the hazard.
+class ZoneHazardActor : public ClassRefActorBase {
+  GW_CLASS(ZoneHazardActor, ClassRefActorBase)
+
+ public:
+  static inline const ScriptEvent<void(Actor*)> TouchedEvent{"TouchedEvent", {"Character"}};
+  // A zone acts while its fill fraction lies strictly between this bound and 1.
+  static constexpr float kFillLowerBound = 0.0f;
+
+  ZoneHazardActor();
+
+  WeakObjectPtr<Actor> HazardInstigator;
+  DynamicArray<HazardZoneRecord> ZoneRecordsA;
+  DynamicArray<HazardZoneRecord> ZoneRecordsB;
+  int32_t ZoneCount = 0;  // the zones of both arrays taken into account
+  float ZoneDamage = 500.0f;
+  float LaunchStrength = 500.0f;
+  bool ZoneEnabled = true;
+  bool Armed = true;
+
+  // The zone of the trigger, looked up in the first array and then the second at each index.
+  HazardZoneRecord* FindZone(const ShapeComponent* trigger);
+  void OnZoneOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  DynamicArray<BindingHandle> zoneBindings_;
+};
+
+// A part moved back and forth along a direction that pushes the characters it touches and hurts
+// the player's (never the untargeted character).
+class PushHazardActor : public ClassRefActorBase {
+  GW_CLASS(PushHazardActor, ClassRefActorBase)
+
+ public:
+  static inline const ScriptEvent<void(Actor*)> TouchedEvent{"TouchedEvent", {"Character"}};
+  static inline const ScriptEvent<void()> TurnedEvent{"TurnedEvent"};
+  // Our choices: the phase's end, the push's height, the weight of the way away from the part
+  // against the sideways direction, and the timing window in which no push happens.
+  static constexpr float kPhaseEnd = 1.0f;
+  static constexpr float kPushHeight = 0.5f;
+  static constexpr float kAwayFactor = 1.0f;
+  static constexpr float kQuietLow = 0.45f;
+  static constexpr float kQuietHigh = 0.55f;
+
+  PushHazardActor();
+
+  WeakObjectPtr<Actor> HazardInstigator;
+  bool Active = true;
+  bool LastTouchUntargeted = false;
+  PlacedComponent* DirectionPart = nullptr;  // owned sub-objects
+  BoxVolume* PushPart = nullptr;
+  float SideSign = 1.0f;
+  float PushStrength = 800.0f;
+  float PushDamage = 600.0f;
+  float Timing = 0.0f;  // the phase's distance from the middle, read by the push
+  bool Armed = true;
+  float Phase = 0.5f;
+  float Amplitude = 60.0f;
+  float Speed = 40.0f;
+
+  void OnPushOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  Actor* NoteToucher(Actor* character);
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  BindingHandle pushBinding_;
+};
+
+// Stages of a player's presence in a trigger: 1 on entry, 2 after its time, 3 on leaving, 4
+// after its time; a stage whose time is 0 or less lasts until the player acts.
+class StagedPresenceActor : public ClassRefActorBase {
+  GW_CLASS(StagedPresenceActor, ClassRefActorBase)
+
+ public:
+  static inline const ScriptEvent<void(uint8_t)> StageEvent{"StageEvent", {"Stage"}};
+  static constexpr float kTriggerExtent = 150.0f;
+
+  StagedPresenceActor();
+
+  bool Enabled = true;
+  WeakObjectPtr<Actor> PresentCharacter;
+  float StageTime = 0.0f;
+  float StageDurations[4] = {-1.0f, 3.0f, -1.0f, 3.0f};
+  uint8_t Stage = 0;
+  BoxVolume* Trigger = nullptr;  // owned sub-object
+
+  // Stores the stage and starts its time.
+  virtual void SetStage(uint8_t stage);
+  void OnBeginOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void OnEndOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  BindingHandle beginBinding_;
+  BindingHandle endBinding_;
+};
+
+// A part spun up for its on time and coasting down for its off time, in turn.
+class SpinnerActor : public ClassRefActorBase {
+  GW_CLASS(SpinnerActor, ClassRefActorBase)
+
+ public:
+  static inline const ScriptEvent<void()> StartedEvent{"StartedEvent"};
+  static inline const ScriptEvent<void()> StoppedEvent{"StoppedEvent"};
+  // Our choices: how fast the rate follows its target, the coasting decay and its floor.
+  static constexpr float kSpinUpRate = 2.0f;
+  static constexpr float kCoastFactor = 1.0f;
+  static constexpr float kCoastFloor = 1.0f;
+  static constexpr float kStoppedRate = -12.0f;
+
+  SpinnerActor();
+
+  bool Paused = false;
+  float TargetSpinRate = 400.0f;
+  float OnTime = 3.0f;
+  float OffTime = 3.0f;
+  float CurrentSpinRate = 0.0f;
+  bool Running = false;
+  bool PausedState = false;
+  float PhaseTime = 0.0f;
+  PlacedComponent* SpinPart = nullptr;  // owned sub-object
+
+  virtual void Spin(float degrees);
+  virtual void OnPauseChanged(bool running) { (void)running; }
+  void Tick(float deltaSeconds) override;
+};

@@ -11,6 +11,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/input/InputMode.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -129,6 +130,7 @@ void ToggleActor::Toggle(ObjectBase*) {
 void ToggleActor::FinishToggle() {
   ToggleTimeLeft = 0.0f;
   const WeakObjectPtr<ToggleActor> self(this);
+  GW_LOG(LogActors, Display, "%s toggled to state %d", GetName().ToNarrowString().c_str(), static_cast<int>(ToggleState));
   ToggledEvent.Raise(this);
   if (!self) return;
   // Our choice: once the toggle has finished, the switch may be used again.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/PlayerCharacterPlain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/GameActorControlled.h"
 #include "game/framework/GameActorDocks.h"
@@ -13,6 +14,8 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/GameViewport.h"
 #include "runtime/world/PlayerControl.h"
@@ -348,6 +351,80 @@ TEST_F(ControlledModeTest, APassedActorLeavesAheadOfTheCaptureAtItsOwnSpeed) {
   const Vector3 eye = player->GetViewPointTransform().GetLocation();
   EXPECT_NEAR(eye.x, 1000.0f, 0.01f);
   EXPECT_NEAR(eye.z, 100.0f, 0.01f);
+}
+
+TEST_F(ActorKindsTest, APresenceGoesThroughItsStagesByTimeAndByThePlayer) {
+  auto* presence = Spawn<StagedPresenceActor>(Vector3{2000.0f, 0.0f, 100.0f});
+  presence->SetTickEnabled(false);  // stepped by hand
+  for (int i = 0; i < 50; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 0) << "no character, no stage";
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  EXPECT_EQ(presence->Stage, 1);
+  for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 1);
+  presence->Tick(0.11f);
+  EXPECT_EQ(presence->Stage, 2) << "3.0 s after the entry";
+  for (int i = 0; i < 100; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 2) << "until the character leaves";
+  presence->OnEndOverlap(nullptr, player, nullptr);
+  EXPECT_EQ(presence->Stage, 3);
+  for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
+  presence->Tick(0.11f);
+  EXPECT_EQ(presence->Stage, 4) << "3.0 s after leaving";
+
+  // A character leaving during stage 1 sends it back to 0 when its time is up.
+  presence->SetStage(0);
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  presence->OnEndOverlap(nullptr, player, nullptr);
+  for (int i = 0; i < 31; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 0);
+}
+
+TEST_F(ActorKindsTest, APushHazardPushesTheUntargetedPlayerButNeverHurtsIt) {
+  auto* push = Spawn<PushHazardActor>(Vector3{3000.0f, 0.0f, 100.0f});
+  auto* untargeted = Spawn<UntargetedPlayerCharacter>(Vector3{3100.0f, 0.0f, 100.0f});
+  w.control->Possess(untargeted);
+  const float health = untargeted->Health;
+  push->OnPushOverlap(nullptr, untargeted, nullptr);
+  EXPECT_FLOAT_EQ(untargeted->Health, health);
+  EXPECT_GT(untargeted->GetCharacterMovement()->velocity.Length(), 0.0f) << "pushed through its velocity";
+  EXPECT_TRUE(push->Armed);
+  EXPECT_EQ(Events(PushHazardActor::TouchedEvent, push), 1);
+
+  // A player's character is hurt once, then the hazard waits to be re-armed by its turn.
+  w.control->Possess(player);
+  const float before = player->Health;
+  push->OnPushOverlap(nullptr, player, nullptr);
+  EXPECT_LT(player->Health, before);
+  EXPECT_FALSE(push->Armed);
+  const float after = player->Health;
+  push->OnPushOverlap(nullptr, player, nullptr);
+  EXPECT_FLOAT_EQ(player->Health, after);
+  push->Phase = 1.0f;
+  push->Tick(0.1f);
+  EXPECT_TRUE(push->Armed) << "re-armed at the end of its travel";
+  EXPECT_LT(push->Speed, 0.0f);
+}
+
+TEST_F(ActorKindsTest, AZoneHazardHitsOnceAndChecksEachArrayAgainstItsOwnLength) {
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{4100.0f, 0.0f, 100.0f});
+  auto* zone = SpawnPrepared<ZoneHazardActor>(Vector3{4000.0f, 0.0f, 100.0f}, [](ZoneHazardActor& z) {
+    auto* trigger = z.CreateComponent<BoxVolume>();
+    z.ZoneRecordsB.Add(HazardZoneRecord{});
+    z.ZoneRecordsB[0].Trigger = trigger;
+    z.ZoneCount = 3;  // more than either array holds
+  });
+  ShapeComponent* trigger = zone->ZoneRecordsB[0].Trigger.Get();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(zone->FindZone(trigger), &zone->ZoneRecordsB[0]) << "found in the second array";
+  EXPECT_EQ(zone->FindZone(nullptr), nullptr);
+  const float health = other->Health;
+  zone->OnZoneOverlap(trigger, other, nullptr);
+  EXPECT_LT(other->Health, health);
+  EXPECT_FALSE(zone->Armed);
+  const float after = other->Health;
+  zone->OnZoneOverlap(trigger, other, nullptr);
+  EXPECT_FLOAT_EQ(other->Health, after) << "not armed again";
 }
 
 }  // namespace
