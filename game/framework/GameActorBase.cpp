@@ -6,6 +6,7 @@
 #include "game/framework/ActorUserAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -37,7 +38,10 @@ const ScriptEvent<void(ObjectBase*)> LocalCollectedEvent{"CollectedEvent", {"Act
 constexpr char16_t kActivatedHandler[] = u"GameActorBase::OnStateActivated";
 constexpr char16_t kReleasedHandler[] = u"GameActorBase::OnStateReleased";
 constexpr float kRecordedLifeSpan = 0.1f;
-constexpr float kRootContactRadius = 50.0f;  // how near a character's body must come to collect
+constexpr float kRootContactRadius = 50.0f;
+// The bob of a tier-one actor: yaw degrees a second and height, one value; radians a second.
+constexpr float kBobRate = 10.0f;
+constexpr float kBobFrequency = 2.0f;  // how near a character's body must come to collect
 // The second part of a tier-two actor, relative to its root.
 constexpr float kSecondPartX = 40.0f;
 constexpr float kSecondPartPitch = 90.0f;
@@ -161,6 +165,10 @@ void GameActorBase::ActivateWithDelay(ObjectBase* instigator) {
     timers->StartTimer(ActivationTimer, TimerCallable::Weak(this, &GameActorBase::FinishActivationFromTimer), ActivationDelay);
 }
 
+void GameActorBase::Trigger() {
+  if (DestroyOnTrigger) Destroy();
+}
+
 void SetActorComponentFlag(ObjectBase* actor, bool on) {
   if (auto* game = CastObject<GameActorBase>(actor)) {
     if (ActorStateComponent* component = game->GetStateComponent()) component->SetComponentFlagBits(on);
@@ -184,6 +192,9 @@ GameActorTierOne::GameActorTierOne() {
   StateComponent->AttachInConstructor(root);
   StateComponent->SetReach(200.0f, 200.0f);
   SideObject = CreateDefaultSubobject<ObjectBase>(NameValue("SideObject"));
+  // Updates run only once switched on (a dock, or EnableUpdatesAtStart).
+  primaryTick.canEverTick = true;
+  primaryTick.startEnabled = false;
   Reward = ActorRewardRecord{};
   RewardName = NameValue("Reward");
   TracksProgress = false;  // tracked through the reward record instead
@@ -220,6 +231,24 @@ void GameActorTierOne::OnStartPlay() {
   Started = true;
   if (World* world = GetWorld())
     if (PlayerControl* control = world->GetFirstLocalPlayerControl()) OnControlledCharacterChanged(control->GetControlledCharacter());
+}
+
+void GameActorTierOne::NotifyOnce() {
+  if (Notified) return;
+  ObjectBase* actor = this;
+  const WeakObjectPtr<GameActorTierOne> self(this);
+  BroadcastNamedBindings(NotifyHandlers, &actor);
+  if (self) Notified = true;
+}
+
+void GameActorTierOne::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (!BobEnabled || !BobArmed) return;
+  if (HomeLocation.x == 0.0f && HomeLocation.y == 0.0f && HomeLocation.z == 0.0f)
+    HomeLocation = GetRootComponent() ? GetLocation() : Vector3{};
+  SharedBobTime += deltaSeconds;
+  AddRotation(Rotation(0.0f, deltaSeconds * kBobRate, 0.0f));
+  SetLocation(Vector3(HomeLocation.x, HomeLocation.y, HomeLocation.z + std::sin(SharedBobTime * kBobFrequency) * kBobRate));
 }
 
 void GameActorTierOne::OnRootContact(ShapeComponent*, Actor* other, ShapeComponent*) {
@@ -467,6 +496,8 @@ GW_DESCRIBE_CLASS(GameActorBase, d) {
   d.Member("ActivationDelay", &GameActorBase::ActivationDelay)
       .Member("LabelText", &GameActorBase::LabelText)
       .Member("ComponentOptionFlag", &GameActorBase::ComponentOptionFlag)
+      .Member("DestroyOnTrigger", &GameActorBase::DestroyOnTrigger)
+      .Function("Trigger", &GameActorBase::Trigger)
       .Function("OnStateActivated", &GameActorBase::OnStateActivated, {"Component"})
       .Function("OnStateReleased", &GameActorBase::OnStateReleased, {"Component"})
       .Function("ActivateWithDelay", &GameActorBase::ActivateWithDelay, {"Instigator"});
@@ -481,7 +512,10 @@ GW_DESCRIBE_CLASS(GameActorTierOne, d) {
       .Member("RecordsCollection", &GameActorTierOne::RecordsCollection)
       .Member("EnableUpdatesAtStart", &GameActorTierOne::EnableUpdatesAtStart)
       .Member("ClearFlagWhenCollected", &GameActorTierOne::ClearFlagWhenCollected)
-      .Member("AddsToSavedTotal", &GameActorTierOne::AddsToSavedTotal);
+      .Member("AddsToSavedTotal", &GameActorTierOne::AddsToSavedTotal)
+      .Member("BobEnabled", &GameActorTierOne::BobEnabled)
+      .Member("BobArmed", &GameActorTierOne::BobArmed)
+      .Function("NotifyOnce", &GameActorTierOne::NotifyOnce);
 }
 
 GW_DESCRIBE_CLASS(TierOneCurrency, d) { d.Member("UsesAltKind", &TierOneCurrency::UsesAltKind); }

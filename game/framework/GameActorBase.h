@@ -70,8 +70,12 @@ class GameActorBase : public GameActorRoot {
 
   ActorStateComponent* GetStateComponent() const { return StateComponent; }
 
+  bool DestroyOnTrigger = false;
+
   // The end of an activation. The base does nothing.
   virtual void FinishActivation() {}
+  // A trigger of the actor: the base removes it when DestroyOnTrigger is set.
+  virtual void Trigger();
   // Bound to the state component's released event.
   virtual void OnStateReleased(ObjectBase* component) { (void)component; }
   // Bound to the state component's activated event: activation by the component's owner.
@@ -133,6 +137,17 @@ class GameActorTierOne : public GameActorBase {
   WeakObjectPtr<ObjectBase> PopupWidget;
   bool Started = false;
   bool Activating = false;
+  bool Notified = false;
+  NamedBindingList NotifyHandlers;  // told once of the actor
+  bool BobEnabled = false;          // while both are set the actor turns and bobs at its home
+  bool BobArmed = false;
+  Vector3 HomeLocation;             // taken from the root on the first bob when still zero
+  // The bobbing's time, shared by every tier-one actor (each adds its own frame).
+  static inline float SharedBobTime = 0.0f;
+
+  // Tells the notify handlers of the actor, the first time only.
+  virtual void NotifyOnce();
+  void Tick(float deltaSeconds) override;
 
   // Whether the reward's entry text is among the records of the current level.
   bool IsAlreadyRecorded() const;

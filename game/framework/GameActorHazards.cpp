@@ -429,6 +429,11 @@ SpinnerActor::SpinnerActor() {
   SpinPart->AttachInConstructor(GetRootComponent());
 }
 
+void SpinnerActor::SetActiveMode(uint8_t mode) {
+  HazardActive = mode == 1 ? true : (mode == 2 ? false : !HazardActive);
+  StateChangedEvent.Raise(this);
+}
+
 void SpinnerActor::Spin(float degrees) {
   Rotation rotation = SpinPart->GetRelativeRotation();
   rotation.yaw = Rotation::NormalizeAxis(rotation.yaw + degrees);
@@ -509,8 +514,9 @@ GW_DESCRIBE_CLASS(StagedPresenceActor, d) {
 GW_DESCRIBE_CLASS(SpinnerActor, d) {
   d.Member("TargetSpinRate", &SpinnerActor::TargetSpinRate)
       .Member("OnTime", &SpinnerActor::OnTime)
-      .Member("OffTime", &SpinnerActor::OffTime);
-  d.Event(SpinnerActor::StartedEvent).Event(SpinnerActor::StoppedEvent);
+      .Member("OffTime", &SpinnerActor::OffTime)
+      .Function("SetActiveMode", &SpinnerActor::SetActiveMode, {"Mode"});
+  d.Event(SpinnerActor::StartedEvent).Event(SpinnerActor::StoppedEvent).Event(SpinnerActor::StateChangedEvent);
 }
 
 GW_DESCRIBE_STRUCT(HazardPartRecord, d) {

@@ -314,6 +314,7 @@ class SpinnerActor : public ClassRefActorBase {
  public:
   static inline const ScriptEvent<void()> StartedEvent{"StartedEvent"};
   static inline const ScriptEvent<void()> StoppedEvent{"StoppedEvent"};
+  static inline const ScriptEvent<void()> StateChangedEvent{"StateChangedEvent"};
   // Our choices: how fast the rate follows its target, the coasting decay and its floor.
   static constexpr float kSpinUpRate = 2.0f;
   static constexpr float kCoastFactor = 1.0f;
@@ -332,6 +333,8 @@ class SpinnerActor : public ClassRefActorBase {
   float PhaseTime = 0.0f;
   PlacedComponent* SpinPart = nullptr;  // owned sub-object
 
+  // 1 switches the spinner on, 2 off, anything else over; the state-changed event follows.
+  void SetActiveMode(uint8_t mode);
   virtual void Spin(float degrees);
   virtual void OnPauseChanged(bool running) { (void)running; }
   void Tick(float deltaSeconds) override;

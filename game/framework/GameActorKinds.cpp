@@ -15,6 +15,7 @@
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
@@ -284,6 +285,102 @@ void ProgressGoalActor::Complete() {
   SetActorComponentFlag(this, false);
 }
 
+// --- HingedDoorActor
+
+HingedDoorActor::HingedDoorActor() {
+  primaryTick.canEverTick = true;
+  AssignRootComponent(CreateDefaultSubobject<PlainRoot>(NameValue("DoorRoot")));
+  TriggerPart = CreateDefaultSubobject<BoxVolume>(NameValue("DoorTrigger"));
+  TriggerPart->AttachInConstructor(GetRootComponent());
+  TriggerPart->SetBoxExtent(Vector3(kTriggerExtent, kTriggerExtent, kTriggerExtent));
+  TriggerPart->SetCollisionMode(CollisionMode::QueryOnly);
+  TriggerPart->SetResponseToAllChannels(CollisionResponse::Ignore);
+  TriggerPart->SetResponseToChannel(CollisionChannel_Character, CollisionResponse::Overlap);
+}
+
+void HingedDoorActor::OnStartPlay() {
+  Super::OnStartPlay();
+  for (DynamicArray<DoorHingeRecord>* hinges : {&HingesA, &HingesB})
+    for (DoorHingeRecord& hinge : *hinges) {
+      hinge.Owner = this;
+      if (!hinge.Part)
+        for (ActorComponent* component : GetComponents())
+          if (component->GetName() == hinge.PartName) hinge.Part = CastObject<PlacedComponent>(component);
+    }
+  if (!triggerBinding_.IsValid())
+    triggerBinding_ = AddWeakMember(TriggerPart->onBeginOverlap, this, &HingedDoorActor::OnTriggerContact);
+  SetState(State);
+}
+
+void HingedDoorActor::OnTriggerContact(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (!other || !IsGameCharacterObject(other) || IsPlayerControlled(other)) return;
+  for (const WeakObjectPtr<Actor>& blocker : Blockers)
+    if (blocker.Get() == other) return;
+  Blockers.Add(WeakObjectPtr<Actor>(other));
+}
+
+void HingedDoorActor::SetState(uint8_t state) {
+  State = state;
+  for (DynamicArray<DoorHingeRecord>* hinges : {&HingesA, &HingesB})
+    for (DoorHingeRecord& hinge : *hinges) {
+      hinge.Opening = state != 2;
+      hinge.Active = true;
+    }
+}
+
+bool HingedDoorActor::StepHinge(DoorHingeRecord& hinge, float d) {
+  if (!hinge.Active) return false;
+  if (hinge.Delay > 0.0f) {
+    hinge.Delay -= d;
+    if (hinge.Delay <= 0.0f) {
+      if (hinge.Opening) OpeningStartedEvent.Raise(this, hinge.OpenTime);
+      else ClosingStartedEvent.Raise(this, hinge.CloseTime);
+      hinge.Delay = 0.0f;
+    }
+    return true;
+  }
+  if (!(hinge.Angle > 0.0f)) {
+    hinge.Active = false;
+    return false;
+  }
+  const float time = hinge.Opening ? hinge.OpenTime : hinge.CloseTime;
+  const float rate = (time > 0.0f ? hinge.Angle / time : hinge.Angle / kMaxStep) * (hinge.Opening ? 1.0f : -1.0f);
+  hinge.Progress = std::clamp(hinge.Progress + rate * d, 0.0f, hinge.Angle);
+  const float f = hinge.Progress / hinge.Angle;
+  // The curves are straight: the opening reads f, the closing 1 - f.
+  const float v = hinge.Opening ? f : 1.0f - f;
+  if (PlacedComponent* part = hinge.Part.Get()) {
+    Rotation rotation = part->GetRelativeRotation();
+    rotation.yaw = -(hinge.Opening ? v : 1.0f - v) * hinge.Angle;
+    part->SetRelativeRotation(rotation.Normalized());
+  }
+  hinge.Active = v < 1.0f;
+  if (!hinge.Active && !hinge.Opening) ClosedEvent.Raise(this);
+  return v >= 0.0f;
+}
+
+void HingedDoorActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  const float d = std::min(deltaSeconds, kMaxStep);
+  for (int32_t i = Blockers.Num() - 1; i >= 0; --i) {
+    Actor* blocker = Blockers[i].Get();
+    if (!blocker || blocker->IsPendingKill() || !TriggerPart->IsOverlappingActor(blocker) || IsPlayerControlled(blocker) ||
+        IsGameCharacterDead(blocker))
+      Blockers.RemoveAt(i);
+  }
+  const bool held = HeldOpen || !Blockers.IsEmpty();
+  if (State != 0 && held) SetState(0);
+  else if (State == 0 && !held) SetState(2);
+  bool moving = false;
+  // One count for two arrays: each index is checked against the array it reads.
+  const int32_t count = std::max(HingesA.Num(), HingesB.Num());
+  for (int32_t i = 0; i < count; ++i) {
+    if (i < HingesA.Num()) moving = StepHinge(HingesA[i], d) || moving;
+    if (i < HingesB.Num()) moving = StepHinge(HingesB[i], d) || moving;
+  }
+  if (!moving && State != 0) SetState(State == 1 ? 2 : 1);
+}
+
 GW_DESCRIBE_STRUCT(RequiredLevelEntry, d) {
   d.Member("Type", &RequiredLevelEntry::Type).Member("Minimum", &RequiredLevelEntry::Minimum);
 }
@@ -313,4 +410,19 @@ GW_DESCRIBE_CLASS(PoseKeepingActor, d) { (void)d; }
 GW_DESCRIBE_CLASS(ProgressGoalActor, d) {
   d.Member("OptionResetBits", &ProgressGoalActor::OptionResetBits);
   d.Event(ProgressGoalActor::GoalEvent);
+}
+
+GW_DESCRIBE_STRUCT(DoorHingeRecord, d) {
+  d.Member("PartName", &DoorHingeRecord::PartName)
+      .Member("Angle", &DoorHingeRecord::Angle)
+      .Member("Delay", &DoorHingeRecord::Delay)
+      .Member("OpenTime", &DoorHingeRecord::OpenTime)
+      .Member("CloseTime", &DoorHingeRecord::CloseTime);
+}
+GW_DESCRIBE_CLASS(HingedDoorActor, d) {
+  d.Member("State", &HingedDoorActor::State)
+      .Member("HeldOpen", &HingedDoorActor::HeldOpen)
+      .Member("HingesA", &HingedDoorActor::HingesA)
+      .Member("HingesB", &HingedDoorActor::HingesB);
+  d.Event(HingedDoorActor::OpeningStartedEvent).Event(HingedDoorActor::ClosingStartedEvent).Event(HingedDoorActor::ClosedEvent);
 }

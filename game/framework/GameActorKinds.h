@@ -7,6 +7,7 @@
 //   ProgressGoalActor   a goal whose completion resets chosen option levels and is recorded.
 #include <cstdint>
 
+#include "core/BindingHandle.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "game/framework/GameActorBase.h"
@@ -17,7 +18,9 @@
 #include "runtime/world/Actor.h"
 
 class ActorStateComponent;
+class BoxVolume;
 class PlacedComponent;
+class ShapeComponent;
 
 class ToggleActor : public Actor {
   GW_CLASS(ToggleActor, Actor)
@@ -139,4 +142,54 @@ class ProgressGoalActor : public GameActorBase {
   void ResetOptionLevels();
   void Complete();
   void FinishActivation() override { Complete(); }
+};
+
+// One hinge of a door: its part turned open and closed over its times.
+struct DoorHingeRecord {
+  NameValue PartName;                   // the door's component the hinge turns
+  WeakObjectPtr<PlacedComponent> Part;  // found by name at the start of play
+  float Angle = 90.0f;                  // degrees when fully open
+  float Progress = 0.0f;                // degrees opened
+  float Delay = 0.0f;
+  float OpenTime = 1.0f;
+  float CloseTime = 1.0f;
+  bool Opening = false;
+  bool Active = false;
+  WeakObjectPtr<Actor> Owner;
+};
+
+// A door whose hinges open and close in turn unless a character inside its trigger (or its
+// held-open flag) holds it open.
+class HingedDoorActor : public Actor {
+  GW_CLASS(HingedDoorActor, Actor)
+
+ public:
+  static inline const ScriptEvent<void(float)> OpeningStartedEvent{"OpeningStartedEvent", {"Time"}};
+  static inline const ScriptEvent<void(float)> ClosingStartedEvent{"ClosingStartedEvent", {"Time"}};
+  static inline const ScriptEvent<void()> ClosedEvent{"ClosedEvent"};
+  // Our choices: the longest step a frame makes, the trigger's half extent.
+  static constexpr float kMaxStep = 0.1f;
+  static constexpr float kTriggerExtent = 200.0f;
+
+  HingedDoorActor();
+
+  uint8_t State = 0;  // 0 held open, 1 opening, 2 closing
+  bool HeldOpen = false;
+  BoxVolume* TriggerPart = nullptr;  // owned sub-object
+  DynamicArray<WeakObjectPtr<Actor>> Blockers;
+  DynamicArray<DoorHingeRecord> HingesA;
+  DynamicArray<DoorHingeRecord> HingesB;
+
+  // Stores the state; every hinge is set moving: open for states 0 and 1, closed for 2.
+  void SetState(uint8_t state);
+  // One step of a hinge; true while it moved or waited.
+  bool StepHinge(DoorHingeRecord& hinge, float deltaSeconds);
+  void OnTriggerContact(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  BindingHandle triggerBinding_;
 };

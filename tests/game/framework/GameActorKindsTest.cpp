@@ -14,7 +14,9 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/MaterialVariant.h"
+#include "game/base/NamedBindingList.h"
 #include "runtime/world/BoxVolume.h"
+#include "runtime/world/PlainRoot.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/GameViewport.h"
@@ -425,6 +427,87 @@ TEST_F(ActorKindsTest, AZoneHazardHitsOnceAndChecksEachArrayAgainstItsOwnLength)
   const float after = other->Health;
   zone->OnZoneOverlap(trigger, other, nullptr);
   EXPECT_FLOAT_EQ(other->Health, after) << "not armed again";
+}
+
+TEST_F(ActorKindsTest, ADoorOpensAndClosesInTurnUnlessACharacterHoldsIt) {
+  auto* door = SpawnPrepared<HingedDoorActor>(Vector3{5000.0f, 0.0f, 100.0f}, [](HingedDoorActor& d) {
+    auto* leaf = d.CreateComponent<PlainRoot>(NameValue("Leaf"));
+    (void)leaf;
+    DoorHingeRecord hinge;
+    hinge.PartName = NameValue("Leaf");
+    hinge.Angle = 90.0f;
+    hinge.Delay = 0.25f;
+    d.HingesA.Add(hinge);
+    d.HingesB.Add(hinge);
+    d.HingesB.Add(hinge);  // a second array longer than the first: each index checked on its own
+    d.State = 1;
+  });
+  door->SetTickEnabled(false);  // stepped by hand
+  ASSERT_NE(door->HingesA[0].Part.Get(), nullptr);
+  door->Tick(0.1f);
+  door->Tick(0.1f);
+  EXPECT_EQ(Events(HingedDoorActor::OpeningStartedEvent, door), 0) << "not while the delay runs";
+  door->Tick(0.1f);
+  EXPECT_EQ(Events(HingedDoorActor::OpeningStartedEvent, door), 3);
+  for (int i = 0; i < 11; ++i) door->Tick(0.1f);
+  EXPECT_NEAR(door->HingesA[0].Part->GetRelativeRotation().yaw, -90.0f, 1.0e-3f);
+  door->Tick(0.1f);  // at rest after opening: closing
+  EXPECT_EQ(door->State, 2);
+  for (int i = 0; i < 30 && Events(HingedDoorActor::ClosedEvent, door) == 0; ++i) door->Tick(0.1f);
+  EXPECT_EQ(Events(HingedDoorActor::ClosedEvent, door), 3) << "every hinge of both arrays closed";
+  EXPECT_NEAR(door->HingesA[0].Part->GetRelativeRotation().yaw, 0.0f, 1.0e-3f);
+  door->Tick(0.1f);
+  EXPECT_EQ(door->State, 1) << "after closing it opens again";
+
+  door->HeldOpen = true;
+  door->Tick(0.1f);
+  EXPECT_EQ(door->State, 0);
+  door->HeldOpen = false;
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{5000.0f, 0.0f, 100.0f});
+  door->OnTriggerContact(nullptr, other, nullptr);
+  door->OnTriggerContact(nullptr, player, nullptr);  // the player's own character never holds it
+  EXPECT_EQ(door->Blockers.Num(), 1);
+  other->Health = 0.0f;
+  door->Tick(0.1f);
+  EXPECT_TRUE(door->Blockers.IsEmpty()) << "a dead character is dropped";
+  EXPECT_EQ(door->State, 2);
+}
+
+TEST_F(ActorKindsTest, SmallOperationsOfTheActorKinds) {
+  auto* spinner = Spawn<SpinnerActor>(Vector3{});
+  struct Step {
+    uint8_t mode;
+    bool active;
+  };
+  for (const Step step : {Step{1, true}, Step{1, true}, Step{3, false}, Step{3, true}, Step{2, false}}) {
+    spinner->SetActiveMode(step.mode);
+    EXPECT_EQ(spinner->HazardActive, step.active) << static_cast<int>(step.mode);
+  }
+  EXPECT_EQ(Events(SpinnerActor::StateChangedEvent, spinner), 5);
+
+  auto* coin = Spawn<TierOnePlain>(Vector3{0.0f, 3000.0f, 0.0f});
+  auto* listener = Spawn<ToggleActor>(Vector3{0.0f, -3000.0f, 0.0f});
+  AddUniqueDynamicBinding(coin->NotifyHandlers, listener, NameValue("Toggle"));
+  listener->ToggleTime = 0.0f;
+  coin->NotifyOnce();
+  coin->NotifyOnce();
+  EXPECT_EQ(Events(ToggleActor::ToggledEvent, listener), 1) << "told once";
+
+  // Two bobbing actors advance the shared time once each per frame.
+  auto* second = Spawn<TierOnePlain>(Vector3{100.0f, 3000.0f, 0.0f});
+  for (GameActorTierOne* bobbing : {static_cast<GameActorTierOne*>(coin), static_cast<GameActorTierOne*>(second)})
+    bobbing->BobEnabled = bobbing->BobArmed = true;
+  const float before = GameActorTierOne::SharedBobTime;
+  coin->Tick(0.1f);
+  second->Tick(0.1f);
+  EXPECT_NEAR(GameActorTierOne::SharedBobTime - before, 0.2f, 1.0e-4f);
+  EXPECT_FLOAT_EQ(second->HomeLocation.x, 100.0f);
+
+  coin->Trigger();
+  EXPECT_FALSE(coin->IsPendingKill()) << "kept unless destroy-on-trigger";
+  coin->DestroyOnTrigger = true;
+  coin->Trigger();
+  EXPECT_TRUE(coin->IsPendingKill());
 }
 
 }  // namespace
