@@ -58,3 +58,8 @@ bool GetUserMotionFlag(const ObjectBase* character) {
   const auto* game = CastObject<Character>(character);
   return game && GetMotionFlag(game);
 }
+
+bool IsUserLocallyControlled(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->IsLocallyControlled;
+}

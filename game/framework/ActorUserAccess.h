@@ -27,3 +27,5 @@ bool IsUserHeld(const ObjectBase* character);
 float GetUserPendingStamina(const ObjectBase* character);
 // The character's motion flag (its motion component's); false without one.
 bool GetUserMotionFlag(const ObjectBase* character);
+// Whether a local player's control has taken the character over (its local-control byte).
+bool IsUserLocallyControlled(const ObjectBase* character);

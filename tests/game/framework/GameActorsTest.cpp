@@ -328,6 +328,27 @@ TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
   EXPECT_TRUE(holder->CanUseHeld());
 }
 
+TEST_F(GameActorsTest, TheHolderCompletesAStagedTakeOnlyForACharacterALocalControlHasTakenButDoesNotDrive) {
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{-800.0f, 0.0f, 100.0f});
+  auto* holder = CastObject<HeldObjectComponent>(other->HeldObjects);
+  ASSERT_NE(holder, nullptr);
+  LoggingHoldable* actor = Holdable("staged");
+  holder->Take(actor, true);
+  ASSERT_EQ(holder->PickUpStep, 1);
+  holder->TickComponent(0.1f);
+  EXPECT_EQ(holder->PickUpStep, 1) << "never taken over by a local control";
+  other->IsLocallyControlled = true;  // taken over, not driven by the active player
+  holder->TickComponent(0.1f);
+  EXPECT_EQ(holder->PickUpStep, 3);
+  EXPECT_EQ(holder->Held.Get(), actor);
+
+  // The player's own character takes its actor through the walk-up, not the tick.
+  Holder()->Take(Holdable("walk"), true);
+  ASSERT_EQ(Holder()->PickUpStep, 1);
+  Holder()->TickComponent(0.1f);
+  EXPECT_EQ(Holder()->PickUpStep, 1);
+}
+
 TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNotThePlayer) {
   HeldObjectComponent* holder = Holder();
   LoggingHoldable* actor = Holdable("flying");
