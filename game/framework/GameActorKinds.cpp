@@ -381,6 +381,42 @@ void HingedDoorActor::Tick(float deltaSeconds) {
   if (!moving && State != 0) SetState(State == 1 ? 2 : 1);
 }
 
+// --- PhysicsPulseActor and TimedPhysicsActor
+
+void PhysicsPulseActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!PulseEnabled || IsPendingKill()) return;
+  PulseCountdown = kPulseSeconds;
+  RootPart->SetSimulatePhysics(true);
+  SetTickEnabled(true);
+}
+
+void PhysicsPulseActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (!(PulseCountdown > 0.0f)) return;
+  PulseCountdown -= deltaSeconds;
+  if (PulseCountdown <= 0.0f) RootPart->SetSimulatePhysics(false);
+}
+
+TimedPhysicsActor::TimedPhysicsActor() { primaryTick.canEverTick = true; }
+
+void TimedPhysicsActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!PhysicsFlag) return;
+  PhysicsCountdown = kPhysicsSeconds;
+  StateComponent->SetSimulatePhysics(true);
+}
+
+void TimedPhysicsActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (PhysicsCountdown > 0.0f) {
+    PhysicsCountdown -= deltaSeconds;
+    if (PhysicsCountdown <= 0.0f) StateComponent->SetSimulatePhysics(false);
+    return;
+  }
+  SetTickEnabled(false);
+}
+
 GW_DESCRIBE_STRUCT(RequiredLevelEntry, d) {
   d.Member("Type", &RequiredLevelEntry::Type).Member("Minimum", &RequiredLevelEntry::Minimum);
 }
@@ -426,3 +462,5 @@ GW_DESCRIBE_CLASS(HingedDoorActor, d) {
       .Member("HingesB", &HingedDoorActor::HingesB);
   d.Event(HingedDoorActor::OpeningStartedEvent).Event(HingedDoorActor::ClosingStartedEvent).Event(HingedDoorActor::ClosedEvent);
 }
+GW_DESCRIBE_CLASS(PhysicsPulseActor, d) { d.Member("PulseEnabled", &PhysicsPulseActor::PulseEnabled); }
+GW_DESCRIBE_CLASS(TimedPhysicsActor, d) { d.Member("PhysicsFlag", &TimedPhysicsActor::PhysicsFlag); }

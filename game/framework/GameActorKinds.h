@@ -193,3 +193,32 @@ class HingedDoorActor : public Actor {
  private:
   BindingHandle triggerBinding_;
 };
+
+// A tier-one actor whose body falls freely for its first seconds of play, then rests.
+class PhysicsPulseActor : public GameActorTierOne {
+  GW_CLASS(PhysicsPulseActor, GameActorTierOne)
+
+ public:
+  static constexpr float kPulseSeconds = 5.0f;
+  bool PulseEnabled = true;
+  float PulseCountdown = -1.0f;
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+};
+
+// A game actor whose state component falls freely for its first seconds; its updates stop after.
+class TimedPhysicsActor : public GameActorBase {
+  GW_CLASS(TimedPhysicsActor, GameActorBase)
+
+ public:
+  static constexpr float kPhysicsSeconds = 5.0f;
+  TimedPhysicsActor();
+  bool PhysicsFlag = true;
+  float PhysicsCountdown = 0.0f;
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+};

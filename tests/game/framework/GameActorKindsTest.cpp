@@ -510,4 +510,27 @@ TEST_F(ActorKindsTest, SmallOperationsOfTheActorKinds) {
   EXPECT_TRUE(coin->IsPendingKill());
 }
 
+TEST_F(ActorKindsTest, TimedPhysicsRunsForItsSecondsThenStops) {
+  auto* pulse = Spawn<PhysicsPulseActor>(Vector3{0.0f, 6000.0f, 500.0f});
+  auto* timed = Spawn<TimedPhysicsActor>(Vector3{0.0f, -6000.0f, 500.0f});
+  auto* body = CastObject<ShapeComponent>(pulse->GetRootComponent());
+  EXPECT_TRUE(body->IsSimulatingPhysics());
+  EXPECT_TRUE(timed->GetStateComponent()->IsSimulatingPhysics());
+  for (int i = 0; i < 49; ++i) {
+    pulse->Tick(0.1f);
+    timed->Tick(0.1f);
+  }
+  EXPECT_TRUE(body->IsSimulatingPhysics());
+  pulse->Tick(0.11f);
+  timed->Tick(0.11f);
+  EXPECT_FALSE(body->IsSimulatingPhysics());
+  EXPECT_FALSE(timed->GetStateComponent()->IsSimulatingPhysics());
+  EXPECT_TRUE(timed->IsTickEnabled());
+  timed->Tick(0.1f);
+  EXPECT_FALSE(timed->IsTickEnabled()) << "its updates stop once the time has run out";
+
+  auto* still = SpawnPrepared<PhysicsPulseActor>(Vector3{0.0f, 7000.0f, 500.0f}, [](PhysicsPulseActor& p) { p.PulseEnabled = false; });
+  EXPECT_FALSE(CastObject<ShapeComponent>(still->GetRootComponent())->IsSimulatingPhysics());
+}
+
 }  // namespace
