@@ -398,7 +398,8 @@ void GameActorTierTwo::ActivateWithDelay(ObjectBase*) {
   SavedHealth = GetUserHealth(character);
   if (!StateComponent->PlacementOption) {
     const Vector3 from = character->GetLocation();
-    SecondPart->PlaceAt(from, Rotation::FromDirection(StateComponent->GetWorldLocation() - from));
+    SecondPart->SetWorldLocation(from);
+    SecondPart->SetWorldRotation(Rotation::FromDirection(StateComponent->GetWorldLocation() - from));
   }
   const bool motionFlag = GetUserMotionFlag(character);
   DockPending = !(SkipsWalkUp || motionFlag);

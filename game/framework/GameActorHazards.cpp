@@ -484,6 +484,49 @@ void SpinnerActor::Tick(float deltaSeconds) {
   }
 }
 
+// --- SpinnerMoverActor
+
+SpinnerMoverActor::SpinnerMoverActor() {
+  MovedPart = CreateDefaultSubobject<PlainRoot>(NameValue("MovedPart"));
+  MovedPart->AttachInConstructor(GetRootComponent());
+}
+
+void SpinnerMoverActor::SetMode(uint8_t mode) {
+  if (mode != 0) Mode = mode;
+  StateChangedEvent.Raise(this);
+}
+
+void SpinnerMoverActor::Tick(float deltaSeconds) {
+  // Replaces the spinner's own update.
+  Actor::Tick(deltaSeconds);
+  const float d = deltaSeconds;
+  if (!Paused && CurrentSpinRate <= 0.0f) {
+    StartedEvent.Raise(this);
+    CurrentSpinRate = SpinRate;
+  } else if (Paused) {
+    if (CurrentSpinRate > 0.0f) {
+      StoppedEvent.Raise(this);
+      CurrentSpinRate = 0.0f;
+    }
+    return;
+  }
+  Spin(d * SpinRate);
+  Vector3 at = MovedPart->GetWorldLocation();
+  float& coordinate = Vertical ? at.z : at.x;
+  if (Mode == 1) {
+    const float bound = BasePosition + (Vertical ? Travel : HorizontalStop);
+    if (!(coordinate < bound)) return;
+    coordinate += (BasePosition + Travel - coordinate) * 2.0f * d;
+  } else if (Mode == 2) {
+    const float bound = Vertical ? Travel : HorizontalStop;
+    if (!(coordinate > bound)) return;
+    coordinate += (Travel - coordinate) * 2.0f * d;
+  } else {
+    return;
+  }
+  MovedPart->SetWorldLocation(at);
+}
+
 GW_DESCRIBE_STRUCT(HazardZoneRecord, d) {
   d.Member("TriggerName", &HazardZoneRecord::TriggerName)
       .Member("Capacity", &HazardZoneRecord::Capacity)
@@ -548,3 +591,11 @@ GW_DESCRIBE_CLASS(TurningHazardBase, d) {
 }
 GW_DESCRIBE_CLASS(TurningHazardA, d) { (void)d; }
 GW_DESCRIBE_CLASS(TurningHazardB, d) { d.Member("TurnMode", &TurningHazardB::TurnMode); }
+GW_DESCRIBE_CLASS(SpinnerMoverActor, d) {
+  d.Member("SpinRate", &SpinnerMoverActor::SpinRate)
+      .Member("Vertical", &SpinnerMoverActor::Vertical)
+      .Member("BasePosition", &SpinnerMoverActor::BasePosition)
+      .Member("Travel", &SpinnerMoverActor::Travel)
+      .Member("Mode", &SpinnerMoverActor::Mode)
+      .Function("SetMode", &SpinnerMoverActor::SetMode, {"Mode"});
+}

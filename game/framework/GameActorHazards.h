@@ -339,3 +339,23 @@ class SpinnerActor : public ClassRefActorBase {
   virtual void OnPauseChanged(bool running) { (void)running; }
   void Tick(float deltaSeconds) override;
 };
+
+// A spinner whose part also moves: up toward its base plus travel (mode 1) or down toward its
+// travel (mode 2), vertically or along x.
+class SpinnerMoverActor : public SpinnerActor {
+  GW_CLASS(SpinnerMoverActor, SpinnerActor)
+
+ public:
+  SpinnerMoverActor();
+  float SpinRate = 300.0f;
+  bool Vertical = true;
+  PlacedComponent* MovedPart = nullptr;  // owned sub-object
+  float BasePosition = 130.0f;
+  float Travel = 0.0f;
+  float HorizontalStop = 0.0f;
+  uint8_t Mode = 2;
+
+  // A mode other than 0 is kept; the state-changed event follows in every case.
+  void SetMode(uint8_t mode);
+  void Tick(float deltaSeconds) override;
+};

@@ -59,6 +59,12 @@ int32_t OptionLevelOfType(const SaveOptionsRecord& options, uint8_t type) {
   }
 }
 
+// A part put at a world location and rotation.
+void PlaceInWorld(PlacedComponent* part, const Vector3& location, const Rotation& rotation) {
+  part->SetWorldLocation(location);
+  part->SetWorldRotation(rotation);
+}
+
 // Back to the game's input after the gate's screen.
 void ReturnInputToGame(ObjectBase* context) {
   SetScreenManagerUiInputMode(GetScreenManager(context), false, false);
@@ -104,8 +110,8 @@ void ToggleActor::OnStartPlay() {
   Super::OnStartPlay();
   ToggleSavedLocation = TogglePartB->GetWorldLocation();
   ToggleSavedRotation = TogglePartA->GetWorldRotation();
-  TogglePartB->PlaceAt(TargetLocation(), TogglePartB->GetWorldRotation().Normalized());
-  TogglePartA->PlaceAt(TogglePartA->GetWorldLocation(), TargetRotation());
+  PlaceInWorld(TogglePartB, TargetLocation(), TogglePartB->GetWorldRotation().Normalized());
+  PlaceInWorld(TogglePartA, TogglePartA->GetWorldLocation(), TargetRotation());
   for (const WeakObjectPtr<Actor>& linked : LinkedActors)
     if (auto* toggle = CastObject<ToggleActor>(linked.Get())) toggle->ApplyLinkedState(ToggleState);
   ToggleReady = true;
@@ -114,8 +120,8 @@ void ToggleActor::OnStartPlay() {
 void ToggleActor::ApplyLinkedState(uint8_t state) {
   ToggleState = state;
   if (!HasBegunPlay()) return;
-  TogglePartB->PlaceAt(TargetLocation(), TogglePartB->GetWorldRotation());
-  TogglePartA->PlaceAt(TogglePartA->GetWorldLocation(), TargetRotation());
+  PlaceInWorld(TogglePartB, TargetLocation(), TogglePartB->GetWorldRotation());
+  PlaceInWorld(TogglePartA, TogglePartA->GetWorldLocation(), TargetRotation());
 }
 
 void ToggleActor::Toggle(ObjectBase*) {
@@ -149,10 +155,10 @@ void ToggleActor::Tick(float deltaSeconds) {
   if (!HasBegunPlay()) return;
   const float blend = std::min(1.0f, deltaSeconds * kPartBlendRate);
   const Vector3 at = TogglePartB->GetWorldLocation();
-  TogglePartB->PlaceAt(at + (TargetLocation() - at) * blend, TogglePartB->GetWorldRotation());
+  PlaceInWorld(TogglePartB, at + (TargetLocation() - at) * blend, TogglePartB->GetWorldRotation());
   const Rotation now = TogglePartA->GetWorldRotation();
   const Rotation delta = (TargetRotation() + Rotation(-now.pitch, -now.yaw, -now.roll)).Normalized();
-  TogglePartA->PlaceAt(TogglePartA->GetWorldLocation(),
+  PlaceInWorld(TogglePartA, TogglePartA->GetWorldLocation(),
                        now + Rotation(delta.pitch * blend, delta.yaw * blend, delta.roll * blend));
 }
 
@@ -261,7 +267,7 @@ void PoseKeepingActor::OnStartPlay() {
 }
 
 void PoseKeepingActor::RestorePose() {
-  if (PlacedComponent* part = PosePart.Get()) part->PlaceAt(PoseSavedLocation, PoseSavedRotation);
+  if (PlacedComponent* part = PosePart.Get()) PlaceInWorld(part, PoseSavedLocation, PoseSavedRotation);
 }
 
 // --- ProgressGoalActor

@@ -92,6 +92,7 @@ TEST_F(ActorKindsTest, ATogglePlacesItsPartsByStateAndTellsItsLinkedToggles) {
     t.ToggleState = 2;
   });
   EXPECT_FLOAT_EQ(toggle->TogglePartB->GetWorldLocation().z, -10.0f);
+  EXPECT_FLOAT_EQ(toggle->TogglePartB->GetWorldLocation().x, 300.0f) << "placed in the world, on the actor";
   EXPECT_NEAR(toggle->TogglePartA->GetWorldRotation().yaw, 90.0f, 1.0e-3f);
   EXPECT_EQ(linked->ToggleState, 2);
 
@@ -99,6 +100,7 @@ TEST_F(ActorKindsTest, ATogglePlacesItsPartsByStateAndTellsItsLinkedToggles) {
   toggle->Toggle(nullptr);  // 2 -> 1: the parts move toward state 1
   for (int i = 0; i < 60; ++i) toggle->Tick(0.1f);
   EXPECT_NEAR(toggle->TogglePartB->GetWorldLocation().z, 10.0f, 0.01f);
+  EXPECT_NEAR(toggle->TogglePartB->GetWorldLocation().x, 300.0f, 0.01f);
   EXPECT_NEAR(toggle->TogglePartA->GetWorldRotation().yaw, 0.0f, 0.01f);
 }
 
@@ -531,6 +533,22 @@ TEST_F(ActorKindsTest, TimedPhysicsRunsForItsSecondsThenStops) {
 
   auto* still = SpawnPrepared<PhysicsPulseActor>(Vector3{0.0f, 7000.0f, 500.0f}, [](PhysicsPulseActor& p) { p.PulseEnabled = false; });
   EXPECT_FALSE(CastObject<ShapeComponent>(still->GetRootComponent())->IsSimulatingPhysics());
+}
+
+TEST_F(ActorKindsTest, ASpinnerMoverKeepsItsModeForZeroAndMovesItsPartTowardItsTravel) {
+  auto* mover = Spawn<SpinnerMoverActor>(Vector3{0.0f, 8000.0f, 200.0f});
+  mover->SetMode(0);
+  EXPECT_EQ(mover->Mode, 2) << "0 keeps the mode";
+  EXPECT_EQ(Events(SpinnerActor::StateChangedEvent, mover), 1);
+  mover->Travel = 100.0f;  // mode 2, vertical: down toward 100
+  mover->Tick(0.1f);
+  EXPECT_NEAR(mover->MovedPart->GetWorldLocation().z, 200.0f + (100.0f - 200.0f) * 0.2f, 1.0e-3f);
+  EXPECT_EQ(Events(SpinnerActor::StartedEvent, mover), 1);
+  EXPECT_NEAR(mover->SpinPart->GetRelativeRotation().yaw, 30.0f, 1.0e-3f);
+  mover->Paused = true;
+  mover->Tick(0.1f);
+  EXPECT_EQ(Events(SpinnerActor::StoppedEvent, mover), 1);
+  EXPECT_FLOAT_EQ(mover->CurrentSpinRate, 0.0f);
 }
 
 }  // namespace
