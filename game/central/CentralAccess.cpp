@@ -274,6 +274,12 @@ MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager) {
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text) {
   return manager ? manager->ShowMessageScreen(text) : nullptr;
 }
+void SetScreenManagerUiInputMode(ScreenManager* manager, bool pause, bool showOverlay) {
+  if (manager) manager->SetUiInputMode(pause, showOverlay);
+}
+void SetScreenManagerTimedOverlayVisible(ScreenManager* manager, bool show, float time) {
+  if (manager) manager->SetTimedOverlayVisible(show, time);
+}
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager) { return manager ? manager->OwnerFont.Get() : nullptr; }
 GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager) { return manager ? manager->RootMenu.Get() : nullptr; }
 GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager) { return manager ? manager->OpenMenu.Get() : nullptr; }

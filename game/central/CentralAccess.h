@@ -231,6 +231,10 @@ void SetScreenManagerCurrentWidget(ScreenManager* manager, GameWidgetBase* widge
 MessageMenu* GetScreenManagerMessageScreen(ScreenManager* manager);
 // ScreenManager::ShowMessageScreen.
 MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& text);
+// ScreenManager::SetUiInputMode; nothing without a manager.
+void SetScreenManagerUiInputMode(ScreenManager* manager, bool pause, bool showOverlay);
+// ScreenManager::SetTimedOverlayVisible; nothing without a manager.
+void SetScreenManagerTimedOverlayVisible(ScreenManager* manager, bool show, float time);
 // The manager's owner font object (the font every adopted text gets).
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager);
 // The manager's root menu while it is usable; null without one.

@@ -11,6 +11,8 @@
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/ActorStateComponent.h"
+#include "runtime/log/Log.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "game/screens/ScreenManager.h"
@@ -60,6 +62,11 @@ bool LocalPlayerControl::UseActorInReach() {
   for (Actor* actor : actors) {
     auto* portal = static_cast<ModePortal*>(actor);
     if (IsObjectUsable(portal) && FlatDistance(at, portal->GetLocation()) <= kPortalUseReach) return portal->Use();
+  }
+  // Any other actor: the first ready state component in reach is used.
+  if (auto* component = CastObject<ActorStateComponent>(FirstReadyEntry())) {
+    component->Activate();
+    return true;
   }
   return false;
 }

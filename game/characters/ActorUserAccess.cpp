@@ -1,7 +1,9 @@
 // What the actor code asks of the character using an actor (game/framework/ActorUserAccess.h).
 #include "game/framework/ActorUserAccess.h"
 
+#include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterBase.h"
 #include "game/framework/HeldObjectComponent.h"
 
 bool IsUserHeldOrPoseLocked(const ObjectBase* character) {
@@ -9,7 +11,10 @@ bool IsUserHeldOrPoseLocked(const ObjectBase* character) {
   return game && (game->IsHeld || game->IsPoseLocked());
 }
 
-bool UserMayUseObjects(const ObjectBase* character) { return CastObject<GameCharacter>(character) != nullptr; }
+bool UserMayUseObjects(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->MayUseObjects();
+}
 
 void SetUserContactCooldown(ObjectBase* character, float seconds) {
   if (auto* game = CastObject<GameCharacter>(character)) game->ContactCooldown = seconds;
@@ -18,4 +23,43 @@ void SetUserContactCooldown(ObjectBase* character, float seconds) {
 HeldObjectComponent* GetUserHolder(const ObjectBase* character) {
   const auto* game = CastObject<GameCharacter>(character);
   return game ? CastObject<HeldObjectComponent>(game->HeldObjects) : nullptr;
+}
+
+float GetUserHealth(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game ? game->Health : 0.0f;
+}
+
+float* GetUserViewAngleOffset(ObjectBase* character) {
+  auto* game = CastObject<GameCharacter>(character);
+  return game ? &game->ViewAngleOffsetA : nullptr;
+}
+
+bool GetUserAlternateMovement(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->AlternateMovement;
+}
+
+void SetUserAlternateMovement(ObjectBase* character, bool on) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->AlternateMovement = on;
+}
+
+bool IsUserHeld(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->IsHeld;
+}
+
+float GetUserPendingStamina(const ObjectBase* character) {
+  const auto* player = CastObject<PlayerCharacterBase>(character);
+  return player ? player->Stamina : 0.0f;
+}
+
+bool GetUserMotionFlag(const ObjectBase* character) {
+  const auto* game = CastObject<Character>(character);
+  return game && GetMotionFlag(game);
+}
+
+bool IsUserLocallyControlled(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->IsLocallyControlled;
 }

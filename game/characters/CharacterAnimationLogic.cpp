@@ -1,5 +1,9 @@
 #include "game/characters/CharacterAnimationLogic.h"
 
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -211,7 +215,10 @@ bool CharacterAnimationLogic::IsKnownActorAhead() const {
   const PhysicsScene* scene = PhysicsScene::Find(OwnerCharacter->GetWorld());
   if (!scene) return false;
   std::vector<HitResult> hits;
-  scene->LineTraceMulti(hits, start, end, CollisionChannel_Dynamic, CharacterQueryParams(OwnerCharacter.Get()));
+  TraceQueryParams params = CharacterQueryParams(OwnerCharacter.Get());
+  // The object in the owner's hand is never what lies ahead.
+  if (const HeldObjectComponent* holder = GetUserHolder(OwnerCharacter.Get())) params.ExcludeActor(holder->Held.Get());
+  scene->LineTraceMulti(hits, start, end, CollisionChannel_Dynamic, params);
   for (const HitResult& hit : hits)
     if (IsKnownActorKind(hit.actor.Get())) return true;
   return false;

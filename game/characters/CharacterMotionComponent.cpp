@@ -9,6 +9,7 @@
 #include "game/characters/CharacterMotionQueries.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/SurfaceAnchorComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "runtime/log/Log.h"
 #include "runtime/math/MathConstants.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -393,6 +394,11 @@ void CharacterMotionComponent::RollingStep(float dt) {
     int sweeps = 0;
     bool blocked = probe(hit, r);
     while (blocked && sweeps < kMaxDepenetrationSweeps) {
+      // A holdable actor pushes the body nowhere (and never holds it stuck).
+      if (CastObject<HoldableActor>(hit.actor.Get())) {
+        blocked = false;
+        break;
+      }
       const Vector3 push = hit.normal.IsNearlyZero() ? up : hit.normal.GetSafeNormal();
       RollingPosition += push * (kDepenetrationSpeed * dt);
       ++sweeps;
@@ -418,7 +424,9 @@ void CharacterMotionComponent::RollingStep(float dt) {
       Vector3 sum;
       int count = 0;
       for (const HitResult& contact : contacts) {
-        if (!contact.blockingHit || CastObject<Character>(contact.actor.Get())) continue;
+        if (!contact.blockingHit || CastObject<Character>(contact.actor.Get()) ||
+            CastObject<HoldableActor>(contact.actor.Get()))
+          continue;
         sum += contact.impactPoint;
         if (contact.impactPoint != Vector3::Zero()) ++count;
       }

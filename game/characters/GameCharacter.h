@@ -358,6 +358,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
 
   // --- Queries
   virtual bool IsAlive() const { return Health > 0.0f; }
+  // Its own consent to use objects (asked after the state component's own tests); every kind of
+  // character consents.
+  virtual bool MayUseObjects() const { return true; }
   // The motion component when it is a CharacterMotionComponent (cached on the first success).
   CharacterMotionComponent* GetCachedMotionComponent();
   // The controller is a LocalPlayerControl that passes its activity test.

@@ -1,4 +1,5 @@
 #include "game/framework/ActorStateComponent.h"
+#include "runtime/log/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,11 @@ void ActorStateComponent::OnStartPlay() {
   if (!LocalOf(LocalControl)) LocalControl = nullptr;
   if (!beginOverlapBinding_.IsValid()) beginOverlapBinding_ = AddWeakMember(onBeginOverlap, this, &ActorStateComponent::HandleOverlapStart);
   if (!endOverlapBinding_.IsValid()) endOverlapBinding_ = AddWeakMember(onEndOverlap, this, &ActorStateComponent::HandleOverlapEnd);
+  // A character spawned inside the component overlaps it before any control takes it: the
+  // control's taking counts as the overlap's start.
+  if (NamedBindingList* handlers = GetControlControlledCharacterHandlers(LocalOf(LocalControl)))
+    AddUniqueDynamicBinding(*handlers, this, HandlerNameOf(u"ActorStateComponent::OnControlledCharacterChanged"));
+  if (PlayerControl* control = LocalControl.Get()) OnControlledCharacterChanged(control->GetControlledCharacter());
   if (TimerService* timers = GetWorldTimerService(this)) {
     const float delay = static_cast<float>(std::rand()) * kRefreshDelayScale * kRefreshDelayFactor + kRefreshDelayBase;
     timers->StartTimer(RefreshTimer, TimerCallable::Weak(this, &ActorStateComponent::RefreshComponentFlag), delay);
@@ -123,6 +129,11 @@ void ActorStateComponent::HandleOverlapStart(ShapeComponent*, Actor* other, Shap
   Reachable = true;
   SetComponentTickEnabled(true);
   AddToNearbyList();
+}
+
+void ActorStateComponent::OnControlledCharacterChanged(ObjectBase* character) {
+  auto* actor = CastObject<Actor>(character);
+  if (actor && IsOverlappingActor(actor)) HandleOverlapStart(this, actor, nullptr);
 }
 
 void ActorStateComponent::HandleOverlapEnd(ShapeComponent*, Actor* other, ShapeComponent*) {
@@ -239,7 +250,7 @@ ActorStateComponent* ActorStateComponent::FindBestNearby() {
 // --- Activation and release
 
 void ActorStateComponent::Activate() {
-  if (Activated || !UsableState) return;
+  if (Activated || !UsableState || !ActivationOption) return;
   if (const HeldObjectComponent* holder = GetUserHolder(OwningCharacter.Get()); holder && holder->HasPendingTarget) return;
   if (MaxActivationDistance > 0.0f && !(GetViewerDistance2D() < MaxActivationDistance)) return;
   Activated = true;
@@ -321,5 +332,6 @@ GW_DESCRIBE_CLASS(ActorStateComponent, d) {
       .Function("GetComponentStateByte", &ActorStateComponent::GetComponentStateByte)
       .Function("RefreshComponentFlag", &ActorStateComponent::RefreshComponentFlag)
       .Function("Activate", &ActorStateComponent::Activate)
-      .Function("Release", &ActorStateComponent::Release);
+      .Function("Release", &ActorStateComponent::Release)
+      .Function("OnControlledCharacterChanged", &ActorStateComponent::OnControlledCharacterChanged, {"Character"});
 }

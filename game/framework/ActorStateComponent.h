@@ -43,6 +43,8 @@ class ActorStateComponent : public RoundVolume {
   bool NotListed = false;  // never enters the nearby list; the flag refresh leaves it alone
   bool ForwardsOnActivate = true;
   bool ComponentOption = false;
+  bool PlacementOption = false;  // a docking owner leaves its link part where it is
+  bool ActivationOption = true;  // cleared while a dock's undock timer runs: no activation
   // Asked by CanBeUsedBy: a function (Character) -> a (handled, value) pair, given as two bools
   // written through the parameters Handled and Value.
   ScriptDelegate UsableTest;
@@ -80,6 +82,8 @@ class ActorStateComponent : public RoundVolume {
 
   void HandleOverlapStart(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
   void HandleOverlapEnd(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  // Told of each character the local player control takes: one already inside starts its overlap.
+  void OnControlledCharacterChanged(ObjectBase* character);
   void ClearReachable(bool notify);
   virtual void SetStateA(bool on) { (void)on; }
   virtual void SetStateB(bool on) { (void)on; }

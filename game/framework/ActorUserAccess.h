@@ -14,3 +14,18 @@ bool UserMayUseObjects(const ObjectBase* character);
 void SetUserContactCooldown(ObjectBase* character, float seconds);
 // The character's holding component; null without one.
 HeldObjectComponent* GetUserHolder(const ObjectBase* character);
+// What a dock station asks of the docking character.
+// The character's Health; 0 for no GameCharacter.
+float GetUserHealth(const ObjectBase* character);
+// The character's first view-angle offset, for blends; null for no GameCharacter.
+float* GetUserViewAngleOffset(ObjectBase* character);
+bool GetUserAlternateMovement(const ObjectBase* character);
+void SetUserAlternateMovement(ObjectBase* character, bool on);
+// Held by another character or by an object.
+bool IsUserHeld(const ObjectBase* character);
+// A player character's stamina left; 0 for other characters.
+float GetUserPendingStamina(const ObjectBase* character);
+// The character's motion flag (its motion component's); false without one.
+bool GetUserMotionFlag(const ObjectBase* character);
+// Whether a local player's control has taken the character over (its local-control byte).
+bool IsUserLocallyControlled(const ObjectBase* character);

@@ -6,15 +6,22 @@
 #include "game/framework/ActorUserAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/ScriptEvent.h"
+#include "game/state/GlobalAcceptFilter.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
@@ -31,11 +38,25 @@ const ScriptEvent<void(ObjectBase*)> LocalCollectedEvent{"CollectedEvent", {"Act
 constexpr char16_t kActivatedHandler[] = u"GameActorBase::OnStateActivated";
 constexpr char16_t kReleasedHandler[] = u"GameActorBase::OnStateReleased";
 constexpr float kRecordedLifeSpan = 0.1f;
-constexpr float kRootContactRadius = 50.0f;  // how near a character's body must come to collect
+constexpr float kRootContactRadius = 50.0f;
+// The bob of a tier-one actor: yaw degrees a second and height, one value; radians a second.
+constexpr float kBobRate = 10.0f;
+constexpr float kBobFrequency = 2.0f;  // how near a character's body must come to collect
 // The second part of a tier-two actor, relative to its root.
 constexpr float kSecondPartX = 40.0f;
 constexpr float kSecondPartPitch = 90.0f;
 constexpr float kSecondPartScaleXY = 0.75f;
+// The dock's tuning: a character nearer the link part than kDockWalkDistance docks where it
+// stands, else it walks there in kDockWalkSeconds; the undock timer's delay; the time the view
+// offset takes to blend back; how far ahead of its view an undocked character is put.
+constexpr float kDockWalkDistance = 30.0f;
+constexpr float kDockWalkSeconds = 0.5f;
+constexpr float kUndockDelay = 0.5f;
+constexpr float kDockBlendBackSeconds = 1.0f;
+constexpr float kUndockViewDistance = 100.0f;
+// Movement modes of the docked (5) and the free (1) character.
+constexpr MovementMode kDockedMovement = MovementMode::Flying;
+constexpr MovementMode kFreeMovement = MovementMode::Walking;
 
 GameSaveData* SaveDataOf(const ObjectBase* actor) {
   GameStateManager* manager = GetGameStateManager(const_cast<ObjectBase*>(actor));
@@ -60,6 +81,12 @@ uint8_t ProgressTrackOf(const ObjectBase* actor) {
 
 GameActorRoot::GameActorRoot() = default;
 
+void GameActorRoot::OnStartPlay() {
+  Super::OnStartPlay();
+  // An actor placed without a key of its own is keyed by its level and name.
+  if (TracksProgress && ProgressKey.IsNone()) BuildProgressKey();
+}
+
 bool GameActorRoot::FindActorProgress(NameValue innerKey, WideText& out) const {
   if (!TracksProgress) return false;
   KeyedProgressEntry* entry = LevelProgressOf(this);
@@ -73,10 +100,20 @@ WideText GameActorRoot::FindActorProgress(NameValue innerKey) const {
   return out;
 }
 
-void GameActorRoot::RecordActorProgress(NameValue innerKey, WideText value) {
+void GameActorRoot::RecordActorProgress(NameValue innerKey, WideText text) {
   if (!TracksProgress) return;
-  if (KeyedProgressEntry* entry = LevelProgressOf(this))
-    AddToKeyedEntrySet(*entry, ProgressKey, innerKey, std::move(value), ProgressTrackOf(this));
+  KeyedProgressEntry* entry = LevelProgressOf(this);
+  if (!entry) return;
+  AddToKeyedEntrySet(*entry, ProgressKey, innerKey, std::move(text), ProgressTrackOf(this));
+}
+
+void GameActorRoot::BuildProgressKey() {
+  std::u16string key;
+  if (const ObjectBase* package = GetLevel() ? GetLevel()->GetOutermost() : GetOutermost())
+    key = package->GetName().ToString();
+  key += u"::";
+  key += GetName().ToString();
+  ProgressKey = NameValue(key);
 }
 
 // --- GameActorBase
@@ -128,6 +165,10 @@ void GameActorBase::ActivateWithDelay(ObjectBase* instigator) {
     timers->StartTimer(ActivationTimer, TimerCallable::Weak(this, &GameActorBase::FinishActivationFromTimer), ActivationDelay);
 }
 
+void GameActorBase::Trigger() {
+  if (DestroyOnTrigger) Destroy();
+}
+
 void SetActorComponentFlag(ObjectBase* actor, bool on) {
   if (auto* game = CastObject<GameActorBase>(actor)) {
     if (ActorStateComponent* component = game->GetStateComponent()) component->SetComponentFlagBits(on);
@@ -151,6 +192,9 @@ GameActorTierOne::GameActorTierOne() {
   StateComponent->AttachInConstructor(root);
   StateComponent->SetReach(200.0f, 200.0f);
   SideObject = CreateDefaultSubobject<ObjectBase>(NameValue("SideObject"));
+  // Updates run only once switched on (a dock, or EnableUpdatesAtStart).
+  primaryTick.canEverTick = true;
+  primaryTick.startEnabled = false;
   Reward = ActorRewardRecord{};
   RewardName = NameValue("Reward");
   TracksProgress = false;  // tracked through the reward record instead
@@ -169,6 +213,9 @@ void GameActorTierOne::OnStartPlay() {
   if (EnableUpdatesAtStart) SetTickEnabled(true);
   SpawnLocation = GetRootComponent() ? GetLocation() : Vector3{};
   if (!contactBinding_.IsValid()) contactBinding_ = AddWeakMember(RootPart->onBeginOverlap, this, &GameActorTierOne::OnRootContact);
+  // A character that a control takes while it stands on the actor touches it then.
+  if (NamedBindingList* handlers = GetControlControlledCharacterHandlers(GetLocalPlayerControl(this)))
+    AddUniqueDynamicBinding(*handlers, this, HandlerNameOf(u"GameActorTierOne::OnControlledCharacterChanged"));
   if (WantsRecordText()) {
     Reward.EntryText = WideText(GetName().ToString());
   }
@@ -182,11 +229,39 @@ void GameActorTierOne::OnStartPlay() {
     SetActorComponentFlag(this, false);
   }
   Started = true;
+  if (World* world = GetWorld())
+    if (PlayerControl* control = world->GetFirstLocalPlayerControl()) OnControlledCharacterChanged(control->GetControlledCharacter());
+}
+
+void GameActorTierOne::NotifyOnce() {
+  if (Notified) return;
+  ObjectBase* actor = this;
+  const WeakObjectPtr<GameActorTierOne> self(this);
+  BroadcastNamedBindings(NotifyHandlers, &actor);
+  if (self) Notified = true;
+}
+
+void GameActorTierOne::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (!BobEnabled || !BobArmed) return;
+  if (HomeLocation.x == 0.0f && HomeLocation.y == 0.0f && HomeLocation.z == 0.0f)
+    HomeLocation = GetRootComponent() ? GetLocation() : Vector3{};
+  SharedBobTime += deltaSeconds;
+  AddRotation(Rotation(0.0f, deltaSeconds * kBobRate, 0.0f));
+  SetLocation(Vector3(HomeLocation.x, HomeLocation.y, HomeLocation.z + std::sin(SharedBobTime * kBobFrequency) * kBobRate));
 }
 
 void GameActorTierOne::OnRootContact(ShapeComponent*, Actor* other, ShapeComponent*) {
   if (!StateComponent->CanBeUsedBy(other)) return;
   if (NeedsOwner && StateComponent->OwningCharacter) Collect();
+}
+
+void GameActorTierOne::OnControlledCharacterChanged(ObjectBase* character) {
+  auto* actor = CastObject<Actor>(character);
+  if (!actor || IsPendingKill() || !RootPart->IsOverlappingActor(actor)) return;
+  // The state component hears of the character first (its own handler may come later).
+  StateComponent->OnControlledCharacterChanged(character);
+  OnRootContact(RootPart, actor, nullptr);
 }
 
 void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
@@ -210,6 +285,8 @@ void GameActorTierOne::Collect() {
   if (!self) return;
   FinishActivation();
   if (RecordsCollection && !recorded) {
+    GW_LOG(LogActors, Display, "%s collected: kind %d, amount %d", GetName().ToNarrowString().c_str(),
+           static_cast<int>(Reward.Kind), static_cast<int>(Reward.Amount));
     Reward.EntryKind = Reward.Kind;
     if (KeyedProgressEntry* entry = LevelProgressOf(this)) {
       TwoTextEntry record{Reward.EntryText, Reward.DetailText, Reward.DetailFlag, Reward.DetailKey,
@@ -242,9 +319,10 @@ TierOneCurrency::TierOneCurrency() {
 }
 
 void TierOneCurrency::OnStartPlay() {
-  Super::OnStartPlay();
+  // Set before the tier-one start of play, which may already collect the actor.
   Reward.Amount = 2;
   Reward.Kind = UsesAltKind ? 2 : 1;
+  Super::OnStartPlay();
 }
 
 TierOneLevelPurchase::TierOneLevelPurchase() {
@@ -283,6 +361,7 @@ GameActorTierTwo::GameActorTierTwo() {
   SecondPart = part;
   LinkName = NameValue("DockLink");
   LabelText = DisplayText(WideText(u"Dock"));
+  StateComponent->PlacementOption = true;
 }
 
 void GameActorTierTwo::OnStartPlay() {
@@ -290,6 +369,115 @@ void GameActorTierTwo::OnStartPlay() {
   World* world = GetWorld();
   PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
   LocalControl = AsLocalPlayerControl(control) ? control : nullptr;
+}
+
+namespace {
+
+Character* ControlledCharacterOf(PlayerControl* control) {
+  return control ? CastObject<Character>(control->GetControlledCharacter()) : nullptr;
+}
+
+void SetMotionMode(Character* character, MovementMode mode) {
+  if (CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr)
+    movement->SetMovementMode(mode);
+}
+
+bool HeldOrFiltered(const ObjectBase* character) {
+  return IsUserHeld(character) || IsAcceptedByGlobalFilter(character);
+}
+
+}  // namespace
+
+void GameActorTierTwo::ActivateWithDelay(ObjectBase*) {
+  SetTickEnabled(true);
+  DockTimerActive = false;
+  PlayerControl* control = LocalControl.Get();
+  Character* character = ControlledCharacterOf(control);
+  // A dock needs the local player's character.
+  if (!character) return;
+  SavedHealth = GetUserHealth(character);
+  if (!StateComponent->PlacementOption) {
+    const Vector3 from = character->GetLocation();
+    SecondPart->SetWorldLocation(from);
+    SecondPart->SetWorldRotation(Rotation::FromDirection(StateComponent->GetWorldLocation() - from));
+  }
+  const bool motionFlag = GetUserMotionFlag(character);
+  DockPending = !(SkipsWalkUp || motionFlag);
+  DockTimeLeft = 0.0f;
+  if (SetsMotionMode && !motionFlag) SetMotionMode(character, kDockedMovement);
+  if (CharacterMovementComponent* movement = character->GetCharacterMovement()) movement->StopMovementImmediately();
+  control->DisableInputFor(character);
+  if (DockPending && Vector3::Distance(SecondPart->GetWorldLocation(), character->GetLocation()) >= kDockWalkDistance) {
+    AddContextPlacementEntry(this, character, SecondPart->GetWorldLocation(), kDockWalkSeconds, 2);
+    if (TimerService* timers = GetWorldTimerService(this))
+      timers->StartTimer(walkTimer_, TimerCallable::Weak(this, &GameActorTierTwo::OnDockArrived), kDockWalkSeconds);
+    return;
+  }
+  DockPending = true;
+  OnDockArrived();
+  DockPending = false;
+}
+
+void GameActorTierTwo::OnDockArrived() {
+  if (!DockPending) return;
+  Actor* character = StateComponent->OwningCharacter.Get();
+  if (!character) character = ControlledCharacterOf(LocalControl.Get());
+  if (float* offset = GetUserViewAngleOffset(character))
+    AddContextFloatEntry(this, character, offset, *offset, DockTargetValue, DockTime, 2, 1);
+  DockTimeLeft = DockTime;
+  DockPending = false;
+  SetUserAlternateMovement(character, true);
+  SetScreenManagerTimedOverlayVisible(GetScreenManager(this), true, 0.0f);
+}
+
+void GameActorTierTwo::OnStateReleased(ObjectBase*) {
+  DockPending = false;
+  DockTimeLeft = 0.0f;
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(walkTimer_);
+  Actor* owner = StateComponent->OwningCharacter.Get();
+  auto* character = CastObject<Character>(owner);
+  PlayerControl* control = LocalControl.Get();
+  if (!character) return;
+  const bool motionFlag = GetUserMotionFlag(character);
+  if (SetsMotionMode && !motionFlag && !HeldOrFiltered(character)) SetMotionMode(character, kFreeMovement);
+  const float pending = GetUserPendingStamina(character);
+  if (HeldOrFiltered(character)) {
+    DockTimerActive = false;
+  } else if (!GetUserAlternateMovement(character) || pending > 0.0f) {
+    if (!DockTimerActive && control) control->EnableInputFor(character);
+  } else {
+    // Docked with no stamina left: control comes back after a delay. The timer holds the station
+    // weakly and needs no handle: nothing cancels it.
+    if (TimerService* timers = GetWorldTimerService(this)) {
+      TimerHandle once;
+      timers->StartTimer(once, TimerCallable::Weak(this, &GameActorTierTwo::OnUndockTimer), kUndockDelay);
+    }
+    DockTimerActive = true;
+    StateComponent->ActivationOption = false;
+  }
+  SetUserAlternateMovement(character, false);
+  if (float* offset = GetUserViewAngleOffset(character))
+    AddContextFloatEntry(this, character, offset, *offset, 0.0f, kDockBlendBackSeconds, 2, 1);
+  SetScreenManagerTimedOverlayVisible(GetScreenManager(this), false, 0.0f);
+  if (motionFlag || SkipsWalkUp || HeldOrFiltered(character) || !control || !control->GetViewingObject()) {
+    OnDockArrived();
+    return;
+  }
+  const ViewingObject* view = control->GetViewingObject();
+  // The character steps out in front of its view, on its own height.
+  Vector3 ahead = view->GetViewLocation() + view->GetViewRotation().GetForwardVector() * kUndockViewDistance;
+  ahead.z = character->GetLocation().z;
+  character->SetLocation(ahead);
+  OnDockArrived();
+}
+
+void GameActorTierTwo::OnUndockTimer() {
+  PlayerControl* control = LocalControl.Get();
+  Character* character = ControlledCharacterOf(control);
+  if (character && !HeldOrFiltered(character)) control->EnableInputFor(character);
+  DockTimerActive = false;
+  // The dock may be used again once control is back.
+  StateComponent->ActivationOption = true;
 }
 
 GW_DESCRIBE_STRUCT(ActorRewardRecord, d) {
@@ -309,6 +497,8 @@ GW_DESCRIBE_CLASS(GameActorBase, d) {
   d.Member("ActivationDelay", &GameActorBase::ActivationDelay)
       .Member("LabelText", &GameActorBase::LabelText)
       .Member("ComponentOptionFlag", &GameActorBase::ComponentOptionFlag)
+      .Member("DestroyOnTrigger", &GameActorBase::DestroyOnTrigger)
+      .Function("Trigger", &GameActorBase::Trigger)
       .Function("OnStateActivated", &GameActorBase::OnStateActivated, {"Component"})
       .Function("OnStateReleased", &GameActorBase::OnStateReleased, {"Component"})
       .Function("ActivateWithDelay", &GameActorBase::ActivateWithDelay, {"Instigator"});
@@ -316,13 +506,17 @@ GW_DESCRIBE_CLASS(GameActorBase, d) {
 }
 
 GW_DESCRIBE_CLASS(GameActorTierOne, d) {
+  d.Function("OnControlledCharacterChanged", &GameActorTierOne::OnControlledCharacterChanged, {"Character"});
   d.Member("RemoveWhenCollected", &GameActorTierOne::RemoveWhenCollected)
       .Member("CounterIndex", &GameActorTierOne::CounterIndex)
       .Member("Reward", &GameActorTierOne::Reward)
       .Member("RecordsCollection", &GameActorTierOne::RecordsCollection)
       .Member("EnableUpdatesAtStart", &GameActorTierOne::EnableUpdatesAtStart)
       .Member("ClearFlagWhenCollected", &GameActorTierOne::ClearFlagWhenCollected)
-      .Member("AddsToSavedTotal", &GameActorTierOne::AddsToSavedTotal);
+      .Member("AddsToSavedTotal", &GameActorTierOne::AddsToSavedTotal)
+      .Member("BobEnabled", &GameActorTierOne::BobEnabled)
+      .Member("BobArmed", &GameActorTierOne::BobArmed)
+      .Function("NotifyOnce", &GameActorTierOne::NotifyOnce);
 }
 
 GW_DESCRIBE_CLASS(TierOneCurrency, d) { d.Member("UsesAltKind", &TierOneCurrency::UsesAltKind); }
@@ -334,5 +528,7 @@ GW_DESCRIBE_CLASS(GameActorTierTwo, d) {
       .Member("DockTime", &GameActorTierTwo::DockTime)
       .Member("DockTargetValue", &GameActorTierTwo::DockTargetValue)
       .Member("SkipsWalkUp", &GameActorTierTwo::SkipsWalkUp)
-      .Member("SourceIndex", &GameActorTierTwo::SourceIndex);
+      .Member("SourceIndex", &GameActorTierTwo::SourceIndex)
+      .Member("DockElapsed", &GameActorTierTwo::DockElapsed)
+      .Member("EffectDuration", &GameActorTierTwo::EffectDuration);
 }

@@ -39,9 +39,14 @@ class GameActorRoot : public Actor {
   bool FindActorProgress(NameValue innerKey, WideText& out) const;
   // The same with a fresh output record, returned.
   WideText FindActorProgress(NameValue innerKey) const;
-  // Stores the value under the inner key on the active track (what FindActorProgress reads);
-  // nothing when the actor does not track progress or there is no save data.
-  void RecordActorProgress(NameValue innerKey, WideText value);
+  // Stores the text under the inner key in the actor's entry of the level's keyed progress, on
+  // the active track; nothing when the actor does not track progress.
+  void RecordActorProgress(NameValue innerKey, WideText text);
+  // The progress key: the level's package name, "::", the actor's name.
+  void BuildProgressKey();
+
+ protected:
+  void OnStartPlay() override;
 };
 
 class GameActorBase : public GameActorRoot {
@@ -65,8 +70,12 @@ class GameActorBase : public GameActorRoot {
 
   ActorStateComponent* GetStateComponent() const { return StateComponent; }
 
+  bool DestroyOnTrigger = false;
+
   // The end of an activation. The base does nothing.
   virtual void FinishActivation() {}
+  // A trigger of the actor: the base removes it when DestroyOnTrigger is set.
+  virtual void Trigger();
   // Bound to the state component's released event.
   virtual void OnStateReleased(ObjectBase* component) { (void)component; }
   // Bound to the state component's activated event: activation by the component's owner.
@@ -128,6 +137,17 @@ class GameActorTierOne : public GameActorBase {
   WeakObjectPtr<ObjectBase> PopupWidget;
   bool Started = false;
   bool Activating = false;
+  bool Notified = false;
+  NamedBindingList NotifyHandlers;  // told once of the actor
+  bool BobEnabled = false;          // while both are set the actor turns and bobs at its home
+  bool BobArmed = false;
+  Vector3 HomeLocation;             // taken from the root on the first bob when still zero
+  // The bobbing's time, shared by every tier-one actor (each adds its own frame).
+  static inline float SharedBobTime = 0.0f;
+
+  // Tells the notify handlers of the actor, the first time only.
+  virtual void NotifyOnce();
+  void Tick(float deltaSeconds) override;
 
   // Whether the reward's entry text is among the records of the current level.
   bool IsAlreadyRecorded() const;
@@ -139,6 +159,8 @@ class GameActorTierOne : public GameActorBase {
   // Bound to the root part's contacts: a user that the state component accepts collects the
   // actor when it needs an owner and one is known.
   virtual void OnRootContact(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  // Told of each character the local player control takes: one standing on the actor touches it.
+  void OnControlledCharacterChanged(ObjectBase* character);
   void ActivateWithDelay(ObjectBase* instigator) override;
   uint8_t GetKind() const { return Reward.Kind; }
 
@@ -200,8 +222,20 @@ class GameActorTierTwo : public GameActorTierOne {
   float SavedHealth = 0.0f;
   WeakObjectPtr<PlayerControl> LocalControl;  // the world's first local player control
 
+  // The dock: the local player's character walks to the link part, its view offset blends to
+  // DockTargetValue and it is marked docked.
+  void ActivateWithDelay(ObjectBase* instigator) override;
+  // The end of the dock (the state component's release): the character's offset blends back and
+  // control returns to it, at once or after the undock timer.
+  void OnStateReleased(ObjectBase* component) override;
+  void OnDockArrived();
+  void OnUndockTimer();
+
  protected:
   void OnStartPlay() override;
+
+ private:
+  TimerHandle walkTimer_;
 };
 
 // Sets the flag of the actor's state component (the component's flag byte and its two runtime

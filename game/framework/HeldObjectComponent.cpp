@@ -188,9 +188,10 @@ bool HeldObjectComponent::HeldObjectIsA(ClassRecord* cls) const {
 void HeldObjectComponent::TickComponent(float deltaSeconds) {
   Super::TickComponent(deltaSeconds);
   Actor* owner = OwnerCharacter.Get();
-  if (!owner || !IsPickUpStepActive()) return;
-  // A character the active local player drives walks up and takes the actor itself; any other
-  // completes the take at once.
+  // Only a character that a local player's control has taken over completes takes here.
+  if (!owner || !IsUserLocallyControlled(owner) || !IsPickUpStepActive()) return;
+  // While the active local player drives it, the character walks up and takes the actor itself;
+  // otherwise the take completes at once.
   if (IsPlayerControlled(owner)) return;
   for (uint8_t step = PickUpStep + 1; step <= 3; ++step)
     if (HoldableActor* target = PendingTarget.Get()) target->SetPickUpStep(step);

@@ -1,4 +1,6 @@
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "runtime/world/SphereComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,22 @@ TEST_F(RollingStep, DepenetrationStopsAfterFiftySweepsAndTheCharacterStaysWithOn
   EXPECT_EQ(motion->GetLastDepenetrationSweeps(), CharacterMotionComponent::kMaxDepenetrationSweeps);
   EXPECT_LT(Vector3::Distance(character->GetLocation(), before), 50.0f) << "not pushed through the block";
   EXPECT_EQ(log.CountWarnings("stuck in the surface"), 1);
+}
+
+TEST_F(RollingStep, AHoldableActorInsideTheBodyPushesNothing) {
+  MotionTestCharacter* character = AddCharacter({0, 0, 0}, true);
+  CharacterMotionComponent* motion = StartRolling(character);
+  level.Tick(kFrame);
+  const Vector3 at = motion->RollingPosition;
+  auto* holdable = level.Spawn<HoldableActor>(Transform(at));
+  auto* body = CastObject<SphereComponent>(holdable->GetRootComponent());
+  ASSERT_NE(body, nullptr);
+  body->SetSimulatePhysics(false);
+  body->SetSphereRadius(200.0f);  // fills the rolling body
+  LogCapture log;
+  level.Tick(kFrame);
+  EXPECT_EQ(motion->GetLastDepenetrationSweeps(), 0);
+  EXPECT_EQ(log.CountWarnings("stuck in the surface"), 0);
 }
 
 TEST_F(RollingStep, AShallowOverlapIsPushedOutInAFewSweeps) {

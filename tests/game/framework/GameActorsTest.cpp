@@ -328,6 +328,27 @@ TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
   EXPECT_TRUE(holder->CanUseHeld());
 }
 
+TEST_F(GameActorsTest, TheHolderCompletesAStagedTakeOnlyForACharacterALocalControlHasTakenButDoesNotDrive) {
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{-800.0f, 0.0f, 100.0f});
+  auto* holder = CastObject<HeldObjectComponent>(other->HeldObjects);
+  ASSERT_NE(holder, nullptr);
+  LoggingHoldable* actor = Holdable("staged");
+  holder->Take(actor, true);
+  ASSERT_EQ(holder->PickUpStep, 1);
+  holder->TickComponent(0.1f);
+  EXPECT_EQ(holder->PickUpStep, 1) << "never taken over by a local control";
+  other->IsLocallyControlled = true;  // taken over, not driven by the active player
+  holder->TickComponent(0.1f);
+  EXPECT_EQ(holder->PickUpStep, 3);
+  EXPECT_EQ(holder->Held.Get(), actor);
+
+  // The player's own character takes its actor through the walk-up, not the tick.
+  Holder()->Take(Holdable("walk"), true);
+  ASSERT_EQ(Holder()->PickUpStep, 1);
+  Holder()->TickComponent(0.1f);
+  EXPECT_EQ(Holder()->PickUpStep, 1);
+}
+
 TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNotThePlayer) {
   HeldObjectComponent* holder = Holder();
   LoggingHoldable* actor = Holdable("flying");
@@ -352,6 +373,8 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
 }
 
 struct RewardsTest : GameActorsTest {
+  // Away from the player: a reward the character stands on is collected at its start of play.
+  static constexpr Vector3 kAway{0.0f, 3000.0f, 0.0f};
   GameStateManager* manager() { return GetGameStateManager(player); }
   GameSaveData& data() { return *manager()->GetSaveData(); }
   int32_t Records() {
@@ -363,7 +386,7 @@ struct RewardsTest : GameActorsTest {
 TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
   auto* listener = CreateObject<UseTestAnswer>(GetTemporaryPackage());
   const int32_t total = data().Options.OptionInt;
-  auto* coin = Spawn<TierOneCurrency>(Vector3{});
+  auto* coin = Spawn<TierOneCurrency>(kAway);
   EXPECT_EQ(coin->Reward.Amount, 2);
   coin->Reward.EntryText = WideText(u"Coin1");
   coin->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
@@ -373,7 +396,7 @@ TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
   EXPECT_TRUE(coin->IsPendingKill());
   EXPECT_FLOAT_EQ(player->ContactCooldown, 1.0f);
 
-  auto* again = Spawn<TierOneCurrency>(Vector3{});
+  auto* again = Spawn<TierOneCurrency>(kAway);
   again->Reward.EntryText = WideText(u"coin1");  // the same record, compared without case
   again->RemoveWhenCollected = false;
   AddUniqueDynamicBinding(again->CollectedHandlers, listener, NameValue("Heard"));
@@ -387,8 +410,20 @@ TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
   EXPECT_FALSE(SaveRequested(lastSave));
 }
 
+TEST_F(RewardsTest, ACoinUnderThePlayersCharacterIsCollectedAtItsStart) {
+  const int32_t total = data().Options.OptionInt;
+  auto* coin = w.test.SpawnAt<TierOneCurrency>(player->GetLocation(), Rotation(), [] {
+    ActorSpawnParameters params;
+    params.prepare = [](Actor& actor) { static_cast<TierOneCurrency&>(actor).Reward.EntryText = WideText(u"Under"); };
+    return params;
+  }());
+  EXPECT_TRUE(coin == nullptr || coin->IsPendingKill());
+  EXPECT_EQ(data().Options.OptionInt, total + 2) << "its amount is set before the start of play collects it";
+  EXPECT_EQ(Records(), 1);
+}
+
 TEST_F(RewardsTest, AKind18CollectionRecordsButLeavesTheSaveToItsVariant) {
-  auto* plain = Spawn<TierOnePlain>(Vector3{});
+  auto* plain = Spawn<TierOnePlain>(kAway);
   plain->Reward.Kind = 18;
   plain->Reward.EntryText = WideText(u"Plain18");
   plain->Reward.Extra = 2;

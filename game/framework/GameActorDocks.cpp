@@ -1,0 +1,120 @@
+#include "game/framework/GameActorDocks.h"
+
+#include <string>
+#include <vector>
+
+#include "game/framework/ActorStateComponent.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/world/PlainRoot.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+constexpr char16_t kDockLabel[] = u"Dock";
+constexpr char kLookedAtTest[] = "LookedAtAnswer";
+
+}  // namespace
+
+DockStationKind5::DockStationKind5() {
+  LabelText = DisplayText(WideText(kDockLabel));
+  Reward.Kind = 5;
+  Reward.Amount = 5;
+  NeedsOwner = false;
+  DockTime = 5.0f;
+  ComponentOptionFlag = true;
+}
+
+DockStationLook::DockStationLook() {
+  Reward.Kind = 11;
+  ComponentOptionFlag = true;
+  DockOptionB = true;
+  ScreenPart = CreateDefaultSubobject<PlainRoot>(NameValue("ScreenPart"));
+  ScreenPart->AttachInConstructor(RootPart);
+}
+
+void DockStationLook::SetLevelIndex(int32_t index) {
+  LevelIndex = index;
+  const std::string digits = std::to_string(index);
+  Reward.DetailText = WideText(std::u16string(digits.begin(), digits.end()));
+}
+
+void DockStationLook::OnStartPlay() {
+  if (!LookTarget && !LookTargetTag.IsNone()) {
+    std::vector<Actor*> tagged;
+    CollectWorldActorsWithTag(this, LookTargetTag, tagged);
+    if (!tagged.empty()) LookTarget = tagged.front();
+  }
+  SetLevelIndex(LevelIndex);
+  Super::OnStartPlay();
+  StateComponent->ForcedUsable = false;
+  if (LookTarget) {
+    StateComponent->UsableTest.object.Set(this);
+    StateComponent->UsableTest.functionName = NameValue(kLookedAtTest);
+    SkipsWalkUp = true;
+  }
+}
+
+bool DockStationLook::IsLookedAt() const {
+  World* world = GetWorld();
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  const ViewingObject* view = control ? control->GetViewingObject() : nullptr;
+  if (!view) return false;
+  const Actor* target = LookTarget.Get();
+  const Vector3 d = (target && target->GetRootComponent() ? target->GetLocation() : Vector3{}) - view->GetViewLocation();
+  const float length = d.Length();
+  const Vector3 u = length > 1.0e-4f ? d / length : Vector3{};
+  const float dot = Vector3::Dot(u, view->GetViewRotation().GetForwardVector());
+  if (dot < MinLookDot) return false;
+  return MinLookDistance <= length && length <= MaxLookDistance;
+}
+
+uint8_t DockStationLook::LookedAtAnswer(ObjectBase*) { return static_cast<uint8_t>(1 | (IsLookedAt() ? 2 : 0)); }
+
+void DockStationLook::OnStateReleased(ObjectBase* component) {
+  const WeakObjectPtr<DockStationLook> self(this);
+  Super::OnStateReleased(component);
+  if (!self || !LookTarget) return;
+  StateComponent->RefreshComponentFlag();
+  SetTickEnabled(true);
+  StateComponent->ActivationOption = true;
+}
+
+DockStationKind13::DockStationKind13() {
+  Reward.Kind = 13;
+  NeedsOwner = false;
+  ComponentOptionFlag = true;
+  DockTime = 4.0f;
+  RemoveWhenCollected = false;
+}
+
+void DockStationKind13::OnStartPlay() {
+  const std::string digits = std::to_string(DetailNumber);
+  Reward.DetailKey = NameValue(std::string_view(digits));
+  Super::OnStartPlay();
+}
+
+DockStationKind7::DockStationKind7() {
+  LabelText = DisplayText(WideText(kDockLabel));
+  Reward.Kind = 7;
+  Reward.Amount = 5;
+  NeedsOwner = false;
+  DockTime = 1.0f;
+  ComponentOptionFlag = true;
+}
+
+GW_DESCRIBE_CLASS(DockStationKind5, d) { (void)d; }
+GW_DESCRIBE_CLASS(DockStationLook, d) {
+  d.Member("LevelIndex", &DockStationLook::LevelIndex)
+      .Member("MinLookDistance", &DockStationLook::MinLookDistance)
+      .Member("MaxLookDistance", &DockStationLook::MaxLookDistance)
+      .Member("MinLookDot", &DockStationLook::MinLookDot)
+      .Member("LookTargetTag", &DockStationLook::LookTargetTag)
+      .Function("LookedAtAnswer", &DockStationLook::LookedAtAnswer, {"Character"});
+}
+GW_DESCRIBE_CLASS(DockStationLookPlus, d) { d.Member("PlusCount", &DockStationLookPlus::PlusCount); }
+GW_DESCRIBE_CLASS(DockStationKind13, d) { d.Member("DetailNumber", &DockStationKind13::DetailNumber); }
+GW_DESCRIBE_CLASS(DockStationKind7, d) { (void)d; }

@@ -1,0 +1,554 @@
+// The placed actor kinds: the toggle, the requirement gate, the goal, the hazards and the dock
+// stations, in a world with a local player's character.
+#include <gtest/gtest.h>
+
+#include "game/characters/PlayerCharacterPlain.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/GameActorControlled.h"
+#include "game/framework/GameActorDocks.h"
+#include "game/framework/GameActorHazards.h"
+#include "game/framework/GameActorKinds.h"
+#include "game/framework/HoldableActor.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/render/MaterialVariant.h"
+#include "game/base/NamedBindingList.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/PlainRoot.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/render/SceneCapturePart.h"
+#include "runtime/world/GameViewport.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/LocalControlWorld.h"
+
+namespace {
+
+struct ActorKindsTest : testing::Test {
+  LocalControlWorld w;
+  PlayerCharacterPlain* player = nullptr;
+
+  ActorKindsTest() {
+    player = w.test.SpawnAt<PlayerCharacterPlain>(Vector3{0.0f, 0.0f, 100.0f});
+    w.control->Possess(player);
+    w.BeginPlay();
+  }
+  template <class T>
+  T* Spawn(const Vector3& at) {
+    return w.test.SpawnAt<T>(at);
+  }
+  // Spawned with its members set before its start of play.
+  template <class T, class Prepare>
+  T* SpawnPrepared(const Vector3& at, Prepare prepare) {
+    ActorSpawnParameters params;
+    params.prepare = [&](Actor& actor) { prepare(static_cast<T&>(actor)); };
+    return w.test.SpawnAt<T>(at, Rotation(), params);
+  }
+  GameStateManager* manager() { return GetGameStateManager(player); }
+  template <class E>
+  int32_t Events(const E& event, const ObjectBase* object) {
+    return GetScriptEventLog(object).Count(event.Name(), object);
+  }
+};
+
+TEST_F(ActorKindsTest, AToggleAlternatesItsStateAndRaisesItsEventAfterItsTime) {
+  auto* toggle = Spawn<ToggleActor>(Vector3{300.0f, 0.0f, 50.0f});
+  ASSERT_TRUE(toggle->ToggleReady);
+  toggle->ToggleTime = 0.0f;
+  toggle->ToggleState = 0;
+  for (const uint8_t expected : {1, 2, 1}) {
+    const int32_t before = Events(ToggleActor::ToggledEvent, toggle);
+    toggle->Toggle(toggle->ToggleComponent);
+    EXPECT_EQ(toggle->ToggleState, expected);
+    EXPECT_EQ(Events(ToggleActor::ToggledEvent, toggle), before + 1) << "a time of 0 raises the event at once";
+  }
+
+  // With a time the event waits for the countdown; meanwhile a second use changes nothing.
+  toggle->ToggleTime = 0.5f;
+  const int32_t before = Events(ToggleActor::ToggledEvent, toggle);
+  toggle->Toggle(toggle->ToggleComponent);
+  EXPECT_EQ(toggle->ToggleState, 2);
+  EXPECT_FALSE(toggle->ToggleComponent->FlagState);
+  toggle->Toggle(toggle->ToggleComponent);
+  EXPECT_EQ(toggle->ToggleState, 2) << "not ready";
+  toggle->Tick(0.3f);
+  EXPECT_EQ(Events(ToggleActor::ToggledEvent, toggle), before);
+  toggle->Tick(0.3f);
+  EXPECT_EQ(Events(ToggleActor::ToggledEvent, toggle), before + 1);
+  EXPECT_TRUE(toggle->ToggleReady);
+}
+
+TEST_F(ActorKindsTest, ATogglePlacesItsPartsByStateAndTellsItsLinkedToggles) {
+  auto* linked = Spawn<ToggleActor>(Vector3{0.0f, 500.0f, 0.0f});
+  auto* toggle = SpawnPrepared<ToggleActor>(Vector3{300.0f, 0.0f, 0.0f}, [&](ToggleActor& t) {
+    t.ToggleOffsetA = Vector3{0.0f, 0.0f, 10.0f};
+    t.ToggleOffsetB = Vector3{0.0f, 0.0f, -10.0f};
+    t.ToggleRotationB = Rotation(0.0f, 90.0f, 0.0f);
+    t.LinkedActors.Add(WeakObjectPtr<Actor>(linked));
+    t.ToggleState = 2;
+  });
+  EXPECT_FLOAT_EQ(toggle->TogglePartB->GetWorldLocation().z, -10.0f);
+  EXPECT_FLOAT_EQ(toggle->TogglePartB->GetWorldLocation().x, 300.0f) << "placed in the world, on the actor";
+  EXPECT_NEAR(toggle->TogglePartA->GetWorldRotation().yaw, 90.0f, 1.0e-3f);
+  EXPECT_EQ(linked->ToggleState, 2);
+
+  toggle->ToggleTime = 0.0f;
+  toggle->Toggle(nullptr);  // 2 -> 1: the parts move toward state 1
+  for (int i = 0; i < 60; ++i) toggle->Tick(0.1f);
+  EXPECT_NEAR(toggle->TogglePartB->GetWorldLocation().z, 10.0f, 0.01f);
+  EXPECT_NEAR(toggle->TogglePartB->GetWorldLocation().x, 300.0f, 0.01f);
+  EXPECT_NEAR(toggle->TogglePartA->GetWorldRotation().yaw, 0.0f, 0.01f);
+}
+
+TEST_F(ActorKindsTest, AGateChecksEachFlaggedTypeAgainstItsOptionLevel) {
+  auto* gate = Spawn<RequirementGate>(Vector3{});
+  SaveOptionsRecord& options = manager()->GetSaveData()->Options;
+  struct Case {
+    uint8_t bit;
+    uint8_t type;
+    uint8_t* level;
+    int32_t minimum;
+  };
+  for (const Case c : {Case{0x01, 0, &options.OptionLevel0, 5}, Case{0x08, 3, &options.OptionLevel3, 4},
+                       Case{0x02, 1, &options.OptionLevel2, 5}, Case{0x04, 2, &options.OptionLevel1, 4}}) {
+    SCOPED_TRACE(static_cast<int>(c.bit));
+    options = SaveOptionsRecord{};
+    gate->RequirementFlags = c.bit;
+    *c.level = static_cast<uint8_t>(c.minimum - 1);
+    EXPECT_FALSE(gate->MeetsRequirement(c.type));
+    EXPECT_FALSE(gate->MeetsAllRequirements());
+    DynamicArray<WideText> lines;
+    gate->BuildRequirementText(lines, WideText(u"Heading"), true);
+    EXPECT_EQ(lines.Num(), 1);
+    *c.level = static_cast<uint8_t>(c.minimum);
+    EXPECT_TRUE(gate->MeetsRequirement(c.type));
+    EXPECT_TRUE(gate->MeetsAllRequirements());
+    gate->BuildRequirementText(lines, WideText(u"Heading"), true);
+    EXPECT_TRUE(lines.IsEmpty()) << "only the unmet ones";
+  }
+  EXPECT_FALSE(gate->MeetsRequirement(4));
+  options = SaveOptionsRecord{};
+  gate->RequiredLevels.Add(RequiredLevelEntry{0, 2});
+  options.OptionLevel0 = 2;
+  EXPECT_TRUE(gate->MeetsRequirement(0)) << "a listed minimum replaces the default";
+
+  // Two unmet names on one line, in the checking order.
+  gate->RequirementFlags = 0x01 | 0x04;
+  options.OptionLevel0 = 0;
+  DynamicArray<WideText> lines;
+  gate->BuildRequirementText(lines, WideText(u"Heading"), false);
+  ASSERT_EQ(lines.Num(), 1);
+  const std::u16string_view line = lines[0].View();
+  EXPECT_LT(line.find(u"Full first skill"), line.find(u"Full second strength"));
+  EXPECT_NE(line.find(u"Heading"), std::u16string_view::npos);
+}
+
+TEST_F(ActorKindsTest, AGateWithNoRequirementsPassesAtOnceAndStaysPassedAtTheNextStart) {
+  auto* gate = Spawn<RequirementGate>(Vector3{});
+  ASSERT_FALSE(gate->ProgressKey.IsNone()) << "keyed by level and name";
+  gate->ActivateWithDelay(player);
+  EXPECT_EQ(Events(RequirementGate::PassedEvent, gate), 1);
+  EXPECT_FALSE(gate->GetStateComponent()->FlagState);
+  EXPECT_EQ(gate->FindActorProgress(NameValue(RequirementGate::kPassedKey)), WideText(RequirementGate::kPassedValue));
+
+  // A second gate under the same key starts passed: no state component, the passed event.
+  auto* again = SpawnPrepared<RequirementGate>(Vector3{}, [&](RequirementGate& g) { g.ProgressKey = gate->ProgressKey; });
+  EXPECT_EQ(again->GetStateComponent(), nullptr);
+  EXPECT_EQ(Events(RequirementGate::PassedEvent, again), 1);
+
+  gate->TracksProgress = false;  // an actor that records nothing writes nothing
+  gate->RecordActorProgress(NameValue("Other"), WideText(u"x"));
+  gate->TracksProgress = true;
+  EXPECT_TRUE(gate->FindActorProgress(NameValue("Other")).IsEmpty());
+}
+
+TEST_F(ActorKindsTest, AGoalResetsTheFlaggedOptionLevels) {
+  manager()->SetOptionLevel0(5);
+  manager()->SetOptionLevel1(4);
+  manager()->SetOptionLevel2(5);
+  manager()->SetOptionLevel3(4);
+  auto* goal = Spawn<ProgressGoalActor>(Vector3{});
+  goal->OptionResetBits = 0x0f;
+  goal->ActivateWithDelay(player);
+  const SaveOptionsRecord& options = manager()->GetSaveData()->Options;
+  EXPECT_EQ(options.OptionLevel0 + options.OptionLevel1 + options.OptionLevel2 + options.OptionLevel3, 0);
+  EXPECT_EQ(Events(ProgressGoalActor::GoalEvent, goal), 1);
+  EXPECT_EQ(goal->FindActorProgress(NameValue(ProgressGoalActor::kGoalKey)), WideText(ProgressGoalActor::kGoalValue));
+}
+
+TEST_F(ActorKindsTest, TheHazardsKeepTheirCharactersAndStartEvents) {
+  auto* multi = Spawn<MultiPartHazard>(Vector3{});
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{500.0f, 0.0f, 100.0f});
+  multi->AddTouchingCharacter(nullptr, other, nullptr);
+  multi->AddTouchingCharacter(nullptr, other, nullptr);
+  multi->AddTouchingCharacter(nullptr, player, nullptr);  // player controlled
+  multi->AddTouchingCharacter(nullptr, multi, nullptr);   // no character
+  EXPECT_EQ(multi->TouchingCharacters.Num(), 1);
+
+  for (const bool active : {true, false}) {
+    auto* turning = SpawnPrepared<TurningHazardB>(Vector3{}, [&](TurningHazardB& t) { t.HazardActive = active; });
+    EXPECT_EQ(Events(TurningHazardBase::StartedEvent, turning), active ? 2 : 1);
+    EXPECT_TRUE(turning->TurnStarted);
+    turning->Turn(30.0f);
+    EXPECT_FLOAT_EQ(turning->TurningPart->GetRelativeRotation().yaw, 30.0f);
+  }
+
+  auto* bumper = Spawn<PistonBumper>(Vector3{});
+  EXPECT_NE(bumper->DamageClass, nullptr) << "the default damage class is found by name";
+  bumper->BumperPhase = 0.9f;
+  bumper->Tick(0.2f);  // 0.9 + 40/60 * 0.2 reaches the end
+  EXPECT_FLOAT_EQ(bumper->BumperPhase, 1.0f);
+  bumper->Tick(0.1f);
+  EXPECT_LT(bumper->BumperSpeed, 0.0f) << "turned back at the end";
+  EXPECT_EQ(Events(PistonBumper::TurnedEvent, bumper), 1);
+  bumper->PlayerUntargeted = true;
+  const float phase = bumper->BumperPhase;
+  bumper->Tick(0.1f);
+  EXPECT_FLOAT_EQ(bumper->BumperPhase, phase) << "paused while an untargeted character is controlled";
+}
+
+TEST_F(ActorKindsTest, ADockLooksForItsTargetWithinItsDistances) {
+  auto* target = Spawn<ToggleActor>(Vector3{});
+  auto* dock = SpawnPrepared<DockStationLook>(Vector3{0.0f, 300.0f, 0.0f}, [&](DockStationLook& d) { d.LookTarget = target; });
+  EXPECT_TRUE(dock->SkipsWalkUp);
+  EXPECT_EQ(dock->Reward.Kind, 11);
+  ViewingObject* view = w.control->GetViewingObject();
+  ASSERT_NE(view, nullptr);
+  view->UpdateView(0.0f);
+  const Vector3 eye = view->GetViewLocation();
+  const Vector3 ahead = view->GetViewRotation().GetForwardVector();
+  for (const auto& [distance, expected] : {std::pair{19.0f, false}, {20.0f, true}, {200.0f, true}, {201.0f, false}}) {
+    SCOPED_TRACE(distance);
+    target->SetLocation(eye + ahead * distance);
+    EXPECT_EQ(dock->IsLookedAt(), expected);
+  }
+  target->SetLocation(eye - ahead * 100.0f);
+  EXPECT_FALSE(dock->IsLookedAt()) << "behind the camera";
+}
+
+TEST_F(ActorKindsTest, ADockTakesTheCharacterAndGivesItBack) {
+  auto* dock = SpawnPrepared<DockStationKind5>(Vector3{0.0f, 0.0f, 100.0f}, [](DockStationKind5& d) { d.SkipsWalkUp = true; });
+  dock->GetStateComponent()->SetComponentOwner(player);
+  dock->ActivateWithDelay(player);
+  EXPECT_FALSE(dock->DockPending) << "no walk-up: docked at once";
+  EXPECT_TRUE(player->AlternateMovement);
+  EXPECT_FLOAT_EQ(dock->DockTimeLeft, 5.0f);
+
+  // Docked with stamina left: control comes back at once, no timer.
+  player->Stamina = 1.0f;
+  dock->OnStateReleased(dock->GetStateComponent());
+  EXPECT_FALSE(player->AlternateMovement);
+  EXPECT_FALSE(dock->DockTimerActive);
+
+  // Docked without stamina: the undock timer, and no new dock until it ran.
+  dock->ActivateWithDelay(player);
+  player->Stamina = 0.0f;
+  dock->OnStateReleased(dock->GetStateComponent());
+  EXPECT_TRUE(dock->DockTimerActive);
+  EXPECT_FALSE(dock->GetStateComponent()->ActivationOption);
+  for (int i = 0; i < 10; ++i) w.test.world().Tick(0.1f);
+  EXPECT_FALSE(dock->DockTimerActive);
+  EXPECT_TRUE(dock->GetStateComponent()->ActivationOption);
+
+  // The timer holds the dock weakly: a dock gone before it runs leaves nothing behind.
+  dock->ActivateWithDelay(player);
+  player->Stamina = 0.0f;
+  dock->OnStateReleased(dock->GetStateComponent());
+  dock->Destroy();
+  for (int i = 0; i < 10; ++i) w.test.world().Tick(0.1f);
+}
+
+struct ControlledModeTest : ActorKindsTest {
+  Actor* camera = nullptr;
+  ControlledModeTest() {
+    camera = Spawn<Actor>(Vector3{1000.0f, 0.0f, 100.0f});
+    auto* capture = camera->CreateComponent<SceneCapturePart>();
+    camera->AssignRootComponent(capture);
+    capture->RegisterComponent();
+    capture->SetWorldLocation(Vector3{1000.0f, 0.0f, 100.0f});
+  }
+  SceneCapturePart* Capture() { return camera->FirstComponentOfClass<SceneCapturePart>(); }
+  ControlledModeActor* Make(float enterDelay, bool leaveAtStart) {
+    return SpawnPrepared<ControlledModeActor>(Vector3{}, [&](ControlledModeActor& a) {
+      a.ControlledObject = camera;
+      a.EnterDelay = enterDelay;
+      a.LeaveAtStart = leaveAtStart;
+    });
+  }
+};
+
+TEST_F(ControlledModeTest, EnteringAndLeavingSwitchTheCaptureAndTheTrigger) {
+  auto* actor = Make(-1.0f, false);
+  EXPECT_TRUE(actor->IsInControlledMode()) << "a negative delay enters at the start of play";
+  EXPECT_FALSE(actor->SwitchedOn);
+  EXPECT_EQ(Capture()->FlagWord & SceneCapturePart::kCapturePausedBit, 0u);
+  ASSERT_NE(Capture()->Target, nullptr);
+  EXPECT_EQ(actor->GetCaptureMaterial()->GetNamedTexture(NameValue(ControlledModeActor::kCaptureTextureName)),
+            Capture()->Target);
+  actor->SwitchedOn = true;
+  actor->EnterControlledMode();  // a second entry only switches off again
+  EXPECT_FALSE(actor->SwitchedOn);
+
+  actor->LeaveControlledMode();
+  EXPECT_FALSE(actor->IsInControlledMode());
+  EXPECT_TRUE(actor->SwitchedOn);
+  EXPECT_NE(Capture()->FlagWord & SceneCapturePart::kCapturePausedBit, 0u);
+  ASSERT_NE(Capture()->Target, nullptr) << "released only after the delay";
+  for (int i = 0; i < 51; ++i) w.test.world().Tick(0.1f);
+  EXPECT_EQ(Capture()->Target, nullptr);
+
+  auto* leaving = Make(-1.0f, true);
+  EXPECT_FALSE(leaving->IsInControlledMode()) << "leaving at the start wins over entering";
+
+  // Without an object: leaving only clears the mode and switches on.
+  auto* alone = SpawnPrepared<ControlledModeActor>(Vector3{}, [](ControlledModeActor& a) { a.LeaveAtStart = true; });
+  EXPECT_FALSE(alone->IsInControlledMode());
+  EXPECT_TRUE(alone->SwitchedOn);
+  EXPECT_EQ(alone->GetCaptureTarget(false), nullptr);
+}
+
+TEST_F(ControlledModeTest, TheModeTimerDecidesOnceItsPeriodIsReached) {
+  auto* actor = Make(-1.0f, false);
+  actor->ActivationRadius = 100.0f;
+  player->SetLocation(Vector3{100.0f, 0.0f, 0.0f});  // exactly at the radius: outside
+  EXPECT_FALSE(actor->IsCharacterWithinRadius());
+  for (int call = 1; call <= 3; ++call) {
+    actor->UpdateModeTimer(2.0f, 0.5f);
+    EXPECT_TRUE(actor->IsInControlledMode()) << call;
+  }
+  actor->UpdateModeTimer(2.0f, 0.5f);
+  EXPECT_FALSE(actor->IsInControlledMode()) << "the fourth call decides";
+  EXPECT_FLOAT_EQ(actor->ModeTimerElapsed, 0.0f);
+  player->SetLocation(Vector3{99.0f, 0.0f, 0.0f});
+  actor->UpdateModeTimer(0.0f, 0.0f);  // a period of 0 counts
+  EXPECT_TRUE(actor->IsInControlledMode());
+  actor->UpdateModeTimer(-1.0f, 5.0f);
+  EXPECT_FLOAT_EQ(actor->ModeTimerElapsed, 0.0f) << "a negative period does nothing";
+  actor->ActivationRadius = -1.0f;
+  player->SetLocation(Vector3{1.0e6f, 0.0f, 0.0f});
+  EXPECT_TRUE(actor->IsCharacterWithinRadius());
+}
+
+TEST_F(ControlledModeTest, TheCaptureTargetIsTheScreenTimesTheRenderScale) {
+  const ViewportSize saved = GetViewportSize();
+  ASSERT_TRUE(SetViewportSize(1920, 1080));
+  auto* actor = Make(0.0f, false);
+  actor->RenderScale = 0.5f;
+  RenderTarget* target = actor->CreateCaptureTarget();
+  SetViewportSize(saved.width, saved.height);
+  EXPECT_EQ(target->Width, 960);
+  EXPECT_EQ(target->Height, 540);
+}
+
+TEST_F(ControlledModeTest, APassedActorLeavesAheadOfTheCaptureAtItsOwnSpeed) {
+  auto* actor = Make(-1.0f, false);
+  auto* holdable = Spawn<HoldableActor>(Vector3{-500.0f, 0.0f, 100.0f});
+  CastObject<ShapeComponent>(holdable->GetRootComponent())->SetLinearVelocity(Vector3{0.0f, 300.0f, 0.0f});
+  actor->PassActorThrough(holdable);
+  EXPECT_NEAR(holdable->GetLocation().x, 1000.0f + ControlledModeActor::kPassDistance, 0.01f);
+  EXPECT_NEAR(holdable->LaunchVelocity.x, 300.0f, 0.01f) << "the speed along the capture's direction";
+  actor->PassCharacterThrough();
+  const Vector3 eye = player->GetViewPointTransform().GetLocation();
+  EXPECT_NEAR(eye.x, 1000.0f, 0.01f);
+  EXPECT_NEAR(eye.z, 100.0f, 0.01f);
+}
+
+TEST_F(ActorKindsTest, APresenceGoesThroughItsStagesByTimeAndByThePlayer) {
+  auto* presence = Spawn<StagedPresenceActor>(Vector3{2000.0f, 0.0f, 100.0f});
+  presence->SetTickEnabled(false);  // stepped by hand
+  for (int i = 0; i < 50; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 0) << "no character, no stage";
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  EXPECT_EQ(presence->Stage, 1);
+  for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 1);
+  presence->Tick(0.11f);
+  EXPECT_EQ(presence->Stage, 2) << "3.0 s after the entry";
+  for (int i = 0; i < 100; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 2) << "until the character leaves";
+  presence->OnEndOverlap(nullptr, player, nullptr);
+  EXPECT_EQ(presence->Stage, 3);
+  for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
+  presence->Tick(0.11f);
+  EXPECT_EQ(presence->Stage, 4) << "3.0 s after leaving";
+
+  // A character leaving during stage 1 sends it back to 0 when its time is up.
+  presence->SetStage(0);
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  presence->OnEndOverlap(nullptr, player, nullptr);
+  for (int i = 0; i < 31; ++i) presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 0);
+}
+
+TEST_F(ActorKindsTest, APushHazardPushesTheUntargetedPlayerButNeverHurtsIt) {
+  auto* push = Spawn<PushHazardActor>(Vector3{3000.0f, 0.0f, 100.0f});
+  auto* untargeted = Spawn<UntargetedPlayerCharacter>(Vector3{3100.0f, 0.0f, 100.0f});
+  w.control->Possess(untargeted);
+  const float health = untargeted->Health;
+  push->OnPushOverlap(nullptr, untargeted, nullptr);
+  EXPECT_FLOAT_EQ(untargeted->Health, health);
+  EXPECT_GT(untargeted->GetCharacterMovement()->velocity.Length(), 0.0f) << "pushed through its velocity";
+  EXPECT_TRUE(push->Armed);
+  EXPECT_EQ(Events(PushHazardActor::TouchedEvent, push), 1);
+
+  // A player's character is hurt once, then the hazard waits to be re-armed by its turn.
+  w.control->Possess(player);
+  const float before = player->Health;
+  push->OnPushOverlap(nullptr, player, nullptr);
+  EXPECT_LT(player->Health, before);
+  EXPECT_FALSE(push->Armed);
+  const float after = player->Health;
+  push->OnPushOverlap(nullptr, player, nullptr);
+  EXPECT_FLOAT_EQ(player->Health, after);
+  push->Phase = 1.0f;
+  push->Tick(0.1f);
+  EXPECT_TRUE(push->Armed) << "re-armed at the end of its travel";
+  EXPECT_LT(push->Speed, 0.0f);
+}
+
+TEST_F(ActorKindsTest, AZoneHazardHitsOnceAndChecksEachArrayAgainstItsOwnLength) {
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{4100.0f, 0.0f, 100.0f});
+  auto* zone = SpawnPrepared<ZoneHazardActor>(Vector3{4000.0f, 0.0f, 100.0f}, [](ZoneHazardActor& z) {
+    auto* trigger = z.CreateComponent<BoxVolume>();
+    z.ZoneRecordsB.Add(HazardZoneRecord{});
+    z.ZoneRecordsB[0].Trigger = trigger;
+    z.ZoneCount = 3;  // more than either array holds
+  });
+  ShapeComponent* trigger = zone->ZoneRecordsB[0].Trigger.Get();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(zone->FindZone(trigger), &zone->ZoneRecordsB[0]) << "found in the second array";
+  EXPECT_EQ(zone->FindZone(nullptr), nullptr);
+  const float health = other->Health;
+  zone->OnZoneOverlap(trigger, other, nullptr);
+  EXPECT_LT(other->Health, health);
+  EXPECT_FALSE(zone->Armed);
+  const float after = other->Health;
+  zone->OnZoneOverlap(trigger, other, nullptr);
+  EXPECT_FLOAT_EQ(other->Health, after) << "not armed again";
+}
+
+TEST_F(ActorKindsTest, ADoorOpensAndClosesInTurnUnlessACharacterHoldsIt) {
+  auto* door = SpawnPrepared<HingedDoorActor>(Vector3{5000.0f, 0.0f, 100.0f}, [](HingedDoorActor& d) {
+    auto* leaf = d.CreateComponent<PlainRoot>(NameValue("Leaf"));
+    (void)leaf;
+    DoorHingeRecord hinge;
+    hinge.PartName = NameValue("Leaf");
+    hinge.Angle = 90.0f;
+    hinge.Delay = 0.25f;
+    d.HingesA.Add(hinge);
+    d.HingesB.Add(hinge);
+    d.HingesB.Add(hinge);  // a second array longer than the first: each index checked on its own
+    d.State = 1;
+  });
+  door->SetTickEnabled(false);  // stepped by hand
+  ASSERT_NE(door->HingesA[0].Part.Get(), nullptr);
+  door->Tick(0.1f);
+  door->Tick(0.1f);
+  EXPECT_EQ(Events(HingedDoorActor::OpeningStartedEvent, door), 0) << "not while the delay runs";
+  door->Tick(0.1f);
+  EXPECT_EQ(Events(HingedDoorActor::OpeningStartedEvent, door), 3);
+  for (int i = 0; i < 11; ++i) door->Tick(0.1f);
+  EXPECT_NEAR(door->HingesA[0].Part->GetRelativeRotation().yaw, -90.0f, 1.0e-3f);
+  door->Tick(0.1f);  // at rest after opening: closing
+  EXPECT_EQ(door->State, 2);
+  for (int i = 0; i < 30 && Events(HingedDoorActor::ClosedEvent, door) == 0; ++i) door->Tick(0.1f);
+  EXPECT_EQ(Events(HingedDoorActor::ClosedEvent, door), 3) << "every hinge of both arrays closed";
+  EXPECT_NEAR(door->HingesA[0].Part->GetRelativeRotation().yaw, 0.0f, 1.0e-3f);
+  door->Tick(0.1f);
+  EXPECT_EQ(door->State, 1) << "after closing it opens again";
+
+  door->HeldOpen = true;
+  door->Tick(0.1f);
+  EXPECT_EQ(door->State, 0);
+  door->HeldOpen = false;
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{5000.0f, 0.0f, 100.0f});
+  door->OnTriggerContact(nullptr, other, nullptr);
+  door->OnTriggerContact(nullptr, player, nullptr);  // the player's own character never holds it
+  EXPECT_EQ(door->Blockers.Num(), 1);
+  other->Health = 0.0f;
+  door->Tick(0.1f);
+  EXPECT_TRUE(door->Blockers.IsEmpty()) << "a dead character is dropped";
+  EXPECT_EQ(door->State, 2);
+}
+
+TEST_F(ActorKindsTest, SmallOperationsOfTheActorKinds) {
+  auto* spinner = Spawn<SpinnerActor>(Vector3{});
+  struct Step {
+    uint8_t mode;
+    bool active;
+  };
+  for (const Step step : {Step{1, true}, Step{1, true}, Step{3, false}, Step{3, true}, Step{2, false}}) {
+    spinner->SetActiveMode(step.mode);
+    EXPECT_EQ(spinner->HazardActive, step.active) << static_cast<int>(step.mode);
+  }
+  EXPECT_EQ(Events(SpinnerActor::StateChangedEvent, spinner), 5);
+
+  auto* coin = Spawn<TierOnePlain>(Vector3{0.0f, 3000.0f, 0.0f});
+  auto* listener = Spawn<ToggleActor>(Vector3{0.0f, -3000.0f, 0.0f});
+  AddUniqueDynamicBinding(coin->NotifyHandlers, listener, NameValue("Toggle"));
+  listener->ToggleTime = 0.0f;
+  coin->NotifyOnce();
+  coin->NotifyOnce();
+  EXPECT_EQ(Events(ToggleActor::ToggledEvent, listener), 1) << "told once";
+
+  // Two bobbing actors advance the shared time once each per frame.
+  auto* second = Spawn<TierOnePlain>(Vector3{100.0f, 3000.0f, 0.0f});
+  for (GameActorTierOne* bobbing : {static_cast<GameActorTierOne*>(coin), static_cast<GameActorTierOne*>(second)})
+    bobbing->BobEnabled = bobbing->BobArmed = true;
+  const float before = GameActorTierOne::SharedBobTime;
+  coin->Tick(0.1f);
+  second->Tick(0.1f);
+  EXPECT_NEAR(GameActorTierOne::SharedBobTime - before, 0.2f, 1.0e-4f);
+  EXPECT_FLOAT_EQ(second->HomeLocation.x, 100.0f);
+
+  coin->Trigger();
+  EXPECT_FALSE(coin->IsPendingKill()) << "kept unless destroy-on-trigger";
+  coin->DestroyOnTrigger = true;
+  coin->Trigger();
+  EXPECT_TRUE(coin->IsPendingKill());
+}
+
+TEST_F(ActorKindsTest, TimedPhysicsRunsForItsSecondsThenStops) {
+  auto* pulse = Spawn<PhysicsPulseActor>(Vector3{0.0f, 6000.0f, 500.0f});
+  auto* timed = Spawn<TimedPhysicsActor>(Vector3{0.0f, -6000.0f, 500.0f});
+  auto* body = CastObject<ShapeComponent>(pulse->GetRootComponent());
+  EXPECT_TRUE(body->IsSimulatingPhysics());
+  EXPECT_TRUE(timed->GetStateComponent()->IsSimulatingPhysics());
+  for (int i = 0; i < 49; ++i) {
+    pulse->Tick(0.1f);
+    timed->Tick(0.1f);
+  }
+  EXPECT_TRUE(body->IsSimulatingPhysics());
+  pulse->Tick(0.11f);
+  timed->Tick(0.11f);
+  EXPECT_FALSE(body->IsSimulatingPhysics());
+  EXPECT_FALSE(timed->GetStateComponent()->IsSimulatingPhysics());
+  EXPECT_TRUE(timed->IsTickEnabled());
+  timed->Tick(0.1f);
+  EXPECT_FALSE(timed->IsTickEnabled()) << "its updates stop once the time has run out";
+
+  auto* still = SpawnPrepared<PhysicsPulseActor>(Vector3{0.0f, 7000.0f, 500.0f}, [](PhysicsPulseActor& p) { p.PulseEnabled = false; });
+  EXPECT_FALSE(CastObject<ShapeComponent>(still->GetRootComponent())->IsSimulatingPhysics());
+}
+
+TEST_F(ActorKindsTest, ASpinnerMoverKeepsItsModeForZeroAndMovesItsPartTowardItsTravel) {
+  auto* mover = Spawn<SpinnerMoverActor>(Vector3{0.0f, 8000.0f, 200.0f});
+  mover->SetMode(0);
+  EXPECT_EQ(mover->Mode, 2) << "0 keeps the mode";
+  EXPECT_EQ(Events(SpinnerActor::StateChangedEvent, mover), 1);
+  mover->Travel = 100.0f;  // mode 2, vertical: down toward 100
+  mover->Tick(0.1f);
+  EXPECT_NEAR(mover->MovedPart->GetWorldLocation().z, 200.0f + (100.0f - 200.0f) * 0.2f, 1.0e-3f);
+  EXPECT_EQ(Events(SpinnerActor::StartedEvent, mover), 1);
+  EXPECT_NEAR(mover->SpinPart->GetRelativeRotation().yaw, 30.0f, 1.0e-3f);
+  mover->Paused = true;
+  mover->Tick(0.1f);
+  EXPECT_EQ(Events(SpinnerActor::StoppedEvent, mover), 1);
+  EXPECT_FLOAT_EQ(mover->CurrentSpinRate, 0.0f);
+}
+
+}  // namespace
