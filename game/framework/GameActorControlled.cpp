@@ -156,7 +156,7 @@ RenderTarget* ControlledModeActor::GetCaptureTarget(bool rebuild) {
   SceneCapturePart* capture = GetCapturePart();
   if (!capture) return nullptr;
   if (!capture->Target || rebuild) capture->Target = CreateCaptureTarget();
-  return capture->Target;
+  return capture->Target.Get();
 }
 
 RenderTarget* ControlledModeActor::CreateCaptureTarget() {
@@ -226,7 +226,7 @@ void ControlledModeActor::OnTriggerContact(ShapeComponent*, Actor* other, ShapeC
 
 void ControlledModeActor::ReleaseCaptureTarget() {
   SceneCapturePart* capture = GetCapturePart();
-  RenderTarget* target = capture ? capture->Target : nullptr;
+  RenderTarget* target = capture ? capture->Target.Get() : nullptr;
   if (MutableMaterial* material = CaptureMaterial.Get()) material->ClearNamedTexture(NameValue(kCaptureTextureName));
   if (!target) return;
   capture->Target = nullptr;

@@ -286,9 +286,9 @@ TEST_F(ControlledModeTest, EnteringAndLeavingSwitchTheCaptureAndTheTrigger) {
   EXPECT_TRUE(actor->IsInControlledMode()) << "a negative delay enters at the start of play";
   EXPECT_FALSE(actor->SwitchedOn);
   EXPECT_EQ(Capture()->FlagWord & SceneCapturePart::kCapturePausedBit, 0u);
-  ASSERT_NE(Capture()->Target, nullptr);
+  ASSERT_NE(Capture()->Target.Get(), nullptr);
   EXPECT_EQ(actor->GetCaptureMaterial()->GetNamedTexture(NameValue(ControlledModeActor::kCaptureTextureName)),
-            Capture()->Target);
+            Capture()->Target.Get());
   actor->SwitchedOn = true;
   actor->EnterControlledMode();  // a second entry only switches off again
   EXPECT_FALSE(actor->SwitchedOn);
@@ -297,9 +297,9 @@ TEST_F(ControlledModeTest, EnteringAndLeavingSwitchTheCaptureAndTheTrigger) {
   EXPECT_FALSE(actor->IsInControlledMode());
   EXPECT_TRUE(actor->SwitchedOn);
   EXPECT_NE(Capture()->FlagWord & SceneCapturePart::kCapturePausedBit, 0u);
-  ASSERT_NE(Capture()->Target, nullptr) << "released only after the delay";
+  ASSERT_NE(Capture()->Target.Get(), nullptr) << "released only after the delay";
   for (int i = 0; i < 51; ++i) w.test.world().Tick(0.1f);
-  EXPECT_EQ(Capture()->Target, nullptr);
+  EXPECT_EQ(Capture()->Target.Get(), nullptr);
 
   auto* leaving = Make(-1.0f, true);
   EXPECT_FALSE(leaving->IsInControlledMode()) << "leaving at the start wins over entering";
