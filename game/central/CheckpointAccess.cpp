@@ -3,6 +3,11 @@
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
 
+int32_t GetSessionOption10() {
+  const ProgramContext* context = GetProgramSession();
+  return context ? context->GetOption10() : 0;
+}
+
 int32_t GetSessionOption13() {
   const ProgramContext* context = GetProgramSession();
   return context ? context->GetOption13() : 0;

@@ -45,8 +45,6 @@ class GameWidgetBaseTwo : public GameWidgetBase {
   virtual void NavigateBack();
   // The confirm event's native side: the active entry gets its confirm event.
   virtual void ConfirmStep();
-  // Whether the back step may return to the opening entry (our choice: a menu always may).
-  virtual bool CanNavigateBack() const { return true; }
   // The direction events' native side (released: the direction was let go). The second axis
   // forwards to the active entry and, when pressed, steps it (negative: the next entry); the
   // first axis only forwards.

@@ -332,7 +332,8 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .ClassMember<GameWidgetBase>("MenuClassToOpen", &OptionRow::MenuClassToOpen)
       .Member("Selected", &OptionRow::Selected)
       .Member("Engaged", &OptionRow::Engaged);
-  d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent);
+  d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent)
+      .Event(OptionRow::ChosenEvent);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})
       .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)
       .Function("HasFocusTarget", &OptionRow::HasFocusTarget)

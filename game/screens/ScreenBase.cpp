@@ -2,9 +2,21 @@
 
 #include "game/base/NamedBindingList.h"
 #include "game/framework/GameWidgetBaseTwo.h"
+#include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ScriptEventLog.h"
+
+namespace {
+// The script side still hears a navigation event that has a native step: it stays in the event
+// log as if no native step had run.
+void NoteEvent(ScreenBase* screen, NameValue name) { GetScriptEventLog(screen).Record(screen, name, nullptr, 0); }
+void NoteEvent(ScreenBase* screen, NameValue name, bool released) {
+  GetScriptEventLog(screen).Record(screen, name, &released, static_cast<int32_t>(sizeof released));
+}
+}  // namespace
 
 void ScreenBase::BaseInitialize() {
   AddToScreenFlag = 1;
@@ -52,6 +64,94 @@ void ScreenBase::LinkOpenedMenus() {
   }
 }
 
+GameWidgetBase* ScreenBase::NavigationTarget() const {
+  if (GameWidgetBase* child = ActiveChild.Get()) return child;
+  return CurrentMenu.Get();
+}
+
+void ScreenBase::NavigateBack() {
+  if (GameWidgetBase* child = ActiveChild.Get()) {
+    FireBackEvent.Raise(child);
+    return;
+  }
+  if (QueryOpenMenuBackEvent.Raise(this)) {
+    ScreenManager* manager = GetScreenManager();
+    if (MessageMenu* message = manager ? manager->ShowMessageScreen(WideText()) : nullptr) {
+      BindWeakMember(message->FirstAnswer, static_cast<GameWidgetBase*>(this), &GameWidgetBase::RaiseFirstAnswer);
+      BindWeakMember(message->SecondAnswer, static_cast<GameWidgetBase*>(this), &GameWidgetBase::RaiseSecondAnswer);
+    }
+    return;
+  }
+  (void)CanNavigateBack();  // asked as the menus ask it; a screen goes back to its menu either way
+  if (GameWidgetBase* menu = CurrentMenu.Get()) FireBackEvent.Raise(menu);
+}
+
+void ScreenBase::ConfirmStep() {
+  if (GameWidgetBase* target = NavigationTarget()) FireConfirmEvent.Raise(target);
+}
+
+void ScreenBase::OnSecondaryNegative(bool released) {
+  if (GameWidgetBase* target = NavigationTarget()) FireSecondaryNegativeEvent.Raise(target, released);
+}
+
+void ScreenBase::OnSecondaryPositive(bool released) {
+  if (GameWidgetBase* target = NavigationTarget()) FireSecondaryPositiveEvent.Raise(target, released);
+}
+
+void ScreenBase::OnPrimaryNegative(bool released) {
+  if (GameWidgetBase* target = NavigationTarget()) FirePrimaryNegativeEvent.Raise(target, released);
+}
+
+void ScreenBase::OnPrimaryPositive(bool released) {
+  if (GameWidgetBase* target = NavigationTarget()) FirePrimaryPositiveEvent.Raise(target, released);
+}
+
+void ScreenBase::HideAndPrompt() {
+  GameWidgetBase::HideAndPrompt();
+  // A parent chain that loops back is walked once.
+  DynamicArray<GameWidgetBase*> visited;
+  while (GameWidgetBase* menu = CurrentMenu.Get()) {
+    if (visited.Find(menu) >= 0) {
+      CurrentMenu = nullptr;
+      break;
+    }
+    visited.Add(menu);
+    PreviousMenu = menu;
+    menu->FireScreenDeactivatedEvent();
+    CurrentMenu = CastObject<GameWidgetBaseTwo>(menu->ParentWidget.Get());
+  }
+}
+
+void ScreenBase::HandleBackEvent() {
+  NoteEvent(this, FireBackEvent.Name());
+  NavigateBack();
+}
+
+void ScreenBase::HandleConfirmEvent() {
+  NoteEvent(this, FireConfirmEvent.Name());
+  ConfirmStep();
+}
+
+void ScreenBase::HandleSecondaryNegative(bool released) {
+  NoteEvent(this, FireSecondaryNegativeEvent.Name(), released);
+  OnSecondaryNegative(released);
+}
+
+void ScreenBase::HandleSecondaryPositive(bool released) {
+  NoteEvent(this, FireSecondaryPositiveEvent.Name(), released);
+  OnSecondaryPositive(released);
+}
+
+void ScreenBase::HandlePrimaryNegative(bool released) {
+  NoteEvent(this, FirePrimaryNegativeEvent.Name(), released);
+  OnPrimaryNegative(released);
+}
+
+void ScreenBase::HandlePrimaryPositive(bool released) {
+  NoteEvent(this, FirePrimaryPositiveEvent.Name(), released);
+  OnPrimaryPositive(released);
+}
+
 GW_DESCRIBE_CLASS(ScreenBase, d) {
   d.Member("Title", &ScreenBase::Title)
       .Member("ShowsTitle", &ScreenBase::ShowsTitle)
@@ -59,5 +159,11 @@ GW_DESCRIBE_CLASS(ScreenBase, d) {
       .Member("PreviousMenu", &ScreenBase::PreviousMenu)
       .Member("CurrentMenu", &ScreenBase::CurrentMenu)
       .Member("Menus", &ScreenBase::Menus);
-  d.Event(ScreenBase::MenuEntryChangedEvent);
+  d.Event(ScreenBase::MenuEntryChangedEvent)
+      .Event(GameWidgetBase::FireBackEvent, &ScreenBase::HandleBackEvent)
+      .Event(GameWidgetBase::FireConfirmEvent, &ScreenBase::HandleConfirmEvent)
+      .Event(GameWidgetBase::FireSecondaryNegativeEvent, &ScreenBase::HandleSecondaryNegative)
+      .Event(GameWidgetBase::FireSecondaryPositiveEvent, &ScreenBase::HandleSecondaryPositive)
+      .Event(GameWidgetBase::FirePrimaryNegativeEvent, &ScreenBase::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &ScreenBase::HandlePrimaryPositive);
 }

@@ -3,7 +3,9 @@
 // with the current and the previous one. Its construction step (BaseInitialize) marks it to be
 // put on screen by a show, appends it to the open screens of its world's screen manager, collects
 // the menus of its tree (binding its menu-entry-changed event to each) and links every menu that
-// another of its menus opens to that menu.
+// another of its menus opens to that menu. The navigation events (back, confirm, the four
+// directions) go on to its active child, or, without one, to its current menu; closing it
+// deactivates every menu from the current one up to the screen.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
@@ -23,6 +25,29 @@ class ScreenBase : public GameWidgetBase {
 
   void BaseInitialize() override;
 
+  // The back step: the active child's back event; else, when the open-menu query answers true,
+  // the message screen asks with the screen's two answer events; else the current menu's back
+  // event.
+  virtual void NavigateBack();
+  // The confirm step: the active child's confirm event, else the current menu's.
+  virtual void ConfirmStep();
+  // The direction events' native side: each is forwarded, with its released value, to the active
+  // child or else to the current menu.
+  virtual void OnSecondaryNegative(bool released);
+  virtual void OnSecondaryPositive(bool released);
+  virtual void OnPrimaryNegative(bool released);
+  virtual void OnPrimaryPositive(bool released);
+  // After the base close: the current menu, then each menu above it up to the screen, is
+  // deactivated; PreviousMenu ends on the outermost.
+  void HideAndPrompt() override;
+  // The native handlers of the events (bound in the Describe block).
+  void HandleBackEvent();
+  void HandleConfirmEvent();
+  void HandleSecondaryNegative(bool released);
+  void HandleSecondaryPositive(bool released);
+  void HandlePrimaryNegative(bool released);
+  void HandlePrimaryPositive(bool released);
+
   WideText Title;
   uint8_t ShowsTitle = 1;
   WeakObjectPtr<GameWidgetBase> ActiveChild;
@@ -31,6 +56,8 @@ class ScreenBase : public GameWidgetBase {
   DynamicArray<WeakObjectPtr<GameWidgetBase>> Menus;
 
  private:
+  // The widget the navigation events go on to: the active child, else the current menu.
+  GameWidgetBase* NavigationTarget() const;
   // Binds the event to the menu and to every menu below it in its child list; lists the menu.
   void CollectMenu(GameWidgetBaseTwo* menu);
   void BindMenuTree(GameWidgetBaseTwo* menu, DynamicArray<GameWidgetBaseTwo*>& bound);

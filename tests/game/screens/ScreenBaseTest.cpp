@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/framework/GameWidgetBaseTwo.h"
+#include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
@@ -20,11 +21,20 @@ class OpenerMenu : public GameWidgetBaseTwo {
 class OpenedMenu : public GameWidgetBaseTwo {
   GW_CLASS(OpenedMenu, GameWidgetBaseTwo)
 };
+// A screen whose open-menu query answers as the test sets it.
+class AskingScreen : public ScreenBase {
+  GW_CLASS(AskingScreen, ScreenBase)
+
+ public:
+  bool Ask() { return Asks; }
+  bool Asks = false;
+};
 
 }  // namespace
 
 GW_DESCRIBE_CLASS(OpenerMenu, d) { (void)d; }
 GW_DESCRIBE_CLASS(OpenedMenu, d) { (void)d; }
+GW_DESCRIBE_CLASS(AskingScreen, d) { d.Event(GameWidgetBase::QueryOpenMenuBackEvent, &AskingScreen::Ask); }
 
 namespace {
 
@@ -33,6 +43,9 @@ class ScreenBaseTest : public ScreenManagerFixture {
   template <class T>
   T* Make() {
     return CastObject<T>(manager->MakeWidgetInOwnersWorld(T::StaticClass()));
+  }
+  int32_t Events(const char* name, const ObjectBase* object) const {
+    return GetScriptEventLog(hub).Count(NameValue(name), object);
   }
 };
 
@@ -74,6 +87,81 @@ TEST_F(ScreenBaseTest, ConstructionCollectsTheTreesMenusBindsTheirEntryEventsAnd
   nested->SetActiveEntry(nullptr);
   opener->SetActiveEntry(row);
   EXPECT_EQ(GetScriptEventLog(hub).Count(event, screen), before + 2);
+}
+
+TEST_F(ScreenBaseTest, NavigationEventsGoToTheActiveChildElseToTheCurrentMenu) {
+  auto* screen = Make<AskingScreen>();
+  auto* child = Make<GameWidgetBase>();
+  auto* menu = Make<GameWidgetBase>();  // a plain widget: its events only reach the log
+  ASSERT_TRUE(screen && child && menu);
+  screen->CurrentMenu = menu;
+  RegisterWidgetClass(ScreenManager::MessageScreenName, u"MessageMenu");
+
+  using Raise = void (*)(ScreenBase*);
+  struct Case {
+    const char* name;
+    Raise raise;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"back", [](ScreenBase* s) { GameWidgetBase::FireBackEvent.Raise(s); }, "FireBackEvent"},
+      {"confirm", [](ScreenBase* s) { GameWidgetBase::FireConfirmEvent.Raise(s); }, "FireConfirmEvent"},
+      {"down", [](ScreenBase* s) { GameWidgetBase::FireSecondaryNegativeEvent.Raise(s, false); }, "FireSecondaryNegativeEvent"},
+      {"up", [](ScreenBase* s) { GameWidgetBase::FireSecondaryPositiveEvent.Raise(s, true); }, "FireSecondaryPositiveEvent"},
+      {"left", [](ScreenBase* s) { GameWidgetBase::FirePrimaryNegativeEvent.Raise(s, false); }, "FirePrimaryNegativeEvent"},
+      {"right", [](ScreenBase* s) { GameWidgetBase::FirePrimaryPositiveEvent.Raise(s, false); }, "FirePrimaryPositiveEvent"},
+  };
+  for (const Case& c : cases) {
+    // With an active child only the child hears it, even when the screen would ask.
+    screen->Asks = true;
+    screen->ActiveChild = child;
+    c.raise(screen);
+    EXPECT_EQ(Events(c.event, child), 1) << c.name;
+    EXPECT_EQ(Events(c.event, menu), 0) << c.name;
+    // Without one the current menu hears it (back asks first: here it does not ask).
+    screen->Asks = false;
+    screen->ActiveChild = nullptr;
+    c.raise(screen);
+    EXPECT_EQ(Events(c.event, child), 1) << c.name;
+    EXPECT_EQ(Events(c.event, menu), 1) << c.name;
+    EXPECT_EQ(Events(c.event, screen), 2) << c.name << ": the script side still hears it";
+  }
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "nothing asked";
+
+  // A screen that asks on back shows the message with its own two answers, and the menu hears
+  // nothing.
+  screen->Asks = true;
+  GameWidgetBase::FireBackEvent.Raise(screen);
+  EXPECT_EQ(Events("FireBackEvent", menu), 1);
+  MessageMenu* message = manager->MessageScreen.Get();
+  ASSERT_NE(message, nullptr);
+  message->Answer(true);
+  EXPECT_EQ(Events("FirstAnswerEvent", screen), 1);
+  EXPECT_EQ(Events("SecondAnswerEvent", screen), 0);
+}
+
+TEST_F(ScreenBaseTest, ClosingAScreenDeactivatesEveryMenuFromTheCurrentOneUp) {
+  auto* screen = Make<ScreenBase>();
+  auto* outer = Make<GameWidgetBaseTwo>();
+  auto* middle = Make<GameWidgetBaseTwo>();
+  auto* inner = Make<GameWidgetBaseTwo>();
+  ASSERT_TRUE(screen && outer && middle && inner);
+  inner->ParentWidget = middle;
+  middle->ParentWidget = outer;
+  outer->ParentWidget = screen;
+  screen->CurrentMenu = inner;
+  screen->HideAndPrompt();
+  EXPECT_FALSE(screen->IsVisible());
+  for (GameWidgetBaseTwo* menu : {inner, middle, outer}) EXPECT_EQ(Events("ScreenDeactivatedEvent", menu), 1);
+  EXPECT_EQ(screen->CurrentMenu.Get(), nullptr);
+  EXPECT_EQ(screen->PreviousMenu.Get(), outer);
+
+  // Menus whose parents loop are each deactivated once and the close ends.
+  outer->ParentWidget = inner;
+  screen->CurrentMenu = inner;
+  screen->HideAndPrompt();
+  for (GameWidgetBaseTwo* menu : {inner, middle, outer}) EXPECT_EQ(Events("ScreenDeactivatedEvent", menu), 2);
+  EXPECT_EQ(screen->CurrentMenu.Get(), nullptr);
 }
 
 }  // namespace
