@@ -137,6 +137,9 @@ class GameWidgetBase : public UserWidget {
   // The name of the number text child (our choice).
   static constexpr const char* kNumberChildName = "Number";
 
+  // The desired size becomes the cached desired size (what placement falls back on).
+  virtual void CacheDesiredSize() { CachedDesiredSize = GetDesiredSize(); }
+
   // Whether a back step may return to where the widget was opened from (our choice: it always
   // may).
   virtual bool CanNavigateBack() const { return true; }

@@ -38,6 +38,9 @@ class GameWidgetBaseTwo : public GameWidgetBase {
 
   void OnTreeInitialized() override;
   void OnShown() override;
+  // After the base: the cached width grows to the widest entry's, so a menu is as wide as its
+  // widest entry.
+  void CacheDesiredSize() override;
 
   // The back step, the native side of the back event: takes the player one level back, to the
   // entry of the parent menu (or of the outer screen's menu) that opened this one; a menu with

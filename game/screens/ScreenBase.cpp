@@ -6,7 +6,10 @@
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/object/DelegateInstanceRecord.h"
+#include "game/base/KeyedText.h"
+#include "runtime/object/ClassRecord.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/UiApplication.h"
 #include "runtime/reflect/ScriptEventLog.h"
 
 namespace {
@@ -61,6 +64,116 @@ void ScreenBase::LinkOpenedMenus() {
         if (row && row->MenuClassToOpen && row->MenuClassToOpen == opened->GetClass()) opened->ParentWidget = opener;
       }
     }
+  }
+}
+
+void ScreenBase::OnShown() {
+  GameWidgetBase::OnShown();
+  ScreenManager* manager = GetScreenManager();
+  if (GameWidgetBase* overlay = manager ? manager->GetMenuOverlay() : nullptr) {
+    if (ShowsTitle) {
+      if (!overlay->IsVisible()) overlay->Show();
+      static const NameValue rowName(kOverlayTitleRowName);
+      if (auto* row = CastObject<OptionRow>(overlay->FindChildByName(rowName))) {
+        row->SetSelectorLabel(MakeKeyedText(Title));
+        row->SetVisibility(Title.IsEmpty() ? WidgetVisibility_Collapsed : WidgetVisibility_Shown);
+      }
+    } else {
+      overlay->SetVisibility(WidgetVisibility_Hidden);
+    }
+  }
+  if (Menus.Num() == 0) return;
+  CurrentMenu = Menus[0];
+  if (GameWidgetBase* first = CurrentMenu.Get()) NavigateToMenu(first->GetClass());
+}
+
+GameWidgetBaseTwo* ScreenBase::FindMenuOfClassInTree(ClassRecord* menuClass) {
+  GameWidgetBaseTwo* found = nullptr;
+  ForEachDescendant([&found, menuClass](Widget* widget) {
+    if (!found && widget->GetClass() == menuClass) found = CastObject<GameWidgetBaseTwo>(widget);
+  });
+  return found;
+}
+
+void ScreenBase::NavigateToMenu(ClassRecord* menuClass) {
+  if (!menuClass || !ClassDerivesFrom(menuClass, GameWidgetBaseTwo::StaticClass())) return;
+  PreviousMenu = CurrentMenu.Get();
+  GameWidgetBaseTwo* current = FindMenuOfClassInTree(menuClass);
+  CurrentMenu = current;
+  auto parentMenuOf = [](GameWidgetBase* menu) { return CastObject<GameWidgetBaseTwo>(menu->ParentWidget.Get()); };
+  if (current) {
+    // The menus open above the new one are closed, up to the one it opens from. Each steps to
+    // its parent menu, so a chain is walked once.
+    GameWidgetBase* previous = PreviousMenu.Get();
+    for (int32_t guard = 0; previous && previous != current && previous != current->ParentWidget.Get() &&
+                            previous->IsVisible() && guard < kMaxMenuDepth;
+         ++guard) {
+      previous->FireScreenDeactivatedEvent();
+      previous = parentMenuOf(previous);
+      PreviousMenu = previous;
+    }
+    if (current->IsVisible()) {
+      current->FireScreenDeactivatedEvent();
+      CurrentMenu = parentMenuOf(current);
+    } else {
+      current->Show();
+      PlaceMenu(parentMenuOf(current), current);
+    }
+  }
+  auto* previous = CastObject<GameWidgetBaseTwo>(PreviousMenu.Get());
+  if (previous && previous != CurrentMenu.Get() && previous->IsVisible())
+    if (OptionRow* entry = previous->ActiveEntry.Get()) entry->Selected = true;
+}
+
+void ScreenBase::FollowActiveEntry(GameWidgetBaseTwo* menu) {
+  OptionRow* entry = menu ? menu->ActiveEntry.Get() : nullptr;
+  if (!entry) return;
+  if (entry->ScreenClassToOpen && ClassDerivesFrom(entry->ScreenClassToOpen, ScreenBase::StaticClass())) {
+    if (ScreenManager* manager = GetScreenManager()) manager->NavigateTo(entry->ScreenClassToOpen);
+    return;
+  }
+  if (entry->MenuClassToOpen && ClassDerivesFrom(entry->MenuClassToOpen, GameWidgetBaseTwo::StaticClass()))
+    NavigateToMenu(entry->MenuClassToOpen);
+}
+
+namespace {
+// The second entry of a menu, or null.
+OptionRow* SecondEntry(GameWidgetBase* menu) {
+  auto* entries = CastObject<GameWidgetBaseTwo>(menu);
+  return entries && entries->Entries.Num() > 1 ? entries->Entries[1].Get() : nullptr;
+}
+}  // namespace
+
+void ScreenBase::PlaceMenu(GameWidgetBaseTwo* parent, GameWidgetBaseTwo* shown) {
+  if (!shown || shown->SpareFlag) return;
+  if (!parent) {
+    if (auto* outer = CastObject<ScreenBase>(ParentWidget.Get()); outer && outer != this) {
+      if (auto* menu = CastObject<GameWidgetBaseTwo>(outer->CurrentMenu.Get())) {
+        PlaceMenu(menu, shown);
+        return;
+      }
+    }
+    ScreenManager* manager = GetScreenManager();
+    ScreenBase* open = manager ? manager->OpenMenu.Get() : nullptr;
+    OptionRow* anchor = open ? SecondEntry(open->CurrentMenu.Get()) : nullptr;
+    if (!anchor && open) anchor = SecondEntry(open->PreviousMenu.Get());
+    if (anchor) shown->PlaceNextToWidget(anchor, {0.0f, 0.0f}, {0.0f, 0.0f}, true);
+    return;
+  }
+  OptionRow* anchor = parent->ActiveEntry.Get();
+  if (!anchor) return;
+  shown->PlaceNextToWidget(anchor, {1.0f, 0.0f}, {0.0f, 0.0f}, true);
+  shown->CacheDesiredSize();
+  const float viewportHeight = UiApplication::Get().GetScreenSize().Y;
+  float offset = 0.0f;
+  float bottom = shown->GetScaledPosition(true).Y + shown->GetScaledSize(false).Y;
+  while (bottom > viewportHeight) {
+    offset -= 1.0f;
+    shown->PlaceNextToWidget(anchor, {1.0f, offset}, {0.0f, 0.0f}, true);
+    const float next = shown->GetScaledPosition(true).Y + shown->GetScaledSize(false).Y;
+    // An anchor without height moves nothing: one more step would repeat for ever.
+    if (!(next < bottom)) break;
+    bottom = next;
   }
 }
 

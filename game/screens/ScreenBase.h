@@ -25,6 +25,25 @@ class ScreenBase : public GameWidgetBase {
 
   void BaseInitialize() override;
 
+  // The refresh that completes a show: the menu overlay shows this screen's title (its title row
+  // collapsed for an empty title; the whole overlay hidden when ShowsTitle is clear), and the
+  // first of the screen's menus is opened.
+  void OnShown() override;
+  // Opens the menu of the class in the screen's tree (a class that is no menu class changes
+  // nothing): the menus open above it are deactivated, a menu already open is closed back to its
+  // parent, any other one is shown and placed beside the entry that opened it.
+  virtual void NavigateToMenu(ClassRecord* menuClass);
+  // The menu's active entry opens its screen (a screen class) or else its menu (a menu class).
+  void FollowActiveEntry(GameWidgetBaseTwo* menu);
+  // Places a shown menu beside its opener: to the right of the parent menu's active entry (or at
+  // the open menu's second entry for a menu without a parent), moved up an anchor height at a
+  // time until its bottom is inside the screen. Never a menu with SpareFlag set.
+  virtual void PlaceMenu(GameWidgetBaseTwo* parent, GameWidgetBaseTwo* shown);
+  // The deepest chain of open menus a navigation closes (our choice; a chain is never this deep).
+  static constexpr int32_t kMaxMenuDepth = 64;
+  // The name of the overlay's title row (our choice).
+  static constexpr const char* kOverlayTitleRowName = "TitleRow";
+
   // The back step: the active child's back event; else, when the open-menu query answers true,
   // the message screen asks with the screen's two answer events; else the current menu's back
   // event.
@@ -56,6 +75,8 @@ class ScreenBase : public GameWidgetBase {
   DynamicArray<WeakObjectPtr<GameWidgetBase>> Menus;
 
  private:
+  // The first menu of the screen's tree of exactly the class; null when none.
+  GameWidgetBaseTwo* FindMenuOfClassInTree(ClassRecord* menuClass);
   // The widget the navigation events go on to: the active child, else the current menu.
   GameWidgetBase* NavigationTarget() const;
   // Binds the event to the menu and to every menu below it in its child list; lists the menu.

@@ -11,6 +11,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/CanvasPanel.h"
+#include "runtime/ui/PanelSlot.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
@@ -162,6 +163,100 @@ TEST_F(ScreenBaseTest, ClosingAScreenDeactivatesEveryMenuFromTheCurrentOneUp) {
   screen->HideAndPrompt();
   for (GameWidgetBaseTwo* menu : {inner, middle, outer}) EXPECT_EQ(Events("ScreenDeactivatedEvent", menu), 2);
   EXPECT_EQ(screen->CurrentMenu.Get(), nullptr);
+}
+
+TEST_F(ScreenBaseTest, TheRefreshShowsTheTitleRowAndOpensTheFirstMenu) {
+  manager->WidgetClassMap.Add(NameValue(ScreenManager::MenuOverlayName),
+                              LazyObjectReference(WideText(u"/Data/ui/MenuOverlay.MenuOverlay")));
+  GameWidgetBase* overlay = manager->GetMenuOverlay();
+  ASSERT_NE(overlay, nullptr);
+  auto* row = CastObject<OptionRow>(overlay->FindChildByName(NameValue(ScreenBase::kOverlayTitleRowName)));
+  ASSERT_NE(row, nullptr) << "the shipped overlay has its title row";
+  struct Case {
+    const char16_t* title;
+    uint8_t showsTitle;
+    uint8_t rowVisibility;
+    uint8_t overlayVisibility;
+  };
+  for (const Case& c : {Case{u"Options", 1, WidgetVisibility_Shown, WidgetVisibility_Visible},
+                        Case{u"", 1, WidgetVisibility_Collapsed, WidgetVisibility_Visible},
+                        Case{u"Options", 0, WidgetVisibility_Collapsed, WidgetVisibility_Hidden}}) {
+    auto* screen = Make<ScreenBase>();
+    screen->Title = WideText(c.title);
+    screen->ShowsTitle = c.showsTitle;
+    overlay->SetVisibility(WidgetVisibility_Visible);
+    screen->OnShown();
+    EXPECT_EQ(row->GetVisibility(), c.rowVisibility) << c.showsTitle;
+    EXPECT_EQ(overlay->GetVisibility(), c.overlayVisibility) << c.showsTitle;
+    EXPECT_EQ(screen->CurrentMenu.Get(), nullptr) << "a screen without menus opens none";
+    if (c.showsTitle) EXPECT_EQ(row->LabelText.GetText().View(), std::u16string_view(c.title));
+  }
+
+  // The first menu, collapsed until then, is opened.
+  auto* screen = Make<ScreenBase>();
+  auto* menu = Make<OpenedMenu>();
+  auto* canvas = Make<CanvasPanel>();
+  canvas->AddChild(menu);
+  screen->SetRootWidget(canvas);
+  screen->BaseInitialize();
+  menu->SetVisibility(WidgetVisibility_Collapsed);
+  screen->OnShown();
+  EXPECT_EQ(screen->CurrentMenu.Get(), menu);
+  EXPECT_TRUE(menu->IsVisible());
+  // Opening it again closes it back to its parent (here the screen: no current menu).
+  screen->NavigateToMenu(OpenedMenu::StaticClass());
+  EXPECT_EQ(screen->CurrentMenu.Get(), nullptr);
+  EXPECT_EQ(Events("ScreenDeactivatedEvent", menu), 1);
+}
+
+TEST_F(ScreenBaseTest, NavigatingToAMenuTheTreeLacksLeavesTheOldOneAsPreviousWithItsEntryMarked) {
+  auto* screen = Make<ScreenBase>();
+  auto* menu = Make<OpenerMenu>();
+  auto* entry = Make<OptionRow>();
+  menu->Entries.Add(entry);
+  menu->ActiveEntry = entry;
+  screen->CurrentMenu = menu;
+  screen->NavigateToMenu(OptionRow::StaticClass());  // no menu class: nothing
+  EXPECT_EQ(screen->CurrentMenu.Get(), menu);
+  EXPECT_EQ(screen->PreviousMenu.Get(), nullptr);
+  screen->NavigateToMenu(OpenedMenu::StaticClass());
+  EXPECT_EQ(screen->CurrentMenu.Get(), nullptr);
+  EXPECT_EQ(screen->PreviousMenu.Get(), menu);
+  EXPECT_TRUE(entry->Selected);
+}
+
+TEST_F(ScreenBaseTest, APlacedMenuMovesUpAnAnchorHeightAtATimeUntilItsBottomIsOnTheScreen) {
+  auto* screen = Make<ScreenBase>();
+  auto* parent = Make<OpenerMenu>();
+  auto* anchor = Make<OptionRow>();
+  auto* shown = Make<OpenedMenu>();
+  auto* canvas = Make<CanvasPanel>();
+  auto* anchorSlot = CastObject<FreePlacementSlot>(canvas->AddChild(anchor));
+  auto* shownSlot = CastObject<FreePlacementSlot>(canvas->AddChild(shown));
+  ASSERT_TRUE(anchorSlot && shownSlot);
+  parent->ActiveEntry = anchor;
+  anchor->PlacedPosition = WidgetVector2{300.0f, 800.0f};  // below a 720 high screen
+  struct Case {
+    float anchorHeight;
+    float y;
+  };
+  for (const Case& c : {Case{50.0f, 700.0f}, Case{0.0f, 800.0f} /* no height: it stops */}) {
+    anchorSlot->SetSize(WidgetVector2{120.0f, c.anchorHeight});
+    screen->PlaceMenu(parent, shown);
+    EXPECT_EQ(shownSlot->GetPosition().X, 420.0f) << "one anchor width to the right";
+    EXPECT_EQ(shownSlot->GetPosition().Y, c.y) << c.anchorHeight;
+  }
+  // A menu is as wide as its widest entry.
+  auto* wide = Make<OptionRow>();
+  wide->CachedDesiredSize = WidgetVector2{250.0f, 20.0f};
+  shown->Entries.Add(wide);
+  shown->CacheDesiredSize();
+  EXPECT_EQ(shown->CachedDesiredSize.X, 250.0f);
+
+  shown->SpareFlag = 1;  // never placed
+  shownSlot->SetPosition(WidgetVector2{});
+  screen->PlaceMenu(parent, shown);
+  EXPECT_EQ(shownSlot->GetPosition().Y, 0.0f);
 }
 
 }  // namespace
