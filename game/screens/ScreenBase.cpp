@@ -235,6 +235,15 @@ void ScreenBase::HideAndPrompt() {
   }
 }
 
+void ScreenBase::HandleMenuEntryChanged(GameWidgetBaseTwo* menu, OptionRow* entry) {
+  struct {
+    GameWidgetBaseTwo* menu;
+    OptionRow* entry;
+  } parameters{menu, entry};
+  GetScriptEventLog(this).Record(this, MenuEntryChangedEvent.Name(), &parameters, static_cast<int32_t>(sizeof parameters));
+  FollowActiveEntry(menu);
+}
+
 void ScreenBase::HandleBackEvent() {
   NoteEvent(this, FireBackEvent.Name());
   NavigateBack();
@@ -272,7 +281,7 @@ GW_DESCRIBE_CLASS(ScreenBase, d) {
       .Member("PreviousMenu", &ScreenBase::PreviousMenu)
       .Member("CurrentMenu", &ScreenBase::CurrentMenu)
       .Member("Menus", &ScreenBase::Menus);
-  d.Event(ScreenBase::MenuEntryChangedEvent)
+  d.Event(ScreenBase::MenuEntryChangedEvent, &ScreenBase::HandleMenuEntryChanged)
       .Event(GameWidgetBase::FireBackEvent, &ScreenBase::HandleBackEvent)
       .Event(GameWidgetBase::FireConfirmEvent, &ScreenBase::HandleConfirmEvent)
       .Event(GameWidgetBase::FireSecondaryNegativeEvent, &ScreenBase::HandleSecondaryNegative)

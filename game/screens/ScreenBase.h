@@ -59,7 +59,9 @@ class ScreenBase : public GameWidgetBase {
   // After the base close: the current menu, then each menu above it up to the screen, is
   // deactivated; PreviousMenu ends on the outermost.
   void HideAndPrompt() override;
-  // The native handlers of the events (bound in the Describe block).
+  // The native handlers of the events (bound in the Describe block). A menu's new active entry
+  // is followed to the screen or menu it opens.
+  void HandleMenuEntryChanged(GameWidgetBaseTwo* menu, OptionRow* entry);
   void HandleBackEvent();
   void HandleConfirmEvent();
   void HandleSecondaryNegative(bool released);

@@ -86,8 +86,13 @@ TEST_F(ScreenBaseTest, ConstructionCollectsTheTreesMenusBindsTheirEntryEventsAnd
   const NameValue event = ScreenBase::MenuEntryChangedEvent.Name();
   const int32_t before = GetScriptEventLog(hub).Count(event, screen);
   nested->SetActiveEntry(nullptr);
+  opened->SetVisibility(WidgetVisibility_Collapsed);
   opener->SetActiveEntry(row);
   EXPECT_EQ(GetScriptEventLog(hub).Count(event, screen), before + 2);
+  // The screen follows the new entry to the menu it opens.
+  EXPECT_EQ(screen->CurrentMenu.Get(), opened);
+  EXPECT_EQ(screen->PreviousMenu.Get(), opener);
+  EXPECT_TRUE(opened->IsVisible());
 }
 
 TEST_F(ScreenBaseTest, NavigationEventsGoToTheActiveChildElseToTheCurrentMenu) {
