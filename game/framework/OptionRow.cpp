@@ -147,6 +147,11 @@ void OptionRow::RefreshTexts() {
   SetValueText(value);
 }
 
+void OptionRow::BaseHandlerE() {
+  GameWidgetBase::BaseHandlerE();
+  RefreshTexts();
+}
+
 void OptionRow::ReleaseEngagement() {
   if (Kind == 2 && ValueWidget.Get() && ValueWidget->Engaged) OptionValueWidget::FocusEvent.Raise(ValueWidget.Get(), false);
   if (Kind == 3 && Selector.Get() && Selector->Engaged) OptionSelector::FocusEvent.Raise(Selector.Get(), false);

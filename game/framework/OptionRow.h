@@ -86,6 +86,8 @@ class OptionRow : public GameWidgetBase {
   void SetSelected(bool selected);
   // Shows the label and value texts again.
   virtual void RefreshTexts();
+  // The property refresh: after the base step the stored texts are shown again.
+  void BaseHandlerE() override;
   virtual void ReleaseEngagement();
   void ResetSelection();
   // The selector's index-changed handler: broadcasts OptionChangedHandlers with (row, index).
