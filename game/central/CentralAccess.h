@@ -566,6 +566,8 @@ void CountRowEventB(RunRules* rules, WideText text);
 // --- Checkpoints (CheckpointAccess.cpp).
 // ProgramContext::GetOption13 of the program context; 0 without one.
 int32_t GetSessionOption13();
+// The process-wide mode number (GlobalModeValue.h), for the widgets below the library.
+int32_t GetGlobalModeNumber();
 // ProgramContext::GetOption10 of the program context (the status bars are on when above 0); 0
 // without one.
 int32_t GetSessionOption10();

@@ -9,6 +9,8 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/world/TimerCallable.h"
+#include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
@@ -134,11 +136,46 @@ void TintedWidget::SetThirdSegmentBar(int32_t count, bool quiet) {
 }
 
 void TintedWidget::SetPanelTargetIfEnabled(float target) {
+  if (BarsEnabled()) SetBarPanelTarget(GetBar(1), target);
+}
+
+void TintedWidget::SetSecondPanelTarget(float target) {
+  if (BarsEnabled()) SetBarPanelTarget(GetBar(2), target);
+}
+
+void TintedWidget::SetThirdPanelTarget(float target) {
   if (BarsEnabled()) SetBarPanelTarget(GetBar(3), target);
+}
+
+void TintedWidget::RetryShow() {
+  const bool follows = IsControlFollowingOwnCharacter(GetLocalPlayerControl(this));
+  if (IsVisible()) return;
+  if (GetGlobalModeNumber() == 0 && follows) {
+    SetVisibility(WidgetVisibility_Shown);
+    return;
+  }
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->StartTimer(ReadoutTimer, TimerCallable::Weak(this, &TintedWidget::RetryShow), kRetrySeconds);
+}
+
+void TintedWidget::StepSlidingEntry(TintedBarSlot& slot, float factor) {
+  SegmentBar* bar = slot.Bar.Get();
+  if (!bar) return;
+  const WidgetVector2 at = bar->GetRenderTranslation();
+  bar->SetVector2B(WidgetVector2{at.X + (slot.SlotOffset.X - at.X) * factor, at.Y + (slot.SlotOffset.Y - at.Y) * factor});
 }
 
 void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   GameWidgetBase::Tick(geometry, deltaSeconds);
+  LocalPlayerControl* control = GetLocalPlayerControl(this);
+  if (!control) return;
+  if (IsVisible() && (GetGlobalModeNumber() != 0 || !IsControlFollowingOwnCharacter(control))) {
+    // The hidden path: hidden now, and tested again on the timer.
+    if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(ReadoutTimer);
+    SetVisibility(WidgetVisibility_Collapsed);
+    RetryShow();
+    return;
+  }
   const bool enabled = BarsEnabled();
   if (!Character.Get()) {
     Pawn* pawn = GetLocalControlPawn(GetLocalPlayerControl(this));
@@ -147,13 +184,10 @@ void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   }
   if (enabled) {
     for (TintedBarSlot& slot : BarSlots) {
-      SegmentBar* bar = slot.Bar.Get();
-      if (!bar || slot.TimeLeft <= 0.0f) continue;
+      if (!slot.Bar.Get() || slot.TimeLeft <= 0.0f) continue;
       slot.TimeLeft = std::max(slot.TimeLeft - deltaSeconds, 0.0f);
       const float fraction = slot.Duration > 0.0f ? std::max(1.0f - slot.TimeLeft / slot.Duration, 0.0f) : 1.0f;
-      const WidgetVector2 at = bar->GetRenderTranslation();
-      bar->SetVector2B(WidgetVector2{at.X + (slot.SlotOffset.X - at.X) * fraction,
-                                     at.Y + (slot.SlotOffset.Y - at.Y) * fraction});
+      StepSlidingEntry(slot, fraction);
     }
   }
   if (!FadeImage) FadeImage = CastObject<ImageLeafWidget>(FindChildByName(NameValue(kFadeImageName)));

@@ -8,6 +8,7 @@
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
 #include "runtime/math/LinearColour.h"
+#include "runtime/world/TimerHandle.h"
 
 class CodedImageWidget;
 class ImageLeafWidget;
@@ -54,11 +55,19 @@ class TintedWidget : public GameWidgetBase {
   SegmentBar* SetSecondSegmentBar(int32_t count);
   // The third bar shows the count; quiet: without showing the bar, and at once.
   void SetThirdSegmentBar(int32_t count, bool quiet);
-  // With the bars on: the third bar's panel moves toward the target.
+  // With the bars on: the first (second, third) bar's panel moves toward the target.
   void SetPanelTargetIfEnabled(float target);
+  void SetSecondPanelTarget(float target);
+  void SetThirdPanelTarget(float target);
+  // Shows the hidden display again once the mode number is 0 and the player's control follows its
+  // own character; until then it tries again on a timer. A visible display is left alone.
+  void RetryShow();
+  // The bar of the slot moves toward its slot by the factor (1: there; 0: stays).
+  static void StepSlidingEntry(TintedBarSlot& slot, float factor);
 
-  // The per-frame update after the base's: without a character it takes the player's; with the
-  // bars on, the bars glide to their slots; the fade image fades out while play is paused (and
+  // The per-frame update after the base's: while the mode number is set, or the player's control
+  // views another target, the display hides and RetryShow brings it back later. Otherwise:
+  // without a character it takes the player's; with the bars on, the bars glide to their slots; the fade image fades out while play is paused (and
   // at once with the bars off) and back in at one unit a second.
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
 
@@ -69,6 +78,8 @@ class TintedWidget : public GameWidgetBase {
   static constexpr float kEmptyBarHideDelay = 3.0f;
   static constexpr const char* kFadeImageName = "FadeImage";
   static constexpr float kFadeOutRate = 2.0f;
+  // How often a hidden display tests whether it may show again (our choice, seconds).
+  static constexpr float kRetrySeconds = 0.5f;
 
   bool ReadoutEnabled = true;
   WeakObjectPtr<CodedImageWidget> ImageA;
@@ -83,6 +94,7 @@ class TintedWidget : public GameWidgetBase {
   WeakObjectPtr<ImageLeafWidget> FadeImage;
   LinearColour FadeColour{1.0f, 1.0f, 1.0f, 1.0f};
   WeakObjectRef Character;  // the character shown (a GameCharacter)
+  TimerHandle ReadoutTimer;  // the retry of a hidden display
 
  private:
   bool barLookedUp_[kBarCount] = {};

@@ -9,15 +9,19 @@
 #include "game/framework/SegmentBars.h"
 #include "game/framework/SegmentWidget.h"
 #include "game/framework/TintedWidget.h"
+#include "game/library/GlobalModeValue.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/WidgetGeometry.h"
+#include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
+
+void SetGlobalModeNumberForTest(int32_t value) { SetGlobalModeValue(value); }
 
 class StatusDisplayTest : public ScreenManagerFixture {
  protected:
@@ -94,6 +98,34 @@ TEST_F(StatusDisplayTest, TheFadeImageFadesOutWhilePausedAndBackInAtOneUnitASeco
   world.session->SetOption10(0);
   Step(0.01f);
   EXPECT_EQ(display->FadeColour.A, 0.0f) << "bars off: gone at once";
+}
+
+TEST_F(StatusDisplayTest, AHiddenDisplayRetriesUntilTheModeIsClearAndNeverHidesAVisibleOne) {
+  SetGlobalModeNumberForTest(2);
+  Step(0.1f);
+  EXPECT_FALSE(display->IsVisible()) << "the mode hides it";
+  for (int i = 0; i < 3; ++i) GetWorldTimerService(hub)->Tick(TintedWidget::kRetrySeconds);
+  EXPECT_FALSE(display->IsVisible()) << "still retrying";
+  SetGlobalModeNumberForTest(0);
+  GetWorldTimerService(hub)->Tick(TintedWidget::kRetrySeconds);
+  EXPECT_TRUE(display->IsVisible());
+  display->SetVisibility(WidgetVisibility_Visible);
+  display->RetryShow();
+  EXPECT_EQ(display->GetVisibility(), WidgetVisibility_Visible) << "a visible display is left alone";
+
+  // The panel targets and the slide steps.
+  world.session->SetOption10(0);
+  display->SetSecondPanelTarget(0.5f);
+  EXPECT_EQ(display->GetBar(2)->PanelAnimating, 0);
+  world.session->SetOption10(1);
+  display->SetSecondPanelTarget(0.5f);
+  EXPECT_EQ(display->GetBar(2)->PanelTarget, 0.5f);
+  TintedBarSlot& slot = display->BarSlots[2];
+  slot.Bar->SetVector2B(WidgetVector2{});
+  TintedWidget::StepSlidingEntry(slot, 0.0f);
+  EXPECT_EQ(slot.Bar->GetRenderTranslation().Y, 0.0f);
+  TintedWidget::StepSlidingEntry(slot, 1.0f);
+  EXPECT_EQ(slot.Bar->GetRenderTranslation().Y, slot.SlotOffset.Y);
 }
 
 }  // namespace
