@@ -9,11 +9,14 @@
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/central/RunCourse.h"
+#include "game/central/VariantRecord.h"
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/library/CompletionStats.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/ObjectPaths.h"
@@ -21,6 +24,7 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenBase.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/TintedWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TuningSubComponent.h"
 #include "game/state/GameSaveData.h"
@@ -33,6 +37,7 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/ViewEffectComponent.h"
 #include "runtime/world/ViewingObject.h"
+#include "runtime/ui/Widget.h"
 #include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -220,6 +225,19 @@ void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, 
 }
 bool CanTravelToLevelNamed(NameValue level) { return CanTravelToLevel(level); }
 void TravelToLevelNamed(ObjectBase* context, NameValue level, bool flag) { TravelToLevel(context, level, flag, WideText(), false); }
+void TruncateSavedTrackAtLevel(ObjectBase* context, NameValue level) {
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  GameStateManager* state = GetHubGameStateManager(GetWorldHub(context));
+  GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  if (!catalogue || !save) return;
+  VariantRecord record;
+  catalogue->CopyVariantWithKey(record, level);
+  TrackItem item;
+  item.Name = record.Key;
+  item.Number = record.Number;
+  TruncateTrackItems(save->TrackProgress, context, item, true);
+}
+void RestartRulesAtCounter(RunRules* rules, int32_t value) { RestartAtCounter(rules, value); }
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName) {
   auto* progress = CastObject<ProgressCatalog>(catalogue);
   return progress ? progress->FindByNameKey(levelName, NameValue()) : levelName;
@@ -325,6 +343,17 @@ void NotifyControlReachedByAi(LocalPlayerControl* control) {
 }
 PerObjectEntryList* GetControlEntryList(LocalPlayerControl* control) {
   return control ? control->GetEntryList() : nullptr;
+}
+void AddWidgetOpacityEntry(Widget* widget, NameValue name, float start, float target, float duration) {
+  if (!widget) return;
+  PerObjectEntryList* list = GetPerObjectEntryList(widget);
+  if (!list) {
+    widget->SetRenderOpacity(target);
+    return;
+  }
+  // Menus pause play: the fade runs while paused.
+  AddValueCallbackEntry(list, widget, &Widget::SetRenderOpacity, name, start, target, duration,
+                        PerObjectEntryList::kCurveLinear, 1);
 }
 bool ControlHasMetCharacter(LocalPlayerControl* control, const ObjectBase* character) {
   return control && control->HasMetCharacter(character);

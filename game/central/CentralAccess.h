@@ -151,6 +151,11 @@ void OpenHubWorldLevel(WorldHub* hub, NameValue levelName, bool absoluteTravel, 
 // Level travel's check and change (LevelTravel.h), for the screens.
 bool CanTravelToLevelNamed(NameValue level);
 void TravelToLevelNamed(ObjectBase* context, NameValue level, bool flag);
+// The saved active track is cut back to the catalogue's record of the level (its first record
+// with that key), dropping what follows; nothing without catalogue or save data.
+void TruncateSavedTrackAtLevel(ObjectBase* context, NameValue level);
+// RunRules::RestartAtCounter for the screens; nothing for null rules.
+void RestartRulesAtCounter(RunRules* rules, int32_t value);
 // The level name the catalogue gives for a level key (the key itself without a catalogue).
 NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
 
@@ -603,6 +608,15 @@ void CountRowEventB(RunRules* rules, WideText text);
 // --- Checkpoints (CheckpointAccess.cpp).
 // ProgramContext::GetOption13 of the program context; 0 without one.
 int32_t GetSessionOption13();
+// The process-wide mode number (GlobalModeValue.h), for the widgets below the library.
+int32_t GetGlobalModeNumber();
+// ProgramContext::GetOption10 of the program context (the status bars are on when above 0); 0
+// without one.
+int32_t GetSessionOption10();
+// A timed entry of the local player's entry list under name, owned by the widget: its opacity
+// runs from start to target over duration seconds (a newer entry of the name replaces it).
+// Without the list the target is applied at once.
+void AddWidgetOpacityEntry(Widget* widget, NameValue name, float start, float target, float duration);
 // ProgressCatalog::FindIdPair in the registered hub's catalogue; false without one.
 bool IsCatalogueTrackedLevel(NameValue level);
 

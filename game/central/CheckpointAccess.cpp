@@ -2,6 +2,14 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/ProgressCatalog.h"
+#include "game/library/GlobalModeValue.h"
+
+int32_t GetGlobalModeNumber() { return GetGlobalModeValue(); }
+
+int32_t GetSessionOption10() {
+  const ProgramContext* context = GetProgramSession();
+  return context ? context->GetOption10() : 0;
+}
 
 int32_t GetSessionOption13() {
   const ProgramContext* context = GetProgramSession();

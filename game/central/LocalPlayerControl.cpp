@@ -1,5 +1,7 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/library/GameScriptLibrary.h"
+
+#include "game/framework/TintedWidget.h"
 #include "game/screens/TuningSubComponent.h"
 
 #include <algorithm>
@@ -249,6 +251,8 @@ void LocalPlayerControl::OnPossess(Pawn* pawn) {
   AttachFirstSubObject(pawn);
   MainPlayerCharacter = CastObject<PlayerCharacterMain>(pawn);
   Fire<ObjectBase*>(ControlledCharacterHandlers, pawn);
+  if (PlayerScreenOverlay* overlay = GetOverlayOfControl(this))
+    if (TintedWidget* widget = overlay->GetMainWidget(true)) widget->BindToCharacter(pawn);
 }
 
 void LocalPlayerControl::AttachFirstSubObject(Actor* character) {
@@ -349,11 +353,12 @@ int32_t LocalPlayerControl::GetSavedCounter() const {
 }
 
 void LocalPlayerControl::AdjustSavedCounter(int32_t delta, bool show) {
-  (void)show;  // the counter's widget shows it once the main widget has its segment bars
   SaveOptionsRecord* options = OptionsOf(*this);
   if (!options) return;
-  if (IsFreeMode()) delta = std::max(delta, 0);
+  const bool free = IsFreeMode();
+  if (free) delta = std::max(delta, 0);
   options->SavedCounter = std::clamp(options->SavedCounter + delta, 0, kMaxSavedCounter);
+  if (TintedWidget* widget = MainWidget.Get(); widget && !free) widget->SetThirdSegmentBar(options->SavedCounter, !show);
 }
 
 bool LocalPlayerControl::IsFollowingOwnCharacter(const LocalPlayerControl* control) {
@@ -492,6 +497,7 @@ bool LocalPlayerControl::ActivateSelected(Actor* object) {
       }
     }
   }
+  if (TintedWidget* widget = MainWidget.Get(); widget && !free) widget->SetThirdSegmentBar(GetSavedCounter(), false);
   if (object && previous) SetSelectedObject(previous);
   return activated;
 }

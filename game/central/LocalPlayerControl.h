@@ -35,6 +35,7 @@ class PlayerScreenOverlay;
 class RenderTarget;
 class SceneCapturePart;
 class ScreenManager;
+class TintedWidget;
 class UntargetedPlayerCharacter;
 class Widget;
 struct ClassRecord;
@@ -114,7 +115,7 @@ class LocalPlayerControl : public PlayerControl {
   ::ViewDescription ViewDescription;
   EightByteKeyMap<NameValue, WeakObjectPtr<ObjectBase>> KeyedEventMap;
   uint8_t SpecialModeFlag = 0;
-  WeakObjectPtr<Widget> MainWidget;
+  WeakObjectPtr<TintedWidget> MainWidget;  // the status display, made by the overlay
   NamedBindingList HelperValueHandlers;  // the value list: fired with the helper's value
   uint8_t HelperMode = 0;
   uint8_t SkipViewTest = 0;

@@ -1,5 +1,8 @@
 #include "game/central/PlayerScreenOverlay.h"
 
+#include "game/framework/TintedWidget.h"
+#include "runtime/object/Objects.h"
+
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/WorldHub.h"
@@ -218,20 +221,24 @@ LocalPlayerControl* PlayerScreenOverlay::Control() {
   return CachedControl.Get();
 }
 
-Widget* PlayerScreenOverlay::GetMainWidget(bool create) {
+TintedWidget* PlayerScreenOverlay::GetMainWidget(bool create) {
   LocalPlayerControl* control = Control();
   if (!control) return nullptr;
   if (!control->MainWidget && create) {
     ClassRecord* cls = LocalPlayerControl::FindWidgetClassByName(control, NameValue(kMainWidgetClassName));
-    control->MainWidget = cls ? CreateWidgetOfClass(cls, 0, control, control) : nullptr;
+    Widget* made = cls ? CreateWidgetOfClass(cls, 0, control, control) : nullptr;
+    // Only a status display is kept; another kind of widget is not left behind.
+    control->MainWidget = CastObject<TintedWidget>(made);
+    if (made && !control->MainWidget) Destroy(made);
   }
   return control->MainWidget.Get();
 }
 
 void PlayerScreenOverlay::RemoveMainWidget() {
   LocalPlayerControl* control = Control();
-  if (!control || !control->MainWidget) return;
-  control->MainWidget->RemoveWidgetFromParent();
+  TintedWidget* widget = control ? control->MainWidget.Get() : nullptr;
+  if (!widget) return;
+  widget->RemoveWidgetFromParent();
   control->MainWidget = nullptr;
 }
 

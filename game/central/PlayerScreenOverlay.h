@@ -22,6 +22,7 @@ class LocalPlayerControl;
 class OverviewImage;
 class PlayerControl;
 class ScreenManager;
+class TintedWidget;
 class Widget;
 
 // Our choices: the name the main in-game widget class is registered under, and the transition
@@ -179,7 +180,7 @@ class PlayerScreenOverlay : public ScreenOverlayBase {
 
   // The main in-game widget of the local control; with create, made first when missing from the
   // class registered under kMainWidgetClassName (null when that class is missing).
-  Widget* GetMainWidget(bool create);
+  TintedWidget* GetMainWidget(bool create);
   // Takes the main widget off the screen and forgets it.
   void RemoveMainWidget();
   // Asks the owning control's viewing object to return to its defaults over a timed transition.

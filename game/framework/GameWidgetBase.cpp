@@ -1,5 +1,7 @@
 #include "game/framework/GameWidgetBase.h"
 
+#include <string>
+
 #include "game/base/KeyedText.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/FrameworkTexts.h"
@@ -8,6 +10,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/FontAsset.h"
 #include "runtime/ui/Panel.h"
+#include "runtime/ui/TextWidget.h"
 #include "runtime/ui/PanelSlot.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/ui/WidgetGeometry.h"
@@ -235,6 +238,13 @@ void GameWidgetBase::OnShown() {
   if (FadeTimeLeft <= 0.0f) SetRenderOpacity(StoredOpacity);
   ScreenManager* manager = GetScreenManager();
   if (manager && GetScreenManagerCurrentWidget(manager) == this) SetScreenManagerCurrentWidget(manager, nullptr);
+}
+
+void GameWidgetBase::ShowIntInChild(const int32_t* value) {
+  static const NameValue name(kNumberChildName);
+  auto* text = CastObject<TextWidget>(FindChildByName(name));
+  if (!value || !text) return;
+  text->SetText(DisplayText(WideText::FromUtf8(std::to_string(*value))));
 }
 
 void GameWidgetBase::HideAndPrompt() {

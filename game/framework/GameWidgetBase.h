@@ -130,6 +130,20 @@ class GameWidgetBase : public UserWidget {
   // whose test found an overflow.
   void RunShrinkToFitStep();
 
+  // The number text child (kNumberChildName, a text widget) shows the decimal form of the int;
+  // nothing for a null value or without such a child.
+  void ShowIntInChild(const int32_t* value);
+  void SetChildNumberText(const int32_t* value) { ShowIntInChild(value); }
+  // The name of the number text child (our choice).
+  static constexpr const char* kNumberChildName = "Number";
+
+  // The desired size becomes the cached desired size (what placement falls back on).
+  virtual void CacheDesiredSize() { CachedDesiredSize = GetDesiredSize(); }
+
+  // Whether a back step may return to where the widget was opened from (our choice: it always
+  // may).
+  virtual bool CanNavigateBack() const { return true; }
+
   // The answer handlers the message screen binds (they raise the two answer events).
   void RaiseFirstAnswer() { FirstAnswerEvent.Raise(this); }
   void RaiseSecondAnswer() { SecondAnswerEvent.Raise(this); }

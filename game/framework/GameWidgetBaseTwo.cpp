@@ -1,5 +1,7 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 
+#include <algorithm>
+
 #include "game/base/NamedBindingListReflection.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/OptionRow.h"
@@ -179,6 +181,12 @@ void GameWidgetBaseTwo::RefreshEntries() {
 }
 
 void GameWidgetBaseTwo::OnShown() { RefreshEntries(); }
+
+void GameWidgetBaseTwo::CacheDesiredSize() {
+  GameWidgetBase::CacheDesiredSize();
+  for (const WeakObjectPtr<OptionRow>& weak : Entries)
+    if (const OptionRow* entry = weak.Get()) CachedDesiredSize.X = std::max(CachedDesiredSize.X, entry->CachedDesiredSize.X);
+}
 
 bool GameWidgetBaseTwo::AreEntriesSettled() const {
   for (const WeakObjectPtr<OptionRow>& weak : Entries)

@@ -38,6 +38,9 @@ class GameWidgetBaseTwo : public GameWidgetBase {
 
   void OnTreeInitialized() override;
   void OnShown() override;
+  // After the base: the cached width grows to the widest entry's, so a menu is as wide as its
+  // widest entry.
+  void CacheDesiredSize() override;
 
   // The back step, the native side of the back event: takes the player one level back, to the
   // entry of the parent menu (or of the outer screen's menu) that opened this one; a menu with
@@ -45,8 +48,6 @@ class GameWidgetBaseTwo : public GameWidgetBase {
   virtual void NavigateBack();
   // The confirm event's native side: the active entry gets its confirm event.
   virtual void ConfirmStep();
-  // Whether the back step may return to the opening entry (our choice: a menu always may).
-  virtual bool CanNavigateBack() const { return true; }
   // The direction events' native side (released: the direction was let go). The second axis
   // forwards to the active entry and, when pressed, steps it (negative: the next entry); the
   // first axis only forwards.

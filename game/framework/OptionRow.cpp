@@ -147,6 +147,11 @@ void OptionRow::RefreshTexts() {
   SetValueText(value);
 }
 
+void OptionRow::BaseHandlerE() {
+  GameWidgetBase::BaseHandlerE();
+  RefreshTexts();
+}
+
 void OptionRow::ReleaseEngagement() {
   if (Kind == 2 && ValueWidget.Get() && ValueWidget->Engaged) OptionValueWidget::FocusEvent.Raise(ValueWidget.Get(), false);
   if (Kind == 3 && Selector.Get() && Selector->Engaged) OptionSelector::FocusEvent.Raise(Selector.Get(), false);
@@ -332,7 +337,8 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .ClassMember<GameWidgetBase>("MenuClassToOpen", &OptionRow::MenuClassToOpen)
       .Member("Selected", &OptionRow::Selected)
       .Member("Engaged", &OptionRow::Engaged);
-  d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent);
+  d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent)
+      .Event(OptionRow::ChosenEvent);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})
       .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)
       .Function("HasFocusTarget", &OptionRow::HasFocusTarget)

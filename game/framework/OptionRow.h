@@ -61,6 +61,8 @@ class OptionRow : public GameWidgetBase {
   static inline const ScriptEvent<void(int32_t)> FireEntryStateEvent{"FireEntryStateEvent", {"State"}};
   static inline const ScriptEvent<void()> FireEntrySelectedEvent{"FireEntrySelectedEvent"};
   static inline const ScriptEvent<void()> FireEntryDeselectedEvent{"FireEntryDeselectedEvent"};
+  // The row's own chosen event, for a menu that hands the choice on to the row's script.
+  static inline const ScriptEvent<void()> ChosenEvent{"ChosenEvent"};
 
   virtual void SetState(uint8_t state);
   void ShowKind(uint8_t kind);
@@ -84,6 +86,8 @@ class OptionRow : public GameWidgetBase {
   void SetSelected(bool selected);
   // Shows the label and value texts again.
   virtual void RefreshTexts();
+  // The property refresh: after the base step the stored texts are shown again.
+  void BaseHandlerE() override;
   virtual void ReleaseEngagement();
   void ResetSelection();
   // The selector's index-changed handler: broadcasts OptionChangedHandlers with (row, index).

@@ -1,11 +1,89 @@
 #include "game/framework/SegmentBars.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
+
+#include "game/framework/SegmentWidget.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/TimerCallable.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
+
+int32_t SegmentBarBase::CollectSegments() {
+  bool stale = false;
+  for (const WeakObjectPtr<SegmentWidget>& segment : Segments) stale = stale || !segment.Get();
+  if (stale) Segments.Empty();
+  if (Segments.Num() == 0) {
+    ForEachDescendant([this](Widget* widget) {
+      if (auto* segment = CastObject<SegmentWidget>(widget)) Segments.Add(segment);
+    });
+  }
+  return Segments.Num();
+}
+
+void SegmentBarBase::SetShown(bool shown) {
+  Shown = shown;
+  const float current = GetRenderOpacity();
+  const float target = shown ? 1.0f : 0.0f;
+  static const NameValue entryName(kFadeEntryName);
+  AddWidgetOpacityEntry(this, entryName, current, target, std::fabs(current - target) * FadeTimePerUnit);
+  if (!shown || AutoHideDelay < 0.0f) return;
+  if (TimerService* timers = GetWorldTimerService(this)) {
+    timers->StopTimer(HideTimer);
+    timers->StartTimer(HideTimer, TimerCallable::Weak(this, &SegmentBarBase::SetShown, false), AutoHideDelay);
+  }
+}
+
+void SegmentBarBase::OnFlashTimer() {
+  if (SegmentWidget* segment = FlashSegment.Get()) {
+    segment->Animating = 1;
+    segment->State = 1;
+  }
+  FlashSegment = nullptr;
+}
+
+void StaggerEntryActions(SegmentBarBase* bar, int32_t count, bool immediate, float delay) {
+  if (!bar) return;
+  // A count below 1 empties every segment.
+  const int32_t filled = std::clamp(count, 0, bar->CollectSegments());
+  TimerService* timers = GetWorldTimerService(bar);
+  for (int32_t i = 0; i < bar->CollectSegments(); ++i) {
+    SegmentWidget* segment = bar->Segments[i].Get();
+    if (!segment) continue;
+    const uint8_t state = i + 1 > filled ? 3 : 2;
+    if (delay > 0.0f && timers) {
+      TimerHandle handle;  // not kept: a later fill's timers set the final states
+      timers->StartTimer(handle, TimerCallable::Weak(segment, &SegmentWidget::SetState, state, immediate), delay);
+    } else {
+      segment->SetState(state, immediate);
+    }
+  }
+  if (filled > bar->CurrentCount && filled - 1 >= 0 && filled - 1 < bar->Segments.Num()) {
+    bar->FlashSegment = bar->Segments[filled - 1];
+    if (bar->FlashDelay <= 0.0f) {
+      if (SegmentWidget* segment = bar->FlashSegment.Get()) segment->SetState(1, false);
+      bar->FlashSegment = nullptr;
+    } else if (timers) {
+      timers->StopTimer(bar->FlashTimer);
+      timers->StartTimer(bar->FlashTimer, TimerCallable::Weak(bar, &SegmentBarBase::OnFlashTimer), bar->FlashDelay);
+    }
+  }
+  bar->CurrentCount = filled;
+}
+
+void SetBarPanelTarget(SegmentBar* bar, float target) {
+  if (!bar) return;
+  bar->PanelTarget = target;
+  bar->PanelAnimating = 1;
+}
 
 GW_DESCRIBE_CLASS(SegmentBarBase, d) {
   d.Member("FadeTimePerUnit", &SegmentBarBase::FadeTimePerUnit)
       .Member("Shown", &SegmentBarBase::Shown)
-      .Member("AutoHideDelay", &SegmentBarBase::AutoHideDelay);
+      .Member("AutoHideDelay", &SegmentBarBase::AutoHideDelay)
+      .Member("FlashDelay", &SegmentBarBase::FlashDelay);
 }
 GW_DESCRIBE_CLASS(SegmentBar, d) {
   d.Member("CurrentValue", &SegmentBar::CurrentValue)

@@ -1,24 +1,48 @@
 #pragma once
-// The segment bars of the in-game display: a base with the fade and auto-hide settings, the bar
-// that lights its segments one after another, and a variant. Their show and fill operations
-// belong to the in-game display's menus; these are the classes with their defaults.
+// The segment bars of the in-game display: a base with the fade and auto-hide settings and the
+// segments it fills, the bar that lights its segments one after another, and a variant.
+// StaggerEntryActions fills a bar's segments for a count (the newest filled one lights up after
+// FlashDelay); SetBarPanelTarget gives a bar the value its per-frame step moves toward.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
 #include "runtime/world/TimerHandle.h"
 
+class SegmentWidget;
+
 class SegmentBarBase : public GameWidgetBase {
   GW_CLASS(SegmentBarBase, GameWidgetBase)
 
  public:
+  // The segments of the bar's tree in tree order (their sort key, our choice); a list that holds
+  // a segment since destroyed is collected again. Answers the count.
+  int32_t CollectSegments();
+  // The flash timer's step: the waiting segment animates to lit.
+  void OnFlashTimer();
+  // Stores the flag and fades the bar to opacity 1 (shown) or 0 over the distance times
+  // FadeTimePerUnit; a shown bar with an auto-hide delay of 0 or more hides again after it.
+  void SetShown(bool shown);
+  // The fade's entry name (our choice): a newer fade of the bar replaces a running one.
+  static constexpr const char* kFadeEntryName = "SegmentBarFade";
+
   float FadeTimePerUnit = 2.0f;  // seconds per unit of opacity change
   int32_t FirstCount = 0;
   int32_t SecondCount = 0;
   bool Shown = false;
   float AutoHideDelay = -1.0f;  // negative: no automatic hiding
   TimerHandle HideTimer;
+  int32_t CurrentCount = 0;  // segments filled by the last fill
+  float FlashDelay = 0.0f;   // before the newest filled segment lights up; 0 or less: at once
+  TimerHandle FlashTimer;
+  DynamicArray<WeakObjectPtr<SegmentWidget>> Segments;
+  WeakObjectPtr<SegmentWidget> FlashSegment;  // the segment waiting to light up
 };
+
+// Sets the bar's segments for count: the first count are filled (2), the rest empty (3), all
+// after delay seconds when delay > 0 (each on its own timer, held weakly); a count above the
+// last fill lights its newest segment (1), after the bar's FlashDelay.
+void StaggerEntryActions(SegmentBarBase* bar, int32_t count, bool immediate, float delay);
 
 class SegmentBar : public SegmentBarBase {
   GW_CLASS(SegmentBar, SegmentBarBase)
@@ -28,10 +52,14 @@ class SegmentBar : public SegmentBarBase {
   float SegmentDelay = 0.8f;  // between lighting two segments
   uint8_t SegmentMode = 0;
   float SecondDelay = -1.0f;
-  DynamicArray<WeakObjectPtr<Widget>> Segments;
   int32_t LitCount = 0;
   uint8_t Filling = 0;
+  float PanelTarget = 0.0f;
+  uint8_t PanelAnimating = 0;
 };
+
+// The value the bar's panel moves toward.
+void SetBarPanelTarget(SegmentBar* bar, float target);
 
 class SegmentBarVariant : public SegmentBarBase {
   GW_CLASS(SegmentBarVariant, SegmentBarBase)

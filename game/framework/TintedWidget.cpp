@@ -1,8 +1,17 @@
 #include "game/framework/TintedWidget.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
 #include "game/framework/CodedImageWidget.h"
 #include "game/framework/SegmentBars.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/ImageLeafWidget.h"
+#include "runtime/world/Pawn.h"
+#include "runtime/world/TimerCallable.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
 
 namespace {
 
@@ -76,6 +85,138 @@ void TintedWidget::OnTreeInitialized() {
     slot.SlotOffset = WidgetVector2{0.0f, kSlotSpacing * static_cast<float>(index)};
     BarSlots.Add(slot);
   }
+  RefreshEntries(nullptr);
 }
 
-GW_DESCRIBE_CLASS(TintedWidget, d) { d.Member("ReadoutEnabled", &TintedWidget::ReadoutEnabled); }
+bool TintedWidget::BarsEnabled() { return GetSessionOption10() > 0; }
+
+void TintedWidget::BindToCharacter(ObjectBase* character) {
+  Character.Set(character);
+  const bool untargeted = character && IsUntargetedPlayerCharacter(character);
+  for (int32_t number : {4, 5})
+    if (SegmentBar* bar = GetBar(number))
+      bar->SetVisibility(untargeted ? WidgetVisibility_Collapsed : WidgetVisibility_Shown);
+  for (int32_t i = BarSlots.Num() - 1; i >= 0; --i) RefreshEntries(BarSlots[i].Bar.Get());
+}
+
+namespace {
+bool ShowsBar(const SegmentBar* bar) { return bar && bar->IsVisible() && bar->GetRenderOpacity() > 0.0f; }
+}  // namespace
+
+void TintedWidget::RefreshEntries(Widget* changed) {
+  // The bars that show move ahead of those that do not, keeping their order; the slots keep their
+  // places, so the showing bars close up to the front.
+  bool moved = true;
+  while (moved) {
+    moved = false;
+    for (int32_t i = BarSlots.Num() - 1; i > 0; --i) {
+      if (ShowsBar(BarSlots[i].Bar.Get()) && !ShowsBar(BarSlots[i - 1].Bar.Get())) {
+        std::swap(BarSlots[i].Bar, BarSlots[i - 1].Bar);
+        moved = true;
+      }
+    }
+  }
+  for (int32_t i = BarSlots.Num() - 1; i >= 0; --i) {
+    TintedBarSlot& slot = BarSlots[i];
+    SegmentBar* bar = slot.Bar.Get();
+    if (!bar) continue;
+    const WidgetVector2 at = bar->GetRenderTranslation();
+    const float dx = slot.SlotOffset.X - at.X, dy = slot.SlotOffset.Y - at.Y;
+    slot.TimeLeft = ShowsBar(bar) ? std::sqrt(dx * dx + dy * dy) * kGlideSecondsPerUnit : 0.0f;
+    slot.Duration = slot.TimeLeft;
+    if (bar == changed) bar->SetVector2B(slot.SlotOffset);
+  }
+}
+
+SegmentBar* TintedWidget::SetSecondSegmentBar(int32_t count) {
+  SegmentBar* bar = GetBar(2);
+  if (!bar || count == bar->CurrentCount) return bar;
+  bar->AutoHideDelay = count <= 0 ? kEmptyBarHideDelay : 0.0f;
+  bar->SetShown(true);
+  StaggerEntryActions(bar, count, false, kStaggerDelay);
+  return nullptr;
+}
+
+void TintedWidget::SetThirdSegmentBar(int32_t count, bool quiet) {
+  SegmentBar* bar = GetBar(3);
+  if (!bar) return;
+  if (!quiet) bar->SetShown(true);
+  StaggerEntryActions(bar, count, quiet, kStaggerDelay);
+}
+
+void TintedWidget::SetPanelTargetIfEnabled(float target) {
+  if (BarsEnabled()) SetBarPanelTarget(GetBar(1), target);
+}
+
+void TintedWidget::SetSecondPanelTarget(float target) {
+  if (BarsEnabled()) SetBarPanelTarget(GetBar(2), target);
+}
+
+void TintedWidget::SetThirdPanelTarget(float target) {
+  if (BarsEnabled()) SetBarPanelTarget(GetBar(3), target);
+}
+
+void TintedWidget::RetryShow() {
+  const bool follows = IsControlFollowingOwnCharacter(GetLocalPlayerControl(this));
+  if (IsVisible()) return;
+  if (GetGlobalModeNumber() == 0 && follows) {
+    SetVisibility(WidgetVisibility_Shown);
+    return;
+  }
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->StartTimer(ReadoutTimer, TimerCallable::Weak(this, &TintedWidget::RetryShow), kRetrySeconds);
+}
+
+void TintedWidget::StepSlidingEntry(TintedBarSlot& slot, float factor) {
+  SegmentBar* bar = slot.Bar.Get();
+  if (!bar) return;
+  const WidgetVector2 at = bar->GetRenderTranslation();
+  bar->SetVector2B(WidgetVector2{at.X + (slot.SlotOffset.X - at.X) * factor, at.Y + (slot.SlotOffset.Y - at.Y) * factor});
+}
+
+void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  LocalPlayerControl* control = GetLocalPlayerControl(this);
+  if (!control) return;
+  if (IsVisible() && (GetGlobalModeNumber() != 0 || !IsControlFollowingOwnCharacter(control))) {
+    // The hidden path: hidden now, and tested again on the timer.
+    if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(ReadoutTimer);
+    SetVisibility(WidgetVisibility_Collapsed);
+    RetryShow();
+    return;
+  }
+  const bool enabled = BarsEnabled();
+  if (!Character.Get()) {
+    Pawn* pawn = GetLocalControlPawn(GetLocalPlayerControl(this));
+    ObjectBase* character = IsGameCharacterObject(pawn) ? pawn : nullptr;
+    if (character) BindToCharacter(character);
+  }
+  if (enabled) {
+    for (TintedBarSlot& slot : BarSlots) {
+      if (!slot.Bar.Get() || slot.TimeLeft <= 0.0f) continue;
+      slot.TimeLeft = std::max(slot.TimeLeft - deltaSeconds, 0.0f);
+      const float fraction = slot.Duration > 0.0f ? std::max(1.0f - slot.TimeLeft / slot.Duration, 0.0f) : 1.0f;
+      StepSlidingEntry(slot, fraction);
+    }
+  }
+  if (!FadeImage) FadeImage = CastObject<ImageLeafWidget>(FindChildByName(NameValue(kFadeImageName)));
+  ImageLeafWidget* image = FadeImage.Get();
+  if (!image) return;
+  float opacity = FadeColour.A;
+  if (!enabled) {
+    if (opacity > 0.0f) opacity = 0.0f;
+  } else if (IsGamePaused(this)) {
+    opacity = std::clamp(opacity - deltaSeconds * kFadeOutRate, 0.0f, 1.0f);
+  } else if (opacity < 1.0f) {
+    opacity = std::clamp(opacity + deltaSeconds, 0.0f, 1.0f);
+  }
+  FadeColour.A = opacity;
+  image->SetColour(FadeColour);
+}
+
+GW_DESCRIBE_CLASS(TintedWidget, d) {
+  d.Member("ReadoutEnabled", &TintedWidget::ReadoutEnabled).Member("FadeColour", &TintedWidget::FadeColour);
+  d.Function("BindToCharacter", &TintedWidget::BindToCharacter, {"Character"})
+      .Function("RefreshEntries", &TintedWidget::RefreshEntries, {"Entry"})
+      .Function("SetThirdSegmentBar", &TintedWidget::SetThirdSegmentBar, {"Count", "Quiet"});
+}

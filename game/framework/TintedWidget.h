@@ -7,8 +7,11 @@
 
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
+#include "runtime/math/LinearColour.h"
+#include "runtime/world/TimerHandle.h"
 
 class CodedImageWidget;
+class ImageLeafWidget;
 class SegmentBar;
 class SegmentBarVariant;
 
@@ -45,6 +48,45 @@ class TintedWidget : public GameWidgetBase {
   void SetSecondSegmentBar(int32_t value) { ShowCountOnBar(2, value, false); }
   static constexpr float kEmptyBarHideDelay = 2.0f;
 
+  // Whether the bars show anything: the program's option 10 is above 0.
+  static bool BarsEnabled();
+  // Shows the character (null: none): the fourth and fifth bars are collapsed for the untargeted
+  // player character and shown otherwise; then every slot is laid out again.
+  void BindToCharacter(ObjectBase* character);
+  // The slot layout: the bars that show close up to the front slots; each shown bar's glide
+  // time is its distance to its slot times kGlideSecondsPerUnit; the given bar jumps to its slot.
+  void RefreshEntries(Widget* changed);
+  // The second bar shows the count (filled one by one); a count it shows already changes nothing
+  // and answers the bar, else null.
+  SegmentBar* SetSecondSegmentBar(int32_t count);
+  // The third bar shows the count; quiet: without showing the bar, and at once.
+  void SetThirdSegmentBar(int32_t count, bool quiet);
+  // With the bars on: the first (second, third) bar's panel moves toward the target.
+  void SetPanelTargetIfEnabled(float target);
+  void SetSecondPanelTarget(float target);
+  void SetThirdPanelTarget(float target);
+  // Shows the hidden display again once the mode number is 0 and the player's control follows its
+  // own character; until then it tries again on a timer. A visible display is left alone.
+  void RetryShow();
+  // The bar of the slot moves toward its slot by the factor (1: there; 0: stays).
+  static void StepSlidingEntry(TintedBarSlot& slot, float factor);
+
+  // The per-frame update after the base's: while the mode number is set, or the player's control
+  // views another target, the display hides and RetryShow brings it back later. Otherwise:
+  // without a character it takes the player's; with the bars on, the bars glide to their slots; the fade image fades out while play is paused (and
+  // at once with the bars off) and back in at one unit a second.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+
+  // Our choices: the glide time per unit of distance, the stagger of a fill, the auto-hide of an
+  // emptied second bar, the fade image's name and its fade-out rate per second.
+  static constexpr float kGlideSecondsPerUnit = 0.002f;
+  static constexpr float kStaggerDelay = 0.1f;
+  static constexpr float kEmptyBarHideDelay = 3.0f;
+  static constexpr const char* kFadeImageName = "FadeImage";
+  static constexpr float kFadeOutRate = 2.0f;
+  // How often a hidden display tests whether it may show again (our choice, seconds).
+  static constexpr float kRetrySeconds = 0.5f;
+
   bool ReadoutEnabled = true;
   WeakObjectPtr<CodedImageWidget> ImageA;
   WeakObjectPtr<CodedImageWidget> ImageB;
@@ -55,6 +97,10 @@ class TintedWidget : public GameWidgetBase {
   WeakObjectPtr<SegmentBarVariant> StatusBarD;
   WeakObjectPtr<SegmentBar> Bars[kBarCount];
   DynamicArray<TintedBarSlot> BarSlots;
+  WeakObjectPtr<ImageLeafWidget> FadeImage;
+  LinearColour FadeColour{1.0f, 1.0f, 1.0f, 1.0f};
+  WeakObjectRef Character;  // the character shown (a GameCharacter)
+  TimerHandle ReadoutTimer;  // the retry of a hidden display
 
  private:
   void ShowCountOnBar(int32_t number, int32_t value, bool force);

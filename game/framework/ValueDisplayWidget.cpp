@@ -2,7 +2,11 @@
 
 #include "game/base/KeyedText.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/SizeBox.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/world/TimerCallable.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/WorldQueries.h"
 
 TextWidget* ValueDisplayWidget::GetTextChild() {
   if (!TextChild.Get()) TextChild = CastObject<TextWidget>(FindChildByName(NameValue(kTextName)));
@@ -14,4 +18,42 @@ void ValueDisplayWidget::SetValueLabelText(const DisplayText& text) {
   if (TextWidget* child = GetTextChild()) child->SetText(MakeKeyedTextFromText(text));
 }
 
-GW_DESCRIBE_CLASS(ValueDisplayWidget, d) { d.Member("OwnText", &ValueDisplayWidget::OwnText).Member("Scale", &ValueDisplayWidget::Scale); }
+SizeBox* ValueDisplayWidget::GetBoxChild() {
+  if (!BoxChild.Get()) BoxChild = CastObject<SizeBox>(FindChildByName(NameValue(kBoxName)));
+  return BoxChild.Get();
+}
+
+void ValueDisplayWidget::RefreshLayout() {
+  TextWidget* text = GetTextChild();
+  SizeBox* box = GetBoxChild();
+  if (!text || !box) return;
+  const WidgetVector2 measured = MeasureText(text->GetText().GetText(), text->GetFontRecord());
+  CachedWidth = measured.X + kTextMargin;
+  if (MinimumWidth > 0 && static_cast<float>(MinimumWidth) > CachedWidth) box->SetWidthOverride(static_cast<float>(MinimumWidth));
+  else if (measured.X > 0.0f) box->SetWidthOverride(CachedWidth + kBoxMargin);
+  if (FixedHeight > 0) box->SetHeightOverride(static_cast<float>(FixedHeight));
+  else if (measured.Y + kBoxMargin > 0.0f) box->SetHeightOverride(measured.Y + kBoxMargin);
+}
+
+void ValueDisplayWidget::RefreshLayoutNextFrame() {
+  if (!GetWorld()) return;
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->SetTimerForNextFrame(TimerCallable::Weak(this, &ValueDisplayWidget::RefreshLayout));
+}
+
+void ValueDisplayWidget::BaseHandlerE() {
+  GameWidgetBase::BaseHandlerE();
+  TextWidget* text = GetTextChild();
+  if (!text || !GetBoxChild()) return;
+  text->SetText(MakeKeyedTextFromText(OwnText));
+  RefreshLayout();
+}
+
+GW_DESCRIBE_CLASS(ValueDisplayWidget, d) {
+  d.Member("OwnText", &ValueDisplayWidget::OwnText)
+      .Member("Scale", &ValueDisplayWidget::Scale)
+      .Member("MinimumWidth", &ValueDisplayWidget::MinimumWidth)
+      .Member("FixedHeight", &ValueDisplayWidget::FixedHeight);
+  d.Function("RefreshLayout", &ValueDisplayWidget::RefreshLayout)
+      .Function("RefreshLayoutNextFrame", &ValueDisplayWidget::RefreshLayoutNextFrame);
+}

@@ -1,20 +1,42 @@
 #pragma once
-// ValueDisplayWidget: a labelled value display; its text is kept and shown in its text child.
+// ValueDisplayWidget: a labelled value display; its text is kept and shown in its text child,
+// inside a box (a size box child) sized to the text.
 #include "game/framework/GameWidgetBase.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/world/TimerHandle.h"
+
+class SizeBox;
 
 class ValueDisplayWidget : public GameWidgetBase {
   GW_CLASS(ValueDisplayWidget, GameWidgetBase)
 
  public:
   static inline const char* const kTextName = "ValueLabel";  // our choice
+  static inline const char* const kBoxName = "ValueBox";     // our choice
+  // The margins around the measured text (ours): the first is kept in CachedWidth, the second
+  // is added to the box's width and height.
+  static constexpr float kTextMargin = 4.0f;
+  static constexpr float kBoxMargin = 8.0f;
 
   // Keeps the text when it differs and shows it (keyed) in the text child.
   void SetValueLabelText(const DisplayText& text);
   TextWidget* GetTextChild();
+  SizeBox* GetBoxChild();
+  // The box takes the text's measured size plus the margins; MinimumWidth and FixedHeight (when
+  // above 0) bound it. An empty text leaves the width as it is.
+  void RefreshLayout();
+  // RefreshLayout once on the next frame (the timer holds the widget weakly); nothing without a
+  // world.
+  void RefreshLayoutNextFrame();
+  // The property refresh: after the base step the text is shown again and the box laid out.
+  void BaseHandlerE() override;
 
   DisplayText OwnText;
   int64_t Key = -1;
   float Scale = 1.0f;
   WeakObjectPtr<TextWidget> TextChild;
+  int32_t MinimumWidth = -1;
+  int32_t FixedHeight = -1;
+  float CachedWidth = 0.0f;
+  WeakObjectPtr<SizeBox> BoxChild;
 };

@@ -8,6 +8,7 @@
 #include "game/screens/ListPanelWidget.h"
 #include "game/screens/ListPopupWidget.h"
 #include "game/screens/MenuOverlayWidget.h"
+#include "game/state/GameStateManager.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NoticeDataScreenWidget.h"
 #include "game/screens/NoticeScreenWidget.h"
@@ -20,7 +21,12 @@
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/ImageWidget.h"
 
-GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { (void)d; }
+void MenuOverlayWidget::ShowBalance() {
+  const GameSaveData* save = GetCurrentSaveData();
+  if (save) ShowIntInChild(&save->Options.SavedBalance);
+}
+
+GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { d.Function("ShowBalance", &MenuOverlayWidget::ShowBalance); }
 void NoticeScreenWidget::SetMenuMode(uint8_t mode) {
   if (mode == MenuMode) return;
   const uint8_t old = MenuMode;

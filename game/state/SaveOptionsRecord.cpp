@@ -13,6 +13,13 @@ void ResetSaveOptions(SaveOptionsRecord& options) {
   options.CollectedTexts = std::move(kept);
 }
 
+bool SpendSavedBalance(SaveOptionsRecord& options, int32_t value) {
+  // A negative cost would raise the balance: refused like a cost above it.
+  if (value < 0 || options.SavedBalance < value) return false;
+  options.SavedBalance -= value;
+  return true;
+}
+
 WideText& FormatSaveOptions(const SaveOptionsRecord& options, WideText& out) {
   char line[128];
   std::snprintf(line, sizeof line, "Options: levels %u %u %u %u, int %d, progress %u",

@@ -22,12 +22,16 @@ struct SaveOptionsRecord {
   DynamicArray<WideText> CollectedTexts;
   uint8_t OptionFlag = 0;
   SaveFlagTable Flags;
-  // What the category screens' purchases spend (a slot written before it existed loads 0).
+  // What purchases spend. Last, so that slots written before it load with the default.
   int32_t SavedBalance = 0;
 
   bool operator==(const SaveOptionsRecord&) const = default;
 };
 
+
+// When the balance is at least value (0 or more): lowers it by value and answers true; else false
+// and no change.
+bool SpendSavedBalance(SaveOptionsRecord& options, int32_t value);
 
 // Returns every member to its default except the collected texts, which are kept.
 void ResetSaveOptions(SaveOptionsRecord& options);

@@ -94,6 +94,14 @@ TEST_F(OverlayRunTest, TheOrdinaryLevelShowsCentredOutlinedStatusLinesAndThePlay
   EXPECT_GT(marker.r, 230);
   EXPECT_GT(marker.g, 190);
   EXPECT_LT(marker.b, 90);
+  // The status display's bars: the front three slots, 230 px apart from the bottom left, each of
+  // five segments in the segment colour with gaps between them.
+  for (int y : {656, 426, 196}) {
+    const Rgb segment = picture.At(30, y), gap = picture.At(43, y);
+    EXPECT_GT(segment.g, 180) << y;
+    EXPECT_LT(segment.r, 120) << y;
+    EXPECT_LT(gap.g, 60) << y << ": the gap between two segments";
+  }
 }
 
 TEST_F(OverlayRunTest, AScriptedPauseAddsThePauseLayersShadeAndTheOverlaysPauseKeyTakesItAway) {

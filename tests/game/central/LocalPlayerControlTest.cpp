@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/framework/TintedWidget.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -110,7 +112,7 @@ TEST_F(LocalPlayerControlTest, AFreshControlHasItsDefaults) {
   EXPECT_TRUE(control->ResetImageOnHelperEnd);
   EXPECT_TRUE(control->BroadcastHelperValueOnEnd);
   EXPECT_FALSE(control->RulesAreRunRules);
-  EXPECT_EQ(control->MainWidget, nullptr);
+  EXPECT_EQ(control->MainWidget.Get(), nullptr);
   EXPECT_EQ(control->SelectedObject.Get(), nullptr);
   const ViewDescription& view = control->ViewDescription;
   const float expected[] = {90.0f, 512.0f, 0.0f, 2097152.0f, 4.0f / 3.0f};
@@ -268,12 +270,12 @@ TEST_F(LocalPlayerControlTest, WidgetClassesComeFromTheCatalogueOncePerName) {
   world.hub->CreateProgressCatalog();
   ProgressCatalog* catalogue = GetProgressCatalog();
   ASSERT_NE(catalogue, nullptr);
-  catalogue->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"UserWidget")));
+  catalogue->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"TintedWidget")));
   catalogue->WidgetClassMap.Add(NameValue("NotAWidget"), LazyClassReference(WideText(u"World")));
   world.test.BeginPlay();  // an ordinary level: the catalogue's widget classes are taken at the start
   ClassRecord** main = control->WidgetClassMap.Find(NameValue(kMainWidgetClassName));
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(*main, UserWidget::StaticClass());
+  EXPECT_EQ(*main, TintedWidget::StaticClass());
   EXPECT_EQ(control->WidgetClassMap.Find(NameValue("NotAWidget")), nullptr);
   // Asked by name, a class of another kind is remembered as none.
   EXPECT_EQ(LocalPlayerControl::FindWidgetClassByName(control, NameValue("NotAWidget")), nullptr);
@@ -285,15 +287,20 @@ TEST_F(LocalPlayerControlTest, WidgetClassesComeFromTheCatalogueOncePerName) {
   ASSERT_NE(overlay, nullptr);
   Widget* widget = overlay->GetMainWidget(false);
   ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(control->MainWidget, widget);
+  EXPECT_EQ(control->MainWidget.Get(), widget);
   EXPECT_TRUE(widget->IsOnScreen());
   overlay->RemoveMainWidget();
-  EXPECT_EQ(control->MainWidget, nullptr);
+  EXPECT_EQ(control->MainWidget.Get(), nullptr);
   EXPECT_FALSE(widget->IsOnScreen());
   EXPECT_EQ(overlay->GetMainWidget(false), nullptr);
   Widget* second = overlay->GetMainWidget(true);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(overlay->GetMainWidget(true), second);
+  // Only a status display becomes the main widget: a widget of another kind is not kept.
+  overlay->RemoveMainWidget();
+  *main = UserWidget::StaticClass();
+  EXPECT_EQ(overlay->GetMainWidget(true), nullptr);
+  EXPECT_EQ(control->MainWidget.Get(), nullptr);
 }
 
 TEST_F(LocalPlayerControlTest, RunRulesSkipTheOrdinaryLevelSetUp) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/framework/TintedWidget.h"
+
 #include <string>
 #include <vector>
 
@@ -97,7 +99,7 @@ class OverlayStartTest : public ::testing::Test {
 TEST_F(OverlayStartTest, AnOrdinaryLevelShowsTheMainWidgetAndHandsInputToTheGame) {
   ASSERT_NE(world.control, nullptr);
   world.hub->CreateProgressCatalog();
-  GetProgressCatalog()->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"UserWidget")));
+  GetProgressCatalog()->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"TintedWidget")));
   world.control->controlModeWord = 1;
   world.control->SetInputMode(InputModeRecord::UIOnly());
   PlayerScreenOverlay* overlay = Start();
@@ -122,7 +124,7 @@ TEST_F(OverlayStartTest, TheHubsLevelFlagLeavesInputOffWithoutWidgetOrMarker) {
   ASSERT_NE(world.control, nullptr);
   world.hub->LevelScriptFlag = true;
   world.hub->CreateProgressCatalog();
-  GetProgressCatalog()->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"UserWidget")));
+  GetProgressCatalog()->WidgetClassMap.Add(NameValue(kMainWidgetClassName), LazyClassReference(WideText(u"TintedWidget")));
   world.control->controlModeWord = 1;
   PlayerScreenOverlay* overlay = Start();
   ASSERT_NE(overlay, nullptr);

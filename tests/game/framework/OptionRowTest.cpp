@@ -210,4 +210,22 @@ TEST_F(OptionRowTest, TheSliderShowsTheTruncatedItemAndHighlightsFromTheSpan) {
   EXPECT_EQ(Count("HighlightEvent", slider), 2);
 }
 
+TEST_F(OptionRowTest, APropertyRefreshShowsTheStoredTextsAgain) {
+  ClassRecord* cls = Load("RowRefreshRow", R"({"parent": "OptionRow", "children": {
+      "name": "ContentBox", "class": "CanvasPanel", "children": [
+        {"name": "Label", "class": "TextWidget"}, {"name": "RowValue", "class": "TextWidget"}]}})");
+  auto* row = MakeOf<OptionRow>(cls);
+  ASSERT_NE(row, nullptr);
+  row->SetSelectorLabel(DisplayText(WideText(u"Volume")));
+  row->SetValueText(DisplayText(WideText(u"Loud")));
+  TextWidget* label = row->GetLabelChild();
+  TextWidget* value = row->GetValueTextChild();
+  ASSERT_TRUE(label && value);
+  label->SetText(DisplayText(WideText(u"stale")));
+  value->SetText(DisplayText(WideText(u"stale")));
+  row->BaseHandlerE();
+  EXPECT_EQ(label->GetText().GetText().View(), u"Volume");
+  EXPECT_EQ(value->GetText().GetText().View(), u"Loud");
+}
+
 }  // namespace

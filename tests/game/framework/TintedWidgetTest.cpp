@@ -41,7 +41,8 @@ TEST_F(TintedWidgetTest, TheShippedMainWidgetSetsUpItsBarsTimingAndSlots) {
     EXPECT_EQ(slot.Index, i);
     EXPECT_EQ(slot.SlotOffset.X, 0.0f);
     EXPECT_EQ(slot.SlotOffset.Y, -230.0f * static_cast<float>(i)) << i;
-    EXPECT_EQ(slot.TimeLeft, -1.0f);
+    // Laid out at set-up: each bar glides from where it stands to its slot.
+    EXPECT_FLOAT_EQ(slot.TimeLeft, 230.0f * static_cast<float>(i) * TintedWidget::kGlideSecondsPerUnit) << i;
   }
   ASSERT_NE(display->StatusBarA.Get(), nullptr);
   EXPECT_NE(display->StatusBarA->GetVisibility(), WidgetVisibility_Collapsed);
@@ -59,7 +60,9 @@ TEST_F(TintedWidgetTest, MissingChildrenStayNullAndTheSlotsAreStillRecorded) {
   EXPECT_EQ(display->GetBar(0), nullptr);
   EXPECT_EQ(display->GetBar(8), nullptr);
   ASSERT_EQ(display->BarSlots.Num(), TintedWidget::kBarCount);
-  EXPECT_EQ(display->BarSlots[2].Bar.Get(), display->GetBar(3));
+  // The one bar there closes up to the front slot; the missing ones stay behind it.
+  EXPECT_EQ(display->BarSlots[0].Bar.Get(), display->GetBar(3));
+  EXPECT_EQ(display->BarSlots[2].Bar.Get(), nullptr);
   EXPECT_EQ(display->StatusBarC.Get(), nullptr);
 }
 

@@ -1,0 +1,165 @@
+// The small menus' own steps on a new active entry, on back and on close: the game actions
+// menu's resume row and its three questions, the menu that goes back on any entry, the menu that
+// hands the choice on, and the restart-counter menu that switches the named menus.
+#include <gtest/gtest.h>
+
+#include "game/framework/MessageMenu.h"
+#include "game/framework/OptionRow.h"
+#include "game/screens/AnswerForwardMenu.h"
+#include "game/screens/BackOnEntryMenu.h"
+#include "game/screens/GameActionsMenu.h"
+#include "game/screens/MenuOverlayWidget.h"
+#include "game/screens/RestartCounterMenu.h"
+#include "game/screens/ScreenBase.h"
+#include "game/state/GameStateManager.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/ui/TextWidget.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/game/screens/ScreenManagerFixture.h"
+
+namespace {
+
+class GameMenusTest : public ScreenManagerFixture {
+ protected:
+  void SetUp() override {
+    ScreenManagerFixture::SetUp();
+    RegisterWidgetClass(ScreenManager::MessageScreenName, u"MessageMenu");
+  }
+  template <class T>
+  T* Make() {
+    return CastObject<T>(manager->MakeWidgetInOwnersWorld(T::StaticClass()));
+  }
+  int32_t Events(const char* name, const ObjectBase* object) const {
+    return GetScriptEventLog(hub).Count(NameValue(name), object);
+  }
+  // A row listed as an entry of the menu.
+  OptionRow* Row(GameWidgetBaseTwo* menu) {
+    auto* row = Make<OptionRow>();
+    menu->Entries.Add(row);
+    return row;
+  }
+};
+
+TEST_F(GameMenusTest, TheGameActionsRowsResumeOrAskWithTheirOwnAnswers) {
+  auto* menu = Make<GameActionsMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->FirstRow = Row(menu);
+  menu->SecondRow = Row(menu);
+  menu->ThirdRow = Row(menu);
+  menu->FourthRow = Row(menu);
+
+  // The resume row is the escape key: it closes the escape menu it sits in.
+  manager->MenuClassMap.Add(NameValue(ScreenManager::EscapeMenuName), ScreenBase::StaticClass());
+  ASSERT_TRUE(manager->HandleEscapeKey());
+  ASSERT_NE(manager->OpenMenu.Get(), nullptr);
+  menu->SetActiveEntry(menu->FirstRow.Get());
+  EXPECT_EQ(manager->OpenMenu.Get(), nullptr);
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "nothing asked";
+
+  struct Case {
+    const char* name;
+    OptionRow* row;
+    const char16_t* question;
+    bool declines;  // the second answer is bound (else it does nothing)
+  };
+  for (const Case& c : {Case{"continue", menu->SecondRow.Get(), GameActionsMenu::kContinueQuestion, true},
+                        Case{"restart", menu->ThirdRow.Get(), GameActionsMenu::kRestartQuestion, false},
+                        Case{"new game", menu->FourthRow.Get(), GameActionsMenu::kNewGameQuestion, false}}) {
+    if (MessageMenu* old = manager->MessageScreen.Get()) old->SecondAnswer.Destroy();
+    menu->SetActiveEntry(c.row);
+    MessageMenu* message = manager->MessageScreen.Get();
+    ASSERT_NE(message, nullptr) << c.name;
+    EXPECT_EQ(message->SecondText.View(), std::u16string_view(c.question)) << c.name;
+    EXPECT_TRUE(message->FirstAnswer.IsBound()) << c.name;
+    EXPECT_EQ(message->SecondAnswer.IsBound(), c.declines) << c.name;
+    EXPECT_EQ(menu->ActiveEntry.Get(), c.row) << c.name << ": the base step ran first";
+  }
+}
+
+TEST_F(GameMenusTest, BackOnEntryGoesBackOnAnyEntryAndItsCloseLetsGoOfTheRootsChild) {
+  auto* menu = Make<BackOnEntryMenu>();
+  auto* root = Make<ScreenBase>();
+  auto* child = Make<GameWidgetBase>();
+  ASSERT_TRUE(menu && root && child);
+  for (OptionRow* entry : {Row(menu), static_cast<OptionRow*>(nullptr)}) {
+    const int32_t before = Events("FireBackEvent", menu);
+    menu->SetActiveEntry(entry);
+    EXPECT_EQ(Events("FireBackEvent", menu), before + 1);
+  }
+  manager->RootMenu = root;
+  root->ActiveChild = child;
+  menu->HideAndPrompt();
+  EXPECT_EQ(Events("ScreenDeactivatedEvent", child), 1);
+  EXPECT_EQ(root->ActiveChild.Get(), nullptr);
+  menu->HideAndPrompt();  // without a child: nothing more
+  EXPECT_EQ(Events("ScreenDeactivatedEvent", child), 1);
+}
+
+TEST_F(GameMenusTest, AnswerForwardHandsTheChoiceToTheEntryThenAnswersFirst) {
+  auto* menu = Make<AnswerForwardMenu>();
+  ASSERT_NE(menu, nullptr);
+  OptionRow* entry = Row(menu);
+  menu->SetActiveEntry(entry);
+  EXPECT_EQ(Events("ChosenEvent", entry), 1);
+  EXPECT_EQ(Events("FirstAnswerEvent", menu), 1);
+  menu->SetActiveEntry(nullptr);  // no entry: the answer all the same
+  EXPECT_EQ(Events("ChosenEvent", entry), 1);
+  EXPECT_EQ(Events("FirstAnswerEvent", menu), 2);
+}
+
+TEST_F(GameMenusTest, TheRestartRowAndTheBackStepSwitchTheNamedMenus) {
+  auto* menu = Make<RestartCounterMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->FirstRow = Row(menu);
+  menu->RestartRow = Row(menu);
+  // The second switch menu opens (pausing play) when the first is not open, and the first closes
+  // (resuming play) when it is.
+  manager->MenuClassMap.Add(NameValue(ScreenManager::SwitchMenuNames[0]), ScreenBase::StaticClass());
+  manager->MenuClassMap.Add(NameValue(ScreenManager::SwitchMenuNames[1]), ScreenBase::StaticClass());
+  struct Case {
+    const char* name;
+    void (*step)(RestartCounterMenu*);
+    bool switches;
+  };
+  const Case cases[] = {
+      {"another row", [](RestartCounterMenu* m) { m->SetActiveEntry(m->FirstRow.Get()); }, false},
+      {"the restart row (no rules: no restart)", [](RestartCounterMenu* m) { m->SetActiveEntry(m->RestartRow.Get()); }, true},
+      {"back", [](RestartCounterMenu* m) { m->NavigateBack(); }, true},
+  };
+  for (const Case& c : cases) {
+    const bool pausedBefore = IsGamePaused(hub);
+    c.step(menu);
+    EXPECT_EQ(IsGamePaused(hub), c.switches ? !pausedBefore : pausedBefore) << c.name;
+  }
+}
+
+TEST_F(GameMenusTest, PurchasesSpendTheSavedBalanceAndTheOverlayShowsWhatIsLeft) {
+  GameSaveData* save = GetCurrentSaveData();
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->Options.SavedBalance, 0) << "fresh save data has nothing to spend";
+  struct Case {
+    int32_t balance;
+    int32_t cost;
+    bool spent;
+    int32_t left;
+  };
+  for (const Case& c : {Case{10, 10, true, 0}, Case{10, 4, true, 6}, Case{10, 11, false, 10}, Case{10, -5, false, 10}}) {
+    save->Options.SavedBalance = c.balance;
+    EXPECT_EQ(SpendSavedBalance(save->Options, c.cost), c.spent) << c.cost;
+    EXPECT_EQ(save->Options.SavedBalance, c.left) << c.cost;
+  }
+
+  manager->MenuOverlay = nullptr;
+  manager->WidgetClassMap.Add(NameValue(ScreenManager::MenuOverlayName),
+                              LazyObjectReference(WideText(u"/Data/ui/MenuOverlay.MenuOverlay")));
+  auto* overlay = CastObject<MenuOverlayWidget>(manager->GetMenuOverlay());
+  ASSERT_NE(overlay, nullptr);
+  save->Options.SavedBalance = 37;
+  overlay->ShowBalance();
+  auto* number = CastObject<TextWidget>(overlay->FindChildByName(NameValue(GameWidgetBase::kNumberChildName)));
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->GetText().GetText().View(), u"37");
+}
+
+}  // namespace
