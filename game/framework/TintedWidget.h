@@ -41,12 +41,10 @@ class TintedWidget : public GameWidgetBase {
   void OnTreeInitialized() override;
   // A bar by its number (1 .. 7), found on first use with its timing set; null when missing.
   SegmentBar* GetBar(int32_t number);
-  // Shows a count on the first (second) bar: unless the bar already shows it and force is clear,
-  // the bar is shown with the value, hiding itself after kEmptyBarHideDelay when the value is 0 or
-  // less and staying otherwise.
+  // Shows a count on the first bar: unless the bar already shows it and force is clear, the bar
+  // is shown with the value, hiding itself after kEmptyBarHideDelay when the value is 0 or less
+  // and staying otherwise.
   void SetFirstSegmentBar(int32_t value, bool force) { ShowCountOnBar(1, value, force); }
-  void SetSecondSegmentBar(int32_t value) { ShowCountOnBar(2, value, false); }
-  static constexpr float kEmptyBarHideDelay = 2.0f;
 
   // Whether the bars show anything: the program's option 10 is above 0.
   static bool BarsEnabled();

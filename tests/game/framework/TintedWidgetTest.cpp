@@ -86,12 +86,9 @@ TEST_F(TintedWidgetTest, ACountShowsOnItsBarUnlessItIsShownAlreadyAndNotForced) 
   display->SetFirstSegmentBar(2, true);
   EXPECT_TRUE(first->Shown) << "forced: shown again";
 
-  display->SetSecondSegmentBar(0);
-  EXPECT_EQ(second->CurrentValue, 0);
-  EXPECT_FALSE(second->Shown) << "0 is the bar's own value already";
-  display->SetSecondSegmentBar(3);
-  display->SetSecondSegmentBar(0);
-  EXPECT_EQ(second->AutoHideDelay, TintedWidget::kEmptyBarHideDelay) << "an empty count hides itself";
+  display->SetFirstSegmentBar(0, false);
+  EXPECT_EQ(first->AutoHideDelay, TintedWidget::kEmptyBarHideDelay) << "an empty count hides itself";
+  EXPECT_FALSE(second->Shown) << "the second bar is not touched";
 }
 
 }  // namespace
