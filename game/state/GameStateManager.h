@@ -54,7 +54,7 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   void LoadSave();
   // The hub's load, made at its runtime start and again at every start of play: only the first
   // reads the slot. A later one keeps the data, which the level's start of play may already have
-  // changed in place, and repeats the first load's message.
+  // changed in place, and repeats the last load's message.
   void LoadSaveForHub();
 
   // The option setters cap their value and neither save nor request a save.
