@@ -336,7 +336,7 @@ bool QueryPlatformServiceFor(ObjectBase* context, int32_t localPlayerIndex) {
 }
 
 void WorldHub::LoadSaveAndLinkPlatform() {
-  if (StateManager) StateManager->LoadSave();
+  if (StateManager) StateManager->LoadSaveForHub();
   PlatformService* service = GetPlatformService();
   if (!service) return;
   WideText text(kPlatformLinkText);

@@ -125,6 +125,7 @@ void GameStateManager::LoadSave() {
         error != SaveSlotLoadError::EmptySlotName) {
       BackUpSaveSlot(Owner.Get(), fresh.SlotName);
     }
+    LoadMessage = NoSlotMessage;
     ShowScreenMessage(ScreenMessageInfoColour, NoSlotMessage);
     return;
   }
@@ -144,7 +145,16 @@ void GameStateManager::LoadSave() {
     }
     AdoptSaveData(loaded);
   }
+  LoadMessage = LoadedMessage;
   ShowScreenMessage(ScreenMessageInfoColour, LoadedMessage);
+}
+
+void GameStateManager::LoadSaveForHub() {
+  if (!LoadMessage) {
+    LoadSave();
+    return;
+  }
+  ShowScreenMessage(ScreenMessageInfoColour, LoadMessage);
 }
 
 void GameStateManager::SetOptionLevel0(uint8_t value) {

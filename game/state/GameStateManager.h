@@ -52,6 +52,10 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   void ResetSaveData();
   // Replaces the save data with the slot's content (adopted, migrated or fresh defaults).
   void LoadSave();
+  // The hub's load, made at its runtime start and again at every start of play: only the first
+  // reads the slot. A later one keeps the data, which the level's start of play may already have
+  // changed in place, and repeats the last load's message.
+  void LoadSaveForHub();
 
   // The option setters cap their value and neither save nor request a save.
   void SetOptionLevel0(uint8_t value);
@@ -87,6 +91,7 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   uint64_t TickerHandle = 0;
   double LastSaveTime = 0.0;
   uint8_t SavePending = 0;
+  const char16_t* LoadMessage = nullptr;  // the last load's message; null before the first load
 };
 
 // The manager of the context's hub, else of the registered hub; null when neither has one.

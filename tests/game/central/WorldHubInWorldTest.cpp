@@ -101,6 +101,36 @@ TEST_F(WorldHubInWorldTest, TheHubTimerRunsTheStartOfPlayAgainAfterItsInterval) 
   EXPECT_EQ(hub->GetHubTimerRemaining(), -1.0f);
 }
 
+// The runtime's order: the hub loads the slot at its runtime start, the level's actors start play
+// (and may change the save data, as a reward collected there does), then the hub starts play and
+// loads again. That later load, like the hub timer's, keeps what the actors changed.
+TEST_F(WorldHubInWorldTest, AChangeMadeAtTheLevelsStartOfPlaySurvivesTheHubsStartOfPlay) {
+  ASSERT_NE(hub, nullptr);
+  TempDir saves{"gw-hubworld-saves"};
+  const std::filesystem::path previousSaves = GetSaveDirectory();
+  SetSaveDirectory(saves.Path());
+  SaveSystemHolder::SetPresent(true);
+  GameStateManager* manager = hub->GetGameStateManager();
+  ASSERT_NE(manager, nullptr);
+  GameSaveData* data = manager->GetSaveData();  // what the runtime start's load left
+  ASSERT_NE(data, nullptr);
+  const int32_t changed = data->Options.OptionInt + 25;
+  test.BeginPlay();
+  data->Options.OptionInt = changed;
+  manager->RequestSave();
+  StartPlayOfGameWideObject(&test.world());
+  EXPECT_EQ(manager->GetSaveData(), data);
+  EXPECT_EQ(manager->GetSaveData()->Options.OptionInt, changed);
+  hub->OnHubTimer();  // the hub timer's start of play
+  EXPECT_EQ(manager->GetSaveData()->Options.OptionInt, changed);
+  // What is written is the changed data: a fresh read of the slot finds it.
+  manager->SaveNow();
+  manager->LoadSave();
+  ASSERT_NE(manager->GetSaveData(), nullptr);
+  EXPECT_EQ(manager->GetSaveData()->Options.OptionInt, changed);
+  SetSaveDirectory(previousSaves);
+}
+
 TEST_F(WorldHubInWorldTest, ATravelOfTheHubIsTheWorldsTravelAtTheEndOfTheFrame) {
   ASSERT_NE(hub, nullptr);
   test.BeginPlay();
