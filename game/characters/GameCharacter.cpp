@@ -104,6 +104,10 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("StopOverlayEffect", &GameCharacter::StopOverlayEffect)
       .Function("StartWarpView", &GameCharacter::StartWarpView, {"Target", "Duration"});
   d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
+  d.Event(GameCharacter::PairLinkStateChanged)
+      .Event(GameCharacter::PairLinkMeterShown)
+      .Event(GameCharacter::PairLinkReaction)
+      .Event(GameCharacter::PairLinkBegun);
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)
