@@ -3,6 +3,9 @@
 // a character killed by the strikes goes to the world's fallen-body keeper.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "game/characters/CustomMotionFigure.h"
 #include "game/characters/FallenBodyKeeper.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/WanderingActor.h"
@@ -108,3 +111,19 @@ TEST(MotionYardWorld, ThePathGraphIsBuiltFromTheTaggedNodesAndLeadsRoundTheWall)
 }
 
 }  // namespace
+
+TEST(MotionYardWorld, TheSteeredFigureGoesRoundItsThreeMarkers) {
+  YardRun run;
+  CustomMotionFigure* figure = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!figure) figure = CastObject<CustomMotionFigure>(actor);
+  });
+  ASSERT_NE(figure, nullptr);
+  ASSERT_EQ(figure->Matches.size(), 3u);
+  std::set<const Actor*> visited;
+  for (int frame = 0; frame < 1200 && visited.size() < 3; ++frame) {
+    run.game.test.Tick(0.05f);
+    visited.insert(figure->CurrentMatch.Get());
+  }
+  EXPECT_EQ(visited.size(), 3u) << "each marker in turn";
+}
