@@ -283,6 +283,8 @@ void AiControlledCharacter::BeginCharge(Vector3 point) {
   StatePoint = point;
   if (auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement())) motion->SurfaceModeActive = true;
   SurfaceModeOn = true;
+  // A charge that cannot get on ends as blocked.
+  if (auto* control = CastObject<AiControl>(GetController())) control->SetMoveBlockDetection(true);
   const auto n = static_cast<float>(PlatformRand());
   ChargeSpeed = BaseSpeed - LiftHeight + n * (BaseSpeed * ChargeSpreadFactor - ChargeSpreadOffset);
   // A speed that comes out 0 or negative stands the creature still and leaves no time to run:

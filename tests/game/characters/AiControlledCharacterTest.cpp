@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/ai/AiControl.h"
+
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
@@ -86,7 +88,11 @@ TEST_F(AiControlledCharacterTest, EachStateSetsItsSwitchesAndAnUnknownOneIsOnlyS
 }
 
 TEST_F(AiControlledCharacterTest, TheChargeTimeIsTheLengthOfThePointFromTheOriginOverTheSpeed) {
+  auto* control = CastObject<AiControl>(creature->GetController());
+  ASSERT_NE(control, nullptr);
+  control->SetMoveBlockDetection(false);
   creature->BeginCharge({300, 400, 0});
+  EXPECT_TRUE(control->GetPathFollowing()->IsBlockDetectionOn()) << "the charge switches the movement's block test on";
   EXPECT_EQ(creature->AiState, 1);
   EXPECT_GT(creature->ChargeSpeed, 0.0f);
   EXPECT_FLOAT_EQ(creature->ChargeTimeLeft, 500.0f / creature->ChargeSpeed);
