@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/ai/AiControl.h"
-
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
@@ -13,6 +11,7 @@
 #include "game/characters/CharacterAiController.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "runtime/ai/AiControl.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlayerControl.h"
