@@ -47,6 +47,9 @@ class CustomMotionComponent : public CharacterMotionComponent {
   int32_t FlagWord = 0;
   WeakObjectPtr<Actor> ChaseTarget;
   std::vector<WeakObjectPtr<Actor>> AvoidList;
+  // The other members of the owner's group (ShapePartActorB): the steering keeps apart from them
+  // as from the avoid list.
+  std::vector<WeakObjectPtr<Actor>> Peers;
   WeakObjectPtr<Actor> FollowedObject;
   Vector3 GoalPoint;
   bool GoalPointSet = false;

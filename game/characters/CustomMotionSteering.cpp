@@ -264,8 +264,9 @@ void CustomMotionComponent::UpdateSteering(float dt) {
     SteeringForce += FleeTerm;
   }
   std::vector<Actor*> neighbours;
-  for (const WeakObjectPtr<Actor>& entry : AvoidList)
-    if (Actor* actor = entry.Get(); actor && actor != owner) neighbours.push_back(actor);
+  for (const auto* list : {&AvoidList, &Peers})
+    for (const WeakObjectPtr<Actor>& entry : *list)
+      if (Actor* actor = entry.Get(); actor && actor != owner) neighbours.push_back(actor);
   // Term 3: the wander, offset (ours) by the separation from the avoid list.
   if ((BehaviourFlags & 4) || WanderEnabled) {
     WanderTerm = Wander(WanderParams[0], dt) + Separate(neighbours);

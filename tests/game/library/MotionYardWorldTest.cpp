@@ -5,9 +5,12 @@
 
 #include <set>
 
+#include "game/characters/CustomMotionCharacter.h"
+#include "game/characters/CustomMotionComponent.h"
 #include "game/characters/CustomMotionFigure.h"
 #include "game/characters/FallenBodyKeeper.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/ShapePartActorB.h"
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
 #include "game/state/TwoNameActor.h"
@@ -126,4 +129,20 @@ TEST(MotionYardWorld, TheSteeredFigureGoesRoundItsThreeMarkers) {
     visited.insert(figure->CurrentMatch.Get());
   }
   EXPECT_EQ(visited.size(), 3u) << "each marker in turn";
+}
+
+TEST(MotionYardWorld, TheGroupGathersItsTwoMembersAsPeers) {
+  YardRun run;
+  ShapePartActorB* group = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!group) group = CastObject<ShapePartActorB>(actor);
+  });
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Members.size(), 2u);
+  for (const auto& member : group->Members) {
+    ASSERT_NE(member.Get(), nullptr);
+    auto* motion = CastObject<CustomMotionComponent>(member->GetCharacterMovement());
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->Peers.size(), 1u) << "each keeps apart from the other";
+  }
 }
