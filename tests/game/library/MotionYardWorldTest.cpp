@@ -3,6 +3,7 @@
 // a character killed by the strikes goes to the world's fallen-body keeper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/characters/CustomMotionCharacter.h"
@@ -13,9 +14,11 @@
 #include "game/characters/ShapePartActorB.h"
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
+#include "game/state/TunedComponentB.h"
 #include "game/state/TwoNameActor.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/ShapeComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
@@ -145,4 +148,26 @@ TEST(MotionYardWorld, TheGroupGathersItsTwoMembersAsPeers) {
     ASSERT_NE(motion, nullptr);
     EXPECT_EQ(motion->Peers.size(), 1u) << "each keeps apart from the other";
   }
+}
+
+TEST(MotionYardWorld, TheCrateFloatsInTheSurfaceBand) {
+  YardRun run;
+  TunedComponentB* floating = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!floating && actor->GetName() == NameValue("FloatingCrate"))
+      floating = CastObject<TunedComponentB>(actor->FirstComponentOfClass(TunedComponentB::StaticClass()));
+  });
+  ASSERT_NE(floating, nullptr);
+  run.game.test.Tick(0.05f, 40);
+  ASSERT_NE(floating->PhysicsPart.Get(), nullptr);
+  EXPECT_TRUE(floating->PhysicsPart->IsSimulatingPhysics());
+  EXPECT_EQ(floating->HalfHeight, 50.0f);
+  float lowest = 1e9f, highest = -1e9f;
+  for (int frame = 0; frame < 400; ++frame) {
+    run.game.test.Tick(0.05f);
+    lowest = std::min(lowest, floating->GetDepth());
+    highest = std::max(highest, floating->GetDepth());
+  }
+  EXPECT_GT(lowest, -100.0f) << "it neither flies off";
+  EXPECT_LT(highest, 200.0f) << "nor sinks";
 }
