@@ -15,6 +15,7 @@
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
 #include "game/state/TunedComponentB.h"
+#include "game/state/TwoPartTunedActor.h"
 #include "game/state/TwoNameActor.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -170,4 +171,23 @@ TEST(MotionYardWorld, TheCrateFloatsInTheSurfaceBand) {
   }
   EXPECT_GT(lowest, -100.0f) << "it neither flies off";
   EXPECT_LT(highest, 200.0f) << "nor sinks";
+}
+
+TEST(MotionYardWorld, TheDecalAreaScattersWhileThePlayerIsInIt) {
+  YardRun run;
+  EXPECT_TRUE(run.game.test.problems.empty()) << testing::PrintToString(run.game.test.problems);
+  TwoPartTunedActor* area = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!area) area = CastObject<TwoPartTunedActor>(actor);
+  });
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->DecalMaterials.Num(), 1);
+  EXPECT_NE(area->DecalMaterials[0].Get(), nullptr);
+  EXPECT_EQ(area->Active, 0);
+  run.hero->SetLocation(area->GetLocation(), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(area->Active, 1) << "the player's character entered";
+  run.hero->SetLocation(Vector3(-3500, 0, 100), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(area->Active, 0) << "and left";
 }
