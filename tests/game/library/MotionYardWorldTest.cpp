@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <set>
 
+#include "game/central/OverlapHandlerSubclass.h"
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/CustomMotionFigure.h"
 #include "game/characters/FallenBodyKeeper.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/ShapePartActorB.h"
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
@@ -190,4 +192,21 @@ TEST(MotionYardWorld, TheDecalAreaScattersWhileThePlayerIsInIt) {
   run.hero->SetLocation(Vector3(-3500, 0, 100), false, nullptr, true);
   run.game.test.Tick(0.05f, 2);
   EXPECT_EQ(area->Active, 0) << "and left";
+}
+
+TEST(MotionYardWorld, ThePursuerChasesTheCharacterThatTouchesItAndTurnsBackWhenItIsFar) {
+  YardRun run;
+  OverlapHandlerSubclass* pursuer = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!pursuer) pursuer = CastObject<OverlapHandlerSubclass>(actor);
+  });
+  ASSERT_NE(pursuer, nullptr);
+  auto* player = run.game.test.SpawnAt<PlayerCharacterMain>(pursuer->GetLocation() + Vector3(120, 0, 0));
+  player->autoPossessAi = 0;
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(pursuer->State, 3) << "touched, then near: it attacks";
+  player->SetLocation(pursuer->GetLocation() + Vector3(1500, 0, 0), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(pursuer->State, 4);
+  EXPECT_GE(pursuer->Trail.Num(), 1);
 }
