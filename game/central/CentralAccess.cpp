@@ -386,6 +386,11 @@ void ShowSessionAmbientValue(ProgramContext* context, float value) {
 int32_t GetSessionOption3(ProgramContext* context) { return context ? context->GetOption3() : 0; }
 bool GetSessionInvertOption(ProgramContext* context) { return context && context->GetOption14(); }
 
+bool GetHubInputDeviceFlag(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub && hub->InputDeviceFlag;
+}
+
 bool GetHubLayoutCodes(int32_t layout, DynamicArray<LayoutCodeRecord>& out, bool& alternativeInput) {
   WorldHub* hub = GetRegisteredWorldHub();
   if (!IsObjectUsable(hub)) return false;

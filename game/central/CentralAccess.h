@@ -359,6 +359,9 @@ int32_t GetSessionOption7(ProgramContext* context);
 // The context's hub's event list of input device changes (WorldHub::InputDeviceChanged); null
 // without a hub.
 EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context);
+// The context's hub's input-device flag (set while the last input came from a gamepad); false
+// without a hub.
+bool GetHubInputDeviceFlag(ObjectBase* context);
 // GameScriptLibrary::FormatDurationText.
 WideText FormatDurationTextOf(int32_t seconds);
 // The media source of a data path that passes the object-path rules; null otherwise.

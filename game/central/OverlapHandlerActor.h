@@ -35,6 +35,6 @@ class OverlapHandlerActor : public Actor {
   // Called at each reached waypoint before stepping on; subclasses act on it.
   virtual void OnWaypointReached(WaypointActor* reached) { (void)reached; }
   // The handlers of the root's and the second shape's begin-overlap: they change no game state.
-  void OnOverlapBegin(ShapeComponent* overlapped, Actor* other, ShapeComponent* otherComponent);
+  virtual void OnOverlapBegin(ShapeComponent* overlapped, Actor* other, ShapeComponent* otherComponent);
   void OnSecondShapeOverlap(ShapeComponent* overlapped, Actor* other, ShapeComponent* otherComponent);
 };

@@ -10,6 +10,7 @@
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/CharacterPairLink.h"
 #include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/SaveFlagTable.h"
@@ -50,6 +51,7 @@ GW_DESCRIBE_CLASS(AiControlledCharacter, d) {
   d.Function("SetAiState", &AiControlledCharacter::SetAiState, {"State"});
   d.Function("GetAiState", &AiControlledCharacter::GetAiState);
   d.Function("IsInAiState", &AiControlledCharacter::IsInAiState);
+  d.Function("IsFreeForPairLink", &AiControlledCharacter::IsFreeForPairLink);
   d.Function("BeginCharge", &AiControlledCharacter::BeginCharge, {"Point"});
   d.Function("GetChargeSpeedRatio", &AiControlledCharacter::GetChargeSpeedRatio);
   d.Function("LeapTo", &AiControlledCharacter::LeapTo, {"Target"});
@@ -76,6 +78,13 @@ GW_DESCRIBE_CLASS(AiControlledCharacter, d) {
   d.Function("EndTurnInPlace", &AiControlledCharacter::EndTurnInPlace);
   d.Function("IsUprightAndClear", &AiControlledCharacter::IsUprightAndClear, {"WithClearance"});
   d.Function("GetMeasuredTurn", &AiControlledCharacter::GetMeasuredTurn);
+}
+
+bool AiControlledCharacter::IsFreeForPairLink() {
+  if (IsHeld) return false;
+  if (IsCharacterPairLinkMember(GetCharacterPairLink(), this)) return false;
+  if (Health <= 0.0f) return false;
+  return GetSaveFlag(this, 8);
 }
 
 namespace {
@@ -274,6 +283,8 @@ void AiControlledCharacter::BeginCharge(Vector3 point) {
   StatePoint = point;
   if (auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement())) motion->SurfaceModeActive = true;
   SurfaceModeOn = true;
+  // A charge that cannot get on ends as blocked.
+  if (auto* control = CastObject<AiControl>(GetController())) control->SetMoveBlockDetection(true);
   const auto n = static_cast<float>(PlatformRand());
   ChargeSpeed = BaseSpeed - LiftHeight + n * (BaseSpeed * ChargeSpreadFactor - ChargeSpreadOffset);
   // A speed that comes out 0 or negative stands the creature still and leaves no time to run:

@@ -107,6 +107,8 @@ class AiControlledCharacter : public GameCharacter {
   void SetAiState(uint8_t state);
   uint8_t GetAiState() const { return AiState; }
   bool IsInAiState() const { return AiState != 0 && !ScriptFlagD; }
+  // Not held, not in the pair link, alive, and the save flag 8 allows it.
+  bool IsFreeForPairLink();
   void BeginCharge(Vector3 point);
   // ChargeSpeed / BaseSpeed; 0 without a positive base.
   float GetChargeSpeedRatio() const;

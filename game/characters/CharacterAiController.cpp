@@ -9,6 +9,7 @@
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAiDecisionDriver.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/CharacterPairLink.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -34,6 +35,7 @@ GW_DESCRIBE_CLASS(CharacterAiController, d) {
       .Member("UsePathfinding", &CharacterAiController::UsePathfinding)
       .Member("AttackRange", &CharacterAiController::AttackRange);
   d.Function("OnPlayerCharacterStateChanged", &CharacterAiController::OnPlayerCharacterStateChanged, {"State"});
+  d.Function("StartPairLinkWithTarget", &CharacterAiController::StartPairLinkWithTarget);
 }
 
 NameValue CharacterAiController::CanAttackKey() { return NameValue("CanAttack"); }
@@ -94,6 +96,7 @@ bool CharacterAiController::CanActOnTarget() {
   if (main && (main->UsedActor || main->MarkedObject || main->ScriptObjectRef.Get())) return false;
   if (target->IsHeld) return false;
   if (TimeSinceSensedPlayer >= SensedMemoryTime) return false;
+  if (IsCharacterPairLinkActive()) return false;
   const World* world = GetWorld();
   const float now = world ? world->GetTimeSeconds() : 0.0f;
   return now - target->LastLinkTime > TargetActDelay;
@@ -160,6 +163,8 @@ bool CharacterAiController::PrepareLeapTransform() {
   LeapTransform.translation = CreatureLocation() + direction * DistanceToTarget();
   return true;
 }
+
+void CharacterAiController::StartPairLinkWithTarget() { StartCharacterPairLink(FindTarget(), GetAiCharacter()); }
 
 void CharacterAiController::KillTarget() {
   GameCharacter* target = FindTarget();

@@ -84,6 +84,8 @@ class CharacterAiController : public NpcControllerBase {
   bool TryLeapAtTarget();
   bool PrepareLeapTransform();
   void KillTarget();
+  // The pair link of the target with the controlled creature.
+  void StartPairLinkWithTarget();
   float ScoreChase(float x);
   float ScoreWander(float x);
   void SetAiMemoryBool(NameValue key, bool value);

@@ -24,6 +24,7 @@
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(CharacterAnimationLogic, d) {
+  d.Event(CharacterAnimationLogic::PairLinkStateChanged);
   d.Member("HoldLevel", &CharacterAnimationLogic::HoldLevel)
       .Member("ExtraLevel", &CharacterAnimationLogic::ExtraLevel)
       .Member("MeterFraction", &CharacterAnimationLogic::MeterFraction)

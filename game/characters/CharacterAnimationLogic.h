@@ -44,6 +44,8 @@ class CharacterAnimationLogic : public AnimationLogic {
   static inline const ScriptEvent<void(Character*)> RaisePlayerLeftEvent{"RaisePlayerLeftEvent", {"Player"}};
   static inline const ScriptEvent<void(uint8_t)> RaiseAnimationLogicModeEvent{"RaiseAnimationLogicModeEvent", {"Mode"}};
   static inline const ScriptEvent<void(int32_t)> RaiseAnimationLogicIntEvent{"RaiseAnimationLogicIntEvent", {"State"}};
+  // The pair link's state changes, told to the logic of each of its characters.
+  static inline const ScriptEvent<void(uint8_t)> PairLinkStateChanged{"PairLinkStateChanged", {"State"}};
   static inline const ScriptEvent<void(int32_t, bool)> RaiseAnimationLogicStepEvent{"RaiseAnimationLogicStepEvent",
                                                                                     {"Step", "Flag"}};
   static inline const ScriptEvent<void(NameValue, ObjectBase*)> RaiseAnimationLogicNamedEvent{

@@ -10,6 +10,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Controller.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/World.h"
 #include "runtime/reflect/Describe.h"
@@ -146,8 +147,17 @@ void CustomMotionCharacter::TickAlive(float dt) {
       aimAt(here, TargetPoint);
       break;
     case 3:
+      RaiseNamed(this, "CustomFinish");
+      // The input hook: the local player's control takes this character's input again.
+      if (PlayerControl* control = GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr)
+        if (IsLocalPlayerControl(control)) control->EnableInputFor(this);
       MotionMode = 0;
-      if (PlayerCharacterMain* caught = CaughtCharacter.Get()) CustomCharacterReleased.Raise(this, caught);
+      if (PlayerCharacterMain* caught = CaughtCharacter.Get()) {
+        CustomCharacterReleased.Raise(this, caught);
+        // The release hits the caught character with the top grade, raised directly.
+        caught->HitGrade = 5;
+        HitGraded.Raise(caught, GetName());
+      }
       CaughtCharacter = nullptr;
       break;
     case 2: {

@@ -23,6 +23,10 @@ bool CustomMotionComponent::IsAvoiding(const Actor* actor) const {
 void CustomMotionComponent::UpdateCustomMotion(float dt) {
   Actor* owner = GetOwnerActor();
   if (!owner || !(dt > 0.0f)) return;
+  if (SteeringActive) {
+    UpdateSteering(dt);
+    return;
+  }
   // The custom motion moves the owner itself; the runtime's modes stand still under it.
   if (GetMovementMode() != MovementMode::None) SetMovementMode(MovementMode::None);
   if (!HoldByte) {

@@ -166,6 +166,10 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("StowHeldActionRecord", &GameCharacter::StowHeldActionRecord)
       .Function("ConsumeHeldActionRecord", &GameCharacter::ConsumeHeldActionRecord)
       .Function("ResetAnimationLogicLinks", &GameCharacter::ResetAnimationLogicLinks, {"Tag"});
+  d.Event(GameCharacter::PairLinkStateChanged)
+      .Event(GameCharacter::PairLinkMeterShown)
+      .Event(GameCharacter::PairLinkReaction)
+      .Event(GameCharacter::PairLinkBegun);
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)

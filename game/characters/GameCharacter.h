@@ -558,6 +558,20 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void RemoveOrClearAttachedList(ObjectBase* object);
   void SetFollowedActor(Actor* actor);
   void SetCarrierObject(ObjectBase* object) { CarrierObject = object; }
+  // The pair link (CharacterPairLink.h): set while a link holds this character as its first; the
+  // factor grows and the counter counts at each pairing as the second.
+  bool PairedInLink = false;
+  float PairLinkFactor = 1.0f;
+  int32_t PairLinkCount = 0;
+  static inline const ScriptEvent<void(uint8_t)> PairLinkStateChanged{"PairLinkStateChanged", {"State"}};
+  static inline const ScriptEvent<void(float)> PairLinkMeterShown{"PairLinkMeterShown", {"Meter"}};
+  static inline const ScriptEvent<void(float)> PairLinkReaction{"PairLinkReaction", {"Value"}};
+  static inline const ScriptEvent<void(GameCharacter*)> PairLinkBegun{"PairLinkBegun", {"Other"}};
+  // The link's meter display, the seized character's reaction to a refused start, and the first
+  // character's own start of a pairing: script shows them.
+  virtual void ShowPairLinkMeter(float meter) { PairLinkMeterShown.Raise(this, meter); }
+  virtual void ReactToPairLink(float value) { PairLinkReaction.Raise(this, value); }
+  virtual void BeginPairLink(GameCharacter* other) { PairLinkBegun.Raise(this, other); }
   // Another character acted on this one (grabbed, threw or paired with it); the classes that keep
   // track of it override this.
   virtual void NoteInteractingCharacter(GameCharacter* other) { (void)other; }

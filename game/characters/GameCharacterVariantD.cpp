@@ -5,6 +5,9 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/characters/AiWandering.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/world/RoundVolume.h"
+#include "runtime/world/SphereComponent.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/navigation/NavigationPath.h"
@@ -20,6 +23,9 @@
 #include "runtime/world/WorldQueries.h"
 
 GW_DESCRIBE_CLASS(GameCharacterVariantD, d) {
+  d.Function("CanMeet", &GameCharacterVariantD::CanMeet, {"Other"})
+      .Function("TryMeet", &GameCharacterVariantD::TryMeet, {"Actor"})
+      .Event(GameCharacterVariantD::VisitorMetCharacter);
   d.Member("RandomPointChoice", &GameCharacterVariantD::RandomPointChoice)
       .Member("VisitWalkSpeed", &GameCharacterVariantD::VisitWalkSpeed)
       .Member("VisibilityDistance", &GameCharacterVariantD::VisibilityDistance)
@@ -60,6 +66,11 @@ GameCharacterVariantD::GameCharacterVariantD() {
     motion->maxWalkSpeed = VisitWalkSpeed;
   }
   for (int i = 0; i < 11; ++i) VisitPoints.push_back({NameValue(kPointNames[i]), kPointPriorities[i]});
+  MeetSphere = CreateDefaultSubobject<SphereComponent>(NameValue("MeetSphere"));
+  MeetSphere->AttachInConstructor(GetCapsuleComponent());
+  MeetSphere->SetSphereRadius(MeetRadius);
+  MeetSphere->SetCollisionProfileName(NameValue("OverlapAll"));
+  AddWeakMember(MeetSphere->onBeginOverlap, this, &GameCharacterVariantD::OnMeetOverlap);
 }
 
 bool GameCharacterVariantD::HasPathTo(const Vector3& point) const {
@@ -88,6 +99,21 @@ void GameCharacterVariantD::OnStartPlay() {
     if (PathFollowingComponent* path = controller->GetPathFollowing())
       path->FinishedList.AddUnique({WeakObjectRef(this), NameValue("OnMoveFinished")});
 }
+
+bool GameCharacterVariantD::CanMeet(GameCharacter* other) const {
+  if (!other || !other->AttachedObjects.empty()) return false;
+  if ((other->CharacterFlagBits & MeetFlagMask) == 0) return false;
+  if (!IsPlayerMainActive(other) || !::IsPlayerControlled(other)) return false;
+  if (other->Health <= 0.0f || Health <= 0.0f) return false;
+  return !other->InteractionActive && !other->ScriptFlagG && !other->ScriptFlagH;
+}
+
+void GameCharacterVariantD::TryMeet(Actor* actor) {
+  auto* other = CastObject<GameCharacter>(actor);
+  if (other && CanMeet(other)) VisitorMetCharacter.Raise(this, other);
+}
+
+void GameCharacterVariantD::OnMeetOverlap(ShapeComponent*, Actor* other, ShapeComponent*) { TryMeet(other); }
 
 void GameCharacterVariantD::SubscribeVisitTargets() {
   LocalPlayerControl* control = GetLocalPlayerControl(this);

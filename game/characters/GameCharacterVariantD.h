@@ -13,6 +13,9 @@
 #include "game/base/NamedBindingList.h"
 #include "game/characters/GameCharacter.h"
 
+class ShapeComponent;
+class SphereComponent;
+
 class GameCharacterVariantD : public GameCharacter {
   GW_CLASS(GameCharacterVariantD, GameCharacter)
 
@@ -39,6 +42,11 @@ class GameCharacterVariantD : public GameCharacter {
   static inline const ScriptEvent<void(GameCharacter*)> VisitTargetAdded{"VisitTargetAdded", {"Character"}};
   static inline const ScriptEvent<void(GameCharacter*)> VisitTargetReached{"VisitTargetReached", {"Character"}};
   static inline const ScriptEvent<void(Vector3, float)> KnockbackStarted{"KnockbackStarted", {"Origin", "Duration"}};
+  static inline const ScriptEvent<void(GameCharacter*)> VisitorMetCharacter{"VisitorMetCharacter", {"Character"}};
+  // Ours: the reach of the meeting sphere and the flag bit (of CharacterFlagBits) a character
+  // must carry to be met.
+  static constexpr float MeetRadius = 150.0f;
+  static constexpr uint32_t MeetFlagMask = 0x10u;
 
   GameCharacterVariantD();
 
@@ -101,6 +109,13 @@ class GameCharacterVariantD : public GameCharacter {
   void OnMoveFinished(uint32_t requestId, uint32_t result);
   // The subscription of the player control's characters as visit targets.
   void SubscribeVisitTargets();
+  // A live, active main player controlled by a player, with nothing attached, the meet flag bit
+  // and none of its busy byte (InteractionActive) and two script flags (ScriptFlagG, ScriptFlagH)
+  // set; and this character alive.
+  bool CanMeet(GameCharacter* other) const;
+  // Raises VisitorMetCharacter for a character it can meet (the meeting sphere's overlaps).
+  void TryMeet(Actor* actor);
+  SphereComponent* MeetSphere = nullptr;  // owned
 
   void TickAlive(float deltaSeconds) override;
 
@@ -109,5 +124,6 @@ class GameCharacterVariantD : public GameCharacter {
 
  private:
   bool HasPathTo(const Vector3& point) const;
+  void OnMeetOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
   TimerHandle subscribeTimer_;
 };

@@ -8,6 +8,7 @@
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/NpcGroupActor.h"
+#include "game/characters/ShapePartActorB.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/ai/SensingComponent.h"
@@ -427,7 +428,9 @@ void NpcControllerVariantC::CircleTick(float) {
   const float wait = SavedFlag(this) ? CircleWaitFlagSet : CircleWait;
   if (inState > wait && TraceToTarget()) {
     NpcGroupActor* group = GetGroup();
-    if (!group || group->TryClaimAttack(this)) EnterState(AttackState());
+    auto* shapeGroup = CastObject<ShapePartActorB>(Group.Get());
+    const bool may = group ? group->TryClaimAttack(this) : (shapeGroup ? shapeGroup->MayAct(this) : true);
+    if (may) EnterState(AttackState());
   }
 }
 

@@ -38,6 +38,7 @@
 #include "runtime/world/InputComponent.h"
 
 GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
+  d.Event(PlayerCharacterMain::PairLinkPreparing);
   d.Member("StartsInactive", &PlayerCharacterMain::StartsInactive)
       .Member("MainFlagB", &PlayerCharacterMain::MainFlagB)
       .Member("ActBlockA", &PlayerCharacterMain::ActBlockA)

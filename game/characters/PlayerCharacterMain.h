@@ -28,6 +28,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   static inline const ScriptEvent<bool()> MainStateQuery{"MainStateQuery"};
   static inline const ScriptEvent<void()> MainNotice{"MainNotice"};
   static inline const ScriptEvent<void(GameCharacter*)> CharactersMet{"CharactersMet", {"Other"}};
+  // Its own preparation when it becomes the first character of a pair link.
+  static inline const ScriptEvent<void()> PairLinkPreparing{"PairLinkPreparing"};
+  virtual void PrepareForPairLink() { PairLinkPreparing.Raise(this); }
 
   // Set at the start of play: the movement stat starts inactive; cleared when a local player's
   // control takes the character.

@@ -18,13 +18,6 @@ void GameActorSmallA::OnStartPlay() {
   AttachItemToWorldRules(this);
 }
 
-OutsideBaseActorS::OutsideBaseActorS() {
-  primaryTick.canEverTick = false;
-  auto* root = CreateDefaultSubobject<PlacedComponent>(NameValue("Root"));
-  AssignRootComponent(root);
-  root->collisionEnabled = false;
-}
-
 OutsideBaseActorD::OutsideBaseActorD() = default;
 
 void OutsideBaseActorD::OnStartPlay() {
@@ -40,9 +33,5 @@ GW_DESCRIBE_CLASS(GameActorRootChildA, d) {
 }
 GW_DESCRIBE_CLASS(GameActorSmallA, d) {
   d.Member("FirstLink", &GameActorSmallA::FirstLink).Member("SecondLink", &GameActorSmallA::SecondLink);
-}
-GW_DESCRIBE_CLASS(OutsideBaseActorS, d) {
-  d.Member("PreviousMarker", &OutsideBaseActorS::PreviousMarker).Member("SecondLink", &OutsideBaseActorS::SecondLink);
-  d.Member("Key", &OutsideBaseActorS::Key);
 }
 GW_DESCRIBE_CLASS(OutsideBaseActorD, d) { d.Member("ListWithControls", &OutsideBaseActorD::ListWithControls); }

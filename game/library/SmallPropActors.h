@@ -4,14 +4,13 @@
 //                        script library sets its flag and tells its script (SetFlagAndNotify);
 //   GameActorSmallA      a game actor with a display part on its state component that hands
 //                        itself to the run's rules as their item at its start of play;
-//   OutsideBaseActorS    a trail marker: a link to the marker before it and a second link, and
-//                        the key a figure gathers its markers by; it never ticks and its root
-//                        does not collide;
+//   (the trail marker OutsideBaseActorS is in game/state/OutsideBaseActorS.h);
 //   OutsideBaseActorD    an outside actor that, while its flag byte is set, lists itself with
 //                        every player control of its world at its start of play.
 #include <cstdint>
 
 #include "game/framework/GameActorBase.h"
+#include "game/state/OutsideBaseActorS.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
@@ -43,17 +42,6 @@ class GameActorSmallA : public GameActorBase {
 
  protected:
   void OnStartPlay() override;
-};
-
-class OutsideBaseActorS : public Actor {
-  GW_CLASS(OutsideBaseActorS, Actor)
-
- public:
-  OutsideBaseActorS();
-
-  WeakObjectPtr<OutsideBaseActorS> PreviousMarker;  // null for the first of a trail
-  WeakObjectPtr<ObjectBase> SecondLink;
-  NameValue Key;
 };
 
 class OutsideBaseActorD : public Actor {

@@ -41,6 +41,10 @@ class AiControl : public Controller {
   uint32_t MoveToActor(Actor* goal, float acceptanceRadius, bool stopOnOverlap = false, bool usePathfinding = true,
                        bool canStrafe = false, ClassRecord* filterClass = nullptr, bool allowPartialPath = true);
   virtual void StopMovement();
+  // The movement switch: block detection of the path follower's requests on or off.
+  void SetMoveBlockDetection(bool on) {
+    if (pathFollowing_) pathFollowing_->SetBlockDetection(on);
+  }
   uint8_t GetMoveStatus() const;
   // The runtime's handler of a finished request (subclasses call it first).
   virtual void OnMoveFinished(uint32_t requestId, uint32_t result) {

@@ -224,7 +224,7 @@ void PathFollowingComponent::TickComponent(float deltaSeconds) {
   }
 
   // 4. Blocked: too little progress for too long.
-  blockedClock_ += deltaSeconds;
+  blockedClock_ = blockDetection_ ? blockedClock_ + deltaSeconds : 0.0f;
   if (blockedClock_ >= kBlockedSeconds) {
     if (HorizontalDistance(location, blockedCheckLocation_) < kBlockedDistance) {
       Finish(MoveResult::kBlocked);

@@ -64,6 +64,11 @@ class PathFollowingComponent : public ActorComponent {
 
   PathFollowingComponent();
 
+  // The movement switch of block detection: while off, a request that makes no progress is not
+  // ended as blocked. On by default.
+  void SetBlockDetection(bool on) { blockDetection_ = on; }
+  bool IsBlockDetectionOn() const { return blockDetection_; }
+
   // --- The character driven (held weakly) and how: moveInput receives a unit horizontal world
   // direction every frame while moving, and the zero vector when the movement stops.
   void SetControlledActor(Actor* actor);
@@ -129,5 +134,6 @@ class PathFollowingComponent : public ActorComponent {
   uint32_t extraResult_ = 0;     // bits to add to the result when the request ends
   PathFollowingStatus status_ = PathFollowingStatus::Idle;
   float blockedClock_ = 0.0f;
+  bool blockDetection_ = true;
   Vector3 blockedCheckLocation_;
 };

@@ -11,6 +11,7 @@
 #include "game/characters/CharacterAiController.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "runtime/ai/AiControl.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlayerControl.h"
@@ -86,7 +87,11 @@ TEST_F(AiControlledCharacterTest, EachStateSetsItsSwitchesAndAnUnknownOneIsOnlyS
 }
 
 TEST_F(AiControlledCharacterTest, TheChargeTimeIsTheLengthOfThePointFromTheOriginOverTheSpeed) {
+  auto* control = CastObject<AiControl>(creature->GetController());
+  ASSERT_NE(control, nullptr);
+  control->SetMoveBlockDetection(false);
   creature->BeginCharge({300, 400, 0});
+  EXPECT_TRUE(control->GetPathFollowing()->IsBlockDetectionOn()) << "the charge switches the movement's block test on";
   EXPECT_EQ(creature->AiState, 1);
   EXPECT_GT(creature->ChargeSpeed, 0.0f);
   EXPECT_FLOAT_EQ(creature->ChargeTimeLeft, 500.0f / creature->ChargeSpeed);

@@ -6,6 +6,9 @@
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/CustomMotionComponent.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -75,3 +78,21 @@ TEST_F(CustomMotionCharacterTest, ALocallyControlledOneStopsAtItsLeashAndRecover
 }
 
 }  // namespace
+
+TEST_F(CustomMotionCharacterTest, TheFinishReleasesTheCaughtCharacterWithTheTopGradeAndTakesInputAgain) {
+  auto* caught = test.SpawnAt<PlayerCharacterMain>({300, 0, 150});
+  caught->autoPossessAi = 0;
+  character->CaughtCharacter = caught;
+  character->MotionMode = 3;
+  ScriptEventLog& events = GetScriptEventLog(caught);
+  events.Clear();
+  test.Tick(kStep);
+  EXPECT_EQ(character->MotionMode, 0);
+  EXPECT_EQ(character->CaughtCharacter.Get(), nullptr);
+  EXPECT_EQ(caught->HitGrade, 5);
+  EXPECT_EQ(events.Count(GameCharacter::HitGraded.Name(), caught), 1);
+  bool onStack = false;
+  for (InputComponent* input : test.world().GetFirstLocalPlayerControl()->GetInputStack())
+    onStack |= input->GetOwnerActor() == character;
+  EXPECT_TRUE(onStack) << "the local control takes its input";
+}

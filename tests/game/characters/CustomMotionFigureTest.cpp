@@ -13,7 +13,7 @@ namespace {
 TEST(CustomMotionFigureTest, TheFigureGathersOnlyTheMarkersOfItsKeyAndFliesAtItsSpeed) {
   TestWorld test;
   auto* keyed = test.SpawnAt<OutsideBaseActorS>(Vector3{100.0f, 0.0f, 0.0f});
-  keyed->Key = NameValue(CustomMotionFigure::kDefaultFigureKey);
+  keyed->Key = CustomMotionFigure::DefaultFigureKey();
   auto* other = test.SpawnAt<OutsideBaseActorS>(Vector3{200.0f, 0.0f, 0.0f});
   other->Key = NameValue("ElseWhere");
   test.SpawnAt<OutsideBaseActorD>(Vector3{300.0f, 0.0f, 0.0f});
@@ -25,10 +25,10 @@ TEST(CustomMotionFigureTest, TheFigureGathersOnlyTheMarkersOfItsKeyAndFliesAtIts
   wrongClass->MatchClass = OutsideBaseActorD::StaticClass();
   test.BeginPlay();
 
-  ASSERT_EQ(figure->Matches.Num(), 1);
+  ASSERT_EQ(figure->Matches.size(), 1u);
   EXPECT_EQ(figure->Matches[0].Get(), keyed);
-  EXPECT_EQ(unmatched->Matches.Num(), 0) << "no match class: nothing gathered";
-  EXPECT_EQ(wrongClass->Matches.Num(), 0) << "a class that is no trail marker gathers nothing";
+  EXPECT_EQ(unmatched->Matches.size(), 0u) << "no match class: nothing gathered";
+  EXPECT_EQ(wrongClass->Matches.size(), 0u) << "a class that is no trail marker gathers nothing";
   ASSERT_NE(CastObject<CustomMotionComponent>(figure->GetCharacterMovement()), nullptr);
   EXPECT_EQ(figure->GetCharacterMovement()->GetMovementMode(), MovementMode::Flying);
   EXPECT_EQ(figure->GetCharacterMovement()->maxFlySpeed, 150.0f);

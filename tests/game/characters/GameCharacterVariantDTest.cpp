@@ -10,6 +10,7 @@
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/platform/Random.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -99,3 +100,46 @@ TEST_F(VisitorTest, MoreThanAHundredNetFailedMovesSendItBackToItsFallbackPoint) 
 }
 
 }  // namespace
+
+TEST_F(VisitorTest, ItMeetsOnlyAFreeActivePlayerCarryingTheMeetBit) {
+  auto* main = static_cast<PlayerCharacterMain*>(player);
+  main->CharacterFlagBits |= GameCharacterVariantD::MeetFlagMask;
+  main->IsDisabled = false;
+  EXPECT_TRUE(visitor->CanMeet(main));
+  EXPECT_FALSE(visitor->CanMeet(nullptr));
+  struct Case {
+    const char* what;
+    void (*spoil)(PlayerCharacterMain&);
+  };
+  const Case cases[] = {
+      {"without the bit", [](PlayerCharacterMain& c) { c.CharacterFlagBits &= ~GameCharacterVariantD::MeetFlagMask; }},
+      {"disabled", [](PlayerCharacterMain& c) { c.IsDisabled = true; }},
+      {"dead", [](PlayerCharacterMain& c) { c.Health = 0.0f; }},
+      {"busy", [](PlayerCharacterMain& c) { c.InteractionActive = true; }},
+      {"script flag G", [](PlayerCharacterMain& c) { c.ScriptFlagG = true; }},
+      {"script flag H", [](PlayerCharacterMain& c) { c.ScriptFlagH = true; }},
+      {"something attached", [](PlayerCharacterMain& c) { c.AttachedObjects.push_back(&c); }},
+  };
+  for (const Case& c : cases) {
+    const uint32_t bits = main->CharacterFlagBits;
+    const float health = main->Health;
+    c.spoil(*main);
+    EXPECT_FALSE(visitor->CanMeet(main)) << c.what;
+    main->CharacterFlagBits = bits;
+    main->Health = health;
+    main->IsDisabled = main->InteractionActive = main->ScriptFlagG = main->ScriptFlagH = false;
+    main->AttachedObjects.clear();
+  }
+  EXPECT_TRUE(visitor->CanMeet(main));
+  visitor->Health = 0.0f;
+  EXPECT_FALSE(visitor->CanMeet(main)) << "a dead visitor meets nobody";
+}
+
+TEST_F(VisitorTest, ThePlayerComingNearIsMet) {
+  player->CharacterFlagBits |= GameCharacterVariantD::MeetFlagMask;
+  ScriptEventLog& events = GetScriptEventLog(visitor);
+  events.Clear();
+  player->SetLocation(visitor->GetLocation() + Vector3(120.0f, 0.0f, 0.0f), false, nullptr, true);
+  test.Tick(kStep, 2);
+  EXPECT_EQ(events.Count(GameCharacterVariantD::VisitorMetCharacter.Name(), visitor), 1);
+}

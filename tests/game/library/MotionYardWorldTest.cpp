@@ -3,13 +3,25 @@
 // a character killed by the strikes goes to the world's fallen-body keeper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "game/central/OverlapHandlerSubclass.h"
+#include "game/characters/CustomMotionCharacter.h"
+#include "game/characters/CustomMotionComponent.h"
+#include "game/characters/CustomMotionFigure.h"
 #include "game/characters/FallenBodyKeeper.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/ShapePartActorB.h"
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
+#include "game/state/TunedComponentB.h"
+#include "game/state/TwoPartTunedActor.h"
 #include "game/state/TwoNameActor.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/ShapeComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
@@ -108,3 +120,93 @@ TEST(MotionYardWorld, ThePathGraphIsBuiltFromTheTaggedNodesAndLeadsRoundTheWall)
 }
 
 }  // namespace
+
+TEST(MotionYardWorld, TheSteeredFigureGoesRoundItsThreeMarkers) {
+  YardRun run;
+  CustomMotionFigure* figure = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!figure) figure = CastObject<CustomMotionFigure>(actor);
+  });
+  ASSERT_NE(figure, nullptr);
+  ASSERT_EQ(figure->Matches.size(), 3u);
+  std::set<const Actor*> visited;
+  for (int frame = 0; frame < 1200 && visited.size() < 3; ++frame) {
+    run.game.test.Tick(0.05f);
+    visited.insert(figure->CurrentMatch.Get());
+  }
+  EXPECT_EQ(visited.size(), 3u) << "each marker in turn";
+}
+
+TEST(MotionYardWorld, TheGroupGathersItsTwoMembersAsPeers) {
+  YardRun run;
+  ShapePartActorB* group = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!group) group = CastObject<ShapePartActorB>(actor);
+  });
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Members.size(), 2u);
+  for (const auto& member : group->Members) {
+    ASSERT_NE(member.Get(), nullptr);
+    auto* motion = CastObject<CustomMotionComponent>(member->GetCharacterMovement());
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->Peers.size(), 1u) << "each keeps apart from the other";
+  }
+}
+
+TEST(MotionYardWorld, TheCrateFloatsInTheSurfaceBand) {
+  YardRun run;
+  TunedComponentB* floating = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!floating && actor->GetName() == NameValue("FloatingCrate"))
+      floating = CastObject<TunedComponentB>(actor->FirstComponentOfClass(TunedComponentB::StaticClass()));
+  });
+  ASSERT_NE(floating, nullptr);
+  run.game.test.Tick(0.05f, 40);
+  ASSERT_NE(floating->PhysicsPart.Get(), nullptr);
+  EXPECT_TRUE(floating->PhysicsPart->IsSimulatingPhysics());
+  EXPECT_EQ(floating->HalfHeight, 50.0f);
+  float lowest = 1e9f, highest = -1e9f;
+  for (int frame = 0; frame < 400; ++frame) {
+    run.game.test.Tick(0.05f);
+    lowest = std::min(lowest, floating->GetDepth());
+    highest = std::max(highest, floating->GetDepth());
+  }
+  EXPECT_GT(lowest, -100.0f) << "it neither flies off";
+  EXPECT_LT(highest, 200.0f) << "nor sinks";
+}
+
+TEST(MotionYardWorld, TheDecalAreaScattersWhileThePlayerIsInIt) {
+  YardRun run;
+  EXPECT_TRUE(run.game.test.problems.empty()) << testing::PrintToString(run.game.test.problems);
+  TwoPartTunedActor* area = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!area) area = CastObject<TwoPartTunedActor>(actor);
+  });
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->DecalMaterials.Num(), 1);
+  EXPECT_NE(area->DecalMaterials[0].Get(), nullptr);
+  EXPECT_EQ(area->Active, 0);
+  run.hero->SetLocation(area->GetLocation(), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(area->Active, 1) << "the player's character entered";
+  run.hero->SetLocation(Vector3(-3500, 0, 100), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(area->Active, 0) << "and left";
+}
+
+TEST(MotionYardWorld, ThePursuerChasesTheCharacterThatTouchesItAndTurnsBackWhenItIsFar) {
+  YardRun run;
+  OverlapHandlerSubclass* pursuer = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!pursuer) pursuer = CastObject<OverlapHandlerSubclass>(actor);
+  });
+  ASSERT_NE(pursuer, nullptr);
+  auto* player = run.game.test.SpawnAt<PlayerCharacterMain>(pursuer->GetLocation() + Vector3(120, 0, 0));
+  player->autoPossessAi = 0;
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(pursuer->State, 3) << "touched, then near: it attacks";
+  player->SetLocation(pursuer->GetLocation() + Vector3(1500, 0, 0), false, nullptr, true);
+  run.game.test.Tick(0.05f, 2);
+  EXPECT_EQ(pursuer->State, 4);
+  EXPECT_GE(pursuer->Trail.Num(), 1);
+}

@@ -135,6 +135,20 @@ TEST_F(PathFollowingTest, ABlockedCharacterFailsInsteadOfWalkingForever) {
   EXPECT_EQ(finished[0].result, MoveResult::kBlocked);
 }
 
+TEST_F(PathFollowingTest, WithTheMovementSwitchOffABlockedCharacterKeepsItsRequest) {
+  walk = false;
+  follower->SetBlockDetection(false);
+  follower->RequestMoveTo({1500, 300, 0}, 50.0f);
+  test.Tick(kStep, 300);
+  EXPECT_TRUE(finished.empty()) << "five seconds without progress, still under way";
+  follower->SetBlockDetection(true);
+  test.Tick(kStep, 60);
+  EXPECT_TRUE(finished.empty()) << "the clock starts again when the switch goes on";
+  RunUntilIdle(200);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].result, MoveResult::kBlocked);
+}
+
 TEST_F(PathFollowingTest, TheCharacterOrItsControllerGoingAwayMidPathEndsCleanly) {
   const uint32_t id = follower->RequestMoveTo({1500, 300, 0}, 50.0f);
   test.Tick(kStep, 5);
