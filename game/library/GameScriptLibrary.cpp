@@ -4,6 +4,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameWidgetBase.h"
 #include "game/library/DisplayTextTable.h"
+#include "game/library/DelayActionRecord.h"
 #include "runtime/math/Transform.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/DisplayText.h"
@@ -17,6 +18,9 @@ bool ScriptIsPlayerMainActive(ObjectBase* object) { return IsPlayerMainActive(ob
 bool ScriptIsPlayerControlled(ObjectBase* object) { return IsPlayerControlled(object); }
 bool ScriptIsUntargetedPlayerCharacter(ObjectBase* object) { return IsUntargetedPlayerCharacter(object); }
 bool ScriptWorldRulesIsRunRules(ObjectBase* context) { return WorldRulesIsRunRules(context); }
+bool ScriptDelay(ObjectBase* context, float duration, NameValue functionName, int32_t link) {
+  return StartDelayAction(context, duration, functionName, link);
+}
 bool ScriptSelectCatalogEntry(ObjectBase* context, NameValue id) {
   return GameScriptLibrary::SelectCatalogEntry(context, id) != nullptr;
 }
@@ -66,6 +70,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("CollectChildrenOfClass", &GameScriptLibrary::CollectChildrenOfClass, {"Container", "Class", "Tag"})
       .Function("CopySavedValueMap", &GameScriptLibrary::CopySavedValueMap, {"Context"})
       .Function("CountRecordedActors", &GameScriptLibrary::CountRecordedActors, {"Context"})
+      .Function("Delay", &ScriptDelay, {"Context", "Duration", "FunctionName", "Link"})
       .Function("EditSaveEntry", &GameScriptLibrary::EditSaveEntry, {"Context", "Number", "Key"})
       .Function("FormatDurationText", &GameScriptLibrary::FormatDurationText, {"Seconds"})
       .Function("PlatformUserCallForPlayer", &GameScriptLibrary::PlatformUserCallForPlayer,

@@ -37,10 +37,7 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   if (entry.Locked == 0) return false;
   GameStateManager* state = GetGameStateManager(this);
   GameSaveData* data = state ? state->GetSaveData() : nullptr;
-  if (!data || entry.Cost < 0) return false;
-  SaveOptionsRecord& options = *data->GetOptions();
-  if (options.SavedBalance < entry.Cost) return false;
-  options.SavedBalance -= entry.Cost;
+  if (!data || !SpendSavedBalance(*data->GetOptions(), entry.Cost)) return false;
   entry.Locked = 0;
   TwoTextEntry record;
   record.FirstText = WideText(GetCurrentLevelName(this, true));
@@ -48,6 +45,7 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   record.SecondText = entry.Title.Length() > 1 ? entry.Title : entry.Name;
   TwoTextEntry& added = AppendTwoTextEntry(FindOrAddKeyedProgress(*data, WideText(kPurchaseKey)).Records, record);
   added.NewFlag = 0;
+  SaveOptionsRecord& options = *data->GetOptions();
   if (options.CollectedTexts.Find(added.SecondText) < 0) options.CollectedTexts.Add(added.SecondText);
   ReportGlobalCompletionStats();
   state->RequestSave(true);

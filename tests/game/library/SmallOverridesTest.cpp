@@ -7,10 +7,12 @@
 #include "runtime/world/DamageEvent.h"
 #include "game/library/BoxFadeFollower.h"
 #include "game/library/CooldownActor.h"
+#include "game/library/DelayActionRecord.h"
 #include "game/library/DamageOverTimeComponent.h"
 #include "game/library/DualCounterItem.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/world/World.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -25,6 +27,43 @@ TEST(SmallOverrides, ASecondCooldownStartWhileLockedStartsNoSecondTimer) {
   actor->StartCooldown();  // would restart the cooldown if it took
   test.Tick(0.1f, 5);
   EXPECT_EQ(actor->CooldownLocked, 0) << "unlocked one cooldown after the first start";
+}
+
+// The wait's completion is the cooldown's start, so a locked cooldown shows that it ran.
+TEST(SmallOverrides, ADelayRunsItsCompletionOnceItsTimeIsOut) {
+  struct Case {
+    float seconds;
+    int framesBefore;  // frames of 0.1 s that leave it waiting
+  };
+  for (const Case c : {Case{0.0f, 0}, Case{0.25f, 2}, Case{-1.0f, 0}}) {
+    TestWorld test;
+    auto* actor = test.Spawn<CooldownActor>();
+    actor->CooldownTime = 100.0f;
+    test.BeginPlay();
+    ASSERT_TRUE(StartDelayAction(actor, c.seconds, NameValue("StartCooldown"), 7));
+    test.Tick(0.1f, c.framesBefore);
+    EXPECT_EQ(actor->CooldownLocked, 0) << c.seconds;
+    test.Tick(0.1f);
+    EXPECT_EQ(actor->CooldownLocked, 1) << c.seconds;
+    EXPECT_EQ(test.world().GetPendingActions().Num(), 0) << "a finished wait is dropped";
+  }
+}
+
+TEST(SmallOverrides, ADelayIsRefusedTwiceAndAnAbortedOneNeverResumes) {
+  TestWorld test;
+  auto* actor = test.Spawn<CooldownActor>();
+  test.BeginPlay();
+  EXPECT_FALSE(StartDelayAction(nullptr, 0.0f, NameValue("StartCooldown"), 1));
+  ASSERT_TRUE(StartDelayAction(actor, 0.5f, NameValue("StartCooldown"), 1));
+  EXPECT_FALSE(StartDelayAction(actor, 0.0f, NameValue("StartCooldown"), 1)) << "the first wait keeps running";
+  EXPECT_TRUE(test.world().GetPendingActions().Remove(actor, 1));
+  test.Tick(0.1f, 10);
+  EXPECT_EQ(actor->CooldownLocked, 0);
+  // A completion whose name the waiter lacks calls nothing and still ends the wait.
+  ASSERT_TRUE(StartDelayAction(actor, 0.0f, NameValue("NoSuchFunction"), 2));
+  test.Tick(0.1f);
+  EXPECT_EQ(test.world().GetPendingActions().Num(), 0);
+  EXPECT_EQ(actor->CooldownLocked, 0);
 }
 
 TEST(SmallOverrides, TheBoxFadeIsOneInsideAndZeroAtTheFadeDistance) {
