@@ -298,6 +298,9 @@ void SetScreenManagerUiInputMode(ScreenManager* manager, bool pause, bool showOv
 void SetScreenManagerTimedOverlayVisible(ScreenManager* manager, bool show, float time) {
   if (manager) manager->SetTimedOverlayVisible(show, time);
 }
+void CloseScreenManagerListPopup(ScreenManager* manager) {
+  if (manager) manager->CloseListPopup();
+}
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager) { return manager ? manager->OwnerFont.Get() : nullptr; }
 GameWidgetBase* GetScreenManagerRootMenu(ScreenManager* manager) { return manager ? manager->RootMenu.Get() : nullptr; }
 GameWidgetBase* GetScreenManagerOpenMenu(ScreenManager* manager) { return manager ? manager->OpenMenu.Get() : nullptr; }

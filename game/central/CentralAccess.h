@@ -240,6 +240,8 @@ MessageMenu* ShowScreenManagerMessage(ScreenManager* manager, const WideText& te
 void SetScreenManagerUiInputMode(ScreenManager* manager, bool pause, bool showOverlay);
 // ScreenManager::SetTimedOverlayVisible; nothing without a manager.
 void SetScreenManagerTimedOverlayVisible(ScreenManager* manager, bool show, float time);
+// ScreenManager::CloseListPopup; nothing without a manager.
+void CloseScreenManagerListPopup(ScreenManager* manager);
 // The manager's owner font object (the font every adopted text gets).
 ObjectBase* GetScreenManagerOwnerFont(ScreenManager* manager);
 // The manager's root menu while it is usable; null without one.

@@ -120,6 +120,12 @@ Vector3 ComponentB::GetLabelAnchorPoint() const {
   return mesh->GetSocketTransform(SocketName).translation;
 }
 
+void ComponentB::ClosePrompt() {
+  if (!Prompt.Get()) return;
+  CloseScreenManagerListPopup(GetScreenManager(this));
+  Prompt = nullptr;
+}
+
 GW_DESCRIBE_STRUCT(ComponentBTuning, d) {
   d.Member("FadeSeconds", &ComponentBTuning::FadeSeconds)
       .Member("ShowsLabel", &ComponentBTuning::ShowsLabel)

@@ -87,6 +87,9 @@ class ComponentB : public PlacedComponent {
   // Where the label floats: over the owner character (at its socket when it has one), else at
   // the component.
   Vector3 GetLabelAnchorPoint() const;
+  // Ends the open prompt: the screen manager's list popup closes and the prompt is forgotten.
+  // Nothing without an open prompt.
+  void ClosePrompt();
 
  protected:
   void OnRegister() override;

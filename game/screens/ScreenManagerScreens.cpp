@@ -300,7 +300,7 @@ void ScreenManager::OpenListPopupWithEntries(const DynamicArray<DisplayText>& te
   if (!popup) return;
   for (const DisplayText& text : texts)
     if (Widget* item = kListPopupAddItemEvent.Raise(popup, text, popup->Items.Num())) popup->Items.Add(item);
-  popup->SelectedIndex = 0;
+  popup->SelectListItem(0);
   popup->AddToScreen(kListPopupZOrder);
   ShowPlayerOverlay();
 }

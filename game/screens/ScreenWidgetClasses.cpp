@@ -6,7 +6,6 @@
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/LabelPanelWidget.h"
 #include "game/screens/ListPanelWidget.h"
-#include "game/screens/ListPopupWidget.h"
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/state/GameStateManager.h"
 #include "game/screens/ModalMenuScreen.h"
@@ -53,9 +52,6 @@ GW_DESCRIBE_CLASS(TransientMenuScreen, d) { d.Event(TransientMenuScreen::Arrival
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(BlockingChildWidget, d) { (void)d; }
-GW_DESCRIBE_CLASS(ListPopupWidget, d) {
-  d.Member("Items", &ListPopupWidget::Items).Member("SelectedIndex", &ListPopupWidget::SelectedIndex);
-}
 GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
 
 GW_DESCRIBE_CLASS(AnimatedWidget, d) {
