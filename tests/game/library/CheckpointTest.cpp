@@ -191,4 +191,24 @@ TEST(Checkpoint, TheLeaveTestIgnoresAGoneDisabledHurtOrPausedCharacter) {
   EXPECT_EQ(y.first->Finished, 0);
 }
 
+TEST(Checkpoint, ACharacterTakenByTheControlRefreshesWhichCheckpointsMayBeUsed) {
+  CheckYard y;
+  y.game.session->SetOption13(1);
+  y.SetCurrent(u"CheckYard", 1);
+  PlayerAt(y, Vector3(0, 0, 100));  // the control tells its handlers of the character it takes
+  EXPECT_FALSE(y.first->StateComponent->FlagState) << "the active checkpoint cannot be used again";
+  EXPECT_TRUE(y.second->StateComponent->FlagState);
+  y.first->StateComponent->SetComponentFlagBits(true);
+  y.first->OnControlledCharacterChanged(y.first);
+  EXPECT_TRUE(y.first->StateComponent->FlagState) << "told of itself: nothing";
+  y.SetCurrent(u"CheckYard", 2);
+  y.second->StateComponent->SetComponentFlagBits(false);
+  y.second->OnCharacterStateChanged(0);
+  EXPECT_FALSE(y.second->StateComponent->FlagState) << "active with its flag clear: refreshed, stays off";
+  y.game.session->SetOption13(0);
+  y.first->StateComponent->SetComponentFlagBits(false);
+  y.first->OnCharacterStateChanged(0);
+  EXPECT_FALSE(y.first->StateComponent->FlagState) << "option 13 off: the state handler does nothing";
+}
+
 }  // namespace
