@@ -494,6 +494,9 @@ void AddContextRotationEntry(ObjectBase* context, ObjectBase* actor, float pitch
 // below.
 bool IsPlayerCharacterAltObject(const ObjectBase* object);
 bool IsGameCharacterDead(const ObjectBase* object);
+// A GameCharacter's health (0 for another object) and its pose-lock test (false for another).
+float GetGameCharacterHealth(const ObjectBase* object);
+bool IsGameCharacterPoseLocked(const ObjectBase* object);
 bool IsGameCharacterObject(const ObjectBase* object);
 // The control's handlers told of each character it takes (fired with the character).
 NamedBindingList* GetControlControlledCharacterHandlers(LocalPlayerControl* control);

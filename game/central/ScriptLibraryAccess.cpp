@@ -214,6 +214,16 @@ bool IsGameCharacterDead(const ObjectBase* object) {
   return character && character->Health <= 0.0f;
 }
 
+float GetGameCharacterHealth(const ObjectBase* object) {
+  const auto* character = CastObject<GameCharacter>(object);
+  return character ? character->Health : 0.0f;
+}
+
+bool IsGameCharacterPoseLocked(const ObjectBase* object) {
+  const auto* character = CastObject<GameCharacter>(object);
+  return character && character->IsPoseLocked();
+}
+
 bool MarkRulesRowSeen(RunRules* rules, uint8_t row) { return rules && rules->MarkRowSeen(row); }
 int32_t GetRulesRowUnlockCost(RunRules* rules, uint8_t row) { return rules ? rules->RowUnlockCost(row) : 0; }
 bool IsRulesModeUnlocked(RunRules* rules, uint8_t row) { return rules && rules->IsModeUnlocked(row); }
