@@ -191,6 +191,27 @@ TEST_F(OperatedStationTest, AWrongOrSuppressedSubmissionOnlyResetsForAnotherTry)
   }
 }
 
+TEST_F(OperatedStationTest, OnASavedLevelNumberedLikeTheStationTheOverrideValueIsExpected) {
+  struct Case {
+    const char16_t* savedLevel;
+    int32_t catalogKey;
+    bool listed;
+    bool overridden;
+  };
+  for (const Case c : {Case{u"12", 12, false, true}, Case{u"40", 3, true, true}, Case{u"12", 13, false, false},
+                       Case{u"12x", 12, false, false}}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.savedLevel)));
+    GetGameStateManager(w.control)->GetSaveData()->Options.SecondOptionText = WideText(c.savedLevel);
+    OperatedStation* station = Station();
+    station->CatalogKey = c.catalogKey;
+    if (c.listed) station->OverrideLevels.Add(40);
+    station->ExpectedValue = 0.9f;
+    station->ActivateWithDelay(player);
+    if (c.overridden) EXPECT_FLOAT_EQ(station->ExpectedValue, station->OverrideValue);
+    else EXPECT_NE(station->ExpectedValue, station->OverrideValue);
+  }
+}
+
 TEST(OperatedStationLevelNumber, OnlyDigitsLongerThanOneCharacterAreALevel) {
   struct Case {
     const char16_t* text;
