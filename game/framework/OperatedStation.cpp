@@ -13,7 +13,10 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/input/InputBindingFlags.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/PlainRoot.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 
@@ -23,6 +26,14 @@ namespace {
 const NameValue kStationValueName("StationValue");
 // The control's keyed reaction to a wrong submission.
 const NameValue kFailedKey("StationFailed");
+// The station's actions while seated, of the player's mappings: reset, submit, leave, and the
+// mark (held while drawing).
+const NameValue kResetAction("ResolveAction");
+const NameValue kSubmitAction("ActionA");
+const NameValue kLeaveAction("GiveUp");
+const NameValue kMarkAction("Look");
+
+PlayerControl* AsPlayerControl(ObjectBase* object) { return CastObject<PlayerControl>(object); }
 
 KeyedProgressEntry* StationProgressOf(const ObjectBase* actor) {
   GameStateManager* manager = GetGameStateManager(const_cast<ObjectBase*>(actor));
@@ -67,6 +78,25 @@ void OperatedStation::OnStartPlay() {
     return;
   }
   StationControl = LocalControlObject(GetLocalPlayerControl(this));
+  PlayerControl* control = AsPlayerControl(StationControl.Get());
+  if (!control) return;
+  // Bound once; the station's input is on the control's stack only while seated.
+  InputComponent* input = control->EnableInputFor(this);
+  struct Binding {
+    NameValue action;
+    InputEvent event;
+    const char* function;
+    bool consumes;
+  };
+  for (const Binding& b : {Binding{kResetAction, InputEvent::Pressed, "ResetStation", false},
+                           Binding{kSubmitAction, InputEvent::Pressed, "SubmitStation", false},
+                           Binding{kLeaveAction, InputEvent::Pressed, "LeaveStation", false},
+                           Binding{kMarkAction, InputEvent::Pressed, "PressMark", true},
+                           Binding{kMarkAction, InputEvent::Released, "ReleaseMark", true}}) {
+    InputActionBinding* binding = input ? input->BindActionByFunctionName(b.action, b.event, this, NameValue(b.function)) : nullptr;
+    if (binding && !b.consumes) binding->flags &= ~InputBindingFlag::kConsumeInput;
+  }
+  control->DisableInputFor(this);
 }
 
 void OperatedStation::OnEndPlay(EndPlayReason reason) {
@@ -139,6 +169,7 @@ void OperatedStation::SeatReady() {
   ControlSetMode(control, 1);
   ControlSetBusy(control, true);
   StationReady = true;
+  if (PlayerControl* input = AsPlayerControl(StationControl.Get())) input->EnableInputFor(this);
 }
 
 void OperatedStation::PressMark() {
@@ -186,6 +217,7 @@ void OperatedStation::ExitStation(bool immediate) {
   const float seconds = FastExit ? kFastExitSeconds : kExitSeconds;
   FastExit = false;
   PressActive = false;
+  if (PlayerControl* input = AsPlayerControl(StationControl.Get())) input->DisableInputFor(this);
   if (immediate) {
     FinishExit();
     return;
@@ -253,5 +285,10 @@ GW_DESCRIBE_CLASS(OperatedStation, d) {
       .Member("FastExit", &OperatedStation::FastExit)
       .Member("ExpectedValue", &OperatedStation::ExpectedValue)
       .Member("StationReady", &OperatedStation::StationReady)
-      .Member("Solved", &OperatedStation::Solved);
+      .Member("Solved", &OperatedStation::Solved)
+      .Function("ResetStation", &OperatedStation::ResetStation)
+      .Function("SubmitStation", &OperatedStation::SubmitStation)
+      .Function("LeaveStation", &OperatedStation::LeaveStation)
+      .Function("PressMark", &OperatedStation::PressMark)
+      .Function("ReleaseMark", &OperatedStation::ReleaseMark);
 }

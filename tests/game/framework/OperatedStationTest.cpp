@@ -13,6 +13,7 @@
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/OverviewHelper.h"
 #include "runtime/object/Objects.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 
@@ -81,6 +82,15 @@ TEST_F(OperatedStationTest, ActivationBlendsTheCharacterOntoTheSeatThenTakesTheI
   EXPECT_TRUE(station->StationReady);
   EXPECT_FLOAT_EQ(station->PostSeatValue, 0.6f);
   EXPECT_EQ(w.control->HelperMode, 1);
+  // Seated, the station's input is on the control's stack; leaving takes it off.
+  auto onStack = [&] {
+    for (InputComponent* input : w.control->GetInputStack())
+      if (input->GetOwnerActor() == station) return true;
+    return false;
+  };
+  EXPECT_TRUE(onStack());
+  station->ExitStation(true);
+  EXPECT_FALSE(onStack());
 }
 
 TEST_F(OperatedStationTest, PressMarkNeedsTheSeatNoRetryAndRoomForAMark) {
