@@ -423,6 +423,34 @@ ObjectBase* LoadDataMediaSourceByPath(const WideText& path) {
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key) {
   if (control) control->HandleKeyedEvent(key);
 }
+bool ControlFireValueChanged(LocalPlayerControl* control, int32_t key, int32_t subKey, float expected) {
+  return control && control->FireValueChanged(key, subKey, expected);
+}
+void ControlRefreshValueEvent(LocalPlayerControl* control) {
+  if (control) control->RefreshValueEvent();
+}
+void ControlRunHelperAction(LocalPlayerControl* control) {
+  if (control) control->RunHelperAction();
+}
+void ControlSetHelperFlag(LocalPlayerControl* control) {
+  if (control) control->SetHelperFlag();
+}
+void ControlSetHelperValue(LocalPlayerControl* control, bool value) {
+  if (control) control->SetHelperValue(value);
+}
+void ControlSetMode(LocalPlayerControl* control, uint8_t value) {
+  if (control) control->SetMode(value);
+}
+void ControlSetBusy(LocalPlayerControl* control, bool busy) {
+  if (control) control->Busy = busy ? 1 : 0;
+}
+bool GetCatalogRowValue(int32_t index, float& value) {
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  const CatalogLevelRow* row = catalogue ? catalogue->FindRowInTable(index) : nullptr;
+  if (!row) return false;
+  value = row->Value;
+  return true;
+}
 void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character) {
   if (control) control->NoteCharacterDied(character);
 }

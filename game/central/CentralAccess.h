@@ -370,6 +370,17 @@ WideText FormatDurationTextOf(int32_t seconds);
 ObjectBase* LoadDataMediaSourceByPath(const WideText& path);
 // LocalPlayerControl::HandleKeyedEvent.
 void ControlHandleKeyedEvent(LocalPlayerControl* control, NameValue key);
+// The control's helper operations (LocalPlayerControl::FireValueChanged and the rest); nothing
+// (false) for a null control.
+bool ControlFireValueChanged(LocalPlayerControl* control, int32_t key, int32_t subKey, float expected);
+void ControlRefreshValueEvent(LocalPlayerControl* control);
+void ControlRunHelperAction(LocalPlayerControl* control);
+void ControlSetHelperFlag(LocalPlayerControl* control);
+void ControlSetHelperValue(LocalPlayerControl* control, bool value);
+void ControlSetMode(LocalPlayerControl* control, uint8_t value);
+void ControlSetBusy(LocalPlayerControl* control, bool busy);
+// The expected value of the progress catalogue's station-table row; false without the row.
+bool GetCatalogRowValue(int32_t index, float& value);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).
 void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character);
 // The control's list of the entries ready near its character.

@@ -1,4 +1,5 @@
 #include "game/central/LocalPlayerControl.h"
+#include "game/state/OverviewHelper.h"
 #include "game/library/GameScriptLibrary.h"
 
 #include "game/framework/TintedWidget.h"
@@ -318,6 +319,48 @@ bool LocalPlayerControl::HasMetCharacter(const ObjectBase* object) const {
 void LocalPlayerControl::SetMode(uint8_t value) {
   HelperMode = value;
   SetModeBit(0, (value & 1) != 0);
+}
+
+namespace {
+::OverviewHelper* MadeHelper(LocalPlayerControl& control) {
+  if (!control.OverviewHelper) control.OverviewHelper = ::OverviewHelper::Create(&control);
+  return control.OverviewHelper.Get();
+}
+}  // namespace
+
+float LocalPlayerControl::HelperValue() {
+  ::OverviewHelper* helper = MadeHelper(*this);
+  return helper ? static_cast<float>(helper->ClassifyCanvas(helper->MinimumMargin, helper->SecondValue)) : -1.0f;
+}
+
+bool LocalPlayerControl::FireValueChanged(int32_t key, int32_t subKey, float expected) {
+  (void)key;
+  (void)subKey;
+  if (SuppressValueEvent) return false;
+  float value = HelperValue();
+  BroadcastNamedBindings(HelperValueHandlers, &value);
+  return value == expected;
+}
+
+void LocalPlayerControl::RefreshValueEvent() {
+  if (::OverviewHelper* helper = MadeHelper(*this)) helper->Enabled = 0;
+  if (!BroadcastHelperValueOnEnd) return;
+  float value = HelperValue();
+  BroadcastNamedBindings(HelperValueHandlers, &value);
+}
+
+void LocalPlayerControl::RunHelperAction() {
+  ::OverviewHelper* helper = MadeHelper(*this);
+  if (!helper || !helper->GetImage()) return;
+  helper->ResetImage();
+}
+
+void LocalPlayerControl::SetHelperFlag() {
+  if (::OverviewHelper* helper = MadeHelper(*this)) helper->Enabled = 1;
+}
+
+void LocalPlayerControl::SetHelperValue(bool value) {
+  if (::OverviewHelper* helper = MadeHelper(*this)) helper->FollowPointer = value ? 1 : 0;
 }
 
 void LocalPlayerControl::SetShownCatalogRow(int32_t index) {

@@ -283,6 +283,19 @@ class LocalPlayerControl : public PlayerControl {
   void SetModeBit(int32_t bit, bool on) { controlModeWord = on ? (controlModeWord | (1 << bit)) : (controlModeWord & ~(1 << bit)); }
   // HelperMode = value; bit 0 of the control-mode word = bit 0 of value.
   void SetMode(uint8_t value);
+  // The helper (OverviewHelper) operations a seated station drives; each makes the helper on
+  // demand. The helper's value is its class for the drawing (-1 without a sure answer); its flag
+  // is Enabled (the pen draws) and its value byte FollowPointer.
+  // Unless SuppressValueEvent: the value is broadcast on HelperValueHandlers and compared with
+  // expected; suppressed it answers false.
+  bool FireValueChanged(int32_t key, int32_t subKey, float expected);
+  // The flag cleared; with BroadcastHelperValueOnEnd the value is broadcast.
+  void RefreshValueEvent();
+  // The helper's action: its drawing is cleared.
+  void RunHelperAction();
+  void SetHelperFlag();
+  void SetHelperValue(bool value);
+  float HelperValue();
   // index >= 0: helper mode on, the overlay shows the picture of that catalogue row; below 0:
   // helper mode off and the overlay's picture cleared (its ShowPicture stays).
   void SetShownCatalogRow(int32_t index);
