@@ -37,6 +37,24 @@ GW_DESCRIBE_CLASS(FigureViewerScreen, d) {
       .Function("OnClimbDown", &FigureViewerScreen::OnClimbDown, {"Released"});
 }
 
+GW_DESCRIBE_CLASS(FigureViewerEntryList, d) { (void)d; }
+
+void FigureViewerEntryList::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  auto* viewer = CastObject<FigureViewerScreen>(ParentWidget.Get());
+  const TwoPartActorD* figure = viewer ? viewer->GetFigure() : nullptr;
+  if (!figure || figure->SelectedRow < 0 || figure->SelectedRow >= Entries.Num()) return;
+  if (OptionRow* entry = Entries[figure->SelectedRow].Get()) SelectEntry(entry);
+}
+
+void FigureViewerEntryList::OnPrimaryNegative(bool released) {
+  if (GameWidgetBase* parent = ParentWidget.Get()) FirePrimaryNegativeEvent.Raise(parent, released);
+}
+
+void FigureViewerEntryList::OnPrimaryPositive(bool released) {
+  if (GameWidgetBase* parent = ParentWidget.Get()) FirePrimaryPositiveEvent.Raise(parent, released);
+}
+
 namespace {
 float HorizontalDistanceSquared(const Vector3& a, const Vector3& b) {
   const float x = a.x - b.x, y = a.y - b.y;

@@ -17,6 +17,17 @@ class OptionRow;
 class TwoPartActorD;
 struct ClassRecord;
 
+// The viewer's entry list: it shows the figure's selected row as its active entry, and the first
+// axis goes on to the viewer (its parent) rather than stepping the list.
+class FigureViewerEntryList : public GameWidgetBaseTwo {
+  GW_CLASS(FigureViewerEntryList, GameWidgetBaseTwo)
+
+ public:
+  void RefreshEntries() override;
+  void OnPrimaryNegative(bool released) override;
+  void OnPrimaryPositive(bool released) override;
+};
+
 class FigureViewerScreen : public GameWidgetBase {
   GW_CLASS(FigureViewerScreen, GameWidgetBase)
 

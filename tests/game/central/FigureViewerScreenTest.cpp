@@ -13,6 +13,7 @@
 #include "runtime/ui/UiApplication.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/CameraArmComponent.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/World.h"
 #include "tests/support/LocalControlWorld.h"
@@ -108,6 +109,24 @@ TEST_F(FigureViewerScreenTest, TheFigureStandsOnTheStageWithItsRowsListedAndTheL
   EXPECT_EQ(screen->GetFigure(), nullptr);
 }
 
+TEST_F(FigureViewerScreenTest, AChosenEntrySelectsTheFiguresRowAndTheListFollowsIt) {
+  screen->SetFigureClass(ViewerTestFigure::StaticClass());
+  TwoPartActorD* figure = screen->GetFigure();
+  ASSERT_NE(figure, nullptr);
+  GameWidgetBaseTwo* list = screen->GetEntryList();
+  ASSERT_NE(CastObject<FigureViewerEntryList>(list), nullptr);
+  ASSERT_EQ(list->Entries.Num(), 3);
+  screen->HintTimeLeft = 0.0f;
+  screen->OnEntryChosen(list->Entries[2].Get());
+  EXPECT_EQ(figure->SelectedRow, 2);
+  EXPECT_EQ(screen->HintTimeLeft, FigureViewerScreen::kHintSeconds);
+  list->RefreshEntries();
+  EXPECT_EQ(list->ActiveEntry.Get(), list->Entries[2].Get());
+  // No entry: nothing changes.
+  screen->OnEntryChosen(nullptr);
+  EXPECT_EQ(figure->SelectedRow, 2);
+}
+
 TEST_F(FigureViewerScreenTest, WithoutAStageNoFigureIsMade) {
   stage->tags.Empty();
   screen->SetFigureClass(ViewerTestFigure::StaticClass());
@@ -131,9 +150,20 @@ TEST_F(FigureViewerScreenTest, TheEntryListTogglesOnlyForAFigureWithEntries) {
   EXPECT_EQ(screen->HintTimeLeft, FigureViewerScreen::kHintSeconds);
 }
 
+int32_t BindingsOf(const InputComponent* input, const ObjectBase* object) {
+  int32_t count = 0;
+  for (const InputActionBinding& binding : input->ActionBindings())
+    if (binding.object.Get() == object) ++count;
+  return count;
+}
+
 TEST_F(FigureViewerScreenTest, OpeningFadesInAndEnablesControlsClosingDestroysTheFigure) {
   screen->SetFigureClass(ViewerTestFigure::StaticClass());
+  InputComponent* input = w.control->GetInputComponent();
+  ASSERT_NE(input, nullptr);
   screen->Open();
+  // Next pose, entry list and the swallowed action.
+  EXPECT_EQ(BindingsOf(input, screen), 3);
   EXPECT_EQ(screen->ControlsEnabled, 0);
   screen->OnTransitionProgress(0.25f);
   EXPECT_FLOAT_EQ(screen->GetRenderOpacity(), 0.0f);
@@ -146,6 +176,7 @@ TEST_F(FigureViewerScreenTest, OpeningFadesInAndEnablesControlsClosingDestroysTh
   EXPECT_FLOAT_EQ(screen->GetRenderOpacity(), 0.0f);
 
   screen->Close();
+  EXPECT_EQ(BindingsOf(input, screen), 0);
   EXPECT_EQ(screen->ControlsEnabled, 0);
   EXPECT_EQ(screen->Closing, 1);
   EXPECT_EQ(screen->CloseEventPending, 1);
