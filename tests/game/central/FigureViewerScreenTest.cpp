@@ -19,13 +19,14 @@
 #include "tests/support/LocalControlWorld.h"
 
 namespace {
-// A figure with three rows and a 50-unit-high bounds.
+// A figure with three rows, two poses (without assets) and a 50-unit-high bounds.
 class ViewerTestFigure : public TwoPartActorD {
   GW_CLASS(ViewerTestFigure, TwoPartActorD)
 
  public:
   ViewerTestFigure() {
     Rows.SetNum(3);
+    PoseAnimations.SetNum(2);
     if (Bounds) Bounds->SetBoxExtent(Vector3(80.0f, 60.0f, 50.0f));
   }
 };
@@ -125,6 +126,11 @@ TEST_F(FigureViewerScreenTest, AChosenEntrySelectsTheFiguresRowAndTheListFollows
   // No entry: nothing changes.
   screen->OnEntryChosen(nullptr);
   EXPECT_EQ(figure->SelectedRow, 2);
+  // A pose by the entry's index, when the figure has that pose.
+  screen->OnPoseChosen(list->Entries[1].Get());
+  EXPECT_EQ(figure->CurrentPose, 1);
+  screen->OnPoseChosen(list->Entries[2].Get());
+  EXPECT_EQ(figure->CurrentPose, 1);
 }
 
 TEST_F(FigureViewerScreenTest, WithoutAStageNoFigureIsMade) {
