@@ -120,7 +120,9 @@ void FigureViewerScreen::Open() {
     BindActionToMemberFunction(input, NameValue(kToggleListAction), InputEvent::Pressed, this,
                                &FigureViewerScreen::ToggleEntryList);
     // Swallows the action while the screen is open.
-    if (input) WithLibraryBindingFlags(input->BindActionForObject(NameValue(kSwallowedAction), InputEvent::Pressed, this, [] {}));
+    if (input)
+      WithLibraryBindingFlags(
+          input->BindActionForObject(NameValue(kSwallowedAction), InputEvent::Pressed, this, [] {}));
   }
   if (ProgramContext* context = GetProgramSession()) Invert = context->GetToggle0() ? 1 : 0;
 }
@@ -307,7 +309,8 @@ void FigureViewerScreen::StepClimbSpeed(int32_t direction) {
   ScreenManager* manager = GetScreenManager();
   Actor* camera = manager ? manager->GetViewObject() : nullptr;
   TwoPartActorD* figure = Figure.Get();
-  const float squared = figure && camera ? HorizontalDistanceSquared(figure->GetLocation(), camera->GetLocation()) : 0.0f;
+  const float squared =
+      figure && camera ? HorizontalDistanceSquared(figure->GetLocation(), camera->GetLocation()) : 0.0f;
   const float d = squared * kClimbDistanceFactor + 2.0f;
   const float s = static_cast<float>(direction) * 2.0f * d + ClimbSpeed;
   ClimbSpeed = s < d * kClimbLowFactor ? d * kClimbLowFactor : std::min(s, d * kClimbHighFactor);
