@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/TwoPartActorD.h"
@@ -199,13 +201,17 @@ TEST_F(FigureViewerScreenTest, OpeningFadesInAndEnablesControlsClosingDestroysTh
 }
 
 TEST_F(FigureViewerScreenTest, EveryButtonSetsTheHintTimeAndTheHintFadesInThenOut) {
-  using Handler = bool (FigureViewerScreen::*)(bool);
-  for (Handler handler : {&FigureViewerScreen::OnSpinLeft, &FigureViewerScreen::OnSpinRight,
-                          &FigureViewerScreen::OnClimbUp, &FigureViewerScreen::OnClimbDown}) {
-    screen->HintTimeLeft = 0.0f;
-    EXPECT_TRUE((screen->*handler)(false));
-    EXPECT_EQ(screen->HintTimeLeft, FigureViewerScreen::kHintSeconds);
-    EXPECT_FALSE((screen->*handler)(true));
+  FigureViewerScreen* viewer = screen;
+  const std::function<bool(bool)> handlers[] = {
+      [viewer](bool released) { return viewer->OnSpinLeft(released); },
+      [viewer](bool released) { return viewer->OnSpinRight(released); },
+      [viewer](bool released) { return viewer->OnClimbUp(released); },
+      [viewer](bool released) { return viewer->OnClimbDown(released); }};
+  for (const std::function<bool(bool)>& handler : handlers) {
+    viewer->HintTimeLeft = 0.0f;
+    EXPECT_TRUE(handler(false));
+    EXPECT_EQ(viewer->HintTimeLeft, FigureViewerScreen::kHintSeconds);
+    EXPECT_FALSE(handler(true));
   }
   screen->StepFrame(0.1f, false, 0.0f, 0.0f, 0.0f);
   EXPECT_EQ(screen->HintShown, 1);
