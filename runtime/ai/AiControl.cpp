@@ -24,6 +24,8 @@ AiControl::AiControl() {
   pathFollowing_ = CreateDefaultSubobject<PathFollowingComponent>(PathFollowingName());
   logic_ = CreateDefaultSubobject<LogicComponent>(LogicName());
   memory_ = CreateDefaultSubobject<AiMemory>(MemoryName());
+  // The follower is this controller's own sub-object, freed before it: its callables may hold
+  // this controller.
   if (pathFollowing_) {
     pathFollowing_->finishedHandler = [this](uint32_t id, uint32_t result) { OnMoveFinished(id, result); };
   }

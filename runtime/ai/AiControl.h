@@ -65,6 +65,7 @@ class AiControl : public Controller {
   virtual void ApplyMovementInput(Pawn& pawn, const Vector3& direction);
 
  private:
+  // Owned default sub-objects (made in the constructor, freed with the controller).
   PathFollowingComponent* pathFollowing_ = nullptr;
   LogicComponent* logic_ = nullptr;
   AiMemory* memory_ = nullptr;

@@ -143,8 +143,24 @@ void SensingComponent::ScanForSeenActors() {
     // Only actors near enough can pass CouldSeeActor: the collision world's broadphase names
     // them, in spawn order as the walk of the world's list did.
     std::vector<Actor*> nearby;
-    scene->CollectActorsNear(nearby, GetSensorLocation(), SightRange);
-    for (Actor* other : nearby) consider(other);
+    if (gSightLineTest != &CollisionWorldSightLine) {
+      scene->CollectActorsNear(nearby, GetSensorLocation(), SightRange);
+      for (Actor* other : nearby) consider(other);
+    } else {
+      // Every sight line of the scan runs from the sensor to a point in its sight range, so only
+      // shapes in that range can block one: the same walk gathers them, and each line tests
+      // just those (CollisionWorldSightLine's answer, without a walk of the tree per line).
+      const Actor* viewer = GetOwnerActor();
+      const Vector3 start = GetSensorLocation();
+      PhysicsScene::BoundedTraces traces;
+      scene->CollectActorsNear(nearby, start, SightRange, traces, CollisionChannel_Visibility,
+                               TraceQueryParams::Construct(NameValue(), viewer));
+      for (Actor* other : nearby) {
+        if (!IsCandidate(other) || !CouldSeeActor(other)) continue;
+        HitResult hit;
+        if (!traces.LineTraceSingle(hit, start, other->GetLocation()) || hit.actor.Get() == other) seen.emplace_back(other);
+      }
+    }
   } else {
     world->ForEachActor(consider);
   }

@@ -91,7 +91,7 @@ class EngineObject : public ObjectBase {
   // The viewport object from [Engine] ViewportClass (a ViewportObject class), once.
   void CreateViewportObject();
 
-  WorkerTickRule* workerTickRule_ = nullptr;
+  WorkerTickRule* workerTickRule_ = nullptr;  // owned default sub-object
   WeakObjectRef sessionObject_;
   WeakObjectRef viewportObject_;
   ParameterDevice* parameterDevice_ = nullptr;

@@ -7,7 +7,67 @@
 
 #include "core/BitArrayIterator.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/OpenKeyTable.h"
 #include "runtime/object/WeakObjectRef.h"
+
+namespace {
+
+// The keys are hashed so that objects made one after another land in neighbouring entries: the
+// low bits of each hash (the run, OpenKeyTable.h) are where the key sits within a short run of
+// entries, the rest pick the run. Objects are made in bursts (a spawn and its sub-objects, a
+// level's actors) whose addresses and counted names follow on from each other; entries laid out
+// in that order are filled and emptied a cache line at a time instead of one random line each.
+
+struct OwnerName {
+  const ObjectBase* owner;
+  NameValue name;
+  friend bool operator==(const OwnerName&, const OwnerName&) = default;
+};
+
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+
+// A name's runs: consecutive numbers of one text (Class_0, Class_1, ...) take every second entry
+// of a run of 64, so 32 of them share a run and another run landing on it has room to mingle
+// instead of pushing a whole run along; names without a number, one run per text.
+struct NameHash {
+  static constexpr int kRunBits = 6;
+  size_t operator()(NameValue name) const noexcept {
+    const uint64_t number = static_cast<uint32_t>(name.GetNumber());
+    const uint64_t run = (static_cast<uint64_t>(name.GetIndex()) * kMix) ^ (number >> (kRunBits - 1));
+    return static_cast<size_t>((run << kRunBits) | ((number * 2) & ((1u << kRunBits) - 1)));
+  }
+};
+
+// Under one owner, consecutive numbers are neighbours (every second entry, as above); with one
+// name, owners made one after another in the same 4 KB of memory are (sub-objects of
+// consecutive spawns).
+struct OwnerNameHash {
+  static constexpr int kRunBits = 8;
+  size_t operator()(const OwnerName& key) const noexcept {
+    const uint64_t owner = reinterpret_cast<uintptr_t>(key.owner);
+    const uint64_t number = static_cast<uint32_t>(key.name.GetNumber());
+    const uint64_t run =
+        ((owner >> 12) * kMix) ^ (static_cast<uint64_t>(key.name.GetIndex()) << 32) ^ (number >> (kRunBits - 1));
+    return static_cast<size_t>((run << kRunBits) | (((owner >> 4) + number * 2) & ((1u << kRunBits) - 1)));
+  }
+};
+
+// One run per 4 KB of memory, an object's place in it by its address: objects allocated one
+// after another fill a run in order, and two objects of one run never share a home.
+struct AddressHash {
+  static constexpr int kRunBits = 8;
+  size_t operator()(const ObjectBase* object) const noexcept { return reinterpret_cast<uintptr_t>(object) >> 4; }
+};
+
+}  // namespace
+
+struct ObjectTable::Indexes {
+  OpenKeyTable<NameValue, Chain, NameHash> byName;
+  OpenKeyTable<OwnerName, Chain, OwnerNameHash> byOwnerName;
+  OpenKeyTable<const ObjectBase*, int32_t, AddressHash> slotOf;  // tolerates pointers to gone objects
+};
+
+ObjectTable::ObjectTable() : indexes_(new Indexes()) {}
 
 void WeakObjectRef::Set(const ObjectBase* object) {
   // The pointer is valid for this call (the rule for plain pointers), so its own index finds the
@@ -22,7 +82,7 @@ void WeakObjectRef::Set(const ObjectBase* object) {
 }
 
 const ObjectTable::Slot* ObjectTable::FindSlot(const ObjectBase* object) const {
-  const int32_t* index = slotOf_.Find(object);
+  const int32_t* index = indexes_->slotOf.Find(object);
   return index ? &slots_[*index] : nullptr;
 }
 
@@ -32,18 +92,10 @@ uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
 }
 
 void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
-  const int32_t* index = slotOf_.Find(object);
+  const int32_t* index = indexes_->slotOf.Find(object);
   if (!index) return;
   Slot& slot = slots_[*index];
   slot.flags = keep ? (slot.flags | kKeepAliveFlag) : (slot.flags & ~kKeepAliveFlag);
-}
-
-size_t ObjectTable::OwnerNameHash::operator()(const OwnerName& key) const noexcept {
-  // Names under one owner often differ only in their number, which goes in the low bits; the
-  // owner is mixed in above them (the table spreads the result again, OpenKeyTable.h).
-  const size_t owner = reinterpret_cast<uintptr_t>(key.owner);
-  return (owner * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(key.name.GetIndex()) << 20) ^
-         static_cast<size_t>(static_cast<uint32_t>(key.name.GetNumber()));
 }
 
 void ObjectTable::Link(Chain& chain, int32_t index, LinkMember link) {
@@ -72,14 +124,14 @@ bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
 }
 
 void ObjectTable::AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
-  Link(byName_.FindOrAdd(name), index, &Slot::byName);
-  Link(byOwnerName_.FindOrAdd(OwnerName{owner, name}), index, &Slot::byOwnerName);
+  Link(indexes_->byName.FindOrAdd(name), index, &Slot::byName);
+  Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, name}), index, &Slot::byOwnerName);
 }
 
 void ObjectTable::RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
-  if (Chain* named = byName_.Find(name); named && Unlink(*named, index, &Slot::byName)) byName_.Remove(name);
+  if (Chain* named = indexes_->byName.Find(name); named && Unlink(*named, index, &Slot::byName)) indexes_->byName.Remove(name);
   const OwnerName key{owner, name};
-  if (Chain* keyed = byOwnerName_.Find(key); keyed && Unlink(*keyed, index, &Slot::byOwnerName)) byOwnerName_.Remove(key);
+  if (Chain* keyed = indexes_->byOwnerName.Find(key); keyed && Unlink(*keyed, index, &Slot::byOwnerName)) indexes_->byOwnerName.Remove(key);
 }
 
 void ObjectTable::Add(ObjectBase* object) {
@@ -90,7 +142,7 @@ void ObjectTable::Add(ObjectBase* object) {
   // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
   nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
   object->tableIndex_ = index;
-  slotOf_.FindOrAdd(object) = index;
+  indexes_->slotOf.FindOrAdd(object) = index;
   AddToNameIndex(index, object->owner_, object->name_);
   if (ObjectBase* owner = object->owner_) {
     object->nextSibling_ = owner->firstOwned_;
@@ -100,7 +152,7 @@ void ObjectTable::Add(ObjectBase* object) {
 }
 
 void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
-  const int32_t* found = slotOf_.Find(object);
+  const int32_t* found = indexes_->slotOf.Find(object);
   if (!found || object->owner_ == owner) return;
   const int32_t index = *found;
   RemoveFromNameIndex(index, object->owner_, object->name_);
@@ -122,10 +174,10 @@ void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
 }
 
 void ObjectTable::Remove(ObjectBase* object) {
-  const int32_t* found = slotOf_.Find(object);
+  const int32_t* found = indexes_->slotOf.Find(object);
   if (!found) return;
   const int32_t index = *found;
-  slotOf_.Remove(object);
+  indexes_->slotOf.Remove(object);
   RemoveFromNameIndex(index, object->owner_, object->name_);
   if (slots_[index].flags & kPendingKillFlag) --pendingCount_;
   slots_.RemoveAt(index);
@@ -223,15 +275,15 @@ ObjectBase* ObjectTable::FirstLive(const Chain& chain, LinkMember link, Test&& t
 ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const {
   auto passes = [cls](const ObjectBase* object) { return !cls || object->IsA(cls); };
   if (owner) {
-    const Chain* keyed = byOwnerName_.Find(OwnerName{owner, name});
+    const Chain* keyed = indexes_->byOwnerName.Find(OwnerName{owner, name});
     return keyed ? FirstLive(*keyed, &Slot::byOwnerName, passes) : nullptr;
   }
-  const Chain* named = byName_.Find(name);
+  const Chain* named = indexes_->byName.Find(name);
   return named ? FirstLive(*named, &Slot::byName, passes) : nullptr;
 }
 
 ObjectBase* ObjectTable::FindByNameExact(NameValue name, const ObjectBase* owner) const {
-  const Chain* keyed = byOwnerName_.Find(OwnerName{owner, name});
+  const Chain* keyed = indexes_->byOwnerName.Find(OwnerName{owner, name});
   if (!keyed) return nullptr;
   return FirstLive(*keyed, &Slot::byOwnerName, [](const ObjectBase*) { return true; });
 }

@@ -12,7 +12,6 @@
 
 #include "core/SlotArray.h"
 #include "runtime/object/NameValue.h"
-#include "runtime/object/OpenKeyTable.h"
 
 class ObjectBase;
 struct ClassRecord;
@@ -96,7 +95,7 @@ class ObjectTable {
     int32_t serial;
   };
 
-  ObjectTable() = default;
+  ObjectTable();
 
   inline static ObjectTable* instance_ = nullptr;
 
@@ -117,14 +116,6 @@ class ObjectTable {
     int32_t head = -1;
     int32_t tail = -1;
   };
-  struct OwnerName {
-    const ObjectBase* owner;
-    NameValue name;
-    friend bool operator==(const OwnerName&, const OwnerName&) = default;
-  };
-  struct OwnerNameHash {
-    size_t operator()(const OwnerName& key) const noexcept;
-  };
   using LinkMember = ChainLink Slot::*;
 
   void Link(Chain& chain, int32_t index, LinkMember link);
@@ -136,16 +127,8 @@ class ObjectTable {
   template <typename Test>
   ObjectBase* FirstLive(const Chain& chain, LinkMember link, Test&& test) const;
 
-  struct NameHash {
-    size_t operator()(NameValue name) const noexcept {
-      return static_cast<size_t>(name.GetIndex()) * 0x9E3779B1u + static_cast<uint32_t>(name.GetNumber());
-    }
-  };
-  struct AddressHash {
-    size_t operator()(const ObjectBase* object) const noexcept { return reinterpret_cast<uintptr_t>(object) >> 4; }
-  };
-  // Flat tables: creating and collecting many objects costs the same per object at any count.
-  OpenKeyTable<NameValue, Chain, NameHash> byName_;
-  OpenKeyTable<OwnerName, Chain, OwnerNameHash> byOwnerName_;
-  OpenKeyTable<const ObjectBase*, int32_t, AddressHash> slotOf_;  // tolerates pointers to gone objects
+  // The hashed indexes (by name, by owner and name, by address), laid out in ObjectTable.cpp.
+  // Owned; made with the table, which is never destroyed.
+  struct Indexes;
+  Indexes* indexes_;
 };

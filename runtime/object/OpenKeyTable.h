@@ -5,7 +5,8 @@
 // capacity is a power of two kept above 8/7 of the count (Robin Hood order keeps probes short at
 // that load, and the tables stay small); nothing is allocated before the first
 // insert, and the table never shrinks. Hash gives a size_t; its bits are spread here by a
-// Fibonacci multiply, so plain key values (addresses, counted name numbers) do not pile up in runs.
+// Fibonacci multiply, so plain key values (addresses, counted name numbers) do not pile up in runs;
+// a hash may keep its low bits unspread (Home) to place related keys side by side.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +57,18 @@ class OpenKeyTable {
   };
 
   size_t Mask() const { return entries_.size() - 1; }
+  // A hash with runs (Hash::kRunBits) keeps its low bits as the place within a run of that many
+  // entries and spreads only the rest, so keys that differ only there stay neighbours.
+  static constexpr int RunBits() {
+    if constexpr (requires { Hash::kRunBits; })
+      return Hash::kRunBits;
+    else
+      return 0;
+  }
   size_t Home(const Key& key) const {
-    return static_cast<size_t>((static_cast<uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15ull) >> shift_);
+    const uint64_t hash = static_cast<uint64_t>(Hash{}(key));
+    const size_t run = static_cast<size_t>(((hash >> RunBits()) * 0x9E3779B97F4A7C15ull) >> shift_);
+    return (run + static_cast<size_t>(hash & ((uint64_t{1} << RunBits()) - 1))) & Mask();
   }
   // How far the entry at the index sits from its home.
   size_t Distance(size_t index) const { return (index - Home(entries_[index].key)) & Mask(); }

@@ -127,6 +127,9 @@ struct Entry {
   // filter of a query reads no further than the entry.
   CollisionResponseSet responses;
   uint8_t objectType = 0;
+  // The registered component the entry stands for and its actor: the entry leaves the scene
+  // when the component unregisters, at the latest in its destructor (and an actor's components
+  // are freed before it), so the entry never outlives either. Read on every query's filter.
   ShapeComponent* component = nullptr;
   Actor* actor = nullptr;
   WeakObjectRef componentRef;  // made once: hit records copy them
@@ -986,13 +989,30 @@ namespace {
 
 struct BoundsCollector final : btBroadphaseAabbCallback {
   std::vector<Actor*>& out;
+  // With a filter: the shapes it blocks on go to blockers as well.
+  const QueryFilter* filter = nullptr;
+  std::vector<const btCollisionObject*>* blockers = nullptr;
   explicit BoundsCollector(std::vector<Actor*>& out_) : out(out_) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    if (auto* actor = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->actorRef.GetAs<Actor>())
-      out.push_back(actor);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Entry* entry = EntryOf(object);
+    if (auto* actor = entry->actorRef.GetAs<Actor>()) out.push_back(actor);
+    if (filter && filter->Respond(*entry) == CollisionResponse::Block) blockers->push_back(object);
     return true;
   }
 };
+
+void SortActorsNear(std::vector<Actor*>& out) {
+  std::sort(out.begin(), out.end(), [](const Actor* a, const Actor* b) {
+    if (a->GetWorldListIndex() != b->GetWorldListIndex()) return a->GetWorldListIndex() < b->GetWorldListIndex();
+    return a->GetObjectTableIndex() < b->GetObjectTableIndex();
+  });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// Ours: how far past a shape's own bounds a bounded trace still tests it (Bullet's bounds already
+// hold the shape's margin; this only guards against rounding).
+constexpr float kBoundedTraceSlack = 0.1f;
 
 }  // namespace
 
@@ -1004,11 +1024,53 @@ void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& ce
   const btVector3 reach(radius, radius, radius);
   BoundsCollector collector(out);
   impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
-  std::sort(out.begin(), out.end(), [](const Actor* a, const Actor* b) {
-    if (a->GetWorldListIndex() != b->GetWorldListIndex()) return a->GetWorldListIndex() < b->GetWorldListIndex();
-    return a->GetObjectTableIndex() < b->GetObjectTableIndex();
-  });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  SortActorsNear(out);
+}
+
+void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& centre, float radius,
+                                     BoundedTraces& traces, int channel, const TraceQueryParams& params) const {
+  out.clear();
+  traces.blockers_.clear();
+  if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return;
+  impl_->PrepareForQuery();
+  QueryFilter filter(QueryKind::Channel, params);
+  filter.channel = channel;
+  const btVector3 middle = ToBullet(centre);
+  const btVector3 reach(radius, radius, radius);
+  BoundsCollector collector(out);
+  collector.filter = &filter;
+  collector.blockers = &traces.blockers_;
+  impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
+  SortActorsNear(out);
+}
+
+bool PhysicsScene::BoundedTraces::LineTraceSingle(HitResult& hit, const Vector3& start, const Vector3& end) const {
+  hit = NoHit(start, end);
+  if (!IsUsableSegment(start, end)) return false;
+  const TraceQueryParams params;
+  const QueryFilter filter(QueryKind::Channel, params);  // the blockers are filtered already
+  RayCallback callback(filter, HitCollector::Mode::Single);
+  const btVector3 from = ToBullet(start);
+  const btVector3 to = ToBullet(end);
+  btTransform fromTransform;
+  fromTransform.setIdentity();
+  fromTransform.setOrigin(from);
+  btTransform toTransform;
+  toTransform.setIdentity();
+  toTransform.setOrigin(to);
+  const btVector3 slack(kBoundedTraceSlack, kBoundedTraceSlack, kBoundedTraceSlack);
+  for (const btCollisionObject* object : blockers_) {
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btScalar enter = 1.0f;
+    btVector3 normal;
+    if (!btRayAabb(from, to, proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, enter, normal)) continue;
+    // A hit lies inside the shape's bounds: one nearer than a hit in hand is not possible
+    // beyond where the ray enters them.
+    if (callback.collector.best.entry && enter > callback.m_closestHitFraction) continue;
+    btCollisionWorld::rayTestSingle(fromTransform, toTransform, const_cast<btCollisionObject*>(object),
+                                    object->getCollisionShape(), object->getWorldTransform(), callback);
+  }
+  return AnswerHits(callback.collector, nullptr, &hit, start, end, true, params);
 }
 
 // --- Spawn placement ----------------------------------------------------------------------------

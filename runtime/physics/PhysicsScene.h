@@ -25,6 +25,7 @@ class Actor;
 class PhysicsVolume;
 class ShapeComponent;
 class World;
+class btCollisionObject;
 class btCollisionWorld;
 
 struct OverlapResult {
@@ -107,6 +108,24 @@ class PhysicsScene final : public WorldCollisionInterface {
   // shape or channel test: the caller tests what it needs; the answer grows with the actors near
   // the sphere, not with the scene.
   void CollectActorsNear(std::vector<Actor*>& out, const Vector3& centre, float radius) const;
+
+  // Line traces that all stay inside one sphere (a sensor's scan of its sight range): the shapes
+  // that block the channel for the params and whose bounds meet the sphere's box are gathered
+  // once, so each trace tests those few rather than walking the scene's trees. For a segment
+  // inside the sphere the answer is LineTraceSingle's. Valid while nothing in the scene moves
+  // or changes (within the caller's loop).
+  class BoundedTraces {
+   public:
+    bool LineTraceSingle(HitResult& hit, const Vector3& start, const Vector3& end) const;
+
+   private:
+    friend class PhysicsScene;
+    std::vector<const btCollisionObject*> blockers_;  // the scene's own collision objects
+  };
+  // CollectActorsNear, gathering the sphere's blocking shapes into traces on the way (one walk
+  // of the broadphase for both).
+  void CollectActorsNear(std::vector<Actor*>& out, const Vector3& centre, float radius, BoundedTraces& traces,
+                         int channel, const TraceQueryParams& params) const;
 
   // --- Actor switches
   // Off: the actor's shapes leave queries and their overlaps end. On again: they come back and

@@ -199,10 +199,12 @@ class Actor : public ObjectBase {
   friend class ActorComponent;
   void StopAllTicking();
 
+  // The owner chain (the level owns its actors, the world its levels): both outlive the actor.
   World* world_ = nullptr;
   Level* level_ = nullptr;
   int32_t worldListIndex_ = -1;  // in the world's and the level's actor lists
   int32_t levelListIndex_ = -1;
+  // Owned: the actor's components, made under it.
   PlacedComponent* rootComponent_ = nullptr;
   std::vector<ActorComponent*> components_;
   WeakObjectRef actorOwner_;

@@ -82,7 +82,7 @@ class ActorComponent : public ObjectBase {
   void SyncTick();  // passes a tick setting on to the world's entry
   void LeaveOwner();
 
-  Actor* ownerActor_ = nullptr;
+  Actor* ownerActor_ = nullptr;  // the owner (freed after its components)
   bool registered_ = false;
   bool active_ = false;
   bool begunPlay_ = false;

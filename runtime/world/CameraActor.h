@@ -16,5 +16,5 @@ class CameraActor : public Actor {
   Transform GetCameraTransform() const;
 
  private:
-  CameraArmComponent* arm_ = nullptr;
+  CameraArmComponent* arm_ = nullptr;  // owned default sub-object
 };

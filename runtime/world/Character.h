@@ -72,6 +72,7 @@ class Character : public Pawn {
   virtual void OnFellOutOfWorld();
 
  private:
+  // Owned default sub-objects (made in the constructor, freed with the character).
   RoundVolume* capsule_ = nullptr;
   SkeletalMeshComponent* mesh_ = nullptr;
   CharacterMovementComponent* movement_ = nullptr;

@@ -41,7 +41,7 @@ class DecalActor : public Actor {
   DecalComponent* GetDecal() const { return decal_; }
 
  private:
-  DecalComponent* decal_ = nullptr;
+  DecalComponent* decal_ = nullptr;  // owned default sub-object
 };
 
 // Places a mark in the world: a DecalActor at the location, rotated, of the kind and size. A life

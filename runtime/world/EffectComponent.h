@@ -32,7 +32,7 @@ class EffectActor : public Actor {
   EffectComponent* GetEffect() const { return effect_; }
 
  private:
-  EffectComponent* effect_ = nullptr;
+  EffectComponent* effect_ = nullptr;  // owned default sub-object
 };
 
 // Null without a world. The effect is active at once.

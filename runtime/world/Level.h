@@ -27,8 +27,8 @@ class Level : public ObjectBase {
 
  private:
   friend class World;
-  World* world_ = nullptr;
-  std::vector<Actor*> actors_;
+  World* world_ = nullptr;  // the level's owner
+  std::vector<Actor*> actors_;  // owned: the level's actors, made under it
   WeakObjectRef scriptActor_;
   friend int SpawnLevelActors(World&, Level&, const JsonValue&, const std::string&, const Transform&,
                               std::vector<std::string>&);

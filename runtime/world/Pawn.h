@@ -68,5 +68,5 @@ class Pawn : public Actor {
  private:
   friend class Controller;
   WeakObjectRef controller_;
-  InputComponent* inputComponent_ = nullptr;
+  InputComponent* inputComponent_ = nullptr;  // owned component, made on first input setup
 };

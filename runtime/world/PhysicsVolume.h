@@ -32,5 +32,5 @@ class PhysicsVolume : public Actor {
   int32_t priority = 0;  // the higher one wins where volumes overlap
 
  private:
-  BoxVolume* box_ = nullptr;
+  BoxVolume* box_ = nullptr;  // owned default sub-object
 };

@@ -144,6 +144,7 @@ class PlayerControl : public Controller {
   // Each frame: drops gone components and sorts again when a priority changed.
   void RefreshInputStack();
 
+  // Owned default sub-objects (made in the constructor, freed with the control).
   PlayerInput* playerInput_ = nullptr;
   InputComponent* inputComponent_ = nullptr;
   ViewingObject* viewing_ = nullptr;

@@ -90,7 +90,7 @@ class SkeletalMeshComponent : public PlacedComponent {
   const FallingPoint* FindPoint(NameValue name) const;
 
   WeakObjectRef mesh_;
-  AnimationLogic* logic_ = nullptr;
+  AnimationLogic* logic_ = nullptr;  // owned: made under this component, destroyed when replaced
   bool simulate_ = false;
   bool allBodiesSimulate_ = false;
   std::vector<FallingPoint> points_;

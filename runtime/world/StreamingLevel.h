@@ -73,7 +73,7 @@ class StreamingLevel : public ObjectBase {
 
  private:
   friend class World;
-  World* world_ = nullptr;
+  World* world_ = nullptr;  // the owner
   WeakObjectPtr<Level> loadedLevel_;  // a level the world removed reads null
   int32_t framesLeft_ = -1;  // frames until the pending load; -1: nothing pending
   bool visible_ = false;

@@ -232,6 +232,7 @@ class World : public ObjectBase {
   void DropLevelActors(Level& level, EndPlayReason reason);
   void RemoveLevel(Level* level);
 
+  // Owned: the levels, local players and streaming levels are made under the world.
   Level* persistentLevel_ = nullptr;
   std::vector<Level*> levels_;
   std::vector<LocalPlayer*> localPlayers_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -314,3 +315,57 @@ TEST(ShapeClosestPoint, DistanceIsZeroInsideAndMeasuredOutside) {
 }
 
 }  // namespace
+
+// A sensor's bounded traces answer as the scene's own trace for every segment inside the
+// sphere: same blocker, same time; the viewer and shapes that do not block the channel are
+// passed, and a segment that misses everything finds nothing.
+TEST(SceneBoundedTraces, AnswerAsLineTraceSingleInsideTheSphere) {
+  PhysicsTestLevel level;
+  level.AddFloor();
+  TestSphereActor* viewer = level.AddSphere({0, 0, 100}, 30);
+  std::vector<Actor*> placed;
+  for (int i = 0; i < 24; ++i) {
+    const float angle = static_cast<float>(i) * 0.7f;
+    const float reach = 120.0f + 35.0f * static_cast<float>(i % 7);
+    const Vector3 at(reach * std::cos(angle), reach * std::sin(angle), 60.0f + 10.0f * static_cast<float>(i % 5));
+    if (i % 3 == 0)
+      placed.push_back(level.AddBox(at, {15, 25, 40}, i % 2 ? "OverlapAll" : "BlockAll"));
+    else
+      placed.push_back(level.AddSphere(at, 20));
+  }
+  level.AddBox({5000, 0, 0}, {50, 50, 50});  // far outside the sphere
+
+  const Vector3 start(0, 0, 100);
+  const float radius = 400.0f;
+  const TraceQueryParams params = TraceQueryParams::Construct(NameValue(), viewer);
+  PhysicsScene::BoundedTraces traces;
+  std::vector<Actor*> near;
+  level.scene().CollectActorsNear(near, start, radius, traces, CollisionChannel_Visibility, params);
+  std::vector<Actor*> plain;
+  level.scene().CollectActorsNear(plain, start, radius);
+  EXPECT_EQ(near, plain);
+
+  int blocked = 0;
+  int clear = 0;
+  for (int i = 0; i < 400; ++i) {
+    const float angle = static_cast<float>(i) * 0.131f;
+    const float lift = std::sin(static_cast<float>(i) * 0.37f) * 150.0f;
+    const float length = radius * (0.2f + 0.8f * static_cast<float>(i % 11) / 10.0f);
+    Vector3 end = start + Vector3(std::cos(angle), std::sin(angle), lift / radius).GetSafeNormal() * length;
+    if (i % 5 == 0) end = placed[static_cast<size_t>(i) % placed.size()]->GetLocation();  // aimed at a shape
+    HitResult expected;
+    HitResult got;
+    const bool expectedHit = level.scene().LineTraceSingle(expected, start, end, CollisionChannel_Visibility, params);
+    ASSERT_EQ(traces.LineTraceSingle(got, start, end), expectedHit) << i;
+    EXPECT_EQ(got.actor.Get(), expected.actor.Get()) << i;
+    EXPECT_EQ(got.component.Get(), expected.component.Get()) << i;
+    EXPECT_NEAR(got.time, expected.time, 1e-5f) << i;
+    EXPECT_EQ(got.location, expected.location) << i;
+    (expectedHit ? blocked : clear) += 1;
+  }
+  // The case covers both answers.
+  EXPECT_GT(blocked, 50);
+  EXPECT_GT(clear, 50);
+  HitResult none;
+  EXPECT_FALSE(traces.LineTraceSingle(none, start, start));  // no length: no hit
+}
