@@ -38,25 +38,31 @@ struct NameHash {
   }
 };
 
+// Every object takes at least 64 bytes, so no two objects share a 64-byte piece of memory: the
+// piece's number is an address's place in a run without clashing.
+static_assert(sizeof(ObjectBase) >= 64);
+constexpr int kAddressGrainBits = 6;
+
 // Under one owner, consecutive numbers are neighbours (every second entry, as above); with one
-// name, owners made one after another in the same 4 KB of memory are (sub-objects of
-// consecutive spawns).
+// name, owners made one after another are (sub-objects of consecutive spawns).
 struct OwnerNameHash {
   static constexpr int kRunBits = 8;
   size_t operator()(const OwnerName& key) const noexcept {
-    const uint64_t owner = reinterpret_cast<uintptr_t>(key.owner);
+    const uint64_t owner = reinterpret_cast<uintptr_t>(key.owner) >> kAddressGrainBits;
     const uint64_t number = static_cast<uint32_t>(key.name.GetNumber());
-    const uint64_t run =
-        ((owner >> 12) * kMix) ^ (static_cast<uint64_t>(key.name.GetIndex()) << 32) ^ (number >> (kRunBits - 1));
-    return static_cast<size_t>((run << kRunBits) | (((owner >> 4) + number * 2) & ((1u << kRunBits) - 1)));
+    const uint64_t run = ((owner >> kRunBits) * kMix) ^ (static_cast<uint64_t>(key.name.GetIndex()) << 32) ^
+                         (number >> (kRunBits - 1));
+    return static_cast<size_t>((run << kRunBits) | ((owner + number * 2) & ((1u << kRunBits) - 1)));
   }
 };
 
-// One run per 4 KB of memory, an object's place in it by its address: objects allocated one
+// One run per 16 KB of memory, an object's place in it by its address: objects allocated one
 // after another fill a run in order, and two objects of one run never share a home.
 struct AddressHash {
   static constexpr int kRunBits = 8;
-  size_t operator()(const ObjectBase* object) const noexcept { return reinterpret_cast<uintptr_t>(object) >> 4; }
+  size_t operator()(const ObjectBase* object) const noexcept {
+    return reinterpret_cast<uintptr_t>(object) >> kAddressGrainBits;
+  }
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ class OpenKeyTable {
   // next insert or removal.
   Value& FindOrAdd(const Key& key) {
     if (const int64_t at = IndexOf(key); at >= 0) return entries_[static_cast<size_t>(at)].value;
-    if ((count_ + 1) * 8 > entries_.size() * 7) Grow();
+    if ((count_ + 1) * 8 > entries_.size() * MaxLoadEighths()) Grow();
     ++count_;
     return entries_[Insert(Entry{key, Value{}, true})].value;
   }
@@ -65,6 +65,9 @@ class OpenKeyTable {
     else
       return 0;
   }
+  // Runs that land on one another add up their entries there, so a table with runs is kept
+  // emptier (3/8 full at most) for its probes to stay short.
+  static constexpr size_t MaxLoadEighths() { return RunBits() > 0 ? 3 : 7; }
   size_t Home(const Key& key) const {
     const uint64_t hash = static_cast<uint64_t>(Hash{}(key));
     const size_t run = static_cast<size_t>(((hash >> RunBits()) * 0x9E3779B97F4A7C15ull) >> shift_);

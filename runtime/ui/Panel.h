@@ -43,7 +43,7 @@ class Panel : public Widget {
   friend class PanelSlot;
   friend class Widget;
   void DetachSlot(PanelSlot* slot);
-  std::vector<PanelSlot*> slots_;
+  std::vector<PanelSlot*> slots_;  // owned: each slot is made under this panel
 };
 
 // Places content of the desired size inside the slot's area after its padding, by the alignments.
