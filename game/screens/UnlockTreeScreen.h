@@ -30,6 +30,11 @@ class UnlockTreeScreen : public ScreenBase {
  public:
   static inline const ScriptEvent<void(int32_t)> PointsEvent{"PointsEvent", {"Points"}};
   static inline const ScriptEvent<void(UnlockNode*)> SelectionEvent{"SelectionEvent", {"Node"}};
+  static inline const ScriptEvent<void(UnlockNode*)> NodeChosenEvent{"NodeChosenEvent", {"Node"}};
+  static inline const ScriptEvent<void(WidgetVector2)> NodeConfirmedAtEvent{"NodeConfirmedAtEvent", {"Position"}};
+  // A message shown less than this long ago still swallows a confirm (so the key that answered
+  // it does not buy a node as well).
+  static constexpr float kMessageGuardSeconds = 1.0f;
 
   // The connector panel's child name, the direction test and the farthest neighbour (our
   // choices: within about 60 degrees of the stick, at most a screen's width away).
@@ -62,6 +67,11 @@ class UnlockTreeScreen : public ScreenBase {
   // that hangs from it; answers the sum of the point changes.
   int32_t PropagateState(UnlockNode* node, uint8_t keepGliding);
   void RefreshConnectorLights();
+  // Buys an available node (with points to spend) or gives back one owned but not yet saved,
+  // propagating the change and the points; a locked node does nothing, not even the lights.
+  void ActivateNode(UnlockNode* node);
+  // The base step, then the selected node activated, unless a message screen is fresh.
+  void ConfirmStep() override;
 
   ClassRecord* ConnectorClass = nullptr;  // must derive from WidgetVariantK
   DynamicArray<WeakObjectPtr<UnlockNode>> Nodes;
