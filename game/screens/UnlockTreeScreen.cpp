@@ -1,11 +1,15 @@
 #include "game/screens/UnlockTreeScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "game/screens/ScreenManager.h"
+#include "game/central/CentralAccess.h"
+#include "game/state/SaveFlagTable.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "runtime/world/World.h"
 #include "game/framework/MessageMenu.h"
 #include "game/screens/UnlockNode.h"
@@ -60,6 +64,9 @@ void UnlockTreeScreen::NavigateBack() {
   if (QueryOpenMenuBackEvent.Raise(this) || Steps.Num() > 0) return;
   ScreenManager* manager = GetScreenManager();
   if (!manager) return;
+  const WeakObjectPtr<ScreenManager> keep(manager);
+  Commit();
+  if (!keep) return;
   if (IsOpenMenu()) {
     manager->ToggleMenuKeyD();
   } else {
@@ -215,6 +222,20 @@ void UnlockTreeScreen::RefreshConnectorLights() {
   }
 }
 
+void UnlockTreeScreen::Commit() {
+  GameStateManager* state = GetGameStateManager(this);
+  GameSaveData* data = state ? state->GetSaveData() : nullptr;
+  if (!data) return;
+  SaveFlagTable& flags = data->GetOptions()->Flags;
+  for (const WeakObjectPtr<UnlockNode>& weak : Nodes)
+    if (const UnlockNode* node = weak.Get()) AddSaveFlagValue(flags, node->Key, node->State == UnlockNode::kOwned);
+  data->GetOptions()->ProgressLevel = static_cast<uint16_t>(std::clamp(AvailablePoints, 0, 0xffff));
+  state->RequestSave(true);
+  if (KeyedMeterStore* meters = GetHubMeterStore(GetWorldHub(this)))
+    meters->SetValue(WorldMeterStore::FixedMeterName(kUnlockedMeterNumber), static_cast<float>(CountSetSaveFlags(this)));
+  if (ScreenManager* manager = GetScreenManager()) BroadcastNamedBindings(manager->ScriptEventB, nullptr);
+}
+
 void UnlockTreeScreen::ActivateNode(UnlockNode* node) {
   if (!node) return;
   const WeakObjectPtr<UnlockTreeScreen> self(this);
@@ -262,6 +283,7 @@ GW_DESCRIBE_CLASS(UnlockTreeScreen, d) {
   d.Event(UnlockTreeScreen::PointsEvent).Event(UnlockTreeScreen::SelectionEvent);
   d.Function("FindNodeByKey", &UnlockTreeScreen::FindNodeByKey, {"Key"})
       .Function("MoveSelection", &UnlockTreeScreen::MoveSelection, {"From", "X", "Y"})
-      .Function("ActivateNode", &UnlockTreeScreen::ActivateNode, {"Node"});
+      .Function("ActivateNode", &UnlockTreeScreen::ActivateNode, {"Node"})
+      .Function("Commit", &UnlockTreeScreen::Commit);
   d.Event(UnlockTreeScreen::NodeChosenEvent).Event(UnlockTreeScreen::NodeConfirmedAtEvent);
 }

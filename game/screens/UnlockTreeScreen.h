@@ -70,6 +70,12 @@ class UnlockTreeScreen : public ScreenBase {
   // Buys an available node (with points to spend) or gives back one owned but not yet saved,
   // propagating the change and the points; a locked node does nothing, not even the lights.
   void ActivateNode(UnlockNode* node);
+  // Writes the tree to the save data: a flag per node (set for an owned node), the points left as
+  // the saved options' number, a save, the unlocked-count meter and the manager's second event
+  // list. The tree commits when it is left by the back step (so what was bought is kept).
+  void Commit();
+  // The meter that counts the saved flags (our choice of the fixed meter names).
+  static constexpr int32_t kUnlockedMeterNumber = 9;
   // The base step, then the selected node activated, unless a message screen is fresh.
   void ConfirmStep() override;
 

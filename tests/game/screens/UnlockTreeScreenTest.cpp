@@ -273,4 +273,30 @@ TEST_F(UnlockTreeScreenTest, ConfirmBuysTheSelectedNodeButNotRightAfterAMessage)
   EXPECT_EQ(GetProcessScriptEventLog().Count(NameValue("NodeConfirmedAtEvent"), screen), 1);
 }
 
+TEST_F(UnlockTreeScreenTest, CommitWritesAFlagPerNodeAndThePointsLeft) {
+  UnlockNode* owned = Node(1);
+  UnlockNode* available = Node(2, {1});
+  UnlockNode* locked = Node(3, {2});
+  UnlockTreeScreen* screen = Tree({owned, available, locked}, false);
+  owned->State = UnlockNode::kOwned;
+  available->State = UnlockNode::kAvailable;
+  locked->State = UnlockNode::kLocked;
+  Flags().FindOrAdd(3) = true;  // a flag the tree no longer owns is cleared
+  screen->AvailablePoints = 70000;  // beyond the saved 16 bits: the largest it holds
+  screen->Commit();
+  const bool* flags[] = {Flags().Find(1), Flags().Find(2), Flags().Find(3)};
+  for (const bool* flag : flags) ASSERT_NE(flag, nullptr);
+  EXPECT_TRUE(*flags[0]);
+  EXPECT_FALSE(*flags[1]);
+  EXPECT_FALSE(*flags[2]);
+  GameSaveData* data = hub->GetGameStateManager()->GetSaveData();
+  EXPECT_EQ(data->GetOptions()->ProgressLevel, 0xffff);
+  screen->AvailablePoints = 4;
+  screen->Commit();
+  EXPECT_EQ(data->GetOptions()->ProgressLevel, 4);
+  screen->RefreshNodes();
+  EXPECT_EQ(screen->AvailablePoints, 4) << "the tree reads back what it wrote";
+  EXPECT_EQ(owned->State, UnlockNode::kOwned);
+}
+
 }  // namespace
