@@ -642,3 +642,13 @@ bool IsCatalogueTrackedLevel(NameValue level);
 // --- Watchers (WatcherAccess.cpp): a dead GameCharacter handed to its world's FallenBodyKeeper;
 // nothing for a live one or a non-character.
 void KeepFallenBody(ObjectBase* character);
+
+// --- Menu answers (MenuAnswerAccess.cpp).
+// The rules' RulesActor; null for null rules.
+ObjectBase* GetRunRulesActor(RunRules* rules);
+// The restart answer's use of a saved try: with option 13 at 1, the hub's catalogue holding the
+// level and the local player's character a player character at its start of play, the active
+// track's current item (first count above 0) gives up one of its second count; once that is
+// below 1 the catalogue's variant of the level and the first count names the save entry that is
+// edited. False (nothing changed) when any of these is missing.
+bool SpendSavedRestartTry(ObjectBase* context, NameValue level);

@@ -213,5 +213,6 @@ GW_DESCRIBE_CLASS(RunRules, d) {
       .Member("ForceExtra", &RunRules::ForceExtra)
       .Member("PlaceSpawns", &RunRules::PlaceSpawns)
       .Member("CounterDisplayIndex", &RunRules::CounterDisplayIndex)
-      .Member("ClearViewLists", &RunRules::ClearViewLists);
+      .Member("ClearViewLists", &RunRules::ClearViewLists)
+      .Member("RulesActor", &RunRules::RulesActor);
 }

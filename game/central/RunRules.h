@@ -110,6 +110,8 @@ class RunRules : public RulesBase {
   uint64_t DeathFrame = ~uint64_t(0);
   ClassRecord* RespawnClass = nullptr;
   TimerHandle RespawnTimer;
+  // The actor whose state-component flag the restart menu's back step sets (set by the level).
+  WeakObjectPtr<ObjectBase> RulesActor;
 
   // The row of the index, or null (no table, or no row of that name). Loads the table on first
   // use, and again on every call while it does not load.

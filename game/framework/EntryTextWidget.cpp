@@ -24,6 +24,7 @@ void EntryTextWidget::ApplyEntryData() {
   text->SetFontSize(static_cast<float>(Entry.FontSize));
   text->SetText(MakeKeyedText(Entry.Text));
   text->SetTextColour(Entry.Colour);
+  text->SetAutoWrap(Entry.Wrap != 0);
   text->SetVisibility(WidgetVisibility_HitTestInvisible);
 }
 

@@ -12,7 +12,7 @@ struct EntryTextData {
   LinearColour Colour;
   float SlotPlacement[4] = {0, 0, 0, 0};  // position x, y, size x, y
   int32_t FontSize = 20;
-  uint8_t Wrap = 0;  // kept with the data; the toolkit's texts do not wrap
+  uint8_t Wrap = 0;  // non-zero: the text wraps to its slot's width
 };
 
 class EntryTextWidget : public GameWidgetBase {

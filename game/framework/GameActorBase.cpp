@@ -178,6 +178,11 @@ void SetActorComponentFlag(ObjectBase* actor, bool on) {
   }
 }
 
+void RefreshActorComponentFlag(ObjectBase* actor) {
+  if (auto* game = CastObject<GameActorBase>(actor))
+    if (ActorStateComponent* component = game->GetStateComponent()) component->RefreshComponentFlag();
+}
+
 // --- GameActorTierOne
 
 GameActorTierOne::GameActorTierOne() {

@@ -242,3 +242,6 @@ class GameActorTierTwo : public GameActorTierOne {
 // bits) and raises the actor's flag-changed event; an item holder that is no game actor sets its
 // own component flag.
 void SetActorComponentFlag(ObjectBase* actor, bool on);
+// The actor's state component works its flag out again (ActorStateComponent::RefreshComponentFlag);
+// nothing for an actor that is no game actor.
+void RefreshActorComponentFlag(ObjectBase* actor);

@@ -1,4 +1,5 @@
 #include "game/framework/GameWidgetBaseTwo.h"
+#include "game/framework/OptionSelector.h"
 
 #include <algorithm>
 
@@ -281,6 +282,14 @@ void GameWidgetBaseTwo::HandlePrimaryPositive(bool released) {
   OnPrimaryPositive(released);
 }
 
+void GameWidgetBaseTwo::OnSelectorCommitted(int32_t index) {
+  (void)index;
+  const WeakObjectPtr<GameWidgetBaseTwo> self(this);
+  if (OptionRow* entry = ActiveEntry.Get())
+    if (OptionSelector* selector = entry->Selector.Get()) FireBackEvent.Raise(selector);
+  if (self) StepActiveEntry(1);
+}
+
 GW_DESCRIBE_CLASS(GameWidgetBaseTwo, d) {
   d.Member("RevealCountdown", &GameWidgetBaseTwo::RevealCountdown)
       .Member("KeepSlotPadding", &GameWidgetBaseTwo::KeepSlotPadding)
@@ -294,5 +303,6 @@ GW_DESCRIBE_CLASS(GameWidgetBaseTwo, d) {
       .Event(GameWidgetBase::FirePrimaryNegativeEvent, &GameWidgetBaseTwo::HandlePrimaryNegative)
       .Event(GameWidgetBase::FirePrimaryPositiveEvent, &GameWidgetBaseTwo::HandlePrimaryPositive);
   d.Function("OnEntryChosen", &GameWidgetBaseTwo::OnEntryChosen, {"Instigator"})
-      .Function("StepActiveEntry", &GameWidgetBaseTwo::StepActiveEntry, {"Step"});
+      .Function("StepActiveEntry", &GameWidgetBaseTwo::StepActiveEntry, {"Step"})
+      .Function("OnSelectorCommitted", &GameWidgetBaseTwo::OnSelectorCommitted, {"Index"});
 }

@@ -30,6 +30,9 @@ class GameWidgetBaseTwo : public GameWidgetBase {
   void SelectEntry(OptionRow* entry);
   // Moves the active entry by step, wrapping, over disabled entries.
   void StepActiveEntry(int32_t step);
+  // A row's selection committed (its selector confirmed): the active entry's selector gets the
+  // back event and the next entry becomes active. Bound by name to the committed lists.
+  void OnSelectorCommitted(int32_t index);
   virtual void RefreshEntries();
   bool AreEntriesSettled() const;
   // The handler bound to the entries' chosen lists.

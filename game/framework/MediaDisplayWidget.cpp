@@ -7,6 +7,7 @@
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/render/TextureAsset.h"
 #include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/PanelSlot.h"
 #include "runtime/ui/TextWidget.h"
 
 TextWidget* MediaDisplayWidget::GetStatusChild() {
@@ -74,9 +75,22 @@ void MediaDisplayWidget::LoadAssets() {
     }
     if (Widget* overlay = LoadingOverlay.Get()) overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
   } else if (image && material) {
+    // A material alone fills the space its parent gives the image.
+    if (PanelSlot* slot = image->GetSlot()) {
+      slot->SetHorizontalAlignment(WidgetAlignment_Fill);
+      slot->SetVerticalAlignment(WidgetAlignment_Fill);
+    }
     image->SetMaterial(material);
     image->SetRenderScale(kMaterialScale);
   }
+  // No path here resolves to a widget class (the object path rules load assets only), so the
+  // list-screen and timed-overlay hand-overs never apply: the loading overlay fades in, the side
+  // screen starts again without a value and the status shows as configured.
+  if (Widget* overlay = LoadingOverlay.Get()) {
+    AddWidgetOpacityEntry(overlay, NameValue(kOverlayFadeName), overlay->GetRenderOpacity(), 1.0f, kOverlayFadeSeconds);
+    overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
+  }
+  RecreateManagerSideScreen(GetScreenManager(), 0.0f);
   if (TextWidget* status = GetStatusChild())
     status->SetVisibility(ShowStatus ? WidgetVisibility_HitTestInvisible : WidgetVisibility_Collapsed);
 }

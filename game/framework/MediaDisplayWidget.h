@@ -28,6 +28,9 @@ class MediaDisplayWidget : public GameWidgetBase {
   static inline const char* const kMediaStatusText = "Playing.";
   static constexpr WidgetVector2 kSourceScale{1.0f, 1.0f};
   static constexpr WidgetVector2 kMaterialScale{1.0f, 1.0f};
+  // The loading overlay's fade in after a load: its entry name (our choice) and one second.
+  static inline const char* const kOverlayFadeName = "MediaOverlayFade";
+  static constexpr float kOverlayFadeSeconds = 1.0f;
 
   // Raised with the media source that resolved (the class's positive-step stub in the event log).
   static inline const ScriptEvent<void(ObjectBase*)> MediaSourceEvent{"MediaSourceEvent", {"Source"}};

@@ -1,5 +1,7 @@
 #include "game/framework/MessageMenu.h"
 
+#include "runtime/world/World.h"
+
 #include <string>
 
 #include "game/base/KeyedText.h"
@@ -69,6 +71,11 @@ void MessageMenu::RefreshEntries() {
 
 void MessageMenu::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   GameWidgetBaseTwo::Tick(geometry, deltaSeconds);
+  TickCountdown(deltaSeconds);
+  if (World* world = GetWorld()) TimeStamp = world->GetTimeSeconds();
+}
+
+void MessageMenu::TickCountdown(float deltaSeconds) {
   if (!(Countdown > 0.0f)) return;
   Countdown -= deltaSeconds;
   const auto whole = static_cast<int32_t>(Countdown);  // toward zero
@@ -87,6 +94,7 @@ GW_DESCRIBE_CLASS(MessageMenu, d) {
   d.Member("FirstText", &MessageMenu::FirstText)
       .Member("SecondText", &MessageMenu::SecondText)
       .Member("FirstAnswerChosen", &MessageMenu::FirstAnswerChosen)
-      .Member("CountdownSeconds", &MessageMenu::CountdownSeconds);
+      .Member("CountdownSeconds", &MessageMenu::CountdownSeconds)
+      .Member("TimeStamp", &MessageMenu::TimeStamp);
   d.Function("Answer", &MessageMenu::Answer, {"First"});
 }

@@ -55,9 +55,13 @@ class MessageMenu : public GameWidgetBaseTwo {
   // Seconds until the message answers itself; 0 or less: it waits for the player.
   int32_t CountdownSeconds = 10;
   float Countdown = 0.0f;
+  // The world time of the screen's latest update (0 without a world): a fresh message is not
+  // answered by the key press that was still on its way.
+  float TimeStamp = 0.0f;
   WeakObjectPtr<TextWidget> CountdownChild;
   WeakObjectPtr<TextWidget> MessageChild;
 
  private:
   void ChooseAnswer(bool first);
+  void TickCountdown(float deltaSeconds);
 };

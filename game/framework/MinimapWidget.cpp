@@ -10,7 +10,7 @@
 void MinimapWidget::RefreshTrackedControl() { TrackedControl = WeakObjectRef(LocalControlObject(GetLocalPlayerControl(this))); }
 
 void MinimapWidget::PaintMap(DrawSurface* target, int32_t width, int32_t height) {
-  if (!target || !Enabled) return;
+  if (!target || target->IsPendingRemoval() || !Enabled) return;
   LocalPlayerControl* control = AsLocalPlayerControl(TrackedControl.Get());
   if (Pawn* character = GetLocalControlPawn(control)) {
     const Vector3 p = character->GetLocation();
@@ -29,10 +29,12 @@ void MinimapWidget::PaintMap(DrawSurface* target, int32_t width, int32_t height)
     for (MinimapActorGroup& group : TrackedGroups) {
       for (int32_t i = group.Actors.Num() - 1; i >= 0; --i) {
         Actor* actor = group.Actors[i].Get();
-        if (!actor || actor->IsPendingKill()) {
+        if (!actor) {
           group.Actors.RemoveAt(i);
           continue;
         }
+        // On its way out but still there: not drawn, and left in the group until it is gone.
+        if (actor->IsPendingKill()) continue;
         const Vector3 at = actor->GetLocation();
         target->DrawScreenItem(ItemTexture.Get(), {origin.X + at.x * MapScale, origin.Y + at.y * MapScale},
                                {kActorItemSize, kActorItemSize}, {0, 0}, {1, 1}, kActorColour);

@@ -1,4 +1,6 @@
 #include "game/framework/OptionRow.h"
+#include "runtime/ui/PanelSlot.h"
+#include "runtime/ui/CompositeWidget.h"
 
 #include "game/base/NamedBindingListReflection.h"
 #include "game/central/CentralAccess.h"
@@ -198,6 +200,37 @@ void OptionRow::OnTreeInitialized() {
     AddUniqueDynamicBinding(Selector->IndexChangedHandlers, this, HandlerNameOf(u"OptionRow::OnSelectorIndexChanged"));
 }
 
+void OptionRow::SyncSize() {
+  CachedPosition = GetCachedGeometry().Position;
+  auto* content = CastObject<CompositeWidget>(ContentBox.Get());
+  const Widget* labelBox = LabelBox.Get();
+  TextWidget* label = GetLabelChild();
+  if (content) CachedDesiredSize = content->GetDesiredSize();
+  // A stacking parent that sizes the row to its content (automatic, not a fill share that the
+  // panel fixes) narrower than the label: the row takes the slot's width.
+  if (const auto* slot = CastObject<SizingSlot>(GetSlot()); slot && slot->SizeRule == 0 && labelBox) {
+    const float slotWidth = slot->ReadPairB().X;
+    if (labelBox->GetDesiredSize().X > slotWidth) ContentWidth = slotWidth;
+  }
+  if (!content) return;
+  if (ContentWidth > 0.0f) {
+    content->SetWidthOverride(ContentWidth);
+  } else if (Kind != 0) {
+    ContentWidth = ValueRowContentWidth;
+    content->SetWidthOverride(ContentWidth);
+    if (PanelSlot* labelSlot = label ? label->GetSlot() : nullptr) {
+      labelSlot->SetPadding(LabelMargin);
+      labelSlot->SetHorizontalAlignment(WidgetAlignment_Fill);
+      if (auto* sizing = CastObject<SizingSlot>(labelSlot)) sizing->SetFillSize(1.0f);
+    }
+  } else if (label) {
+    const PanelSlot* labelSlot = label->GetSlot();
+    const float padding = labelSlot ? labelSlot->Padding.Horizontal() : 0.0f;
+    const float needed = label->GetDesiredSize().X + padding;
+    if (needed > content->GetDesiredSize().X) content->SetWidthOverride(needed);
+  }
+}
+
 bool OptionRow::GetFitAvailableSize(const TextWidget* text, WidgetVector2& available) const {
   (void)text;
   const Widget* content = ContentBox.Get();
@@ -340,6 +373,7 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
   d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent)
       .Event(OptionRow::ChosenEvent);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})
+      .Function("SyncSize", &OptionRow::SyncSize)
       .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)
       .Function("HasFocusTarget", &OptionRow::HasFocusTarget)
       .Function("SelectorCurrentIndex", &OptionRow::SelectorCurrentIndex)

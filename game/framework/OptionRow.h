@@ -99,6 +99,10 @@ class OptionRow : public GameWidgetBase {
   OptionRowIndicator* GetIndicatorChild();
 
   void OnTreeInitialized() override;
+  // Fits the row's content box to its label: the row's own explicit call (after its texts or its
+  // slot changed), never run on tick, so a row widens only when asked. See the source for the
+  // rules; a row without content box only caches its geometry.
+  void SyncSize();
   // Auto-fit texts of the row fit its content box.
   bool GetFitAvailableSize(const TextWidget* text, WidgetVector2& available) const override;
   void BasePointerEnter(const WidgetGeometry& geometry, const WidgetPointerEvent& event) override;
@@ -122,6 +126,9 @@ class OptionRow : public GameWidgetBase {
   DisplayText ValueTextValue;
   float ContentWidth = 0.0f;
   float ValueRowContentWidth = 700.0f;
+  // What SyncSize saw last: the row's position and the content box's desired size.
+  WidgetVector2 CachedPosition;
+  WidgetVector2 CachedDesiredSize;
   uint8_t State = 0;
   uint8_t Kind = 0;
   LinearColour DisabledColour{0.8f, 0.8f, 0.8f, 1.0f};

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "game/central/CentralAccess.h"
 #include "game/framework/NumberLabelWidget.h"
 #include "game/framework/OptionRow.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/RankedEntries.h"
 #include "runtime/reflect/Describe.h"
 
 OptionRow* SummaryPanelWidget::GetRow() {
@@ -24,9 +28,30 @@ NumberLabelWidget* SummaryPanelWidget::GetNumberChild(int32_t index) {
 void SummaryPanelWidget::Refresh() {
   OptionRow* row = GetRow();
   const int32_t index = row ? row->SelectorCurrentIndex() : 0;
+  if (RankedTotals) ShowRankedTotals(index);
+  else ShowSavedRecord(index);
   for (const char* name : kStatusNames)
     if (Widget* status = FindChildByName(NameValue(name)))
       status->SetVisibility(index != 0 ? WidgetVisibility_Collapsed : WidgetVisibility_Shown);
+}
+
+namespace {
+const RankedPair* StatisticsListsOf(ObjectBase* context) {
+  GameStateManager* manager = GetHubGameStateManager(GetWorldHub(context));
+  const GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  return save ? &save->StatisticsRecords : nullptr;
+}
+}  // namespace
+
+void SummaryPanelWidget::ShowSavedRecord(int32_t index) {
+  const RankedPair* lists = StatisticsListsOf(this);
+  if (!lists) return;
+  const RankedEntry* best = FindHighestRanked(*lists, index == 0);
+  ShowStatistics(best ? best->FirstGroup : RankedSumRecord{});
+}
+
+void SummaryPanelWidget::ShowRankedTotals(int32_t index) {
+  if (const RankedPair* lists = StatisticsListsOf(this)) ShowStatistics(SumRankedEntries(*lists, index == 0));
 }
 
 void SummaryPanelWidget::ShowStatistics(const std::array<int32_t, 9>& statistics) {
@@ -52,5 +77,7 @@ void SummaryPanelWidget::SetName(const WideText& name) {
 GW_DESCRIBE_CLASS(SummaryPanelWidget, d) {
   d.Member("RankedTotals", &SummaryPanelWidget::RankedTotals).Member("Title", &SummaryPanelWidget::Title);
   d.Member("Name", &SummaryPanelWidget::Name);
-  d.Function("Refresh", &SummaryPanelWidget::Refresh);
+  d.Function("Refresh", &SummaryPanelWidget::Refresh)
+      .Function("ShowSavedRecord", &SummaryPanelWidget::ShowSavedRecord, {"Index"})
+      .Function("ShowRankedTotals", &SummaryPanelWidget::ShowRankedTotals, {"Index"});
 }

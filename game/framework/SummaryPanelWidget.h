@@ -22,8 +22,14 @@ class SummaryPanelWidget : public GameWidgetBase {
   static inline const char* const kStatusNames[2] = {"StatusA", "StatusB"};
   static constexpr int32_t kNumberCount = 6;
 
-  // The two status children show only for the first record (index 0).
+  // Shows the chosen list's record (its totals when RankedTotals is set); the two status children
+  // show only for the first record (index 0).
   void Refresh();
+  // The statistics record lists of the save data: the first list for index 0, else the second.
+  // The saved record is the list's highest-ranked entry (zeros without one); the totals are
+  // every entry summed. Without save data nothing is shown.
+  void ShowSavedRecord(int32_t index);
+  void ShowRankedTotals(int32_t index);
   // Children 0..5 show values 1, 2, 8, 6, 4 (as a duration) and 9 of the record.
   void ShowStatistics(const std::array<int32_t, 9>& statistics);
   void SetTitle(const DisplayText& title);

@@ -11,6 +11,7 @@
 #include "runtime/world/Pawn.h"
 #include "runtime/world/TimerCallable.h"
 #include "runtime/world/TimerService.h"
+#include "runtime/world/World.h"
 #include "runtime/world/WorldQueries.h"
 
 namespace {
@@ -199,9 +200,14 @@ void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
       StepSlidingEntry(slot, fraction);
     }
   }
+  const World* world = GetWorld();
+  const float worldSeconds = world ? world->GetTimeSeconds() : 0.0f;
   if (!FadeImage) FadeImage = CastObject<ImageLeafWidget>(FindChildByName(NameValue(kFadeImageName)));
   ImageLeafWidget* image = FadeImage.Get();
-  if (!image) return;
+  if (!image) {
+    AnimateIcons(worldSeconds);
+    return;
+  }
   float opacity = FadeColour.A;
   if (!enabled) {
     if (opacity > 0.0f) opacity = 0.0f;
@@ -212,6 +218,19 @@ void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   }
   FadeColour.A = opacity;
   image->SetColour(FadeColour);
+  AnimateIcons(worldSeconds);
+}
+
+void TintedWidget::AnimateIcons(float worldSeconds) {
+  const float phase = std::sin(worldSeconds * kPulseRate);
+  if (CodedImageWidget* first = ImageA.Get(); first && first->IsVisible()) {
+    const float s = (phase + 1.0f) * 0.5f * kPulseAmplitude + kPulseBase;
+    const WidgetVector2 scale{kPulseScale.X * s, kPulseScale.Y * s};
+    first->SetRenderScale(scale);
+    if (CodedImageWidget* second = ImageB.Get()) second->SetRenderScale(scale);
+  }
+  if (CodedImageWidget* third = ImageC.Get(); third && third->IsVisible())
+    third->SetVector2B({phase * kBobAmplitude, 0.0f});
 }
 
 GW_DESCRIBE_CLASS(TintedWidget, d) {

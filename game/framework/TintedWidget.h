@@ -82,6 +82,15 @@ class TintedWidget : public GameWidgetBase {
   static constexpr float kEmptyBarHideDelay = 3.0f;
   static constexpr const char* kFadeImageName = "FadeImage";
   static constexpr float kFadeOutRate = 2.0f;
+  // The icons' pulse and bob (our choices): the rate (radians per second of world time), the
+  // pulse's amplitude and base over the fixed scale pair, and the bob's amplitude in pixels.
+  static constexpr float kPulseRate = 4.0f;
+  static constexpr float kPulseAmplitude = 0.2f;
+  static constexpr float kPulseBase = 0.9f;
+  static constexpr WidgetVector2 kPulseScale{1.0f, 1.0f};
+  static constexpr float kBobAmplitude = 4.0f;
+  // The icons' pulse (ImageA and ImageB, while ImageA shows) and ImageC's bob at a world time.
+  void AnimateIcons(float worldSeconds);
   // How often a hidden display tests whether it may show again (our choice, seconds).
   static constexpr float kRetrySeconds = 0.5f;
 

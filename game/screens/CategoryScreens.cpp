@@ -1,8 +1,16 @@
 #include "game/screens/CategoryScreens.h"
 
+#include "game/base/NamedBindingList.h"
 #include "game/framework/OptionRow.h"
+#include "game/framework/OptionSelector.h"
 #include "game/screens/TuningSubComponent.h"
 #include "runtime/reflect/Describe.h"
+
+void CategoryScreenBase::OnTreeInitialized() {
+  GameWidgetBaseTwo::OnTreeInitialized();
+  if (OptionSelector* selector = ValueRow.Get() ? ValueRow->Selector.Get() : nullptr)
+    AddUniqueDynamicBinding(selector->ConfirmedHandlers, this, HandlerNameOf(u"GameWidgetBaseTwo::OnSelectorCommitted"));
+}
 
 GW_DESCRIBE_CLASS(CategoryScreenBase, d) {
   d.Member("ValueRow", &CategoryScreenBase::ValueRow).Member("Category", &CategoryScreenBase::Category);

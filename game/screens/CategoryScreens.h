@@ -13,6 +13,8 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
 
  public:
   CategoryScreenBase() { SpareFlag = 1; }
+  // After the base: a committed choice on the value row moves on to the next entry.
+  void OnTreeInitialized() override;
 
   WeakObjectPtr<OptionRow> ValueRow;
   uint8_t Category = 0;  // 0 to 6

@@ -53,8 +53,11 @@ void GameActionsMenu::ContinueAnswer() {
 }
 
 void GameActionsMenu::RestartAnswer() {
-  // The level is played again from its start.
-  TravelToLevelNamed(this, NameValue(GetHubCurrentLevelName(GetWorldHub(this))), true);
+  // A saved try is used up first (when the options and the save keep count); the level is then
+  // played again from its start either way.
+  const NameValue level(GetHubCurrentLevelName(GetWorldHub(this)));
+  SpendSavedRestartTry(this, level);
+  TravelToLevelNamed(this, level, true);
 }
 
 void GameActionsMenu::NewGameAnswer() {

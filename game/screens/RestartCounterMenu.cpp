@@ -1,6 +1,7 @@
 #include "game/screens/RestartCounterMenu.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/GameActorBase.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
@@ -33,6 +34,12 @@ void RestartCounterMenu::SetActiveEntry(OptionRow* entry) {
 void RestartCounterMenu::NavigateBack() {
   GameWidgetBaseTwo::NavigateBack();
   if (ScreenManager* manager = GetScreenManager()) manager->SwitchNamedMenus();
+  World* world = GetWorld();
+  if (RunRules* rules = world ? AsRunRules(world->GetRulesObject()) : nullptr) {
+    ObjectBase* actor = GetRunRulesActor(rules);
+    SetActorComponentFlag(actor, true);
+    RefreshActorComponentFlag(actor);
+  }
 }
 
 GW_DESCRIBE_CLASS(RestartCounterMenu, d) {

@@ -1,4 +1,5 @@
 #include "game/screens/UnlockNode.h"
+#include "game/screens/UnlockTreeScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,20 @@ void UnlockNode::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
     record.Current = std::clamp(record.Current + (gap > 0.0f ? step : -step), 0.0f, 1.0f);
     if (material) material->SetNamedScalar(element.key, record.Current);
   });
+}
+
+InputReplyRecord UnlockNode::BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) {
+  if (auto* screen = CastObject<UnlockTreeScreen>(GetContainingUserWidget())) {
+    const WeakObjectPtr<UnlockNode> self(this);
+    screen->SelectNode(this);
+    if (self) screen->ActivateNode(this);
+  }
+  return GameWidgetBase::BasePressHandler(geometry, event);
+}
+
+void UnlockNode::BasePointerEnter(const WidgetGeometry& geometry, const WidgetPointerEvent& event) {
+  if (auto* screen = CastObject<UnlockTreeScreen>(GetContainingUserWidget())) screen->SelectNode(this);
+  GameWidgetBase::BasePointerEnter(geometry, event);
 }
 
 GW_DESCRIBE_CLASS(UnlockNode, d) {

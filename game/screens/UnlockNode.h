@@ -63,6 +63,9 @@ class UnlockNode : public GameWidgetBase {
 
   void OnTreeInitialized() override;
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  // Input on a node of an unlock tree screen selects it; a press also activates it.
+  InputReplyRecord BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) override;
+  void BasePointerEnter(const WidgetGeometry& geometry, const WidgetPointerEvent& event) override;
 
   uint8_t Blocked = 0;
   uint8_t Key = 0;

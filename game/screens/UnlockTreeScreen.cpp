@@ -1,8 +1,17 @@
 #include "game/screens/UnlockTreeScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "game/screens/ScreenManager.h"
+#include "game/central/CentralAccess.h"
+#include "game/state/SaveFlagTable.h"
+#include "game/screens/KeyedMeterStore.h"
+#include "runtime/world/World.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/UnlockNode.h"
 #include "game/screens/WidgetVariantK.h"
 #include "game/state/GameSaveData.h"
@@ -55,6 +64,9 @@ void UnlockTreeScreen::NavigateBack() {
   if (QueryOpenMenuBackEvent.Raise(this) || Steps.Num() > 0) return;
   ScreenManager* manager = GetScreenManager();
   if (!manager) return;
+  const WeakObjectPtr<ScreenManager> keep(manager);
+  Commit();
+  if (!keep) return;
   if (IsOpenMenu()) {
     manager->ToggleMenuKeyD();
   } else {
@@ -149,20 +161,55 @@ void UnlockTreeScreen::SelectNode(UnlockNode* node) {
 
 int32_t UnlockTreeScreen::PropagateState(UnlockNode* node, uint8_t keepGliding) {
   if (!node) return 0;
-  int32_t change = 0;
-  if (node->Parents.Num() > 0 && !node->IsOwnedInSave()) {
-    const uint8_t state = node->StateFromParents();
-    if (state != node->State) change = node->SetState(state, keepGliding);
-  }
+  // Walking every path from the node (as a plain recursion would) costs exponential time where
+  // nodes share descendants. During one propagation a node never regains ownership, so a node's
+  // state settles by its parents' final states: each node that hangs from this one is evaluated
+  // once, after all of its parents that hang from it too. The states and the point sum come out
+  // as those of the walk over every path.
+  std::unordered_map<const UnlockNode*, std::vector<UnlockNode*>> children;
   for (const WeakObjectPtr<UnlockNode>& weak : Nodes) {
     UnlockNode* child = weak.Get();
     if (!child) continue;
-    for (const WeakObjectPtr<UnlockNode>& parent : child->Parents) {
-      if (parent.Get() != node) continue;
-      change += PropagateState(child, keepGliding);
-      break;
+    for (const WeakObjectPtr<UnlockNode>& parent : child->Parents)
+      if (const UnlockNode* p = parent.Get()) {
+        std::vector<UnlockNode*>& list = children[p];
+        if (list.empty() || list.back() != child) list.push_back(child);
+      }
+  }
+  std::vector<UnlockNode*> reached{node};
+  std::unordered_map<const UnlockNode*, int32_t> waiting{{node, 0}};
+  for (size_t at = 0; at < reached.size(); ++at) {
+    auto found = children.find(reached[at]);
+    if (found == children.end()) continue;
+    for (UnlockNode* child : found->second) {
+      auto [entry, added] = waiting.try_emplace(child, 0);
+      if (added) reached.push_back(child);
+      if (child != node) ++entry->second;  // one more parent to settle first
     }
   }
+  int32_t change = 0;
+  const auto evaluate = [&](UnlockNode* n) {
+    if (n->Parents.Num() > 0 && !n->IsOwnedInSave()) {
+      const uint8_t state = n->StateFromParents();
+      if (state != n->State) change += n->SetState(state, keepGliding);
+    }
+  };
+  std::vector<UnlockNode*> ready{node};
+  std::unordered_set<const UnlockNode*> done;
+  while (!ready.empty()) {
+    UnlockNode* next = ready.back();
+    ready.pop_back();
+    if (!done.insert(next).second) continue;
+    evaluate(next);
+    auto found = children.find(next);
+    if (found == children.end()) continue;
+    // Reversed so that siblings are evaluated in list order.
+    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
+      if (*it != node && --waiting[*it] == 0) ready.push_back(*it);
+  }
+  // Nodes on a loop of parents never become ready: each is evaluated once, in the order reached.
+  for (UnlockNode* n : reached)
+    if (!done.count(n)) evaluate(n);
   return change;
 }
 
@@ -175,6 +222,56 @@ void UnlockTreeScreen::RefreshConnectorLights() {
   }
 }
 
+void UnlockTreeScreen::Commit() {
+  GameStateManager* state = GetGameStateManager(this);
+  GameSaveData* data = state ? state->GetSaveData() : nullptr;
+  if (!data) return;
+  SaveFlagTable& flags = data->GetOptions()->Flags;
+  for (const WeakObjectPtr<UnlockNode>& weak : Nodes)
+    if (const UnlockNode* node = weak.Get()) AddSaveFlagValue(flags, node->Key, node->State == UnlockNode::kOwned);
+  data->GetOptions()->ProgressLevel = static_cast<uint16_t>(std::clamp(AvailablePoints, 0, 0xffff));
+  state->RequestSave(true);
+  if (KeyedMeterStore* meters = GetHubMeterStore(GetWorldHub(this)))
+    meters->SetValue(WorldMeterStore::FixedMeterName(kUnlockedMeterNumber), static_cast<float>(CountSetSaveFlags(this)));
+  if (ScreenManager* manager = GetScreenManager()) BroadcastNamedBindings(manager->ScriptEventB, nullptr);
+}
+
+void UnlockTreeScreen::ActivateNode(UnlockNode* node) {
+  if (!node) return;
+  const WeakObjectPtr<UnlockTreeScreen> self(this);
+  NodeChosenEvent.Raise(this, node);
+  if (!self) return;
+  if (!node->IsOwnedInSave()) {
+    uint8_t target = node->State;
+    if (node->State == UnlockNode::kLocked) return;
+    if (node->State == UnlockNode::kAvailable && AvailablePoints > 0) target = UnlockNode::kOwned;
+    if (node->State == UnlockNode::kOwned) target = UnlockNode::kAvailable;
+    if (target != node->State) {
+      int32_t change = node->SetState(target, 1);
+      change += PropagateState(node, 1);
+      const int32_t points = AvailablePoints + change;
+      if (points != AvailablePoints) {
+        AvailablePoints = points;
+        PointsEvent.Raise(this, AvailablePoints);
+      }
+    }
+  }
+  RefreshConnectorLights();
+}
+
+void UnlockTreeScreen::ConfirmStep() {
+  ScreenBase::ConfirmStep();
+  if (ScreenManager* manager = GetScreenManager())
+    if (const MessageMenu* message = manager->MessageScreen.Get()) {
+      const World* world = GetWorld();
+      if (world && world->GetTimeSeconds() - message->TimeStamp < kMessageGuardSeconds) return;
+    }
+  UnlockNode* node = SelectedNode.Get();
+  if (!node) return;
+  ActivateNode(node);
+  if (SelectedNode.Get() == node) NodeConfirmedAtEvent.Raise(this, node->GetAbsoluteCentre());
+}
+
 GW_DESCRIBE_CLASS(UnlockTreeScreen, d) {
   d.Member("ConnectorClass", &UnlockTreeScreen::ConnectorClass)
       .Member("Nodes", &UnlockTreeScreen::Nodes)
@@ -185,5 +282,8 @@ GW_DESCRIBE_CLASS(UnlockTreeScreen, d) {
       .Member("RefreshCountdown", &UnlockTreeScreen::RefreshCountdown);
   d.Event(UnlockTreeScreen::PointsEvent).Event(UnlockTreeScreen::SelectionEvent);
   d.Function("FindNodeByKey", &UnlockTreeScreen::FindNodeByKey, {"Key"})
-      .Function("MoveSelection", &UnlockTreeScreen::MoveSelection, {"From", "X", "Y"});
+      .Function("MoveSelection", &UnlockTreeScreen::MoveSelection, {"From", "X", "Y"})
+      .Function("ActivateNode", &UnlockTreeScreen::ActivateNode, {"Node"})
+      .Function("Commit", &UnlockTreeScreen::Commit);
+  d.Event(UnlockTreeScreen::NodeChosenEvent).Event(UnlockTreeScreen::NodeConfirmedAtEvent);
 }

@@ -30,6 +30,11 @@ class UnlockTreeScreen : public ScreenBase {
  public:
   static inline const ScriptEvent<void(int32_t)> PointsEvent{"PointsEvent", {"Points"}};
   static inline const ScriptEvent<void(UnlockNode*)> SelectionEvent{"SelectionEvent", {"Node"}};
+  static inline const ScriptEvent<void(UnlockNode*)> NodeChosenEvent{"NodeChosenEvent", {"Node"}};
+  static inline const ScriptEvent<void(WidgetVector2)> NodeConfirmedAtEvent{"NodeConfirmedAtEvent", {"Position"}};
+  // A message shown less than this long ago still swallows a confirm (so the key that answered
+  // it does not buy a node as well).
+  static constexpr float kMessageGuardSeconds = 1.0f;
 
   // The connector panel's child name, the direction test and the farthest neighbour (our
   // choices: within about 60 degrees of the stick, at most a screen's width away).
@@ -62,6 +67,17 @@ class UnlockTreeScreen : public ScreenBase {
   // that hangs from it; answers the sum of the point changes.
   int32_t PropagateState(UnlockNode* node, uint8_t keepGliding);
   void RefreshConnectorLights();
+  // Buys an available node (with points to spend) or gives back one owned but not yet saved,
+  // propagating the change and the points; a locked node does nothing, not even the lights.
+  void ActivateNode(UnlockNode* node);
+  // Writes the tree to the save data: a flag per node (set for an owned node), the points left as
+  // the saved options' number, a save, the unlocked-count meter and the manager's second event
+  // list. The tree commits when it is left by the back step (so what was bought is kept).
+  void Commit();
+  // The meter that counts the saved flags (our choice of the fixed meter names).
+  static constexpr int32_t kUnlockedMeterNumber = 9;
+  // The base step, then the selected node activated, unless a message screen is fresh.
+  void ConfirmStep() override;
 
   ClassRecord* ConnectorClass = nullptr;  // must derive from WidgetVariantK
   DynamicArray<WeakObjectPtr<UnlockNode>> Nodes;

@@ -114,5 +114,6 @@ GW_DESCRIBE_CLASS(GameSaveData, d) {
       .Member("FormatValue", &GameSaveData::FormatValue)
       .Member("UserIndex", &GameSaveData::UserIndex)
       .Member("SlotName", &GameSaveData::SlotName)
-      .Member("Settings", &GameSaveData::Settings);
+      .Member("Settings", &GameSaveData::Settings)
+      .Member("StatisticsRecords", &GameSaveData::StatisticsRecords);
 }

@@ -5,6 +5,7 @@
 #include "game/base/NameFloatMap.h"
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "game/state/RankedEntries.h"
 #include "game/state/SaveKindTables.h"
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/SaveSettingsRecord.h"
@@ -32,6 +33,9 @@ class GameSaveData : public ObjectBase {
   int32_t UserIndex = 0;
   WideText SlotName{DefaultSaveSlotName};
   SaveSettingsRecord Settings;
+  // The statistics record lists: two lists of ranked entries whose first group is a statistics
+  // record of nine values (the summary panel shows one list's best or its totals).
+  RankedPair StatisticsRecords;
 
   SaveOptionsRecord* GetOptions() { return &Options; }
   SaveKindTables* GetKindTables() { return &KindTables; }

@@ -1,5 +1,9 @@
 #include "game/state/RankedEntries.h"
 
+#include <tuple>
+
+#include "runtime/reflect/Describe.h"
+
 namespace {
 
 // The search starts below every counted score: only a strictly larger score replaces it.
@@ -37,3 +41,23 @@ RankedSumRecord SumRankedEntries(const RankedPair& pair, bool first) {
   for (const RankedEntry& entry : first ? pair.First : pair.Second) AddInto(sum, entry.FirstGroup);
   return sum;
 }
+
+// A group is described as nine int32 values in a row, as a fixed array of them would be: the
+// same layout, so slots store it the same way.
+template <>
+struct ValueDescriber<RankedSumRecord> {
+  static PropertyDescriptor* Make(PropertyOwner* owner, const char* name, int32_t offset, uint64_t flags) {
+    PropertyDescriptor* d = ValueDescriber<int32_t>::Make(owner, name, offset, flags);
+    d->elementCount = static_cast<int32_t>(std::tuple_size_v<RankedSumRecord>);
+    return d;
+  }
+};
+static_assert(sizeof(RankedSumRecord) == sizeof(int32_t[9]));
+
+GW_DESCRIBE_STRUCT(RankedEntry, d) {
+  d.Member("OwnerValue", &RankedEntry::OwnerValue)
+      .Member("FirstGroup", &RankedEntry::FirstGroup)
+      .Member("SecondGroup", &RankedEntry::SecondGroup);
+}
+
+GW_DESCRIBE_STRUCT(RankedPair, d) { d.Member("First", &RankedPair::First).Member("Second", &RankedPair::Second); }

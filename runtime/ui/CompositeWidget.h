@@ -9,6 +9,10 @@ class CompositeWidget : public Panel {
  public:
   WidgetMargin ContentPadding;
   LinearColour BackgroundColour{0, 0, 0, 0};
+  // A fixed desired width (padding included) in place of the content's, while OverrideWidth is set.
+  bool OverrideWidth = false;
+  float WidthOverride = 0;
+  void SetWidthOverride(float width) { OverrideWidth = true, WidthOverride = width; }
   int32_t GetMaxChildren() const override { return 1; }
   ClassRecord* GetSlotClass() const override { return PanelSlot::StaticClass(); }
   void Paint(WidgetPaintContext& context) const override;

@@ -123,11 +123,17 @@ class DrawSurface {
   static LinearColour GetNamedColour(std::string_view name);
   static WidgetVector2 GetTextureSize(const TextureAsset* texture);
 
+  // A surface on its way out (its owner is tearing it down): painters leave it alone. Once marked
+  // it stays marked.
+  void MarkPendingRemoval() { pendingRemoval_ = true; }
+  bool IsPendingRemoval() const { return pendingRemoval_; }
+
   const std::vector<DrawListEntry>& GetDrawList() const { return list_; }
   std::vector<DrawListEntry> TakeDrawList() { return std::move(list_); }
 
  private:
   DrawListEntry& Add(DrawOp op);
+  bool pendingRemoval_ = false;
   int32_t width_;
   int32_t height_;
   LinearColour colour_;

@@ -170,6 +170,39 @@ WidgetVector2 FontAsset::MeasureText(std::u16string_view text, float size) {
   return {widest, lineHeight * static_cast<float>(lines)};
 }
 
+std::u16string FontAsset::WrapText(std::u16string_view text, float size, float width) {
+  if (width <= 0 || text.empty()) return std::u16string(text);
+  std::u16string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::u16string_view paragraph = text.substr(start, end - start);
+    // Greedy: each word joins the current line while the line still fits.
+    std::u16string line;
+    size_t at = 0;
+    while (at <= paragraph.size()) {
+      size_t space = paragraph.find(u' ', at);
+      if (space == std::u16string_view::npos) space = paragraph.size();
+      const std::u16string_view word = paragraph.substr(at, space - at);
+      std::u16string candidate = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
+      if (!line.empty() && MeasureText(candidate, size).X > width) {
+        out += line;
+        out += u'\n';
+        line = std::u16string(word);
+      } else {
+        line = std::move(candidate);
+      }
+      at = space + 1;
+    }
+    out += line;
+    if (end < text.size()) out += u'\n';
+    start = end + 1;
+  }
+  return out;
+}
+
 namespace {
 // The FreeType face of the scaled font, set to its size, while the lock lives.
 class LockedFace {

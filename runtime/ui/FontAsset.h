@@ -33,6 +33,9 @@ class FontAsset : public ObjectBase {
   // (width, height) of the text at the size: the widest line's advance, and one line height per
   // line ("\n" separates lines). 0 x 0 for an empty text or a font that does not load.
   WidgetVector2 MeasureText(std::u16string_view text, float size);
+  // The text with line breaks put in at spaces so that each line measures at most width (a word
+  // wider than width keeps a line of its own); existing breaks stay. Width 0 or less: unchanged.
+  std::u16string WrapText(std::u16string_view text, float size, float width);
   // Line height and ascent at the size (0 when the font does not load).
   float GetLineHeight(float size);
   float GetAscent(float size);

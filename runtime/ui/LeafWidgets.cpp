@@ -22,6 +22,7 @@ GW_DESCRIBE_CLASS(TextWidget, d) {
   d.Member("FontLookupByte", &TextWidget::FontLookupByte);
   d.Member("ShadowColour", &TextWidget::ShadowColour).Member("ShadowOffset", &TextWidget::ShadowOffset);
   d.Member("OutlineSize", &TextWidget::OutlineSize).Member("OutlineColour", &TextWidget::OutlineColour);
+  d.Member("AutoWrap", &TextWidget::AutoWrap).Member("WrapWidth", &TextWidget::WrapWidth);
 }
 GW_DESCRIBE_CLASS(ImageLeafWidget, d) {
   d.Member("Texture", &ImageLeafWidget::Texture).Member("ImageSize", &ImageLeafWidget::ImageSize);
@@ -37,9 +38,19 @@ GW_DESCRIBE_CLASS(WorldWidgetPart, d) {
   d.ClassMember<Widget>("WidgetClass", &WorldWidgetPart::WidgetClass).Member("DrawSize", &WorldWidgetPart::DrawSize);
 }
 
+std::u16string TextWidget::GetShownText() const {
+  const std::u16string_view text = Text.GetText().View();
+  if (!AutoWrap) return std::u16string(text);
+  FontAsset* font = FontOrDefault(Font.Get());
+  const float width = WrapWidth > 0 ? WrapWidth : GetCachedGeometry().Size.X / std::max(GetCachedGeometry().Scale, 1e-6f);
+  return font ? font->WrapText(text, FontSize, width) : std::u16string(text);
+}
+
 WidgetVector2 TextWidget::ComputeDesiredSize() const {
   FontAsset* font = FontOrDefault(Font.Get());
-  return font ? font->MeasureText(Text.GetText().View(), FontSize) : WidgetVector2{};
+  if (!font) return {};
+  if (AutoWrap) return font->MeasureText(GetShownText(), FontSize);
+  return font->MeasureText(Text.GetText().View(), FontSize);
 }
 
 void TextWidget::Paint(WidgetPaintContext& context) const {
@@ -50,17 +61,19 @@ void TextWidget::Paint(WidgetPaintContext& context) const {
     return;
   }
   const WidgetGeometry& g = GetCachedGeometry();
-  const WidgetVector2 measured = font->MeasureText(Text.GetText().View(), FontSize);
+  const std::u16string wrapped = AutoWrap ? GetShownText() : std::u16string();
+  const std::u16string_view shown = AutoWrap ? std::u16string_view(wrapped) : Text.GetText().View();
+  const WidgetVector2 measured = font->MeasureText(shown, FontSize);
   WidgetVector2 at = g.Position;
   if (Justification == 1) at.X += (g.Size.X - measured.X) * 0.5f;
   if (Justification == 2) at.X += g.Size.X - measured.X;
   if (ShadowColour.A > 0)
-    DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(),
+    DrawTextAt(context.Cairo, font, FontSize * g.Scale, shown,
                {at.X + ShadowOffset.X * g.Scale, at.Y + ShadowOffset.Y * g.Scale}, ShadowColour.Times(context.Tint));
   if (OutlineSize > 0)
-    DrawTextOutlineAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(), at,
+    DrawTextOutlineAt(context.Cairo, font, FontSize * g.Scale, shown, at,
                       OutlineColour.Times(context.Tint), static_cast<float>(OutlineSize) * g.Scale);
-  DrawTextAt(context.Cairo, font, FontSize * g.Scale, Text.GetText().View(), at, TextColour.Times(context.Tint));
+  DrawTextAt(context.Cairo, font, FontSize * g.Scale, shown, at, TextColour.Times(context.Tint));
 }
 
 void ImageLeafWidget::Paint(WidgetPaintContext& context) const {

@@ -190,7 +190,8 @@ void ScrollContainer::ArrangeChildren(const WidgetGeometry& geometry) {
 
 WidgetVector2 CompositeWidget::ComputeDesiredSize() const {
   const WidgetVector2 inner = SingleChildDesired(*this);
-  return {inner.X + ContentPadding.Horizontal(), inner.Y + ContentPadding.Vertical()};
+  const float width = OverrideWidth ? WidthOverride : inner.X + ContentPadding.Horizontal();
+  return {width, inner.Y + ContentPadding.Vertical()};
 }
 
 void CompositeWidget::ArrangeChildren(const WidgetGeometry& geometry) {

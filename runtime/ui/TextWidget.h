@@ -20,6 +20,13 @@ class TextWidget : public Widget {
   float FontSize = kDefaultFontSize;
   LinearColour TextColour;
   uint8_t Justification = 0;  // 0 left, 1 centre, 2 right, inside the widget's geometry
+  // Wrapping: with AutoWrap set the text breaks at spaces to fit WrapWidth when that is above 0,
+  // else the width the last layout gave the widget (none before the first layout).
+  bool AutoWrap = false;
+  float WrapWidth = 0;
+  void SetAutoWrap(bool wrap) { AutoWrap = wrap; }
+  // The text as it is drawn: wrapped when AutoWrap is set.
+  std::u16string GetShownText() const;
 
   virtual void SetText(const DisplayText& text) { Text = text; }
   const DisplayText& GetText() const { return Text; }

@@ -1,7 +1,9 @@
 #include "runtime/ui/UiApplication.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/TextEncoding.h"
 #include "runtime/config/SettingsRegistry.h"
@@ -47,9 +49,28 @@ const ObjectBase* WorldKeyOf(const ObjectBase* object) {
   return nullptr;
 }
 
+// The point in the widget's untransformed space: the inverse of its render transform (scale,
+// angle and translation about the pivot, as the painter applies them to it and its children).
+// A transform that flattens the widget (a zero scale) leaves no point inside it.
+WidgetVector2 UntransformPoint(const Widget& widget, WidgetVector2 point) {
+  const WidgetVector2 scale = widget.RenderScale;
+  const WidgetVector2 move = widget.RenderTranslation;
+  if (scale.X == 1 && scale.Y == 1 && move.X == 0 && move.Y == 0 && widget.RenderAngle == 0) return point;
+  if (scale.X == 0 || scale.Y == 0) return {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+  const WidgetGeometry& g = widget.GetCachedGeometry();
+  const double px = g.Position.X + widget.RenderPivot.X * g.Size.X;
+  const double py = g.Position.Y + widget.RenderPivot.Y * g.Size.Y;
+  const double dx = point.X - px - move.X, dy = point.Y - py - move.Y;
+  const double angle = widget.RenderAngle * M_PI / 180.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double x = dx * c + dy * s, y = -dx * s + dy * c;
+  return {static_cast<float>(px + x / scale.X), static_cast<float>(py + y / scale.Y)};
+}
+
 // Appends the innermost hit-testable widget under the point and its parents (leaf first).
 bool HitTestTree(Widget* widget, WidgetVector2 point, std::vector<Widget*>& path) {
   if (!IsObjectUsable(widget) || !widget->IsSelfHitTestable()) return false;
+  point = UntransformPoint(*widget, point);
   const bool inside = widget->GetCachedGeometry().Contains(point);
   if (!inside && widget->ClipsChildren()) return false;
   std::vector<Widget*> children;

@@ -122,7 +122,7 @@ TEST_F(SaveInfoToolTest, PrintsTheHeaderAndEveryMemberOneALine) {
   std::string line;
   std::vector<std::string> all;
   while (std::getline(lines, line)) all.push_back(line);
-  ASSERT_EQ(all.size(), 5u + 10u) << run.out;
+  ASSERT_EQ(all.size(), 5u + 11u) << run.out;
   EXPECT_EQ(all[0], "Magic: 0x47536176");
   EXPECT_EQ(all[1], "Format value: 10001");
   EXPECT_EQ(all[2], "Package version: 1");
@@ -141,6 +141,7 @@ TEST_F(SaveInfoToolTest, PrintsTheHeaderAndEveryMemberOneALine) {
   EXPECT_EQ(all[12], "UserIndex = 0");
   EXPECT_EQ(all[13], "SlotName = \"PlayerSlot1\"");
   EXPECT_EQ(all[14].rfind("Settings = (Byte01=0, Int02=1", 0), 0u) << all[14];
+  EXPECT_EQ(all[15], "StatisticsRecords = (First=[], Second=[])");
   Destroy(data);
 }
 
@@ -152,7 +153,7 @@ TEST_F(SaveInfoToolTest, NamesAndTextsFromTheSlotAreEscapedTheSameWay) {
   ASSERT_TRUE(SaveObjectToSlot(nullptr, data, u"Forged", 0, data->FormatValue));
   const ToolRun run = Info("Forged");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(CountLines(run.out), 15u) << run.out;
+  EXPECT_EQ(CountLines(run.out), 16u) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos);
   const std::string escaped = "\"x\\nSlotName = \\\"Forged\\\"\\u001b[2J\\u009b\"";

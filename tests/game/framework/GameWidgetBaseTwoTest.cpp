@@ -1,4 +1,6 @@
 #include "game/framework/GameWidgetBaseTwo.h"
+#include "game/framework/OptionSelector.h"
+#include "game/base/NamedBindingList.h"
 
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
@@ -277,6 +279,26 @@ TEST_F(MessageMenuTest, TheRefreshShowsTheHandedTextOnceAndStartsTheCountdown) {
   EXPECT_EQ(message->CountdownChild->GetVisibility(), WidgetVisibility_Collapsed);
   message->Tick(geometry, 0.5f);
   EXPECT_EQ(Count("FireBackEvent", message), 1) << "once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWidgetBaseTwoTest, ACommittedSelectorSendsItsRowBackAndMovesToTheNextEntry) {
+  GameWidgetBaseTwo* menu = MakeMenu(3);
+  ASSERT_EQ(menu->Entries.Num(), 3);
+  auto* selector = Make<OptionSelector>();
+  menu->Entries[0]->Selector = selector;
+  menu->SetActiveEntry(menu->Entries[0].Get());
+  GetProcessScriptEventLog().Clear();
+  AddUniqueDynamicBinding(selector->ConfirmedHandlers, menu, HandlerNameOf(u"GameWidgetBaseTwo::OnSelectorCommitted"));
+  selector->Confirm();
+  EXPECT_EQ(Count("FireBackEvent", selector), 1);
+  EXPECT_EQ(menu->ActiveEntry.Get(), menu->Entries[1].Get());
+  menu->OnSelectorCommitted(0);  // an entry without a selector: only the step
+  EXPECT_EQ(Count("FireBackEvent", selector), 1);
+  EXPECT_EQ(menu->ActiveEntry.Get(), menu->Entries[2].Get());
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/Panel.h"
+#include "runtime/ui/CanvasPanel.h"
+#include "runtime/ui/CompositeWidget.h"
+#include "runtime/ui/PanelSlot.h"
+#include "runtime/ui/StackPanel.h"
 #include "runtime/ui/TextWidget.h"
 #include "tests/game/framework/OptionWidgetsFixture.h"
 
@@ -226,6 +230,74 @@ TEST_F(OptionRowTest, APropertyRefreshShowsTheStoredTextsAgain) {
   row->BaseHandlerE();
   EXPECT_EQ(label->GetText().GetText().View(), u"Volume");
   EXPECT_EQ(value->GetText().GetText().View(), u"Loud");
+}
+
+}  // namespace
+
+namespace {
+
+class OptionRowSizeTest : public OptionWidgetsTest {
+ protected:
+  // A row as the shipped rows are built: a padded content box around a label box with the label.
+  OptionRow* MakeSizedRow(uint8_t kind, const char* label) {
+    ClassRecord* cls = Load("RowSizeRow", R"({"parent": "OptionRow", "children": {
+        "name": "ContentBox", "class": "CompositeWidget",
+        "defaults": {"ContentPadding": {"Left": 12, "Top": 4, "Right": 12, "Bottom": 4}},
+        "children": [{"name": "LabelBox", "class": "StackPanel", "defaults": {"Orientation": 1}, "children": [
+          {"name": "Label", "class": "TextWidget", "slot": {"Padding": {"Right": 24}}, "defaults": {"Text": "", "FontSize": 24}}]}]}})");
+    auto* row = MakeOf<OptionRow>(cls);
+    row->ShowKind(kind);
+    row->SetSelectorLabel(DisplayText(WideText::FromUtf8(label)));
+    return row;
+  }
+  // The row in a vertical stack of the given width, on the screen and laid out.
+  void Place(OptionRow* row, float width) {
+    auto* canvas = Make<CanvasPanel>();
+    auto* stack = Make<StackPanel>();
+    CastObject<FreePlacementSlot>(canvas->AddChild(stack))->SetSize({width, 400});
+    stack->AddChild(row);
+    canvas->AddToScreen(0);
+    Frame();
+  }
+  static float ContentDesiredWidth(OptionRow* row) { return row->ContentBox.Get()->GetDesiredSize().X; }
+};
+
+TEST_F(OptionRowSizeTest, SyncSizeWidensValueRowsOnlyWhenCalledAndFitsANarrowSlot) {
+  OptionRow* value = MakeSizedRow(3, "Volume");
+  Place(value, 1200);
+  const float natural = ContentDesiredWidth(value);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(ContentDesiredWidth(value), natural) << "ticks never widen a row";
+  EXPECT_EQ(value->ContentWidth, 0.0f);
+
+  value->SyncSize();
+  Frame();
+  EXPECT_EQ(value->ContentWidth, 700.0f);
+  EXPECT_EQ(ContentDesiredWidth(value), 700.0f);
+  const PanelSlot* labelSlot = value->GetLabelChild()->GetSlot();
+  EXPECT_EQ(labelSlot->Padding.Left, 85.0f);
+  EXPECT_EQ(labelSlot->Padding.Right, 20.0f);
+  EXPECT_EQ(CastObject<SizingSlot>(labelSlot)->SizeRule, 1) << "the label fills the row";
+  EXPECT_EQ(value->CachedDesiredSize.X, natural) << "the size seen before the width was applied";
+
+  // A plain row keeps its own width: its content box already holds the label and its padding.
+  OptionRow* plain = MakeSizedRow(0, "Resume");
+  Place(plain, 1200);
+  const float plainNatural = ContentDesiredWidth(plain);
+  plain->SyncSize();
+  Frame();
+  EXPECT_EQ(plain->ContentWidth, 0.0f);
+  EXPECT_EQ(ContentDesiredWidth(plain), plainNatural);
+
+  // A label box wider than the stack it sits in (here its padding alone is, as the test folder
+  // has no font): the row takes the stack's width.
+  OptionRow* narrow = MakeSizedRow(3, "A label wider than the narrow stack");
+  Place(narrow, 10);
+  ASSERT_GT(narrow->LabelBox.Get()->GetDesiredSize().X, 10.0f);
+  narrow->SyncSize();
+  Frame();
+  EXPECT_EQ(narrow->ContentWidth, 10.0f);
+  EXPECT_EQ(ContentDesiredWidth(narrow), 10.0f);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "game/framework/PlatformQueryWidget.h"
+#include "runtime/save/PlatformUserService.h"
 #include "game/framework/LayeredItemsWidget.h"
 #include "game/framework/ScrollMomentum.h"
 
@@ -96,6 +98,36 @@ TEST_F(SmallOperationsTest, CuesPlayWhenTheOpacityCrossesZero) {
       EXPECT_EQ(cues.back().Cue.Get(), c.cue);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallOperationsTest, PlatformQueriesGoOnlyToKnownLocalUsersAndAnswerALiveWidget) {
+  SetPlatformUserServicePresent(true);
+  auto* widget = Make<PlatformQueryWidget>();
+  for (int32_t index : {-1, 1, 5}) {
+    widget->StartQueryFor(index);
+    EXPECT_EQ(widget->StartedQueries, 0) << "the one local user is number 0; index " << index;
+  }
+  widget->StartQuery();
+  EXPECT_EQ(widget->StartedQueries, 1);
+  EXPECT_EQ(widget->LastQueryCode, -1) << "the answer comes on delivery, not inside the call";
+  DeliverPlatformCompletions();
+  EXPECT_EQ(widget->LastQueriedUser, 0);
+  EXPECT_EQ(widget->LastQueryCode, 0);
+
+  // Made outside the fixture's list, which would destroy it again.
+  auto* gone = CastObject<PlatformQueryWidget>(CreateWidgetOfClass(PlatformQueryWidget::StaticClass(), 0, nullptr, nullptr));
+  gone->StartQueryFor(0);
+  Destroy(gone);
+  EXPECT_EQ(DeliverPlatformCompletions(), 1) << "a destroyed widget's completion runs and reaches nothing";
+
+  SetPlatformUserServicePresent(false);
+  widget->StartQuery();
+  EXPECT_EQ(widget->StartedQueries, 1) << "no service: no query";
+  SetPlatformUserServicePresent(true);
 }
 
 }  // namespace

@@ -131,3 +131,27 @@ TEST_F(PanelsTest, AMediaSourceIsKeptAndRaisedAndShownOnTheMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelsTest, AMaterialAloneFillsItsSpaceAndEveryLoadFadesTheOverlayIn) {
+  folder_.Write("materials/Plain.json", R"({"Scalars": {"Opacity": 1}})");
+  ClassRecord* cls = Load("MediaMaterialDisplay", R"({"parent": "MediaDisplayWidget", "children": {
+      "name": "Root", "class": "CanvasPanel", "children": [
+        {"name": "MediaImage", "class": "ImageWidget", "slot": {"HorizontalAlignment": 1, "VerticalAlignment": 1}},
+        {"name": "LoadingOverlay", "class": "ImageLeafWidget", "defaults": {"Visibility": 1}},
+        {"name": "MediaStatus", "class": "TextWidget"}]}})");
+  auto* media = MakeOf<MediaDisplayWidget>(cls);
+  media->AssetPaths.Add(WideText(u"/Data/materials/Plain"));
+  media->ShowStatus = true;
+  media->LoadAssets();
+  ImageWidget* image = media->ImageChild.Get();
+  ASSERT_NE(image, nullptr);
+  EXPECT_NE(image->Material, nullptr);
+  EXPECT_EQ(image->GetSlot()->HorizontalAlignment, WidgetAlignment_Fill);
+  EXPECT_EQ(image->GetSlot()->VerticalAlignment, WidgetAlignment_Fill);
+  EXPECT_EQ(media->LoadingOverlay.Get()->GetVisibility(), WidgetVisibility_HitTestInvisible);
+  EXPECT_EQ(media->GetStatusChild()->GetVisibility(), WidgetVisibility_HitTestInvisible);
+}
+
+}  // namespace

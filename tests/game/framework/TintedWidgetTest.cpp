@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/framework/CodedImageWidget.h"
 #include "game/framework/SegmentBars.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/platform/Paths.h"
@@ -89,6 +90,40 @@ TEST_F(TintedWidgetTest, ACountShowsOnItsBarUnlessItIsShownAlreadyAndNotForced) 
   display->SetFirstSegmentBar(0, false);
   EXPECT_EQ(first->AutoHideDelay, TintedWidget::kEmptyBarHideDelay) << "an empty count hides itself";
   EXPECT_FALSE(second->Shown) << "the second bar is not touched";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TintedWidgetTest, TheFirstIconsPulseWhileTheFirstShowsAndTheThirdBobs) {
+  ClassRecord* cls = Load("TintedIcons", R"({"parent": "TintedWidget", "children": {
+      "name": "Root", "class": "CanvasPanel", "children": [
+        {"name": "ImageA", "class": "CodedImageWidget"}, {"name": "ImageB", "class": "CodedImageWidget"},
+        {"name": "ImageC", "class": "CodedImageWidget"}]}})");
+  auto* display = MakeOf<TintedWidget>(cls);
+  ASSERT_NE(display->ImageA.Get(), nullptr);
+  CodedImageWidget* images[] = {display->ImageA.Get(), display->ImageB.Get(), display->ImageC.Get()};
+  for (CodedImageWidget* image : images) image->SetVisibility(WidgetVisibility_Visible);
+  // A quarter period: sin = 1, the largest scale (base + amplitude) and the farthest bob.
+  const float quarter = 3.14159265f / 2.0f / TintedWidget::kPulseRate;
+  display->AnimateIcons(quarter);
+  const float largest = TintedWidget::kPulseBase + TintedWidget::kPulseAmplitude;
+  EXPECT_NEAR(images[0]->GetRenderScale().X, largest, 1e-5f);
+  EXPECT_NEAR(images[1]->GetRenderScale().Y, largest, 1e-5f);
+  EXPECT_NEAR(images[2]->GetRenderTranslation().X, TintedWidget::kBobAmplitude, 1e-4f);
+  EXPECT_EQ(images[2]->GetRenderScale().X, 1.0f) << "the third icon only bobs";
+
+  display->AnimateIcons(0.0f);  // sin = 0: the middle of the pulse, the bob at rest
+  EXPECT_NEAR(images[0]->GetRenderScale().X, TintedWidget::kPulseBase + TintedWidget::kPulseAmplitude / 2, 1e-5f);
+  EXPECT_NEAR(images[2]->GetRenderTranslation().X, 0.0f, 1e-5f);
+
+  images[0]->SetVisibility(WidgetVisibility_Collapsed);
+  images[2]->SetVisibility(WidgetVisibility_Collapsed);
+  display->AnimateIcons(quarter);
+  EXPECT_NEAR(images[1]->GetRenderScale().X, TintedWidget::kPulseBase + TintedWidget::kPulseAmplitude / 2, 1e-5f)
+      << "a hidden first icon stops the pulse of both";
+  EXPECT_NEAR(images[2]->GetRenderTranslation().X, 0.0f, 1e-5f) << "a hidden third icon stops bobbing";
 }
 
 }  // namespace

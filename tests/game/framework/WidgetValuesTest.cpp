@@ -96,6 +96,11 @@ TEST_F(WidgetValuesTest, EntryTextAppliesItsDataOnTheNextFrameAndRaisesItsEventO
   EXPECT_EQ(widget->EntryChanged, 0);
   Frame();
   EXPECT_EQ(Count("EntryEvent", widget), 1);
+  EXPECT_FALSE(text->AutoWrap);
+  data.Wrap = 1;
+  widget->SetEntryData(data);
+  Frame();
+  EXPECT_TRUE(text->AutoWrap) << "the entry's wrap flag reaches its text";
 }
 
 TEST_F(WidgetValuesTest, LayeredItemsEaseTowardTheirTargetsAndRestackByScale) {

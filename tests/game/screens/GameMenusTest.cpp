@@ -11,7 +11,16 @@
 #include "game/screens/MenuOverlayWidget.h"
 #include "game/screens/RestartCounterMenu.h"
 #include "game/screens/ScreenBase.h"
+#include "game/central/ProgramContext.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/RunRules.h"
+#include "game/central/WorldHub.h"
+#include "game/characters/GameCharacter.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/GameActorBase.h"
+#include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/TextWidget.h"
@@ -160,6 +169,79 @@ TEST_F(GameMenusTest, PurchasesSpendTheSavedBalanceAndTheOverlayShowsWhatIsLeft)
   auto* number = CastObject<TextWidget>(overlay->FindChildByName(NameValue(GameWidgetBase::kNumberChildName)));
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->GetText().GetText().View(), u"37");
+}
+
+TEST_F(GameMenusTest, TheRestartBackStepSetsTheRulesActorsFlag) {
+  auto* menu = Make<RestartCounterMenu>();
+  ASSERT_NE(menu, nullptr);
+  manager->MenuClassMap.Add(NameValue(ScreenManager::SwitchMenuNames[0]), ScreenBase::StaticClass());
+  manager->MenuClassMap.Add(NameValue(ScreenManager::SwitchMenuNames[1]), ScreenBase::StaticClass());
+  auto* actor = test.Spawn<GameActorBase>();
+  ASSERT_NE(actor->GetStateComponent(), nullptr);
+  actor->GetStateComponent()->SetComponentFlagBits(false);
+  menu->NavigateBack();  // no rules object: nothing to flag
+  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+
+  auto* rules = test.Spawn<RunRules>();
+  test.world().SetRulesObject(rules);
+  menu->NavigateBack();  // rules without an actor: still nothing, and no fault
+  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+  rules->RulesActor = actor;
+  menu->NavigateBack();
+  EXPECT_TRUE(actor->GetStateComponent()->FlagState);
+}
+
+TEST_F(GameMenusTest, TheRestartAnswerUsesUpASavedTryOnlyWhenEverythingKeepsCount) {
+  auto* menu = Make<GameActionsMenu>();
+  ASSERT_NE(menu, nullptr);
+  GameSaveData* save = GetCurrentSaveData();
+  ASSERT_NE(save, nullptr);
+  const NameValue level(GetHubCurrentLevelName(hub));
+  hub->CreateProgressCatalog();
+  auto* catalogue = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
+  ASSERT_NE(catalogue, nullptr);
+  catalogue->VariantRecords.Empty();
+  VariantRecord variant;
+  variant.Key = level;
+  catalogue->VariantRecords.Add(variant);
+  auto* character = test.Spawn<GameCharacter>();
+  ASSERT_TRUE(control->Possess(character));
+
+  struct Case {
+    const char* name;
+    int32_t option13;
+    bool playerCharacter;
+    bool levelInCatalogue;
+    int32_t first, second;
+    int32_t secondAfter;
+  };
+  const Case cases[] = {
+      {"option 13 not 1: only travels", 2, true, true, 3, 2, 2},
+      {"a character that was no player character", 1, false, true, 3, 2, 2},
+      {"a level the catalogue does not hold", 1, true, false, 3, 2, 2},
+      {"first count 0", 1, true, true, 0, 2, 2},
+      {"a try used", 1, true, true, 3, 2, 1},
+      {"the last try: the save entry is edited", 1, true, true, 3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    world.session->SetOption13(c.option13);
+    character->UntargetedAtStart = c.playerCharacter;
+    catalogue->VariantRecords[0].Key = c.levelInCatalogue ? level : NameValue("ElsewhereLevel");
+    DynamicArray<TrackItem>& items = save->TrackProgress.ItemArrays[0];
+    items.Empty();
+    items.Add(TrackItem{NameValue("Item"), c.first, c.second});
+    save->TrackProgress.CurrentItemIndices[0] = 0;
+    menu->RestartAnswer();
+    // The edit makes the catalogue's record current, replacing the spent item.
+    const TrackItem* item = GetCurrentTrackItem(save->TrackProgress);
+    ASSERT_NE(item, nullptr) << c.name;
+    if (c.secondAfter == 0) {
+      EXPECT_EQ(item->Name, level) << c.name;
+    } else {
+      EXPECT_EQ(item->Name, NameValue("Item")) << c.name;
+      EXPECT_EQ(item->SecondNumber, c.secondAfter) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ TEST_F(MapWidgetsWorldTest, TheMinimapCentresTheCharacterAndDropsExpiredMarkersA
   EXPECT_EQ(map->Markers.Num(), 1) << "the expired marker is dropped";
   EXPECT_EQ(map->TrackedGroups[0].Actors.Num(), 1) << "the gone actor is dropped";
   EXPECT_EQ(map->TrackedGroups.Num(), 2) << "an empty group stays listed";
+  DrawSurface leaving(200, 100);
+  leaving.MarkPendingRemoval();
+  map->PaintMap(&leaving, 200, 100);
+  EXPECT_TRUE(leaving.GetDrawList().empty()) << "a surface on its way out is left alone";
   map->Enabled = 0;
   DrawSurface off(200, 100);
   map->PaintMap(&off, 200, 100);

@@ -3,7 +3,10 @@
 // the search by direction, propagation down the tree, and the open tree's claim on back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/central/WorldHub.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/UnlockNode.h"
 #include "game/screens/UnlockTreeScreen.h"
@@ -31,6 +34,9 @@ class UnlockTreeScreenTest : public ScreenManagerFixture {
   }
   // A tree screen whose canvas holds the nodes, built again so its construction sees them.
   UnlockTreeScreen* Tree(std::initializer_list<UnlockNode*> nodes, bool connectors = true) {
+    return Tree(std::vector<UnlockNode*>(nodes), connectors);
+  }
+  UnlockTreeScreen* Tree(const std::vector<UnlockNode*>& nodes, bool connectors = true) {
     auto* screen = Make<UnlockTreeScreen>();
     auto* canvas = Make<CanvasPanel>();
     for (UnlockNode* node : nodes) canvas->AddChild(node);
@@ -181,6 +187,116 @@ TEST_F(UnlockTreeScreenTest, AnOpenTreeClaimsBackWhileItHasStepsOrAQuestion) {
   EXPECT_EQ(log.Count(GameWidgetBase::FireBackEvent.Name(), screen), backs) << "claimed without an event";
   manager->OpenMenu = nullptr;
   EXPECT_FALSE(manager->HandleBackInOpenMenu());
+}
+
+TEST_F(UnlockTreeScreenTest, PropagationThroughSharedDescendantsSettlesEveryNodeOnce) {
+  // A root over seven layers of four, each node needing every node of the layer above: a walk
+  // over every path would visit the last layer 4^6 times over.
+  std::vector<UnlockNode*> nodes{Node(1)};
+  std::vector<uint8_t> above{1};
+  uint8_t key = 2;
+  for (int layer = 0; layer < 7; ++layer) {
+    std::vector<uint8_t> keys;
+    for (int i = 0; i < 4; ++i) {
+      UnlockNode* node = Node(key);
+      for (uint8_t r : above) node->Requirements.Add(r);
+      nodes.push_back(node);
+      keys.push_back(key++);
+    }
+    above = keys;
+  }
+  UnlockTreeScreen* screen = Tree(nodes, false);
+  for (UnlockNode* node : nodes) node->State = UnlockNode::kOwned;
+  GetProcessScriptEventLog().Clear();
+  EXPECT_EQ(screen->PropagateState(nodes[0], 0), 0);
+  nodes[0]->SetState(UnlockNode::kAvailable, 0);
+  EXPECT_EQ(screen->PropagateState(nodes[0], 0), 28) << "every owned descendant gives its point back once";
+  for (size_t i = 1; i < nodes.size(); ++i) EXPECT_EQ(nodes[i]->State, UnlockNode::kLocked) << i;
+  EXPECT_EQ(screen->PropagateState(nodes[0], 0), 0) << "settled: nothing changes again";
+}
+
+TEST_F(UnlockTreeScreenTest, ActivatingANodeBuysOrGivesBackAndMovesThePoints) {
+  struct Case {
+    const char* name;
+    uint8_t state;
+    bool ownedInSave;
+    int32_t points;
+    uint8_t stateAfter;
+    int32_t pointsAfter;
+    int32_t childStateAfter;  // the child needs the node
+  };
+  const Case cases[] = {
+      {"available, points to spend: bought", UnlockNode::kAvailable, false, 2, UnlockNode::kOwned, 1, UnlockNode::kAvailable},
+      {"available without points", UnlockNode::kAvailable, false, 0, UnlockNode::kAvailable, 0, UnlockNode::kLocked},
+      {"owned, not yet saved: given back", UnlockNode::kOwned, false, 0, UnlockNode::kAvailable, 1, UnlockNode::kLocked},
+      {"locked", UnlockNode::kLocked, false, 3, UnlockNode::kLocked, 3, UnlockNode::kLocked},
+      {"owned in the save: never changed", UnlockNode::kOwned, true, 3, UnlockNode::kOwned, 3, UnlockNode::kAvailable},
+  };
+  for (const Case& c : cases) {
+    Flags().Remove(1);
+    UnlockNode* node = Node(1);
+    UnlockNode* child = Node(2, {1});
+    if (c.ownedInSave) Flags().FindOrAdd(1) = true;
+    UnlockTreeScreen* screen = Tree({node, child}, false);
+    node->State = c.state;
+    child->State = c.state == UnlockNode::kOwned ? UnlockNode::kAvailable : UnlockNode::kLocked;
+    screen->AvailablePoints = c.points;
+    GetProcessScriptEventLog().Clear();
+    screen->ActivateNode(node);
+    EXPECT_EQ(node->State, c.stateAfter) << c.name;
+    EXPECT_EQ(screen->AvailablePoints, c.pointsAfter) << c.name;
+    EXPECT_EQ(child->State, c.childStateAfter) << c.name;
+    EXPECT_EQ(GetProcessScriptEventLog().Count(NameValue("NodeChosenEvent"), screen), 1) << c.name;
+    EXPECT_EQ(GetProcessScriptEventLog().Count(NameValue("PointsEvent"), screen), c.points != c.pointsAfter ? 1 : 0)
+        << c.name;
+  }
+}
+
+TEST_F(UnlockTreeScreenTest, ConfirmBuysTheSelectedNodeButNotRightAfterAMessage) {
+  RegisterWidgetClass(ScreenManager::MessageScreenName, u"MessageMenu");
+  UnlockNode* node = Node(1);
+  UnlockTreeScreen* screen = Tree({node}, false);
+  node->State = UnlockNode::kAvailable;
+  screen->AvailablePoints = 3;
+  screen->SelectedNode = node;
+  MessageMenu* message = manager->ShowMessageScreen(WideText(u"Sure?"));
+  ASSERT_NE(message, nullptr);
+  const float now = test.world().GetTimeSeconds();
+  message->TimeStamp = now - 0.5f;
+  screen->ConfirmStep();
+  EXPECT_EQ(node->State, UnlockNode::kAvailable) << "the key that answered the message buys nothing";
+  message->TimeStamp = now - 1.0f;
+  GetProcessScriptEventLog().Clear();
+  screen->ConfirmStep();
+  EXPECT_EQ(node->State, UnlockNode::kOwned);
+  EXPECT_EQ(screen->AvailablePoints, 2);
+  EXPECT_EQ(GetProcessScriptEventLog().Count(NameValue("NodeConfirmedAtEvent"), screen), 1);
+}
+
+TEST_F(UnlockTreeScreenTest, CommitWritesAFlagPerNodeAndThePointsLeft) {
+  UnlockNode* owned = Node(1);
+  UnlockNode* available = Node(2, {1});
+  UnlockNode* locked = Node(3, {2});
+  UnlockTreeScreen* screen = Tree({owned, available, locked}, false);
+  owned->State = UnlockNode::kOwned;
+  available->State = UnlockNode::kAvailable;
+  locked->State = UnlockNode::kLocked;
+  Flags().FindOrAdd(3) = true;  // a flag the tree no longer owns is cleared
+  screen->AvailablePoints = 70000;  // beyond the saved 16 bits: the largest it holds
+  screen->Commit();
+  const bool* flags[] = {Flags().Find(1), Flags().Find(2), Flags().Find(3)};
+  for (const bool* flag : flags) ASSERT_NE(flag, nullptr);
+  EXPECT_TRUE(*flags[0]);
+  EXPECT_FALSE(*flags[1]);
+  EXPECT_FALSE(*flags[2]);
+  GameSaveData* data = hub->GetGameStateManager()->GetSaveData();
+  EXPECT_EQ(data->GetOptions()->ProgressLevel, 0xffff);
+  screen->AvailablePoints = 4;
+  screen->Commit();
+  EXPECT_EQ(data->GetOptions()->ProgressLevel, 4);
+  screen->RefreshNodes();
+  EXPECT_EQ(screen->AvailablePoints, 4) << "the tree reads back what it wrote";
+  EXPECT_EQ(owned->State, UnlockNode::kOwned);
 }
 
 }  // namespace

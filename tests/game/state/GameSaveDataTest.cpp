@@ -70,6 +70,7 @@ TEST(GameSaveDataTest, ContentComparisonAndCopyReachEveryDescribedMember) {
       {"UserIndex", [](GameSaveData& d) { d.UserIndex = 3; }},
       {"SlotName", [](GameSaveData& d) { d.SlotName = u"OtherSlot"; }},
       {"Settings", [](GameSaveData& d) { d.Settings.Float30 = 1.0f; }},
+      {"StatisticsRecords", [](GameSaveData& d) { d.StatisticsRecords.Second.Add(RankedEntry{}); }},
   };
   // A member added to the description without a case here fails this first.
   std::vector<std::string> described, covered;

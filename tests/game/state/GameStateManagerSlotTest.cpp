@@ -172,4 +172,24 @@ TEST_F(GameStateManagerSlotTest, AStoredSlotNameThatIsNoFileNameNeverReachesTheF
   EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.-1.sav"));
 }
 
+TEST_F(GameStateManagerSlotTest, TheStatisticsListsAreStoredWithTheSlot) {
+  GameSaveData& crafted = NewSaveData();
+  RankedEntry entry;
+  entry.OwnerValue = 0x1122334455667788ull;
+  for (int32_t i = 0; i < 9; ++i) entry.FirstGroup[static_cast<size_t>(i)] = i + 1, entry.SecondGroup[static_cast<size_t>(i)] = 100 + i;
+  crafted.StatisticsRecords.First.Add(entry);
+  entry.FirstGroup[8] = -4;
+  crafted.StatisticsRecords.Second.Add(entry);
+  crafted.StatisticsRecords.Second.Add(entry);
+  ASSERT_TRUE(SaveObjectToSlot(nullptr, &crafted, DefaultSaveSlotName, 0, CurrentSaveFormatValue));
+  manager.LoadSave();
+  const RankedPair& loaded = manager.GetSaveData()->StatisticsRecords;
+  ASSERT_EQ(loaded.First.Num(), 1);
+  ASSERT_EQ(loaded.Second.Num(), 2);
+  EXPECT_EQ(loaded.First[0].OwnerValue, 0x1122334455667788ull);
+  EXPECT_EQ(loaded.First[0].FirstGroup, (RankedSumRecord{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(loaded.First[0].SecondGroup[8], 108);
+  EXPECT_EQ(loaded.Second[1].FirstGroup[8], -4);
+}
+
 } // namespace

@@ -323,3 +323,53 @@ TEST_F(WidgetInputTest, MouseKeysMoveTheCursorAndButtonsPressWhereItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+class TransformedHitTest : public UiTest {};
+
+TEST_F(TransformedHitTest, TransformedWidgetsAndTheirChildrenAreHitWhereTheyAreDrawn) {
+  auto* canvas = Make<CanvasPanel>();
+  auto* box = Make<ImageLeafWidget>();
+  auto* slot = CastObject<FreePlacementSlot>(canvas->AddChild(box));
+  slot->SetPosition({100, 100});
+  slot->SetSize({100, 100});
+  canvas->AddToScreen(0);
+  Frame();
+  struct Case {
+    const char* name;
+    WidgetVector2 scale;
+    WidgetVector2 move;
+    float angle;
+    WidgetVector2 point;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"untransformed inside", {1, 1}, {0, 0}, 0, {150, 150}, true},
+      {"untransformed outside", {1, 1}, {0, 0}, 0, {60, 60}, false},
+      {"doubled about its centre: the grown corner", {2, 2}, {0, 0}, 0, {60, 60}, true},
+      {"halved: the corner it no longer covers", {0.5f, 0.5f}, {0, 0}, 0, {110, 110}, false},
+      {"moved right: where it went", {1, 1}, {300, 0}, 0, {450, 150}, true},
+      {"moved right: where it was", {1, 1}, {300, 0}, 0, {150, 150}, false},
+      {"a 4:1 bar turned a quarter: along its new length", {4, 0.25f}, {0, 0}, 90, {150, 300}, true},
+      {"a 4:1 bar turned a quarter: along its old length", {4, 0.25f}, {0, 0}, 90, {300, 150}, false},
+      {"flattened", {0, 1}, {0, 0}, 0, {150, 150}, false},
+  };
+  for (const Case& c : cases) {
+    box->SetRenderScale(c.scale);
+    box->SetVector2B(c.move);
+    box->SetRenderAngle(c.angle);
+    const std::vector<Widget*> path = UiApplication::Get().HitTest(0, c.point);
+    const bool hit = !path.empty() && path.front() == box;
+    EXPECT_EQ(hit, c.hit) << c.name;
+  }
+  // A child follows its parent's transform.
+  box->SetRenderScale({1, 1});
+  box->SetRenderAngle(0);
+  box->SetVector2B({0, 0});
+  canvas->SetVector2B({0, 400});
+  const std::vector<Widget*> path = UiApplication::Get().HitTest(0, {150, 550});
+  EXPECT_TRUE(!path.empty() && path.front() == box);
+}
+
+}  // namespace

@@ -204,3 +204,42 @@ TEST_F(WidgetLayoutTest, FontRecordsAndWholePixelMetrics) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetLayoutTest, AWrappingTextBreaksAtSpacesToItsWidth) {
+  FontAsset* font = GetDefaultFont();
+  ASSERT_NE(font, nullptr);
+  const float word = font->MeasureText(u"alpha", 20).X;
+  const float two = font->MeasureText(u"alpha beta", 20).X;
+  struct Case {
+    const char16_t* text;
+    float width;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"alpha beta gamma", 0, u"alpha beta gamma"},          // no width: unchanged
+      {u"alpha beta gamma", two, u"alpha beta\ngamma"},        // an exact fit stays on the line
+      {u"alpha beta gamma", two - 1, u"alpha\nbeta\ngamma"},
+      {u"alpha beta", word / 2, u"alpha\nbeta"},               // a word wider than the width keeps its line
+      {u"alpha beta\ngamma", 1000, u"alpha beta\ngamma"},      // existing breaks stay
+      {u"", 50, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(font->WrapText(c.text, 20, c.width), c.expected) << c.width;
+
+  // The widget wraps to its laid-out width once it has one, and to WrapWidth when that is set.
+  auto* canvas = Make<CanvasPanel>();
+  TextWidget* text = Text(u"alpha beta gamma", 20);
+  CastObject<FreePlacementSlot>(canvas->AddChild(text))->SetSize({two + 1, 100});
+  canvas->AddToScreen(0);
+  Frame();
+  EXPECT_EQ(text->GetShownText(), u"alpha beta gamma") << "no wrap unless asked";
+  text->SetAutoWrap(true);
+  Frame();
+  EXPECT_EQ(text->GetShownText(), u"alpha beta\ngamma");
+  EXPECT_NEAR(text->GetDesiredSize().Y, 2 * font->GetLineHeight(20), 0.01f);
+  text->WrapWidth = word;
+  EXPECT_EQ(text->GetShownText(), u"alpha\nbeta\ngamma");
+}
+
+}  // namespace
