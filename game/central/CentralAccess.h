@@ -652,3 +652,26 @@ ObjectBase* GetRunRulesActor(RunRules* rules);
 // below 1 the catalogue's variant of the level and the first count names the save entry that is
 // edited. False (nothing changed) when any of these is missing.
 bool SpendSavedRestartTry(ObjectBase* context, NameValue level);
+// --- Items, sub-level zones, the timed part and checkpoints (LibraryActorAccess.cpp).
+class PlacedComponent;
+// GameCharacter::PlayMatchingActionRecord of the character for the tag at the target; false for
+// anything that is no GameCharacter.
+bool PlayCharacterActionRecord(ObjectBase* character, NameValue tag, PlacedComponent* target, float speed);
+// The world's rules object refreshes its timed effects when it is a RunRules.
+void RefreshRulesEffectsOf(ObjectBase* context);
+// The exit effect of an AiControlledCharacter, resolved; null for another object or none.
+ObjectBase* ResolveCharacterExitEffect(ObjectBase* character);
+// The results line of a sub-level piece: its name (after the owner's name when there is one)
+// and the current row's event counts; shown on screen and returned (empty without a row).
+WideText BuildRunResultsText(RunRules* rules, WideText name, ObjectBase* subLevelOwner);
+// The marker of a sub-level piece the player entered: its name shown on screen; nothing kept.
+void ShowRunMarker(RunRules* rules, WideText name);
+// The name of the catalogue's current variant (none without a catalogue or a save).
+NameValue GetCurrentVariantName(ObjectBase* context);
+// LocalPlayerControl::SetSelectedObject of the context's first local player control.
+void SelectObjectForLocalPlayer(ObjectBase* context, Actor* object);
+// A GameCharacter's checkpoint display value, null for anything else; its checkpoint byte set.
+float* GetCharacterDisplayValue(ObjectBase* character);
+void SetCharacterCheckpointByte(ObjectBase* character, uint8_t value);
+// ScreenManager::ShowTimedOverlay on the context's screen manager; nothing without one.
+void ShowContextTimedOverlay(ObjectBase* context, float value);

@@ -30,6 +30,7 @@
 using namespace AiTuning;
 
 GW_DESCRIBE_CLASS(AiControlledCharacter, d) {
+  d.Member("ExitEffect", &AiControlledCharacter::ExitEffect);
   d.Member("RequiresPath", &AiControlledCharacter::RequiresPath)
       .Member("CanClimb", &AiControlledCharacter::CanClimb)
       .Member("UsePath", &AiControlledCharacter::UsePath)

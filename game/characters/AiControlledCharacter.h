@@ -21,6 +21,7 @@
 
 #include "game/characters/GameCharacter.h"
 #include "runtime/math/Rotation.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/math/Transform.h"
 
 class Actor;
@@ -43,6 +44,7 @@ class AiControlledCharacter : public GameCharacter {
   AiControlledCharacter();
 
   // --- Fields, with their defaults
+  LazyObjectReference ExitEffect;  // played where a level piece's exit zone takes the character away
   int32_t ScriptPairA = -1;
   int32_t ScriptPairB = 0;
   int32_t ScriptCount = 0;

@@ -254,6 +254,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   WeakObjectPtr<ObjectBase> ScriptObjectRef;
   bool InteractionActive = false;
   bool RunInputHeld = false;
+  // What a checkpoint shows and blends while the character rests at it, and whether it does.
+  float CheckpointDisplayValue = 0.0f;
+  uint8_t AtCheckpoint = 0;
   bool AlternateMovement = false;
   // The AI control that last held the character: it takes the character back when a player
   // lets it go, unless it has gone meanwhile.

@@ -183,9 +183,17 @@ void AnchoredGameActor::ReleaseGuest() {
     if (::PlayerControl* control = PlayerControl.Get())
       if (InputComponent* input = pawn->GetPawnInputComponent()) control->PushInputComponent(input);
   GuestInputTaken = 0;
+  // The guest leaves the checkpoint with its value back at rest, so each visit starts alike.
+  if (float* value = GetCharacterDisplayValue(Guest.Get())) *value = 0.0f;
+  SetCharacterCheckpointByte(Guest.Get(), 0);
   Guest = nullptr;
   if (StateComponent) StateComponent->Release();
   RefreshScore();
+}
+
+float AnchoredGameActor::GuestValue() const {
+  const float* value = GetCharacterDisplayValue(Guest.Get());
+  return value && Pitch != 0.0f ? std::fabs(*value / Pitch) : 0.0f;
 }
 
 void AnchoredGameActor::Tick(float deltaSeconds) {
@@ -194,22 +202,40 @@ void AnchoredGameActor::Tick(float deltaSeconds) {
   Actor* guest = Guest.Get();
   if (IgnoresCharacter(guest)) {
     ReleaseGuest();
+    if (StateComponent) StateComponent->RefreshComponentFlag();
     return;
   }
-  if (Engaged) return;
+  const float a = GuestValue();
+  if (Engaged) {
+    if (a >= kDoneValue) {
+      Finished = 1;
+      BlendPose(deltaSeconds);
+      ReleaseGuest();
+      return;
+    }
+    if (!Busy) BlendPose(deltaSeconds);
+    ShowContextTimedOverlay(this, a);
+    OnGuestValue.Raise(this, a);
+    return;
+  }
   bool facing = Busy != 0;
   if (!facing) {
     const ::PlayerControl* control = PlayerControl.Get();
     facing = control &&
              Vector3::Dot(AnchorRotation.GetForwardVector(), control->GetControlRotation().GetForwardVector()) > kFacingDot;
   }
-  const bool arrived = BlendPose(deltaSeconds) >= 1.0f;
-  if ((Busy || arrived) && facing) {
-    // Arrived and facing: the checkpoint is reached and the guest goes on.
+  const bool arrived = Busy || BlendPose(deltaSeconds) >= 1.0f;
+  if (arrived && facing) {
+    // Arrived and facing: the overlay shows the guest's value, which blends toward its rest
+    // value (Pitch is the entry's duration: the shipped -30 sets it on the next update).
     Engaged = 1;
-    Finished = 1;
-    OnMarkerReached.Raise(this, 1.0f);
-    ReleaseGuest();
+    ShowContextTimedOverlay(this, a);
+    if (float* value = GetCharacterDisplayValue(guest)) {
+      const float target = (1.0f - a) * Delay;
+      if (!TryAddContextFloatEntry(this, guest, value, *value, target, Pitch, 2, 0)) *value = target;
+    }
+    SetCharacterCheckpointByte(guest, 1);
+    OnMarkerReached.Raise(this, a);
   }
 }
 
@@ -226,4 +252,5 @@ GW_DESCRIBE_CLASS(AnchoredGameActor, d) {
       .Function("OnControlledCharacterChanged", &AnchoredGameActor::OnControlledCharacterChanged, {"Other"})
       .Function("OnCharacterStateChanged", &AnchoredGameActor::OnCharacterStateChanged, {"State"});
   d.Event(AnchoredGameActor::OnScore).Event(AnchoredGameActor::OnAvailability).Event(AnchoredGameActor::OnMarkerReached);
+  d.Event(AnchoredGameActor::OnGuestValue);
 }

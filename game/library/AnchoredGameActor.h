@@ -33,6 +33,11 @@ class AnchoredGameActor : public GameActorBase {
   static inline const ScriptEvent<void(int32_t)> OnScore{"OnScore", {"Score"}};
   static inline const ScriptEvent<void(bool)> OnAvailability{"OnAvailability", {"Available"}};
   static inline const ScriptEvent<void(float)> OnMarkerReached{"OnMarkerReached", {"Value"}};
+  static inline const ScriptEvent<void(float)> OnGuestValue{"OnGuestValue", {"Value"}};
+  // Our choice: the guest's value (its display value over Pitch) at which its rest is done. The
+  // blend at arrival sets the value to Delay (from rest), so with the shipped Delay 3 and Pitch
+  // -30 (0.1) the rest is done one frame after arrival.
+  static constexpr float kDoneValue = 0.09f;
 
   AnchoredGameActor();
 
@@ -72,6 +77,8 @@ class AnchoredGameActor : public GameActorBase {
   float BlendPose(float dt);
   // Whether the character cannot (or can no longer) use the checkpoint; also the guest's leave test.
   bool IgnoresCharacter(Actor* character) const;
+  // |the guest's display value / Pitch|; 0 without a guest or for a Pitch of 0.
+  float GuestValue() const;
 
   // The player control's handlers: a character taken, and a character state change.
   void OnControlledCharacterChanged(ObjectBase* other);

@@ -47,6 +47,12 @@ class CounterActorBase : public Actor, public SwitchableActorInfo {
   uint8_t Watch = 0;
   float Range = 50.0f;
   WeakObjectPtr<Actor> Spawned;
+  // A spawn template: the actor made (of TemplateClass, with SpawnParams) takes the template's
+  // described member values, where its class is the template's or derives from it.
+  WeakObjectPtr<ObjectBase> Template;
+  ClassRecord* TemplateClass = nullptr;
+  ActorSpawnParameters SpawnParams;
+  WeakObjectPtr<ObjectBase> SpawnedTemplate;
   float CurrentValue = 0.0f;  // the respawn delay after the actor strayed
   DynamicArray<WeakObjectPtr<Actor>> Links;  // every actor made here (they may be destroyed meanwhile)
   uint8_t SpawnMode = 2;  // SpawnCollisionHandling
@@ -71,6 +77,7 @@ class CounterActorBase : public Actor, public SwitchableActorInfo {
   Actor* MakeActorOfClass(ClassRecord* cls, SpawnCollisionHandling mode);
   void AddLink(Actor* actor);
   void AfterSpawn();
+  Actor* MakeActorFromTemplate(ObjectBase* templateObject);
 };
 
 class CounterActorB : public CounterActorBase {

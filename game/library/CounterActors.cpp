@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/central/CentralAccess.h"
 #include "game/library/BaseForCounterPartActor.h"
@@ -8,7 +9,10 @@
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/physics/TraceQueryParams.h"
 #include "runtime/platform/Random.h"
+#include "runtime/reflect/ClassReflection.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/MemberValues.h"
+#include "runtime/reflect/PropertyDescriptor.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/PlacedComponent.h"
@@ -52,6 +56,32 @@ Actor* CounterActorBase::MakeActorOfClass(ClassRecord* cls, SpawnCollisionHandli
   return world->CreateActorAt(cls, GetLocation(), GetRotation(), params);
 }
 
+Actor* CounterActorBase::MakeActorFromTemplate(ObjectBase* templateObject) {
+  World* world = GetWorld();
+  if (!world || !TemplateClass || !ClassDerivesFrom(TemplateClass, Actor::StaticClass())) return nullptr;
+  ActorSpawnParameters params = SpawnParams;
+  ClassRecord* templateClass = templateObject->GetClass();
+  // The template's values go in before the components register, as a level's values do.
+  if (ClassDerivesFrom(TemplateClass, templateClass)) {
+    // Values only: references to the template's own parts and its bound handlers stay behind.
+    std::vector<PropertyDescriptor*> members;
+    for (PropertyDescriptor* member : GetClassReflection(templateClass)->AllMembers()) {
+      const PropertyKind kind = member->Kind();
+      if (kind == PropertyKind::ObjectRef || kind == PropertyKind::WeakObjectRef || kind == PropertyKind::Delegate ||
+          kind == PropertyKind::MulticastEvent)
+        continue;
+      members.push_back(member);
+    }
+    const WeakObjectPtr<ObjectBase> source(templateObject);
+    auto before = std::move(params.prepare);
+    params.prepare = [members, source, before](Actor& made) {
+      if (before) before(made);
+      if (ObjectBase* from = source.Get()) CopyMemberValues(members, &made, from);
+    };
+  }
+  return world->CreateActorAt(TemplateClass, GetLocation(), GetRotation(), params);
+}
+
 void CounterActorBase::PickRandomListEntries(DynamicArray<Actor*>& out, CounterSpawnDefinition& definition) {
   for (int32_t n = definition.Count; n > 0; --n) {
     if (definition.Chance < 0)
@@ -80,9 +110,15 @@ void CounterActorBase::AfterSpawn() {
 Actor* CounterActorBase::Spawn() {
   DynamicArray<Actor*> picks;
   CollectPicks(picks);
-  if (picks.Num() == 0 && SpawnClass) {
-    Spawned = MakeActorOfClass(SpawnClass, static_cast<SpawnCollisionHandling>(SpawnMode));
-    AddLink(Spawned.Get());
+  if (picks.Num() == 0) {
+    if (ObjectBase* templateObject = Template.Get()) {
+      SpawnedTemplate = templateObject;
+      Spawned = MakeActorFromTemplate(templateObject);
+      AddLink(Spawned.Get());
+    } else if (SpawnClass) {
+      Spawned = MakeActorOfClass(SpawnClass, static_cast<SpawnCollisionHandling>(SpawnMode));
+      AddLink(Spawned.Get());
+    }
   }
   AfterSpawn();
   return picks.Num() > 0 ? picks[0] : Spawned.Get();
@@ -155,6 +191,8 @@ GW_DESCRIBE_CLASS(CounterActorBase, d) {
       .Member("Watch", &CounterActorBase::Watch)
       .Member("Range", &CounterActorBase::Range)
       .Member("CurrentValue", &CounterActorBase::CurrentValue)
+      .Member("Template", &CounterActorBase::Template)
+      .Member("TemplateClass", &CounterActorBase::TemplateClass)
       .Member("SpawnMode", &CounterActorBase::SpawnMode);
 }
 GW_DESCRIBE_CLASS(CounterActorB, d) { (void)d; }
@@ -263,6 +301,10 @@ bool BaseForCounterPartActor::Activate() {
 
 CounterPartActor::CounterPartActor() {
   Volume->SetBoxExtent(Vector3(kCounterPartLength, kCounterPartDepth, kCounterPieceHalfWidth));
+  // The refined piece's volume answers queries and bodies alike (its setting 3), and is told
+  // apart by its component tag (our choice of name).
+  Volume->SetCollisionMode(CollisionMode::QueryAndBody);
+  Volume->componentTags.Add(NameValue("CounterPartVolume"));
   auto* pad = CreateDefaultSubobject<BoxVolume>(NameValue("Pad"));
   pad->SetBoxExtent(Vector3(kCounterPartLength, kCounterPadDepth, 50.0f));
   pad->AttachInConstructor(Volume);

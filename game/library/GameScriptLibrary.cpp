@@ -127,6 +127,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("ShowRecordPopupIfAllowed", &GameScriptLibrary::ShowRecordPopupIfAllowed,
                 {"Context", "Lines", "Panel", "RecordId", "Duration", "Value", "ShowOnce", "Extra", "HoldTime",
                  "PauseGame"})
+      .Function("ShortenHeldItemTime", &GameScriptLibrary::ShortenHeldItemTime, {"Context", "Character"})
       .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
       .Function("SpawnSizedVolumeActor", &GameScriptLibrary::SpawnSizedVolumeActor,
                 {"Context", "SizeName", "SizeNumber"})

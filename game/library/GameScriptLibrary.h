@@ -179,6 +179,9 @@ class GameScriptLibrary : public ObjectBase {
   // The identity service's object request for the first local player's id; the holder is
   // released in every case, so no reference is left behind.
   static void PlatformUserCallWithObject(ObjectBase* context, PlatformRequestObjectHolder object);
+  // The held StoredCountItem of the character (without one, the local player's GameCharacter)
+  // with time left ends 0.1 s from now; nothing otherwise (StoredCountItem.cpp).
+  static void ShortenHeldItemTime(ObjectBase* context, ObjectBase* character);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

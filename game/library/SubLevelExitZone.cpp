@@ -11,6 +11,7 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/ShapeComponent.h"
 #include "runtime/world/World.h"
@@ -38,6 +39,12 @@ std::u16string SubLevelExitZone::LevelName() const {
 }
 
 void SubLevelExitZone::RecoverCreature(Actor* creature) {
+  // The creature's exit effect plays where it leaves.
+  if (ObjectBase* effect = ResolveCharacterExitEffect(creature)) {
+    const PlacedComponent* from = creature->GetRootComponent();
+    SpawnEffectAtLocation(this, effect, from ? from->GetWorldLocation() : Vector3(),
+                          from ? from->GetWorldRotation() : Rotation());
+  }
   std::vector<Actor*> spots;
   CollectWorldActorsOfClass(this, CounterActorBase::StaticClass(), spots);
   const NameValue tag(kRecoverySpawnerTag);
@@ -50,8 +57,9 @@ void SubLevelExitZone::RecoverCreature(Actor* creature) {
   SendAiCharacterToNewDestination(creature);
 }
 
-void SubLevelExitZone::OnEnter(ShapeComponent*, Actor* other, ShapeComponent*) {
-  if (!other) return;
+void SubLevelExitZone::OnEnter(ShapeComponent*, Actor* other, ShapeComponent* otherPart) {
+  // A character overlaps with several parts: its arrival is its root's, so it is handled once.
+  if (!other || otherPart != other->GetRootComponent()) return;
   const std::u16string level = LevelName();
   if (IsAiControlledCharacterObject(other) && FindWideTextNoCase(level.c_str(), kExitPieceMarker)) {
     RecoverCreature(other);
@@ -60,9 +68,18 @@ void SubLevelExitZone::OnEnter(ShapeComponent*, Actor* other, ShapeComponent*) {
   if (!IsGameCharacterObject(other) || IsUntargetedPlayerCharacter(other) || !IsControlledByFirstPlayer(other)) return;
   World* world = GetWorld();
   RunRules* rules = AsRunRules(world ? world->GetRulesObject() : nullptr);
-  if (!rules || Counted) return;
-  CountRowEventB(rules, WideText(CutSubLevelName(level)));
-  Counted = 1;
+  if (!rules) return;
+  const WideText name(CutSubLevelName(level));
+  if (!Counted) {
+    CountRowEventB(rules, name);
+    Counted = 1;
+  }
+  BuildRunResultsText(rules, name, SubLevelOwner());
+}
+
+ObjectBase* SubLevelExitZone::SubLevelOwner() const {
+  const Level* level = GetLevel();
+  return level ? AsSubLevelScriptObject(level->GetScriptActor()) : nullptr;
 }
 
 GW_DESCRIBE_CLASS(SubLevelExitZone, d) { d.Member("Counted", &SubLevelExitZone::Counted); }

@@ -1,8 +1,8 @@
 #pragma once
 // SubLevelExitZone: a zone at the exit of a streamed level piece. A creature that reaches an exit
 // piece (the zone's level named with kExitPieceMarker) is carried back to a random recovery
-// spawner and sent on; the player's own arrival in a run counts one row event under the piece's
-// cut name, once per zone.
+// spawner (its exit effect playing where it left) and sent on; the player's own arrival in a run
+// counts one row event under the piece's cut name, once per zone, and shows the piece's results.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +37,8 @@ class SubLevelExitZone : public Actor {
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
   // The name of the level that holds this zone (empty without one).
   std::u16string LevelName() const;
+  // The sub-level script object of the zone's level; null without one.
+  ObjectBase* SubLevelOwner() const;
 
  private:
   void RecoverCreature(Actor* creature);

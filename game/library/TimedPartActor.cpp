@@ -1,5 +1,7 @@
 #include "game/library/TimedPartActor.h"
 
+#include "game/base/ShowScreenMessage.h"
+#include "game/central/CentralAccess.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
@@ -25,12 +27,36 @@ void TimedPartActor::RaiseToggleEventIfArmed(bool on) {
   OnToggled.Raise(this, on);
 }
 
+void TimedPartActor::ResetMarker() {
+  OnMarkerReset.Raise(this, false);
+  if (Marker) Marker->SetRelativeScale(Vector3(1.0f, 1.0f, 1.0f));
+}
+
+void TimedPartActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (Body) Body->SetCollisionEnabled(Armed != 0);
+  if (SelfReference.Get() == this) {
+    // Our choice of the two texts (61 and 27 characters).
+    WideText first(u"A timed part refers to itself; its chain stops at this part: ");
+    first.Append(GetName().ToText().View());
+    ShowScreenMessage(ScreenMessageWarningColour, first);
+    WideText second(u"Mend the self reference of ");
+    second.Append(GetName().ToText().View());
+    ShowScreenMessage(ScreenMessageWarningColour, second);
+  }
+  const NameValue current = GetCurrentVariantName(this);
+  if (!current.IsNone()) IsCurrent = current == EventName ? 1 : 0;
+  if (IsCurrent) SelectObjectForLocalPlayer(this, this);
+}
+
 GW_DESCRIBE_CLASS(TimedPartActor, d) {
-  d.Event(TimedPartActor::OnToggled);
+  d.Event(TimedPartActor::OnToggled).Event(TimedPartActor::OnMarkerReset);
+  d.Function("ResetMarker", &TimedPartActor::ResetMarker, {});
   d.Function("RaiseToggleEventIfArmed", &TimedPartActor::RaiseToggleEventIfArmed, {"On"});
   d.Member("Stage", &TimedPartActor::Stage)
       .Member("Armed", &TimedPartActor::Armed)
       .Member("EventName", &TimedPartActor::EventName)
       .Member("Interval", &TimedPartActor::Interval)
-      .Member("IsCurrent", &TimedPartActor::IsCurrent);
+      .Member("IsCurrent", &TimedPartActor::IsCurrent)
+      .Member("SelfReference", &TimedPartActor::SelfReference);
 }

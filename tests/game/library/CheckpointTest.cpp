@@ -16,6 +16,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "game/framework/ActorStateComponent.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/world/World.h"
 #include "tests/support/LocalControlWorld.h"
@@ -209,6 +210,49 @@ TEST(Checkpoint, ACharacterTakenByTheControlRefreshesWhichCheckpointsMayBeUsed) 
   y.first->StateComponent->SetComponentFlagBits(false);
   y.first->OnCharacterStateChanged(0);
   EXPECT_FALSE(y.first->StateComponent->FlagState) << "option 13 off: the state handler does nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The arrival marks the guest at the checkpoint and blends its display value toward rest; the
+// rest done, the guest is let go with its value and mark cleared.
+TEST(Checkpoint, TheArrivalMarksTheGuestAndTheReleaseClearsItsValueAndMark) {
+  CheckYard y;
+  ASSERT_TRUE(y.first);
+  GameCharacter* character = PlayerAt(y, Vector3(260, 0, 100));
+  y.game.control->SetControlRotation(Rotation(0, 0, 0));
+  y.game.test.Tick(0.1f, 3);
+  ASSERT_TRUE(y.game.control->UseActorInReach());
+  ScriptEventLog& events = GetScriptEventLog(y.first);
+  events.Clear();
+  bool marked = false;
+  for (int frame = 0; frame < 100 && y.first->Guest; ++frame) {
+    y.game.test.Tick(0.1f);
+    marked = marked || character->AtCheckpoint == 1;
+  }
+  EXPECT_TRUE(marked) << "marked while it rests at the checkpoint";
+  EXPECT_EQ(events.Count(AnchoredGameActor::OnMarkerReached.Name(), y.first), 1);
+  EXPECT_EQ(y.first->Finished, 1) << "the rest is done once the value is blended";
+  EXPECT_EQ(character->AtCheckpoint, 0);
+  EXPECT_EQ(character->CheckpointDisplayValue, 0.0f);
+}
+
+// The guest's value is its display value over Pitch, as a magnitude; no division by a Pitch of 0.
+TEST(Checkpoint, TheGuestsValueIsItsDisplayValueOverPitch) {
+  CheckYard y;
+  ASSERT_TRUE(y.first);
+  GameCharacter* character = PlayerAt(y, Vector3(260, 0, 100));
+  EXPECT_EQ(y.first->GuestValue(), 0.0f) << "no guest";
+  y.first->Guest = character;
+  struct Case { float value; float pitch; float expected; };
+  for (const Case c : {Case{-15.0f, -30.0f, 0.5f}, Case{15.0f, -30.0f, 0.5f}, Case{3.0f, 0.0f, 0.0f}}) {
+    character->CheckpointDisplayValue = c.value;
+    y.first->Pitch = c.pitch;
+    EXPECT_FLOAT_EQ(y.first->GuestValue(), c.expected) << c.value << " / " << c.pitch;
+  }
+  y.first->Guest = nullptr;
 }
 
 }  // namespace

@@ -292,3 +292,39 @@ TEST(CounterYard, TheShippedYardsSpawnersAndPiecesWorkFromTheirData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template hands its values to the actor made of the template class; a template of another
+// class gives a plain actor of the class; either way the actor is linked.
+TEST(CounterSpawner, ATemplateGivesItsValuesToTheActorMadeOfTheTemplateClass) {
+  TestWorld test;
+  auto* model = test.SpawnAt<TimedPartActor>(Vector3(900, 0, 0));
+  model->Stage = 9;
+  model->Interval = 2.5f;
+  auto* other = test.SpawnAt<CounterActorB>(Vector3(900, 300, 0));
+  auto* spawner = SpawnWith<CounterActorB>(test, Vector3(100, 0, 0), [&](CounterActorBase& s) {
+    s.Template = model;
+    s.TemplateClass = TimedPartActor::StaticClass();
+    s.SpawnClass = CounterActorB::StaticClass();  // the template comes first
+  });
+  test.BeginPlay();
+  auto* made = CastObject<TimedPartActor>(spawner->Spawn());
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, model);
+  EXPECT_EQ(made->Stage, 9);
+  EXPECT_EQ(made->Interval, 2.5f);
+  EXPECT_TRUE(made->GetLocation().Equals({100, 0, 0})) << "at the spawner";
+  EXPECT_EQ(spawner->SpawnedTemplate.Get(), model);
+  EXPECT_EQ(spawner->GetLinks().Num(), 1);
+
+  spawner->Template = other;
+  auto* plain = CastObject<TimedPartActor>(spawner->Spawn());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->Stage, 5) << "another class's template gives no values";
+  EXPECT_EQ(spawner->GetLinks().Num(), 2);
+  spawner->TemplateClass = nullptr;
+  EXPECT_EQ(spawner->Spawn(), nullptr) << "no template class: nothing made";
+}
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/StreamingLevel.h"
@@ -248,14 +249,25 @@ TEST(TriggerZones, TheExitZoneOfAnExitPieceCarriesACreatureBackToARecoverySpawne
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(CutSubLevelName(zone->LevelName()), name.find("Exit") == 0 ? u"Exit_Lft_Bot_" : u"Cell_Lft_Rgt_");
     auto* creature = test.SpawnAt<AiControlledCharacter>(Vector3(-1500, 0, 100));
+    ObjectBase* effect = CreateObject<ObjectBase>(creature);
+    creature->ExitEffect.SetObject(effect);
     test.Tick(0.1f);
     creature->SetLocation(Vector3(0, 0, 100), false, nullptr, true);
     test.Tick(0.1f);
     const Vector3 at = creature->GetLocation();
-    if (name.find("Exit") == 0)
+    std::vector<Vector3> played;
+    test.world().ForEachActor([&](Actor* actor) {
+      if (auto* shown = CastObject<EffectActor>(actor); shown && shown->GetEffect()->effectAsset.Get() == effect)
+        played.push_back(shown->GetLocation());
+    });
+    if (name.find("Exit") == 0) {
       EXPECT_NEAR((Vector3(at.x, at.y, 0) - Vector3(500, 500, 0)).Length(), 0.0f, 50.0f) << "carried back";
-    else
+      ASSERT_EQ(played.size(), 1u) << "the exit effect plays once";
+      EXPECT_LT((played[0] - Vector3(0, 0, 100)).Length(), 150.0f) << "where the creature left";
+    } else {
       EXPECT_LT(at.Length(), 150.0f) << "left where it was";
+      EXPECT_TRUE(played.empty());
+    }
   }
 }
 
