@@ -642,3 +642,13 @@ bool IsCatalogueTrackedLevel(NameValue level);
 // --- Watchers (WatcherAccess.cpp): a dead GameCharacter handed to its world's FallenBodyKeeper;
 // nothing for a live one or a non-character.
 void KeepFallenBody(ObjectBase* character);
+
+// --- Wanderers (WandererAccess.cpp).
+// Whether the object is a PlayerCharacterVariantB.
+bool IsPlayerCharacterVariantBObject(const ObjectBase* object);
+// AddEntryWithFunction on the context's entry list: the function gets the object and the value
+// every frame; nothing without a list.
+void AddContextFunctionEntry(ObjectBase* context, ObjectBase* object, void (*function)(ObjectBase*, float),
+                             NameValue name, float start, float target, float duration, uint8_t curveKind);
+// EventHolder::BroadcastFlag of the rules object when it is a RulesBase; nothing otherwise.
+void BroadcastRulesFlag(ObjectBase* rules, bool flag);

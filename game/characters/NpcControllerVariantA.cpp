@@ -605,9 +605,14 @@ void NpcControllerVariantA::ChaseTick(float deltaSeconds) {
     return;
   }
   PathFollowingComponent* path = GetPathFollowing();
-  if (!live) {
+  // A target whose chase query is past its limit is not pursued further: the move under way ends
+  // first, then the controller paths to it again.
+  if (!live || target->GetChaseQuery() > ChaseQueryLimit) {
     if (path && path->GetStatus() != PathFollowingStatus::Idle) return;
-    GoToState(6);
+    if (live)
+      RequestMoveToTarget(target, ChaseAcceptanceRadius);
+    else
+      GoToState(6);
     return;
   }
   if (path && path->GetStatus() == PathFollowingStatus::Idle) {

@@ -44,6 +44,7 @@ constexpr float SearchAgainRate = 0.1f;      // x the time in state, against a r
 constexpr float RandomThreshold = 0.5f;
 constexpr float AcceptanceRadius = 50.0f;
 constexpr float ChaseAcceptanceRadius = 100.0f;
+constexpr float ChaseQueryLimit = 0.5f;      // the chase query above which the pursuit pauses
 constexpr float VisitReachDistance = 150.0f;
 constexpr float BoostRampConstant = 1.0f;    // K of the boost test and of the chase multiplier
 constexpr float BoostBase = 1.0f;            // the chase multiplier's constant
