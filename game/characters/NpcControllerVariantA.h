@@ -217,6 +217,10 @@ class NpcControllerVariantA : public NpcControllerBase {
   void OnPossess(Pawn* pawn) override;
 
  private:
+  // The controller's diagnostic texts go to the on-screen message facility (shown only where
+  // screen messages are enabled).
+  static void Diagnose(const std::u16string& text);
+  std::u16string StateText() const;
   float WorldTime() const;
   // The spot-or-strike choice several states share: 11 at a usable nearest spot, else 10 or 11.
   void StrikeOrCatch(bool rareByChance);
