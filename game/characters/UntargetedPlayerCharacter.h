@@ -96,6 +96,10 @@ class UntargetedPlayerCharacter : public GameCharacter {
   void LeaveCaughtStateKeepingStat() override;
   void AddLookUpInput(float value) override;
   void AddTurnInput(float value) override;
+  // Kind 1: the gauge as the character's own (none while one is held or a drop point is kept),
+  // without the flag bit; kind 2 asks the class's script query, which this class does not answer
+  // (false); other kinds false.
+  bool StartNumberedStatus(uint8_t kind) override;
 
   // Sets the budget to value (adds value with add); nothing while markers are disabled.
   void SetOrAddMarkerBudget(float value, bool add);

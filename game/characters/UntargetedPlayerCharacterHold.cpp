@@ -6,6 +6,7 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/characters/AiWandering.h"
+#include "game/characters/AttachedGaugeActor.h"
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/TunedActorB.h"
@@ -53,6 +54,16 @@ PlayerControl* FirstLocalControl(const Actor* actor) {
 
 void UntargetedPlayerCharacter::AddLookUpInput(float value) { GameCharacter::AddLookUpInput(value * LookUpScale); }
 void UntargetedPlayerCharacter::AddTurnInput(float value) { GameCharacter::AddTurnInput(value * TurnScale); }
+
+bool UntargetedPlayerCharacter::StartNumberedStatus(uint8_t kind) {
+  if (kind != 1) return false;
+  if (GaugeActor || DropPointValid) return false;
+  if (!GaugeClass || !ClassRecordChainTest(GaugeClass, AttachedGaugeActor::StaticClass()))
+    GaugeClass = FindControlWidgetClass(GetLocalPlayerControl(this), NameValue("AttachedGaugeActor"));
+  GaugeActor = SpawnAttachedGaugeActor(this, GaugeClass, 1.0f, 1.0f, 0x3F800000, NameValue("StatusGauge"));
+  RaiseAnimationEventE();
+  return true;
+}
 
 void UntargetedPlayerCharacter::EnterCaughtState() {
   IsCaught = true;

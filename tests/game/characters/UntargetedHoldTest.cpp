@@ -164,3 +164,18 @@ TEST_F(UntargetedHoldTest, TheCarrierPathCarriesTheCharacterAndAFrameOnItRunsNoH
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UntargetedHoldTest, ItsGaugeStartsWithoutTheFlagBitAndNotWhileADropPointIsKept) {
+  character->DropPointValid = true;
+  EXPECT_FALSE(character->StartNumberedStatus(1));
+  EXPECT_FALSE(character->GaugeActor);
+  character->DropPointValid = false;
+  EXPECT_TRUE(character->StartNumberedStatus(1));
+  EXPECT_TRUE(character->GaugeActor);
+  EXPECT_EQ(character->CharacterFlagBits & 1u, 0u);
+  EXPECT_FALSE(character->StartNumberedStatus(1)) << "one gauge at a time";
+  EXPECT_FALSE(character->StartNumberedStatus(2));
+  EXPECT_FALSE(character->StartNumberedStatus(3));
+}
+}  // namespace
