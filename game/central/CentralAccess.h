@@ -675,3 +675,12 @@ float* GetCharacterDisplayValue(ObjectBase* character);
 void SetCharacterCheckpointByte(ObjectBase* character, uint8_t value);
 // ScreenManager::ShowTimedOverlay on the context's screen manager; nothing without one.
 void ShowContextTimedOverlay(ObjectBase* context, float value);
+// --- Wanderers (WandererAccess.cpp).
+// Whether the object is a PlayerCharacterVariantB.
+bool IsPlayerCharacterVariantBObject(const ObjectBase* object);
+// AddEntryWithFunction on the context's entry list: the function gets the object and the value
+// every frame; nothing without a list.
+void AddContextFunctionEntry(ObjectBase* context, ObjectBase* object, void (*function)(ObjectBase*, float),
+                             NameValue name, float start, float target, float duration, uint8_t curveKind);
+// EventHolder::BroadcastFlag of the rules object when it is a RulesBase; nothing otherwise.
+void BroadcastRulesFlag(ObjectBase* rules, bool flag);

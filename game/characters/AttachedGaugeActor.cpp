@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/characters/CharacterAnimationLogic.h"
+#include "game/characters/ChargedShotActor.h"
 #include "game/characters/GameCharacter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -41,6 +42,9 @@ AttachedGaugeActor* SpawnAttachedGaugeActor(GameCharacter* character, ClassRecor
   if (!world) return nullptr;
   ClassRecord* cls = gaugeClass ? gaugeClass : AttachedGaugeActor::StaticClass();
   if (!ClassRecordChainTest(cls, AttachedGaugeActor::StaticClass())) return nullptr;
+  // A charged shot takes the three numbers as its own scales and the name as its socket.
+  if (ClassRecordChainTest(cls, ChargedShotActor::StaticClass()))
+    return SpawnChargedShotActor(character, cls, cap, rate, word, ownerName);
   ActorSpawnParameters params;
   params.name = ownerName;
   params.owner = character;
@@ -60,6 +64,10 @@ AttachedGaugeActor* SpawnAttachedGaugeActor(GameCharacter* character, ClassRecor
 
 void SetGaugeValue(AttachedGaugeActor* gauge, float value) {
   if (!gauge) return;
+  if (auto* shot = CastObject<ChargedShotActor>(gauge)) {
+    shot->SetShotGauge(value);
+    return;
+  }
   gauge->Value = std::min(value, gauge->Cap);
   GameCharacter* character = gauge->Character.Get();
   SkeletalMeshComponent* mesh = character ? character->GetMesh() : nullptr;

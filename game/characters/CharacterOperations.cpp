@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/base/NamedBindingList.h"
 #include "game/characters/AttachedGaugeActor.h"
+#include "game/characters/ChargedShotActor.h"
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
@@ -143,7 +144,11 @@ bool GameCharacter::EndNumberedStatus(uint8_t kind) {
   if (kind != 1) return false;
   auto* gauge = CastObject<AttachedGaugeActor>(GaugeActor.Get());
   if (!gauge) return false;
-  gauge->Release();
+  // A charged shot is let fly; a status gauge lets go.
+  if (auto* shot = CastObject<ChargedShotActor>(gauge))
+    shot->Start();
+  else
+    gauge->Release();
   GaugeActor = nullptr;
   RaiseAnimationEventD();
   return true;

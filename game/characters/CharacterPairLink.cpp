@@ -7,6 +7,7 @@
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PairLinkPrompt.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/library/GameScriptLibrary.h"
@@ -33,6 +34,11 @@ bool LinkAccepts(const ObjectBase* object) {
 
 void ShowMeterOn(GameCharacter* character, float meter) {
   if (character) character->ShowPairLinkMeter(meter);
+}
+
+// The main in-game widget while the link's world has a screen overlay (never made for the link).
+Widget* PromptWidget(CharacterPairLink* link) {
+  return GetPlayerScreenOverlay(link) ? GetPlayerMainWidget(link, false) : nullptr;
 }
 
 }  // namespace
@@ -108,6 +114,7 @@ void CharacterPairLink::RunStep() {
     const bool alternative = GetHubInputDeviceFlag(this);
     if (a * LastAxisValue < 0.0f)
       Meter += std::fabs(a) * Gain * StepSeconds * (alternative ? ReversalFactorAlternative : ReversalFactor);
+    if (control) SetStatusPromptMode(PromptWidget(this), true, alternative);
     if (alternative && control &&
         (control->TestKeyStateHeld(BonusKeyName(0)) || control->TestKeyStateHeld(BonusKeyName(1))))
       Meter += Gain * KeyBonus;
@@ -121,6 +128,7 @@ void CharacterPairLink::RunStep() {
     Stage = band;
   }
   Meter = std::clamp(Meter, 0.0f, MeterMax);
+  if (PlayerMode && Meter > 0.0f && Meter < MeterMax) SetStatusChildProgress(PromptWidget(this), Meter);
   ShowMeterOn(Second.Get(), Meter);
   ShowMeterOn(First.Get(), Meter);
   GameCharacter* first = First.Get();
@@ -203,6 +211,12 @@ void SetCharacterPairLinkState(uint8_t state) {
   if (!link) return;
   link->State = state;
   link->TellHandlers(state);
+  if (state == 2 && link->PlayerMode) SetStatusChildVisibility(PromptWidget(link), true);
+  if (state >= 3 && state <= 5) {
+    Widget* widget = PromptWidget(link);
+    SetStatusChildVisibility(widget, false);
+    SetStatusPromptMode(widget, false, true);
+  }
   if (state == 5) {
     ShowMeterOn(link->First.Get(), PairLinkTuning::CancelledMeterDisplay);
     ShowMeterOn(link->Second.Get(), PairLinkTuning::CancelledMeterDisplay);

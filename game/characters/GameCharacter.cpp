@@ -1,6 +1,9 @@
 #include "game/characters/GameCharacter.h"
 
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/CharacterPairLink.h"
+#include "game/base/ShowScreenMessage.h"
+#include "game/framework/GameActorHazards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +84,9 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("DamageOverlayMaterial", &GameCharacter::DamageOverlayMaterial)
       .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
       .Member("BodyMesh", &GameCharacter::BodyMesh)
-      .Member("ScriptFlagB", &GameCharacter::ScriptFlagB);
+      .Member("ScriptFlagB", &GameCharacter::ScriptFlagB)
+      .Member("GaugeClass", &GameCharacter::GaugeClass)
+      .Member("ScriptFlagJ", &GameCharacter::ScriptFlagJ);
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
@@ -803,10 +808,31 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (!std::isfinite(damage)) return 0.0f;
   LocalPlayerControl* control = AsLocalPlayerControl(GetController());
   if (IgnoreDamage || ControlIgnoresDamage(control)) return 0.0f;
-  if (Health <= 0.0f) return 0.0f;
-  if (SoleDamager && SoleDamager.Get() != causer) damage = 0.0f;
+  const std::u16string ownName = GetName().ToString();
+  if (Health <= 0.0f) {
+    const std::u16string by = causer ? causer->GetName().ToString() : u"nothing";
+    ShowScreenMessage(ScreenMessageWarningColour, WideText(u"Damage to a dead character: " + ownName + u" hit by " + by));
+    return 0.0f;
+  }
+  if (SoleDamager && SoleDamager.Get() != causer) {
+    damage = 0.0f;
+    if (causer)
+      ShowScreenMessage(ScreenMessageWarningColour,
+                        WideText(u"Damage set to 0: only the sole damager may hurt " + ownName + u", not " +
+                                 causer->GetName().ToString()));
+  }
   const ClassRecord* type = event.damageTypeClass;
-  if (IsNotExemptCharacter(this) && IsDamageTypeOf(type, ImmuneClassDamageType::StaticClass())) return 0.0f;
+  if (IsNotExemptCharacter(this) && IsDamageTypeOf(type, ImmuneClassDamageType::StaticClass())) {
+    ShowScreenMessage(ScreenMessageWarningColour, WideText(u"Immune to this damage class: " + ownName));
+    return 0.0f;
+  }
+  // A hazard that touches either character of the pair link ends the link instead of hurting.
+  if (CharacterPairLink* link = GetCharacterPairLink();
+      link && causer && link->IsMember(this) && causer->IsA(ClassRefActorBase::StaticClass())) {
+    EndCharacterPairLink();
+    ShowScreenMessage(ScreenMessageWarningColour, WideText(u"Pair link ended by hazard: " + ownName));
+    return 0.0f;
+  }
   if (type == LethalDamageType::StaticClass()) damage = MaxHealth;
   if (damage < MaxHealth) damage *= DamageMultiplier;
   Health -= damage;

@@ -304,6 +304,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   WeakObjectPtr<MaterialVariant> DamageOverlayMaterial;
   TimedCharacterHandle* DamageOverlay = nullptr;  // owned: made inside this character
   WeakObjectPtr<Actor> GaugeActor;
+  uint8_t ShotStage = 0;  // the charged shot's stage while one is held
   float RegenerationThreshold = 0.3f;
   TimerHandle LookAtTimer;
   TimerHandle BodyCheckTimer;
@@ -424,6 +425,11 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void EnterCaughtState();
   // The caught player has been placed in front of the character that caught it.
   virtual void OnCatchPlacementDone() {}
+  // A holding character reached the end of its hold trail and lets the held one go.
+  virtual void OnHoldArrival() {}
+  // What a chasing controller compares with its limit: above it, it stops pursuing the character.
+  // An ordinary character never escapes a chase this way (0).
+  virtual float GetChaseQuery() const { return 0.0f; }
   virtual void OnViewUpdated(bool isLocallyControlled) { (void)isLocallyControlled; }
   virtual void OnPlayStartHook() {}
   virtual void OnDefeated() {}

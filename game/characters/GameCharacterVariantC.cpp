@@ -6,6 +6,9 @@
 #include "game/central/CentralAccess.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterGeometry.h"
+#include "game/base/NamedBindingList.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/math/Vector2.h"
@@ -25,7 +28,12 @@ GW_DESCRIBE_CLASS(GameCharacterVariantC, d) {
   d.Function("GetStateSpeed", &GameCharacterVariantC::GetStateSpeed, {"Key"});
   d.Function("GetFacingRotation", &GameCharacterVariantC::GetFacingRotation);
   d.Function("GetRandomPoolEntry", &GameCharacterVariantC::GetRandomPoolEntry);
-  d.Function("GetTimeSincePlayerHold", &GameCharacterVariantC::GetTimeSincePlayerHold);
+  d.Function("GetTimeSincePlayerHold", &GameCharacterVariantC::GetTimeSincePlayerHold)
+      .Function("NotePlayerHolding", &GameCharacterVariantC::NotePlayerHolding, {"Character"})
+      .Function("NotePlayerHoldingB", &GameCharacterVariantC::NotePlayerHolding, {"Character"})
+      .Function("WasPlayerHoldingWithin", &GameCharacterVariantC::WasPlayerHoldingWithin, {"Seconds"})
+      .Function("IsCharacterHoldingObject", &GameCharacterVariantC::IsCharacterHoldingObject, {"Character"})
+      .Function("OnPlayerCharacterState", &GameCharacterVariantC::OnPlayerCharacterState, {"State"});
   d.Function("ForwardWatcherEvent", &GameCharacterVariantC::ForwardWatcherEvent, {"First", "Second"});
   d.Event(GameCharacterVariantC::WatcherStateChanged)
       .Event(GameCharacterVariantC::WatcherUpdate)
@@ -76,6 +84,30 @@ float GameCharacterVariantC::GetTimeSincePlayerHold() const {
   return (world ? world->GetTimeSeconds() : 0.0f) - LastPlayerHoldTime;
 }
 
+bool GameCharacterVariantC::IsCharacterHoldingObject(const GameCharacter* character) {
+  if (!character || character->Health <= 0.0f || character->IsDisabled || character->IsCaught) return false;
+  const auto* held = CastObject<HeldObjectComponent>(character->HeldObjects);
+  return held && held->Held.Get() != nullptr;
+}
+
+void GameCharacterVariantC::NotePlayerHolding(GameCharacter* character) {
+  const World* world = GetWorld();
+  LastPlayerHoldTime = IsCharacterHoldingObject(character) && world ? world->GetTimeSeconds() : 0.0f;
+}
+
+bool GameCharacterVariantC::WasPlayerHoldingWithin(float seconds) const {
+  const World* world = GetWorld();
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  const auto* character = CastObject<GameCharacter>(control ? control->GetPawn() : nullptr);
+  return IsCharacterHoldingObject(character) && world->GetTimeSeconds() - LastPlayerHoldTime < seconds;
+}
+
+void GameCharacterVariantC::OnPlayerCharacterState(uint8_t) {
+  const World* world = GetWorld();
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  NotePlayerHolding(CastObject<GameCharacter>(control ? control->GetPawn() : nullptr));
+}
+
 void GameCharacterVariantC::ForwardWatcherEvent(ObjectBase* first, ObjectBase* second) {
   WatcherNotified.Raise(this, first, second);
 }
@@ -84,6 +116,8 @@ void GameCharacterVariantC::OnStartPlay() {
   GameCharacter::OnStartPlay();
   LastPlayerHoldTime = -100.0f;
   WatcherStartLocation = AiLocationOf(this);
+  if (NamedBindingList* handlers = GetControlCharacterStateHandlers(GetLocalPlayerControl(this)))
+    AddUniqueDynamicBinding(*handlers, this, NameValue("OnPlayerCharacterState"));
 }
 
 void GameCharacterVariantC::OnControllerAssigned(Controller* controller) {

@@ -50,6 +50,16 @@ class GameCharacterVariantC : public GameCharacter {
   // Null for an empty pool; else the entry at min(count - 1, fraction x count).
   ObjectBase* GetRandomPoolEntry() const;
   float GetTimeSincePlayerHold() const;
+  // LastPlayerHoldTime := the world time when the character passes the holding test, else 0.
+  void NotePlayerHolding(GameCharacter* character);
+  // The local control's character passes the holding test and was last seen holding less than
+  // seconds ago.
+  bool WasPlayerHoldingWithin(float seconds) const;
+  // The holding test: alive, neither disabled nor caught, and its held-object part holds an object
+  // (false for null).
+  static bool IsCharacterHoldingObject(const GameCharacter* character);
+  // The local control's character-state handler: the control's character is looked at again.
+  void OnPlayerCharacterState(uint8_t state);
   void ForwardWatcherEvent(ObjectBase* first, ObjectBase* second);
 
   void OnControllerAssigned(Controller* controller) override;

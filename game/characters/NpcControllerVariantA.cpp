@@ -1,5 +1,7 @@
 #include "game/characters/NpcControllerVariantA.h"
 
+#include "game/base/ShowScreenMessage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -163,15 +165,25 @@ void NpcControllerVariantA::Tick(float deltaSeconds) {
   }
 }
 
+void NpcControllerVariantA::Diagnose(const std::u16string& text) {
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(std::u16string_view(text)));
+}
+
+std::u16string NpcControllerVariantA::StateText() const { return GetCurrentStateName().ToString(); }
+
 void NpcControllerVariantA::OnMoveFinished(uint32_t requestId, uint32_t result) {
   AiControl::OnMoveFinished(requestId, result);
   if (requestId == MoveRequestId) MoveRequestId = 0;
   if (InState(13) || InState(7) || InState(11) || InState(12) || InState(1) || InState(14)) return;
   if (!(result & MoveResult::kSuccess)) {
+    Diagnose(u"Stalker move failed in state " + StateText());
     if (InState(4)) GoToState(2);
     return;
   }
-  if (result & (MoveResult::kPartial | MoveResult::kGoalActorGone)) return;
+  if (result & (MoveResult::kPartial | MoveResult::kGoalActorGone)) {
+    Diagnose(u"Stalker move ended short in state " + StateText());
+    return;
+  }
   if (InState(4)) {
     HidingSpotActor* spot = FindNearestFreeSpot(GetPreviousSpot());
     Actor* self = GetControlledCharacter();
@@ -346,6 +358,8 @@ void NpcControllerVariantA::TakeSpot(HidingSpotActor* spot) {
 }
 
 void NpcControllerVariantA::OnObjectReported(ObjectBase* character, ObjectBase* object) {
+  Diagnose(u"Stalker told of an object by its character: " +
+           (object ? object->GetName().ToString() : std::u16string(u"none")));
   if (AiMemory* memory = GetAiMemory())
     if (character && memory->GetObjectValue(MemoryObjectKeyA()) == character)
       memory->SetObjectValue(MemoryObjectKeyB(), object);
@@ -360,6 +374,7 @@ void NpcControllerVariantA::OnObjectReported(ObjectBase* character, ObjectBase* 
   const bool away = Vector3::Dot(toObject, toPlayer) < std::cos(ReportAngle * 0.01745329f) ||
                     Vector3::Distance(AiLocationOf(actor), AiLocationOf(self)) > ReportDistance;
   if (away) {
+    Diagnose(u"Reported object away from the player: " + actor->GetName().ToString());
     if (InState(5) && SpotClaimed) SpotClaimed = false;
     return;
   }
@@ -381,6 +396,7 @@ void NpcControllerVariantA::OnTouchedActor(Actor* other) {
   auto* character = CastObject<GameCharacter>(other);
   Actor* self = GetControlledCharacter();
   if (!character || !self || character == self) return;
+  Diagnose(u"Stalker touched " + character->GetName().ToString());
   const Vector3 away = Horizontal(AiLocationOf(character) - AiLocationOf(self)).GetSafeNormal() * PushStrength;
   if (!IsPlayerControlled(character)) {
     character->LaunchCharacter(away, false, false);
@@ -605,9 +621,14 @@ void NpcControllerVariantA::ChaseTick(float deltaSeconds) {
     return;
   }
   PathFollowingComponent* path = GetPathFollowing();
-  if (!live) {
+  // A target whose chase query is past its limit is not pursued further: the move under way ends
+  // first, then the controller paths to it again.
+  if (!live || target->GetChaseQuery() > ChaseQueryLimit) {
     if (path && path->GetStatus() != PathFollowingStatus::Idle) return;
-    GoToState(6);
+    if (live)
+      RequestMoveToTarget(target, ChaseAcceptanceRadius);
+    else
+      GoToState(6);
     return;
   }
   if (path && path->GetStatus() == PathFollowingStatus::Idle) {
@@ -802,7 +823,9 @@ void NpcControllerVariantA::LeaveTick(float deltaSeconds) {
   if (!character || GetTimeInState() <= WaitTime || (path && path->GetStatus() != PathFollowingStatus::Idle)) return;
   auto* exit = CastObject<Actor>(character->ExitActor.Get());
   const Vector3 point = exit ? AiLocationOf(exit) : character->VariantAStartLocation;
-  if (RequestMove(point, AcceptanceRadius) != PathFollowingComponent::kAlreadyThere) return;
+  const uint32_t request = RequestMove(point, AcceptanceRadius);
+  if (request == PathFollowingComponent::kRequestFailed) Diagnose(u"Stalker found no way out");
+  if (request != PathFollowingComponent::kAlreadyThere) return;
   StopMovement();
   if (CharacterMovementComponent* motion = character->GetCharacterMovement()) motion->StopMovementImmediately();
   SetTransitionFlag(1);

@@ -44,6 +44,7 @@ constexpr float SearchAgainRate = 0.1f;      // x the time in state, against a r
 constexpr float RandomThreshold = 0.5f;
 constexpr float AcceptanceRadius = 50.0f;
 constexpr float ChaseAcceptanceRadius = 100.0f;
+constexpr float ChaseQueryLimit = 0.5f;      // the chase query above which the pursuit pauses
 constexpr float VisitReachDistance = 150.0f;
 constexpr float BoostRampConstant = 1.0f;    // K of the boost test and of the chase multiplier
 constexpr float BoostBase = 1.0f;            // the chase multiplier's constant
@@ -216,6 +217,10 @@ class NpcControllerVariantA : public NpcControllerBase {
   void OnPossess(Pawn* pawn) override;
 
  private:
+  // The controller's diagnostic texts go to the on-screen message facility (shown only where
+  // screen messages are enabled).
+  static void Diagnose(const std::u16string& text);
+  std::u16string StateText() const;
   float WorldTime() const;
   // The spot-or-strike choice several states share: 11 at a usable nearest spot, else 10 or 11.
   void StrikeOrCatch(bool rareByChance);

@@ -25,12 +25,23 @@ GW_DESCRIBE_CLASS(UntargetedPlayerCharacter, d) {
       .Member("FollowDistance", &UntargetedPlayerCharacter::FollowDistance)
       .Member("PathSpeed", &UntargetedPlayerCharacter::PathSpeed)
       .Member("FocusTraceLength", &UntargetedPlayerCharacter::FocusTraceLength);
+  d.Member("LinkActorClass", &UntargetedPlayerCharacter::LinkActorClass)
+      .Member("HoldFinished", &UntargetedPlayerCharacter::HoldFinished)
+      .Event(UntargetedPlayerCharacter::HoldStarted)
+      .Event(UntargetedPlayerCharacter::HoldEnded);
+  d.Function("TryHoldCharacter", &UntargetedPlayerCharacter::TryHoldCharacter, {"Other"})
+      .Function("ReleaseHeldCharacter", &UntargetedPlayerCharacter::ReleaseHeldCharacter)
+      .Function("IsHoldingCharacter", &UntargetedPlayerCharacter::IsHoldingCharacter);
   d.Function("GetMarkerFraction", &UntargetedPlayerCharacter::GetMarkerFraction);
   d.Function("SetOrAddMarkerBudget", &UntargetedPlayerCharacter::SetOrAddMarkerBudget, {"Value", "Add"});
   d.Function("FindDropPoint", &UntargetedPlayerCharacter::FindDropPoint);
 }
 
 UntargetedPlayerCharacter::UntargetedPlayerCharacter() {
+  // The view turns on its own pivot while the character is carried.
+  ViewPivot = CreateDefaultSubobject<PlacedComponent>(NameValue("ViewPivot"));
+  if (PlacedComponent* root = GetRootComponent()) ViewPivot->AttachInConstructor(root);
+  if (ViewComponent) ViewComponent->AttachInConstructor(ViewPivot);
   ScriptFlagJ = true;
   MovementStatActive = false;
   ScriptFlagC = true;
@@ -141,21 +152,4 @@ void UntargetedPlayerCharacter::DropMarker() {
   MarkerBudget -= MarkerCost;
   TravelledDistance = 0.0f;
   LastMarkerTime = world->GetTimeSeconds();
-}
-
-void UntargetedPlayerCharacter::TickAlive(float dt) {
-  GameCharacter::TickAlive(dt);
-  if (!GetController() || !ScriptFlagJ) return;
-  const Vector3 here = GetLocation();
-  if (LastMarkerLocation != Vector3::Zero()) TravelledDistance += (here - LastMarkerLocation).Length();
-  LastMarkerLocation = here;
-  if (const Actor* follow = FollowTarget.Get(); follow && FollowDistance > 0.0f &&
-                                               (AiLocationOf(follow) - here).Length() > FollowDistance)
-    if (CharacterMovementComponent* motion = GetCharacterMovement())
-      motion->velocity = AiUnitVector(AiLocationOf(follow) - here) * FollowSpeed;
-  if (TravelledDistance > MarkerSpacing) {
-    RoutePoints.push_back(here);
-    DropMarker();
-  }
-  if (!FinishedFlag && MarkerBudget <= 0.0f && !ReleaseOnArrival) MarkCharacterFinished();
 }

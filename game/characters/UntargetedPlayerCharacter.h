@@ -11,6 +11,9 @@
 
 #include "game/characters/GameCharacter.h"
 
+class PathPart;
+class TunedActorB;
+
 class UntargetedPlayerCharacter : public GameCharacter {
   GW_CLASS(UntargetedPlayerCharacter, GameCharacter)
  public:
@@ -52,6 +55,52 @@ class UntargetedPlayerCharacter : public GameCharacter {
   bool DropPointValid = false;
   int32_t MarkersDropped = 0;
 
+  // --- The hold (UntargetedPlayerCharacterHold.cpp). A held character is held weakly: one that
+  // is gone ends the hold as a dead one does.
+  bool HoldFinished = false;
+  ClassRecord* LinkActorClass = nullptr;  // a TunedActorB class: made at the trail's last point
+  WeakObjectPtr<TunedActorB> LinkActor;
+  std::vector<WeakObjectPtr<Actor>> HoldArray;
+  WeakObjectPtr<PathPart> CarrierPath;
+  float PathDistance = 0.0f;
+  WeakObjectPtr<GameCharacter> HeldCharacter;
+  bool HoldRunning = false;  // from the start of a hold to its end, even when the held one is gone
+  std::vector<Vector3> TrailPoints;       // consumed from the last point
+  float StepTimeBank = 0.0f;
+  Vector3 TrailDirection;
+  float TrailSpeedFactor = 0.0f;
+  Vector3 FocusPoint;
+  int32_t TrailStepsLeft = 0;
+  WeakObjectPtr<GameCharacter> FocusedCharacter;
+  PlacedComponent* ViewPivot = nullptr;  // owned: carries the view component
+
+  static inline const ScriptEvent<void(GameCharacter*)> HoldStarted{"HoldStarted", {"Held"}};
+  static inline const ScriptEvent<void()> HoldEnded{"HoldEnded"};
+
+  bool IsHoldingCharacter() const { return HeldCharacter.Get() != nullptr; }
+  // Starts a hold of the other character (false while holding, or when it may not be held).
+  bool TryHoldCharacter(GameCharacter* other);
+  // Lets the held character go to this character's controller (see the .cpp).
+  void ReleaseHeldCharacter();
+  // The held character's forward axis, turned until a trace from its view point is free (at most
+  // seven traces; the last direction tried when all are blocked).
+  Vector3 FindClearDirectionFromHeld(GameCharacter* held);
+  // Ends the hold the way the link actor (or the held character's state) decides.
+  void ResolvePendingAction();
+  void BuildHoldTrail();
+  void AttachToCarrier(PathPart* path);
+
+  void EnterCaughtState() override;
+  void LeaveCaughtState() override;
+  void ClearCaughtState() override;
+  void LeaveCaughtStateKeepingStat() override;
+  void AddLookUpInput(float value) override;
+  void AddTurnInput(float value) override;
+  // Kind 1: the gauge as the character's own (none while one is held or a drop point is kept),
+  // without the flag bit; kind 2 asks the class's script query, which this class does not answer
+  // (false); other kinds false.
+  bool StartNumberedStatus(uint8_t kind) override;
+
   // Sets the budget to value (adds value with add); nothing while markers are disabled.
   void SetOrAddMarkerBudget(float value, bool add);
   // MarkerBudget / MarkerBudgetStart; 0 when the start budget is not positive.
@@ -75,6 +124,46 @@ class UntargetedPlayerCharacter : public GameCharacter {
   // lethal type empties the marker budget first.
   float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
   void TickAlive(float deltaSeconds) override;
+
+  // Ours: the hold's tuning. The fixed step of both step loops, and the most steps one frame takes
+  // (the rest of a long frame's time is dropped, so a long delta never hangs).
+  static constexpr float kHoldStep = 1.0f / 60.0f;
+  static constexpr int32_t kMaxStepsPerFrame = 10;
+  static constexpr float kTrailNear = 150.0f;   // k1
+  static constexpr float kTrailFar = 300.0f;    // k2
+  static constexpr float kTrailSide = 150.0f;
+  static constexpr float kArrivalRadius = 40.0f;
+  static constexpr float kArrivalRadiusFinished = 20.0f;
+  static constexpr float kSpeedDefault = 400.0f;
+  static constexpr float kSpeedTwoLeft = 250.0f;
+  static constexpr float kSpeedOneLeft = 120.0f;
+  static constexpr float kSteerDefault = 4.0f;
+  static constexpr float kSpeedBlend = 0.1f;
+  static constexpr float kMovementScale = 1.0f;
+  static constexpr float kTurnFractionMoving = 0.1f;
+  static constexpr float kTurnFractionFacing = 0.2f;
+  static constexpr float kWobbleBase = 5.0f;
+  static constexpr float kWobbleSpan = 10.0f;
+  static constexpr float kWobbleThreshold = 0.0f;
+  static constexpr float kWobbleCone = 30.0f;
+  static constexpr float kClearLength = 300.0f;
+  static constexpr float kClearTurn = 30.0f;
+  static constexpr int32_t kClearRetries = 6;
+  static constexpr float kClearCapsuleScale = 0.8f;
+  static constexpr int32_t kFocusChannel = 4;
+  static constexpr float kClearPlacementSeconds = 0.5f;  // the move next to the let-go character
+  TimerHandle RestoreTimer;
+
+ private:
+  void TickFocus();
+  void TickCarrier(float dt);
+  void TickHold(float dt);
+  // One fixed step of the hold; false when the frame's update ends with it.
+  bool RunHoldStep(GameCharacter* held);
+  void RestoreControlAfterClear();
+  void TickMarkers();
+  // The fixed steps the bank holds (at most kMaxStepsPerFrame; the rest of the bank is dropped).
+  int32_t TakeSteps(float dt);
 
  protected:
   void OnStartPlay() override;

@@ -4,9 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "game/central/CentralAccess.h"
 #include "game/library/NamedStateMachine.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "game/state/SaveFlagTable.h"
+#include "runtime/world/WorldQueries.h"
 #include "game/state/TargetWatcherActor.h"
 #include "runtime/object/Objects.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
@@ -361,8 +368,53 @@ void WanderingActor::CaughtEnter(NameValue) {
 void WanderingActor::CaughtUpdate(float) { MoveDirection = Vector3::Zero(); }
 void WanderingActor::CaughtExit(NameValue) { Moving = 1; }
 
+NameValue WanderingActor::FleeEntryName() { return NameValue("Flee"); }
+
+void WanderingActor::ApplyFlee(float speed) { PendingMove = PendingMove + FleeDirection * speed; }
+
+namespace {
+void FleeCallback(ObjectBase* object, float value) {
+  if (auto* wanderer = CastObject<WanderingActor>(object)) wanderer->ApplyFlee(value);
+}
+}  // namespace
+
+void WanderingActor::Scare(bool on, Actor* source) {
+  if (Disabled) return;
+  if (source && !CastObject<WanderingActor>(source)) {
+    FleeDirection = (GetLocation() - source->GetLocation()).GetSafeNormal();
+    AddContextFunctionEntry(this, this, &FleeCallback, FleeEntryName(), kFleeSpeed, kFleeEnd, kFleeSeconds, 2);
+  }
+  if (!Effect) return;
+  if (!Effect->IsActive() && on) {
+    if (TargetWatcherActor* owner = GetWatcherOwner()) owner->SendToStateB(this);
+    Effect->Activate();
+  } else if (Effect->IsActive() && !on) {
+    Effect->Deactivate();
+  }
+}
+
+// The catchers: the grabbing player character, a disabled character, and the main player
+// character while save flag 8 is set. Each catch counts in the level's progress entry: the first
+// track's catches in Counter2; the second track has no free whole-number counter, so its catches
+// count in the same one (ours).
+void WanderingActor::OnTouched(Actor* other) {
+  if (!other || IsHelperStateName(CaughtState())) return;
+  const bool counts = IsPlayerCharacterVariantBObject(other) ||
+                      (IsGameCharacterObject(other) && IsGameCharacterDisabled(other)) ||
+                      (IsPlayerCharacterMainObject(other) && GetSaveFlag(this, 8));
+  if (!counts) return;
+  SetHelperStateName(CaughtState());
+  OnCaught.Raise(this, other);
+  GameStateManager* manager = GetGameStateManager(this);
+  if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr)
+    FindOrAddKeyedProgress(*data, WideText(GetCurrentLevelName(this, true))).Counter2 += 1;
+}
+
+void WanderingActor::OnRootOverlap(ShapeComponent*, Actor* other, ShapeComponent*) { OnTouched(other); }
+
 void WanderingActor::OnStartPlay() {
   Actor::OnStartPlay();
+  AddWeakMember(RootCapsule->onBeginOverlap, this, &WanderingActor::OnRootOverlap);
   // The ring places the helper; from here on it flies by itself.
   DetachFromActor(DetachmentRules::KeepWorld());
   StartFlag = 1;
@@ -389,5 +441,7 @@ GW_DESCRIBE_CLASS(WanderingActor, d) {
       .Member("AvoidInterval", &WanderingActor::AvoidInterval)
       .Member("DamageKind", &WanderingActor::DamageKind)
       .Member("Disabled", &WanderingActor::Disabled)
-      .Event(WanderingActor::OnStruck);
+      .Event(WanderingActor::OnStruck)
+      .Event(WanderingActor::OnCaught);
+  d.Function("Scare", &WanderingActor::Scare, {"On", "Source"});
 }

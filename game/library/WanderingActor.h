@@ -19,6 +19,7 @@
 class EffectComponent;
 class NamedStateMachine;
 class RoundVolume;
+class ShapeComponent;
 class SphereComponent;
 class TargetWatcherActor;
 
@@ -102,12 +103,29 @@ class WanderingActor : public Actor, public WatchedHelper {
   WeakObjectPtr<TargetWatcherActor> CachedOwner;
 
   static inline const ScriptEvent<void(Actor*)> OnStruck{"OnStruck", {"Target"}};
+  static inline const ScriptEvent<void(Actor*)> OnCaught{"OnCaught", {"Actor"}};
+
+  // Ours: the flee that Scare starts: the push along FleeDirection eases from kFleeSpeed to 0
+  // over kFleeSeconds (the entry's curve kind 2), under the entry name FleeEntryName().
+  static constexpr float kFleeSpeed = 600.0f;
+  static constexpr float kFleeEnd = 0.0f;
+  static constexpr float kFleeSeconds = 1.0f;
+  static NameValue FleeEntryName();
+  Vector3 FleeDirection;
 
   TargetWatcherActor* GetWatcherOwner();
   void StartWandering();
   void StopWandering();
   float GetTurnPause() const { return TurnPause; }
   void WanderStep(float dt);
+  // Flee from the source (not from another wanderer) and switch the effect: on, while it is off,
+  // sends the wanderer home through the owner and starts the effect; off stops a running effect.
+  // Nothing while Disabled.
+  void Scare(bool on, Actor* source);
+  // A player's touch catches the wanderer once (see the class's counts in the .cpp).
+  void OnTouched(Actor* other);
+  // The flee entry's value: a push along FleeDirection.
+  void ApplyFlee(float speed);
   // At most kPerchTries traces inside the cone about direction; false when none lands.
   bool FindPerchSpot(Transform& out, const Vector3& direction, float coneDegrees);
   float GetTimeInState() const;
@@ -130,6 +148,7 @@ class WanderingActor : public Actor, public WatchedHelper {
   void OnStartPlay() override;
 
  private:
+  void OnRootOverlap(ShapeComponent* own, Actor* other, ShapeComponent* otherShape);
   void UpdateMotion(float dt);
   Vector3 OwnerTargetLocation();
   bool OwnerHasTarget();

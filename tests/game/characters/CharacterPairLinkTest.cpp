@@ -5,6 +5,7 @@
 #include "game/characters/CharacterAiController.h"
 #include "game/characters/CharacterPairLink.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/framework/GameActorHazards.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/GlobalAcceptFilter.h"
@@ -209,6 +210,26 @@ TEST_F(CharacterPairLinkTest, EndingTheLinkHitsBothCharactersAndLeavesNoLink) {
   EXPECT_FALSE(IsCharacterPairLinkActive());
   EXPECT_FALSE(IsAcceptedByGlobalFilter(player));
   EXPECT_GE(events.Count(GameCharacter::PairLinkStateChanged.Name(), player), 1);
+}
+
+TEST_F(CharacterPairLinkTest, AHazardHittingALinkedCharacterEndsTheLinkInsteadOfHurting) {
+  auto* hazard = level.Spawn<ContactHazard>(Transform(Vector3(500.0f, 0.0f, 100.0f)));
+  auto* stranger = level.Spawn<AiControlledCharacter>(Transform(Vector3(0.0f, 500.0f, 100.0f)));
+  StartCharacterPairLink(creature, player);
+  ASSERT_NE(GetCharacterPairLink(), nullptr);
+  DamageEvent event;
+  // Any other causer hurts a linked character as usual and leaves the link standing.
+  const float before = player->Health;
+  EXPECT_GT(player->TakeDamage(1.0f, event, nullptr, stranger), 0.0f);
+  EXPECT_LT(player->Health, before);
+  ASSERT_NE(GetCharacterPairLink(), nullptr);
+  // A character outside the link takes the hazard's hit; the link stays.
+  EXPECT_GT(stranger->TakeDamage(1.0f, event, nullptr, hazard), 0.0f);
+  ASSERT_NE(GetCharacterPairLink(), nullptr);
+  // The hazard on a member: the intake answers 0 and the link is ended.
+  EXPECT_EQ(creature->TakeDamage(1.0f, event, nullptr, hazard), 0.0f);
+  EXPECT_EQ(GetCharacterPairLink(), nullptr);
+  EXPECT_FALSE(creature->PairedInLink);
 }
 
 TEST_F(CharacterPairLinkTest, TheCreatureIsFreeForALinkOnlyWhenNothingHoldsIt) {

@@ -6,6 +6,9 @@
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "runtime/object/Objects.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/CharacterMovementComponent.h"
@@ -71,3 +74,30 @@ TEST_F(WatcherTest, FacingAlongItsWayItWalksAtTheFullStateSpeed) {
 }
 
 }  // namespace
+
+TEST_F(WatcherTest, ItRemembersWhenThePlayersCharacterWasLastSeenHolding) {
+  auto* player = test.SpawnAt<PlayerCharacterMain>({3000, 0, 100});
+  player->autoPossessAi = 0;
+  test.world().GetFirstLocalPlayerControl()->Possess(player);
+  auto* parts = CastObject<HeldObjectComponent>(player->HeldObjects);
+  ASSERT_NE(parts, nullptr);
+  EXPECT_EQ(watcher->LastPlayerHoldTime, -100.0f);
+  EXPECT_FALSE(GameCharacterVariantC::IsCharacterHoldingObject(nullptr));
+  watcher->NotePlayerHolding(player);
+  EXPECT_EQ(watcher->LastPlayerHoldTime, 0.0f) << "not holding: 0";
+  EXPECT_FALSE(watcher->WasPlayerHoldingWithin(100.0f));
+  parts->Held = test.SpawnAt<HoldableActor>({3000, 0, 300});
+  test.Tick(1.0f);
+  const float seen = test.world().GetTimeSeconds();
+  // The control's character-state announcement makes the watcher look again.
+  CastObject<LocalPlayerControl>(test.world().GetFirstLocalPlayerControl())->BroadcastCharacterState(1);
+  EXPECT_EQ(watcher->LastPlayerHoldTime, seen);
+  EXPECT_TRUE(watcher->WasPlayerHoldingWithin(0.5f));
+  test.Tick(1.0f);
+  EXPECT_FALSE(watcher->WasPlayerHoldingWithin(0.5f)) << "strictly less than the seconds ago";
+  EXPECT_TRUE(watcher->WasPlayerHoldingWithin(2.0f));
+  EXPECT_NEAR(watcher->GetTimeSincePlayerHold(), 1.0f, 1e-4f);
+  player->IsCaught = true;
+  EXPECT_FALSE(GameCharacterVariantC::IsCharacterHoldingObject(player)) << "a caught character holds nothing";
+  EXPECT_FALSE(watcher->WasPlayerHoldingWithin(2.0f));
+}

@@ -28,6 +28,13 @@ class PingPongStalker : public NpcControllerVariantA {
   void SearchEnter(NameValue) override { ++enters, GoToState(7); }
 };
 
+// A player's character whose chase query is past the chasing controller's limit.
+class EscapingPlayer : public PlayerCharacterMain {
+  GW_CLASS(EscapingPlayer, PlayerCharacterMain)
+ public:
+  float GetChaseQuery() const override { return 1.0f; }
+};
+
 struct StalkerControllerTest : testing::Test {
   LocalControlWorldIn<PhysicsTestLevel> game{LocalPlayerControl::StaticClass()};
   PhysicsTestLevel& level = game.test;
@@ -118,6 +125,28 @@ TEST_F(StalkerControllerTest, EnteringTheChaseFromPatrolReentersItThenMoves) {
   // The second entry came from the chase itself, and it is the one that asked for the move.
   EXPECT_EQ(NpcControllerVariantA::StateNumber(controller->GetPreviousStateName()), 7);
   EXPECT_NE(controller->GetPathFollowing()->GetStatus(), PathFollowingStatus::Idle);
+}
+
+TEST_F(StalkerControllerTest, AChasedTargetPastTheQueryLimitIsNotChasedAgainUntilTheMoveEnds) {
+  auto* escaper = level.SpawnAt<EscapingPlayer>({1500, 0, 100});
+  game.control->Possess(escaper);
+  player = escaper;
+  MakeStalker();
+  SeePlayer();
+  controller->GoToState(7);
+  ASSERT_EQ(State(), 7);
+  ASSERT_NE(controller->GetPathFollowing()->GetStatus(), PathFollowingStatus::Idle);
+  // While the move is under way nothing happens: no re-chase, however long the chase lasts (an
+  // ordinary target far enough away is chased again by chance after ReChaseTime).
+  PlatformSrand(1);
+  for (int i = 0; i < 240 && controller->GetPathFollowing()->GetStatus() != PathFollowingStatus::Idle; ++i) {
+    controller->TargetSeenTime = level.world().GetTimeSeconds();
+    const float before = controller->GetTimeInState();
+    level.Tick(kStep);
+    ASSERT_EQ(State(), 7);
+    ASSERT_GE(controller->GetTimeInState(), before) << "the chase was not entered again";
+  }
+  EXPECT_GT(controller->GetTimeInState(), StalkerTuning::ReChaseTime);
 }
 
 TEST_F(StalkerControllerTest, AChaseUnseenPastTheGiveUpTimeSearchesWhereThePathWasHeading) {

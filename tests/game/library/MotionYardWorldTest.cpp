@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/central/OverlapHandlerSubclass.h"
+#include "game/characters/ChargedShotActor.h"
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/CustomMotionFigure.h"
@@ -14,6 +15,8 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/ShapePartActorB.h"
+#include "game/characters/TunedActorB.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
 #include "game/state/TunedComponentB.h"
@@ -209,4 +212,53 @@ TEST(MotionYardWorld, ThePursuerChasesTheCharacterThatTouchesItAndTurnsBackWhenI
   run.game.test.Tick(0.05f, 2);
   EXPECT_EQ(pursuer->State, 4);
   EXPECT_GE(pursuer->Trail.Num(), 1);
+}
+
+namespace {
+template <class T>
+T* FindNamed(World& world, const char* name) {
+  T* found = nullptr;
+  world.ForEachActor([&](Actor* actor) {
+    if (!found && actor->GetName() == NameValue(name)) found = CastObject<T>(actor);
+  });
+  return found;
+}
+}  // namespace
+
+TEST(MotionYardWorld, TheShooterChargesItsShotLetsItFlyAndItHitsTheCharacterAhead) {
+  YardRun run;
+  World& world = run.game.test.world();
+  auto* shooter = FindNamed<GameCharacter>(world, "Shooter");
+  auto* target = FindNamed<GameCharacter>(world, "Holdee");
+  ASSERT_NE(shooter, nullptr);
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(shooter->StartNumberedStatus(1));
+  auto* shot = CastObject<ChargedShotActor>(shooter->GaugeActor.Get());
+  ASSERT_NE(shot, nullptr) << "the class's gauge is the charged shot";
+  run.game.test.Tick(0.05f, 70);
+  EXPECT_EQ(shot->GetStage(), 5) << "charged over 3 s";
+  const float before = target->Health;
+  ASSERT_TRUE(shooter->EndNumberedStatus(1));
+  EXPECT_TRUE(shot->IsMoving());
+  WeakObjectPtr<ChargedShotActor> weak(shot);
+  for (int i = 0; i < 200 && weak; ++i) run.game.test.Tick(0.05f);
+  EXPECT_LT(target->Health, before) << "the shot went through the character ahead";
+  EXPECT_FALSE(weak) << "its flight ended";
+}
+
+TEST(MotionYardWorld, TheHolderWalksItsTrailToTheHoldeeAndTheEncounterDecides) {
+  YardRun run;
+  World& world = run.game.test.world();
+  auto* holder = FindNamed<UntargetedPlayerCharacter>(world, "Holder");
+  auto* holdee = FindNamed<GameCharacter>(world, "Holdee");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holdee, nullptr);
+  run.game.control->Possess(holder);
+  ASSERT_TRUE(holder->TryHoldCharacter(holdee));
+  for (int i = 0; i < 600 && !holder->LinkActor; ++i) run.game.test.Tick(1.0f / 60.0f);
+  TunedActorB* link = holder->LinkActor.Get();
+  ASSERT_NE(link, nullptr) << "the class's link actor meets it at the trail's end";
+  EXPECT_TRUE(holdee->IsCaught);
+  for (int i = 0; i < 60 * 25 && holder->LinkActor; ++i) run.game.test.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(holder->HoldRunning) << "the encounter's outcome ended the hold";
 }

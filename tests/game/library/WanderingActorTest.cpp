@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/PlayerCharacterVariantB.h"
 #include "game/library/NamedStateMachine.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/EffectComponent.h"
+#include "runtime/world/WorldQueries.h"
+#include "tests/support/LocalControlWorld.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "tests/support/TestWorld.h"
 
@@ -123,3 +131,65 @@ TEST(WanderingActor, APerchSearchTriesAtMostTwentyTimes) {
 }
 
 }  // namespace
+
+namespace {
+// The wanderer with a world whose game state keeps save data, so catches can be counted.
+struct TouchFixture {
+  LocalControlWorldIn<TestWorld> game;
+  WanderingActor* w = nullptr;
+  TouchFixture() {
+    PhysicsScene::Install(game.test.world());
+    w = game.test.SpawnAt<WanderingActor>(Vector3(0, 0, 200));
+    game.BeginPlay();
+  }
+  int32_t Catches() {
+    GameStateManager* manager = GetGameStateManager(&game.test.world());
+    GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+    return data ? FindOrAddKeyedProgress(*data, WideText(GetCurrentLevelName(w, true))).Counter2 : -1;
+  }
+};
+}  // namespace
+
+TEST(WanderingActor, OnlyACatcherTouchingItCatchesItAndOnlyOnce) {
+  TouchFixture f;
+  auto* plain = f.game.test.SpawnAt<PlayerCharacterMain>(Vector3(800, 0, 100));
+  auto* grabber = f.game.test.SpawnAt<PlayerCharacterVariantB>(Vector3(-800, 0, 100));
+  const int32_t before = f.Catches();
+  f.w->OnTouched(nullptr);
+  f.w->OnTouched(plain);  // the main character catches only while save flag 8 is set
+  EXPECT_FALSE(f.w->IsHelperStateName(WanderingActor::CaughtState()));
+  f.w->OnTouched(grabber);
+  EXPECT_TRUE(f.w->IsHelperStateName(WanderingActor::CaughtState()));
+  EXPECT_EQ(f.Catches(), before + 1);
+  f.w->OnTouched(grabber);
+  EXPECT_EQ(f.Catches(), before + 1) << "already caught: nothing more";
+  // A touch by overlap reaches the same step.
+  TouchFixture g;
+  auto* other = g.game.test.SpawnAt<PlayerCharacterVariantB>(Vector3(900, 0, 100));
+  other->SetLocation(g.w->GetLocation(), false, nullptr, true);
+  g.game.test.Tick(0.02f);
+  EXPECT_TRUE(g.w->IsHelperStateName(WanderingActor::CaughtState()));
+}
+
+TEST(WanderingActor, AScareFleesFromTheSourceSwitchesTheEffectAndDoesNothingWhileDisabled) {
+  TouchFixture f;
+  auto* source = f.game.test.SpawnAt<PlayerCharacterMain>(Vector3(-100, 0, 200));
+  f.w->Disabled = 1;
+  f.w->Scare(true, source);
+  EXPECT_FALSE(f.w->Effect->IsActive());
+  EXPECT_EQ(f.w->FleeDirection, Vector3::Zero());
+  f.w->Disabled = 0;
+  f.w->Scare(true, source);
+  EXPECT_TRUE(f.w->Effect->IsActive());
+  const Vector3 away = (f.w->GetLocation() - source->GetLocation()).GetSafeNormal();
+  EXPECT_NEAR(Vector3::Dot(f.w->FleeDirection, away), 1.0f, 1e-5f) << "away from the source";
+  f.w->PendingMove = Vector3::Zero();
+  f.w->ApplyFlee(10.0f);
+  EXPECT_NEAR(Vector3::Dot(f.w->PendingMove, away), 10.0f, 1e-3f);
+  // Another wanderer as source: no flee, only the effect's switch.
+  auto* peer = f.game.test.SpawnAt<WanderingActor>(Vector3(0, 300, 200));
+  f.w->FleeDirection = Vector3::Zero();
+  f.w->Scare(false, peer);
+  EXPECT_FALSE(f.w->Effect->IsActive());
+  EXPECT_EQ(f.w->FleeDirection, Vector3::Zero());
+}

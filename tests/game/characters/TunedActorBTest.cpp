@@ -1,0 +1,86 @@
+// The hold encounter: the distance eases toward its setting, the stare meter stays in its range,
+// and the two outcomes.
+#include <gtest/gtest.h>
+
+#include "game/characters/AiControlledCharacter.h"
+#include "game/characters/TunedActorB.h"
+#include "game/characters/UntargetedPlayerCharacter.h"
+#include "runtime/object/Objects.h"
+#include "runtime/platform/Random.h"
+#include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+struct TunedActorBTest : testing::Test {
+  PhysicsTestLevel test;
+  AiControlledCharacter* holder = nullptr;
+  AiControlledCharacter* player = nullptr;
+  TunedActorB* encounter = nullptr;
+  void SetUp() override {
+    PlatformSrand(7);
+    holder = test.SpawnAt<AiControlledCharacter>({0, 0, 100});
+    player = test.SpawnAt<AiControlledCharacter>({100, 0, 100}, Rotation(0, 90, 0));
+    holder->autoPossessAi = player->autoPossessAi = 0;
+    test.BeginPlay();
+    encounter = test.SpawnAt<TunedActorB>({0, 0, 100});
+    encounter->SweepPlayer = 0;
+    encounter->Start(holder, player);
+  }
+};
+
+TEST_F(TunedActorBTest, ThePlayersDistanceEasesTowardTheSetDistance) {
+  EXPECT_EQ(encounter->State, 1);
+  ASSERT_TRUE(encounter->Head);
+  encounter->Tick(0.1f);
+  EXPECT_NEAR(Vector3::Distance(player->GetLocation(), holder->GetLocation()), 105.0f, 0.01f);
+}
+
+TEST_F(TunedActorBTest, TheStareMeterStaysBetweenZeroAndItsThreshold) {
+  // The head starts on the player: the meter fills and stops at the threshold.
+  for (int i = 0; i < 400; ++i) {
+    encounter->TimeLeft = 20.0f;
+    encounter->StareTime = 0.0f;
+    encounter->Tick(0.02f);
+    ASSERT_GE(encounter->StareMeter, 0.0f);
+    ASSERT_LE(encounter->StareMeter, encounter->StareThreshold);
+  }
+  EXPECT_GT(encounter->StareRatio(), 0.0f);
+}
+
+TEST_F(TunedActorBTest, WithoutAHeadTheFacingIsZeroAndTheMeterOnlyFalls) {
+  encounter->Resolve();  // takes the head away
+  encounter->State = 1;
+  encounter->StareMeter = 1.0f;
+  EXPECT_EQ(encounter->FacingTowardsPlayer(), 0.0f);
+  encounter->Tick(0.1f);
+  EXPECT_LT(encounter->StareMeter, 1.0f);
+}
+
+TEST_F(TunedActorBTest, CanActNeedsAFullMeterTimeLeftAndALivingHolder) {
+  encounter->StareMeter = encounter->StareThreshold;
+  encounter->TimeLeft = 0.0f;
+  EXPECT_FALSE(encounter->CanAct()) << "no time left, even with a full meter";
+  encounter->TimeLeft = 1.0f;
+  EXPECT_TRUE(encounter->CanAct());
+  holder->Health = 0.0f;
+  EXPECT_FALSE(encounter->CanAct());
+}
+
+TEST_F(TunedActorBTest, ResolveGivesThreeForAFullMeterHeldLongEnoughAndFourOtherwise) {
+  encounter->StareMeter = encounter->StareThreshold;
+  encounter->StareTime = 1.0f;
+  EXPECT_EQ(encounter->Resolve(), 3);
+  EXPECT_FALSE(encounter->PlayerResolved);
+  EXPECT_FALSE(encounter->Head);
+  encounter->StareMeter = 1.0f;
+  EXPECT_EQ(encounter->Resolve(), 4);
+  EXPECT_TRUE(encounter->PlayerResolved);
+}
+
+TEST_F(TunedActorBTest, TheTimeRunningOutEndsTheEncounter) {
+  encounter->StareMeterOn = 0;
+  for (int i = 0; i < 25 * 50 && encounter->State < 3; ++i) encounter->Tick(0.02f);
+  EXPECT_EQ(encounter->State, 4);
+}
+
+}  // namespace
