@@ -230,9 +230,7 @@ void StationTriggerActor::PlaceStation() {
 }
 
 void StationTriggerActor::PushCharacters() {
-  const WeakObjectPtr<StationTriggerActor> self(this);
   PushedEvent.Raise(this);
-  if (!self) return;
   const DynamicArray<WeakObjectPtr<Actor>> affected = AffectedCharacters;
   for (const WeakObjectPtr<Actor>& each : affected) {
     auto* character = CastObject<Character>(each.Get());
