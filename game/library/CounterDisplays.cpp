@@ -59,4 +59,3 @@ GW_DESCRIBE_CLASS(DualCounterItem, d) {
       .Function("GetSecondCounterFraction", &DualCounterItem::GetSecondCounterFraction, {});
   d.Event(DualCounterItem::OnFirstCounterChanged).Event(DualCounterItem::OnUsedUp).Event(DualCounterItem::OnCountersSetUp);
 }
-GW_DESCRIBE_CLASS(LabelledGameActor, d) { (void)d; }

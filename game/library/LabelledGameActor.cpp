@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/EffectComponent.h"
 
 void LabelledGameActor::OnStartPlay() {
@@ -28,4 +29,11 @@ void LabelledGameActor::ActivateWithDelay(ObjectBase* instigator) {
       effect->DestroyComponent(false);
       break;
     }
+}
+
+GW_DESCRIBE_CLASS(LabelledGameActor, d) {
+  d.Member("Tag", &LabelledGameActor::Tag)
+      .Member("MessageText", &LabelledGameActor::MessageText)
+      .Member("ValueByte", &LabelledGameActor::ValueByte)
+      .Member("ComponentSwitchAtStart", &LabelledGameActor::ComponentSwitchAtStart);
 }
