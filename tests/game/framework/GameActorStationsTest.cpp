@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/PlayerCharacterPlain.h"
+#include "game/framework/ActorLabelWidget.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/framework/CodedImageWidget.h"
 #include "game/framework/GameActorKinds.h"
 #include "game/framework/GameActorStations.h"
 #include "game/framework/HoldableActor.h"
@@ -12,6 +14,11 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/assets/DataClassLoader.h"
+#include "runtime/render/TextureAsset.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/TextWidget.h"
+#include "runtime/ui/WorldWidgetPart.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/EffectComponent.h"
 #include "runtime/world/InputComponent.h"
@@ -290,6 +297,60 @@ TEST_F(StationsTest, ActiveComponentsListOnceAndEnabledInputHearsItsTwoActions) 
   component->SetComponentInputEnabled(false);
   EXPECT_FALSE(component->InputPart);
   for (InputComponent* each : w.control->GetInputStack()) EXPECT_NE(each, input);
+}
+
+TEST_F(StationsTest, TheLabelWidgetShowsTheTextAnImageAndItsMarkerAndFadesWithTheSelection) {
+  ClassRecord* labelClass = LoadDataClass(u"/Data/ui/ActorLabel.ActorLabel");
+  ASSERT_NE(labelClass, nullptr);
+  ActorSpawnParameters params;
+  params.prepare = [labelClass](Actor& actor) {
+    static_cast<HoldableActor&>(actor).GetStateComponent()->LabelWidgetClass = labelClass;
+  };
+  auto* holdable = w.test.SpawnAt<HoldableActor>(Vector3{500.0f, 0.0f, 50.0f}, Rotation(), params);
+  ActorStateComponent* component = holdable->GetStateComponent();
+  auto* label = CastObject<ActorLabelWidget>(component->LabelWidget.Get());
+  ASSERT_NE(label, nullptr);
+  component->SetComponentLabelText(DisplayText(WideText(u"Lift")));
+  auto* text = CastObject<TextWidget>(label->FindChildByName(NameValue(ActorLabelWidget::kTextChild)));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text.GetText(), WideText(u"Lift"));
+  EXPECT_FALSE(label->TextChanged);
+
+  CodedImageWidget* marker = label->GetMarker();
+  ASSERT_NE(marker, nullptr);
+  component->SetLabelMarker(true);
+  EXPECT_TRUE(marker->KeyShown);
+  component->SetLabelMarker(false);
+  EXPECT_FALSE(marker->KeyShown);
+
+  // Deselected, the label fades out and its visibility mode goes off at the end; selected
+  // again while shown, it is back at once.
+  WorldWidgetPart* part = component->LabelPart.Get();
+  ASSERT_NE(part, nullptr);
+  component->Selected = true;
+  component->SetComponentSelected(false);
+  component->ApplyLabelFade(0.5f);
+  EXPECT_TRUE(part->GetFlagModeA(1));
+  component->ApplyLabelFade(0.0f);
+  EXPECT_FALSE(part->GetFlagModeA(1));
+  EXPECT_FLOAT_EQ(label->GetRenderOpacity(), 0.0f);
+  part->SetHiddenInGame(false);
+  component->SetComponentSelected(true);
+  EXPECT_TRUE(part->GetFlagModeA(1));
+  EXPECT_FLOAT_EQ(label->GetRenderOpacity(), 1.0f);
+
+  // An object's image takes the place of the text and the frame.
+  component->AttachToLabelWidget(nullptr);
+  EXPECT_FALSE(label->Shown);
+  auto* image = CreateObject<TextureAsset>(GetTemporaryPackage());
+  component->AttachToLabelWidget(image);
+  EXPECT_TRUE(label->Shown);
+  auto* imageChild = CastObject<ImageWidget>(label->FindChildByName(NameValue(ActorLabelWidget::kImageChild)));
+  ASSERT_NE(imageChild, nullptr);
+  EXPECT_EQ(imageChild->Texture.Get(), image);
+  EXPECT_EQ(imageChild->Visibility, WidgetVisibility_Shown);
+  EXPECT_EQ(label->FindChildByName(NameValue(ActorLabelWidget::kTextChild)), nullptr);
+  EXPECT_EQ(label->FindChildByName(NameValue(ActorLabelWidget::kFrameChild)), nullptr);
 }
 
 }  // namespace
