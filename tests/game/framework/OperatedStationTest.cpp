@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/OperatedStation.h"
@@ -317,6 +318,26 @@ TEST_F(OperatedStationTest, SeatOffsetsMeasureTheTriggerCentreFromTheSeat) {
   station->GetSeatOffsets(along, across);
   EXPECT_NEAR(along, 40.0f, 1e-3f);
   EXPECT_NEAR(across, 30.0f, 1e-3f);
+}
+
+TEST(OperatedStationMain, AMainCharacterIsToldOfEachStepAndUsesTheStationWhileSeated) {
+  LocalControlWorld w;
+  auto* main = w.test.SpawnAt<PlayerCharacterMain>(Vector3{0.0f, 0.0f, 100.0f});
+  w.control->Possess(main);
+  w.BeginPlay();
+  auto* station = w.test.SpawnAt<OperatedStation>(Vector3{300.0f, 0.0f, 50.0f});
+  station->ActivateWithDelay(main);
+  EXPECT_EQ(main->UsedActor.Get(), station);
+  station->SeatReady();
+  EXPECT_EQ(main->LastNotifyValue, 1);
+  station->ExpectedValue = w.control->HelperValue() + 100.0f;
+  station->SubmitStation();
+  EXPECT_EQ(main->LastNotifyValue, 4) << "a wrong value";
+  station->ExitStation(false);
+  EXPECT_EQ(main->LastNotifyValue, 6);
+  w.test.Tick(0.6f, 2);
+  EXPECT_EQ(main->LastNotifyValue, 0) << "the exit finished";
+  EXPECT_FALSE(main->UsedActor);
 }
 
 TEST(OperatedStationLevelNumber, OnlyDigitsLongerThanOneCharacterAreALevel) {
