@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/base/NamedBindingListReflection.h"
 #include "game/base/ShowScreenMessage.h"
@@ -78,6 +79,11 @@ EntryStationActor::EntryStationActor() {
 
 void EntryStationActor::OnStartPlay() {
   Super::OnStartPlay();
+  if (!LinkedActor && !LinkedActorTag.IsNone()) {
+    std::vector<Actor*> tagged;
+    CollectWorldActorsWithTag(this, LinkedActorTag, tagged);
+    if (!tagged.empty()) LinkedActor = tagged.front();
+  }
   if (!entryBinding_.IsValid()) entryBinding_ = AddWeakMember(EntryTrigger->onBeginOverlap, this, &EntryStationActor::OnEntryOverlap);
 }
 
@@ -189,6 +195,15 @@ StationTriggerActor::StationTriggerActor() {
 
 void StationTriggerActor::OnStartPlay() {
   Super::OnStartPlay();
+  if (!EntryStation && !EntryStationTag.IsNone()) {
+    std::vector<Actor*> tagged;
+    CollectWorldActorsWithTag(this, EntryStationTag, tagged);
+    for (Actor* each : tagged)
+      if (auto* station = CastObject<EntryStationActor>(each)) {
+        EntryStation = station;
+        break;
+      }
+  }
   if (!beginBinding_.IsValid()) beginBinding_ = AddWeakMember(StateComponent->onBeginOverlap, this, &StationTriggerActor::OnTriggerOverlap);
   if (!endBinding_.IsValid()) endBinding_ = AddWeakMember(StateComponent->onEndOverlap, this, &StationTriggerActor::OnTriggerOverlapEnd);
 }
@@ -340,6 +355,7 @@ GW_DESCRIBE_CLASS(SpinnerPartActor, d) { d.Function("SetPartMoving", &SpinnerPar
 GW_DESCRIBE_CLASS(EntryStationActor, d) {
   d.Member("EntryEnabled", &EntryStationActor::EntryEnabled)
       .Member("EntryHandlers", &EntryStationActor::EntryHandlers)
+      .Member("LinkedActorTag", &EntryStationActor::LinkedActorTag)
       .Member("ControlledMode", &EntryStationActor::ControlledMode)
       .Member("SmoothingValue", &EntryStationActor::SmoothingValue)
       .Function("EnterControlledMode", &EntryStationActor::EnterControlledMode)
@@ -350,7 +366,8 @@ GW_DESCRIBE_CLASS(EntryStationActor, d) {
 }
 
 GW_DESCRIBE_CLASS(StationTriggerActor, d) {
-  d.Member("LinkedLocation", &StationTriggerActor::LinkedLocation)
+  d.Member("EntryStationTag", &StationTriggerActor::EntryStationTag)
+      .Member("LinkedLocation", &StationTriggerActor::LinkedLocation)
       .Member("LinkedRotation", &StationTriggerActor::LinkedRotation)
       .Member("StationRotation", &StationTriggerActor::StationRotation)
       .Member("StationScale", &StationTriggerActor::StationScale)

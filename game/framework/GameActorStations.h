@@ -59,12 +59,15 @@ class EntryStationActor : public Actor {
   bool EntryEnabled = true;
   WeakObjectPtr<Actor> EnteredCharacter;
   WeakObjectPtr<Actor> LinkedActor;  // its root part turns with the view in controlled mode
+  NameValue LinkedActorTag;          // when set, LinkedActor is the first actor with this tag at the start of play
   Vector3 StoredLocation;
   NamedBindingList EntryHandlers;  // told of the character or holdable that entered
   bool ControlledMode = false;
   float SmoothingValue = -1.0f;  // seconds of controlled mode before it ends by itself; negative: never
   float SmoothingTime = 0.0f;
-  ClassRecord* ExcludedClass = nullptr;  // characters of this class do not enter (none by default)
+  // Characters of this class do not enter (none by default); a class record lives as long as the
+  // program.
+  ClassRecord* ExcludedClass = nullptr;
   WeakObjectPtr<Actor> KeptObject;       // the holdable the station took in
   WeakObjectPtr<MaterialVariant> StationMaterial;
   BoxVolume* EntryTrigger = nullptr;           // owned sub-object
@@ -105,6 +108,7 @@ class StationTriggerActor : public GameActorBase {
   StationTriggerActor();
 
   WeakObjectPtr<EntryStationActor> EntryStation;
+  NameValue EntryStationTag;  // when set, EntryStation is the first entry station with this tag at the start of play
   Vector3 LinkedLocation;
   Rotation LinkedRotation;
   Rotation StationRotation;

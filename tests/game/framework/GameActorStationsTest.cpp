@@ -133,6 +133,26 @@ TEST_F(StationsTest, AStationTriggerPlacesTheStationPushesCharactersAndClearsIts
   EXPECT_FALSE(trigger->GetStateComponent()->FlagState);
 }
 
+TEST_F(StationsTest, TheTriggerFindsItsStationAndTheStationItsLinkedActorByTag) {
+  auto* cart = Spawn<Actor>(Vector3{});
+  cart->tags.Add(NameValue("Cart"));
+  auto* other = Spawn<Actor>(Vector3{});
+  other->tags.Add(NameValue("Entry"));  // not an entry station: passed over
+  ActorSpawnParameters stationParams;
+  stationParams.prepare = [](Actor& actor) {
+    actor.tags.Add(NameValue("Entry"));
+    static_cast<EntryStationActor&>(actor).LinkedActorTag = NameValue("Cart");
+  };
+  auto* station = w.test.SpawnAt<EntryStationActor>(Vector3{}, Rotation(), stationParams);
+  EXPECT_EQ(station->LinkedActor.Get(), cart);
+  ActorSpawnParameters triggerParams;
+  triggerParams.prepare = [](Actor& actor) {
+    static_cast<StationTriggerActor&>(actor).EntryStationTag = NameValue("Entry");
+  };
+  auto* trigger = w.test.SpawnAt<StationTriggerActor>(Vector3{}, Rotation(), triggerParams);
+  EXPECT_EQ(trigger->EntryStation.Get(), station);
+}
+
 TEST_F(StationsTest, AModeSwitchMovesItsPartsToTheModesTargetsThenTellsItsLinkedActors) {
   auto* mover = Spawn<SpinnerMoverActor>(Vector3{});
   auto* sw = Spawn<ModeSwitchActor>(Vector3{});
