@@ -313,9 +313,10 @@ void CatalogueHoldable::SetNumberParameter(MaterialVariant* material, NameValue 
 
 void CatalogueHoldable::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
-  Actor* owner = GetOwningCharacter();
-  const PlacedComponent* view = owner ? owner->GetRootComponent() : nullptr;
-  UpdatePart->SetWorldRotation(view ? view->GetWorldRotation() : Rotation());
+  Vector3 viewLocation;
+  Rotation viewRotation;
+  if (!GetCharacterViewPoint(GetOwningCharacter(), viewLocation, viewRotation)) viewRotation = Rotation();
+  UpdatePart->SetWorldRotation(viewRotation);
   constexpr float kResting = 3.402823466e+38f;
   if (Timer == kResting) return;
   if (Timer > 0.0f && Timer - deltaSeconds < 0.0f) {
