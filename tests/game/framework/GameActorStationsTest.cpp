@@ -103,9 +103,10 @@ TEST_F(StationsTest, ThePlayerEntersTheStationAndADroppedHoldableIsKeptUntilTheM
   w.test.Tick(0.2f);
   EXPECT_FALSE(station->ControlledMode);
   EXPECT_FALSE(holdable->IsPendingKill()) << "the leave finishes after its time";
+  const WeakObjectPtr<HoldableActor> kept(holdable);
   w.test.Tick(EntryStationActor::kLeaveSeconds + 0.1f);
   EXPECT_FALSE(station->KeptObject);
-  EXPECT_TRUE(holdable->IsPendingKill());
+  EXPECT_FALSE(kept.Get()) << "removed";
   ASSERT_NE(station->StationMaterial.Get(), nullptr);
   EXPECT_EQ(station->StationMaterial->GetNamedTexture(NameValue(EntryStationActor::kImageParameter)), nullptr);
 }
