@@ -684,3 +684,25 @@ void AddContextFunctionEntry(ObjectBase* context, ObjectBase* object, void (*fun
                              NameValue name, float start, float target, float duration, uint8_t curveKind);
 // EventHolder::BroadcastFlag of the rules object when it is a RulesBase; nothing otherwise.
 void BroadcastRulesFlag(ObjectBase* rules, bool flag);
+// --- Operated stations and seats (SeatAccess.cpp).
+// PlayerCharacterMain::SetPlayerMainIntAndNotify; nothing for any other object.
+void NotifyPlayerMainPoints(ObjectBase* character, const Vector3& pointA, const Vector3& pointB, ObjectBase* object,
+                            uint8_t value);
+// The actor a PlayerCharacterMain uses (UsedActor); nothing / null for any other object.
+void SetPlayerMainUsedActor(ObjectBase* character, Actor* actor);
+Actor* GetPlayerMainUsedActor(ObjectBase* character);
+// ScreenManager::RecreateBackdrop on the context's screen manager; nothing without one.
+void RecreateContextBackdrop(ObjectBase* context, bool show);
+// The object of the progress catalogue's row (its image); null without a catalogue or row.
+ObjectBase* GetCatalogRowObject(int32_t index);
+// ScreenManager::IsOwnerInMenuMode of the context's screen manager; false without one.
+bool IsContextOwnerInMenuMode(ObjectBase* context);
+// LocalPlayerControl::AdjustSavedCounter; nothing without a control.
+void ControlAdjustSavedCounter(LocalPlayerControl* control, int32_t delta, bool show);
+// GameCharacter::SendActionRecordToAnimationLogic: the character collects the object; nothing
+// for any other object.
+void SendCharacterActionRecord(ObjectBase* character, ObjectBase* object, WideText message, int32_t value,
+                               const Rotation& rotation, const Vector3& location, uint64_t valueA, uint64_t valueB,
+                               bool raise);
+// The character's ScriptFlagK (GameCharacter); nothing for any other object.
+void SetCharacterScriptFlagK(ObjectBase* character, bool on);

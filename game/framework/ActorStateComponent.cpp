@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/ActorLabelWidget.h"
 #include "game/framework/ActorUserAccess.h"
+#include "game/framework/CodedImageWidget.h"
 #include "game/framework/GameActorBase.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
@@ -15,7 +17,9 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/ui/WorldWidgetPart.h"
+#include "runtime/input/InputBindingFlags.h"
 #include "runtime/world/Controller.h"
+#include "runtime/world/InputComponent.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
@@ -94,6 +98,7 @@ void ActorStateComponent::OnStartPlay() {
 }
 
 void ActorStateComponent::OnEndPlay(EndPlayReason reason) {
+  SetComponentInputEnabled(false);
   RemoveFromNearbyList();
   if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(RefreshTimer);
   if (WorldWidgetPart* part = LabelPart.Get()) part->DestroyComponent(true);
@@ -272,6 +277,91 @@ void ActorStateComponent::Release() {
 
 void ActorStateComponent::SetComponentLabelText(const DisplayText& text) {
   ComponentLabelText = text;
+  if (auto* widget = CastObject<ActorLabelWidget>(LabelWidget.Get())) {
+    widget->LabelText = text;
+    widget->TextChanged = true;
+    widget->RefreshLabelText();
+  }
+}
+
+void ActorStateComponent::AttachToLabelWidget(ObjectBase* image) {
+  if (!image) return;
+  if (auto* widget = CastObject<ActorLabelWidget>(LabelWidget.Get())) widget->ShowObjectImage(image);
+}
+
+void ActorStateComponent::SetLabelMarker(bool shown) {
+  auto* widget = CastObject<ActorLabelWidget>(LabelWidget.Get());
+  CodedImageWidget* marker = widget ? widget->GetMarker() : nullptr;
+  if (!marker) return;
+  if (marker->KeyShown != shown) marker->KeyShown = shown;
+  if (shown) marker->ApplyImageSet(GetSessionOption3(GetProgramSession()));
+}
+
+void ActorStateComponent::SetComponentActive(bool active) {
+  Active = active;
+  if (!active) {
+    RemoveFromNearbyList();
+    return;
+  }
+  AddToNearbyList();  // nothing when NotListed
+  const DisplayText text = ComponentLabelText;
+  SetComponentLabelText(text);
+  ApplyActivatedState(1);
+  SetStateA(true);
+  SetStateB(true);
+}
+
+void ActorStateComponent::SetComponentInputEnabled(bool enable) {
+  if (!InputAllowed) return;
+  if (!enable) {
+    if (InputComponent* input = InputPart.Get()) {
+      if (PlayerControl* control = LocalControl.Get()) control->PopInputComponent(input);
+      input->DestroyComponent(false);
+    }
+    InputPart = nullptr;
+    return;
+  }
+  if (InputPart) return;
+  Actor* owner = GetOwnerActor();
+  if (!owner) return;
+  auto* input = owner->CreateComponent<InputComponent>(NameValue("StateInput"));
+  input->RegisterComponent();
+  InputPart = input;
+  InputActionBinding* pressed = input->BindActionForObject(NameValue(kInputPressAction), InputEvent::Pressed, this,
+                                                           [this] { OnInputPressed(); });
+  if (pressed) pressed->flags &= ~InputBindingFlag::kConsumeInput;
+  InputActionBinding* released = input->BindActionForObject(NameValue(kInputReleaseAction), InputEvent::Released, this,
+                                                            [this] { OnInputReleased(); });
+  if (released) released->flags &= ~InputBindingFlag::kConsumeInput;
+  World* world = owner->GetWorld();
+  if (PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr) control->PushInputComponent(input);
+}
+
+void ActorStateComponent::SetComponentSelected(bool selected) {
+  WorldWidgetPart* visual = LabelPart.Get();
+  if (selected && visual) {
+    // A shown label shows at once, at full alpha (a label faded out before would stay unseen).
+    if (!visual->IsHiddenInGame()) {
+      visual->SetFlagModeA(true, 1);
+      if (Widget* widget = visual->GetWidget()) widget->SetRenderOpacity(1.0f);
+      LabelFade.Active = false;
+      Selected = true;
+      return;
+    }
+    visual->SetFlagModeA(false, 1);
+  }
+  Selected = selected;
+  const Widget* widget = visual ? visual->GetWidget() : nullptr;
+  LabelFade.Start(widget ? widget->GetRenderOpacity() : (selected ? 0.0f : 1.0f), selected ? 1.0f : 0.0f,
+                  kSelectionFadeSeconds);
+  if (visual) visual->SetRelativeScale(LabelScale);
+}
+
+void ActorStateComponent::ApplyLabelFade(float value) {
+  WorldWidgetPart* visual = LabelPart.Get();
+  if (!visual) return;
+  if (Widget* widget = visual->GetWidget()) widget->SetRenderOpacity(value);
+  if (!Selected && value <= 0.0f) visual->SetFlagModeA(false, 1);
 }
 
 void ActorStateComponent::SetComponentFlagBits(bool on) {
@@ -305,6 +395,10 @@ void ActorStateComponent::TickComponent(float deltaSeconds) {
   // the nearby components.
   UsableState = Reachable && CanActivateNow() && IsFacingViewer() && FindBestNearby() == this;
   if (WorldWidgetPart* part = LabelPart.Get()) part->SetHiddenInGame(!UsableState || !FlagState);
+  const bool shouldSelect = UsableState && FlagState;
+  if (shouldSelect != Selected) SetComponentSelected(shouldSelect);
+  float alpha = 0.0f;
+  if (LabelFade.Step(deltaSeconds, alpha)) ApplyLabelFade(alpha);
 }
 
 Actor* GetActorComponentOwner(ObjectBase* actor) {
@@ -329,9 +423,17 @@ GW_DESCRIBE_CLASS(ActorStateComponent, d) {
       .Member("ForcedUsable", &ActorStateComponent::ForcedUsable)
       .Member("AlwaysActive", &ActorStateComponent::AlwaysActive)
       .Member("FlagState", &ActorStateComponent::FlagState)
+      .Member("InputAllowed", &ActorStateComponent::InputAllowed)
+      .Member("LabelWidgetClass", &ActorStateComponent::LabelWidgetClass)
+      .Function("SetComponentActive", &ActorStateComponent::SetComponentActive, {"Active"})
+      .Function("SetComponentInputEnabled", &ActorStateComponent::SetComponentInputEnabled, {"Enable"})
+      .Function("SetComponentSelected", &ActorStateComponent::SetComponentSelected, {"Selected"})
+      .Function("SetLabelMarker", &ActorStateComponent::SetLabelMarker, {"Shown"})
+      .Function("AttachToLabelWidget", &ActorStateComponent::AttachToLabelWidget, {"Image"})
       .Function("GetComponentStateByte", &ActorStateComponent::GetComponentStateByte)
       .Function("RefreshComponentFlag", &ActorStateComponent::RefreshComponentFlag)
       .Function("Activate", &ActorStateComponent::Activate)
       .Function("Release", &ActorStateComponent::Release)
       .Function("OnControlledCharacterChanged", &ActorStateComponent::OnControlledCharacterChanged, {"Character"});
+  d.Event(ActorStateComponent::InputPressedEvent).Event(ActorStateComponent::InputReleasedEvent);
 }

@@ -5,6 +5,8 @@
 // facing, distance, user classes, a script test), carries a floating label (a world-widget part)
 // and a flag that shows or hides a marker, and raises its activated and released events, which
 // the owning actor handles. Its reach is the capsule's: ReachA the half height, ReachB the radius.
+#include "game/framework/ValueFade.h"
+#include "runtime/reflect/ScriptEvent.h"
 #include <cstdint>
 
 #include "core/DynamicArray.h"
@@ -18,6 +20,7 @@
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/TimerHandle.h"
 
+class InputComponent;
 class PlayerControl;
 class WorldWidgetPart;
 struct ClassRecord;
@@ -65,6 +68,18 @@ class ActorStateComponent : public RoundVolume {
   ClassRecord* LabelWidgetClass = nullptr;  // a class record: lives as long as the program
   WeakObjectPtr<ObjectBase> StateEffectObject;
   TimerHandle RefreshTimer;
+  // Activity, input and selection.
+  bool InputAllowed = false;  // SetComponentInputEnabled does anything at all
+  bool Selected = false;
+  bool Active = false;
+  WeakObjectPtr<InputComponent> InputPart;  // made while input is enabled
+  ValueFade LabelFade;                      // the label's alpha after a change of selection
+  // Our choices: the selection's fade time, and the two actions the enabled input hears.
+  static constexpr float kSelectionFadeSeconds = 0.25f;
+  static constexpr const char* kInputPressAction = "ActionA";
+  static constexpr const char* kInputReleaseAction = "ActionB";
+  static inline const ScriptEvent<void()> InputPressedEvent{"InputPressedEvent"};
+  static inline const ScriptEvent<void()> InputReleasedEvent{"InputReleasedEvent"};
 
   float GetReachA() const { return capsuleHalfHeight; }
   float GetReachB() const { return capsuleRadius; }
@@ -100,6 +115,23 @@ class ActorStateComponent : public RoundVolume {
   void SetComponentFlagBits(bool on);
   void RefreshComponentFlag();
   bool IsLabelFading() const;
+  // The label widget shows the object's image (nothing for null).
+  void AttachToLabelWidget(ObjectBase* image);
+  // The label widget's marker shows (with the input layout's key image) or not.
+  void SetLabelMarker(bool shown);
+  // Active: listed with the local player control's nearby entries (unless NotListed), the label
+  // refreshed and the state virtuals told; inactive: taken off the list.
+  void SetComponentActive(bool active);
+  // Enable: an input part of the component's own, pushed on the owner's local player control,
+  // whose two actions reach OnInputPressed and OnInputReleased; disable: that part goes.
+  virtual void SetComponentInputEnabled(bool enable);
+  // The label fades in (selected) or out, and takes LabelScale; a shown label that is selected
+  // shows at once.
+  virtual void SetComponentSelected(bool selected);
+  virtual void OnInputPressed() { InputPressedEvent.Raise(this); }
+  virtual void OnInputReleased() { InputReleasedEvent.Raise(this); }
+  // The fade's values: the label widget's alpha; a label faded out while unselected is hidden.
+  void ApplyLabelFade(float value);
 
   void TickComponent(float deltaSeconds) override;
 

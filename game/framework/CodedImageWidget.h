@@ -98,6 +98,7 @@ class CodedImageWidget : public ImageWidget {
   uint8_t ImageCode = 0;
   uint8_t ActionCode = 0;
   bool AutoApply = true;
+  bool KeyShown = false;  // a label's marker: the key image is asked for
   LinearColour Colour;
   ScriptDelegate ImageProvider;
   ScriptDelegate ColourProvider;

@@ -4,9 +4,11 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/ActorUserAccess.h"
+#include "game/framework/GameWidgetBase.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -32,6 +34,19 @@ namespace {
 
 // The local player control hears of each collected actor.
 const ScriptEvent<void(ObjectBase*)> LocalCollectedEvent{"CollectedEvent", {"Actor"}};
+
+// Our choices for the collection's texts and times: the detail text that stands for none, the
+// saved-total popup's line, the kind names shown after a collection, and the popups' seconds.
+constexpr const char16_t* kNoDetailText = u"(nothing)";
+constexpr const char16_t* kSavedTotalLine = u"Coin saved";
+constexpr float kKindPopupSeconds = 2.0f;
+const char16_t* KindName(uint8_t kind) {
+  static const char16_t* const kNames[] = {u"Item",   u"Coin",    u"Coin",   u"Prompt",  u"Marker", u"Item",
+                                           u"Boost",  u"Station", u"Token",  u"Text",    u"Part",   u"Item",
+                                           u"Item",   u"Screen",  u"Item",   u"Item",    u"Item",   u"Item",
+                                           u"Record", u"Upgrade"};
+  return kind < std::size(kNames) ? kNames[kind] : kNames[0];
+}
 
 // Our choices: the names of the handlers bound at the start of play, the sub-objects, and the
 // life span of an already recorded tier-one actor that ends early.
@@ -289,6 +304,10 @@ void GameActorTierOne::Collect() {
   BroadcastNamedBindings(CollectedHandlers, &actor);
   if (!self) return;
   FinishActivation();
+  if (!self) return;
+  PlayerControl* firstControl = GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr;
+  ControlAdjustSavedCounter(AsLocalPlayerControl(firstControl), CounterIndex, true);
+  const WideText kindName(KindName(Reward.Kind));
   if (RecordsCollection && !recorded) {
     GW_LOG(LogActors, Display, "%s collected: kind %d, amount %d", GetName().ToNarrowString().c_str(),
            static_cast<int>(Reward.Kind), static_cast<int>(Reward.Amount));
@@ -299,7 +318,18 @@ void GameActorTierOne::Collect() {
       AppendTwoTextEntry(entry->Records, std::move(record));
     }
     if (GameSaveData* data = SaveDataOf(this)) {
-      if (AddsToSavedTotal) data->Options.OptionInt += Reward.Amount;
+      // The detail text joins the collected texts once (compared without case).
+      DynamicArray<WideText>& texts = data->Options.CollectedTexts;
+      if (!Reward.DetailText.IsEmpty() && CompareWideTextNoCase(Reward.DetailText.CStr(), kNoDetailText) != 0 &&
+          std::none_of(texts.begin(), texts.end(), [&](const WideText& t) {
+            return CompareWideTextNoCase(t.CStr(), Reward.DetailText.CStr()) == 0;
+          }))
+        texts.Add(Reward.DetailText);
+      if (AddsToSavedTotal) {
+        data->Options.OptionInt += Reward.Amount;
+        if ((Reward.Kind == 1 || Reward.Kind == 2) && !IsContextOwnerInMenuMode(this))
+          ShowStandardPopupIfAllowed(this, DynamicArray<WideText>{WideText(kSavedTotalLine)});
+      }
       data->Options.ProgressLevel = static_cast<uint16_t>(data->Options.ProgressLevel + Reward.Extra);
     }
     if (ClearFlagWhenCollected) SetActorComponentFlag(this, false);
@@ -309,8 +339,16 @@ void GameActorTierOne::Collect() {
   }
   if (PlayerControl* control = GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr)
     if (AsLocalPlayerControl(control)) LocalCollectedEvent.Raise(control, this);
+  if (!self) return;
+  if (!RecordsCollection || !recorded)
+    if (GetWorldHub(this))
+      PopupWidget = ShowManagerPopup(GetScreenManager(this), DynamicArray<WideText>{kindName}, kKindPopupSeconds, false,
+                                     nullptr, 0, 0.0f, 0, false, 0, 0.0f, false);
   if (!ClearFlagWhenCollected && !RemoveWhenCollected) StateComponent->RefreshComponentFlag();
-  SetUserContactCooldown(StateComponent->OwningCharacter.Get(), 1.0f);
+  if (Actor* owner = StateComponent->OwningCharacter.Get()) {
+    SetCharacterScriptFlagK(owner, true);
+    SetUserContactCooldown(owner, 1.0f);
+  }
   if (RemoveWhenCollected && Reward.Kind != 3 && Reward.Kind != 4) Destroy();
 }
 

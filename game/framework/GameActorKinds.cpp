@@ -334,6 +334,25 @@ void HingedDoorActor::SetState(uint8_t state) {
     }
 }
 
+namespace {
+
+// A curve of (x, y) pairs at x; fallback for a curve without a whole point.
+float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback) {
+  const int32_t points = curve.Num() / 2;
+  if (points < 1) return fallback;
+  if (x <= curve[0]) return curve[1];
+  for (int32_t i = 1; i < points; ++i) {
+    const float x0 = curve[2 * (i - 1)], y0 = curve[2 * (i - 1) + 1];
+    const float x1 = curve[2 * i], y1 = curve[2 * i + 1];
+    if (x <= x1) return x1 > x0 ? y0 + (y1 - y0) * (x - x0) / (x1 - x0) : y1;
+  }
+  return curve[2 * (points - 1) + 1];
+}
+
+float PairCurveEnd(const DynamicArray<float>& curve) { return curve.Num() >= 2 ? curve[2 * (curve.Num() / 2) - 1] : 1.0f; }
+
+}  // namespace
+
 bool HingedDoorActor::StepHinge(DoorHingeRecord& hinge, float d) {
   if (!hinge.Active) return false;
   if (hinge.Delay > 0.0f) {
@@ -353,14 +372,15 @@ bool HingedDoorActor::StepHinge(DoorHingeRecord& hinge, float d) {
   const float rate = (time > 0.0f ? hinge.Angle / time : hinge.Angle / kMaxStep) * (hinge.Opening ? 1.0f : -1.0f);
   hinge.Progress = std::clamp(hinge.Progress + rate * d, 0.0f, hinge.Angle);
   const float f = hinge.Progress / hinge.Angle;
-  // The curves are straight: the opening reads f, the closing 1 - f.
-  const float v = hinge.Opening ? f : 1.0f - f;
+  const float v = hinge.Opening ? PairCurveValue(hinge.OpeningCurve, f, f)
+                                 : PairCurveValue(hinge.ClosingCurve, 1.0f - f, 1.0f - f);
   if (PlacedComponent* part = hinge.Part.Get()) {
     Rotation rotation = part->GetRelativeRotation();
     rotation.yaw = -(hinge.Opening ? v : 1.0f - v) * hinge.Angle;
-    part->SetRelativeRotation(rotation.Normalized());
+    rotation.pitch = PairCurveValue(hinge.SecondaryCurve, hinge.Opening ? 1.0f - v : v, 0.0f) * kSecondaryFactor;
+    part->PlaceAt(part->GetRelativeLocation(), rotation.Normalized());
   }
-  hinge.Active = v < 1.0f;
+  hinge.Active = v < PairCurveEnd(hinge.Opening ? hinge.OpeningCurve : hinge.ClosingCurve);
   if (!hinge.Active && !hinge.Opening) ClosedEvent.Raise(this);
   return v >= 0.0f;
 }
@@ -459,7 +479,10 @@ GW_DESCRIBE_STRUCT(DoorHingeRecord, d) {
       .Member("Angle", &DoorHingeRecord::Angle)
       .Member("Delay", &DoorHingeRecord::Delay)
       .Member("OpenTime", &DoorHingeRecord::OpenTime)
-      .Member("CloseTime", &DoorHingeRecord::CloseTime);
+      .Member("CloseTime", &DoorHingeRecord::CloseTime)
+      .Member("OpeningCurve", &DoorHingeRecord::OpeningCurve)
+      .Member("ClosingCurve", &DoorHingeRecord::ClosingCurve)
+      .Member("SecondaryCurve", &DoorHingeRecord::SecondaryCurve);
 }
 GW_DESCRIBE_CLASS(HingedDoorActor, d) {
   d.Member("State", &HingedDoorActor::State)

@@ -156,6 +156,12 @@ struct DoorHingeRecord {
   bool Opening = false;
   bool Active = false;
   WeakObjectPtr<Actor> Owner;
+  // Curves as (x, y) pairs in x order, read between their points: the opening and closing
+  // curves give the hinge's share of its angle (straight when empty); the secondary curve, times
+  // the door's kSecondaryFactor, gives a second angle (the pitch) while the hinge moves.
+  DynamicArray<float> OpeningCurve;
+  DynamicArray<float> ClosingCurve;
+  DynamicArray<float> SecondaryCurve;
 };
 
 // A door whose hinges open and close in turn unless a character inside its trigger (or its
@@ -170,6 +176,7 @@ class HingedDoorActor : public Actor {
   // Our choices: the longest step a frame makes, the trigger's half extent.
   static constexpr float kMaxStep = 0.1f;
   static constexpr float kTriggerExtent = 200.0f;
+  static constexpr float kSecondaryFactor = 10.0f;  // degrees of the secondary angle at curve value 1
 
   HingedDoorActor();
 

@@ -1,6 +1,7 @@
 #include "game/framework/HoldableActor.h"
 
 #include <cmath>
+#include <string>
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
@@ -10,7 +11,12 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Pawn.h"
+#include "game/base/NamedBindingListReflection.h"
+#include "game/base/ShowScreenMessage.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/PlainRoot.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
@@ -212,7 +218,117 @@ void HoldableActor::OnHoldableContact(ShapeComponent*, Actor* other, ShapeCompon
   if (ArmedOnContact) {
     ContactDelay = 2.0f;
     InFlight = false;
+    ResetAfterRelease();
   }
+}
+
+void HoldableActor::ResetAfterRelease() {
+  if (ActorComponent* effect = EffectPart.Get()) effect->Deactivate();
+  if (HiddenWhenHeld) SetHidden(false);
+  ReleasedEvent.Raise(this, true);
+  BroadcastNamedBindings(ReleasedHandlers, nullptr);
+}
+
+// --- CatalogueHoldable
+
+CatalogueHoldable::CatalogueHoldable() {
+  primaryTick.canEverTick = true;
+  UpdatePart = CreateDefaultSubobject<PlainRoot>(NameValue("UpdatePart"));
+  UpdatePart->AttachInConstructor(GetRootComponent());
+  MaterialSource = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("MaterialSource"));
+  MaterialSource->AttachInConstructor(GetRootComponent());
+}
+
+void CatalogueHoldable::OnStartPlay() {
+  Super::OnStartPlay();
+  if (RowIndex >= 0) SetRow(RowIndex);
+}
+
+void CatalogueHoldable::ResetAfterRelease() {
+  HoldableActor::ResetAfterRelease();
+  SetTickEnabled(true);
+  UpdatePart->Activate();
+  Timer = 3.402823466e+38f;
+}
+
+void CatalogueHoldable::StartCountdown() {
+  if (UseCount > 0 && Timer > 0.0f) {
+    Timer = kCountdownSeconds;
+    ShowsNumber = true;
+  } else {
+    ShowsNumber = false;
+  }
+}
+
+void CatalogueHoldable::Use(uint8_t mode) {
+  HoldableActor::Use(mode);
+  ++UseCount;
+  StartCountdown();
+}
+
+void CatalogueHoldable::SetRow(int32_t row) {
+  RowIndex = row;
+  const WideText number = WideText::FromUtf8(std::to_string(Number));
+  if (ObjectBase* object = RowObject.Get()) {
+    WideText text(object->GetName().ToString());
+    if (text.Length() > 1) {
+      text += number.View();
+      RowLabel = DisplayText(text);
+    } else {
+      RowLabel = DisplayText(number);
+    }
+  } else {
+    RowLabel = DisplayText(WideText::FromUtf8(std::to_string(row)));
+  }
+  StateComponent->SetComponentLabelText(RowLabel);
+  if (!MaterialSource) {
+    ShowScreenMessage(0xffffffffu, WideText(u"Catalogue holdable: no image"));
+    return;
+  }
+  MaterialVariant* material = CastObject<MutableMaterial>(MaterialSource->GetMaterial(0));
+  if (!material) {
+    material = MaterialVariant::CreateMutable(CastObject<MaterialVariant>(MaterialSource->GetMaterial(0)), this);
+    MaterialSource->SetMaterial(0, material);
+  }
+  RowMaterial = material;
+  ObjectBase* image = RowObject.Get() ? RowObject.Get() : GetCatalogRowObject(row);
+  material->SetNamedTexture(NameValue(kImageParameter), image);
+  material->SetNamedScalar(NameValue(kShownParameter), 1.0f);
+  RowChangedEvent.Raise(this, row);
+}
+
+void CatalogueHoldable::SetScalesFor(float a, float b, ObjectBase* object) {
+  if (!object) {
+    Scales[0] = Scales[2] = 1.0f;
+  } else if (object != ReferenceObject.Get()) {
+    Scales[0] = a;
+    Scales[2] = b;
+  }
+}
+
+void CatalogueHoldable::SetNumberParameter(MaterialVariant* material, NameValue parameter, uint8_t value) {
+  Number = value;
+  if (material) material->SetNamedScalar(parameter, static_cast<float>(value));
+}
+
+void CatalogueHoldable::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  Vector3 viewLocation;
+  Rotation viewRotation;
+  if (!GetCharacterViewPoint(GetOwningCharacter(), viewLocation, viewRotation)) viewRotation = Rotation();
+  UpdatePart->SetWorldRotation(viewRotation);
+  constexpr float kResting = 3.402823466e+38f;
+  if (Timer == kResting) return;
+  if (Timer > 0.0f && Timer - deltaSeconds < 0.0f) {
+    SetActorComponentFlag(this, false);
+    Remarks = false;
+  }
+  Timer -= deltaSeconds;
+  if (Timer >= 0.0f) return;
+  // Run out: the actor rests again, showing its row without the number.
+  Timer = kResting;
+  ShowsNumber = false;
+  SetRow(RowIndex);
 }
 
 // --- Walk-up
@@ -254,6 +370,20 @@ GW_DESCRIBE_CLASS(HoldableActor, d) {
       .Member("WalkUpDistance", &HoldableActor::WalkUpDistance)
       .Member("NotifiesAllCharacters", &HoldableActor::NotifiesAllCharacters)
       .Member("SpecialHold", &HoldableActor::SpecialHold)
-      .Member("LaunchVelocity", &HoldableActor::LaunchVelocity);
+      .Member("LaunchVelocity", &HoldableActor::LaunchVelocity)
+      .Member("HiddenWhenHeld", &HoldableActor::HiddenWhenHeld)
+      .Function("ResetAfterRelease", &HoldableActor::ResetAfterRelease);
   d.Event(HoldableActor::ReleasedEvent).Event(HoldableActor::UseStepEvent).Event(HoldableActor::EquippedEvent);
+}
+
+GW_DESCRIBE_CLASS(CatalogueHoldable, d) {
+  d.Member("RowIndex", &CatalogueHoldable::RowIndex)
+      .Member("Number", &CatalogueHoldable::Number)
+      .Member("UseCount", &CatalogueHoldable::UseCount)
+      .Member("Timer", &CatalogueHoldable::Timer)
+      .Function("SetRow", &CatalogueHoldable::SetRow, {"Row"})
+      .Function("StartCountdown", &CatalogueHoldable::StartCountdown)
+      .Function("SetScalesFor", &CatalogueHoldable::SetScalesFor, {"A", "B", "Object"})
+      .Function("SetNumberParameter", &CatalogueHoldable::SetNumberParameter, {"Material", "Parameter", "Value"});
+  d.Event(CatalogueHoldable::RowChangedEvent);
 }

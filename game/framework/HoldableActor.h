@@ -14,8 +14,11 @@
 #include "runtime/object/NameValue.h"
 #include "runtime/world/TimerHandle.h"
 
+class ActorComponent;
 class HeldObjectComponent;
+class MaterialVariant;
 class ShapeComponent;
+class SkeletalMeshComponent;
 struct HitResult;
 
 class HoldableActor : public GameActorBase {
@@ -48,6 +51,12 @@ class HoldableActor : public GameActorBase {
   Vector3 LaunchVelocity;        // when not zero, the next throw uses it instead of aiming
   ShapeComponent* RootPart = nullptr;  // owned sub-object
   TimerHandle WalkUpTimer;
+  WeakObjectPtr<ActorComponent> EffectPart;  // an effect running while held; switched off after a release
+  bool HiddenWhenHeld = false;
+
+  // The end of a release's flight (the contact that ends it): the effect stops, a hidden actor
+  // shows again, and the released event and handlers hear of it once more.
+  virtual void ResetAfterRelease();
 
   // The step operations.
   virtual void SetUseStep(uint8_t step);
@@ -80,4 +89,46 @@ class HoldableActor : public GameActorBase {
 
  private:
   BindingHandle contactBinding_;
+};
+
+// A holdable that shows a row of the progress catalogue: its label is the row's text (and a
+// number), its material the row's image. A use starts a countdown; when it runs out the actor
+// stops marking itself and is reset to its row.
+class CatalogueHoldable : public HoldableActor {
+  GW_CLASS(CatalogueHoldable, HoldableActor)
+
+ public:
+  static inline const ScriptEvent<void(int32_t)> RowChangedEvent{"RowChangedEvent", {"Row"}};
+  // Our choices: the countdown a use starts, and the material's parameter names.
+  static constexpr float kCountdownSeconds = 45.0f;
+  static constexpr const char* kImageParameter = "RowImage";
+  static constexpr const char* kShownParameter = "RowShown";
+
+  CatalogueHoldable();
+
+  float Timer = 3.402823466e+38f;  // resting at the largest float
+  PlacedComponent* UpdatePart = nullptr;  // owned sub-object: turned to the holder's view
+  int32_t RowIndex = -1;
+  WeakObjectPtr<ObjectBase> RowObject;
+  DisplayText RowLabel;
+  bool ShowsNumber = false;
+  uint8_t Number = 0;
+  SkeletalMeshComponent* MaterialSource = nullptr;  // owned sub-object
+  WeakObjectPtr<MaterialVariant> RowMaterial;
+  float Scales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  WeakObjectPtr<ObjectBase> ReferenceObject;
+  int32_t UseCount = 0;
+  bool Remarks = true;  // cleared when the countdown runs out
+
+  void ResetAfterRelease() override;
+  void StartCountdown();
+  void SetRow(int32_t row);
+  void SetScalesFor(float a, float b, ObjectBase* object);
+  void SetNumberParameter(MaterialVariant* material, NameValue parameter, uint8_t value);
+  // A use counts and starts the countdown.
+  void Use(uint8_t mode) override;
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
 };

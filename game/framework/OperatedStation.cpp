@@ -5,6 +5,14 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/StationSubObject.h"
+#include "runtime/math/Quaternion.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -32,6 +40,23 @@ const NameValue kResetAction("ResolveAction");
 const NameValue kSubmitAction("ActionA");
 const NameValue kLeaveAction("GiveUp");
 const NameValue kMarkAction("Look");
+// The four axes the seated player works the control with, read by name.
+const NameValue kStationAxes[] = {NameValue("MoveForward"), NameValue("MoveRight"), NameValue("Turn"),
+                                  NameValue("LookUp")};
+
+CharacterMovementComponent* MotionOf(Pawn* character) {
+  auto* body = CastObject<Character>(character);
+  return body ? body->GetCharacterMovement() : nullptr;
+}
+
+// The character's view part (a GameCharacter's ViewComponent), found by name below the root.
+PlacedComponent* ViewPartOf(Pawn* character) {
+  if (!character) return nullptr;
+  static const NameValue name("ViewComponent");
+  for (ActorComponent* component : character->GetComponents())
+    if (auto* placed = CastObject<PlacedComponent>(component); placed && placed->GetName() == name) return placed;
+  return nullptr;
+}
 
 PlayerControl* AsPlayerControl(ObjectBase* object) { return CastObject<PlayerControl>(object); }
 
@@ -58,6 +83,10 @@ OperatedStation::OperatedStation() {
   StationTrigger->SetBoxExtent(Vector3(kTriggerHalfExtent, kTriggerHalfExtent, 50.0f));
   ViewAnchor = CreateDefaultSubobject<PlainRoot>(NameValue("ViewAnchor"));
   ViewAnchor->AttachInConstructor(GetRootComponent());
+  SubObject = CreateDefaultSubobject<StationSubObject>(NameValue("StationSubObject"));
+  SubObject->AttachInConstructor(GetRootComponent());
+  StationMesh = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("StationMesh"));
+  StationMesh->AttachInConstructor(GetRootComponent());
   StationRecord.FirstText = WideText(kDefaultRecordText);
 }
 
@@ -70,6 +99,16 @@ void OperatedStation::OnStartPlay() {
   const Vector3 scale = StationTrigger->GetWorldScale();
   const Vector3 extent = StationTrigger->boxExtent;
   TriggerReach = std::sqrt(std::pow(scale.y * extent.y, kReachPower) + std::pow(scale.z * extent.z, kReachPower));
+  if (!StationMaterial) {
+    MaterialVariant* material = CastObject<MutableMaterial>(StationMesh->GetMaterial(0));
+    if (!material) {
+      material = MaterialVariant::CreateMutable(CastObject<MaterialVariant>(StationMesh->GetMaterial(0)), this);
+      StationMesh->SetMaterial(0, material);
+    }
+    StationMaterial = material;
+  }
+  if (MaterialVariant* material = StationMaterial.Get())
+    material->SetNamedTexture(NameValue(kImageParameter), GetCatalogRowObject(CatalogKey));
   if (IsStationRecorded()) {
     SetSolvedLook();
     bool done = false;
@@ -79,7 +118,10 @@ void OperatedStation::OnStartPlay() {
   }
   StationControl = LocalControlObject(GetLocalPlayerControl(this));
   PlayerControl* control = AsPlayerControl(StationControl.Get());
-  if (!control) return;
+  if (!control) {
+    ViewAnchor->SetFlagModeA(true, 2);
+    return;
+  }
   // Bound once; the station's input is on the control's stack only while seated.
   InputComponent* input = control->EnableInputFor(this);
   struct Binding {
@@ -96,7 +138,10 @@ void OperatedStation::OnStartPlay() {
     InputActionBinding* binding = input ? input->BindActionByFunctionName(b.action, b.event, this, NameValue(b.function)) : nullptr;
     if (binding && !b.consumes) binding->flags &= ~InputBindingFlag::kConsumeInput;
   }
+  if (input)
+    for (const NameValue& axis : kStationAxes) input->AddDelegateEntry(axis);
   control->DisableInputFor(this);
+  ViewAnchor->SetFlagModeA(true, 2);
 }
 
 void OperatedStation::OnEndPlay(EndPlayReason reason) {
@@ -106,6 +151,7 @@ void OperatedStation::OnEndPlay(EndPlayReason reason) {
 
 void OperatedStation::SetSolvedLook() {
   Solved = true;
+  if (MaterialVariant* material = StationMaterial.Get()) material->SetNamedScalar(NameValue(kRevealParameter), kSolvedScalar);
   SetActorComponentFlag(this, false);
   SetTickEnabled(false);
 }
@@ -149,14 +195,62 @@ void OperatedStation::ActivateWithDelay(ObjectBase* instigator) {
     if (listed) ExpectedValue = OverrideValue;
   }
   ControlSetBusy(control, true);
-  if (Pawn* character = GetLocalControlPawn(control)) SeatStartLocation = character->GetLocation();
+  Pawn* character = GetLocalControlPawn(control);
+  if (CharacterMovementComponent* motion = MotionOf(character)) {
+    motion->StopMovementImmediately();
+    motion->SetMovementMode(MovementMode::Custom);
+    motion->Deactivate();
+  }
+  if (character) {
+    SeatStartLocation = character->GetLocation();
+    const PlacedComponent* view = ViewPartOf(character);
+    SeatStartRotation = view ? view->GetWorldRotation() : character->GetRotation();
+  }
   SeatBlendTime = 0.0f;
+  if (Actor* target = ViewTarget.Get()) BlendViewTo(target, kSeatBlendSeconds);
+  if (IsPlayerCharacterMainObject(character)) SetPlayerMainUsedActor(character, this);
+}
+
+void OperatedStation::BlendViewTo(Actor* target, float seconds) {
+  auto* control = AsPlayerControl(StationControl.Get());
+  if (ViewingObject* viewing = control ? control->GetViewingObject() : nullptr)
+    viewing->SetViewTarget(target, seconds, ViewBlendKind::EaseInOut, kViewBlendExponent);
+}
+
+void OperatedStation::NotifyMain(uint8_t value) {
+  Pawn* character = GetLocalControlPawn(Control());
+  if (!IsPlayerCharacterMainObject(character)) return;
+  NotifyPlayerMainPoints(character, ViewAnchor->GetWorldLocation(), StationTrigger->GetWorldBounds().GetCenter(), this,
+                         value);
+}
+
+void OperatedStation::GetSeatOffsets(float& along, float& across) const {
+  const Vector3 offset = StationTrigger->GetWorldBounds().GetCenter() - ViewAnchor->GetWorldLocation();
+  along = Vector3::Dot(offset, StationTrigger->GetForwardVector());
+  across = Vector3::Dot(offset, StationTrigger->GetUpVector());
+}
+
+void OperatedStation::SetScalarOnAll(float x) {
+  for (const WeakObjectPtr<MaterialVariant>& each : ScalarMaterials)
+    if (MaterialVariant* material = each.Get()) material->SetNamedScalar(ScalarName, x);
+}
+
+void OperatedStation::SetScalarOnOne(float x) {
+  if (MaterialVariant* material = ScalarMaterial.Get()) material->SetNamedScalar(ScalarName, x);
+}
+
+void OperatedStation::SetStationScalar(float x) {
+  if (MaterialVariant* material = StationMaterial.Get()) material->SetNamedScalar(NameValue(kRevealParameter), x);
 }
 
 void OperatedStation::SeatBlend(float x) {
   Pawn* character = GetLocalControlPawn(Control());
-  if (!character) return;
+  if (!character || IsUserHeld(character)) return;
   character->SetLocation(SeatStartLocation + (ViewAnchor->GetWorldLocation() - SeatStartLocation) * x);
+  const Rotation rotation =
+      Quaternion::Slerp(SeatStartRotation.ToQuaternion(), ViewAnchor->GetWorldQuaternion(), x).ToRotation();
+  if (auto* control = AsPlayerControl(StationControl.Get())) control->SetControlRotation(rotation);
+  if (PlacedComponent* view = ViewPartOf(character)) view->SetWorldRotation(rotation);
   if (x >= 1.0f) {
     PostSeatValue = 0.6f;
     ControlSetHelperValue(Control(), false);
@@ -165,11 +259,14 @@ void OperatedStation::SeatBlend(float x) {
 
 void OperatedStation::SeatReady() {
   LocalPlayerControl* control = Control();
+  NotifyMain(1);
   ControlSetHelperValue(control, false);
   ControlSetMode(control, 1);
   ControlSetBusy(control, true);
   StationReady = true;
   if (PlayerControl* input = AsPlayerControl(StationControl.Get())) input->EnableInputFor(this);
+  RecreateContextBackdrop(this, true);
+  ViewAnchor->SetFlagModeA(false, 2);
 }
 
 void OperatedStation::PressMark() {
@@ -189,8 +286,10 @@ void OperatedStation::SubmitStation() {
   if (ControlFireValueChanged(control, CatalogKey, CatalogSubKey, ExpectedValue)) {
     Solved = true;
     if (CallsSolvedHook) OnStationSolved();
+    // The reveal runs from 0 to 1 over FadeDuration on the station's own step, which then stops.
+    RevealTime = 0.0f;
+    NotifyMain(5);
     SetActorComponentFlag(this, false);
-    SetTickEnabled(false);
     BroadcastNamedBindings(SolvedHandlers, nullptr);
     if (!self) return;
     SolvedEvent.Raise(this);
@@ -201,6 +300,7 @@ void OperatedStation::SubmitStation() {
     ExitStation(false);
     return;
   }
+  NotifyMain(4);
   RetryDelay = 1.0f;
   RetryLocation = ViewAnchor->GetWorldLocation();
   PressActive = false;
@@ -216,6 +316,9 @@ void OperatedStation::ExitStation(bool immediate) {
   if (!Solved) ValueEvent.Raise(this, kStationValueName, 0.0f);
   const float seconds = FastExit ? kFastExitSeconds : kExitSeconds;
   FastExit = false;
+  if (Actor* target = ViewTarget.Get(); target && target != GetLocalControlPawn(Control()))
+    BlendViewTo(GetLocalControlPawn(Control()), immediate ? kImmediateViewBlendSeconds : seconds);
+  NotifyMain(6);
   PressActive = false;
   if (PlayerControl* input = AsPlayerControl(StationControl.Get())) input->DisableInputFor(this);
   if (immediate) {
@@ -227,15 +330,32 @@ void OperatedStation::ExitStation(bool immediate) {
 }
 
 void OperatedStation::FinishExit() {
+  if (SeatOption == 1 || SeatOption == 3) SubObject->Step();
   RemoveMarks(Marks.Num() > 0 ? kMarkRemovalTotal / static_cast<float>(Marks.Num()) : 0.0f);
   LocalPlayerControl* control = Control();
   ControlSetBusy(control, false);
   ControlRunHelperAction(control);
   ControlRefreshValueEvent(control);
   ControlSetMode(control, 0);
+  Pawn* character = GetLocalControlPawn(control);
+  const bool main = IsPlayerCharacterMainObject(character);
+  if (!(main && IsUserHeld(character))) {
+    if (CharacterMovementComponent* motion = MotionOf(character); motion && motion->GetMovementMode() == MovementMode::Custom) {
+      motion->SetMovementMode(MovementMode::Walking);
+      motion->Activate();
+    }
+  }
   StationReady = false;
   PressActive = false;
+  RecreateContextBackdrop(this, false);
   if (!Solved && StateComponent) StateComponent->RefreshComponentFlag();
+  if (main) {
+    NotifyMain(0);
+    if (const PlacedComponent* view = ViewPartOf(character))
+      if (auto* input = AsPlayerControl(StationControl.Get())) input->SetControlRotation(view->GetWorldRotation());
+    if (GetPlayerMainUsedActor(character) == this) SetPlayerMainUsedActor(character, nullptr);
+  }
+  ViewAnchor->SetFlagModeA(true, 2);
 }
 
 void OperatedStation::RemoveMarks(float step) {
@@ -262,6 +382,15 @@ void OperatedStation::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
   // A failed try keeps the press action off for RetryDelay seconds.
   if (RetryDelay > 0.0f) RetryDelay -= deltaSeconds;
+  if (RevealTime >= 0.0f) {
+    RevealTime += deltaSeconds;
+    const float x = FadeDuration > 0.0f ? std::min(1.0f, RevealTime / FadeDuration) : 1.0f;
+    SetStationScalar(x);
+    if (x >= 1.0f) {
+      RevealTime = -1.0f;
+      SetTickEnabled(false);
+    }
+  }
   if (SeatBlendTime < 0.0f) return;
   SeatBlendTime += deltaSeconds;
   const float x = std::min(1.0f, SeatBlendTime / kSeatBlendSeconds);
@@ -290,5 +419,8 @@ GW_DESCRIBE_CLASS(OperatedStation, d) {
       .Function("SubmitStation", &OperatedStation::SubmitStation)
       .Function("LeaveStation", &OperatedStation::LeaveStation)
       .Function("PressMark", &OperatedStation::PressMark)
-      .Function("ReleaseMark", &OperatedStation::ReleaseMark);
+      .Function("ReleaseMark", &OperatedStation::ReleaseMark)
+      .Function("SetScalarOnAll", &OperatedStation::SetScalarOnAll, {"X"})
+      .Function("SetScalarOnOne", &OperatedStation::SetScalarOnOne, {"X"})
+      .Function("SetStationScalar", &OperatedStation::SetStationScalar, {"X"});
 }

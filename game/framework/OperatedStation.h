@@ -13,6 +13,9 @@
 
 class BoxVolume;
 class LocalPlayerControl;
+class MaterialVariant;
+class SkeletalMeshComponent;
+class StationSubObject;
 
 class OperatedStation : public GameActorBase {
   GW_CLASS(OperatedStation, GameActorBase)
@@ -36,12 +39,22 @@ class OperatedStation : public GameActorBase {
   static constexpr float kMarkRemovalStart = 0.1f;
   static constexpr float kMarkRemovalTotal = 1.0f;
   static constexpr int8_t kRecordKind = 11;
+  // The station material's parameters: its image (from the catalogue row) and its reveal, which
+  // the success fades from 0 to 1 and a recorded station shows at kSolvedScalar.
+  static constexpr const char* kImageParameter = "StationImage";
+  static constexpr const char* kRevealParameter = "Reveal";
+  static constexpr float kSolvedScalar = 1.0f;
+  // The view blends to ViewTarget and back: ease in and out, exponent 2.
+  static constexpr float kViewBlendExponent = 2.0f;
+  static constexpr float kImmediateViewBlendSeconds = 0.5f;
 
   OperatedStation();
 
   PlacedComponent* SeatPart = nullptr;   // owned sub-object: where the character is blended to
   BoxVolume* StationTrigger = nullptr;   // owned sub-object: the area the station works from
   PlacedComponent* ViewAnchor = nullptr; // owned sub-object: the character's seat location
+  StationSubObject* SubObject = nullptr;  // owned sub-object: steps after a sitting (SeatOption 1, 3)
+  SkeletalMeshComponent* StationMesh = nullptr;  // owned sub-object: the source of StationMaterial
   int32_t CatalogKey = 0;
   int32_t CatalogSubKey = 0;
   float OverrideValue = 0.25f;
@@ -71,6 +84,11 @@ class OperatedStation : public GameActorBase {
   DynamicArray<WeakObjectPtr<Actor>> Marks;  // removed in a staggered way at exit and reset
   TimerHandle ExitTimer;
   float SeatBlendTime = -1.0f;  // seconds into the seat blend; below 0 while not blending
+  WeakObjectPtr<MaterialVariant> StationMaterial;  // the mesh's slot 0, made mutable at the start of play
+  NameValue ScalarName;                               // the parameter the scalar callbacks drive
+  WeakObjectPtr<MaterialVariant> ScalarMaterial;
+  DynamicArray<WeakObjectPtr<MaterialVariant>> ScalarMaterials;
+  float RevealTime = -1.0f;  // seconds into the success fade; below 0 while not fading
 
   virtual bool IsStationRecorded() const;
   virtual void FinishExit();
@@ -97,12 +115,23 @@ class OperatedStation : public GameActorBase {
   // character; false for any other text.
   static bool ReadLevelNumber(const WideText& text, int32_t& out);
 
+  // The scalar callbacks: ScalarName on every ScalarMaterials entry, on ScalarMaterial, and the
+  // reveal parameter on StationMaterial.
+  void SetScalarOnAll(float x);
+  void SetScalarOnOne(float x);
+  void SetStationScalar(float x);
+  // With c the centre of the trigger's bounds and a the seat: (c - a) along the trigger's
+  // forward vector, and along its up axis.
+  void GetSeatOffsets(float& along, float& across) const;
+
  protected:
   void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
 
  private:
   LocalPlayerControl* Control() const;
+  void NotifyMain(uint8_t value);
+  void BlendViewTo(Actor* target, float seconds);
   void SetSolvedLook();
   void FinishExitFromTimer() { FinishExit(); }
 };

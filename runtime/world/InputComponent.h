@@ -74,6 +74,8 @@ class InputComponent : public ActorComponent {
   InputAxisBinding* BindAxisByFunctionName(NameValue axis, ObjectBase* object, NameValue function);
   InputAxisBinding* BindAxis(NameValue axis, std::function<void(float)> handler = {});
   InputAxisBinding* BindAxisForObject(NameValue axis, ObjectBase* object, std::function<void(float)> handler);
+  // An axis entry without a handler, so that the axis can be read by name (GetAxisValue).
+  InputAxisBinding* AddDelegateEntry(NameValue axis) { return BindAxis(axis); }
 
   void RemoveActionBindings(NameValue action);
   void RemoveBindingsOfObject(const ObjectBase* object);

@@ -239,6 +239,12 @@ Transform PlacedComponent::GetSocketTransform(NameValue name) const {
   return worldTransform_;
 }
 
+void PlacedComponent::SetFlagModeA(bool on, uint8_t mode) {
+  if (mode != 1 && mode != 2) return;
+  flagModesA_ = static_cast<uint8_t>(on ? flagModesA_ | (1u << mode) : flagModesA_ & ~(1u << mode));
+  SetVisibility(on, mode == 2);
+}
+
 void PlacedComponent::SetVisibility(bool visible, bool propagateToChildren) {
   visible_ = visible;
   if (propagateToChildren)

@@ -97,6 +97,10 @@ class PlacedComponent : public ActorComponent {
   bool IsVisible() const { return visible_; }
   void SetHiddenInGame(bool hidden, bool propagateToChildren = false);
   bool IsHiddenInGame() const { return hiddenInGame_; }
+  // Visibility modes by number: mode 1 is the component's own visibility, mode 2 its visibility
+  // with every attached child's. Each mode keeps its last value (GetFlagModeA).
+  void SetFlagModeA(bool on, uint8_t mode);
+  bool GetFlagModeA(uint8_t mode) const { return mode < 8 && (flagModesA_ & (1u << mode)) != 0; }
 
   // --- Collision and bounds (the collision layer reads these)
   bool collisionEnabled = false;
@@ -135,4 +139,5 @@ class PlacedComponent : public ActorComponent {
   std::vector<std::pair<NameValue, Transform>> sockets_;
   bool visible_ = true;
   bool hiddenInGame_ = false;
+  uint8_t flagModesA_ = 0x06;  // modes 1 and 2 start on: a new component is visible
 };

@@ -12,6 +12,8 @@
 #include "game/framework/GameActorBase.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
+#include "game/characters/ActionRecord.h"
+#include "game/library/LabelledGameActor.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "runtime/object/Objects.h"
@@ -372,6 +374,20 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
   EXPECT_FLOAT_EQ(actor->ContactDelay, 2.0f);
 }
 
+TEST_F(GameActorsTest, AUsedLabelledActorIsCollectedByItsUserWithItsMessage) {
+  ActorSpawnParameters params;
+  params.prepare = [](Actor& actor) { static_cast<LabelledGameActor&>(actor).Tag = NameValue("YardPart"); };
+  auto* part = w.test.SpawnAt<LabelledGameActor>(Vector3{500.0f, 0.0f, 50.0f}, Rotation(), params);
+  EXPECT_TRUE(part->HasTag(NameValue("YardPart")));
+  EXPECT_FLOAT_EQ(part->SwitchValue, 5.0f);
+  ActorStateComponent* component = part->GetStateComponent();
+  MakeUsable(component);
+  const int32_t before = w.control->ActionRecordListA.Num();
+  part->ActivateWithDelay(component);
+  ASSERT_EQ(w.control->ActionRecordListA.Num(), before + 1);
+  EXPECT_EQ(w.control->ActionRecordListA.Last().Message, part->MessageText);
+}
+
 struct RewardsTest : GameActorsTest {
   // Away from the player: a reward the character stands on is collected at its start of play.
   static constexpr Vector3 kAway{0.0f, 3000.0f, 0.0f};
@@ -408,6 +424,40 @@ TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
   EXPECT_EQ(data().Options.OptionInt, total + 2);
   EXPECT_EQ(Records(), 1);
   EXPECT_FALSE(SaveRequested(lastSave));
+}
+
+TEST_F(RewardsTest, ACollectionCountsKeepsItsDetailTextOnceShowsItsKindAndHandsTheOwnerBack) {
+  data().Options.SavedCounter = 2;
+  player->ScriptFlagK = false;
+  const int32_t texts = data().Options.CollectedTexts.Num();
+  struct Case {
+    const char16_t* entry;
+    const char16_t* detail;
+    int32_t textsAdded;
+  };
+  for (const Case c : {Case{u"First", u"Blue key", 1}, Case{u"Second", u"blue KEY", 0}, Case{u"Third", u"(Nothing)", 0},
+                       Case{u"Fourth", u"", 0}}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.entry)));
+    const int32_t before = data().Options.CollectedTexts.Num();
+    auto* coin = Spawn<TierOneCurrency>(kAway);
+    coin->Reward.EntryText = WideText(c.entry);
+    coin->Reward.DetailText = WideText(c.detail);
+    coin->RemoveWhenCollected = false;
+    coin->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+    coin->Collect();
+    EXPECT_EQ(data().Options.CollectedTexts.Num(), before + c.textsAdded);
+    EXPECT_TRUE(coin->PopupWidget) << "the kind's popup";
+  }
+  EXPECT_EQ(data().Options.CollectedTexts.Num(), texts + 1);
+  EXPECT_EQ(data().Options.SavedCounter, 5) << "each coin counts by its counter index, up to 5";
+  EXPECT_TRUE(player->ScriptFlagK);
+
+  // A recorded collection shows no popup.
+  auto* again = Spawn<TierOneCurrency>(kAway);
+  again->Reward.EntryText = WideText(u"first");
+  again->RemoveWhenCollected = false;
+  again->Collect();
+  EXPECT_FALSE(again->PopupWidget);
 }
 
 TEST_F(RewardsTest, ACoinUnderThePlayersCharacterIsCollectedAtItsStart) {

@@ -5,9 +5,16 @@
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/OperatedStation.h"
+#include "game/framework/StationSubObject.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -220,6 +227,117 @@ TEST_F(OperatedStationTest, OnASavedLevelNumberedLikeTheStationTheOverrideValueI
     if (c.overridden) EXPECT_FLOAT_EQ(station->ExpectedValue, station->OverrideValue);
     else EXPECT_NE(station->ExpectedValue, station->OverrideValue);
   }
+}
+
+TEST_F(OperatedStationTest, TheSeatStopsTheCharacterTurnsItsViewAndStepsTheSubObjectAtTheExit) {
+  struct Case {
+    uint8_t seatOption;
+    int32_t steps;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 0}, Case{3, 1}}) {
+    SCOPED_TRACE(c.seatOption);
+    OperatedStation* station = w.test.SpawnAt<OperatedStation>(Vector3{300.0f, 0.0f, 50.0f}, Rotation(0.0f, 90.0f, 0.0f));
+    station->SeatOption = c.seatOption;
+    player->SetRotation(Rotation());
+    player->ViewComponent->SetRelativeRotation(Rotation());
+    EXPECT_TRUE(station->ViewAnchor->GetFlagModeA(2));
+    station->ActivateWithDelay(player);
+    CharacterMovementComponent* motion = player->GetCharacterMovement();
+    EXPECT_EQ(motion->GetMovementMode(), MovementMode::Custom);
+    EXPECT_FALSE(motion->IsActive());
+    // Halfway through the blend the view is turned halfway to the seat's 90 degrees.
+    station->SeatBlend(0.5f);
+    EXPECT_NEAR(w.control->GetControlRotation().yaw, 45.0f, 0.5f);
+    station->SeatBlend(1.0f);
+    station->SeatReady();
+    EXPECT_FALSE(station->ViewAnchor->GetFlagModeA(2));
+    station->ExitStation(true);
+    EXPECT_EQ(motion->GetMovementMode(), MovementMode::Walking);
+    EXPECT_TRUE(motion->IsActive());
+    EXPECT_TRUE(station->ViewAnchor->GetFlagModeA(2));
+    EXPECT_EQ(station->SubObject->StepCount, c.steps);
+    Actor::Destroy(station);
+  }
+}
+
+TEST_F(OperatedStationTest, TheStationReadsItsFourAxesByNameAndBlendsTheViewToItsTarget) {
+  OperatedStation* station = Station();
+  Actor* target = w.test.SpawnAt<Actor>(Vector3{0.0f, 500.0f, 200.0f});
+  station->ViewTarget = target;
+  station->ActivateWithDelay(player);
+  const PendingViewTransition* blend = w.control->GetViewingObject()->GetPendingTransition();
+  ASSERT_NE(blend, nullptr);
+  EXPECT_EQ(blend->target.Get(), target);
+  EXPECT_EQ(blend->kind, ViewBlendKind::EaseInOut);
+  station->SeatReady();
+  int32_t axes = 0;
+  for (InputComponent* input : w.control->GetInputStack())
+    if (input->GetOwnerActor() == station) axes = static_cast<int32_t>(input->AxisBindings().size());
+  EXPECT_EQ(axes, 4);
+  // Leaving at once blends back to the character over the short time.
+  station->ExitStation(true);
+  blend = w.control->GetViewingObject()->GetPendingTransition();
+  ASSERT_NE(blend, nullptr);
+  EXPECT_EQ(blend->target.Get(), player);
+  EXPECT_FLOAT_EQ(blend->blendTime, OperatedStation::kImmediateViewBlendSeconds);
+}
+
+TEST_F(OperatedStationTest, TheStationMaterialRevealsOverTheFadeAfterASuccess) {
+  OperatedStation* station = ReadyStation();
+  auto* material = CastObject<MutableMaterial>(station->StationMesh->GetMaterial(0));
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(station->StationMaterial.Get(), material);
+  const NameValue reveal(OperatedStation::kRevealParameter);
+  station->FadeDuration = 1.0f;
+  station->ExpectedValue = w.control->HelperValue();
+  station->SubmitStation();
+  w.test.Tick(0.5f);
+  EXPECT_NEAR(material->GetNamedScalar(reveal), 0.5f, 0.01f);
+  EXPECT_TRUE(station->IsTickEnabled());
+  w.test.Tick(0.6f);
+  EXPECT_FLOAT_EQ(material->GetNamedScalar(reveal), 1.0f);
+  EXPECT_FALSE(station->IsTickEnabled());
+  // The scalar callbacks drive the named parameter on their materials.
+  MutableMaterial* one = MaterialVariant::CreateMutable(nullptr, station);
+  MutableMaterial* other = MaterialVariant::CreateMutable(nullptr, station);
+  station->ScalarName = NameValue("Glow");
+  station->ScalarMaterial = one;
+  station->ScalarMaterials.Add(one);
+  station->ScalarMaterials.Add(other);
+  station->SetScalarOnAll(0.3f);
+  station->SetScalarOnOne(0.7f);
+  EXPECT_FLOAT_EQ(one->GetNamedScalar(NameValue("Glow")), 0.7f);
+  EXPECT_FLOAT_EQ(other->GetNamedScalar(NameValue("Glow")), 0.3f);
+}
+
+TEST_F(OperatedStationTest, SeatOffsetsMeasureTheTriggerCentreFromTheSeat) {
+  OperatedStation* station = Station();
+  station->StationTrigger->SetRelativeLocation(Vector3{40.0f, 0.0f, 30.0f});
+  float along = 0.0f;
+  float across = 0.0f;
+  station->GetSeatOffsets(along, across);
+  EXPECT_NEAR(along, 40.0f, 1e-3f);
+  EXPECT_NEAR(across, 30.0f, 1e-3f);
+}
+
+TEST(OperatedStationMain, AMainCharacterIsToldOfEachStepAndUsesTheStationWhileSeated) {
+  LocalControlWorld w;
+  auto* main = w.test.SpawnAt<PlayerCharacterMain>(Vector3{0.0f, 0.0f, 100.0f});
+  w.control->Possess(main);
+  w.BeginPlay();
+  auto* station = w.test.SpawnAt<OperatedStation>(Vector3{300.0f, 0.0f, 50.0f});
+  station->ActivateWithDelay(main);
+  EXPECT_EQ(main->UsedActor.Get(), station);
+  station->SeatReady();
+  EXPECT_EQ(main->LastNotifyValue, 1);
+  station->ExpectedValue = w.control->HelperValue() + 100.0f;
+  station->SubmitStation();
+  EXPECT_EQ(main->LastNotifyValue, 4) << "a wrong value";
+  station->ExitStation(false);
+  EXPECT_EQ(main->LastNotifyValue, 6);
+  w.test.Tick(0.6f, 2);
+  EXPECT_EQ(main->LastNotifyValue, 0) << "the exit finished";
+  EXPECT_FALSE(main->UsedActor);
 }
 
 TEST(OperatedStationLevelNumber, OnlyDigitsLongerThanOneCharacterAreALevel) {

@@ -214,3 +214,29 @@ TEST_F(AttachmentTest, SpawnCollisionHandlingAsksTheCollisionLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AttachmentTest, FlagModeOneSwitchesThePartAloneAndTwoItsChildrenToo) {
+  RecordingActor* parent = test.SpawnAt<RecordingActor>({0, 0, 0});
+  RecordingActor* child = test.SpawnAt<RecordingActor>({10, 0, 0});
+  child->AttachToActor(parent, AttachmentRules::KeepWorld());
+  PlacedComponent* root = parent->GetRootComponent();
+  EXPECT_TRUE(root->GetFlagModeA(1));
+  EXPECT_TRUE(root->GetFlagModeA(2));
+  root->SetFlagModeA(false, 1);
+  EXPECT_FALSE(root->IsVisible());
+  EXPECT_TRUE(child->GetRootComponent()->IsVisible());
+  EXPECT_FALSE(root->GetFlagModeA(1));
+  root->SetFlagModeA(false, 2);
+  EXPECT_FALSE(child->GetRootComponent()->IsVisible());
+  EXPECT_FALSE(root->GetFlagModeA(2));
+  root->SetFlagModeA(true, 2);
+  EXPECT_TRUE(root->IsVisible());
+  EXPECT_TRUE(child->GetRootComponent()->IsVisible());
+  root->SetFlagModeA(false, 5);  // no such mode: nothing changes
+  EXPECT_TRUE(root->IsVisible());
+  EXPECT_FALSE(root->GetFlagModeA(5));
+}
+
+}  // namespace

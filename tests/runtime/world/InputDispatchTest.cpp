@@ -375,3 +375,18 @@ TEST_F(InputStack, BindingsAddedAndRemovedDuringDispatch) {
   Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"clears", "refilled"}));
 }
+
+namespace {
+
+TEST_F(InputStack, ADelegateEntryReadsItsAxisByNameWithoutAHandler) {
+  InputComponent* component = Push(0);
+  InputAxisBinding* entry = component->AddDelegateEntry(kMoveForward);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(static_cast<bool>(entry->handler));
+  EXPECT_EQ(component->AddDelegateEntry(NameValue()), nullptr);  // a none name is refused
+  Press(NameValue("W"));
+  Frame();
+  EXPECT_EQ(component->GetAxisValue(kMoveForward), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The character and screen steps of the operated stations and the drawing board.
+#include "game/central/CatalogLevelRow.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/characters/GameCharacter.h"
+#include "game/characters/PlayerCharacterMain.h"
+#include "game/screens/ScreenManager.h"
+
+void NotifyPlayerMainPoints(ObjectBase* character, const Vector3& pointA, const Vector3& pointB, ObjectBase* object,
+                            uint8_t value) {
+  if (auto* main = CastObject<PlayerCharacterMain>(character)) main->SetPlayerMainIntAndNotify(pointA, pointB, object, value);
+}
+
+void SetPlayerMainUsedActor(ObjectBase* character, Actor* actor) {
+  if (auto* main = CastObject<PlayerCharacterMain>(character)) main->UsedActor = actor;
+}
+
+Actor* GetPlayerMainUsedActor(ObjectBase* character) {
+  auto* main = CastObject<PlayerCharacterMain>(character);
+  return main ? main->UsedActor.Get() : nullptr;
+}
+
+void RecreateContextBackdrop(ObjectBase* context, bool show) {
+  if (ScreenManager* manager = GetScreenManager(context)) manager->RecreateBackdrop(show);
+}
+
+ObjectBase* GetCatalogRowObject(int32_t index) {
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  const CatalogLevelRow* row = catalogue ? catalogue->FindRowInTable(index) : nullptr;
+  return row ? row->Object.Get() : nullptr;
+}
+
+bool IsContextOwnerInMenuMode(ObjectBase* context) {
+  ScreenManager* manager = GetScreenManager(context);
+  return manager && manager->IsOwnerInMenuMode();
+}
+
+void ControlAdjustSavedCounter(LocalPlayerControl* control, int32_t delta, bool show) {
+  if (control) control->AdjustSavedCounter(delta, show);
+}
+
+void SendCharacterActionRecord(ObjectBase* character, ObjectBase* object, WideText message, int32_t value,
+                               const Rotation& rotation, const Vector3& location, uint64_t valueA, uint64_t valueB,
+                               bool raise) {
+  if (auto* game = CastObject<GameCharacter>(character))
+    game->SendActionRecordToAnimationLogic(object, std::move(message), value, rotation, location, valueA, valueB, raise);
+}
+
+void SetCharacterScriptFlagK(ObjectBase* character, bool on) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->ScriptFlagK = on;
+}

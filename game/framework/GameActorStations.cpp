@@ -1,0 +1,407 @@
+#include "game/framework/GameActorStations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/base/NamedBindingListReflection.h"
+#include "game/base/ShowScreenMessage.h"
+#include "game/central/CentralAccess.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/object/Objects.h"
+#include "runtime/reflect/ClassReflection.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ProcessEvent.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/PlainRoot.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/TimerService.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
+
+namespace {
+
+PlayerControl* FirstLocalControl(const Actor* actor) {
+  World* world = actor->GetWorld();
+  return world ? world->GetFirstLocalPlayerControl() : nullptr;
+}
+
+// A mutable material in the slot: the slot's own, or one made from it and put in the slot.
+MaterialVariant* MutableSlotMaterial(SkeletalMeshComponent* mesh, int32_t slot, ObjectBase* owner) {
+  if (auto* material = CastObject<MutableMaterial>(mesh->GetMaterial(slot))) return material;
+  MaterialVariant* made = MaterialVariant::CreateMutable(CastObject<MaterialVariant>(mesh->GetMaterial(slot)), owner);
+  mesh->SetMaterial(slot, made);
+  return made;
+}
+
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+// --- SpinnerPartActor
+
+SpinnerPartActor::SpinnerPartActor() {
+  TargetSpinRate = 400.0f;
+  OnTime = 5.0f;
+  OffTime = 2.0f;
+  SpinningPart = CreateDefaultSubobject<PlainRoot>(NameValue("SpinningPart"));
+  SpinningPart->AttachInConstructor(GetRootComponent());
+}
+
+void SpinnerPartActor::SetPartMoving(bool moving) { SpinningPart->SetActive(moving); }
+
+void SpinnerPartActor::Spin(float degrees) {
+  SpinnerActor::Spin(degrees);
+  if (!SpinningPart->IsActive()) return;
+  Rotation rotation = SpinningPart->GetRelativeRotation();
+  rotation.yaw = Rotation::NormalizeAxis(rotation.yaw + degrees);
+  SpinningPart->SetRelativeRotation(rotation);
+}
+
+// --- EntryStationActor
+
+EntryStationActor::EntryStationActor() {
+  primaryTick.canEverTick = true;
+  AssignRootComponent(CreateDefaultSubobject<PlainRoot>(NameValue("EntryRoot")));
+  EntryTrigger = CreateDefaultSubobject<BoxVolume>(NameValue("EntryTrigger"));
+  EntryTrigger->AttachInConstructor(GetRootComponent());
+  EntryTrigger->SetBoxExtent(Vector3(kTriggerExtent, kTriggerExtent, kTriggerExtent));
+  ImagePart = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("ImagePart"));
+  ImagePart->AttachInConstructor(GetRootComponent());
+}
+
+void EntryStationActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!LinkedActor && !LinkedActorTag.IsNone()) {
+    std::vector<Actor*> tagged;
+    CollectWorldActorsWithTag(this, LinkedActorTag, tagged);
+    if (!tagged.empty()) LinkedActor = tagged.front();
+  }
+  if (!entryBinding_.IsValid()) entryBinding_ = AddWeakMember(EntryTrigger->onBeginOverlap, this, &EntryStationActor::OnEntryOverlap);
+}
+
+void EntryStationActor::OnEndPlay(EndPlayReason reason) {
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(LeaveTimer);
+  Super::OnEndPlay(reason);
+}
+
+void EntryStationActor::OnEntryOverlap(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (!EntryEnabled || !other) return;
+  PlayerControl* control = FirstLocalControl(this);
+  EnteredCharacter = control ? control->GetPawn() : nullptr;
+  ObjectBase* entered = other;
+  if (other == EnteredCharacter.Get() && !(ExcludedClass && other->IsA(ExcludedClass))) {
+    BeginEntry(other);
+    BroadcastNamedBindings(EntryHandlers, &entered);
+    if (ControlledMode) LeaveControlledMode();
+    return;
+  }
+  auto* holdable = CastObject<HoldableActor>(other);
+  if (holdable && !holdable->IsHeldByPlayer() && holdable->Usable) {
+    AcceptHoldable(holdable);
+    BroadcastNamedBindings(EntryHandlers, &entered);
+  }
+}
+
+void EntryStationActor::BeginEntry(Actor* character) {
+  EnteredCharacter = character;
+  EnteredEvent.Raise(this, character);
+}
+
+void EntryStationActor::AcceptHoldable(HoldableActor* holdable) {
+  KeptObject = holdable;
+  AcceptedEvent.Raise(this, holdable);
+}
+
+void EntryStationActor::EnterControlledMode() {
+  ControlledMode = true;
+  SmoothingTime = 0.0f;
+  if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(LeaveTimer);
+}
+
+void EntryStationActor::LeaveControlledMode() {
+  if (!ControlledMode) return;
+  ControlledMode = false;
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->StartTimer(LeaveTimer, TimerCallable::Weak(this, &EntryStationActor::FinishLeave), kLeaveSeconds);
+}
+
+void EntryStationActor::FinishLeave() {
+  Actor* taken = KeptObject.Get();
+  KeptObject = nullptr;
+  if (!StationMaterial) StationMaterial = MutableSlotMaterial(ImagePart, 0, this);
+  if (MaterialVariant* material = StationMaterial.Get()) material->ClearNamedTexture(NameValue(kImageParameter));
+  if (taken) taken->Destroy();
+  ShowScreenMessage(0xffffffffu, WideText(u"Entry station cleared"));
+}
+
+void EntryStationActor::PlaceLinkedPart(const Vector3& location, const Rotation* rotation) {
+  StoredLocation = location;
+  Actor* linked = LinkedActor.Get();
+  if (!linked) return;
+  if (PlacedComponent* part = linked->GetRootComponent()) {
+    const Rotation current = part->GetRelativeRotation();
+    const Rotation normalised = current.Normalized();
+    if (!(normalised == current)) part->PlaceAt(part->GetRelativeLocation(), normalised);
+  }
+  linked->SetLocation(location);
+  if (rotation) linked->SetRotation(*rotation);
+}
+
+void EntryStationActor::PlaceLinked(const Vector3& location) { PlaceLinkedPart(location, nullptr); }
+
+void EntryStationActor::PlaceLinkedAt(const Vector3& location, const Rotation& rotation) {
+  PlaceLinkedPart(location, &rotation);
+}
+
+void EntryStationActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  PlayerControl* control = FirstLocalControl(this);
+  EnteredCharacter = control ? control->GetPawn() : nullptr;
+  if (!ControlledMode && IsHidden()) SetHidden(false);
+  Actor* linked = LinkedActor.Get();
+  if (!linked || !ControlledMode) return;
+  PlacedComponent* part = linked->GetRootComponent();
+  const ViewingObject* viewing = control ? control->GetViewingObject() : nullptr;
+  if (part && viewing) {
+    // The linked part turns with the view, relative to the station's own turn, within the pitch.
+    Rotation view = viewing->GetViewRotation();
+    view.pitch = std::clamp(Rotation::NormalizeAxis(view.pitch), kPitchMin, kPitchMax);
+    const Rotation own = GetRotation();
+    Rotation relative((view.pitch - own.pitch) * kViewTurnFactor, (view.yaw - own.yaw) * kViewTurnFactor, 0.0f);
+    part->SetRelativeRotation(relative.Normalized());
+  }
+  // The controlled mode ends by itself after SmoothingValue seconds (a negative value: never).
+  if (SmoothingValue < 0.0f) return;
+  SmoothingTime += deltaSeconds;
+  if (SmoothingTime < SmoothingValue) return;
+  SmoothingTime = 0.0f;
+  LeaveControlledMode();
+}
+
+// --- StationTriggerActor
+
+StationTriggerActor::StationTriggerActor() {
+  // The state component is the root: the trigger is where it can be used.
+  AssignRootComponent(StateComponent);
+}
+
+void StationTriggerActor::OnStartPlay() {
+  Super::OnStartPlay();
+  if (!EntryStation && !EntryStationTag.IsNone()) {
+    std::vector<Actor*> tagged;
+    CollectWorldActorsWithTag(this, EntryStationTag, tagged);
+    for (Actor* each : tagged)
+      if (auto* station = CastObject<EntryStationActor>(each)) {
+        EntryStation = station;
+        break;
+      }
+  }
+  if (!beginBinding_.IsValid()) beginBinding_ = AddWeakMember(StateComponent->onBeginOverlap, this, &StationTriggerActor::OnTriggerOverlap);
+  if (!endBinding_.IsValid()) endBinding_ = AddWeakMember(StateComponent->onEndOverlap, this, &StationTriggerActor::OnTriggerOverlapEnd);
+}
+
+void StationTriggerActor::OnTriggerOverlap(ShapeComponent*, Actor* other, ShapeComponent*) {
+  if (!CastObject<Character>(other)) return;
+  for (const WeakObjectPtr<Actor>& each : AffectedCharacters)
+    if (each.Get() == other) return;
+  AffectedCharacters.Add(other);
+}
+
+void StationTriggerActor::OnTriggerOverlapEnd(ShapeComponent*, Actor* other, ShapeComponent*) {
+  for (int32_t i = AffectedCharacters.Num() - 1; i >= 0; --i)
+    if (!AffectedCharacters[i].Get() || AffectedCharacters[i].Get() == other) AffectedCharacters.RemoveAt(i);
+}
+
+void StationTriggerActor::Trigger() {
+  if (DestroyOnTrigger) Destroy(false, true);
+  struct {
+    ObjectBase* Actor;
+    ObjectBase* Component;
+  } fired{this, GetComponents().empty() ? nullptr : GetComponents().front()};
+  BroadcastNamedBindings(TriggerHandlers, &fired);
+  if (EntryStationActor* station = EntryStation.Get()) {
+    if (PlacesStation) PlaceStation();
+    if (EntersControlledMode) station->EnterControlledMode();
+  }
+  if (PushesOnTrigger) PushCharacters();
+  if (ClearsMarking) SetActorComponentFlag(this, false);
+}
+
+void StationTriggerActor::PlaceStation() {
+  EntryStationActor* station = EntryStation.Get();
+  if (!station) return;
+  station->SetLocation(GetLocation());
+  station->SetRotation(StationRotation);
+  if (StationScale.x != 0.0f || StationScale.y != 0.0f || StationScale.z != 0.0f) station->SetScale(StationScale);
+  station->PlaceLinkedAt(LinkedLocation, LinkedRotation);
+}
+
+void StationTriggerActor::PushCharacters() {
+  PushedEvent.Raise(this);
+  const DynamicArray<WeakObjectPtr<Actor>> affected = AffectedCharacters;
+  for (const WeakObjectPtr<Actor>& each : affected) {
+    auto* character = CastObject<Character>(each.Get());
+    if (!character) continue;
+    CharacterMovementComponent* motion = character->GetCharacterMovement();
+    if (!motion) continue;
+    // Thrown back the way it faces, off the ground.
+    motion->SetMovementMode(MovementMode::Falling);
+    const Vector3 forward = character->GetForwardVector();
+    character->LaunchCharacter(forward * -kPushStrength + Vector3(0.0f, 0.0f, kPushDistance), true, true);
+  }
+}
+
+// --- ModeSwitchActor
+
+ModeSwitchActor::ModeSwitchActor() {
+  primaryTick.canEverTick = true;
+  AssignRootComponent(CreateDefaultSubobject<PlainRoot>(NameValue("SwitchRoot")));
+  PartA = CreateDefaultSubobject<PlainRoot>(NameValue("PartA"));
+  PartA->AttachInConstructor(GetRootComponent());
+  PartB = CreateDefaultSubobject<PlainRoot>(NameValue("PartB"));
+  PartB->AttachInConstructor(GetRootComponent());
+  StateComponent = CreateDefaultSubobject<ActorStateComponent>(NameValue("StateComponent"));
+  StateComponent->AttachInConstructor(GetRootComponent());
+}
+
+void ModeSwitchActor::SwitchMode(uint8_t mode) {
+  Mode = mode;
+  Done = false;
+}
+
+void ModeSwitchActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (Done) return;
+  if (FinishCountdown > 0.0f) {
+    FinishCountdown -= deltaSeconds;
+    if (FinishCountdown <= 0.0f) FinishedEvent.Raise(this);
+    return;
+  }
+  const bool second = Mode == 2;
+  const float t = std::min(1.0f, deltaSeconds * kBlendRate);
+  const auto move = [t](PlacedComponent* part, const Vector3& target, const Rotation& targetRotation) {
+    const Rotation current = part->GetRelativeRotation();
+    const Rotation step((targetRotation - current).Normalized() * t);
+    part->PlaceAt(Lerp(part->GetRelativeLocation(), target, t), current + step);
+  };
+  const Vector3 targetA = (second ? TargetA2 : TargetA1) + OffsetA;
+  move(PartA, targetA, second ? TurnA2 : TurnA1);
+  move(PartB, (second ? TargetB2 : TargetB1) + OffsetB, second ? TurnB2 : TurnB1);
+  if ((PartA->GetRelativeLocation() - targetA).LengthSquared() >= kArrivedDistanceSquared) return;
+  Done = true;
+  StateComponent->SetComponentFlagBits(true);
+  static const NameValue setMode("SetMode");
+  for (const WeakObjectPtr<Actor>& each : DynamicArray<WeakObjectPtr<Actor>>(LinkedActors)) {
+    Actor* linked = each.Get();
+    const FunctionDescriptor* function = linked ? FindFunctionByName(linked, setMode) : nullptr;
+    if (!function) continue;
+    uint8_t mode = Mode;
+    ProcessEvent(linked, function, &mode);
+  }
+}
+
+// --- DrawingBoardActor
+
+DrawingBoardActor::DrawingBoardActor() {
+  primaryTick.canEverTick = true;
+  BoardMesh = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("BoardMesh"));
+  BoardMesh->AttachInConstructor(GetRootComponent());
+}
+
+void DrawingBoardActor::FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to,
+                                               float seconds) {
+  if (auto* mesh = CastObject<SkeletalMeshComponent>(component)) {
+    for (int32_t slot = 0; slot < mesh->GetMaterialCount(); ++slot) {
+      MaterialVariant* material = MutableSlotMaterial(mesh, slot, this);
+      if (!material) continue;
+      bool listed = false;
+      for (const WeakObjectPtr<MaterialVariant>& each : FadeMaterials) listed = listed || each.Get() == material;
+      if (!listed) FadeMaterials.Add(material);
+    }
+  }
+  FadeParameterName = name;
+  ComponentFade.Start(from, to, seconds);
+}
+
+void DrawingBoardActor::FadeMaterial(NameValue name, MaterialVariant* material, float from, float to, float seconds) {
+  if (!material || name.IsNone()) return;
+  FadeMaterialTarget = material;
+  FadeParameterName = name;
+  MaterialFade.Start(from, to, seconds);
+}
+
+void DrawingBoardActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  float value = 0.0f;
+  if (ComponentFade.Step(deltaSeconds, value))
+    for (const WeakObjectPtr<MaterialVariant>& each : FadeMaterials)
+      if (MaterialVariant* material = each.Get()) material->SetNamedScalar(FadeParameterName, value);
+  if (MaterialFade.Step(deltaSeconds, value))
+    if (MaterialVariant* material = FadeMaterialTarget.Get()) material->SetNamedScalar(FadeParameterName, value);
+}
+
+// --- Reflection
+
+GW_DESCRIBE_CLASS(SpinnerPartActor, d) { d.Function("SetPartMoving", &SpinnerPartActor::SetPartMoving, {"Moving"}); }
+
+GW_DESCRIBE_CLASS(EntryStationActor, d) {
+  d.Member("EntryEnabled", &EntryStationActor::EntryEnabled)
+      .Member("EntryHandlers", &EntryStationActor::EntryHandlers)
+      .Member("LinkedActorTag", &EntryStationActor::LinkedActorTag)
+      .Member("ControlledMode", &EntryStationActor::ControlledMode)
+      .Member("SmoothingValue", &EntryStationActor::SmoothingValue)
+      .Function("EnterControlledMode", &EntryStationActor::EnterControlledMode)
+      .Function("LeaveControlledMode", &EntryStationActor::LeaveControlledMode)
+      .Function("PlaceLinked", &EntryStationActor::PlaceLinked, {"Location"})
+      .Function("PlaceLinkedAt", &EntryStationActor::PlaceLinkedAt, {"Location", "Rotation"});
+  d.Event(EntryStationActor::EnteredEvent).Event(EntryStationActor::AcceptedEvent);
+}
+
+GW_DESCRIBE_CLASS(StationTriggerActor, d) {
+  d.Member("EntryStationTag", &StationTriggerActor::EntryStationTag)
+      .Member("LinkedLocation", &StationTriggerActor::LinkedLocation)
+      .Member("LinkedRotation", &StationTriggerActor::LinkedRotation)
+      .Member("StationRotation", &StationTriggerActor::StationRotation)
+      .Member("StationScale", &StationTriggerActor::StationScale)
+      .Member("ClearsMarking", &StationTriggerActor::ClearsMarking)
+      .Member("EntersControlledMode", &StationTriggerActor::EntersControlledMode)
+      .Member("PushesOnTrigger", &StationTriggerActor::PushesOnTrigger)
+      .Member("PlacesStation", &StationTriggerActor::PlacesStation)
+      .Member("TriggerHandlers", &StationTriggerActor::TriggerHandlers)
+      .Function("PlaceStation", &StationTriggerActor::PlaceStation)
+      .Function("PushCharacters", &StationTriggerActor::PushCharacters);
+  d.Event(StationTriggerActor::PushedEvent);
+}
+
+GW_DESCRIBE_CLASS(ModeSwitchActor, d) {
+  d.Member("Mode", &ModeSwitchActor::Mode)
+      .Member("Done", &ModeSwitchActor::Done)
+      .Member("FinishCountdown", &ModeSwitchActor::FinishCountdown)
+      .Member("TargetA1", &ModeSwitchActor::TargetA1)
+      .Member("TargetA2", &ModeSwitchActor::TargetA2)
+      .Member("TargetB1", &ModeSwitchActor::TargetB1)
+      .Member("TargetB2", &ModeSwitchActor::TargetB2)
+      .Member("TurnA1", &ModeSwitchActor::TurnA1)
+      .Member("TurnA2", &ModeSwitchActor::TurnA2)
+      .Member("TurnB1", &ModeSwitchActor::TurnB1)
+      .Member("TurnB2", &ModeSwitchActor::TurnB2)
+      .Member("OffsetA", &ModeSwitchActor::OffsetA)
+      .Member("OffsetB", &ModeSwitchActor::OffsetB)
+      .Function("SwitchMode", &ModeSwitchActor::SwitchMode, {"Mode"});
+  d.Event(ModeSwitchActor::FinishedEvent);
+}
+
+GW_DESCRIBE_CLASS(DrawingBoardActor, d) {
+  d.Member("FadeParameterName", &DrawingBoardActor::FadeParameterName)
+      .Function("FadeComponentMaterials", &DrawingBoardActor::FadeComponentMaterials,
+                {"Name", "Component", "From", "To", "Seconds"})
+      .Function("FadeMaterial", &DrawingBoardActor::FadeMaterial, {"Name", "Material", "From", "To", "Seconds"});
+}

@@ -1,0 +1,185 @@
+#pragma once
+// The stations and switches of the game's levels:
+//   SpinnerPartActor     a spinner with its own spinning part, which stops while paused;
+//   EntryStationActor    a station a character walks into (or a holdable is dropped into): it
+//                        carries a linked actor whose part follows the player's view while the
+//                        station's controlled mode is on;
+//   StationTriggerActor  a trigger that places an entry station and pushes characters away;
+//   ModeSwitchActor      two parts moved to the targets of a mode, then the linked actors told;
+//   DrawingBoardActor    a board whose materials fade over time.
+#include <cstdint>
+
+#include "core/DynamicArray.h"
+#include "game/base/NamedBindingList.h"
+#include "game/framework/GameActorBase.h"
+#include "game/framework/GameActorHazards.h"
+#include "game/framework/ValueFade.h"
+#include "runtime/math/Rotation.h"
+#include "runtime/world/TimerHandle.h"
+
+class BoxVolume;
+class HoldableActor;
+class MaterialVariant;
+class PlacedComponent;
+class ShapeComponent;
+class SkeletalMeshComponent;
+struct ClassRecord;
+
+class SpinnerPartActor : public SpinnerActor {
+  GW_CLASS(SpinnerPartActor, SpinnerActor)
+
+ public:
+  SpinnerPartActor();
+
+  PlacedComponent* SpinningPart = nullptr;  // owned sub-object: active while it spins
+
+  // The spinning part's mode: 3 (moving) switches it on, 0 off.
+  void SetPartMoving(bool moving);
+  void Spin(float degrees) override;
+  void OnPauseChanged(bool running) override { SetPartMoving(running); }
+};
+
+class EntryStationActor : public Actor {
+  GW_CLASS(EntryStationActor, Actor)
+
+ public:
+  static inline const ScriptEvent<void(ObjectBase*)> EnteredEvent{"EnteredEvent", {"Character"}};
+  static inline const ScriptEvent<void(ObjectBase*)> AcceptedEvent{"AcceptedEvent", {"Holdable"}};
+  // Our choices: the entry trigger's half extent, the view pitch the linked part follows, the
+  // scale of the view's turn on it, the time the leave takes, and the image parameter cleared.
+  static constexpr float kTriggerExtent = 100.0f;
+  static constexpr float kPitchMin = -45.0f;
+  static constexpr float kPitchMax = 45.0f;
+  static constexpr float kViewTurnFactor = 1.0f;
+  static constexpr float kLeaveSeconds = 0.5f;
+  static constexpr const char* kImageParameter = "EntryImage";
+
+  EntryStationActor();
+
+  bool EntryEnabled = true;
+  WeakObjectPtr<Actor> EnteredCharacter;
+  WeakObjectPtr<Actor> LinkedActor;  // its root part turns with the view in controlled mode
+  NameValue LinkedActorTag;          // when set, LinkedActor is the first actor with this tag at the start of play
+  Vector3 StoredLocation;
+  NamedBindingList EntryHandlers;  // told of the character or holdable that entered
+  bool ControlledMode = false;
+  float SmoothingValue = -1.0f;  // seconds of controlled mode before it ends by itself; negative: never
+  float SmoothingTime = 0.0f;
+  // Characters of this class do not enter (none by default); a class record lives as long as the
+  // program.
+  ClassRecord* ExcludedClass = nullptr;
+  WeakObjectPtr<Actor> KeptObject;       // the holdable the station took in
+  WeakObjectPtr<MaterialVariant> StationMaterial;
+  BoxVolume* EntryTrigger = nullptr;           // owned sub-object
+  SkeletalMeshComponent* ImagePart = nullptr;  // owned sub-object: the source of StationMaterial
+  TimerHandle LeaveTimer;
+
+  void OnEntryOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  // A character's entry: it is recorded as the entered character and the entered event raised.
+  void BeginEntry(Actor* character);
+  // A holdable dropped in: the station keeps it until the controlled mode is left.
+  void AcceptHoldable(HoldableActor* holdable);
+  void EnterControlledMode();
+  // Ends the controlled mode; FinishLeave follows after kLeaveSeconds.
+  void LeaveControlledMode();
+  void FinishLeave();
+  void PlaceLinked(const Vector3& location);
+  void PlaceLinkedAt(const Vector3& location, const Rotation& rotation);
+  void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
+
+ private:
+  void PlaceLinkedPart(const Vector3& location, const Rotation* rotation);
+  BindingHandle entryBinding_;
+};
+
+class StationTriggerActor : public GameActorBase {
+  GW_CLASS(StationTriggerActor, GameActorBase)
+
+ public:
+  static inline const ScriptEvent<void()> PushedEvent{"PushedEvent"};
+  // Our choices for the push: its speed, and how far ahead of the character it starts.
+  static constexpr float kPushStrength = 600.0f;
+  static constexpr float kPushDistance = 50.0f;
+
+  StationTriggerActor();
+
+  WeakObjectPtr<EntryStationActor> EntryStation;
+  NameValue EntryStationTag;  // when set, EntryStation is the first entry station with this tag at the start of play
+  Vector3 LinkedLocation;
+  Rotation LinkedRotation;
+  Rotation StationRotation;
+  Vector3 StationScale;  // all 0 keeps the station's scale (our default)
+  bool ClearsMarking = true;
+  bool EntersControlledMode = false;
+  bool PushesOnTrigger = true;
+  bool PlacesStation = true;
+  DynamicArray<WeakObjectPtr<Actor>> AffectedCharacters;  // the characters inside the trigger
+  NamedBindingList TriggerHandlers;  // told of the actor and its first component
+
+  void Trigger() override;
+  void PlaceStation();
+  void PushCharacters();
+  // A use of the trigger triggers it.
+  void FinishActivation() override { Trigger(); }
+  void OnTriggerOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+  void OnTriggerOverlapEnd(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
+
+ protected:
+  void OnStartPlay() override;
+
+ private:
+  BindingHandle beginBinding_;
+  BindingHandle endBinding_;
+};
+
+class ModeSwitchActor : public Actor {
+  GW_CLASS(ModeSwitchActor, Actor)
+
+ public:
+  static inline const ScriptEvent<void()> FinishedEvent{"FinishedEvent"};
+  // Our choices: how fast the parts close on their targets, and how near counts as there.
+  static constexpr float kBlendRate = 4.0f;
+  static constexpr float kArrivedDistanceSquared = 1.0f;
+
+  ModeSwitchActor();
+
+  bool Done = false;
+  float FinishCountdown = -1.0f;
+  uint8_t Mode = 1;
+  PlacedComponent* PartA = nullptr;  // owned sub-objects: the two moving parts
+  PlacedComponent* PartB = nullptr;
+  // The relative targets of each part: the first for mode 1 (and any other), the second for 2.
+  Vector3 TargetA1, TargetA2, TargetB1, TargetB2;
+  Rotation TurnA1, TurnA2, TurnB1, TurnB2;
+  Vector3 OffsetA;
+  Vector3 OffsetB;
+  ActorStateComponent* StateComponent = nullptr;  // owned sub-object, marked once the parts arrive
+  DynamicArray<WeakObjectPtr<Actor>> LinkedActors;  // told the mode by their SetMode
+
+  // A new mode: the parts move again.
+  void SwitchMode(uint8_t mode);
+  void Tick(float deltaSeconds) override;
+};
+
+class DrawingBoardActor : public GameActorBase {
+  GW_CLASS(DrawingBoardActor, GameActorBase)
+
+ public:
+  DrawingBoardActor();
+
+  SkeletalMeshComponent* BoardMesh = nullptr;  // owned sub-object
+  NameValue FadeParameterName;
+  WeakObjectPtr<MaterialVariant> FadeMaterialTarget;
+  DynamicArray<WeakObjectPtr<MaterialVariant>> FadeMaterials;
+  ValueFade ComponentFade;  // drives FadeParameterName on every FadeMaterials entry
+  ValueFade MaterialFade;   // drives it on FadeMaterialTarget
+
+  // Every material slot of the component joins FadeMaterials (made mutable first), once.
+  void FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to, float seconds);
+  void FadeMaterial(NameValue name, MaterialVariant* material, float from, float to, float seconds);
+  void Tick(float deltaSeconds) override;
+};
