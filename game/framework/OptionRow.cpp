@@ -34,6 +34,21 @@ void OptionValueWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds)
   }
 }
 
+void OptionValueWidget::SetValue(float value) {
+  Value = value;
+  BroadcastNamedBindings(ValueChangedHandlers, &value);
+}
+
+void OptionRow::HandlePrimaryNegative(bool released) {
+  if (Kind == 2 && ValueWidget.Get()) FirePrimaryNegativeEvent.Raise(ValueWidget.Get(), released);
+  else if (Kind == 3 && Selector.Get()) FirePrimaryNegativeEvent.Raise(Selector.Get(), released);
+}
+
+void OptionRow::HandlePrimaryPositive(bool released) {
+  if (Kind == 2 && ValueWidget.Get()) FirePrimaryPositiveEvent.Raise(ValueWidget.Get(), released);
+  else if (Kind == 3 && Selector.Get()) FirePrimaryPositiveEvent.Raise(Selector.Get(), released);
+}
+
 TextWidget* OptionRow::GetValueTextChild() { return CachedNamedChild(this, ValueText, kValueTextName); }
 Widget* OptionRow::GetHighlightChild() { return CachedNamedChild(this, HighlightChild, kHighlightName); }
 TextWidget* OptionRow::GetLabelChild() { return CachedNamedChild(this, LabelChild, kLabelName); }
@@ -312,7 +327,7 @@ GW_DESCRIBE_CLASS(OptionValueWidget, d) {
       .Member("FastChange", &OptionValueWidget::FastChange)
       .Member("SlowChange", &OptionValueWidget::SlowChange);
   d.Event(OptionValueWidget::FocusEvent).Event(OptionValueWidget::ChangeEvent);
-  d.Function("IsEngaged", &OptionValueWidget::IsEngaged);
+  d.Function("IsEngaged", &OptionValueWidget::IsEngaged).Function("SetValue", &OptionValueWidget::SetValue, {"Value"});
 }
 
 GW_DESCRIBE_CLASS(OptionRowIndicator, d) { (void)d; }
@@ -339,6 +354,8 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .Member("Engaged", &OptionRow::Engaged);
   d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent)
       .Event(OptionRow::ChosenEvent);
+  d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &OptionRow::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &OptionRow::HandlePrimaryPositive);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})
       .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)
       .Function("HasFocusTarget", &OptionRow::HasFocusTarget)

@@ -97,6 +97,14 @@ void OptionSelector::StepNext() {
   BroadcastBool(SteppedHandlers, false);
 }
 
+void OptionSelector::HandlePrimaryNegative(bool released) {
+  if (!released) PreviousEvent.Raise(this);
+}
+
+void OptionSelector::HandlePrimaryPositive(bool released) {
+  if (!released) NextEvent.Raise(this);
+}
+
 void OptionSelector::Confirm() {
   OptionRow* row = GetOwningRow();
   if (row && row->State == 2) return;
@@ -208,6 +216,8 @@ GW_DESCRIBE_CLASS(OptionSelector, d) {
       .Event(OptionSelector::NextEvent, &OptionSelector::StepNext)
       .Event(OptionSelector::ChangedEvent)
       .Event(OptionSelector::FocusEvent);
+  d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &OptionSelector::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &OptionSelector::HandlePrimaryPositive);
   d.Function("GetIndex", &OptionSelector::GetIndex)
       .Function("GetOptionText", &OptionSelector::GetOptionText, {"Index"})
       .Function("GetCurrentOptionText", &OptionSelector::GetCurrentOptionText)

@@ -75,6 +75,23 @@ TEST_F(MenuKeysRunTest, MenuKeyDOpensTheUnlockTreeWithItsNodesAndConnectors) {
   EXPECT_GT(PixelsAbove(tree, 40, 550, 280, 570, 300), PixelsAbove(plain, 40, 550, 280, 570, 300));
 }
 
+TEST_F(MenuKeysRunTest, MenuKeyBOpensTheSettingsAreaWithItsRowsFilledFromTheModel) {
+  const std::string plain = Capture("plain", "", 30);
+  const std::string settings = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
+  EXPECT_GT(MenuTitle(settings), MenuTitle(plain) + 50) << "the area's title is up";
+  // The first row's selector shows the start size, right of the labels (x 640 to 900, y 160 to 190).
+  EXPECT_GT(BrightPixels(settings, 640, 160, 900, 190), BrightPixels(plain, 640, 160, 900, 190) + 30);
+  // The rows reach down past the middle of the screen.
+  EXPECT_GT(BrightPixels(settings, 400, 400, 880, 470), BrightPixels(plain, 400, 400, 880, 470) + 30);
+}
+
+TEST_F(MenuKeysRunTest, MenuKeyAOpensTheLevelSlidersOnTheFrontEnd) {
+  const std::string menu = Capture("frontend-plain", "", 30, "FrontEnd");
+  const std::string sliders = Capture("sliders", "10 One 1\n11 One 0\n", 30, "FrontEnd");
+  // The four slider bars stand where the main menu has no rows (x 540 to 740, y 220 to 520).
+  EXPECT_GT(GreyPixels(sliders, 540, 220, 740, 520), GreyPixels(menu, 540, 220, 740, 520) + 200);
+}
+
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {
   const std::string shot = Capture("frontend", "", 20, "FrontEnd");
   EXPECT_GT(MenuTitle(shot), 50);
