@@ -1,5 +1,7 @@
 // Black-box runs of the menu screens: on an ordinary level menu key D (Four) opens the unlock
-// tree, drawn with its nodes and the connectors placed between them; the front-end level opens its main menu at start. Each run captures the
+// tree, drawn with its nodes and the connectors placed between them, key B (Two) the settings
+// area with its rows, and the overlay's escape (Tab) on an open menu closes it; the front-end
+// level opens its main menu at start. Each run captures the
 // screen; the test compares the light pixels where the screens' titles and nodes stand.
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
@@ -85,11 +87,12 @@ TEST_F(MenuKeysRunTest, MenuKeyBOpensTheSettingsAreaWithItsRowsFilledFromTheMode
   EXPECT_GT(BrightPixels(settings, 400, 400, 880, 470), BrightPixels(plain, 400, 400, 880, 470) + 30);
 }
 
-TEST_F(MenuKeysRunTest, MenuKeyAOpensTheLevelSlidersOnTheFrontEnd) {
-  const std::string menu = Capture("frontend-plain", "", 30, "FrontEnd");
-  const std::string sliders = Capture("sliders", "10 One 1\n11 One 0\n", 30, "FrontEnd");
-  // The four slider bars stand where the main menu has no rows (x 540 to 740, y 220 to 520).
-  EXPECT_GT(GreyPixels(sliders, 540, 220, 740, 520), GreyPixels(menu, 540, 220, 740, 520) + 200);
+TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes) {
+  const std::string open = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
+  const std::string closed = Capture("closed", "10 Two 1\n11 Two 0\n20 Tab 1\n21 Tab 0\n", 30);
+  EXPECT_LT(MenuTitle(closed) + 50, MenuTitle(open)) << "the title went with the menu";
+  // The pause shade went too: a corner only the background reaches is lighter again.
+  EXPECT_GT(PixelsAbove(closed, 15, 1200, 20, 1260, 60), PixelsAbove(open, 15, 1200, 20, 1260, 60));
 }
 
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {
