@@ -6,6 +6,7 @@
 #include "game/framework/IndexedWidget.h"
 #include "game/framework/OptionSelector.h"
 #include "game/framework/WidgetInputHandlers.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/ImageWidget.h"
@@ -40,11 +41,15 @@ void OptionValueWidget::SetValue(float value) {
 }
 
 void OptionRow::HandlePrimaryNegative(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryNegativeEvent.Name(), &released, static_cast<int32_t>(sizeof released));
   if (Kind == 2 && ValueWidget.Get()) FirePrimaryNegativeEvent.Raise(ValueWidget.Get(), released);
   else if (Kind == 3 && Selector.Get()) FirePrimaryNegativeEvent.Raise(Selector.Get(), released);
 }
 
 void OptionRow::HandlePrimaryPositive(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryPositiveEvent.Name(), &released, static_cast<int32_t>(sizeof released));
   if (Kind == 2 && ValueWidget.Get()) FirePrimaryPositiveEvent.Raise(ValueWidget.Get(), released);
   else if (Kind == 3 && Selector.Get()) FirePrimaryPositiveEvent.Raise(Selector.Get(), released);
 }

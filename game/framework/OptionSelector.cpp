@@ -10,6 +10,7 @@
 #include "runtime/ui/TextWidget.h"
 #include "runtime/ui/UiApplication.h"
 #include "game/framework/WidgetInputHandlers.h"
+#include "runtime/reflect/ScriptEventLog.h"
 
 namespace {
 template <class T>
@@ -98,10 +99,14 @@ void OptionSelector::StepNext() {
 }
 
 void OptionSelector::HandlePrimaryNegative(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryNegativeEvent.Name(), &released, static_cast<int32_t>(sizeof released));
   if (!released) PreviousEvent.Raise(this);
 }
 
 void OptionSelector::HandlePrimaryPositive(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryPositiveEvent.Name(), &released, static_cast<int32_t>(sizeof released));
   if (!released) NextEvent.Raise(this);
 }
 

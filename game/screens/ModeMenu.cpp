@@ -1,13 +1,12 @@
 #include "game/screens/ModeMenu.h"
 
 #include "game/central/CentralAccess.h"
-#include "game/central/WorldHub.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 
-MenuPlayState* MenuPlayState::ForHub(WorldHub* hub) {
+MenuPlayState* MenuPlayState::ForHub(ObjectBase* hub) {
   if (!hub) return nullptr;
   static const NameValue name(kObjectName);
   if (auto* found = CastObject<MenuPlayState>(FindObjectByName(name, hub, MenuPlayState::StaticClass()))) return found;
@@ -28,13 +27,12 @@ bool MenuPlayState::IsReady() const { return !MakeStartRequest().Level.IsNone();
 
 PlayStartRequest MenuPlayState::MakeStartRequest() const {
   PlayStartRequest request;
-  WorldHub* hub = Hub.Get();
-  if (ScreenManager* manager = hub ? hub->GetScreenManager() : nullptr) request.Level = GetConfiguredLevelName(manager);
+  if (ScreenManager* manager = GetScreenManagerOfHubObject(Hub.Get())) request.Level = GetConfiguredLevelName(manager);
   return request;
 }
 
 MenuPlayState* ModeMenu::GetPlayState() {
-  if (!Hub) Hub = GetWorldHub(this);
+  if (!Hub) Hub = GetWorldHubObject(this);
   return MenuPlayState::ForHub(Hub.Get());
 }
 
@@ -84,10 +82,10 @@ void ModeMenu::OnAnswer(int32_t answer, int32_t kind) {
 void ModeMenu::OnStartRequested() { SetMenuMode(MenuPlayState::kPlayMode); }
 
 void ModeMenu::StartPlay() {
-  if (!Hub) Hub = GetWorldHub(this);
-  WorldHub* hub = Hub.Get();
+  if (!Hub) Hub = GetWorldHubObject(this);
+  ObjectBase* hub = Hub.Get();
   if (!hub) return;
-  hub->CreateProgressCatalog();
+  CreateProgressCatalogOfHubObject(hub);
   MenuPlayState* state = GetPlayState();
   if (!state) return;
   state->SetModeTwo(Mode == 2);
@@ -96,9 +94,9 @@ void ModeMenu::StartPlay() {
 
 void ModeMenu::RequestStart(MenuPlayState* state) {
   const PlayStartRequest request = state->MakeStartRequest();
-  WorldHub* hub = Hub.Get();
+  ObjectBase* hub = Hub.Get();
   if (request.NeedsPlatformQuery) {
-    QueryPlatformServiceFor(hub, 0);
+    QueryPlatformServiceForHubObject(hub, 0);
     return;
   }
   // The hub's start of play with the request: travel to the request's level.

@@ -12,7 +12,6 @@
 #include "game/framework/FloatingItems.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 
-class WorldHub;
 
 // What starting play needs: the level to travel to and whether the platform service must be
 // asked first.
@@ -30,7 +29,7 @@ class MenuPlayState : public ObjectBase {
  public:
   static constexpr uint8_t kPlayMode = 5;
   static constexpr const char* kObjectName = "MenuPlayState";
-  static MenuPlayState* ForHub(WorldHub* hub);
+  static MenuPlayState* ForHub(ObjectBase* hub);
 
   // Fires the answer handlers with {answer, kind} (int32 each).
   void Answer(int32_t answer, int32_t kind);
@@ -42,7 +41,7 @@ class MenuPlayState : public ObjectBase {
   PlayStartRequest MakeStartRequest() const;
 
   NamedBindingList AnswerHandlers;
-  WeakObjectPtr<WorldHub> Hub;
+  WeakObjectPtr<ObjectBase> Hub;  // the WorldHub
   int32_t LastAnswer = -1;
   uint8_t ModeTwo = 0;
 };
@@ -62,7 +61,7 @@ class ModeMenu : public GameWidgetBaseTwo {
   MenuPlayState* GetPlayState();
 
   uint8_t Mode = 0;
-  WeakObjectPtr<WorldHub> Hub;
+  WeakObjectPtr<ObjectBase> Hub;  // the WorldHub
   uint8_t Listen = 0;
 
  private:

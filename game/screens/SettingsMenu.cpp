@@ -4,7 +4,6 @@
 
 #include "game/base/NamedBindingList.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/ProgramContext.h"
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
@@ -40,7 +39,7 @@ void SettingsMenu::NumberEntriesOnConstruct() {
   GameWidgetBaseTwo::NumberEntriesOnConstruct();
   Model = nullptr;
   GetModel();
-  Options = GetProgramSession();
+  Options = GetProgramSessionObject();
   auto find = [this](WeakObjectPtr<OptionRow>& member, const char* name) {
     member = CastObject<OptionRow>(FindChildByName(NameValue(name)));
   };
@@ -81,7 +80,7 @@ void SettingsMenu::SetActiveEntry(OptionRow* entry) {
 void SettingsMenu::RefreshEntries() {
   DisableModeRowUnderModalMenu();
   GameWidgetBaseTwo::RefreshEntries();
-  if (ProgramContext* options = Options.Get()) CapturedMirroredValue = options->GetMirroredEngineFloat(false);
+  if (ProgramContext* options = GetOptions()) CapturedMirroredValue = SessionSettings::GetMirroredEngineFloat(options);
   FillRowsFromModel();
 }
 
@@ -142,11 +141,11 @@ void SettingsMenu::StoreModeRow() {
   SettingsModelScreen* model = GetModel();
   if (!model || !ModeRow.Get() || IsModeRowDisabled()) return;
   model->StoredMode = IndexOf(ModeRow);
-  GameQueries::SetModeA(Options.Get(), ModeOfIndex(model->StoredMode));
+  GameQueries::SetModeA(nullptr, ModeOfIndex(model->StoredMode));
 }
 
 void SettingsMenu::KeepResolution() {
-  if (ProgramContext* options = Options.Get()) options->SaveOptions();
+  if (ProgramContext* options = GetOptions()) SessionSettings::SaveOptions(options);
   if (SettingsModelScreen* model = GetModel(); model && ResolutionRow.Get()) model->StoredResolution = IndexOf(ResolutionRow);
 }
 
@@ -158,10 +157,10 @@ void SettingsMenu::OnScaledValueChanged(float value) {
 // written and, unless suppressed, the row's follow-up runs.
 bool SettingsMenu::ApplyToggle4Row(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !Toggle4Row.Get() || IndexOf(Toggle4Row) == model->StoredToggle4) return false;
-  options->SetToggle4(IsOn(Toggle4Row));
-  if (!suppressApply) options->ApplyOptions();
+  SessionSettings::SetToggle(options, 4, IsOn(Toggle4Row));
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
@@ -169,86 +168,86 @@ bool SettingsMenu::ApplyModeRow(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
   if (!model || !ModeRow.Get() || IsModeRowDisabled() || IndexOf(ModeRow) == model->StoredMode) return false;
   const int32_t mode = ModeOfIndex(IndexOf(ModeRow));
-  if (mode != GameQueries::GetModeA(Options.Get())) GameQueries::SetModeA(Options.Get(), mode);
+  if (mode != GameQueries::GetModeA(nullptr)) GameQueries::SetModeA(nullptr, mode);
   if (!suppressApply) RuntimeSettings::ApplyPending(false);
   return true;
 }
 
 bool SettingsMenu::ApplyLevelOptionRow(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !LevelOptionRow.Get() || IndexOf(LevelOptionRow) == model->StoredLevelOption) return false;
-  options->SetLevelOption(IndexOf(LevelOptionRow));
-  if (!suppressApply) options->ApplyOptions();
+  SessionSettings::SetLevelOption(options, IndexOf(LevelOptionRow));
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 bool SettingsMenu::ApplyToggle2Row(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !Toggle2Row.Get() || IsOn(Toggle2Row) == (model->StoredToggle2 != 0)) return false;
-  options->SetToggle2(IsOn(Toggle2Row));
-  if (!suppressApply) options->ApplyOptions();
+  SessionSettings::SetToggle(options, 2, IsOn(Toggle2Row));
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 bool SettingsMenu::ApplyToggle3Row(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !Toggle3Row.Get() || IsOn(Toggle3Row) == (model->StoredToggle3 != 0)) return false;
-  options->SetToggle3(IsOn(Toggle3Row));
-  if (!suppressApply) options->ApplyOptions();
+  SessionSettings::SetToggle(options, 3, IsOn(Toggle3Row));
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 bool SettingsMenu::ApplyLevelARow(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !LevelARow.Get() || IndexOf(LevelARow) == model->StoredLevelA) return false;
   RuntimeSettings::SetLevelA(IndexOf(LevelARow));
-  if (!suppressApply) options->ApplyOptions();
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 bool SettingsMenu::ApplyToggle5Row(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !Toggle5Row.Get() || IndexOf(Toggle5Row) == model->StoredToggle5) return false;
-  options->SetToggle5(IsOn(Toggle5Row));
-  if (!suppressApply) options->ApplyToggle1();
+  SessionSettings::SetToggle(options, 5, IsOn(Toggle5Row));
+  if (!suppressApply) SessionSettings::ApplyToggle1(options);
   return true;
 }
 
 bool SettingsMenu::ApplyLevelBRow(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !LevelBRow.Get() || IndexOf(LevelBRow) == model->StoredLevelB) return false;
   RuntimeSettings::SetLevelB(IndexOf(LevelBRow));
-  if (!suppressApply) options->ApplyOptions();
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 bool SettingsMenu::ApplyRuntimeFlagRow(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !RuntimeFlagRow.Get() || IndexOf(RuntimeFlagRow) == model->StoredRuntimeFlag) return false;
-  options->RuntimeFlag = IsOn(RuntimeFlagRow) ? 1 : 0;
-  if (!suppressApply) options->ApplyOptions();
+  SessionSettings::SetRuntimeFlag(options, IsOn(RuntimeFlagRow) ? 1 : 0);
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 bool SettingsMenu::ApplyToggle1Row(bool suppressApply) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options || !Toggle1Row.Get() || IsOn(Toggle1Row) == (model->StoredToggle1 != 0)) return false;
-  options->SetToggle1(IsOn(Toggle1Row));
-  if (!suppressApply) options->ApplyOptions();
+  SessionSettings::SetToggle(options, 1, IsOn(Toggle1Row));
+  if (!suppressApply) SessionSettings::ApplyOptions(options);
   return true;
 }
 
 void SettingsMenu::OnRowChanged(int32_t) {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   OptionRow* row = ActiveEntry.Get();
   // Without the model or the options object there is nothing to compare with or write to.
   if (!model || !options || !row) return;
@@ -269,15 +268,15 @@ void SettingsMenu::OnRowChanged(int32_t) {
   }
   if (row == Option2Row.Get()) {
     if (IndexOf(Option2Row) != model->StoredOption2) {
-      options->SetOption2(IndexOf(Option2Row));
-      options->ApplyOptions();
+      SessionSettings::SetOption2(options, IndexOf(Option2Row));
+      SessionSettings::ApplyOptions(options);
     }
     return;
   }
   if (row == LevelCRow.Get()) {
     if (IndexOf(LevelCRow) != model->StoredLevelC) {
-      options->SetRuntimeLevelC(IndexOf(LevelCRow));
-      options->ApplyOptions();
+      SessionSettings::SetRuntimeLevelC(options, IndexOf(LevelCRow));
+      SessionSettings::ApplyOptions(options);
     }
     return;
   }
@@ -298,7 +297,7 @@ void SettingsMenu::OnRowChanged(int32_t) {
 
 bool SettingsMenu::ApplyChangedRows() {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options) return false;
   bool changed = false;
   auto differs = [&changed](const WeakObjectPtr<OptionRow>& row, int32_t stored) {
@@ -306,48 +305,48 @@ bool SettingsMenu::ApplyChangedRows() {
     changed = changed || d;
     return d;
   };
-  if (differs(Option2Row, model->StoredOption2)) options->SetOption2(IndexOf(Option2Row));
+  if (differs(Option2Row, model->StoredOption2)) SessionSettings::SetOption2(options, IndexOf(Option2Row));
   if (differs(LevelBRow, model->StoredLevelB)) RuntimeSettings::SetLevelB(IndexOf(LevelBRow));
-  if (differs(LevelCRow, model->StoredLevelC)) options->SetRuntimeLevelC(IndexOf(LevelCRow));
+  if (differs(LevelCRow, model->StoredLevelC)) SessionSettings::SetRuntimeLevelC(options, IndexOf(LevelCRow));
   if (differs(LevelARow, model->StoredLevelA)) RuntimeSettings::SetLevelA(IndexOf(LevelARow));
-  if (differs(RuntimeFlagRow, model->StoredRuntimeFlag)) options->RuntimeFlag = IsOn(RuntimeFlagRow) ? 1 : 0;
+  if (differs(RuntimeFlagRow, model->StoredRuntimeFlag)) SessionSettings::SetRuntimeFlag(options, IsOn(RuntimeFlagRow) ? 1 : 0);
   if (differs(ResolutionRow, model->StoredResolution)) {
     RuntimeSettings::SetResolution(model->GetResolutionAt(IndexOf(ResolutionRow)));
     RuntimeSettings::ApplyPending(false);
   }
   changed = ApplyModeRow(false) || changed;
   if (differs(Toggle5Row, model->StoredToggle5)) {
-    options->SetToggle5(IsOn(Toggle5Row));
-    options->ApplyToggle1();
+    SessionSettings::SetToggle(options, 5, IsOn(Toggle5Row));
+    SessionSettings::ApplyToggle1(options);
   }
   if (differs(LevelOptionRow, model->StoredLevelOption)) {
-    options->SetLevelOption(IndexOf(LevelOptionRow));
-    options->ApplyOptions();
+    SessionSettings::SetLevelOption(options, IndexOf(LevelOptionRow));
+    SessionSettings::ApplyOptions(options);
   }
-  if (std::fabs(model->StoredScaledValue - options->NormalisedEngineValue()) > kFloatTolerance) changed = true;
+  if (std::fabs(model->StoredScaledValue - SessionSettings::NormalisedEngineValue(options)) > kFloatTolerance) changed = true;
   auto toggleDiffers = [&changed](const WeakObjectPtr<OptionRow>& row, uint8_t stored) {
     const bool d = row.Get() && IsOn(row) != (stored != 0);
     changed = changed || d;
     return d;
   };
-  if (toggleDiffers(Toggle3Row, model->StoredToggle3)) options->SetToggle3(IsOn(Toggle3Row));
-  if (toggleDiffers(Toggle2Row, model->StoredToggle2)) options->SetToggle2(IsOn(Toggle2Row));
-  if (toggleDiffers(Toggle1Row, model->StoredToggle1)) options->SetToggle1(IsOn(Toggle1Row));
-  if (std::fabs(model->StoredMirroredValue - options->GetMirroredEngineFloat(false)) > kFloatTolerance) changed = true;
+  if (toggleDiffers(Toggle3Row, model->StoredToggle3)) SessionSettings::SetToggle(options, 3, IsOn(Toggle3Row));
+  if (toggleDiffers(Toggle2Row, model->StoredToggle2)) SessionSettings::SetToggle(options, 2, IsOn(Toggle2Row));
+  if (toggleDiffers(Toggle1Row, model->StoredToggle1)) SessionSettings::SetToggle(options, 1, IsOn(Toggle1Row));
+  if (std::fabs(model->StoredMirroredValue - SessionSettings::GetMirroredEngineFloat(options)) > kFloatTolerance) changed = true;
   if (differs(Toggle4Row, model->StoredToggle4)) {
-    options->SetToggle4(IsOn(Toggle4Row));
-    options->ApplyOptions();
+    SessionSettings::SetToggle(options, 4, IsOn(Toggle4Row));
+    SessionSettings::ApplyOptions(options);
   }
   return changed;
 }
 
 void SettingsMenu::CommitRows() {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options) return;
   if (OptionRow* scaled = ScaledSettingRow.Get()) {
     const float value = scaled->GetValueWidgetValue();
-    options->ApplyScaledSetting(value);
+    SessionSettings::ApplyScaledSetting(options, value);
     model->StoredScaledValue = value;
   }
   if (Option2Row.Get()) model->StoredOption2 = IndexOf(Option2Row);
@@ -355,56 +354,58 @@ void SettingsMenu::CommitRows() {
   if (LevelCRow.Get()) model->StoredLevelC = IndexOf(LevelCRow);
   if (LevelARow.Get()) model->StoredLevelA = IndexOf(LevelARow);
   if (RuntimeFlagRow.Get()) model->StoredRuntimeFlag = IsOn(RuntimeFlagRow) ? 1 : 0;
-  options->SaveOptions();
+  SessionSettings::SaveOptions(options);
   if (ResolutionRow.Get()) model->StoredResolution = IndexOf(ResolutionRow);
   StoreModeRow();
   if (Toggle5Row.Get()) model->StoredToggle5 = IndexOf(Toggle5Row);
   if (LevelOptionRow.Get()) model->StoredLevelOption = IndexOf(LevelOptionRow);
-  model->StoredMirroredValue = options->GetMirroredEngineFloat(false);
+  model->StoredMirroredValue = SessionSettings::GetMirroredEngineFloat(options);
   if (Toggle3Row.Get()) model->StoredToggle3 = IsOn(Toggle3Row) ? 1 : 0;
   if (Toggle1Row.Get()) model->StoredToggle1 = IsOn(Toggle1Row) ? 1 : 0;
   if (Toggle2Row.Get()) model->StoredToggle2 = IsOn(Toggle2Row) ? 1 : 0;
   if (Toggle4Row.Get()) model->StoredToggle4 = IndexOf(Toggle4Row);
   RuntimeSettings::ApplyPending(false);
-  options->CallGuardedVirtual();
-  options->SaveOptions();
+  SessionSettings::CallGuardedVirtual(options);
+  SessionSettings::SaveOptions(options);
 }
 
 void SettingsMenu::Reset() {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options) return;
   model->StoredScaledValue = 1.0f;
-  options->ApplyScaledSetting(kResetScaledSetting);
-  if (ScreenManager* manager = GetScreenManager(); manager && manager->IsOwnerInMenuMode()) GameQueries::SetModeA(options, 0);
-  options->ApplyDefaultOptions(false, false);
+  SessionSettings::ApplyScaledSetting(options, kResetScaledSetting);
+  if (ScreenManager* manager = GetScreenManager(); manager && manager->IsOwnerInMenuMode()) GameQueries::SetModeA(nullptr, 0);
+  SessionSettings::ApplyDefaultOptions(options);
   model->RefreshStoredValues();
   FillRowsFromModel();
 }
 
 void SettingsMenu::RevertToStored() {
   SettingsModelScreen* model = GetModel();
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!model || !options) return;
-  model->StoredScaledValue = options->NormalisedEngineValue();
-  options->SetOption2(model->StoredOption2);
+  model->StoredScaledValue = SessionSettings::NormalisedEngineValue(options);
+  SessionSettings::SetOption2(options, model->StoredOption2);
   RuntimeSettings::SetLevelB(model->StoredLevelB);
-  options->SetRuntimeLevelC(model->StoredLevelC);
+  SessionSettings::SetRuntimeLevelC(options, model->StoredLevelC);
   RuntimeSettings::SetLevelA(model->StoredLevelA);
-  options->RuntimeFlag = model->StoredRuntimeFlag == 1 ? 1 : 0;
+  SessionSettings::SetRuntimeFlag(options, model->StoredRuntimeFlag == 1 ? 1 : 0);
   ApplyStoredResolution();
-  if (ModeRow.Get() && !IsModeRowDisabled()) GameQueries::SetModeA(options, ModeOfIndex(model->StoredMode));
-  options->SetToggle5(model->StoredToggle5 == 1);
-  options->SetLevelOption(model->StoredLevelOption);
-  options->SetMirroredEngineFloat(CapturedMirroredValue, false);
-  options->SetToggle3(model->StoredToggle3 != 0);
-  options->SetToggle1(model->StoredToggle1 != 0);
-  options->SetToggle2(model->StoredToggle2 != 0);
-  options->SetToggle4(model->StoredToggle4 == 1);
+  if (ModeRow.Get() && !IsModeRowDisabled()) GameQueries::SetModeA(nullptr, ModeOfIndex(model->StoredMode));
+  SessionSettings::SetToggle(options, 5, model->StoredToggle5 == 1);
+  SessionSettings::SetLevelOption(options, model->StoredLevelOption);
+  SessionSettings::SetMirroredEngineFloat(options, CapturedMirroredValue);
+  SessionSettings::SetToggle(options, 3, model->StoredToggle3 != 0);
+  SessionSettings::SetToggle(options, 1, model->StoredToggle1 != 0);
+  SessionSettings::SetToggle(options, 2, model->StoredToggle2 != 0);
+  SessionSettings::SetToggle(options, 4, model->StoredToggle4 == 1);
   RuntimeSettings::ApplyPending(false);
-  options->ApplyOptions();
-  options->SaveOptions();
+  SessionSettings::ApplyOptions(options);
+  SessionSettings::SaveOptions(options);
 }
+
+ProgramContext* SettingsMenu::GetOptions() const { return AsProgramContext(Options.Get()); }
 
 GW_DESCRIBE_CLASS(SettingsMenu, d) {
   d.Member("CapturedMirroredValue", &SettingsMenu::CapturedMirroredValue);

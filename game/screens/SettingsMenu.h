@@ -56,7 +56,7 @@ class SettingsMenu : public GameWidgetBaseTwo {
   // The model and the options object; the model is taken again from the root menu while it is
   // missing (the menu is built before its screen becomes the root menu).
   SettingsModelScreen* GetModel();
-  ProgramContext* GetOptions() const { return Options.Get(); }
+  ProgramContext* GetOptions() const;
 
   WeakObjectPtr<OptionRow> SpareRow;
   WeakObjectPtr<OptionRow> Option2Row;
@@ -75,7 +75,8 @@ class SettingsMenu : public GameWidgetBaseTwo {
   WeakObjectPtr<OptionRow> ModeRow;
   WeakObjectPtr<OptionRow> ResetRow;
   WeakObjectPtr<SettingsModelScreen> Model;
-  WeakObjectPtr<ProgramContext> Options;
+  // The options object (a ProgramContext; read through GetOptions).
+  WeakObjectPtr<ObjectBase> Options;
   float CapturedMirroredValue = 0.0f;
 
  private:

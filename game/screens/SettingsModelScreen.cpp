@@ -4,7 +4,6 @@
 
 #include "game/base/KeyedText.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/ProgramContext.h"
 #include "game/screens/SettingsMenu.h"
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/reflect/Describe.h"
@@ -19,7 +18,7 @@ void FillTexts(SettingsModelScreen::TextList& list, const char16_t* const (&keys
 
 void SettingsModelScreen::BaseInitialize() {
   ScreenBase::BaseInitialize();
-  Options = GetProgramSession();
+  Options = GetProgramSessionObject();
   BuildLists();
 }
 
@@ -58,25 +57,25 @@ void SettingsModelScreen::OnShown() {
 }
 
 void SettingsModelScreen::RefreshStoredValues() {
-  ProgramContext* options = Options.Get();
+  ProgramContext* options = GetOptions();
   if (!options) return;
-  StoredLanguage = FindLanguageIndex(options->CopyShortText());
+  StoredLanguage = FindLanguageIndex(SessionSettings::CopyShortText(options));
   StoredResolution = FindResolution(RuntimeSettings::GetResolution());
-  StoredOption2 = options->GetOption2();
+  StoredOption2 = SessionSettings::GetOption2(options);
   StoredLevelB = RuntimeSettings::GetLevelB();
   StoredLevelC = RuntimeSettings::GetLevelC();
   StoredLevelA = RuntimeSettings::GetLevelA();
-  StoredToggle3 = options->GetToggle3();
-  StoredToggle1 = options->GetToggle1();
-  StoredToggle2 = options->GetToggle2();
-  StoredRuntimeFlag = options->RuntimeFlag;
-  StoredMirroredValue = options->GetMirroredEngineFloat(false);
-  StoredLevelOption = options->GetLevelOption();
-  StoredToggle4 = options->GetToggle4() ? 1 : 0;
-  StoredMode = GameQueries::GetModeA(options);
-  StoredOption15 = options->GetOption15() ? 1 : 0;
-  StoredToggle5 = options->GetToggle5() ? 1 : 0;
-  StoredScaledValue = options->NormalisedEngineValue();
+  StoredToggle3 = SessionSettings::GetToggle(options, 3);
+  StoredToggle1 = SessionSettings::GetToggle(options, 1);
+  StoredToggle2 = SessionSettings::GetToggle(options, 2);
+  StoredRuntimeFlag = SessionSettings::GetRuntimeFlag(options);
+  StoredMirroredValue = SessionSettings::GetMirroredEngineFloat(options);
+  StoredLevelOption = SessionSettings::GetLevelOption(options);
+  StoredToggle4 = SessionSettings::GetToggle(options, 4) ? 1 : 0;
+  StoredMode = GameQueries::GetModeA(nullptr);
+  StoredOption15 = SessionSettings::GetOption15(options) ? 1 : 0;
+  StoredToggle5 = SessionSettings::GetToggle(options, 5) ? 1 : 0;
+  StoredScaledValue = SessionSettings::NormalisedEngineValue(options);
 }
 
 SettingsModelScreen::TextList& SettingsModelScreen::BuildResolutionTexts(TextList& out) const {
@@ -120,6 +119,8 @@ GameWidgetBase* SettingsModelScreen::GetCachedDetailChild() {
   if (!DetailChild) DetailChild = CastObject<GameWidgetBase>(FindChildByName(NameValue(kDetailChildName)));
   return DetailChild.Get();
 }
+
+ProgramContext* SettingsModelScreen::GetOptions() const { return AsProgramContext(Options.Get()); }
 
 GW_DESCRIBE_CLASS(SettingsModelScreen, d) {
   d.Member("StoredMirroredValue", &SettingsModelScreen::StoredMirroredValue)

@@ -82,7 +82,9 @@ class SettingsModelScreen : public ScreenBase {
   uint8_t StoredToggle3 = 0;
   float SpareFloatA = 0.5f, SpareFloatB = 0.5f;
   TextList ToggleTextsE;
-  WeakObjectPtr<ProgramContext> Options;
+  // The options object (a ProgramContext; read through GetOptions).
+  WeakObjectPtr<ObjectBase> Options;
+  ProgramContext* GetOptions() const;
   DynamicArray<ScreenSize> Resolutions;
   // Language code -> display name, in the order added (codes are unique).
   DynamicArray<CultureName> Languages;
