@@ -217,6 +217,48 @@ void LevelSlidersMenu::NavigateBack() {
   GameWidgetBaseTwo::NavigateBack();
 }
 
+void LevelValuesMenu::NumberEntriesOnConstruct() {
+  GameWidgetBaseTwo::NumberEntriesOnConstruct();
+  Level1Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[0])));
+  Level0Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[1])));
+  Level3Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[2])));
+  Level2Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[3])));
+  FurtherRow = CastObject<OptionRow>(FindChildByName(NameValue(kRowNames[4])));
+}
+
+void LevelValuesMenu::ApplyValues() {
+  GameStateManager* state = GetGameStateManager(this);
+  if (!state) return;
+  const struct {
+    LevelValueRow* row;
+    void (GameStateManager::*set)(uint8_t);
+  } levels[] = {{Level1Row.Get(), &GameStateManager::SetOptionLevel1},
+                {Level0Row.Get(), &GameStateManager::SetOptionLevel0},
+                {Level3Row.Get(), &GameStateManager::SetOptionLevel3},
+                {Level2Row.Get(), &GameStateManager::SetOptionLevel2}};
+  for (const auto& level : levels)
+    if (level.row) level.row->RevertPendingValue();
+  for (const auto& level : levels)
+    if (level.row) (state->*level.set)(static_cast<uint8_t>(std::clamp(level.row->AppliedValue, 0, 255)));
+  ScreenManager* manager = GetScreenManager();
+  if (auto* root = manager ? CastObject<ScreenVariantB>(manager->RootMenu.Get()) : nullptr) {
+    if (SaveOptionsRecord* options = SavedOptions(this)) options->ProgressLevel = static_cast<uint16_t>(root->DisplayedNumber);
+    if (GameWidgetBase* overlay = manager->GetMenuOverlay()) overlay->SetChildNumberText(&root->DisplayedNumber);
+  }
+  if (manager && manager->IsOwnerInMenuMode()) state->RequestSave(true);
+  if (OptionRow* further = FurtherRow.Get()) OptionRow::FireEntryDeselectedEvent.Raise(further);
+  StepActiveEntry(1);
+}
+
+GW_DESCRIBE_CLASS(LevelValueRow, d) {
+  d.Member("AppliedValue", &LevelValueRow::AppliedValue).Member("PendingValue", &LevelValueRow::PendingValue);
+  d.Function("RevertPendingValue", &LevelValueRow::RevertPendingValue);
+}
+
+GW_DESCRIBE_CLASS(ScreenVariantB, d) { d.Member("DisplayedNumber", &ScreenVariantB::DisplayedNumber); }
+
+GW_DESCRIBE_CLASS(LevelValuesMenu, d) { d.Function("ApplyValues", &LevelValuesMenu::ApplyValues); }
+
 GW_DESCRIBE_CLASS(LevelSliderPanel, d) {
   d.Member("DisplayedNumber", &LevelSliderPanel::DisplayedNumber);
   d.Function("GetSliderPosition", &LevelSliderPanel::GetSliderPosition, {"Key"})

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/base/NameKeyedMap.h"
+#include "game/framework/OptionRow.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/screens/ScreenBase.h"
 
@@ -63,4 +64,42 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   void ShowNumberInOverlay(int32_t number);
   IndexedSlider* SelectedSlider();
   void StepSelectedSlider(int32_t step);
+};
+
+// The older variant of the level screen: four value rows, each keeping an applied value and a
+// pending one (the value being edited), set the same levels; its root screen keeps the number.
+class LevelValueRow : public OptionRow {
+  GW_CLASS(LevelValueRow, OptionRow)
+
+ public:
+  // The edit is dropped: the pending value goes back to the applied one.
+  void RevertPendingValue() { PendingValue = AppliedValue; }
+  int32_t AppliedValue = 0;
+  int32_t PendingValue = 0;
+};
+
+class ScreenVariantB : public ScreenBase {
+  GW_CLASS(ScreenVariantB, ScreenBase)
+
+ public:
+  int32_t DisplayedNumber = 5;
+};
+
+class LevelValuesMenu : public GameWidgetBaseTwo {
+  GW_CLASS(LevelValuesMenu, GameWidgetBaseTwo)
+
+ public:
+  // The rows' child names (our choice), in member order: levels 1, 0, 3 and 2, then the row the
+  // menu moves on from.
+  static constexpr const char* kRowNames[5] = {"ValueRow1", "ValueRow0", "ValueRow3", "ValueRow2", "FurtherRow"};
+  void NumberEntriesOnConstruct() override;
+  void ApplyValues();
+  // Confirm applies the values (our wiring).
+  void ConfirmStep() override { ApplyValues(); }
+
+  WeakObjectPtr<LevelValueRow> Level1Row;
+  WeakObjectPtr<LevelValueRow> Level0Row;
+  WeakObjectPtr<LevelValueRow> Level3Row;
+  WeakObjectPtr<LevelValueRow> Level2Row;
+  WeakObjectPtr<OptionRow> FurtherRow;
 };

@@ -89,3 +89,34 @@ TEST_F(LevelSlidersTest, RevertingSnapsTheSlidersBackToTheSavedLevels) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LevelSlidersTest, TheValueRowsSetTheLevelsCappedAndTheMenuMovesOn) {
+  auto* root = CastObject<ScreenVariantB>(manager->MakeWidgetInOwnersWorld(ScreenVariantB::StaticClass()));
+  auto* menu = CastObject<LevelValuesMenu>(manager->MakeWidgetInOwnersWorld(LevelValuesMenu::StaticClass()));
+  ASSERT_TRUE(root && menu);
+  manager->RootMenu = root;
+  root->DisplayedNumber = 9;
+  LevelValueRow* rows[4];
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = CastObject<LevelValueRow>(manager->MakeWidgetInOwnersWorld(LevelValueRow::StaticClass()));
+    ASSERT_NE(rows[i], nullptr);
+    rows[i]->AppliedValue = 9;
+    rows[i]->PendingValue = 2;
+  }
+  menu->Level1Row = rows[0];
+  menu->Level0Row = rows[1];
+  menu->Level3Row = rows[2];
+  menu->Level2Row = rows[3];
+  for (LevelValueRow* row : rows) menu->Entries.Add(row);
+  menu->ActiveEntry = rows[0];
+  menu->ApplyValues();
+  EXPECT_EQ(rows[0]->PendingValue, 9) << "the edit was dropped";
+  EXPECT_EQ(Saved().OptionLevel1, 4);
+  EXPECT_EQ(Saved().OptionLevel0, 5);
+  EXPECT_EQ(Saved().OptionLevel3, 4);
+  EXPECT_EQ(Saved().OptionLevel2, 5);
+  EXPECT_EQ(Saved().ProgressLevel, 9);
+  EXPECT_EQ(menu->ActiveEntry.Get(), rows[1]) << "one step forward";
+}
+}  // namespace
