@@ -6,6 +6,7 @@
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/screens/ModalMenuScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SettingsMenu.h"
 #include "game/screens/SettingsModelScreen.h"
@@ -159,8 +160,14 @@ TEST_F(SettingsAreaTest, ModeIndexTwoOrMoreIsModeTwoAndADisabledModeRowIsSkipped
   const int32_t applied = RuntimeSettings::GetApplyCount();
   EXPECT_TRUE(menu->ApplyModeRow(false));
   EXPECT_EQ(RuntimeSettings::GetApplyCount(), applied + 1);
-  menu->ModeRow->SetState(2);
+  // Under a modal in-game menu the mode row is disabled: neither applied nor committed.
+  manager->OpenMenu = CastObject<ModalMenuScreen>(manager->MakeWidgetInOwnersWorld(ModalMenuScreen::StaticClass()));
+  menu->RefreshEntries();
+  EXPECT_EQ(menu->ModeRow->State, 2);
+  menu->ModeRow->Selector->SetIndex(1, false);
   EXPECT_FALSE(menu->ApplyModeRow(false));
+  menu->StoreModeRow();
+  EXPECT_NE(area->StoredMode, 1);
 }
 
 TEST_F(SettingsAreaTest, ResetRestoresTheDefaultsAndRefillsTheRows) {
