@@ -56,6 +56,8 @@ class CompletionEntryViewer : public GameWidgetBase {
   uint8_t ShownFlagA = 0;
   uint8_t ShownFlagB = 0;
   uint64_t ShownValue = 0;
+  // The asset a dismissed linked popup handed over.
+  WeakObjectRef LinkedAsset;
 
  private:
   const CompletionEntry* EntryAt(int32_t index);

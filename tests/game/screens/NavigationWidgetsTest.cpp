@@ -166,3 +166,36 @@ TEST_F(NavigationWidgetsTest, TheItemFieldSelectsByDirectionAndNullDeselects) {
 }
 
 }  // namespace
+
+#include "game/screens/CategoryDataScreen.h"
+#include "game/screens/CategoryLinkedPopup.h"
+#include "game/screens/CategoryScreens.h"
+#include "game/screens/CompletionEntryViewer.h"
+
+namespace {
+TEST_F(NavigationWidgetsTest, TheLinkedPopupIsDismissedOnceAndPassesTheStepOnOverTheFirstCategory) {
+  auto* screen = Make<CategoryDataScreen>();
+  auto* viewer = Make<CompletionEntryViewer>();
+  auto* first = Make<CategoryScreenOne>();
+  auto* popup = Make<CategoryLinkedPopup>();
+  ASSERT_TRUE(screen && viewer && first && popup);
+  screen->ListWidget = viewer;
+  popup->LinkedScreen = screen;
+  popup->ParentWidget = first;
+  popup->Asset = WeakObjectRef(first);
+  ScriptEventLog& log = GetScriptEventLog(viewer);
+  log.Clear();
+  GameWidgetBase::FirePrimaryNegativeEvent.Raise(popup, true);
+  EXPECT_FALSE(popup->IsDismissing()) << "a release does nothing";
+  GameWidgetBase::FirePrimaryNegativeEvent.Raise(popup, false);
+  EXPECT_TRUE(popup->IsDismissing());
+  EXPECT_EQ(viewer->LinkedAsset.Get(), first) << "the asset went to the list";
+  const int32_t forwarded = log.Count(GameWidgetBase::FirePrimaryNegativeEvent.Name(), viewer);
+  // While the dismissal runs presses are ignored.
+  popup->ParentWidget = first;
+  GameWidgetBase::FirePrimaryNegativeEvent.Raise(popup, false);
+  EXPECT_EQ(log.Count(GameWidgetBase::FirePrimaryNegativeEvent.Name(), viewer), forwarded);
+  for (int i = 0; i < 10; ++i) test.Tick(0.1f);
+  EXPECT_FALSE(popup->IsDismissing());
+}
+}  // namespace
