@@ -706,3 +706,35 @@ void SendCharacterActionRecord(ObjectBase* character, ObjectBase* object, WideTe
                                bool raise);
 // The character's ScriptFlagK (GameCharacter); nothing for any other object.
 void SetCharacterScriptFlagK(ObjectBase* character, bool on);
+// --- The settings menus' reach into the program-wide options (SettingsAccess.cpp). Each takes
+// the options object (ProgramContext) and does nothing, or answers 0, without one.
+namespace SessionSettings {
+int32_t GetOption2(ProgramContext* options);
+void SetOption2(ProgramContext* options, int32_t value);
+bool GetToggle(ProgramContext* options, int32_t which);  // toggles 1..5
+void SetToggle(ProgramContext* options, int32_t which, bool on);
+uint8_t GetRuntimeFlag(ProgramContext* options);
+void SetRuntimeFlag(ProgramContext* options, uint8_t on);
+float GetMirroredEngineFloat(ProgramContext* options);  // normalised
+void SetMirroredEngineFloat(ProgramContext* options, float value);
+int32_t GetLevelOption(ProgramContext* options);
+void SetLevelOption(ProgramContext* options, int32_t value);
+bool GetOption15(ProgramContext* options);
+float NormalisedEngineValue(ProgramContext* options);
+void SetRuntimeLevelC(ProgramContext* options, int32_t level);
+WideText CopyShortText(ProgramContext* options);
+void ApplyOptions(ProgramContext* options);
+void ApplyToggle1(ProgramContext* options);
+void ApplyScaledSetting(ProgramContext* options, float value);
+void ApplyDefaultOptions(ProgramContext* options);
+void CallGuardedVirtual(ProgramContext* options);
+void SaveOptions(ProgramContext* options);
+}  // namespace SessionSettings
+// The engine's session object when it is the program's options object, as a plain object.
+ObjectBase* GetProgramSessionObject();
+// The mode menu's reach into the world hub (SettingsAccess.cpp), the hub as a plain object: the
+// context's hub, its screen manager, its progress catalogue made, and the platform service query.
+ObjectBase* GetWorldHubObject(ObjectBase* context);
+ScreenManager* GetScreenManagerOfHubObject(ObjectBase* hub);
+void CreateProgressCatalogOfHubObject(ObjectBase* hub);
+bool QueryPlatformServiceForHubObject(ObjectBase* hub, int32_t localPlayerIndex);

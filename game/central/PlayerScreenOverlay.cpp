@@ -146,6 +146,8 @@ void PlayerScreenOverlay::Show(ObjectBase* playerControl) {
   if (!input_) {
     input_ = control->CreateComponent<InputComponent>(NameValue("OverlayInput"));
     if (input_) input_->RegisterComponent();
+    // The menu bindings are heard while a menu holds the input.
+    if (input_) input_->receivesInUiMode = true;
   }
   if (input_) control->PushInputComponent(input_.Get());
 }

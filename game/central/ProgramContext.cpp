@@ -1,5 +1,7 @@
 #include "game/central/ProgramContext.h"
 
+#include "runtime/engine/RuntimeSettings.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -375,10 +377,13 @@ GW_DESCRIBE_CLASS(ProgramContext, d) {
       .Member("Option15", &ProgramContext::Option15)
       .Member("Option16", &ProgramContext::Option16)
       .Member("SubtitleTable", &ProgramContext::SubtitleTable)
-      .Member("LastRecordText", &ProgramContext::LastRecordText);
+      .Member("LastRecordText", &ProgramContext::LastRecordText)
+      .Member("RuntimeFlag", &ProgramContext::RuntimeFlag);
   d.Function("GetOption3", &ProgramContext::GetOption3)
       .Function("SetOption3", &ProgramContext::SetOption3, {"Value"})
       .Function("GetOption13", &ProgramContext::GetOption13)
       .Function("ApplyOptions", &ProgramContext::ApplyOptions)
       .Function("ApplyPresetValue", &ProgramContext::ApplyPresetValue, {"Value", "FlagOnly"});
 }
+
+void ProgramContext::SetRuntimeLevelC(int32_t level) { RuntimeSettings::SetLevelC(level); }

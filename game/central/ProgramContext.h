@@ -136,6 +136,13 @@ class ProgramContext : public UserOptionsBase {
   bool Option15 = true;
   bool Option16 = true;
   bool ApplyingGuard = false;
+
+  // The settings menu's runtime flag row (index 1 is on); kept with the other options.
+  uint8_t RuntimeFlag = 0;
+  // The third quality level lives in the runtime's settings.
+  void SetRuntimeLevelC(int32_t level);
+  // Keeps the options for the next run (the base's store).
+  bool SaveOptions() { return StoreUserOptions(); }
 };
 
 // Formats the value in the fixed float format and sets the setting from that text.

@@ -8,6 +8,7 @@
 #include "game/framework/IndexedWidget.h"
 #include "game/framework/OptionSelector.h"
 #include "game/framework/WidgetInputHandlers.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/ImageWidget.h"
@@ -34,6 +35,25 @@ void OptionValueWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds)
   } else if (SlowChange) {
     ChangeEvent.Raise(this, deltaSeconds * kSlowRate);
   }
+}
+
+void OptionValueWidget::SetValue(float value) {
+  Value = value;
+  BroadcastNamedBindings(ValueChangedHandlers, &value);
+}
+
+void OptionRow::HandlePrimaryNegative(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryNegativeEvent.Name(), &released, static_cast<int32_t>(sizeof released));
+  if (Kind == 2 && ValueWidget.Get()) FirePrimaryNegativeEvent.Raise(ValueWidget.Get(), released);
+  else if (Kind == 3 && Selector.Get()) FirePrimaryNegativeEvent.Raise(Selector.Get(), released);
+}
+
+void OptionRow::HandlePrimaryPositive(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryPositiveEvent.Name(), &released, static_cast<int32_t>(sizeof released));
+  if (Kind == 2 && ValueWidget.Get()) FirePrimaryPositiveEvent.Raise(ValueWidget.Get(), released);
+  else if (Kind == 3 && Selector.Get()) FirePrimaryPositiveEvent.Raise(Selector.Get(), released);
 }
 
 TextWidget* OptionRow::GetValueTextChild() { return CachedNamedChild(this, ValueText, kValueTextName); }
@@ -345,7 +365,7 @@ GW_DESCRIBE_CLASS(OptionValueWidget, d) {
       .Member("FastChange", &OptionValueWidget::FastChange)
       .Member("SlowChange", &OptionValueWidget::SlowChange);
   d.Event(OptionValueWidget::FocusEvent).Event(OptionValueWidget::ChangeEvent);
-  d.Function("IsEngaged", &OptionValueWidget::IsEngaged);
+  d.Function("IsEngaged", &OptionValueWidget::IsEngaged).Function("SetValue", &OptionValueWidget::SetValue, {"Value"});
 }
 
 GW_DESCRIBE_CLASS(OptionRowIndicator, d) { (void)d; }
@@ -372,6 +392,8 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .Member("Engaged", &OptionRow::Engaged);
   d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent)
       .Event(OptionRow::ChosenEvent);
+  d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &OptionRow::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &OptionRow::HandlePrimaryPositive);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})
       .Function("SyncSize", &OptionRow::SyncSize)
       .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)

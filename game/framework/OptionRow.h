@@ -37,6 +37,9 @@ class OptionValueWidget : public GameWidgetBase {
   bool Engaged = false;
   bool FastChange = false;
   bool SlowChange = false;
+  // The set-value step: stores the value and tells the value-changed handlers (float Value).
+  void SetValue(float value);
+  NamedBindingList ValueChangedHandlers;
 };
 
 // The row's indicator child.
@@ -145,6 +148,11 @@ class OptionRow : public GameWidgetBase {
   bool RowOptionFlag = true;
   bool Selected = false;
   bool Engaged = false;
+
+  // The first navigation axis, pressed and released alike: a slider row hands it to its value
+  // child, a selector row to its selector; other kinds ignore it.
+  void HandlePrimaryNegative(bool released);
+  void HandlePrimaryPositive(bool released);
 };
 
 // A row with a coded image next to its label.

@@ -10,6 +10,7 @@
 #include "runtime/ui/TextWidget.h"
 #include "runtime/ui/UiApplication.h"
 #include "game/framework/WidgetInputHandlers.h"
+#include "runtime/reflect/ScriptEventLog.h"
 
 namespace {
 template <class T>
@@ -95,6 +96,18 @@ void OptionSelector::StepNext() {
   ShowCurrentText();
   BroadcastInt(IndexChangedHandlers, CurrentIndex);
   BroadcastBool(SteppedHandlers, false);
+}
+
+void OptionSelector::HandlePrimaryNegative(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryNegativeEvent.Name(), &released, static_cast<int32_t>(sizeof released));
+  if (!released) PreviousEvent.Raise(this);
+}
+
+void OptionSelector::HandlePrimaryPositive(bool released) {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FirePrimaryPositiveEvent.Name(), &released, static_cast<int32_t>(sizeof released));
+  if (!released) NextEvent.Raise(this);
 }
 
 void OptionSelector::Confirm() {
@@ -208,6 +221,8 @@ GW_DESCRIBE_CLASS(OptionSelector, d) {
       .Event(OptionSelector::NextEvent, &OptionSelector::StepNext)
       .Event(OptionSelector::ChangedEvent)
       .Event(OptionSelector::FocusEvent);
+  d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &OptionSelector::HandlePrimaryNegative)
+      .Event(GameWidgetBase::FirePrimaryPositiveEvent, &OptionSelector::HandlePrimaryPositive);
   d.Function("GetIndex", &OptionSelector::GetIndex)
       .Function("GetOptionText", &OptionSelector::GetOptionText, {"Index"})
       .Function("GetCurrentOptionText", &OptionSelector::GetCurrentOptionText)

@@ -88,6 +88,10 @@ class OptionSelector : public GameWidgetBase {
   bool ConfirmRaisesSecondary = false;
   bool Engaged = false;
 
+  // The first navigation axis (on press only): the previous and the next option.
+  void HandlePrimaryNegative(bool released);
+  void HandlePrimaryPositive(bool released);
+
  private:
   void ShowCurrentText();
   bool IsValidIndex(int32_t index) const { return index >= 0 && index < Options.Num(); }

@@ -47,6 +47,12 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   added.NewFlag = 0;
   SaveOptionsRecord& options = *data->GetOptions();
   if (options.CollectedTexts.Find(added.SecondText) < 0) options.CollectedTexts.Add(added.SecondText);
+  // The menu overlay's number shows the balance that is left.
+  if (ScreenManager* manager = GetScreenManager())
+    if (GameWidgetBase* overlay = manager->GetMenuOverlay()) {
+      const int32_t balance = options.SavedBalance;
+      overlay->SetChildNumberText(&balance);
+    }
   ReportGlobalCompletionStats();
   state->RequestSave(true);
   return true;

@@ -1,5 +1,9 @@
 #include "game/screens/CompletionEntryViewer.h"
 
+#include <vector>
+
+#include "runtime/object/LazyObjectReference.h"
+
 #include "game/base/KeyedText.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/OptionSelector.h"
@@ -75,9 +79,42 @@ void CompletionEntryViewer::StepToAvailable(int32_t direction) {
 void CompletionEntryViewer::ShowEntry() {
   const CompletionEntry* entry = EntryAt(EntryIndex);
   if (!entry) return;
+  ShownFlagA = 0;
+  ShownFlagB = 0;
+  ShownValue = 0;
+  ResolvedAssets.Empty();
+  PendingPaths.Empty();
   HasSeveralItems = entry->Texts.Num() > 1 ? 1 : 0;
   if (TextWidget* title = GetTitleChild()) title->SetText(MakeKeyedText(entry->Title));
   if (ScreenManager* manager = GetScreenManager()) SetScreenManagerRootMenuActiveScreen(manager, this);
+  if (LoadRequest != 0) CancelAsyncLoad(LoadRequest);
+  LoadRequest = 0;
+  // The entry's asset is its reference's object.
+  if (!entry->Reference.path.IsEmpty()) {
+    LazyObjectReference reference = entry->Reference;
+    if (ObjectBase* loaded = ResolveLazyObjectReferenceWithoutLoad(reference)) ResolvedAssets.Add(WeakObjectRef(loaded));
+    else PendingPaths.Add(entry->Reference.path.path);
+  }
+  if (PendingPaths.Num() == 0) {
+    ApplyLoadedAssets();
+    return;
+  }
+  std::vector<WideText> paths(PendingPaths.begin(), PendingPaths.end());
+  const WeakObjectPtr<CompletionEntryViewer> self(this);
+  LoadRequest = RequestAsyncLoad(WideText(kLoadRequestName), std::move(paths), [self] {
+    if (CompletionEntryViewer* viewer = self.Get()) viewer->ApplyLoadedAssets();
+  });
+}
+
+void CompletionEntryViewer::ApplyLoadedAssets() {
+  LoadRequest = 0;
+  for (const WideText& path : PendingPaths) {
+    // The request brought them in; one that failed to load is left out.
+    LazyObjectReference reference{path};
+    if (ObjectBase* loaded = ResolveLazyObjectReference(reference)) ResolvedAssets.Add(WeakObjectRef(loaded));
+  }
+  PendingPaths.Empty();
+  AssetsShownEvent.Raise(this, ResolvedAssets.Num());
 }
 
 void CompletionEntryViewer::HandlePrimaryNegative(bool released) {
@@ -96,9 +133,10 @@ GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
   d.Member("EntryIndex", &CompletionEntryViewer::EntryIndex)
       .Member("Category", &CompletionEntryViewer::Category)
       .Member("HasSeveralItems", &CompletionEntryViewer::HasSeveralItems);
-  d.Event(CompletionEntryViewer::ContentChangedEvent).Event(CompletionEntryViewer::NoticeEvent);
+  d.Event(CompletionEntryViewer::ContentChangedEvent).Event(CompletionEntryViewer::NoticeEvent).Event(CompletionEntryViewer::AssetsShownEvent);
   d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &CompletionEntryViewer::HandlePrimaryNegative)
       .Event(GameWidgetBase::FirePrimaryPositiveEvent, &CompletionEntryViewer::HandlePrimaryPositive);
   d.Function("StepToAvailable", &CompletionEntryViewer::StepToAvailable, {"Direction"})
-      .Function("ShowEntry", &CompletionEntryViewer::ShowEntry);
+      .Function("ShowEntry", &CompletionEntryViewer::ShowEntry)
+      .Function("ApplyLoadedAssets", &CompletionEntryViewer::ApplyLoadedAssets);
 }

@@ -6,6 +6,7 @@
 
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
+#include "runtime/assets/AsyncAssetLoads.h"
 #include "runtime/reflect/ScriptEvent.h"
 
 class OptionSelector;
@@ -43,6 +44,20 @@ class CompletionEntryViewer : public GameWidgetBase {
   WeakObjectRef PendingNotice;
   WeakObjectRef NegativeStepCue;
   WeakObjectRef PositiveStepCue;
+
+  // The shown entry's assets: those in memory, and the paths a load request still brings in.
+  // Raised with the number of assets once they are all there.
+  static inline const ScriptEvent<void(int32_t)> AssetsShownEvent{"AssetsShownEvent", {"Count"}};
+  static constexpr const char16_t* kLoadRequestName = u"CompletionEntryViewerAssetLoads";  // 31 characters
+  void ApplyLoadedAssets();
+  DynamicArray<WeakObjectRef> ResolvedAssets;
+  DynamicArray<WideText> PendingPaths;
+  AsyncLoadHandle LoadRequest = 0;
+  uint8_t ShownFlagA = 0;
+  uint8_t ShownFlagB = 0;
+  uint64_t ShownValue = 0;
+  // The asset a dismissed linked popup handed over.
+  WeakObjectRef LinkedAsset;
 
  private:
   const CompletionEntry* EntryAt(int32_t index);

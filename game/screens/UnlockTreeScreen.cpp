@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/library/GameScriptLibrary.h"
 #include "game/screens/ScreenManager.h"
 #include "game/central/CentralAccess.h"
 #include "game/state/SaveFlagTable.h"
@@ -17,6 +18,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/Panel.h"
 
@@ -157,6 +159,49 @@ void UnlockTreeScreen::SelectNode(UnlockNode* node) {
   if (node) node->SetSelected(1, 1);
   SelectedNode = node;
   SelectionEvent.Raise(this, node);
+  if (Steps.Num() > 0) Advance();
+}
+
+bool UnlockTreeScreen::HasSelectedNode() const { return SelectedNode.Get() != nullptr; }
+
+bool UnlockTreeScreen::HasOwnedNodeBeyondStart() const {
+  for (const WeakObjectPtr<UnlockNode>& weak : Nodes)
+    if (const UnlockNode* node = weak.Get(); node && node->Key != 11 && node->State == UnlockNode::kOwned) return true;
+  return false;
+}
+
+void UnlockTreeScreen::RegisterNamedHandlerPair() {
+  Steps.Empty();
+  UnlockTreeStep& first = Steps[Steps.Emplace()];
+  first.Name = WideText(kFirstStepName);
+  BindWeakMember(first.Condition, this, &UnlockTreeScreen::HasSelectedNode);
+  UnlockTreeStep& second = Steps[Steps.Emplace()];
+  second.Name = WideText(kSecondStepName);
+  BindWeakMember(second.Condition, this, &UnlockTreeScreen::HasOwnedNodeBeyondStart);
+  if (CurrentStep != 0) {
+    CurrentStep = 0;
+    StepChangedEvent.Raise(this, CurrentStep);
+  }
+}
+
+bool UnlockTreeScreen::Advance() {
+  bool answer = false;
+  for (int32_t i = 0; i < Steps.Num(); ++i) {
+    const auto* condition = Steps[i].Condition.GetInstance();
+    answer = condition && !condition->IsStale() && condition->Execute();
+    if (!answer) {
+      if (CurrentStep != i) {
+        CurrentStep = i;
+        StepChangedEvent.Raise(this, CurrentStep);
+      }
+      return false;
+    }
+  }
+  if (Steps.Num() == 0) return false;
+  GameScriptLibrary::AddNameToTrackSet(this, NameValue(kStepsDoneName));
+  Steps.Empty();
+  ScreenManager* manager = GetScreenManager();
+  return manager && manager->ToggleMenuKeyD();
 }
 
 int32_t UnlockTreeScreen::PropagateState(UnlockNode* node, uint8_t keepGliding) {
@@ -280,10 +325,12 @@ GW_DESCRIBE_CLASS(UnlockTreeScreen, d) {
       .Member("AvailablePoints", &UnlockTreeScreen::AvailablePoints)
       .Member("PlacementDelay", &UnlockTreeScreen::PlacementDelay)
       .Member("RefreshCountdown", &UnlockTreeScreen::RefreshCountdown);
-  d.Event(UnlockTreeScreen::PointsEvent).Event(UnlockTreeScreen::SelectionEvent);
+  d.Event(UnlockTreeScreen::PointsEvent).Event(UnlockTreeScreen::SelectionEvent).Event(UnlockTreeScreen::StepChangedEvent);
   d.Function("FindNodeByKey", &UnlockTreeScreen::FindNodeByKey, {"Key"})
       .Function("MoveSelection", &UnlockTreeScreen::MoveSelection, {"From", "X", "Y"})
       .Function("ActivateNode", &UnlockTreeScreen::ActivateNode, {"Node"})
-      .Function("Commit", &UnlockTreeScreen::Commit);
+      .Function("Commit", &UnlockTreeScreen::Commit)
+      .Function("RegisterNamedHandlerPair", &UnlockTreeScreen::RegisterNamedHandlerPair)
+      .Function("Advance", &UnlockTreeScreen::Advance);
   d.Event(UnlockTreeScreen::NodeChosenEvent).Event(UnlockTreeScreen::NodeConfirmedAtEvent);
 }

@@ -79,6 +79,18 @@ class UnlockTreeScreen : public ScreenBase {
   // The base step, then the selected node activated, unless a message screen is fresh.
   void ConfirmStep() override;
 
+  // The guided steps: the step list holds two steps (select a node, then own one besides the
+  // key-11 start node); Advance stops at the first step not done yet. When both are done the
+  // tree notes it in the track set and leaves through menu key D.
+  static inline const ScriptEvent<void(int32_t)> StepChangedEvent{"StepChangedEvent", {"Step"}};
+  static constexpr const char16_t* kFirstStepName = u"UnlockStepSelectNode";   // 20 characters; our names
+  static constexpr const char16_t* kSecondStepName = u"UnlockStepOwnANode";
+  static constexpr const char* kStepsDoneName = "UnlockTreeStepsDone";
+  void RegisterNamedHandlerPair();
+  bool Advance();
+  bool HasSelectedNode() const;
+  bool HasOwnedNodeBeyondStart() const;
+
   ClassRecord* ConnectorClass = nullptr;  // must derive from WidgetVariantK
   DynamicArray<WeakObjectPtr<UnlockNode>> Nodes;
   DynamicArray<WeakObjectPtr<WidgetVariantK>> Connectors;

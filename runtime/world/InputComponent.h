@@ -62,6 +62,9 @@ class InputComponent : public ActorComponent {
   // Higher first; equal priorities: the one pushed last first.
   int32_t priority = 0;
   bool blockInput = false;
+  // Still dispatched while the control's input mode keeps input from the game (UI only): the
+  // menus' own bindings are such components.
+  bool receivesInUiMode = false;
 
   // Each answers the new binding (its flags may be changed), valid until the next change of this
   // component's bindings; null when the name is not known.

@@ -165,8 +165,17 @@ void PlayerControl::ProcessPlayerInput(float deltaSeconds, bool paused) {
   (void)deltaSeconds;
   playerInput_->BeginFrame();
   RefreshInputStack();
-  if (!inputMode_.ReachesGame()) return;
   InputMappingStore& mappings = GetInputMappings();
+  if (!inputMode_.ReachesGame()) {
+    // Only the components that ask for it hear the player while input is the UI's.
+    std::vector<WeakObjectRef> menus;
+    for (const WeakObjectRef& ref : stackOrder_)
+      if (const auto* component = ref.GetAs<InputComponent>(); component && component->receivesInUiMode) menus.push_back(ref);
+    if (menus.empty()) return;
+    mappings.EnsureLoaded();
+    DispatchInputFrame(std::span<const WeakObjectRef>(menus), *playerInput_, mappings, paused);
+    return;
+  }
   mappings.EnsureLoaded();
   DispatchInputFrame(std::span<const WeakObjectRef>(stackOrder_), *playerInput_, mappings, paused);
 }

@@ -1,5 +1,7 @@
 // Black-box runs of the menu screens: on an ordinary level menu key D (Four) opens the unlock
-// tree, drawn with its nodes and the connectors placed between them; the front-end level opens its main menu at start. Each run captures the
+// tree, drawn with its nodes and the connectors placed between them, key B (Two) the settings
+// area with its rows, and the overlay's escape (Tab) on an open menu closes it; the front-end
+// level opens its main menu at start. Each run captures the
 // screen; the test compares the light pixels where the screens' titles and nodes stand.
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
@@ -73,6 +75,24 @@ TEST_F(MenuKeysRunTest, MenuKeyDOpensTheUnlockTreeWithItsNodesAndConnectors) {
   EXPECT_GT(NodeBox(tree), NodeBox(plain) + 500) << "and its first node";
   // The connector from the first node down to the left one crosses (560, 290).
   EXPECT_GT(PixelsAbove(tree, 40, 550, 280, 570, 300), PixelsAbove(plain, 40, 550, 280, 570, 300));
+}
+
+TEST_F(MenuKeysRunTest, MenuKeyBOpensTheSettingsAreaWithItsRowsFilledFromTheModel) {
+  const std::string plain = Capture("plain", "", 30);
+  const std::string settings = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
+  EXPECT_GT(MenuTitle(settings), MenuTitle(plain) + 50) << "the area's title is up";
+  // The first row's selector shows the start size, right of the labels (x 640 to 900, y 160 to 190).
+  EXPECT_GT(BrightPixels(settings, 640, 160, 900, 190), BrightPixels(plain, 640, 160, 900, 190) + 30);
+  // The rows reach down past the middle of the screen.
+  EXPECT_GT(BrightPixels(settings, 400, 400, 880, 470), BrightPixels(plain, 400, 400, 880, 470) + 30);
+}
+
+TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes) {
+  const std::string open = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
+  const std::string closed = Capture("closed", "10 Two 1\n11 Two 0\n20 Tab 1\n21 Tab 0\n", 30);
+  EXPECT_LT(MenuTitle(closed) + 50, MenuTitle(open)) << "the title went with the menu";
+  // The pause shade went too: a corner only the background reaches is lighter again.
+  EXPECT_GT(PixelsAbove(closed, 15, 1200, 20, 1260, 60), PixelsAbove(open, 15, 1200, 20, 1260, 60));
 }
 
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {

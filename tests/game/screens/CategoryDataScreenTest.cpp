@@ -148,6 +148,38 @@ TEST_F(CategoryDataScreenTest, TheViewerStepsToTheNextAvailableEntryOrHearsBack)
   EXPECT_EQ(log.Count(back, viewer), 3) << "on the last entry without wrap the search starts where it stands";
 }
 
+TEST_F(CategoryDataScreenTest, ShowingAnEntryLoadsItsAssetAsynchronouslyAndANewDisplayCancelsTheRequest) {
+  CompletionStats* stats = hub->CreateCompletionStats();
+  ASSERT_NE(stats, nullptr);
+  auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
+  ASSERT_NE(viewer, nullptr);
+  viewer->Category = 4;
+  CompletionEntry withAsset;
+  withAsset.Reference = LazyObjectReference(WideText(u"/Data/materials/SliderMat.SliderMat"));
+  stats->GetCategoryArray(4).Add(withAsset);
+  stats->GetCategoryArray(4).Add(CompletionEntry{});
+  ScriptEventLog& log = GetScriptEventLog(viewer);
+  const NameValue shown = CompletionEntryViewer::AssetsShownEvent.Name();
+  // An entry without assets applies at once and starts no request.
+  viewer->EntryIndex = 1;
+  viewer->ShowEntry();
+  EXPECT_EQ(viewer->LoadRequest, 0u);
+  EXPECT_EQ(log.Count(shown, viewer), 1);
+  viewer->EntryIndex = 0;
+  viewer->ShowEntry();
+  const AsyncLoadHandle first = viewer->LoadRequest;
+  if (first != 0) {
+    EXPECT_EQ(viewer->PendingPaths.Num(), 1);
+    viewer->ShowEntry();
+    EXPECT_FALSE(IsAsyncLoadRunning(first)) << "the running request was cancelled";
+    RunAsyncLoads();
+    EXPECT_EQ(viewer->LoadRequest, 0u);
+    EXPECT_EQ(viewer->PendingPaths.Num(), 0);
+  }
+  EXPECT_EQ(log.Count(shown, viewer), 2);
+  EXPECT_EQ(viewer->ResolvedAssets.Num(), 1) << "the loaded material is the entry's asset";
+}
+
 }  // namespace
 
 namespace {

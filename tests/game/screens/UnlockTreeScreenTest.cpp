@@ -297,6 +297,22 @@ TEST_F(UnlockTreeScreenTest, CommitWritesAFlagPerNodeAndThePointsLeft) {
   screen->RefreshNodes();
   EXPECT_EQ(screen->AvailablePoints, 4) << "the tree reads back what it wrote";
   EXPECT_EQ(owned->State, UnlockNode::kOwned);
+TEST_F(UnlockTreeScreenTest, TheGuidedStepsStopAtTheFirstStepNotDone) {
+  UnlockNode* start = Node(11);
+  UnlockNode* other = Node(3, {11});
+  UnlockTreeScreen* tree = Tree({start, other});
+  EXPECT_FALSE(tree->Advance()) << "no steps: nothing to advance";
+  EXPECT_EQ(tree->CurrentStep, -1);
+  tree->RegisterNamedHandlerPair();
+  ASSERT_EQ(tree->Steps.Num(), 2);
+  EXPECT_EQ(tree->CurrentStep, 0);
+  EXPECT_FALSE(tree->Advance());
+  tree->SelectNode(start);
+  EXPECT_EQ(tree->CurrentStep, 1) << "selecting advances to the second step";
+  EXPECT_EQ(tree->Steps.Num(), 2);
+  other->State = UnlockNode::kOwned;
+  tree->Advance();
+  EXPECT_EQ(tree->Steps.Num(), 0) << "both done: the steps are over";
 }
 
 }  // namespace

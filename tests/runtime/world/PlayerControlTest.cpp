@@ -388,3 +388,27 @@ TEST(GameViewportTest, SizesAreReadOnlyWhenBothSidesArePositive) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(PlayerControlTest, UiOnlyInputStillReachesTheComponentsThatAskForIt) {
+  auto* pawn = test_.Spawn<HookPawn>();
+  ASSERT_TRUE(control_->Possess(pawn));
+  auto* menus = control_->CreateComponent<InputComponent>(NameValue("MenuInput"));
+  ASSERT_NE(menus, nullptr);
+  menus->RegisterComponent();
+  int heard = 0;
+  menus->BindAction(NameValue("Jump"), InputEvent::Pressed, [&] { ++heard; });
+  control_->PushInputComponent(menus);
+  control_->SetInputMode(InputModeRecord::UIOnly());
+  control_->InputKey(NameValue("SpaceBar"), InputEvent::Pressed);
+  test_.Tick(0.1f);
+  EXPECT_EQ(heard, 0) << "a component that did not ask hears nothing";
+  menus->receivesInUiMode = true;
+  control_->InputKey(NameValue("SpaceBar"), InputEvent::Released);
+  control_->InputKey(NameValue("SpaceBar"), InputEvent::Pressed);
+  test_.Tick(0.1f);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(pawn->jumps, 0) << "the game's bindings still do not run";
+  control_->SetInputMode(InputModeRecord::GameOnly());
+}
+}  // namespace

@@ -1,0 +1,274 @@
+#include "game/screens/LevelSliders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/central/CentralAccess.h"
+#include "game/framework/IndexedSlider.h"
+#include "game/framework/MessageMenu.h"
+#include "game/screens/ScreenManager.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/SaveOptionsRecord.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/reflect/Describe.h"
+
+namespace {
+NameValue Key(const char* name) { return NameValue(name); }
+SaveOptionsRecord* SavedOptions(ObjectBase* context) {
+  GameStateManager* state = GetGameStateManager(context);
+  GameSaveData* data = state ? state->GetSaveData() : nullptr;
+  return data ? data->GetOptions() : nullptr;
+}
+}  // namespace
+
+IndexedSlider* LevelSliderPanel::FindSlider(NameValue key) {
+  if (const WeakObjectPtr<IndexedSlider>* held = Sliders.Find(key)) return held->Get();
+  auto* slider = CastObject<IndexedSlider>(FindChildByName(key));
+  Sliders.Add(key, WeakObjectPtr<IndexedSlider>(slider));
+  return slider;
+}
+
+int32_t LevelSliderPanel::GetSliderPosition(NameValue key) {
+  IndexedSlider* slider = FindSlider(key);
+  return slider ? static_cast<int32_t>(std::trunc(slider->Position)) : 0;
+}
+
+uint8_t LevelSliderPanel::GetSavedLevel(NameValue key) {
+  const SaveOptionsRecord* options = SavedOptions(this);
+  if (!options) return 0;
+  if (key == Key(LevelKeys::Key0)) return options->OptionLevel0;
+  if (key == Key(LevelKeys::Key1)) return options->OptionLevel1;
+  if (key == Key(LevelKeys::Key2)) return options->OptionLevel2;
+  if (key == Key(LevelKeys::Key3)) return options->OptionLevel3;
+  return 0;
+}
+
+IndexedSlider* LevelSliderPanel::NextSlider(int32_t step, bool wrap) {
+  const NameValue k0 = Key(LevelKeys::Key0), k1 = Key(LevelKeys::Key1), k2 = Key(LevelKeys::Key2), k3 = Key(LevelKeys::Key3);
+  bool any = false;
+  NameValue current;
+  Sliders.ForEach([&](const auto& element) {
+    const IndexedSlider* slider = element.value.Get();
+    if (slider && slider->Mode != 0 && element.key != k2) {
+      current = element.key;
+      any = true;
+    }
+  });
+  if (!any) {
+    const WeakObjectPtr<IndexedSlider>* held = Sliders.Find(k0);
+    return held ? held->Get() : nullptr;
+  }
+  NameValue chosen = current;
+  if (step > 0) {
+    if (current == k1) chosen = k0;
+    else if (current == k0) chosen = k3;
+    else if (current == k3) chosen = wrap ? k1 : k3;
+  } else if (step < 0) {
+    if (current == k3) chosen = k0;
+    else if (current == k0) chosen = k1;
+    else if (current == k1) chosen = wrap ? k3 : k1;
+  }
+  const WeakObjectPtr<IndexedSlider>* held = Sliders.Find(chosen);
+  return held ? held->Get() : nullptr;
+}
+
+void LevelSliderPanel::SelectSlider(IndexedSlider* slider) {
+  Sliders.ForEach([slider](const auto& element) {
+    IndexedSlider* other = element.value.Get();
+    if (!other) return;
+    if (other == slider) {
+      if (other->Mode == 0) other->SetMode(1);
+    } else if (other->Mode != 0) {
+      other->SetMode(0);
+    }
+  });
+}
+
+void LevelSliderPanel::SelectSliderByKey(NameValue key) {
+  Sliders.ForEach([key](const auto& element) {
+    if (element.key != key)
+      if (IndexedSlider* other = element.value.Get()) other->SetMode(0);
+  });
+  if (IndexedSlider* slider = FindSlider(key)) slider->SetMode(1);
+}
+
+void LevelSliderPanel::SetSliderPositionByKey(NameValue key, int32_t position) {
+  if (IndexedSlider* slider = FindSlider(key)) slider->SetPosition(static_cast<float>(position), false);
+}
+
+void LevelSliderPanel::OnShown() {
+  ScreenBase::OnShown();
+  for (const char* name : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3})
+    if (IndexedSlider* slider = FindSlider(Key(name))) {
+      slider->TargetIndex = GetSavedLevel(Key(name));
+      slider->SnapToTarget(false);
+    }
+  if (const SaveOptionsRecord* options = SavedOptions(this)) DisplayedNumber = options->ProgressLevel;
+  SelectSliderByKey(Key(LevelKeys::Key1));
+}
+
+LevelSliderPanel* LevelSlidersMenu::GetPanel() {
+  if (!Panel) {
+    ScreenManager* manager = GetScreenManager();
+    Panel = manager ? CastObject<LevelSliderPanel>(manager->RootMenu.Get()) : nullptr;
+  }
+  return Panel.Get();
+}
+
+bool LevelSlidersMenu::HasChangedLevels() {
+  LevelSliderPanel* panel = GetPanel();
+  if (!panel) return false;
+  bool changed = false;
+  for (const char* name : {LevelKeys::Key2, LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key3}) {
+    IndexedSlider* slider = panel->FindSlider(Key(name));
+    if (slider && static_cast<int32_t>(std::trunc(slider->Position)) != panel->GetSavedLevel(Key(name))) changed = true;
+  }
+  return changed;
+}
+
+void LevelSlidersMenu::ShowNumberInOverlay(int32_t number) {
+  ScreenManager* manager = GetScreenManager();
+  if (auto* overlay = manager ? CastObject<GameWidgetBase>(manager->GetMenuOverlay()) : nullptr) overlay->SetChildNumberText(&number);
+}
+
+void LevelSlidersMenu::ApplyLevels() {
+  LevelSliderPanel* panel = GetPanel();
+  GameStateManager* state = GetGameStateManager(this);
+  if (!panel || !state) return;
+  const struct {
+    const char* key;
+    void (GameStateManager::*set)(uint8_t);
+  } levels[] = {{LevelKeys::Key1, &GameStateManager::SetOptionLevel1},
+                {LevelKeys::Key0, &GameStateManager::SetOptionLevel0},
+                {LevelKeys::Key3, &GameStateManager::SetOptionLevel3},
+                {LevelKeys::Key2, &GameStateManager::SetOptionLevel2}};
+  for (const auto& level : levels)
+    if (IndexedSlider* slider = panel->FindSlider(Key(level.key)))
+      (state->*level.set)(static_cast<uint8_t>(std::clamp(slider->CommitPosition(), 0, 255)));
+  if (SaveOptionsRecord* options = SavedOptions(this)) options->ProgressLevel = static_cast<uint16_t>(panel->DisplayedNumber);
+  ShowNumberInOverlay(panel->DisplayedNumber);
+  state->RequestSave(true);
+}
+
+void LevelSlidersMenu::RevertLevels() {
+  LevelSliderPanel* panel = GetPanel();
+  if (!panel) return;
+  for (const char* name : {LevelKeys::Key2, LevelKeys::Key3, LevelKeys::Key0, LevelKeys::Key1})
+    if (IndexedSlider* slider = panel->FindSlider(Key(name))) slider->SnapToTarget(false);
+  if (const SaveOptionsRecord* options = SavedOptions(this)) panel->DisplayedNumber = options->ProgressLevel;
+  ShowNumberInOverlay(panel->DisplayedNumber);
+}
+
+bool LevelSlidersMenu::ConfirmLeave() {
+  if (!HasChangedLevels()) return false;
+  ScreenManager* manager = GetScreenManager();
+  MessageMenu* message = manager ? manager->ShowMessageScreen(WideText()) : nullptr;
+  if (!message) return false;
+  BindWeakMember(message->FirstAnswer, this, &LevelSlidersMenu::ApplyLevels);
+  BindWeakMember(message->SecondAnswer, this, &LevelSlidersMenu::RevertLevels);
+  return true;
+}
+
+IndexedSlider* LevelSlidersMenu::SelectedSlider() {
+  LevelSliderPanel* panel = GetPanel();
+  if (!panel) return nullptr;
+  for (const char* name : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3}) panel->FindSlider(Key(name));
+  IndexedSlider* selected = nullptr;
+  panel->Sliders.ForEach([&selected](const auto& element) {
+    if (IndexedSlider* slider = element.value.Get(); slider && slider->Mode != 0) selected = slider;
+  });
+  return selected;
+}
+
+void LevelSlidersMenu::OnPrimaryNegative(bool released) {
+  LevelSliderPanel* panel = GetPanel();
+  if (released || !panel) return;
+  SelectedSlider();
+  panel->SelectSlider(panel->NextSlider(-1, true));
+}
+
+void LevelSlidersMenu::OnPrimaryPositive(bool released) {
+  LevelSliderPanel* panel = GetPanel();
+  if (released || !panel) return;
+  SelectedSlider();
+  panel->SelectSlider(panel->NextSlider(1, true));
+}
+
+void LevelSlidersMenu::StepSelectedSlider(int32_t step) {
+  IndexedSlider* slider = SelectedSlider();
+  if (!slider) return;
+  const float top = std::max(0.0f, slider->Span);
+  slider->SetPosition(std::clamp(std::trunc(slider->Position) + static_cast<float>(step), 0.0f, top), true);
+}
+
+void LevelSlidersMenu::OnSecondaryNegative(bool released) {
+  if (!released) StepSelectedSlider(-1);
+}
+
+void LevelSlidersMenu::OnSecondaryPositive(bool released) {
+  if (!released) StepSelectedSlider(1);
+}
+
+void LevelSlidersMenu::ConfirmStep() { ApplyLevels(); }
+
+void LevelSlidersMenu::NavigateBack() {
+  if (ConfirmLeave()) return;
+  GameWidgetBaseTwo::NavigateBack();
+}
+
+void LevelValuesMenu::NumberEntriesOnConstruct() {
+  GameWidgetBaseTwo::NumberEntriesOnConstruct();
+  Level1Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[0])));
+  Level0Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[1])));
+  Level3Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[2])));
+  Level2Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[3])));
+  FurtherRow = CastObject<OptionRow>(FindChildByName(NameValue(kRowNames[4])));
+}
+
+void LevelValuesMenu::ApplyValues() {
+  GameStateManager* state = GetGameStateManager(this);
+  if (!state) return;
+  const struct {
+    LevelValueRow* row;
+    void (GameStateManager::*set)(uint8_t);
+  } levels[] = {{Level1Row.Get(), &GameStateManager::SetOptionLevel1},
+                {Level0Row.Get(), &GameStateManager::SetOptionLevel0},
+                {Level3Row.Get(), &GameStateManager::SetOptionLevel3},
+                {Level2Row.Get(), &GameStateManager::SetOptionLevel2}};
+  for (const auto& level : levels)
+    if (level.row) level.row->RevertPendingValue();
+  for (const auto& level : levels)
+    if (level.row) (state->*level.set)(static_cast<uint8_t>(std::clamp(level.row->AppliedValue, 0, 255)));
+  ScreenManager* manager = GetScreenManager();
+  if (auto* root = manager ? CastObject<ScreenVariantB>(manager->RootMenu.Get()) : nullptr) {
+    if (SaveOptionsRecord* options = SavedOptions(this)) options->ProgressLevel = static_cast<uint16_t>(root->DisplayedNumber);
+    if (GameWidgetBase* overlay = manager->GetMenuOverlay()) overlay->SetChildNumberText(&root->DisplayedNumber);
+  }
+  if (manager && manager->IsOwnerInMenuMode()) state->RequestSave(true);
+  if (OptionRow* further = FurtherRow.Get()) OptionRow::FireEntryDeselectedEvent.Raise(further);
+  StepActiveEntry(1);
+}
+
+GW_DESCRIBE_CLASS(LevelValueRow, d) {
+  d.Member("AppliedValue", &LevelValueRow::AppliedValue).Member("PendingValue", &LevelValueRow::PendingValue);
+  d.Function("RevertPendingValue", &LevelValueRow::RevertPendingValue);
+}
+
+GW_DESCRIBE_CLASS(ScreenVariantB, d) { d.Member("DisplayedNumber", &ScreenVariantB::DisplayedNumber); }
+
+GW_DESCRIBE_CLASS(LevelValuesMenu, d) { d.Function("ApplyValues", &LevelValuesMenu::ApplyValues); }
+
+GW_DESCRIBE_CLASS(LevelSliderPanel, d) {
+  d.Member("DisplayedNumber", &LevelSliderPanel::DisplayedNumber);
+  d.Function("GetSliderPosition", &LevelSliderPanel::GetSliderPosition, {"Key"})
+      .Function("SelectSliderByKey", &LevelSliderPanel::SelectSliderByKey, {"Key"})
+      .Function("SetSliderPositionByKey", &LevelSliderPanel::SetSliderPositionByKey, {"Key", "Position"});
+}
+
+GW_DESCRIBE_CLASS(LevelSlidersMenu, d) {
+  d.Function("ApplyLevels", &LevelSlidersMenu::ApplyLevels)
+      .Function("RevertLevels", &LevelSlidersMenu::RevertLevels)
+      .Function("HasChangedLevels", &LevelSlidersMenu::HasChangedLevels)
+      .Function("ConfirmLeave", &LevelSlidersMenu::ConfirmLeave);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The option level sliders: the saved options carry four small option levels and one 16-bit
+// number. LevelSliderPanel is the root screen with one IndexedSlider per level (children named
+// by the level keys); LevelSlidersMenu, shown over it, applies the slider positions to the saved
+// options, reverts them, and asks before leaving with unapplied changes.
+#include <cstdint>
+
+#include "game/base/NameKeyedMap.h"
+#include "game/framework/OptionRow.h"
+#include "game/framework/GameWidgetBaseTwo.h"
+#include "game/screens/ScreenBase.h"
+
+class IndexedSlider;
+
+namespace LevelKeys {
+// The four level keys, also the slider children's names (our choice).
+inline constexpr const char* Key0 = "LevelSlider0";
+inline constexpr const char* Key1 = "LevelSlider1";
+inline constexpr const char* Key2 = "LevelSlider2";
+inline constexpr const char* Key3 = "LevelSlider3";
+}  // namespace LevelKeys
+
+class LevelSliderPanel : public ScreenBase {
+  GW_CLASS(LevelSliderPanel, ScreenBase)
+
+ public:
+  IndexedSlider* FindSlider(NameValue key);
+  int32_t GetSliderPosition(NameValue key);
+  uint8_t GetSavedLevel(NameValue key);
+  IndexedSlider* NextSlider(int32_t step, bool wrap);
+  void SelectSlider(IndexedSlider* slider);
+  void SelectSliderByKey(NameValue key);
+  void SetSliderPositionByKey(NameValue key, int32_t position);
+  // Each time the panel is shown its sliders start at the saved levels, the first level selected.
+  void OnShown() override;
+
+  int32_t DisplayedNumber = 5;
+  // Slider children found so far (a failed find is kept as null).
+  NameKeyedMap<WeakObjectPtr<IndexedSlider>> Sliders;
+};
+
+class LevelSlidersMenu : public GameWidgetBaseTwo {
+  GW_CLASS(LevelSlidersMenu, GameWidgetBaseTwo)
+
+ public:
+  LevelSliderPanel* GetPanel();
+  bool HasChangedLevels();
+  void ApplyLevels();
+  void RevertLevels();
+  bool ConfirmLeave();
+  // The sliders follow the primary axis (the ring of NextSlider) and the secondary axis moves
+  // the selected slider by one; back asks before leaving with unapplied levels (our wiring of
+  // the menu's operations to its input).
+  void OnPrimaryNegative(bool released) override;
+  void OnPrimaryPositive(bool released) override;
+  void OnSecondaryNegative(bool released) override;
+  void OnSecondaryPositive(bool released) override;
+  void NavigateBack() override;
+  void ConfirmStep() override;
+
+  WeakObjectPtr<LevelSliderPanel> Panel;
+
+ private:
+  void ShowNumberInOverlay(int32_t number);
+  IndexedSlider* SelectedSlider();
+  void StepSelectedSlider(int32_t step);
+};
+
+// The older variant of the level screen: four value rows, each keeping an applied value and a
+// pending one (the value being edited), set the same levels; its root screen keeps the number.
+class LevelValueRow : public OptionRow {
+  GW_CLASS(LevelValueRow, OptionRow)
+
+ public:
+  // The edit is dropped: the pending value goes back to the applied one.
+  void RevertPendingValue() { PendingValue = AppliedValue; }
+  int32_t AppliedValue = 0;
+  int32_t PendingValue = 0;
+};
+
+class ScreenVariantB : public ScreenBase {
+  GW_CLASS(ScreenVariantB, ScreenBase)
+
+ public:
+  int32_t DisplayedNumber = 5;
+};
+
+class LevelValuesMenu : public GameWidgetBaseTwo {
+  GW_CLASS(LevelValuesMenu, GameWidgetBaseTwo)
+
+ public:
+  // The rows' child names (our choice), in member order: levels 1, 0, 3 and 2, then the row the
+  // menu moves on from.
+  static constexpr const char* kRowNames[5] = {"ValueRow1", "ValueRow0", "ValueRow3", "ValueRow2", "FurtherRow"};
+  void NumberEntriesOnConstruct() override;
+  void ApplyValues();
+  // Confirm applies the values (our wiring).
+  void ConfirmStep() override { ApplyValues(); }
+
+  WeakObjectPtr<LevelValueRow> Level1Row;
+  WeakObjectPtr<LevelValueRow> Level0Row;
+  WeakObjectPtr<LevelValueRow> Level3Row;
+  WeakObjectPtr<LevelValueRow> Level2Row;
+  WeakObjectPtr<OptionRow> FurtherRow;
+};

@@ -1,0 +1,122 @@
+// The option level sliders: the ring of NextSlider, the change query with its question before
+// leaving, applying (capped levels, the number, a save) and reverting.
+#include <gtest/gtest.h>
+
+#include "game/central/WorldHub.h"
+#include "game/framework/IndexedSlider.h"
+#include "game/framework/MessageMenu.h"
+#include "game/screens/LevelSliders.h"
+#include "game/screens/ScreenManager.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/SaveOptionsRecord.h"
+#include "tests/game/screens/SettingsAreaFixture.h"
+
+namespace {
+
+class LevelSlidersTest : public SettingsAreaFixture {
+ protected:
+  void Open() {
+    panel = OpenUnderKeyB<LevelSliderPanel>("LevelSliders");
+    ASSERT_NE(panel, nullptr);
+    menu = CastObject<LevelSlidersMenu>(panel->FindChildByName(NameValue("Menu")));
+    ASSERT_NE(menu, nullptr);
+  }
+  IndexedSlider* Slider(const char* key) { return panel->FindSlider(NameValue(key)); }
+  SaveOptionsRecord& Saved() { return *hub->GetGameStateManager()->GetSaveData()->GetOptions(); }
+  LevelSliderPanel* panel = nullptr;
+  LevelSlidersMenu* menu = nullptr;
+};
+
+TEST_F(LevelSlidersTest, NextSliderWalksTheRingOfThreeAndKeepsTheFixedLevelOut) {
+  Open();
+  using namespace LevelKeys;
+  // With no slider selected the result is the default slider, whatever the step.
+  panel->SelectSlider(nullptr);
+  for (int32_t step : {-1, 0, 1}) EXPECT_EQ(panel->NextSlider(step, true), Slider(Key0)) << step;
+  struct Case {
+    const char* from;
+    int32_t step;
+    bool wrap;
+    const char* to;
+  };
+  const Case cases[] = {{Key1, 1, false, Key0}, {Key0, 1, false, Key3}, {Key3, 1, false, Key3}, {Key3, 1, true, Key1},
+                        {Key3, -1, false, Key0}, {Key0, -1, false, Key1}, {Key1, -1, false, Key1}, {Key1, -1, true, Key3},
+                        {Key0, 0, false, Key0}};
+  for (const Case& c : cases) {
+    panel->SelectSliderByKey(NameValue(c.from));
+    EXPECT_EQ(panel->NextSlider(c.step, c.wrap), Slider(c.to)) << c.from << " " << c.step << " " << c.wrap;
+  }
+  // The fixed level's slider selected does not become the current key.
+  panel->SelectSliderByKey(NameValue(Key2));
+  EXPECT_EQ(panel->NextSlider(1, false), Slider(Key0));
+  // A key without a slider child is kept as null and answers null.
+  EXPECT_EQ(panel->FindSlider(NameValue("NoSuchSlider")), nullptr);
+  EXPECT_TRUE(panel->Sliders.Contains(NameValue("NoSuchSlider")));
+}
+
+TEST_F(LevelSlidersTest, LeavingUnchangedAsksNothingAndApplyingCapsTheLevels) {
+  Open();
+  EXPECT_FALSE(menu->HasChangedLevels());
+  EXPECT_FALSE(menu->ConfirmLeave());
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr);
+  for (const char* key : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3}) Slider(key)->SetPosition(9.0f, false);
+  EXPECT_TRUE(menu->HasChangedLevels());
+  ASSERT_TRUE(menu->ConfirmLeave());
+  auto* message = CastObject<MessageMenu>(manager->MessageScreen.Get());
+  ASSERT_NE(message, nullptr);
+  panel->DisplayedNumber = 12;
+  message->FirstAnswer.ExecuteIfBound();
+  EXPECT_EQ(Saved().OptionLevel0, 5);
+  EXPECT_EQ(Saved().OptionLevel1, 4);
+  EXPECT_EQ(Saved().OptionLevel2, 5);
+  EXPECT_EQ(Saved().OptionLevel3, 4);
+  EXPECT_EQ(Saved().ProgressLevel, 12);
+}
+
+TEST_F(LevelSlidersTest, RevertingSnapsTheSlidersBackToTheSavedLevels) {
+  Saved().OptionLevel1 = 2;
+  Saved().ProgressLevel = 7;
+  Open();
+  EXPECT_EQ(panel->GetSliderPosition(NameValue(LevelKeys::Key1)), 2) << "shown at the saved level";
+  Slider(LevelKeys::Key1)->SetPosition(4.0f, true);
+  Slider(LevelKeys::Key3)->SetPosition(1.0f, true);
+  panel->DisplayedNumber = 30;
+  ASSERT_TRUE(menu->HasChangedLevels());
+  menu->RevertLevels();
+  EXPECT_FALSE(menu->HasChangedLevels());
+  EXPECT_EQ(panel->DisplayedNumber, 7);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(LevelSlidersTest, TheValueRowsSetTheLevelsCappedAndTheMenuMovesOn) {
+  auto* root = CastObject<ScreenVariantB>(manager->MakeWidgetInOwnersWorld(ScreenVariantB::StaticClass()));
+  auto* menu = CastObject<LevelValuesMenu>(manager->MakeWidgetInOwnersWorld(LevelValuesMenu::StaticClass()));
+  ASSERT_TRUE(root && menu);
+  manager->RootMenu = root;
+  root->DisplayedNumber = 9;
+  LevelValueRow* rows[4];
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = CastObject<LevelValueRow>(manager->MakeWidgetInOwnersWorld(LevelValueRow::StaticClass()));
+    ASSERT_NE(rows[i], nullptr);
+    rows[i]->AppliedValue = 9;
+    rows[i]->PendingValue = 2;
+  }
+  menu->Level1Row = rows[0];
+  menu->Level0Row = rows[1];
+  menu->Level3Row = rows[2];
+  menu->Level2Row = rows[3];
+  for (LevelValueRow* row : rows) menu->Entries.Add(row);
+  menu->ActiveEntry = rows[0];
+  menu->ApplyValues();
+  EXPECT_EQ(rows[0]->PendingValue, 9) << "the edit was dropped";
+  EXPECT_EQ(Saved().OptionLevel1, 4);
+  EXPECT_EQ(Saved().OptionLevel0, 5);
+  EXPECT_EQ(Saved().OptionLevel3, 4);
+  EXPECT_EQ(Saved().OptionLevel2, 5);
+  EXPECT_EQ(Saved().ProgressLevel, 9);
+  EXPECT_EQ(menu->ActiveEntry.Get(), rows[1]) << "one step forward";
+}
+}  // namespace
