@@ -521,3 +521,42 @@ bool SumCatalogueRequirementRow(ObjectBase* catalogue, NameValue row, const char
   sum = found->T0 + found->T1 + found->T2 + found->T3;
   return true;
 }
+
+bool IsControlBusy(LocalPlayerControl* control) { return control && control->Busy != 0; }
+void SetControlLinkedComponentB(LocalPlayerControl* control, ObjectBase* component) {
+  if (control) control->LinkedComponentB.Set(component);
+}
+void SetControlPromptBit(LocalPlayerControl* control, bool on) {
+  if (!control) return;
+  if (on) control->PromptFlags |= 1u;
+  else control->PromptFlags &= ~1u;
+}
+uint32_t GetControlPromptFlags(LocalPlayerControl* control) { return control ? control->PromptFlags : 0; }
+void TellControlValue(LocalPlayerControl* control, int32_t value, int32_t second) {
+  if (control) LocalPlayerControl::NotifyScriptTwoInts.Raise(control, value, second);
+}
+void OpenScreenManagerListPopup(ScreenManager* manager, const DisplayText& text, float value) {
+  if (manager) manager->OpenListPopup(text, value);
+}
+void OpenScreenManagerListPopupWithEntries(ScreenManager* manager, const DynamicArray<DisplayText>& texts) {
+  if (manager) manager->OpenListPopupWithEntries(texts);
+}
+void SetOrRemoveScreenManagerTimedChild(ScreenManager* manager, float seconds) {
+  if (manager) manager->SetOrRemoveTimedChild(seconds);
+}
+void SetControlDisplayShown(LocalPlayerControl* control, bool shown) {
+  if (control) control->DisplayShown = shown ? 1 : 0;
+}
+void AddContextPlacementWithCallback(ObjectBase* context, ObjectBase* callbackObject, void (*callback)(ObjectBase*),
+                                     Actor* actor, const Transform& target, float duration, uint8_t easing,
+                                     uint8_t runsWhilePaused) {
+  PerObjectEntryList* list = context ? GetPerObjectEntryList(context) : nullptr;
+  if (!list || !callback) return;
+  EntryCallable<> bound;
+  bound.object.Set(callbackObject);
+  bound.call = [callback](ObjectBase* object) { callback(object); };
+  AddPlacementWithCallbackBound(list, callbackObject, bound, actor, target, duration, easing, runsWhilePaused);
+}
+void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object) {
+  if (PerObjectEntryList* list = context ? GetPerObjectEntryList(context) : nullptr) list->MarkEntriesOfObject(object);
+}

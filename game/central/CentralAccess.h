@@ -738,3 +738,23 @@ ObjectBase* GetWorldHubObject(ObjectBase* context);
 ScreenManager* GetScreenManagerOfHubObject(ObjectBase* hub);
 void CreateProgressCatalogOfHubObject(ObjectBase* hub);
 bool QueryPlatformServiceForHubObject(ObjectBase* hub, int32_t localPlayerIndex);
+// The prompt component's selector: the control's busy byte, its linked prompt component, bit 0
+// of its prompt flags, and the two-value notice it is told (its NotifyScriptTwoInts event).
+bool IsControlBusy(LocalPlayerControl* control);
+void SetControlLinkedComponentB(LocalPlayerControl* control, ObjectBase* component);
+void SetControlPromptBit(LocalPlayerControl* control, bool on);
+uint32_t GetControlPromptFlags(LocalPlayerControl* control);
+void TellControlValue(LocalPlayerControl* control, int32_t value, int32_t second);
+// ScreenManager::OpenListPopup, OpenListPopupWithEntries and SetOrRemoveTimedChild; nothing
+// without a manager.
+void OpenScreenManagerListPopup(ScreenManager* manager, const DisplayText& text, float value);
+void OpenScreenManagerListPopupWithEntries(ScreenManager* manager, const DynamicArray<DisplayText>& texts);
+void SetOrRemoveScreenManagerTimedChild(ScreenManager* manager, float seconds);
+// The control's display byte (set while a display actor shows its capture).
+void SetControlDisplayShown(LocalPlayerControl* control, bool shown);
+// AddPlacementWithCallback on the context's list: the actor moves to the target and then the
+// callback runs once with the callback object (while it lives). MarkEntriesOfObject likewise.
+void AddContextPlacementWithCallback(ObjectBase* context, ObjectBase* callbackObject, void (*callback)(ObjectBase*),
+                                     Actor* actor, const Transform& target, float duration, uint8_t easing,
+                                     uint8_t runsWhilePaused);
+void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object);

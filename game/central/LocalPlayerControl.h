@@ -158,6 +158,10 @@ class LocalPlayerControl : public PlayerControl {
   // The prompt component (ComponentB) that talks to the player through this control while it
   // does; the list popup's text handling asks for it.
   WeakObjectRef LinkedComponentB;
+  // Bit 0: a prompt component holds the player's input (ComponentB sets and clears it).
+  uint32_t PromptFlags = 0;
+  // Set while a display actor shows its capture (SwitchDisplayActor).
+  uint8_t DisplayShown = 0;
   uint8_t PauseRefused = 0;
   uint8_t Busy = 0;
   uint8_t HideStatus = 0;  // read by the status display

@@ -10,7 +10,11 @@
 #include "game/central/RunRules.h"
 #include "game/central/RunStations.h"
 #include "game/characters/GameCharacter.h"
+#include "game/framework/ActorUserAccess.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "game/framework/ModePortal.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/framework/RunStation.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TimedEffectList.h"
@@ -73,8 +77,11 @@ void OnTimeBudgetTick(RunRules* rules) {
       // The allowance ran out: the tick ends and the return portal waits where the player is.
       StopTickTimer(rules);
       PlayerControl* control = rules->GetWorld() ? rules->GetWorld()->GetFirstLocalPlayerControl() : nullptr;
-      if (auto* character = control ? CastObject<Actor>(control->GetControlledCharacter()) : nullptr)
+      if (auto* character = control ? CastObject<Actor>(control->GetControlledCharacter()) : nullptr) {
+        if (HeldObjectComponent* holder = GetUserHolder(character); holder && holder->Held.Get())
+          GameScriptLibrary::HideOwnerCharacter(holder->Held.Get());
         PlaceReturnPortalAt(rules, character->GetLocation(), Rotation{});
+      }
       return;
     }
     row->Allowance -= 1;

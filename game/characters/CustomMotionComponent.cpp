@@ -13,6 +13,7 @@ GW_DESCRIBE_CLASS(CustomMotionComponent, d) {
   d.Member("Speed", &CustomMotionComponent::Speed)
       .Member("Acceleration", &CustomMotionComponent::Acceleration)
       .Member("TurnRate", &CustomMotionComponent::TurnRate);
+  d.Function("GetSpeedScale", &CustomMotionComponent::GetSpeedScale, {});
 }
 
 bool CustomMotionComponent::IsAvoiding(const Actor* actor) const {

@@ -135,6 +135,20 @@ class CustomMotionComponent : public CharacterMotionComponent {
     UpdateCustomMotion(deltaSeconds);
   }
 
+  // A reset leaves no stale speed behind: the squared speed the steps read follows the velocity.
+  void ResetVelocity() override {
+    velocity = Vector3::Zero();
+    RefreshVelocityState();
+  }
+  float ResetVelocityAndGetMaxSpeed() override {
+    velocity = Vector3::Zero();
+    RefreshVelocityState();
+    return GetMaxSpeed();
+  }
+  void RefreshVelocityState() override { SpeedSquared = velocity.LengthSquared(); }
+  // The factor the step scales the velocity by (script reads it to show the figure's pace).
+  float GetSpeedScale() const { return SpeedScale; }
+
  protected:
   virtual void UpdateCustomMotion(float deltaSeconds);
 };

@@ -76,7 +76,7 @@ void CustomMotionFigure::SetMotionMode(uint8_t mode) {
     case 2:
       motion->SeekEnabled = 0;
       motion->SpeedScale = 0.2f;
-      motion->velocity = Vector3::Zero();
+      motion->ResetVelocity();
       break;
     case 3:
       motion->SpeedScale = 0.0f;
@@ -132,7 +132,7 @@ void CustomMotionFigure::RunModeStep() {
     case 3:
       motion->SeekEnabled = 0;
       motion->SpeedScale = 0.0f;
-      motion->velocity = Vector3::Zero();
+      motion->ResetVelocity();
       break;
     default:
       break;

@@ -60,6 +60,7 @@ GW_DESCRIBE_CLASS(TimedCharacterHandle, d) {
 GW_DESCRIBE_CLASS(ViewPointComponent, d) { d.Member("ViewAngle", &ViewPointComponent::ViewAngle); }
 
 GW_DESCRIBE_CLASS(GameCharacter, d) {
+  d.Event(GameCharacter::ForwardedNotifyEvent);
   d.Member("IgnoreDamage", &GameCharacter::IgnoreDamage)
       .Member("BodyFreezeOnRest", &GameCharacter::BodyFreezeOnRest)
       .Member("ScriptFlagA", &GameCharacter::ScriptFlagA)
@@ -101,6 +102,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("SetCharacterStateBits", &GameCharacter::SetCharacterStateBits, {"Bits"})
       .Function("ClearCharacterStateBits", &GameCharacter::ClearCharacterStateBits)
       .Function("SetCharacterLookPoint", &GameCharacter::SetCharacterLookPoint, {"Point"})
+      .Function("SetCharacterLookRotation", &GameCharacter::SetCharacterLookRotation, {"Rotation"})
       .Function("SetCharacterLinkedObject", &GameCharacter::SetCharacterLinkedObject, {"Object"})
       .Function("SetPendingActionCode", &GameCharacter::SetPendingActionCode, {"Code"})
       .Function("GetPendingActionCode", &GameCharacter::GetPendingActionCode)

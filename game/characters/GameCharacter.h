@@ -659,6 +659,15 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // The pending action runs now (an AI's character only when it may stand where it is).
   bool ResumePendingAction();
   virtual void RunPendingAction(uint8_t code) { SetPendingActionCode(code); }
+  // An animation notification of the character's mesh passed on (OwnerForwardingNotify): script
+  // hears the three values through ForwardedNotifyEvent; answers that it was taken.
+  static inline const ScriptEvent<void(int32_t, int32_t, int32_t)> ForwardedNotifyEvent{
+      "ForwardedNotifyEvent", {"First", "Second", "Third"}};
+  virtual bool ReceiveForwardedNotify(int64_t first, int64_t second, int64_t third) {
+    ForwardedNotifyEvent.Raise(this, static_cast<int32_t>(first), static_cast<int32_t>(second),
+                               static_cast<int32_t>(third));
+    return true;
+  }
   // A mark on a surface the body touched: none closer than the spacing to one before; each makes
   // the next smaller down to a floor.
   void LeaveBodyMark(const Vector3& location, const Vector3& direction, const DynamicArray<ObjectBase*>& marks);

@@ -73,6 +73,8 @@ void ActorStateComponent::OnStartPlay() {
   Actor* owner = GetOwnerActor();
   if (owner) {
     auto* part = owner->CreateComponent<WorldWidgetPart>(NameValue("StateLabel"));
+    // A second state component of the owner finds the name taken: its part gets its own.
+    if (!part) part = owner->CreateComponent<WorldWidgetPart>();
     part->AttachTo(this, AttachmentRules::KeepRelative());
     part->SetWidgetClass(LabelWidgetClass);
     part->RegisterComponent();

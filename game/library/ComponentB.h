@@ -3,18 +3,68 @@
 // start of play it floats a label over its owner (an ActorStateComponent made on the owner),
 // shown until the owner's name is recorded in
 // the level's progress list; a component without an owner keeps its label hidden.
+//
+// Activated, it takes the player's input through its own input component (two axes that add to
+// a bounded running total, one action) and opens prompts through the screen manager's list
+// popup: a timed prompt closes itself when its time runs out; a choice prompt is paused and
+// closes only when an entry is chosen. A closing prompt hands a DualTableObject made from its
+// options to the world's pending actions, which resumes the options' object on the next frame.
 #include <cstdint>
 
 #include "core/WideText.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/object/WeakObjectRef.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/PlacedComponent.h"
 
 class ActorStateComponent;
+class World;
+class AudioComponent;
+class InputComponent;
 class PlayerControl;
+class SoundAsset;
 struct ClassRecord;
+
+// What a prompt is opened with: the object resumed when it closes, and its two words (our
+// reading: the function to call on it and the caller's link).
+struct PromptOptions {
+  WeakObjectPtr<ObjectBase> Object;
+  NameValue FunctionName;
+  int32_t Link = 0;
+};
+
+// The open prompt.
+class PromptRecord : public ObjectBase {
+  GW_CLASS(PromptRecord, ObjectBase)
+
+ public:
+  float TimeLeft = 0.0f;
+  uint8_t Paused = 0;
+  PromptOptions Options;
+  int32_t ChosenEntry = 0;
+  WeakObjectPtr<AudioComponent> Sound;  // the sound attached to the owner while the prompt is open
+};
+
+// What a closed prompt leaves behind for its opener: a value and the options' two words (the
+// second first), with a weak reference to the options' object. Run calls the function of that
+// name on the object when both are there.
+class DualTableObject : public ObjectBase {
+  GW_CLASS(DualTableObject, ObjectBase)
+
+ public:
+  float Value = 0.0f;
+  int64_t WordA = 0;       // the options' second word (the link)
+  NameValue WordB;         // the options' first word (the function name)
+  WeakObjectRef Object;
+  void SetFromOptions(const PromptOptions& options, float value);
+  void Run();
+  // Queues the object on the world's pending actions, keyed by itself and the link: it runs on
+  // the next frame and is destroyed then. False without a world.
+  bool QueueInWorld(World* world);
+};
 
 // The component's tuning: the label's fade time twice (the second plain), and two switches.
 struct ComponentBTuning {
@@ -54,7 +104,7 @@ class ComponentB : public PlacedComponent {
 
   ComponentB();
 
-  WeakObjectPtr<ObjectBase> Prompt;
+  WeakObjectPtr<PromptRecord> Prompt;
   int32_t ChosenEntry = 0;
   uint8_t Visible = 1;
   uint8_t Passive = 0;
@@ -64,7 +114,7 @@ class ComponentB : public PlacedComponent {
   ComponentBLabelRecord LabelRecord;
   WeakObjectPtr<Actor> OwnerCharacter;  // the owner when it is a PlayerCharacterBase
   WeakObjectPtr<Actor> OwnerActor;
-  WeakObjectPtr<ObjectBase> InputComponent;
+  WeakObjectPtr<::InputComponent> InputComponent;
   WeakObjectPtr<ActorStateComponent> LabelComponent;
   ClassRecord* LabelWidgetClass = nullptr;  // a class record: lives as long as the program
   uint8_t OwnerIsMain = 0;
@@ -83,15 +133,60 @@ class ComponentB : public PlacedComponent {
   Vector3 Direction;
   WeakObjectPtr<::PlayerControl> PlayerControl;  // the world's first control, when a LocalPlayerControl
   ComponentBTuning Tuning;
+  uint8_t Active = 0;       // set by the activation step, cleared by Release
+  uint8_t Idle = 1;         // cleared by a non-zero axis value
+  float RunningTimer = 0.0f;
+
+  // Our choices for the input names, the values told to the selector, and the constants.
+  static constexpr const char* kAxisForwardName = "PromptAxisForward";
+  static constexpr const char* kAxisSideName = "PromptAxisSide";
+  static constexpr const char* kActionName = "PromptAction";
+  static constexpr const char* kPromptEventName = "PromptOpened";
+  static constexpr int32_t kInputPriority = 999;
+  static constexpr int32_t kToldInputOff = 3;      // told with 1 when input ends or a prompt opens
+  static constexpr int32_t kToldChoiceOpened = 4;  // told with 256 when a choice prompt opens
+  static constexpr int32_t kToldReleased = 5;      // told with 1 on Release
+  static constexpr float kRunningMin = -1.0f;      // RunningTotal stays strictly inside (min, max)
+  static constexpr float kRunningMax = 1.0f;
+  static constexpr float kAxisSpeedFactor = 0.5f;  // the character speed factor of the axes
+  static constexpr float kFadeMovementFactor = 360.0f;  // the movement's turn rate at full fade
+  static constexpr float kFadeSpeed = 300.0f;
+  static constexpr float kSoundFadeSeconds = 0.5f;
+  static constexpr float kDirectionTinyLimit = 1e-8f;
+  static constexpr uint32_t kFadeMovementFlags = 0x80u | 0x20u | 0x40u;
+  static constexpr uint32_t kFadeMovementBit27 = 1u << 27;
+
+  static inline const ScriptEvent<void()> OnPromptStarted{"OnPromptStarted"};
+  static inline const ScriptEvent<void()> OnPromptEnded{"OnPromptEnded"};
+
+  Actor* GetLabelCharacter() const;
+  void Activate();
+  void Release();
+  void SyncOwnerSelection();
+  void SetInputMode(bool on);
+  void OpenTimedPrompt(DisplayText text, ObjectBase* a, bool b, SoundAsset* source, PromptOptions options, float time);
+  void OpenChoicePrompt(DisplayText text1, DisplayText text2, PromptOptions options);
+  void ChooseEntry(int32_t index);
+  void OnAxis(float value);
+  void OnResumeTimer();
+  void ClearCountdown();
+  void UpdateDirection(float value);
+  void TickComponent(float deltaSeconds) override;
 
   // Where the label floats: over the owner character (at its socket when it has one), else at
   // the component.
   Vector3 GetLabelAnchorPoint() const;
-  // Ends the open prompt: the screen manager's list popup closes and the prompt is forgotten.
+  // Ends the open prompt: unless keep is set, a DualTableObject from its options is queued;
+  // the screen manager's list popup closes, its sound fades out and the prompt is forgotten.
   // Nothing without an open prompt.
-  void ClosePrompt();
+  void ClosePrompt(bool keep = false);
 
  protected:
   void OnRegister() override;
   void OnStartPlay() override;
+
+ private:
+  void RunActivationStep();
+  void MoveOwnerToAnchor();
+  void StopPromptSound(bool fade);
 };

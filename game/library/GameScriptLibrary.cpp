@@ -135,5 +135,9 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("TurnActorToRotation", &GameScriptLibrary::TurnActorToRotation,
                 {"Context", "Actor", "Target", "Duration", "Easing", "StartFromView", "YawOnly", "RunsWhilePaused",
                  "TurnsController"})
-      .Function("WorldRulesIsRunRules", &ScriptWorldRulesIsRunRules, {"Context"});
+      .Function("WorldRulesIsRunRules", &ScriptWorldRulesIsRunRules, {"Context"})
+      .Function("DoNothingForPoints", &GameScriptLibrary::DoNothingForPoints, {"Object", "Points"})
+      .Function("ResetObjectState", &GameScriptLibrary::ResetObjectState, {"Object"})
+      .Function("IsLevelRunning", &GameScriptLibrary::IsLevelRunning, {"Object"})
+      .Function("HideOwnerCharacter", &GameScriptLibrary::HideOwnerCharacter, {"HeldObject"});
 }

@@ -182,6 +182,18 @@ class GameScriptLibrary : public ObjectBase {
   // The held StoredCountItem of the character (without one, the local player's GameCharacter)
   // with time left ends 0.1 s from now; nothing otherwise (StoredCountItem.cpp).
   static void ShortenHeldItemTime(ObjectBase* context, ObjectBase* character);
+
+  // --- Small operations on script objects (GameScriptLibraryObjects.cpp).
+  // The object's world is looked up once per point after the first and nothing else is done;
+  // answers the number of lookups.
+  static int32_t DoNothingForPoints(ObjectBase* object, const DynamicArray<Vector3>& points);
+  // A LevelRunState: counter 0, step 1, running 1; nothing for another object.
+  static void ResetObjectState(ObjectBase* object);
+  // A LevelRunState with a length above 0 and its stop byte clear.
+  static bool IsLevelRunning(ObjectBase* object);
+  // The held object's owner character hides: each of its mesh parts is hidden in game. Nothing
+  // without a HoldableActor that a holder holds.
+  static void HideOwnerCharacter(ObjectBase* heldObject);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

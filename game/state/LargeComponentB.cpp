@@ -68,10 +68,30 @@ bool LargeComponentB::EncompassesPoint(const Vector3& point, float radius, float
   return distance >= 0.0f && distance <= radius;
 }
 
+void LargeComponentB::OnLoaded(uint32_t loadFlags) {
+  Super::OnLoaded(loadFlags);
+  if (loadFlags & kLoadedFromData) {
+    for (int32_t i = 0; i < Settings.PendingObjects.Num(); ++i)
+      Settings.WeightedObjects.Add(BlendSettingsRecord::Weighted{1.0f, Settings.PendingObjects[i]});
+    Settings.PendingObjects.Empty();
+  }
+  if (Settings.FlagWord & 0x1u) Settings.FlagWord |= 0x2u | 0x4u | 0x8u;
+  if (Settings.Strength > BlendSettingsRecord::kReferenceThreshold) {
+    Settings.ReferenceA = BlendWeight;
+    Settings.ReferenceB = BlendRadius;
+    Settings.ReferenceStrength = Settings.Strength;
+  }
+}
+
+GW_DESCRIBE_STRUCT(BlendSettingsRecord, d) {
+  d.Member("FlagWord", &BlendSettingsRecord::FlagWord).Member("Strength", &BlendSettingsRecord::Strength);
+}
+
 GW_DESCRIBE_CLASS(LargeComponentB, d) {
   d.Member("Enabled", &LargeComponentB::Enabled)
       .Member("Priority", &LargeComponentB::Priority)
       .Member("BlendRadius", &LargeComponentB::BlendRadius)
       .Member("BlendWeight", &LargeComponentB::BlendWeight)
-      .Member("FlagBits", &LargeComponentB::FlagBits);
+      .Member("FlagBits", &LargeComponentB::FlagBits)
+      .Member("Settings", &LargeComponentB::Settings);
 }

@@ -22,6 +22,13 @@ struct BlendSettingsRecord {
   DynamicArray<WeakObjectPtr<ObjectBase>> PendingObjects;
   DynamicArray<Weighted> WeightedObjects;
   uint32_t FlagWord = 0;
+  // The blend's strength, and the reference values a renderer compares it with: a strength
+  // above kReferenceThreshold makes the current values the reference ones at load.
+  static constexpr float kReferenceThreshold = 1.0f;  // ours
+  float Strength = 0.0f;
+  float ReferenceA = 0.0f;
+  float ReferenceB = 0.0f;
+  float ReferenceStrength = 0.0f;
 };
 
 class LargeComponentB : public BoxVolume {
@@ -51,4 +58,8 @@ class LargeComponentB : public BoxVolume {
 
   void OnRegister() override;
   void OnUnregister() override;
+  // Load fix-up: with values read from data, the pending objects join the weighted list at
+  // weight 1.0; a set bit 0 of the settings' flag word brings bits 1 to 3 with it; a strength
+  // above the threshold becomes the reference (weight and radius give the other two).
+  void OnLoaded(uint32_t loadFlags) override;
 };

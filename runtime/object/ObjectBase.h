@@ -74,6 +74,11 @@ class ObjectBase {
   // of the frame frees it: the place to leave lists and registrations at once. The object is
   // already marked (IsMarkedForDestruction); an owner's hook runs before its owned objects'.
   virtual void OnMarkedForDestruction() {}
+  // Runs once an object's stored values have been read into it (a level file's members, for
+  // one), with the loader's flag word (kLoadedFromData: the values came from data). Overrides
+  // call Super's first.
+  static constexpr uint32_t kLoadedFromData = 0x1;
+  virtual void OnLoaded(uint32_t loadFlags) { (void)loadFlags; }
 
  private:
   friend class ObjectTable;

@@ -62,6 +62,12 @@ LinearColour MaterialVariant::GetNamedVector(NameValue name) const {
   return source && source != this ? source->GetNamedVector(name) : LinearColour{0, 0, 0, 0};
 }
 
+bool MaterialVariant::HasNamedScalar(NameValue name) const {
+  if (scalars_.count(name)) return true;
+  const MaterialVariant* source = GetSource();
+  return source && source != this && source->HasNamedScalar(name);
+}
+
 bool MaterialVariant::HasNamedVector(NameValue name) const {
   if (vectors_.count(name)) return true;
   const MaterialVariant* source = GetSource();

@@ -28,6 +28,8 @@ class MaterialVariant : public ObjectBase {
   LinearColour GetNamedVector(NameValue name) const;
   ObjectBase* GetNamedTexture(NameValue name) const;
   bool HasNamedVector(NameValue name) const;
+  // Whether the material or its source sets the scalar.
+  bool HasNamedScalar(NameValue name) const;
 
   MaterialVariant* GetSource() const { return source_.GetAs<MaterialVariant>(); }
 

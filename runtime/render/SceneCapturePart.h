@@ -4,8 +4,10 @@
 // switch, the flag word, the two capture bytes, the continuous byte, the view angle and the
 // projection value) and counts the captures asked of it. Activation is the component's own.
 #include <cstdint>
+#include <vector>
 
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/object/WeakObjectRef.h"
 #include "runtime/render/RenderTarget.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -32,6 +34,14 @@ class SceneCapturePart : public PlacedComponent {
   void UpdateCapture() { ++updates_; }
   uint32_t GetCaptureCount() const { return captures_; }
   uint32_t GetUpdateCount() const { return updates_; }
+  // The actors the capture shows (a null actor is not added, nor one already listed).
+  void AddShownActor(ObjectBase* actor) {
+    if (!actor) return;
+    for (const WeakObjectRef& shown : ShownActors)
+      if (shown.Get() == actor) return;
+    ShownActors.push_back(WeakObjectRef(actor));
+  }
+  std::vector<WeakObjectRef> ShownActors;
 
  private:
   int32_t resetState_[3] = {0, 0, 0};

@@ -49,7 +49,10 @@ float AnimationLogic::PlaySlotAnimation(AnimationAsset* asset, NameValue slot, f
   montages_.push_back(play);
   // Events at the very start fire now.
   for (const AnimationMark& event : asset->events)
-    if (event.time <= 0.0f) RaiseAnimationEvent(event.name);
+    if (event.time <= 0.0f) {
+      RaiseAnimationEvent(event.name);
+      if (auto* notify = event.notify.GetAs<AnimationNotify>()) notify->Notify(GetOwningMesh(), asset, 0);
+    }
   return asset->duration / rate * static_cast<float>(loops);
 }
 
@@ -137,8 +140,12 @@ void AnimationLogic::TickLogic(float deltaSeconds) {
     const float before = play.position;
     play.position += deltaSeconds * play.rate;
     std::vector<NameValue> passed;
+    std::vector<WeakObjectRef> notifies;
     for (const AnimationMark& event : asset->events)
-      if (event.time > before && event.time <= play.position) passed.push_back(event.name);
+      if (event.time > before && event.time <= play.position) {
+        passed.push_back(event.name);
+        notifies.push_back(event.notify);
+      }
     bool ended = false;
     if (play.position >= asset->duration) {
       if (play.loopsLeft > 1 || asset->looping) {
@@ -159,7 +166,11 @@ void AnimationLogic::TickLogic(float deltaSeconds) {
         play.weight = play.blendIn > 0.0f ? std::min(play.elapsed / play.blendIn, 1.0f) : 1.0f;
     }
     const WeakObjectRef ending = play.asset;
-    for (NameValue event : passed) RaiseAnimationEvent(event);
+    for (size_t k = 0; k < passed.size(); ++k) {
+      RaiseAnimationEvent(passed[k]);
+      if (auto* notify = notifies[k].GetAs<AnimationNotify>())
+        notify->Notify(GetOwningMesh(), const_cast<AnimationAsset*>(asset), 0);
+    }
     if (!ended) continue;
     // An event handler may have changed the list: end the play of this asset where it now is.
     for (size_t j = montages_.size(); j-- > 0;) {

@@ -97,6 +97,16 @@ class CharacterMovementComponent : public ActorComponent {
   // The most speed the current mode allows; subclasses change it.
   virtual float GetMaxSpeed() const;
   void StopMovementImmediately() { velocity = Vector3::Zero(); }
+  // The overridable reset: the base zeroes the velocity; a subclass that derives state from the
+  // velocity zeroes it too and then brings that state up to date (RefreshVelocityState).
+  virtual void ResetVelocity() { velocity = Vector3::Zero(); }
+  // The reset, then the most speed the mode allows (what a caller that restarts motion needs).
+  virtual float ResetVelocityAndGetMaxSpeed() {
+    ResetVelocity();
+    return GetMaxSpeed();
+  }
+  // What a subclass keeps derived from the velocity; nothing in the base.
+  virtual void RefreshVelocityState() {}
   // Also drops the input and a launch not applied yet.
   void StopActiveMovement();
 

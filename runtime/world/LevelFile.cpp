@@ -253,6 +253,7 @@ void ApplyComponentEntries(Actor& actor, const JsonValue& entries, const std::st
       placed->SetRelativeTransform(ReadEntryTransform(entry, here, problems));
     ApplyTags(component->componentTags, entry, here, problems);
     ApplyMembers(*component, entry, here, problems);
+    component->OnLoaded(ObjectBase::kLoadedFromData);
   }
 }
 
@@ -285,6 +286,7 @@ Actor* SpawnActorEntry(World& world, Level& level, const JsonValue& entry, const
     ApplyTags(actor.tags, entry, where, problems);
     ApplyMembers(actor, entry, where, problems);
     if (const JsonValue* it = entry.Find("components")) ApplyComponentEntries(actor, *it, where, problems);
+    actor.OnLoaded(ObjectBase::kLoadedFromData);
   };
   Actor* actor = world.CreateActorWithTransform(cls, transform, params);
   if (!actor) problems.push_back(where + ": field 'name': the actor could not be spawned (a name taken in the level?)");

@@ -9,6 +9,7 @@
 #include "game/library/DisplayTextTable.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/library/HoldableLinkComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "tests/support/LocalControlWorld.h"
@@ -74,6 +75,25 @@ TEST(DisplayTextTableTest, TheFirstRowNamedExactlyByTheKeyGivesItsText) {
     EXPECT_EQ(LookupRuntimeDisplayText(WideText(c.key)).GetText().View(), std::u16string_view(c.text))
         << WideText(c.key).ToUtf8();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeldObjectLibraryTest, HidingTheOwnerOfAHeldObjectHidesTheHoldersMeshPartsOnly) {
+  auto* held = w.test.SpawnAt<HoldableActor>(Vector3{300.0f, 0.0f, 100.0f});
+  ASSERT_NE(Holder(), nullptr);
+  ASSERT_NE(player->GetMesh(), nullptr);
+  GameScriptLibrary::HideOwnerCharacter(held);
+  EXPECT_FALSE(player->GetMesh()->IsHiddenInGame()) << "not held yet: no owner";
+  Holder()->SetHeld(held);
+  GameScriptLibrary::HideOwnerCharacter(held);
+  EXPECT_TRUE(player->GetMesh()->IsHiddenInGame());
+  EXPECT_FALSE(player->IsHidden()) << "the actor itself stays";
+  EXPECT_EQ(Holder()->Held.Get(), held) << "the hold stands";
+  GameScriptLibrary::HideOwnerCharacter(player);
+  GameScriptLibrary::HideOwnerCharacter(nullptr);
 }
 
 }  // namespace

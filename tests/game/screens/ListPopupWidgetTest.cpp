@@ -136,7 +136,7 @@ TEST_F(ListPopupWidgetTest, ConfirmHandsTheSelectionToTheOpenPromptAndClosesIt) 
   EXPECT_EQ(component->ChosenEntry, 0) << "no prompt open: nothing chosen";
   EXPECT_EQ(manager->ListPopup.Get(), list);
 
-  component->Prompt = CreateObject<ObjectBase>(component);
+  component->Prompt = CreateObject<PromptRecord>(component);
   list->SelectedIndex = -1;
   manager->RouteConfirmAction();
   EXPECT_EQ(component->ChosenEntry, 0) << "no selection: nothing chosen";

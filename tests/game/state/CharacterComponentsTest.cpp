@@ -218,3 +218,47 @@ TEST(CharacterDisabledTest, AGameCharacterAnswersWithItsOwnDisabledByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LargeComponentB, ItsLoadFixUpWeighsPendingObjectsAndTakesItsReferencesOnlyAboveTheThreshold) {
+  LocalControlWorld world;
+  Actor* holder = world.test.Spawn<Actor>();
+  Actor* blendA = world.test.Spawn<Actor>();
+  Actor* blendB = world.test.Spawn<Actor>();
+  struct Case {
+    uint32_t loadFlags;
+    uint32_t flagWord;
+    float strength;
+    int32_t weighed;
+    uint32_t flagWordAfter;
+    bool referenced;
+  };
+  const Case cases[] = {
+      {ObjectBase::kLoadedFromData, 0x1u, 1.5f, 2, 0xFu, true},
+      {ObjectBase::kLoadedFromData, 0x0u, 1.0f, 2, 0x0u, false},  // at the threshold: not above it
+      {0u, 0x10u, 2.0f, 0, 0x10u, true},                           // not from data: the pending wait
+  };
+  for (const Case& c : cases) {
+    auto* volume = holder->CreateComponent<LargeComponentB>();
+    volume->Settings.PendingObjects.Add(blendA);
+    volume->Settings.PendingObjects.Add(blendB);
+    volume->Settings.FlagWord = c.flagWord;
+    volume->Settings.Strength = c.strength;
+    volume->BlendWeight = 0.75f;
+    volume->OnLoaded(c.loadFlags);
+    ASSERT_EQ(volume->Settings.WeightedObjects.Num(), c.weighed) << c.strength;
+    if (c.weighed == 2) {
+      EXPECT_EQ(volume->Settings.WeightedObjects[0].Object.Get(), blendA) << "in order";
+      EXPECT_EQ(volume->Settings.WeightedObjects[1].Weight, 1.0f);
+      EXPECT_EQ(volume->Settings.PendingObjects.Num(), 0);
+    } else {
+      EXPECT_EQ(volume->Settings.PendingObjects.Num(), 2);
+    }
+    EXPECT_EQ(volume->Settings.FlagWord, c.flagWordAfter);
+    EXPECT_EQ(volume->Settings.ReferenceStrength, c.referenced ? c.strength : 0.0f);
+    EXPECT_EQ(volume->Settings.ReferenceA, c.referenced ? 0.75f : 0.0f);
+  }
+}
+
+}  // namespace
