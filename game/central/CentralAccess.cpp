@@ -521,3 +521,7 @@ bool SumCatalogueRequirementRow(ObjectBase* catalogue, NameValue row, const char
   sum = found->T0 + found->T1 + found->T2 + found->T3;
   return true;
 }
+
+void RunControlCharacterHook(LocalPlayerControl* control) {
+  if (control) control->OnCharacterHookD();
+}

@@ -642,3 +642,6 @@ bool IsCatalogueTrackedLevel(NameValue level);
 // --- Watchers (WatcherAccess.cpp): a dead GameCharacter handed to its world's FallenBodyKeeper;
 // nothing for a live one or a non-character.
 void KeepFallenBody(ObjectBase* character);
+
+// --- Character hooks on the control (CentralAccess.cpp): LocalPlayerControl::OnCharacterHookD.
+void RunControlCharacterHook(LocalPlayerControl* control);
