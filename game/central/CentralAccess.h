@@ -758,3 +758,5 @@ void AddContextPlacementWithCallback(ObjectBase* context, ObjectBase* callbackOb
                                      Actor* actor, const Transform& target, float duration, uint8_t easing,
                                      uint8_t runsWhilePaused);
 void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object);
+// --- Character hooks on the control (CentralAccess.cpp): LocalPlayerControl::OnCharacterHookD.
+void RunControlCharacterHook(LocalPlayerControl* control);

@@ -47,6 +47,14 @@ void FigureViewerEntryList::RefreshEntries() {
   if (OptionRow* entry = Entries[figure->SelectedRow].Get()) SelectEntry(entry);
 }
 
+bool FigureViewerEntryList::ActivateParentMenuEntry() {
+  auto* parent = ParentWidget.Get();
+  ScreenManager* manager = GetScreenManager();
+  if (!parent || !manager) return false;
+  manager->SetRootMenuActiveScreen(parent);
+  return true;
+}
+
 void FigureViewerEntryList::OnPrimaryNegative(bool released) {
   if (GameWidgetBase* parent = ParentWidget.Get()) FirePrimaryNegativeEvent.Raise(parent, released);
 }

@@ -24,6 +24,8 @@ class FigureViewerEntryList : public GameWidgetBaseTwo {
 
  public:
   void RefreshEntries() override;
+  // Backing out of the list makes the viewer (its parent) the root menu's active screen.
+  bool ActivateParentMenuEntry() override;
   void OnPrimaryNegative(bool released) override;
   void OnPrimaryPositive(bool released) override;
 };

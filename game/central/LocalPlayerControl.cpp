@@ -90,6 +90,7 @@ GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
   d.Function("ApplyOption4", &LocalPlayerControl::ApplyOption4);
   d.Event(LocalPlayerControl::NotifyScriptTwoInts).Event(LocalPlayerControl::MenuModeEvent);
   d.Event(LocalPlayerControl::RaiseResultWidgetEvent);
+  d.Event(LocalPlayerControl::CharacterHookD);
 }
 
 namespace {

@@ -361,6 +361,9 @@ class LocalPlayerControl : public PlayerControl {
   virtual bool IsActivePlayerControl() const { return true; }
   // The per-frame step a character asks of its control (a derived control adds its own).
   virtual void TickCharacterState() {}
+  // A character's fourth controller hook: the base hands it to script (CharacterHookD).
+  static inline const ScriptEvent<void()> CharacterHookD{"CharacterHookD"};
+  virtual void OnCharacterHookD() { CharacterHookD.Raise(this); }
 
   // --- Items and entries
   // Every object of AcceptingItems is asked whether it accepts the key (its script function

@@ -22,6 +22,13 @@ ObjectBase* SmallScriptObject::AttachService(WorldHub* hub) {
   PlatformService* service = GetPlatformUserService();
   UserService = service ? service->GetIdentity() : PlatformIdentityHolder();
   if (FirstLocalPlayer()) LocalUserId = CurrentUserId();
+  if (PlatformIdentity* identity = UserService.Get()) {
+    ServiceHandles[0] = AddWeakMember(identity->SignInStatusChanged, this, &SmallScriptObject::OnIdentityStatusChanged);
+    ServiceHandles[1] = AddWeakMember(identity->SignInCompleted, this, &SmallScriptObject::OnIdentitySignInCompleted);
+    ServiceHandles[2] = AddWeakMember(identity->SignOutCompleted, this, &SmallScriptObject::OnIdentitySignOutCompleted);
+    ServiceHandles[3] = AddWeakMember(identity->UserIdChanged, this, &SmallScriptObject::OnIdentityUserIdChanged);
+    ServiceHandles[4] = AddWeakMember(identity->UsersChanged, this, &SmallScriptObject::OnIdentityUsersChanged);
+  }
   return this;
 }
 
@@ -32,6 +39,14 @@ void SmallScriptObject::Unbind() {
   UserLoginChangedNotice().Remove(NoticeHandles[3]);
   DeferredUserCheckNotice().Remove(NoticeHandles[4]);
   for (BindingHandle& handle : NoticeHandles) handle = BindingHandle();
+  if (PlatformIdentity* identity = UserService.Get()) {
+    identity->SignInStatusChanged.Remove(ServiceHandles[0]);
+    identity->SignInCompleted.Remove(ServiceHandles[1]);
+    identity->SignOutCompleted.Remove(ServiceHandles[2]);
+    identity->UserIdChanged.Remove(ServiceHandles[3]);
+    identity->UsersChanged.Remove(ServiceHandles[4]);
+  }
+  for (BindingHandle& handle : ServiceHandles) handle = BindingHandle();
 }
 
 void SmallScriptObject::DetachService() {
@@ -139,3 +154,22 @@ void SmallScriptObject::OnDeferredCheck() {
     if (SmallScriptObject* watcher = self.Get()) watcher->RefreshUserId(false);
   }));
 }
+
+void SmallScriptObject::OnIdentityStatusChanged(int32_t, bool) { RefreshUserId(false); }
+
+void SmallScriptObject::OnIdentitySignInCompleted(int32_t, bool succeeded) {
+  if (!succeeded || !AwaitingUser) return;
+  RefreshUserId(false);
+  CloseNotice();
+}
+
+void SmallScriptObject::OnIdentitySignOutCompleted(int32_t, bool succeeded) {
+  if (succeeded) RefreshUserId(true);
+}
+
+void SmallScriptObject::OnIdentityUserIdChanged(int32_t user) {
+  const LocalPlayer* player = FirstLocalPlayer();
+  if (player && player->platformUserIndex == user) RefreshUserId(AwaitingUser != 0);
+}
+
+void SmallScriptObject::OnIdentityUsersChanged() { CloseNotice(); }

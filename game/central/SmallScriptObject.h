@@ -47,6 +47,15 @@ class SmallScriptObject : public ObjectBase, public HubServiceInterface {
   // Schedules the user check (RefreshUserId without waiting) for the next frame of the hub's
   // world; nothing without one.
   void OnDeferredCheck();
+  // The platform user service's own events: the kept user follows a sign-in state change; a
+  // finished sign-in ends the wait for a user (the notice closes); a sign-out waits for one again;
+  // a change of the first local player's user id reads it again (waiting as before); any change
+  // of the users closes the notice screen.
+  void OnIdentityStatusChanged(int32_t user, bool signedIn);
+  void OnIdentitySignInCompleted(int32_t user, bool succeeded);
+  void OnIdentitySignOutCompleted(int32_t user, bool succeeded);
+  void OnIdentityUserIdChanged(int32_t user);
+  void OnIdentityUsersChanged();
 
   int32_t GetUserIndex() const { return UserIndex; }
   bool IsAwaitingUser() const { return AwaitingUser != 0; }
@@ -67,6 +76,7 @@ class SmallScriptObject : public ObjectBase, public HubServiceInterface {
   WeakObjectRef ownerRef_;
   DynamicArray<WeakObjectPtr<LocalPlayer>> LocalPlayers;
   BindingHandle NoticeHandles[5] = {};
+  BindingHandle ServiceHandles[5] = {};
   PlatformIdentityHolder UserService;
   PlatformUserIdHolder LocalUserId;
   // The controller index given to the local player (-1: none); -2 until a notice sets it.

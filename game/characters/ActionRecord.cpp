@@ -75,5 +75,7 @@ void ActionRecord::ReturnToHome() const {
   component->DetachFromParent(kLeaveRules);
   component->UnregisterComponent();
   component->AttachTo(home, kHomeRules);
+  // The home's actor keeps it from now on.
+  if (Actor* keeper = home->GetOwnerActor()) component->MoveToOwnerActor(keeper);
   component->RegisterComponent();
 }

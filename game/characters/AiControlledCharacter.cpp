@@ -143,7 +143,7 @@ bool IsChargeObstacle(const Actor* actor) { return actor && actor->GetClass() ==
 
 bool ForwardsFrom(const Actor* actor) {
   const auto* character = CastObject<GameCharacter>(actor);
-  return !(character && character->ScriptFlagM);
+  return !(character && (character->ScriptFlagM || !character->CanBeSensed()));
 }
 }  // namespace
 

@@ -15,7 +15,9 @@
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/DecalComponent.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/InputComponent.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
@@ -26,6 +28,10 @@ CharacterAnimationLogic* LogicOf(const Character& character) {
   return mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
 }
 NpcControllerBase* NpcOf(const Pawn& pawn) { return CastObject<NpcControllerBase>(pawn.GetController()); }
+// The controller as a player control, only when it is the game's LocalPlayerControl.
+PlayerControl* LocalControlOf(const Pawn& pawn) {
+  return AsLocalPlayerControl(pawn.GetController()) ? CastObject<PlayerControl>(pawn.GetController()) : nullptr;
+}
 }  // namespace
 
 NameValue GameCharacter::ActionMeterName() { return NameValue("CharacterActions"); }
@@ -180,4 +186,39 @@ void GameCharacter::PlaceStateComponentAt(Actor* other) {
   if (placed) kept = other->GetLocation();
   if (state && (state->GetComponentStateByte() == 0) == placed) state->SetStateA(placed);
   StateComponent->SetWorldLocation(kept);
+}
+
+void GameCharacter::AssignTargetToController(GameCharacter* character) {
+  if (auto* npc = CastObject<NpcControllerVariantA>(GetController())) npc->AssignTarget(character);
+}
+
+void GameCharacter::NotifyPlayerControlA() {
+  if (PlayerControl* control = LocalControlOf(*this)) control->EnableInputFor(this);
+}
+
+void GameCharacter::NotifyPlayerControlB() {
+  if (PlayerControl* control = LocalControlOf(*this)) control->DisableInputFor(this);
+}
+
+void GameCharacter::ControllerHookD() {
+  if (LocalPlayerControl* control = AsLocalPlayerControl(GetController())) RunControlCharacterHook(control);
+}
+
+// Ours: the socket part's tint, full while a player controls the character and half otherwise.
+NameValue GameCharacter::SocketVectorName() { return NameValue("SocketTint"); }
+const Vector3& GameCharacter::FirstSocketVector() {
+  static const Vector3 full(1.0f, 1.0f, 1.0f);
+  return full;
+}
+const Vector3& GameCharacter::SecondSocketVector() {
+  static const Vector3 half(0.5f, 0.5f, 0.5f);
+  return half;
+}
+
+bool GameCharacter::UsesFirstSocketVector() const { return ::IsPlayerControlled(this); }
+
+void GameCharacter::UpdateSocketComponentVector() {
+  auto* part = CastObject<EffectComponent>(SocketAttachedComponent);
+  if (!part) return;
+  part->SetVectorParameter(SocketVectorName(), UsesFirstSocketVector() ? FirstSocketVector() : SecondSocketVector());
 }

@@ -52,9 +52,23 @@ void GameCharacter::SetUpPlayerInput(InputComponent* input) {
   input->BindAxisForObject(NameValue("LookUpRate"), this, [this](float value) { LookUpRateAxis(value); });
 }
 
+namespace {
+// The surface mode's share of the move axes: with the cached motion component on a surface and the
+// character under local control, a non-zero value switches the component to its custom mode (6)
+// and the value (scaled) is stored in the slot; true when the axis ends there.
+bool TakeSurfaceInput(GameCharacter& character, float value, float CharacterMotionComponent::*slot) {
+  CharacterMotionComponent* motion = character.GetCachedMotionComponent();
+  if (!motion || !GetMotionFlag(&character) || !character.IsLocallyControlled) return false;
+  if (value != 0.0f) motion->SetMovementMode(MovementMode::Custom, 0);
+  motion->*slot = value * CharacterTuning::SurfaceInputScale;
+  return true;
+}
+}  // namespace
+
 void GameCharacter::MoveForwardAxis(float value) {
+  if (value != 0.0f) MarkHint(this, 2);
+  if (TakeSurfaceInput(*this, value, &CharacterMotionComponent::SurfaceForwardInput)) return;
   if (value == 0.0f) return;
-  MarkHint(this, 2);
   const CharacterMovementComponent* motion = GetCharacterMovement();
   const Rotation view = GetViewRotation();
   if (motion && motion->GetMovementMode() != MovementMode::Walking) {
@@ -68,7 +82,9 @@ void GameCharacter::MoveForwardAxis(float value) {
 
 void GameCharacter::MoveRightAxis(float value) {
   if (value != 0.0f) MarkHint(this, 2);
-  if (InputGateD || value == 0.0f) return;
+  if (InputGateD) return;
+  if (TakeSurfaceInput(*this, value, &CharacterMotionComponent::SurfaceRightInput)) return;
+  if (value == 0.0f) return;
   const PlacedComponent* root = GetRootComponent();
   AddMoveInput(root ? root->GetRightVector() : Vector3(0.0f, 1.0f, 0.0f), value, false);
 }

@@ -74,6 +74,10 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   bool SurfaceFlagC = true;
   WeakObjectPtr<RoundVolume> MovedShape;  // the updated component
   float PlacedRotation[2] = {0.0f, 0.0f};
+  // The player's move input while on a surface (forward and right, times SurfaceInputScale): the
+  // character's axis handlers store it here instead of adding movement input.
+  float SurfaceForwardInput = 0.0f;
+  float SurfaceRightInput = 0.0f;
   Vector3 SurfaceVelocity;
   bool SurfaceChecksEnabled = false;
   Quaternion SurfaceOrientation{0.0f, 0.0f, 0.0f, 0.0f};

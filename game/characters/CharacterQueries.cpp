@@ -14,6 +14,7 @@
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/CollisionShape.h"
 #include "runtime/world/Controller.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/World.h"
 
@@ -110,8 +111,12 @@ bool GameCharacter::HasOwnSaveFlag() { return GetSaveFlag(this, GetOwnSaveKey())
 bool GameCharacter::HasOwnSaveFlagOrRun() { return WorldRulesIsRunRules(this) || HasOwnSaveFlag(); }
 
 bool GameCharacter::AskPlayerCharacterAbout() {
-  LocalPlayerControl* control = GetLocalPlayerControl(this);
-  auto* player = control ? CastObject<GameCharacter>(GetLocalControlPawn(control)) : nullptr;
-  if (!player) return false;
+  LocalPlayerControl* local = GetLocalPlayerControl(this);
+  auto* player = local ? CastObject<GameCharacter>(GetLocalControlPawn(local)) : nullptr;
+  // The same control as the runtime's player control (the game's control is one).
+  auto* control = local ? CastObject<PlayerControl>(GetWorld()->GetFirstLocalPlayerControl()) : nullptr;
+  if (!player || !control) return false;
+  // Unless bit 2 of the control's flag word holds it back, the control takes its own input again.
+  if (!(control->controlModeWord & (1 << 2))) control->EnableInputFor(control);
   return player->CanPairWith(this);
 }

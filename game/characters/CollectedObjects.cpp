@@ -11,6 +11,7 @@
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
@@ -118,6 +119,7 @@ void GameCharacter::SendActionRecordToAnimationLogic(ObjectBase* object, WideTex
   }
   GetControlCollectedRecords(control)->Add(record);
   GetControlRecordHistory(control)->Add(record);
+  NotifyControllerChanged(CastObject<PlayerControl>(GetController()));
   IsHeld = true;
 }
 
@@ -154,6 +156,7 @@ bool GameCharacter::PlayMatchingActionRecord(NameValue tag, PlacedComponent* hom
     logic->CurrentAction = record;
     CharacterAnimationLogic::ActionRecordPlayed.Raise(logic, record);
   }
+  NotifyControllerChanged(CastObject<PlayerControl>(GetController()));
   IsHeld = true;
   ControlApplyTransformRecord(control, record);
   return true;
@@ -174,11 +177,15 @@ void GameCharacter::StowHeldActionRecord() {
   if (held.IsActor) {
     if (Actor* actor = held.RecordActor.Get()) actor->SetHidden(true);
   } else if (auto* component = CastObject<PlacedComponent>(held.RecordComponent.Get())) {
-    // Back into the character's keeping, hidden.
-    component->DetachFromParent(AttachmentRules::KeepWorld());
+    // Back into the character's keeping, hidden: the character owns it from now on.
+    if (component->GetOwnerActor() != this) component->DetachFromParent(AttachmentRules::KeepWorld());
+    component->UnregisterComponent();
+    component->MoveToOwnerActor(this);
     component->SetHiddenInGame(true, true);
+    component->RegisterComponent();
   }
   ShowRecordMessage(this, held.Message);
+  NotifyControllerChanged(CastObject<PlayerControl>(GetController()));
   if (logic) logic->CurrentAction.Reset();
   IsHeld = false;
   ContactCooldown = CharacterTuning::StowCooldown;
@@ -260,3 +267,5 @@ DynamicArray<const ActionRecord*> GameCharacter::CollectSecondBarRecords() const
       out.Add(&record);
   return out;
 }
+
+void GameCharacter::NotifyControllerChanged(Controller* controller) { ControllerChanged.Raise(this, controller); }

@@ -16,7 +16,9 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/FallenBodyKeeper.h"
+#include "game/characters/LinkableCharacter.h"
 #include "game/characters/NpcControllerBase.h"
+#include "game/characters/OwnerSelection.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
@@ -43,6 +45,7 @@
 #include "runtime/world/AnimationLogic.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Controller.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/GroundTrace.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
@@ -167,6 +170,12 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("LeaveBodyMark", &GameCharacter::LeaveBodyMark, {"Location", "Direction", "Marks"})
       .Function("PlaceStateComponentAt", &GameCharacter::PlaceStateComponentAt, {"Other"})
       .Function("IsHeldStill", &GameCharacter::IsHeldStill);
+  d.Function("AssignTargetToController", &GameCharacter::AssignTargetToController, {"Character"})
+      .Function("NotifyPlayerControlA", &GameCharacter::NotifyPlayerControlA)
+      .Function("NotifyPlayerControlB", &GameCharacter::NotifyPlayerControlB)
+      .Function("ControllerHookD", &GameCharacter::ControllerHookD)
+      .Function("UpdateSocketComponentVector", &GameCharacter::UpdateSocketComponentVector);
+  d.Event(GameCharacter::ControllerChanged);
   d.Function("SendActionRecordToAnimationLogic", &GameCharacter::SendActionRecordToAnimationLogic,
              {"Object", "Message", "Value", "Rotation", "Location", "ValueA", "ValueB", "Raise"})
       .Function("PlayMatchingActionRecord", &GameCharacter::PlayMatchingActionRecord, {"Tag", "Home", "Delay", "Extra"})
@@ -294,7 +303,8 @@ GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motion
   state->AttachInConstructor(GetRootComponent());
   state->SetComponentLabelText(DisplayText(WideText(kStateLabel)));
   StateComponent = state;
-  SocketAttachedComponent = CreateDefaultSubobject<PlacedComponent>(NameValue("SocketAttachedComponent"));
+  // An effect part: it carries the vector parameter UpdateSocketComponentVector sets.
+  SocketAttachedComponent = CreateDefaultSubobject<EffectComponent>(NameValue("SocketAttachedComponent"));
   SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->DoesSocketExist(AttachedSocketName()))
     SocketAttachedComponent->AttachInConstructor(mesh, AttachedSocketName());
@@ -374,7 +384,7 @@ void GameCharacter::SetWalkSpeed(float value) {
 
 NameValue GameCharacter::RideSocketName() { return NameValue("RidePoint"); }
 
-bool GameCharacter::CanBeSensed() const { return Health > 0.0f && MovementStatActive && StateComponent; }
+bool GameCharacter::CanBeSensed() const { return true; }
 
 void GameCharacter::LeaveRiddenObject() {
   AnimationAsset* ridden = RiddenObject.Get();
@@ -520,6 +530,11 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 }
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
+  // A character destroyed while a controller still holds it resets that control first (a player's
+  // dead body did so at its death already).
+  if (Controller* controller = GetController();
+      reason == EndPlayReason::Destroyed && controller && (Health > 0.0f || !controller->IsPlayerControl()))
+    ResetControlOnDeath();
   ReleaseHeldAndForward(static_cast<int32_t>(reason));
   StopCharacterTimers();
   Character::OnEndPlay(reason);
@@ -566,12 +581,14 @@ void GameCharacter::OnControllerAssigned(Controller* controller) {
   }
   Character::OnControllerAssigned(controller);
   if (CastObject<AiControl>(controller)) AiController = controller;
+  UpdateSocketComponentVector();
 }
 
 void GameCharacter::OnControllerRemoved() {
   const bool wasLocal = IsLocalPlayerControl(GetController());
   if (wasLocal) IsLocallyControlled = false;
   Character::OnControllerRemoved();
+  UpdateSocketComponentVector();
   if (wasLocal) {
     if (CharacterMovementComponent* motion = GetCharacterMovement())
       motion->movementFlagsC = (motion->movementFlagsC & ~(1u << 1)) | (MotionFlagCopy ? 1u << 1 : 0u);
@@ -944,6 +961,11 @@ void GameCharacter::CountDeathInSaveData() {
   const std::u16string level = GetCurrentLevelName(this, true);
   KeyedProgressEntry& entry = FindOrAddKeyedProgress(*data, WideText(level));
   const uint8_t track = GetProgressTrack(data->TrackProgress) ? 1 : 0;
+  if (IsLinkableCharacter(this)) {
+    CountKeyedProgressDeath(entry, KeyedProgressDeath::Linkable, track);
+    AddToKeyedMeter(this, LinkableCharacter::DeathMeterName(), 1.0f);
+    return;
+  }
   CountKeyedProgressDeath(entry, IsNotExemptCharacter(this) ? KeyedProgressDeath::Ordinary : KeyedProgressDeath::Exempt,
                           track);
 }
@@ -1073,6 +1095,12 @@ void GameCharacter::CheckBodyRestingOnGround() {
 }
 
 void GameCharacter::ResetControlOnDeath() {
+  LocalPlayerControl* local = GetLocalPlayerControl(this);
+  if (Actor* selection = local ? GetControlSelectedObject(local) : nullptr) {
+    const bool ours = AsLocalPlayerControl(GetController()) == local;
+    if (ours || GetActorComponentOwner(selection) == this || selection->GetActorOwner() == this)
+      SyncOwnerSelection(selection);
+  }
   StopCurrentAction();
   Controller* controller = GetController();
   if (CastObject<AiControl>(controller)) {

@@ -584,7 +584,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Another character acted on this one (grabbed, threw or paired with it); the classes that keep
   // track of it override this.
   virtual void NoteInteractingCharacter(GameCharacter* other) { (void)other; }
-  // Alive, its movement stat running and with a state component.
+  // Whether the sensing of the world's AI may report this character (the game's sensing handlers
+  // ask it of each sensed character). Every character may be sensed; a class that hides in some
+  // state answers for itself.
   virtual bool CanBeSensed() const;
   // Stops riding: the ridden animation ends and the character stands where the mesh's ride
   // socket (RideSocketName) puts it; nothing while it rides nothing.
@@ -696,6 +698,23 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue BarTag(int32_t index);  // 0..5: A to F
   // The in-game display's first bar (unless disabled) and second bar show the two counts.
   void RefreshCollectedBars();
+  // Told whenever the character's hands change what they carry (collect, take out, stow), with
+  // its player control (null under any other controller); raises ControllerChanged for script.
+  static inline const ScriptEvent<void(ObjectBase*)> ControllerChanged{"ControllerChanged", {"Controller"}};
+  virtual void NotifyControllerChanged(Controller* controller);
+
+  // --- Player-control forwards (CharacterForwarders.cpp): nothing unless the controller is a
+  // LocalPlayerControl. A takes the character into the control's input, B takes it out.
+  void NotifyPlayerControlA();
+  void NotifyPlayerControlB();
+  void ControllerHookD();
+  // The socket part's vector parameter (SocketVectorName): the first vector while
+  // UsesFirstSocketVector holds, else the second. Run when a controller comes or goes.
+  virtual void UpdateSocketComponentVector();
+  virtual bool UsesFirstSocketVector() const;
+  static NameValue SocketVectorName();
+  static const Vector3& FirstSocketVector();
+  static const Vector3& SecondSocketVector();
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

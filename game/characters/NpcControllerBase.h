@@ -180,6 +180,8 @@ class NpcControllerBase : public AiControl, public AffiliationAgent {
  protected:
   // The target slot takes the character; a new target is logged (an NPC took its target).
   void TakeTarget(WeakObjectRef& slot, GameCharacter* character);
+  // The target slot itself (no tests, no alert): what an outright assignment sets.
+  void SetTargetNow(GameCharacter* character) { TakeTarget(target_, character); }
   void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
   void OnPossess(Pawn* pawn) override;

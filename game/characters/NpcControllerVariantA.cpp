@@ -855,3 +855,15 @@ GW_DESCRIBE_CLASS(NpcControllerVariantA, d) {
   d.Function("StartStateTwelve", &NpcControllerVariantA::StartStateTwelve);
   d.Event(NpcControllerVariantA::TargetSpotted).Event(NpcControllerVariantA::NotifyScriptNoArgs);
 }
+
+void NpcControllerVariantA::AssignTarget(GameCharacter* character) {
+  SetTargetNow(character);
+  if (AiMemory* memory = GetAiMemory()) {
+    memory->SetObjectValue(TargetKey(), character);
+    memory->SetObjectValue(NoticedCharacterKey(), nullptr);
+  }
+  SetScriptFlag();
+  // The chase is the state whose enter action follows a target (without one it goes idle).
+  GoToState(7);
+  VisitActor = WeakObjectRef();
+}

@@ -211,6 +211,10 @@ class NpcControllerVariantA : public NpcControllerBase {
   NameValue GetDecisionState() const;
   // After a score: the state machine's transition flag clears and it goes to the scored state.
   void ScoreStep(NameValue scoredState);
+  // Hands the controller a target outright: it becomes the target (the noticed character is
+  // forgotten), the script flag is set, the chase state is entered and the actor it was to visit
+  // is dropped.
+  void AssignTarget(GameCharacter* character);
 
  protected:
   void OnStartPlay() override;

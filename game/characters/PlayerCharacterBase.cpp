@@ -8,6 +8,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterGeometry.h"
+#include "game/characters/LinkableCharacter.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/NpcControllerBase.h"
 #include "game/characters/ObjectEntryAtTransform.h"
@@ -269,8 +270,24 @@ void PlayerCharacterBase::StartCharge() {
   IsCharging = 1;
 }
 
+namespace {
+// The linked object when it is a LinkableCharacter: the link is cleared and the character handed
+// back (ReleaseLink with cancelled); false when the link holds no such character.
+bool ReleaseLinkable(WeakObjectPtr<ObjectBase>& link, bool cancelled) {
+  auto* linked = CastObject<LinkableCharacter>(link.Get());
+  if (!linked) return false;
+  link = nullptr;
+  linked->ReleaseLink(cancelled);
+  return true;
+}
+}  // namespace
+
 void PlayerCharacterBase::CancelCharge() {
   if (!IsCharging) return;
+  if (ReleaseLinkable(LinkedObject, true)) {
+    IsCharging = 0;
+    return;
+  }
   if (CharacterAnimationLogic* logic = LogicOf(this)) {
     logic->HoldLevel = 0.0f;
     CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Raise(logic, NameValue(PlayerBaseTuning::ChargeCancelledEvent), this);
@@ -282,6 +299,7 @@ void PlayerCharacterBase::CancelCharge() {
 void PlayerCharacterBase::ReleaseCharge() {
   if (!IsCharging) return;
   IsCharging = 0;
+  ReleaseLinkable(LinkedObject, false);
   ChargeLevel = ChargeMinimum;
 }
 
@@ -453,7 +471,8 @@ namespace {
 // The NPC controller the sensing forwarders talk to, or null when the sensed actor hides.
 NpcControllerBase* SensingTarget(const PlayerCharacterBase& self, const Actor* actor) {
   auto* controller = CastObject<NpcControllerBase>(self.GetController());
-  if (const auto* sensed = CastObject<GameCharacter>(actor); sensed && sensed->ScriptFlagM) return nullptr;
+  if (const auto* sensed = CastObject<GameCharacter>(actor); sensed && (sensed->ScriptFlagM || !sensed->CanBeSensed()))
+    return nullptr;
   return controller;
 }
 }  // namespace

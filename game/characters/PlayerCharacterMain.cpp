@@ -10,11 +10,13 @@
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/characters/LinkableCharacter.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/base/NamedBindingList.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/HeldObjectComponent.h"
+#include "game/framework/OperatedStation.h"
 #include "game/framework/TintedWidget.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/state/GameSaveData.h"
@@ -148,8 +150,11 @@ void PlayerCharacterMain::OnBodyUsed(ObjectBase* object) {
 
 void PlayerCharacterMain::ResetControlOnDeath() {
   using namespace MainPlayerTuning;
+  // The station in use lets the character go at once.
+  if (auto* station = CastObject<OperatedStation>(UsedActor.Get())) station->ExitStation(true);
   GameCharacter::ResetControlOnDeath();
-  if (CollectedParts.Num() == 0) return;
+  // A body that is being destroyed offers no use.
+  if (CollectedParts.Num() == 0 || IsPendingKill()) return;
   if (ActorStateComponent* old = BodyUseComponent.Get()) old->DestroyComponent();
   auto* use = CreateComponent<ActorStateComponent>(NameValue("BodyUse"));
   use->SetReach(BodyUseRadius, BodyUseRadius);
@@ -233,7 +238,7 @@ float PlayerCharacterMain::GetViewAngle() const {
 
 void PlayerCharacterMain::BeginHeldState(bool held, GameCharacter* holder) {
   if (!held && IsDisabled && ::IsPlayerControlled(this)) {
-    AddClampedCounter(1);
+    if (!IsLinkableCharacter(holder)) AddClampedCounter(1);
     if (CastObject<PlayerCharacterAlt>(holder)) FillContextMeter(this, NameValue(MainPlayerTuning::AltHoldMeter));
   }
   PlayerCharacterBase::BeginHeldState(held, holder);

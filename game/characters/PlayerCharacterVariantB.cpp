@@ -272,4 +272,6 @@ bool PlayerCharacterVariantB::CanSprint() const {
   return RunCooldown < (world ? world->GetTimeSeconds() : 0.0f) - LastRunEndTime;
 }
 
-bool PlayerCharacterVariantB::CanBeSensed() const { return GameCharacter::CanBeSensed() && GrabState == 0; }
+// The character's readiness test (alive, its movement stat running, a state component) and free
+// hands: a character in a grab is not sensed.
+bool PlayerCharacterVariantB::CanBeSensed() const { return IsLabelReady() && GrabState == 0; }

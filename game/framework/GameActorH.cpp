@@ -11,6 +11,11 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
+GameActorH::GameActorH() {
+  SetActorFlagBit(2, false);
+  SetActorFlagBit(1, true);
+}
+
 GW_DESCRIBE_CLASS(GameActorH, d) {
   d.Member("ModeByte", &GameActorH::ModeByte)
       .Member("StageByte", &GameActorH::StageByte)

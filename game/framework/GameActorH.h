@@ -25,6 +25,9 @@ class GameActorH : public GameActorBase {
 
   enum Kind : uint8_t { Information = 0, RulesStatus = 1, Purchase = 2 };
 
+  // The pedestal's own flags on the actor's flag byte: bit 1 set, bit 2 cleared.
+  GameActorH();
+
   uint8_t ModeByte = 0;
   uint8_t StageByte = 0;
   int32_t Counter = 0;

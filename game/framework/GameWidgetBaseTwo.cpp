@@ -216,19 +216,21 @@ void GameWidgetBaseTwo::ConfirmStep() {
 
 void GameWidgetBaseTwo::NavigateBack() {
   BusyFlag = 1;
-  GameWidgetBase* parent = LiveWidget(ParentWidget.Get());
-  if (CanNavigateBack()) {
-    if (auto* parentMenu = CastObject<GameWidgetBaseTwo>(parent)) {
-      if (OptionRow* entry = parentMenu->ActiveEntry.Get()) entry->Activate(entry);
-    } else if (IsNavigableScreen(parent)) {
-      GameWidgetBase* outer = LiveWidget(parent->ParentWidget.Get());
-      auto* outerMenu = CastObject<GameWidgetBaseTwo>(GetScreenCurrentOrPreviousMenu(outer));
-      if (OptionRow* entry = outerMenu ? outerMenu->ActiveEntry.Get() : nullptr) entry->Activate(entry);
-    } else {
-      FireScreenDeactivatedEvent();
-    }
-  }
+  if (CanNavigateBack() && !ActivateParentMenuEntry()) FireScreenDeactivatedEvent();
   BusyFlag = 0;
+}
+
+bool GameWidgetBaseTwo::ActivateParentMenuEntry() {
+  GameWidgetBase* parent = LiveWidget(ParentWidget.Get());
+  if (auto* parentMenu = CastObject<GameWidgetBaseTwo>(parent)) {
+    if (OptionRow* entry = parentMenu->ActiveEntry.Get()) entry->Activate(entry);
+    return true;
+  }
+  if (!IsNavigableScreen(parent)) return false;
+  GameWidgetBase* outer = LiveWidget(parent->ParentWidget.Get());
+  auto* outerMenu = CastObject<GameWidgetBaseTwo>(GetScreenCurrentOrPreviousMenu(outer));
+  if (OptionRow* entry = outerMenu ? outerMenu->ActiveEntry.Get() : nullptr) entry->Activate(entry);
+  return true;
 }
 
 void GameWidgetBaseTwo::OnSecondaryNegative(bool released) {

@@ -49,6 +49,10 @@ class GameWidgetBaseTwo : public GameWidgetBase {
   // entry of the parent menu (or of the outer screen's menu) that opened this one; a menu with
   // neither gets its screen-deactivated event. BusyFlag is set while it runs.
   virtual void NavigateBack();
+  // The back step's way up: the parent menu's active entry (or, under a screen, the outer screen's
+  // menu's) is activated again; false when there is neither, and the back step then reports the
+  // screen deactivated.
+  virtual bool ActivateParentMenuEntry();
   // The confirm event's native side: the active entry gets its confirm event.
   virtual void ConfirmStep();
   // The direction events' native side (released: the direction was let go). The second axis

@@ -57,8 +57,27 @@ WideText PlatformIdentity::GetUserName(int32_t userNumber) const {
 bool PlatformIdentity::SignIn(int32_t userNumber, const PlatformCredentials&) {
   if (userNumber < 0 || userNumber >= GetLocalUserCount()) return false;
   ++signInRequests_;
+  const bool was = users_[static_cast<size_t>(userNumber)].signedIn;
   users_[static_cast<size_t>(userNumber)].signedIn = true;
+  SignInCompleted.Broadcast(userNumber, true);
+  if (!was) NotifyStatusChanged(userNumber, true);
+  if (!was) UsersChanged.Broadcast();
   return true;
+}
+
+bool PlatformIdentity::SignOut(int32_t userNumber) {
+  if (userNumber < 0 || userNumber >= GetLocalUserCount()) return false;
+  const bool was = users_[static_cast<size_t>(userNumber)].signedIn;
+  users_[static_cast<size_t>(userNumber)].signedIn = false;
+  if (was) NotifyStatusChanged(userNumber, false);
+  SignOutCompleted.Broadcast(userNumber, true);
+  if (was) UsersChanged.Broadcast();
+  return true;
+}
+
+void PlatformIdentity::NotifyStatusChanged(int32_t userNumber, bool signedIn) {
+  SignInStatusChanged.Broadcast(userNumber, signedIn);
+  if (users_[static_cast<size_t>(userNumber)].hasId) UserIdChanged.Broadcast(userNumber);
 }
 
 PlatformUserIdHolder PlatformIdentity::GetUniqueUserId(int32_t userNumber) const {

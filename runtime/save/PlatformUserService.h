@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventList.h"
 #include "core/SharedHolder.h"
 #include "core/StdFunction.h"
 #include "core/WideText.h"
@@ -119,9 +120,23 @@ class PlatformIdentity {
   // A user query: the completion runs later with code 0 (success) or 1 (no such user).
   void QueryUser(const PlatformUserIdHolder& id, int32_t kind, std::function<void(int32_t code)> completion);
   int32_t GetSignInRequestCount() const { return signInRequests_; }
+  // Asks the platform to sign the local user out; true when the request was made (an existing
+  // local user; the sign-out takes effect at once).
+  bool SignOut(int32_t userNumber);
+
+  // The identity's events (game thread), raised inside SignIn and SignOut: a user's sign-in state
+  // changed (user, signed in); a sign-in finished (user, succeeded); a sign-out finished (user,
+  // succeeded); a user's id came or went (user); and, after those, that some user changed.
+  EventList<int32_t, bool> SignInStatusChanged;
+  EventList<int32_t, bool> SignInCompleted;
+  EventList<int32_t, bool> SignOutCompleted;
+  EventList<int32_t> UserIdChanged;
+  EventList<> UsersChanged;
 
  private:
   friend class PlatformService;
+  // The events of a user whose state went to signedIn.
+  void NotifyStatusChanged(int32_t userNumber, bool signedIn);
   struct LocalUser {
     WideText name;
     bool signedIn = false;

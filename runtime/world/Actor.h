@@ -180,6 +180,15 @@ class Actor : public ObjectBase {
   float GetTickInterval() const { return primaryTick.interval; }
   virtual void Tick(float deltaSeconds) { (void)deltaSeconds; }
 
+  // --- The actor's flag byte: a byte of flags a class sets in its constructor for the game to
+  // read; the runtime itself reads none of it. Bit n is the value 1 << n (n 0..7; others ignored).
+  uint8_t actorFlagByte = 0;
+  void SetActorFlagBit(int32_t bit, bool on) {
+    if (bit < 0 || bit > 7) return;
+    actorFlagByte = static_cast<uint8_t>(on ? (actorFlagByte | (1u << bit)) : (actorFlagByte & ~(1u << bit)));
+  }
+  bool HasActorFlagBit(int32_t bit) const { return bit >= 0 && bit <= 7 && (actorFlagByte & (1u << bit)) != 0; }
+
  protected:
   // The placement hook: the actor is placed and its components are registered.
   virtual void OnConstruction(const Transform& transform) { (void)transform; }

@@ -72,6 +72,20 @@ void ActorComponent::LeaveOwner() {
   }
 }
 
+bool ActorComponent::MoveToOwnerActor(Actor* actor) {
+  if (!actor || destroyed_ || actor->IsPendingKill() || !IsObjectUsable(actor)) return false;
+  if (actor == ownerActor_) return true;
+  UnregisterComponent();
+  if (!ReownObject(this, actor)) return false;
+  if (ownerActor_) {
+    std::erase(ownerActor_->components_, this);
+    if (static_cast<ActorComponent*>(ownerActor_->rootComponent_) == this) ownerActor_->rootComponent_ = nullptr;
+  }
+  ownerActor_ = actor;
+  actor->components_.push_back(this);
+  return true;
+}
+
 void ActorComponent::DestroyComponent(bool promoteChildren) {
   (void)promoteChildren;
   if (destroyed_) return;

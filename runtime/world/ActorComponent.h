@@ -45,6 +45,11 @@ class ActorComponent : public ObjectBase {
   // nothing here).
   void DestroyComponent(bool promoteChildren = false);
   bool IsBeingDestroyed() const { return destroyed_; }
+  // Moves the component into another actor's ownership: unregistered first when registered, it
+  // leaves its old actor's list (and root) and joins the new actor's list, with the new actor as
+  // its object owner; the caller registers it again. Refused (false) for a null, destroyed or
+  // ending actor, and for a destroyed component; true (nothing to do) for its own actor.
+  bool MoveToOwnerActor(Actor* actor);
 
   // --- Play
   bool HasBegunPlay() const { return begunPlay_; }

@@ -53,3 +53,21 @@ EffectComponent* SpawnEffectAttached(ObjectBase* effect, PlacedComponent* attach
   }
   return component;
 }
+
+void EffectComponent::SetVectorParameter(NameValue name, const Vector3& value) {
+  for (auto& [key, stored] : vectorParameters_)
+    if (key == name) {
+      stored = value;
+      return;
+    }
+  vectorParameters_.emplace_back(name, value);
+}
+
+bool EffectComponent::GetVectorParameter(NameValue name, Vector3& out) const {
+  for (const auto& [key, stored] : vectorParameters_)
+    if (key == name) {
+      out = stored;
+      return true;
+    }
+  return false;
+}

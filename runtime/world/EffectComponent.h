@@ -6,6 +6,11 @@
 // component of an existing actor. An auto-released effect goes by itself after
 // kEffectAutoReleaseSeconds of world time (ours: 1 second, since headless effects never "finish")
 // or as soon as it is deactivated.
+#include <utility>
+#include <vector>
+
+#include "runtime/math/Vector3.h"
+#include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
@@ -19,8 +24,16 @@ class EffectComponent : public PlacedComponent {
   WeakObjectPtr<ObjectBase> effectAsset;  // the effect it plays (any object; not owned)
   bool autoRelease = false;
 
+  // Named vector parameters the effect reads (colours, sizes): set replaces a name's value; get
+  // answers false (out untouched) for a name never set.
+  void SetVectorParameter(NameValue name, const Vector3& value);
+  bool GetVectorParameter(NameValue name, Vector3& out) const;
+
  protected:
   void OnDeactivated() override;
+
+ private:
+  std::vector<std::pair<NameValue, Vector3>> vectorParameters_;
 };
 
 // The actor an effect spawned at a location stands in.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "game/framework/OptionRow.h"
+#include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/TwoPartActorD.h"
 #include "runtime/reflect/Describe.h"
@@ -274,6 +275,24 @@ TEST_F(FigureViewerScreenTest, ZoomMovesTheCameraArmWithinItsBoundsAndCloseZooms
   screen->StepFrame(0.1f, true, -200.0f, 0.0f, 0.0f);
   EXPECT_GT(screen->GetFigure()->SpinSpeed, 0.0f);
   EXPECT_LE(screen->GetFigure()->SpinSpeed, screen->GetFigure()->SpinSpeedLimit);
+}
+
+}  // namespace
+
+namespace {
+
+// Backing out of the viewer's list makes the viewer the root menu's active screen, where a plain
+// menu would activate its parent's entry.
+TEST_F(FigureViewerScreenTest, BackingOutOfTheListMakesTheViewerTheActiveScreen) {
+  screen->SetFigureClass(ViewerTestFigure::StaticClass());
+  auto* list = CastObject<FigureViewerEntryList>(screen->GetEntryList());
+  ASSERT_NE(list, nullptr);
+  auto* root = CreateObject<ScreenBase>(manager);
+  manager->RootMenu = root;
+  ASSERT_EQ(manager->GetRootMenuActiveScreen(), nullptr);
+  EXPECT_TRUE(list->ActivateParentMenuEntry());
+  EXPECT_EQ(manager->GetRootMenuActiveScreen(), screen);
+  manager->RootMenu = nullptr;
 }
 
 }  // namespace

@@ -101,3 +101,27 @@ TEST_F(PlatformEventWatcherTest, ADetachedWatcherHearsNoMoreNotices) {
 }
 
 }  // namespace
+
+namespace {
+
+// The platform user service's own events: a sign-out drops the kept user and waits for one, the
+// sign-in that follows ends the wait; a detached watcher hears none of them.
+TEST_F(PlatformEventWatcherTest, TheUserServicesSignInsAndOutsKeepTheUserAndTheWait) {
+  PlatformIdentityHolder identity = GetPlatformUserService()->GetIdentity();
+  ASSERT_TRUE(identity);
+  watcher->RefreshUserId(false);
+  ASSERT_TRUE(watcher->GetLocalUserId());
+  ASSERT_TRUE(identity->SignOut(0));
+  EXPECT_FALSE(watcher->GetLocalUserId());
+  EXPECT_TRUE(watcher->IsAwaitingUser());
+  ASSERT_TRUE(identity->SignIn(0, PlatformCredentials{}));
+  EXPECT_TRUE(watcher->GetLocalUserId());
+  EXPECT_FALSE(watcher->IsAwaitingUser());
+  watcher->DetachService();
+  identity->SignOut(0);
+  EXPECT_TRUE(watcher->GetLocalUserId()) << "no longer followed";
+  EXPECT_FALSE(watcher->IsAwaitingUser());
+  identity->SignIn(0, PlatformCredentials{});
+}
+
+}  // namespace

@@ -228,6 +228,8 @@ TEST(RunStationsTest, APedestalSellsItsUnlockOnceForTheBankedScore) {
   // A negative cost takes the row's price; too little score changes nothing.
   f.Tables().Total = 100;
   GameActorH* shop = pedestal(-1, GameActorH::Purchase, 1, "Shop");
+  EXPECT_TRUE(shop->HasActorFlagBit(1)) << "the pedestal's flag bits: 1 set";
+  EXPECT_FALSE(shop->HasActorFlagBit(2)) << "and 2 cleared";
   f.manager->SaveNow();
   shop->ActivateWithDelay(nullptr);
   EXPECT_FALSE(shop->IsPendingKill());

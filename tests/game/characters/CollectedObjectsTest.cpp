@@ -1,6 +1,8 @@
 // What the local player's character collects, takes out, stows and uses up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -147,6 +149,36 @@ TEST_F(CollectedObjectsTest, ResettingByTagDestroysOnlyMatchesAndWithoutATagEver
   EXPECT_TRUE(key->IsPendingKill());
   EXPECT_TRUE(note->IsPendingKill());
   EXPECT_EQ(control->ActionRecordListB.Num(), 3) << "the history keeps them";
+}
+
+// A collected part of another actor ends in the character's keeping when stowed and in its home's
+// actor when used up; every change of hands tells the character, with its player control.
+TEST_F(CollectedObjectsTest, AStowedPartBelongsToTheCharacterAndAUsedUpOneToItsHomesActor) {
+  Actor* chest = Item(nullptr, Vector3(300.0f, 0.0f, 50.0f));
+  Actor* lock = Item(nullptr, Vector3(600.0f, 0.0f, 50.0f));
+  auto* part = chest->CreateComponent<PlacedComponent>(NameValue("Lid"));
+  part->componentTags.Add(NameValue("CollectedNote"));
+  part->AttachTo(chest->GetRootComponent(), AttachmentRules::KeepWorld());
+  part->RegisterComponent();
+  const size_t chestParts = chest->GetComponents().size();
+  ScriptEventLog& events = GetScriptEventLog(player);
+  events.Clear();
+  Collect(part);
+  ASSERT_TRUE(player->PlayMatchingActionRecord(NameValue("CollectedNote"), nullptr, -1.0f, nullptr));
+  player->StowHeldActionRecord();
+  EXPECT_EQ(events.Count(GameCharacter::ControllerChanged.Name(), player), 3) << "collect, take out, stow";
+  EXPECT_EQ(part->GetOwnerActor(), player);
+  EXPECT_EQ(part->GetOwner(), player);
+  EXPECT_TRUE(part->IsRegistered());
+  EXPECT_NE(std::find(player->GetComponents().begin(), player->GetComponents().end(), part), player->GetComponents().end());
+  EXPECT_EQ(chest->GetComponents().size(), chestParts - 1);
+
+  ASSERT_TRUE(player->PlayMatchingActionRecord(NameValue("CollectedNote"), lock->GetRootComponent(), -1.0f, nullptr));
+  control->ActionRecordListA[0].Home = lock->GetRootComponent();
+  player->ConsumeHeldActionRecord();
+  EXPECT_EQ(part->GetOwnerActor(), lock);
+  EXPECT_EQ(part->GetAttachParent(), lock->GetRootComponent());
+  EXPECT_TRUE(part->IsRegistered());
 }
 
 }  // namespace

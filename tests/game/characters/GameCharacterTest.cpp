@@ -1,5 +1,7 @@
 #include "game/characters/GameCharacter.h"
 
+#include "game/characters/LinkableCharacter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -555,6 +557,11 @@ TEST_F(GameCharacterTest, AKillByThePlayerIsCountedInTheLevelsSaveData) {
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 1);
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Exempt, 0), 1);
   EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 1), 0);
+  // A linkable character has its own column.
+  auto* linkable = level.Spawn<LinkableCharacter>(Transform(Vector3(900.0f, 0.0f, 100.0f)));
+  linkable->CharacterTakeDamage(2000.0f, {}, player, player);
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Linkable, 0), 1);
+  EXPECT_EQ(KeyedProgressDeathCounter(entry, KeyedProgressDeath::Ordinary, 0), 1);
 }
 
 TEST_F(GameCharacterTest, TheUntargetedCharacterTakesNoDamageAndALethalHitSpendsItsMarkers) {

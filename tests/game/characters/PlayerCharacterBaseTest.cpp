@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/LinkableCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -346,6 +347,35 @@ TEST_F(PlayerCharacterBaseTest, AChargeAtALinkedObjectFillsTheHoldLevelOverTwoSe
   control->Release();  // no longer the active player's: the charge is cancelled
   Step(c, 0.1f, 0.0f);
   EXPECT_EQ(c->IsCharging, 0);
+}
+
+// A linkable character at the end of a charge is let go: completed on release, cancelled on a
+// cancel; either way the link is cleared.
+TEST_F(PlayerCharacterBaseTest, AChargeLetsItsLinkableCharacterGoCompletedOrCancelled) {
+  auto* control = hubWorld.control;
+  ASSERT_NE(control, nullptr);
+  PlayerCharacterMain* c = Spawn();
+  auto* linked = level.Spawn<LinkableCharacter>(Transform(Vector3(300.0f, 0.0f, 100.0f)));
+  ASSERT_TRUE(control->Possess(c));
+  ScriptEventLog& events = GetScriptEventLog(linked);
+  auto released = [&](bool cancelled) {
+    int n = 0;
+    for (const ScriptEventRecord& record : events.Entries())
+      if (record.eventName == LinkableCharacter::LinkReleased.Name() && record.object.Get() == linked &&
+          (record.parameters[0] != 0) == cancelled)
+        ++n;
+    return n;
+  };
+  events.Clear();
+  for (bool cancel : {false, true}) {
+    c->SetLinkedObject(linked);
+    c->StartCharge();
+    ASSERT_EQ(c->IsCharging, 1);
+    cancel ? c->CancelCharge() : c->ReleaseCharge();
+    EXPECT_EQ(c->IsCharging, 0);
+    EXPECT_EQ(c->GetLinkedObject(), nullptr);
+    EXPECT_EQ(released(cancel), 1) << cancel;
+  }
 }
 
 TEST(CharacterKindCode, EachKindHasItsCodeAndEveryOtherKindShares11) {

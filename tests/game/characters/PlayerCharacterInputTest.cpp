@@ -16,12 +16,15 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/framework/GameActorBase.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveFlagTable.h"
+#include "runtime/ai/AiControl.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/DamageEvent.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/InputComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -259,4 +262,120 @@ TEST_F(PlayerInputTest, ADeadBodyThatCarriesPartsGetsAUsePartThatTakesThem) {
   EXPECT_EQ(c->CollectedParts.Num(), 0) << "using the body takes its parts";
   EXPECT_EQ(c->PendingKinds, 0u) << "recorded when the control took the character";
   EXPECT_TRUE(HasTrackName(data->TrackProgress, PlayerCharacterMain::PendingKindName(3)));
+}
+
+// On a surface the move axes go to the motion component (its custom mode) and add no movement.
+TEST_F(PlayerInputTest, OnASurfaceTheMoveAxesAreStoredAndAddNoMovement) {
+  auto* c = Spawn();
+  ASSERT_TRUE(control->Possess(c));
+  CharacterMotionComponent* motion = c->GetCachedMotionComponent();
+  ASSERT_NE(motion, nullptr);
+  motion->SurfaceModeActive = true;
+  c->MoveForwardAxis(0.5f);
+  c->MoveRightAxis(-1.0f);
+  EXPECT_EQ(c->GetPendingMovementInputVector(), Vector3::Zero());
+  EXPECT_EQ(motion->SurfaceForwardInput, 0.5f * CharacterTuning::SurfaceInputScale);
+  EXPECT_EQ(motion->SurfaceRightInput, -1.0f * CharacterTuning::SurfaceInputScale);
+  EXPECT_EQ(motion->GetMovementMode(), MovementMode::Custom);
+  c->MoveForwardAxis(0.0f);
+  EXPECT_EQ(motion->SurfaceForwardInput, 0.0f) << "a released axis stores zero";
+  c->InputGateD = true;
+  c->MoveRightAxis(1.0f);
+  EXPECT_EQ(motion->SurfaceRightInput, -1.0f * CharacterTuning::SurfaceInputScale) << "the gate stops it first";
+
+  // Off the surface, or without the player's own control, the axes move the character again.
+  motion->SurfaceModeActive = false;
+  motion->SetMovementMode(MovementMode::Walking);
+  c->MoveForwardAxis(1.0f);
+  EXPECT_GT(c->GetPendingMovementInputVector().Length(), 0.5f);
+}
+
+// The control forwards: A takes the character into the control's input stack, B out again;
+// the fourth hook reaches the control's script; nothing under another controller.
+TEST_F(PlayerInputTest, ThePlayerControlForwardsReachOnlyALocalPlayerControl) {
+  auto* c = Spawn();
+  auto* other = Spawn(Vector3(300.0f, 0.0f, 100.0f));
+  ASSERT_TRUE(control->Possess(c));
+  auto onStack = [&](Actor* actor) {
+    for (InputComponent* input : control->GetInputStack())
+      if (input->GetOwnerActor() == actor && input != c->GetPawnInputComponent()) return true;
+    return false;
+  };
+  c->NotifyPlayerControlA();
+  EXPECT_TRUE(onStack(c));
+  c->NotifyPlayerControlB();
+  EXPECT_FALSE(onStack(c));
+  ScriptEventLog& events = GetScriptEventLog(control);
+  events.Clear();
+  c->ControllerHookD();
+  EXPECT_EQ(events.Count(LocalPlayerControl::CharacterHookD.Name(), control), 1);
+  other->NotifyPlayerControlA();
+  other->ControllerHookD();
+  EXPECT_FALSE(onStack(other));
+  EXPECT_EQ(events.Count(LocalPlayerControl::CharacterHookD.Name(), control), 1);
+}
+
+// Asking the player's character about another one first gives the control its own input back,
+// unless bit 2 of its flag word holds it.
+TEST_F(PlayerInputTest, AskingThePlayerCharacterGivesTheControlItsInputUnlessBitTwoHoldsIt) {
+  auto* c = Spawn();
+  auto* other = Spawn(Vector3(300.0f, 0.0f, 100.0f));
+  EXPECT_FALSE(other->AskPlayerCharacterAbout()) << "no character under the control yet";
+  ASSERT_TRUE(control->Possess(c));
+  auto ownOnStack = [&] {
+    for (InputComponent* input : control->GetInputStack())
+      if (input->GetOwnerActor() == control && input != control->GetInputComponent()) return true;
+    return false;
+  };
+  control->controlModeWord |= 1 << 2;
+  EXPECT_TRUE(other->AskPlayerCharacterAbout());
+  EXPECT_FALSE(ownOnStack());
+  control->controlModeWord &= ~(1 << 2);
+  EXPECT_TRUE(other->AskPlayerCharacterAbout());
+  EXPECT_TRUE(ownOnStack());
+}
+
+// The socket part's tint follows whether a player controls the character.
+TEST_F(PlayerInputTest, TheSocketPartsVectorFollowsThePlayersControl) {
+  auto* c = Spawn();
+  auto* part = CastObject<EffectComponent>(c->SocketAttachedComponent);
+  ASSERT_NE(part, nullptr);
+  Vector3 tint;
+  ASSERT_TRUE(control->Possess(c));
+  ASSERT_TRUE(part->GetVectorParameter(GameCharacter::SocketVectorName(), tint));
+  EXPECT_TRUE(tint.Equals(GameCharacter::FirstSocketVector()));
+  control->Release();
+  ASSERT_TRUE(part->GetVectorParameter(GameCharacter::SocketVectorName(), tint));
+  EXPECT_TRUE(tint.Equals(GameCharacter::SecondSocketVector()));
+  c->SocketAttachedComponent = nullptr;
+  c->UpdateSocketComponentVector();  // nothing to set: no crash
+}
+
+// The control reset brings the player's selection back in line when the character is the
+// control's own or the one the selection answers to; a character destroyed under an AI takes its
+// controller along.
+TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAndAGoneAiCharacterItsController) {
+  auto* c = Spawn();
+  auto* other = Spawn(Vector3(300.0f, 0.0f, 100.0f));
+  auto* door = level.Spawn<GameActorBase>(Transform(Vector3(600.0f, 0.0f, 100.0f)));
+  ActorStateComponent* part = door->GetStateComponent();
+  ASSERT_NE(part, nullptr);
+  ASSERT_TRUE(control->Possess(c));
+  control->SetSelectedObject(door);
+  part->Activated = true;
+  other->ResetControlOnDeath();
+  EXPECT_TRUE(part->Activated) << "neither the control's character nor the selection's";
+  part->SetComponentOwner(other);
+  other->ResetControlOnDeath();
+  EXPECT_FALSE(part->Activated) << "the selection answers to it";
+  part->SetComponentOwner(nullptr);
+  part->Activated = true;
+  c->ResetControlOnDeath();
+  EXPECT_FALSE(part->Activated) << "the control's own character";
+
+  other->autoPossessAi = 0;
+  auto* ai = level.Spawn<AiControl>();
+  ASSERT_TRUE(ai->Possess(other));
+  other->Destroy();
+  EXPECT_TRUE(ai->IsPendingKill());
 }

@@ -8,6 +8,8 @@
 #include "game/characters/NpcControllerVariantA.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/NpcControllerBase.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/reflect/FunctionDescriptor.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -229,4 +231,38 @@ TEST_F(PlayerCharacterVariantTest, AScoreCountsOnlyUnderAVariantAControllerInASc
   controller->StateMachine->GoToState(VariantATuning::RefusedState());
   a->TryScore(1);
   EXPECT_EQ(a->ScoreCount, 2);
+}
+
+namespace {
+// An NPC controller that only counts what its character's sensing hands it.
+class CountingNpcController : public NpcControllerBase {
+  GW_CLASS(CountingNpcController, NpcControllerBase)
+ public:
+  int reactions = 0;
+  void ReactToCharacter(ObjectBase*) override { ++reactions; }
+  void ReactToCharacterAtPoint(ObjectBase*, const Vector3&, float) override { ++reactions; }
+};
+GW_DESCRIBE_CLASS(CountingNpcController, d) { (void)d; }
+}  // namespace
+
+// The sensing handlers ask each sensed character: a grabbing VariantB is passed over; a main
+// player that has not been met (its movement stat off) is still reported.
+TEST_F(PlayerCharacterVariantTest, SensingPassesOverAGrabbingCharacterOnly) {
+  auto* alt = Spawn<PlayerCharacterAlt>(Vector3(0.0f, 0.0f, 100.0f));
+  auto* grabber = Spawn<PlayerCharacterVariantB>(Vector3(300.0f, 0.0f, 100.0f));
+  auto* main = Spawn<PlayerCharacterMain>(Vector3(600.0f, 0.0f, 100.0f));
+  Begin();
+  auto* npc = level.Spawn<CountingNpcController>();
+  ASSERT_TRUE(npc->Possess(alt));
+  main->MovementStatActive = false;
+  alt->ForwardSensedCharacter(main);
+  alt->ForwardSensedCharacterAtPoint(main, main->GetLocation(), 1.0f);
+  EXPECT_EQ(npc->reactions, 2);
+  alt->ForwardSensedCharacter(grabber);
+  EXPECT_EQ(npc->reactions, 3) << "a free VariantB is sensed";
+  grabber->GrabState = 1;
+  alt->ForwardSensedCharacter(grabber);
+  alt->ForwardSensedCharacterQuiet(grabber);
+  alt->ForwardSensedCharacterAtPoint(grabber, grabber->GetLocation(), 1.0f);
+  EXPECT_EQ(npc->reactions, 3);
 }

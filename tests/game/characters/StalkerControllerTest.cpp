@@ -9,6 +9,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterVariantA.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "runtime/ai/AiMemory.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/World.h"
@@ -259,3 +260,21 @@ TEST_F(StalkerControllerTest, StatesThatKeepEnteringEachOtherSettle) {
 }
 
 }  // namespace
+
+// A target handed to the stalker's controller through its character is taken outright: the
+// noticed character is forgotten, the script flag set and the chase begins; a character under
+// another controller passes nothing on.
+TEST_F(StalkerControllerTest, AnAssignedTargetIsChasedAtOnce) {
+  MakeStalker();
+  auto* bystander = level.SpawnAt<PlayerCharacterMain>({0, 800, 100});
+  controller->GetAiMemory()->SetObjectValue(NpcControllerBase::NoticedCharacterKey(), bystander);
+  controller->TargetCooldown = 10.0f;  // would refuse an acquisition; an assignment is not one
+  stalker->AssignTargetToController(player);
+  EXPECT_EQ(controller->GetTarget(), player);
+  EXPECT_EQ(controller->GetAiMemory()->GetObjectValue(NpcControllerBase::TargetKey()), player);
+  EXPECT_EQ(controller->GetAiMemory()->GetObjectValue(NpcControllerBase::NoticedCharacterKey()), nullptr);
+  EXPECT_TRUE(controller->IsScriptFlagSet());
+  EXPECT_EQ(State(), 7);
+  bystander->AssignTargetToController(stalker);
+  EXPECT_EQ(controller->GetTarget(), player);
+}

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +189,41 @@ TEST_F(PlatformUserServiceTest, TheSetUpsWriteStateIsWhatAStartedWriteHolds) {
     DeliverPlatformCompletions();
     EXPECT_EQ(write->State, 2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& Heard() {
+  static std::vector<std::string> heard;
+  return heard;
+}
+
+// Signing out and in again tells the identity's followers in order; a repeated sign-in only
+// completes, and an unknown user is no request at all.
+TEST_F(PlatformUserServiceTest, SignInAndOutRaiseTheIdentitysEvents) {
+  PlatformIdentityHolder identity = GetPlatformUserService()->GetIdentity();
+  ASSERT_TRUE(identity);
+  Heard().clear();
+  identity->SignInStatusChanged.AddStateless(
+      [](int32_t user, bool on) { Heard().push_back("status " + std::to_string(user) + (on ? " on" : " off")); });
+  identity->SignInCompleted.AddStateless([](int32_t, bool ok) { Heard().push_back(ok ? "signed in" : "sign-in failed"); });
+  identity->SignOutCompleted.AddStateless([](int32_t, bool ok) { Heard().push_back(ok ? "signed out" : "sign-out failed"); });
+  identity->UserIdChanged.AddStateless([](int32_t user) { Heard().push_back("id " + std::to_string(user)); });
+  identity->UsersChanged.AddStateless([] { Heard().push_back("users"); });
+
+  ASSERT_TRUE(identity->SignOut(0));
+  EXPECT_FALSE(identity->IsSignedIn(0));
+  EXPECT_FALSE(identity->GetUniqueUserId(0));
+  ASSERT_TRUE(identity->SignIn(0, PlatformCredentials{}));
+  EXPECT_TRUE(identity->GetUniqueUserId(0));
+  ASSERT_TRUE(identity->SignIn(0, PlatformCredentials{}));
+  EXPECT_FALSE(identity->SignOut(3));
+  EXPECT_FALSE(identity->SignIn(-1, PlatformCredentials{}));
+  const std::vector<std::string> expected = {"status 0 off", "id 0", "signed out", "users",
+                                             "signed in", "status 0 on", "id 0", "users", "signed in"};
+  EXPECT_EQ(Heard(), expected);
 }
 
 }  // namespace
