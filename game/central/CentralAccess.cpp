@@ -559,6 +559,7 @@ void AddContextPlacementWithCallback(ObjectBase* context, ObjectBase* callbackOb
 }
 void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object) {
   if (PerObjectEntryList* list = context ? GetPerObjectEntryList(context) : nullptr) list->MarkEntriesOfObject(object);
+}
 void RunControlCharacterHook(LocalPlayerControl* control) {
   if (control) control->OnCharacterHookD();
 }
