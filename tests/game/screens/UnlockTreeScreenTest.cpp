@@ -297,6 +297,8 @@ TEST_F(UnlockTreeScreenTest, CommitWritesAFlagPerNodeAndThePointsLeft) {
   screen->RefreshNodes();
   EXPECT_EQ(screen->AvailablePoints, 4) << "the tree reads back what it wrote";
   EXPECT_EQ(owned->State, UnlockNode::kOwned);
+}
+
 TEST_F(UnlockTreeScreenTest, TheGuidedStepsStopAtTheFirstStepNotDone) {
   UnlockNode* start = Node(11);
   UnlockNode* other = Node(3, {11});
