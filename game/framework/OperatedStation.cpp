@@ -436,6 +436,8 @@ GW_DESCRIBE_CLASS(OperatedStation, d) {
   d.Member("CatalogKey", &OperatedStation::CatalogKey)
       .Member("CatalogSubKey", &OperatedStation::CatalogSubKey)
       .Member("OverrideValue", &OperatedStation::OverrideValue)
+      .Member("UsesUnlockSummary", &OperatedStation::UsesUnlockSummary)
+      .Member("OverrideLevels", &OperatedStation::OverrideLevels)
       .Member("MarkLimit", &OperatedStation::MarkLimit)
       .Member("CallsSolvedHook", &OperatedStation::CallsSolvedHook)
       .Member("SeatOption", &OperatedStation::SeatOption)
