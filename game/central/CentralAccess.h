@@ -760,3 +760,10 @@ void AddContextPlacementWithCallback(ObjectBase* context, ObjectBase* callbackOb
 void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object);
 // --- Character hooks on the control (CentralAccess.cpp): LocalPlayerControl::OnCharacterHookD.
 void RunControlCharacterHook(LocalPlayerControl* control);
+// ProgressCatalog::BuildUnlockSummary of the registered catalogue: the latest unlock's picture and
+// the unlocked count; false without a catalogue or an unlock.
+bool GetCatalogUnlockSummary(ObjectBase*& texture, uint8_t& count);
+// Switches a PlayerCharacterMain's StationHelperPart on or off; nothing for any other object.
+void SetPlayerMainHelperPart(ObjectBase* character, bool on);
+// Sets or clears a bit of a GameCharacter's ViewComponent flag word; nothing for any other object.
+void SetCharacterViewFlagBit(ObjectBase* character, uint8_t bit, bool on);

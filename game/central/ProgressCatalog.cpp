@@ -221,6 +221,29 @@ void ProgressCatalog::RefreshUnlockFlags(TwoTrackProgressRecord& record) {
   }
 }
 
+std::optional<CatalogUnlockSummary> ProgressCatalog::BuildUnlockSummary() const {
+  return BuildUnlockSummary(GlobalSaveData());
+}
+
+std::optional<CatalogUnlockSummary> ProgressCatalog::BuildUnlockSummary(const GameSaveData* save) const {
+  const CatalogEntryRecord* latest = nullptr;
+  int32_t count = 0;
+  for (const CatalogGroupRecord& group : Groups) {
+    if (LockedGroups.Contains(NameValue(group.Name))) continue;
+    for (const CatalogEntryRecord& entry : group.Entries) {
+      if (!UnlockAll && !(save && HasTrackName(save->TrackProgress, entry.Id))) continue;
+      latest = &entry;
+      ++count;
+    }
+  }
+  if (!latest) return std::nullopt;
+  CatalogUnlockSummary summary;
+  LazyObjectReference picture = latest->Asset;
+  summary.Texture = ResolveLazyObjectReference(picture);
+  summary.Count = static_cast<uint8_t>(std::min(count, 255));
+  return summary;
+}
+
 void ProgressCatalog::GroupTitles(DynamicArray<DisplayText>& out) const {
   for (const CatalogGroupRecord& group : Groups) out.Add(MakeKeyedTextFromText(group.Title));
 }

@@ -7,6 +7,7 @@
 // records into the caller's storage. Operations that read the save data take it from the global
 // hub's game state manager and behave as without save data when there is none. Game thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/central/CatalogItemDetail.h"
 #include "game/central/CatalogLabelItem.h"
 #include "game/central/CatalogLevelRow.h"
+#include "game/central/CatalogUnlockSummary.h"
 #include "game/central/StatusLine.h"
 #include "game/central/VariantRecord.h"
 #include "runtime/object/LazyObjectReference.h"
@@ -96,6 +98,12 @@ class ProgressCatalog : public ObjectBase {
   int32_t CurrentGroupIndex() const;
   int32_t CurrentGroupIndex(const GameSaveData* save) const;
   void RefreshUnlockFlags(TwoTrackProgressRecord& record);
+  // The summary of the latest unlock: the last unlocked entry in catalogue order (unlocked as
+  // RefreshUnlockFlags decides, from the save's unlock list, without changing either) gives its
+  // picture; the count is the number of unlocked entries, at most 255. Empty when none is
+  // unlocked.
+  std::optional<CatalogUnlockSummary> BuildUnlockSummary() const;
+  std::optional<CatalogUnlockSummary> BuildUnlockSummary(const GameSaveData* save) const;
   void GroupTitles(DynamicArray<DisplayText>& out) const;
   void NumberedEntryLabels(DynamicArray<DisplayText>& out) const;
   // The group key at index modulo the number of keys; DefaultGroupName without keys.

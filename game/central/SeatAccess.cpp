@@ -50,3 +50,26 @@ void SendCharacterActionRecord(ObjectBase* character, ObjectBase* object, WideTe
 void SetCharacterScriptFlagK(ObjectBase* character, bool on) {
   if (auto* game = CastObject<GameCharacter>(character)) game->ScriptFlagK = on;
 }
+
+bool GetCatalogUnlockSummary(ObjectBase*& texture, uint8_t& count) {
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  const std::optional<CatalogUnlockSummary> summary = catalogue ? catalogue->BuildUnlockSummary() : std::nullopt;
+  if (!summary) return false;
+  texture = summary->Texture.Get();
+  count = summary->Count;
+  return true;
+}
+
+void SetPlayerMainHelperPart(ObjectBase* character, bool on) {
+  auto* main = CastObject<PlayerCharacterMain>(character);
+  if (!main || !main->StationHelperPart) return;
+  if (on) main->StationHelperPart->Activate();
+  else main->StationHelperPart->Deactivate();
+}
+
+void SetCharacterViewFlagBit(ObjectBase* character, uint8_t bit, bool on) {
+  auto* game = CastObject<GameCharacter>(character);
+  if (!game || !game->ViewComponent || bit >= 32) return;
+  if (on) game->ViewComponent->ViewFlagWord |= 1u << bit;
+  else game->ViewComponent->ViewFlagWord &= ~(1u << bit);
+}

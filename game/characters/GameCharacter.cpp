@@ -505,6 +505,9 @@ void GameCharacter::OnStartPlay() {
   BaseViewAngle = ViewComponent ? ViewComponent->ViewAngle : 0.0f;
   DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial.Get(), ViewComponent, 0.0f);
   StartLocation = GetLocation();
+  // Outside the menus the state component's label shows its marker.
+  if (auto* state = CastObject<ActorStateComponent>(StateComponent); state && !IsContextOwnerInMenuMode(this))
+    state->SetLabelMarker(true);
   SkeletalMeshComponent* mesh = GetMesh();
   if (mesh && mesh->HasAnimatedAsset()) {
     const AttachmentRules keep = AttachmentRules::KeepWorld();

@@ -23,6 +23,7 @@
 #include "game/state/SaveFlagTable.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/PlainRoot.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
@@ -89,6 +90,9 @@ PlayerCharacterMain::PlayerCharacterMain() {
   ScriptFlagK = true;
   ScriptFlagJ = false;
   if (!IsDisabled) PlayerSideFlag = true;
+  StationHelperPart = CreateDefaultSubobject<PlainRoot>(NameValue("StationHelperPart"));
+  StationHelperPart->AttachInConstructor(GetRootComponent());
+  StationHelperPart->autoActivate = false;
 }
 
 void PlayerCharacterMain::OnStartPlay() {

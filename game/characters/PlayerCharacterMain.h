@@ -72,6 +72,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   int32_t ClampedCounter = 1;  // 0 to 3 after every AddClampedCounter
   uint8_t FreeLookActive = 0;
   WeakObjectPtr<ObjectBase> ScriptObject;  // script reads it; no code writes it
+  // Owned sub-object: the helper part an operated station switches on while the character is
+  // seated at it and off when it leaves; inactive otherwise, so its children do not tick.
+  PlacedComponent* StationHelperPart = nullptr;
 
   // --- Kinds
   // Picks kinds from the candidates 0..10 in random order: a kind is taken when its weight, less

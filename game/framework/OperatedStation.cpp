@@ -19,6 +19,7 @@
 #include "runtime/object/Objects.h"
 #include "game/base/NamedBindingListReflection.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/input/InputBindingFlags.h"
@@ -188,8 +189,13 @@ void OperatedStation::ActivateWithDelay(ObjectBase* instigator) {
   LocalPlayerControl* control = Control();
   if (!control) return;
   GetCatalogRowValue(CatalogKey, ExpectedValue);
+  const WideText savedLevel = GetHubSavedLevelName(GetWorldHub(this));
+  ObjectBase* summaryImage = nullptr;
+  uint8_t summaryCount = 0;
+  if (UsesUnlockSummary && savedLevel.View().size() > 1 && GetCatalogUnlockSummary(summaryImage, summaryCount))
+    ApplyUnlockSummary(summaryImage, summaryCount);
   int32_t level = 0;
-  if (ReadLevelNumber(GetHubSavedLevelName(GetWorldHub(this)), level)) {
+  if (ReadLevelNumber(savedLevel, level)) {
     bool listed = level == CatalogKey;
     for (const int32_t each : OverrideLevels) listed = listed || each == level;
     if (listed) ExpectedValue = OverrideValue;
@@ -201,14 +207,37 @@ void OperatedStation::ActivateWithDelay(ObjectBase* instigator) {
     motion->SetMovementMode(MovementMode::Custom);
     motion->Deactivate();
   }
+  ActorControlHookB(character, AsPlayerControl(StationControl.Get()));
   if (character) {
     SeatStartLocation = character->GetLocation();
     const PlacedComponent* view = ViewPartOf(character);
     SeatStartRotation = view ? view->GetWorldRotation() : character->GetRotation();
   }
+  SetCharacterViewFlagBit(character, kViewFlagBit, false);
   SeatBlendTime = 0.0f;
   if (Actor* target = ViewTarget.Get()) BlendViewTo(target, kSeatBlendSeconds);
-  if (IsPlayerCharacterMainObject(character)) SetPlayerMainUsedActor(character, this);
+  if (IsPlayerCharacterMainObject(character)) {
+    SetPlayerMainUsedActor(character, this);
+    SetPlayerMainHelperPart(character, true);
+  }
+}
+
+void OperatedStation::ApplyUnlockSummary(ObjectBase* texture, uint8_t count) {
+  const WeakObjectPtr<OperatedStation> self(this);
+  DynamicArray<WeakObjectPtr<MutableMaterial>> materials;
+  for (ActorComponent* component : GetComponents())
+    if (auto* mesh = CastObject<SkeletalMeshComponent>(component))
+      for (int32_t slot = 0; slot < mesh->GetMaterialCount(); ++slot)
+        if (auto* material = CastObject<MutableMaterial>(mesh->GetMaterial(slot)); material && !materials.Contains(material))
+          materials.Add(material);
+  for (const WeakObjectPtr<MutableMaterial>& each : materials) {
+    MutableMaterial* material = each.Get();
+    if (!material) continue;
+    material->SetNamedTexture(NameValue(kUnlockImageParameter), texture);
+    material->SetNamedScalar(NameValue(kUnlockCountParameter), static_cast<float>(count));
+    ValueEvent.Raise(this, NameValue(kUnlockValueName), 1.0f);
+    if (!self) return;
+  }
 }
 
 void OperatedStation::BlendViewTo(Actor* target, float seconds) {
@@ -344,6 +373,7 @@ void OperatedStation::FinishExit() {
       motion->SetMovementMode(MovementMode::Walking);
       motion->Activate();
     }
+    ActorControlHookA(character, AsPlayerControl(StationControl.Get()));
   }
   StationReady = false;
   PressActive = false;
@@ -351,6 +381,8 @@ void OperatedStation::FinishExit() {
   if (!Solved && StateComponent) StateComponent->RefreshComponentFlag();
   if (main) {
     NotifyMain(0);
+    SetCharacterViewFlagBit(character, kViewFlagBit, true);
+    SetPlayerMainHelperPart(character, false);
     if (const PlacedComponent* view = ViewPartOf(character))
       if (auto* input = AsPlayerControl(StationControl.Get())) input->SetControlRotation(view->GetWorldRotation());
     if (GetPlayerMainUsedActor(character) == this) SetPlayerMainUsedActor(character, nullptr);
@@ -404,6 +436,8 @@ GW_DESCRIBE_CLASS(OperatedStation, d) {
   d.Member("CatalogKey", &OperatedStation::CatalogKey)
       .Member("CatalogSubKey", &OperatedStation::CatalogSubKey)
       .Member("OverrideValue", &OperatedStation::OverrideValue)
+      .Member("UsesUnlockSummary", &OperatedStation::UsesUnlockSummary)
+      .Member("OverrideLevels", &OperatedStation::OverrideLevels)
       .Member("MarkLimit", &OperatedStation::MarkLimit)
       .Member("CallsSolvedHook", &OperatedStation::CallsSolvedHook)
       .Member("SeatOption", &OperatedStation::SeatOption)

@@ -47,6 +47,13 @@ class OperatedStation : public GameActorBase {
   // The view blends to ViewTarget and back: ease in and out, exponent 2.
   static constexpr float kViewBlendExponent = 2.0f;
   static constexpr float kImmediateViewBlendSeconds = 0.5f;
+  // The unlock summary's parameters on the station's materials, and the value event's name raised
+  // for each material that takes it.
+  static constexpr const char* kUnlockImageParameter = "UnlockImage";
+  static constexpr const char* kUnlockCountParameter = "UnlockCount";
+  static constexpr const char* kUnlockValueName = "UnlockSummary";
+  // The bit of the seated character's view flag word the seat clears and the exit sets again.
+  static constexpr uint8_t kViewFlagBit = 3;
 
   OperatedStation();
 
@@ -123,6 +130,9 @@ class OperatedStation : public GameActorBase {
   // With c the centre of the trigger's bounds and a the seat: (c - a) along the trigger's
   // forward vector, and along its up axis.
   void GetSeatOffsets(float& along, float& across) const;
+  // Every mutable material on the station's meshes takes the picture and, as a scalar, the count;
+  // the value event is raised with kUnlockValueName and 1.0 for each.
+  void ApplyUnlockSummary(ObjectBase* texture, uint8_t count);
 
  protected:
   void OnStartPlay() override;

@@ -160,6 +160,36 @@ TEST_F(ProgressCatalogTest, UnlockAllAddsEveryMissingIdButLockedGroupsStayLocked
   EXPECT_TRUE(HasTrackName(track, NameValue(u"Vault-0")));
 }
 
+TEST_F(ProgressCatalogTest, TheUnlockSummaryShowsTheLastUnlockedEntryAndTheUnlockedCount) {
+  catalog_->VariantRecords = {Variant(u"Open", 1), Variant(u"Open", 2), Variant(u"Open", 3), Variant(u"Vault", 1)};
+  catalog_->GroupKeys = {NameValue(u"Open"), NameValue(u"Vault")};
+  catalog_->LockedGroups = {NameValue(u"Vault")};
+  catalog_->LoadAllGroups();
+  ObjectBase* first = CreateObject<DataTable>();
+  ObjectBase* second = CreateObject<DataTable>();
+  catalog_->EntryAt(0, 0)->Asset.SetObject(first);
+  catalog_->EntryAt(0, 1)->Asset.SetObject(second);
+  EXPECT_FALSE(catalog_->BuildUnlockSummary(nullptr).has_value()) << "no save, nothing unlocked";
+  TwoTrackProgressRecord& track = Save().TrackProgress;
+  EXPECT_FALSE(catalog_->BuildUnlockSummary(&Save()).has_value());
+  // Listed out of catalogue order; the locked group's entry never counts.
+  AddTrackName(track, NameValue(u"Open-1"));
+  AddTrackName(track, NameValue(u"Open-0"));
+  AddTrackName(track, NameValue(u"Vault-0"));
+  std::optional<CatalogUnlockSummary> summary = catalog_->BuildUnlockSummary(&Save());
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->Texture.Get(), second);
+  EXPECT_EQ(summary->Count, 2);
+  EXPECT_FALSE(catalog_->EntryAt(0, 1)->Unlocked) << "the flags are left as they were";
+  catalog_->UnlockAll = true;
+  summary = catalog_->BuildUnlockSummary(nullptr);
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->Count, 3);
+  EXPECT_FALSE(HasTrackName(track, NameValue(u"Open-2"))) << "the save is left as it was";
+  Destroy(first);
+  Destroy(second);
+}
+
 TEST_F(ProgressCatalogTest, VariantLookups) {
   catalog_->VariantRecords = {Variant(u"A", 2), Variant(u"A", 1), Variant(u"B", 5)};
   VariantRecord out;

@@ -100,6 +100,37 @@ TEST_F(OperatedStationTest, ActivationBlendsTheCharacterOntoTheSeatThenTakesTheI
   EXPECT_FALSE(onStack());
 }
 
+TEST_F(OperatedStationTest, TheSeatedCharactersOwnInputIsOffTheStackUntilItLeaves) {
+  auto characterOnStack = [&] {
+    for (InputComponent* input : w.control->GetInputStack())
+      if (input == player->GetPawnInputComponent()) return true;
+    return false;
+  };
+  ASSERT_TRUE(characterOnStack());
+  OperatedStation* station = ReadyStation();
+  EXPECT_FALSE(characterOnStack());
+  EXPECT_EQ(player->ViewComponent->ViewFlagWord & (1u << OperatedStation::kViewFlagBit), 0u);
+  station->ExitStation(true);
+  EXPECT_TRUE(characterOnStack());
+}
+
+TEST_F(OperatedStationTest, TheUnlockSummaryGoesOnEveryMutableMaterialOfTheStation) {
+  OperatedStation* station = Station();
+  auto* extra = station->CreateComponent<SkeletalMeshComponent>(NameValue("ExtraMesh"));
+  MutableMaterial* second = MaterialVariant::CreateMutable(nullptr, station);
+  extra->SetMaterial(0, second);
+  extra->SetMaterial(1, station->StationMesh->GetMaterial(0));  // shared: takes it once
+  ObjectBase* picture = CreateObject<MaterialVariant>();
+  station->ApplyUnlockSummary(picture, 7);
+  for (ObjectBase* each : {station->StationMesh->GetMaterial(0), static_cast<ObjectBase*>(second)}) {
+    auto* material = CastObject<MutableMaterial>(each);
+    ASSERT_NE(material, nullptr);
+    EXPECT_FLOAT_EQ(material->GetNamedScalar(NameValue(OperatedStation::kUnlockCountParameter)), 7.0f);
+    EXPECT_EQ(material->GetNamedTexture(NameValue(OperatedStation::kUnlockImageParameter)), picture);
+  }
+  Destroy(picture);
+}
+
 TEST_F(OperatedStationTest, PressMarkNeedsTheSeatNoRetryAndRoomForAMark) {
   struct Case {
     bool ready;
@@ -326,8 +357,13 @@ TEST(OperatedStationMain, AMainCharacterIsToldOfEachStepAndUsesTheStationWhileSe
   w.control->Possess(main);
   w.BeginPlay();
   auto* station = w.test.SpawnAt<OperatedStation>(Vector3{300.0f, 0.0f, 50.0f});
+  main->ViewComponent->ViewFlagWord |= 1u << OperatedStation::kViewFlagBit;
+  ASSERT_NE(main->StationHelperPart, nullptr);
+  EXPECT_FALSE(main->StationHelperPart->IsActive());
   station->ActivateWithDelay(main);
   EXPECT_EQ(main->UsedActor.Get(), station);
+  EXPECT_TRUE(main->StationHelperPart->IsActive()) << "the helper part is on while seated";
+  EXPECT_EQ(main->ViewComponent->ViewFlagWord & (1u << OperatedStation::kViewFlagBit), 0u);
   station->SeatReady();
   EXPECT_EQ(main->LastNotifyValue, 1);
   station->ExpectedValue = w.control->HelperValue() + 100.0f;
@@ -338,6 +374,8 @@ TEST(OperatedStationMain, AMainCharacterIsToldOfEachStepAndUsesTheStationWhileSe
   w.test.Tick(0.6f, 2);
   EXPECT_EQ(main->LastNotifyValue, 0) << "the exit finished";
   EXPECT_FALSE(main->UsedActor);
+  EXPECT_FALSE(main->StationHelperPart->IsActive());
+  EXPECT_NE(main->ViewComponent->ViewFlagWord & (1u << OperatedStation::kViewFlagBit), 0u);
 }
 
 TEST(OperatedStationLevelNumber, OnlyDigitsLongerThanOneCharacterAreALevel) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/input/PlayerInput.h"
@@ -260,6 +261,35 @@ TEST_F(PlayerControlTest, AnyActorCanTakeThePlayersInputAndAPawnReadsItsAxes) {
   test_.Tick(0.1f);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(pawn->jumps, 2);
+}
+
+TEST_F(PlayerControlTest, TheControlHooksMoveAPossessedPawnsOwnInputAndAnyOtherActorsInput) {
+  auto* pawn = test_.Spawn<HookPawn>();
+  auto* stranger = test_.Spawn<HookPawn>();
+  auto* door = test_.Spawn<PlacedActor>();
+  ASSERT_TRUE(control_->Possess(pawn));
+  auto onStack = [&](const Actor* actor) {
+    for (InputComponent* input : control_->GetInputStack())
+      if (input->GetOwnerActor() == actor) return true;
+    return false;
+  };
+  ASSERT_TRUE(onStack(pawn));
+  ActorControlHookB(pawn, control_);
+  EXPECT_FALSE(onStack(pawn));
+  ActorControlHookA(pawn, control_);
+  ActorControlHookA(pawn, control_);
+  int pawnEntries = 0;
+  for (InputComponent* input : control_->GetInputStack()) pawnEntries += input == pawn->GetPawnInputComponent();
+  EXPECT_EQ(pawnEntries, 1) << "a second hook pushes nothing twice";
+  for (Actor* other : {static_cast<Actor*>(stranger), static_cast<Actor*>(door)}) {
+    ActorControlHookA(other, control_);
+    EXPECT_TRUE(onStack(other));
+    ActorControlHookB(other, control_);
+    EXPECT_FALSE(onStack(other));
+  }
+  ActorControlHookA(nullptr, control_);
+  ActorControlHookB(pawn, nullptr);
+  EXPECT_TRUE(onStack(pawn));
 }
 
 TEST_F(PlayerControlTest, WorldToScreenPutsAPointStraightAheadAtTheCentreAndRefusesPointsBehind) {
