@@ -219,6 +219,8 @@ void GameActorPartsC::OnRideFinished() {
 }
 
 void GameActorPartsC::ReleaseRider() {
+  // The state component is let go with the rider, so the seat can be used again.
+  if (StateComponent) StateComponent->Release();
   SetActorComponentFlag(this, true);
   GiveInputBack();
   Actor* rider = Rider.Get();
@@ -245,6 +247,7 @@ void GameActorPartsC::OnLeaveSeat() {
     SetGameCharacterFollowed(rider, nullptr);
     Rider = nullptr;
     SetTickEnabled(false);
+    if (StateComponent) StateComponent->Release();
     RefreshFlagLater();
   }
   Occupied = 0;
@@ -308,6 +311,7 @@ void GameActorPartsC::Tick(float deltaSeconds) {
   SetMainPlayerState(0);
   Rider = nullptr;
   SetTickEnabled(false);
+  if (StateComponent) StateComponent->Release();
 }
 
 GW_DESCRIBE_CLASS(GameActorPartsC, d) {

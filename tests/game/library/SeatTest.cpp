@@ -129,6 +129,7 @@ TEST(Seat, EnteringThenLeavingGivesTheRiderBackItsInputAndWalking) {
   EXPECT_TRUE(y.player->InputGateA);
   EXPECT_TRUE(y.RiderHasInput());
   EXPECT_EQ(y.player->GetCharacterMovement()->GetMovementMode(), MovementMode::Walking);
+  EXPECT_FALSE(y.seat->StateComponent->Activated) << "released for the next use";
   y.seat->OnLeaveSeat();  // no rider: only the byte
   EXPECT_EQ(y.seat->Occupied, 0);
 }
