@@ -767,3 +767,27 @@ bool GetCatalogUnlockSummary(ObjectBase*& texture, uint8_t& count);
 void SetPlayerMainHelperPart(ObjectBase* character, bool on);
 // Sets or clears a bit of a GameCharacter's ViewComponent flag word; nothing for any other object.
 void SetCharacterViewFlagBit(ObjectBase* character, uint8_t bit, bool on);
+
+// --- The seat: what it does to its rider (LibraryActorAccess.cpp). Each does nothing for an
+// object that is no GameCharacter.
+// GameCharacter::StopCurrentAction.
+void StopGameCharacterAction(ObjectBase* character);
+// GameCharacter::SetFollowedActor (null: it stops following).
+void SetGameCharacterFollowed(ObjectBase* character, Actor* followed);
+// The character's input-related state (its first input gate) on or off.
+void SetGameCharacterInputState(ObjectBase* character, bool on);
+// Bit n (from 1) of the character's flag word set or cleared.
+void SetGameCharacterFlagBitTo(ObjectBase* character, uint32_t n, bool set);
+// The ride operation: true plays the ridden animation again, false leaves it.
+void SetGameCharacterRiding(ObjectBase* character, bool riding);
+// The character's speed scale (GetSpeedScaled); 1 for anything else.
+float GetGameCharacterSpeedScaled(const ObjectBase* character);
+// The character's own move axes (0 forward, 1 right) and turn (2).
+void ApplyGameCharacterAxis(ObjectBase* character, int32_t axis, float value);
+// The context's per-object entry list moves the actor to the target over duration seconds (curve
+// kind as the list's) and then calls the reflected function of that name on callableObject (none:
+// no call); false, and nothing moved, without a list or an actor.
+bool MoveActorWithArrivalCall(ObjectBase* callableObject, NameValue function, Actor* actor, const Transform& target,
+                              float duration, uint8_t curveKind);
+// Every NpcControllerBase of the context's world tracks the character at the location.
+void TellNpcControllersOfCharacter(ObjectBase* context, Actor* character, const Vector3& location);

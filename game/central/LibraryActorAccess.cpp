@@ -11,8 +11,11 @@
 #include "game/central/VariantRecord.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/NpcControllerBase.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/math/Transform.h"
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/World.h"
@@ -87,4 +90,73 @@ void SetCharacterCheckpointByte(ObjectBase* character, uint8_t value) {
 
 void ShowContextTimedOverlay(ObjectBase* context, float value) {
   if (ScreenManager* manager = GetScreenManager(context)) manager->ShowTimedOverlay(value);
+}
+
+// --- The seat's rider.
+void StopGameCharacterAction(ObjectBase* character) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->StopCurrentAction();
+}
+
+void SetGameCharacterFollowed(ObjectBase* character, Actor* followed) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->SetFollowedActor(followed);
+}
+
+void SetGameCharacterInputState(ObjectBase* character, bool on) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->InputGateA = on;
+}
+
+void SetGameCharacterFlagBitTo(ObjectBase* character, uint32_t n, bool set) {
+  auto* game = CastObject<GameCharacter>(character);
+  if (!game) return;
+  if (set)
+    game->SetCharacterFlagBit(n);
+  else
+    game->ClearCharacterFlagBit(n);
+}
+
+void SetGameCharacterRiding(ObjectBase* character, bool riding) {
+  auto* game = CastObject<GameCharacter>(character);
+  if (!game) return;
+  if (riding)
+    game->ReenterRiddenObject(NameValue());
+  else
+    game->LeaveRiddenObject();
+}
+
+float GetGameCharacterSpeedScaled(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game ? game->GetSpeedScaled() : 1.0f;
+}
+
+void ApplyGameCharacterAxis(ObjectBase* character, int32_t axis, float value) {
+  auto* game = CastObject<GameCharacter>(character);
+  if (!game) return;
+  if (axis == 0)
+    game->MoveForwardAxis(value);
+  else if (axis == 1)
+    game->MoveRightAxis(value);
+  else
+    game->AddTurnInput(value);
+}
+
+bool MoveActorWithArrivalCall(ObjectBase* callableObject, NameValue function, Actor* actor, const Transform& target,
+                              float duration, uint8_t curveKind) {
+  PerObjectEntryList* list = GetPerObjectEntryList(callableObject);
+  if (!list || !actor) return false;
+  if (function.IsNone()) {
+    AddObjectEntryAtPlace(list, actor, target, Vector3(), duration, curveKind, 0, 0, 0, 0);
+    return true;
+  }
+  AddTransformEntryByName(list, callableObject, function, actor, target.rotation, target.translation, duration,
+                          curveKind, 0);
+  return true;
+}
+
+void TellNpcControllersOfCharacter(ObjectBase* context, Actor* character, const Vector3& location) {
+  auto* actor = CastObject<Actor>(context);
+  World* world = actor ? actor->GetWorld() : nullptr;
+  if (!world || !character) return;
+  world->ForEachActor([&](Actor* each) {
+    if (auto* controller = CastObject<NpcControllerBase>(each)) controller->TrackPerceivedTarget(character, location);
+  });
 }

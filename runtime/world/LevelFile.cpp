@@ -13,6 +13,8 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ClassReflection.h"
+#include "runtime/reflect/ObjectRefPropertyDescriptor.h"
+#include "runtime/reflect/PropertyOwner.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/ActorComponent.h"
 #include "runtime/world/Level.h"
@@ -47,6 +49,70 @@ void ApplyTags(DynamicArray<NameValue>& tags, const JsonValue& entry, const std:
   }
 }
 
+// An object reference member that names another placed actor of the file ({"actor": "Name"}):
+// set once every actor of the file is placed, so it may name one placed after it.
+struct PendingActorReference {
+  WeakObjectRef holder;
+  const ObjectRefPropertyDescriptor* member = nullptr;
+  std::string actorName;
+  std::string where;
+};
+// The list of the SpawnLevelActors call under way; null outside one (a data class's components
+// cannot name placed actors).
+std::vector<PendingActorReference>* g_pendingReferences = nullptr;
+
+// The named-actor form of an object reference member: true when the value has that form (the
+// reference is then deferred, or its problem noted).
+bool TryDeferActorReference(ObjectBase& object, const std::vector<PropertyDescriptor*>& members, const JsonMember& member,
+                            const std::string& where, std::vector<std::string>& problems) {
+  const JsonValue* name = member.value.IsObject() ? member.value.Find("actor") : nullptr;
+  if (!name) return false;
+  const std::string here = where + ": field 'members." + member.key + "'";
+  for (PropertyDescriptor* descriptor : members) {
+    if (!NamesEqual(descriptor->name, member.key.c_str())) continue;
+    const PropertyKind kind = descriptor->Kind();
+    if ((kind != PropertyKind::ObjectRef && kind != PropertyKind::WeakObjectRef) || descriptor->elementCount > 1) {
+      problems.push_back(here + ": only an object reference member can name a placed actor");
+    } else if (!name->IsString() || name->AsString().empty() || member.value.Members().size() != 1) {
+      problems.push_back(here + ": expects {\"actor\": \"name of a placed actor\"}");
+    } else if (!g_pendingReferences) {
+      problems.push_back(here + ": a placed actor can be named only in a level file");
+    } else {
+      PendingActorReference pending;
+      pending.holder.Set(&object);
+      pending.member = static_cast<const ObjectRefPropertyDescriptor*>(descriptor);
+      pending.actorName = name->AsString();
+      pending.where = here;
+      g_pendingReferences->push_back(std::move(pending));
+    }
+    return true;
+  }
+  return false;
+}
+
+void ResolveActorReferences(Level& level, std::vector<PendingActorReference>& pending,
+                            std::vector<std::string>& problems) {
+  for (PendingActorReference& reference : pending) {
+    ObjectBase* holder = reference.holder.Get();
+    if (!holder) continue;  // its actor was not placed, or is gone: its problem is already listed
+    const NameValue wanted(WideText::FromUtf8(reference.actorName));
+    Actor* found = nullptr;
+    for (Actor* actor : level.GetActorEntries())
+      if (actor && actor->GetName() == wanted) found = actor;
+    if (!found) {
+      problems.push_back(reference.where + ": names no placed actor " + Quoted(reference.actorName));
+      continue;
+    }
+    const ClassRecord* required = reference.member->referencedClass;
+    if (required && !ClassDerivesFrom(found->GetClass(), required)) {
+      problems.push_back(reference.where + ": the placed actor " + Quoted(reference.actorName) + " is of class " +
+                         found->GetClass()->name.ToNarrowString());
+      continue;
+    }
+    reference.member->SetObjectValue(reference.member->ValuePtr(holder), found);
+  }
+}
+
 void ApplyMembers(ObjectBase& object, const JsonValue& entry, const std::string& where, std::vector<std::string>& problems) {
   const JsonValue* it = entry.Find("members");
   if (!it) return;
@@ -56,6 +122,7 @@ void ApplyMembers(ObjectBase& object, const JsonValue& entry, const std::string&
   }
   const std::vector<PropertyDescriptor*>& members = GetClassReflection(object.GetClass())->AllMembers();
   for (const JsonMember& member : it->Members()) {
+    if (TryDeferActorReference(object, members, member, where, problems)) continue;
     std::string error;
     if (!SetMemberFromJsonByName(members, &object, member.key, member.value, error))
       problems.push_back(where + ": field 'members." + member.key + "': " + error);
@@ -301,13 +368,24 @@ int SpawnLevelActors(World& world, Level& level, const JsonValue& levelFile, con
     if (field.key != "actors" && field.key != "streaming" && field.key != "script")
       problems.push_back(fileLabel + ": field " + Quoted(field.key) + ": unknown field");
   int spawned = 0;
+  std::vector<PendingActorReference> pending;
+  std::vector<PendingActorReference>* outer = g_pendingReferences;
+  g_pendingReferences = &pending;
+  struct Restore {
+    std::vector<PendingActorReference>*& slot;
+    std::vector<PendingActorReference>* value;
+    ~Restore() { slot = value; }
+  } restore{g_pendingReferences, outer};
   // The level's script object first, so the placed actors find it at their start of play.
   if (const JsonValue* script = levelFile.Find("script")) {
     level.scriptActor_.Set(SpawnActorEntry(world, level, *script, fileLabel + ": script", offset, problems));
     if (level.GetScriptActor()) ++spawned;
   }
   const JsonValue* actors = levelFile.Find("actors");
-  if (!actors) return spawned;
+  if (!actors) {
+    ResolveActorReferences(level, pending, problems);
+    return spawned;
+  }
   if (!actors->IsArray()) {
     problems.push_back(fileLabel + ": field 'actors': expects a list of actors");
     return spawned;
@@ -326,6 +404,7 @@ int SpawnLevelActors(World& world, Level& level, const JsonValue& levelFile, con
     }
   }
   if (unlisted > 0) CapFileProblems(problems, fileLabel, from, unlisted);
+  ResolveActorReferences(level, pending, problems);
   return spawned;
 }
 

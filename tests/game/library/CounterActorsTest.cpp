@@ -271,7 +271,14 @@ TEST(CounterYard, TheShippedYardsSpawnersAndPiecesWorkFromTheirData) {
   EXPECT_EQ(delayed->SpawnClass, TimedPartActor::StaticClass());
   test.BeginPlay();
   test.Tick(0.1f, 30);
-  EXPECT_EQ(delayed->GetLinks().Num(), 1);
+  ASSERT_EQ(delayed->GetLinks().Num(), 1);
+  // The delayed spawner's template is the placed part the yard names: the part it made has its values.
+  ASSERT_EQ(delayed->Template.Get(), Named(test.world(), "SpawnTemplate"));
+  auto* made = CastObject<TimedPartActor>(delayed->GetLinks()[0]);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, delayed->Template.Get());
+  EXPECT_FLOAT_EQ(made->Interval, 0.8f);
+  EXPECT_EQ(made->Stage, 3);
   EXPECT_GE(list->GetLinks().Num(), 2);
   EXPECT_EQ(watch->GetLinks().Num(), 0) << "watching alone never makes a first actor";
   const bool a = Named(test.world(), "PieceA") != nullptr;
