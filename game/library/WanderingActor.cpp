@@ -304,6 +304,7 @@ void WanderingActor::FlockEnter(NameValue) {
   WanderSpeed = 120.0f;
   HasTarget = 0;
   FlockFlag = 1;
+  FlockAlerted = 0;
   float a = 1.0f;
   TargetWatcherActor* owner = GetWatcherOwner();
   if (owner && owner->HasUsableTarget() && owner->AttackRange > 0.0f)
@@ -316,6 +317,10 @@ void WanderingActor::FlockUpdate(float dt) {
   if (owner && owner->HasUsableTarget()) GoalPoint = owner->GetTargetLocation();
   DriftStep();
   AvoidStep();
+  if (!FlockAlerted && GetTimeInState() >= kAlertSeconds) {
+    FlockAlerted = 1;
+    AlertNeighbours(owner);
+  }
   if (GetTimeInState() < kFlockSeconds) return;
   if (owner && owner->HasUsableTarget() && !Disabled) {
     owner->SendToStateA(this);
@@ -324,6 +329,25 @@ void WanderingActor::FlockUpdate(float dt) {
   }
 }
 void WanderingActor::FlockExit(NameValue) { FlockFlag = 0; }
+
+// The neighbours near a flocking wanderer are sent back by the watcher (those already going back
+// are left alone) and, while this one's effect shows, scared away from it. The list is taken
+// before any switch: a switch or a scare may change who overlaps whom.
+void WanderingActor::AlertNeighbours(TargetWatcherActor* owner) {
+  std::vector<Actor*> found;
+  NeighbourSphere->GetOverlappingActors(found, WanderingActor::StaticClass());
+  std::vector<WeakObjectPtr<WanderingActor>> near;
+  for (Actor* n : found)
+    if (n != this && Vector3::Distance(n->GetLocation(), GetLocation()) < kAlertRange)
+      near.push_back(static_cast<WanderingActor*>(n));
+  const bool scaring = Effect && Effect->IsActive();
+  for (const WeakObjectPtr<WanderingActor>& weak : near) {
+    WanderingActor* n = weak.Get();
+    if (!n || n->IsHelperStateName(TargetWatcherActor::StateB())) continue;
+    if (owner) owner->SendToStateB(n);
+    if (scaring) n->Scare(true, this);
+  }
+}
 
 // --- Perch: turn, then hop to a landing spot; back to the walk once there.
 void WanderingActor::PerchEnter(NameValue) {
