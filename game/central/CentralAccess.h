@@ -652,3 +652,11 @@ void AddContextFunctionEntry(ObjectBase* context, ObjectBase* object, void (*fun
                              NameValue name, float start, float target, float duration, uint8_t curveKind);
 // EventHolder::BroadcastFlag of the rules object when it is a RulesBase; nothing otherwise.
 void BroadcastRulesFlag(ObjectBase* rules, bool flag);
+
+// --- The untargeted character (UntargetedAccess.cpp).
+// The controller's reach (LocalPlayerControl::ReachValue) into out; false for another controller.
+bool GetLocalControlReach(ObjectBase* controller, float& out);
+// Whether a character the local control takes here starts finished: the save's two-track record
+// has an active track; or, under other rules than RunRules, the current level is tracked by the
+// catalogue, is its first entry, and its record holds no second-track object of the level's name.
+bool StartsFinishedOnCurrentLevel(ObjectBase* context);

@@ -193,3 +193,25 @@ TEST(WanderingActor, AScareFleesFromTheSourceSwitchesTheEffectAndDoesNothingWhil
   EXPECT_FALSE(f.w->Effect->IsActive());
   EXPECT_EQ(f.w->FleeDirection, Vector3::Zero());
 }
+
+namespace {
+TEST(WanderingActor, AFlockingWandererWithItsEffectOnScaresOnlyItsNearNeighboursOnce) {
+  WandererFixture f;
+  auto* near = f.test.SpawnAt<WanderingActor>(f.w->GetLocation() + Vector3(0, 40, 0));
+  auto* far = f.test.SpawnAt<WanderingActor>(f.w->GetLocation() + Vector3(0, -245, 0));
+  f.test.Tick(0.01f);
+  near->SetHelperStateName(WanderingActor::CaughtState());
+  far->SetHelperStateName(WanderingActor::CaughtState());
+  f.w->SetHelperStateName(WanderingActor::FlockState());
+  f.w->Effect->Activate();
+  f.test.Tick(0.05f, 10);
+  EXPECT_FALSE(near->Effect->IsActive()) << "not before the alert time";
+  f.test.Tick(0.05f, 12);
+  EXPECT_EQ(f.w->FlockAlerted, 1);
+  EXPECT_TRUE(near->Effect->IsActive());
+  EXPECT_FALSE(far->Effect->IsActive()) << "beyond the alert range";
+  near->Effect->Deactivate();
+  f.test.Tick(0.05f, 4);
+  EXPECT_FALSE(near->Effect->IsActive()) << "one alert a flock";
+}
+}  // namespace
