@@ -59,7 +59,8 @@ void UntargetedPlayerCharacter::OnControllerAssigned(Controller* controller) {
   GameCharacter::OnControllerAssigned(controller);
   float reach = 0.0f;
   if (!GetLocalControlReach(controller, reach)) return;
-  FocusTraceLength = reach;
+  // A control without a reach of its own (0, its default) leaves the character's length.
+  if (reach > 0.0f) FocusTraceLength = reach;
   MarkersEnabled = 1;
   ResetContextOverlayViewingComponent(this);
   if (StartsFinishedOnCurrentLevel(this)) MarkCharacterFinished();
