@@ -1,5 +1,9 @@
 #include "game/library/WanderingActor.h"
 
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "runtime/ai/SensingComponent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -402,8 +406,24 @@ void FleeCallback(ObjectBase* object, float value) {
 }
 }  // namespace
 
+// The item the main player holds while save flag 8 is set does not scare: the wanderer calls out
+// instead. Held items are told by their own class test (a HoldableActor in its holder's hand),
+// and the call is a noise of kHeldItemLoudness at the wanderer with the holder as its maker
+// (ours: the reaction the item asks for, heard by the sensing characters).
+Actor* WanderingActor::MainPlayerHoldingItem(Actor* source) const {
+  auto* item = CastObject<HoldableActor>(source);
+  HeldObjectComponent* holder = item ? item->GetOwnerHolder() : nullptr;
+  if (!holder || holder->Held.Get() != item || !GetSaveFlag(const_cast<WanderingActor*>(this), 8)) return nullptr;
+  Actor* character = holder->GetOwnerActor();
+  return IsPlayerCharacterMainObject(character) ? character : nullptr;
+}
+
 void WanderingActor::Scare(bool on, Actor* source) {
   if (Disabled) return;
+  if (Actor* holder = MainPlayerHoldingItem(source)) {
+    ReportNoiseEvent(this, kHeldItemLoudness, GetLocation(), holder);
+    return;
+  }
   if (source && !CastObject<WanderingActor>(source)) {
     FleeDirection = (GetLocation() - source->GetLocation()).GetSafeNormal();
     AddContextFunctionEntry(this, this, &FleeCallback, FleeEntryName(), kFleeSpeed, kFleeEnd, kFleeSeconds, 2);
