@@ -791,3 +791,11 @@ bool MoveActorWithArrivalCall(ObjectBase* callableObject, NameValue function, Ac
                               float duration, uint8_t curveKind);
 // Every NpcControllerBase of the context's world tracks the character at the location.
 void TellNpcControllersOfCharacter(ObjectBase* context, Actor* character, const Vector3& location);
+
+// --- The untargeted character (UntargetedAccess.cpp).
+// The controller's reach (LocalPlayerControl::ReachValue) into out; false for another controller.
+bool GetLocalControlReach(ObjectBase* controller, float& out);
+// Whether a character the local control takes here starts finished: the save's two-track record
+// has an active track; or, under other rules than RunRules, the current level is tracked by the
+// catalogue, is its first entry, and its record holds no second-track object of the level's name.
+bool StartsFinishedOnCurrentLevel(ObjectBase* context);

@@ -604,7 +604,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static inline const ScriptEvent<void(Actor*, float)> Touched{"Touched", {"Other", "Amount"}};
   // Nothing while held or following; the holding component finishes its pending steps first.
   virtual void OnTouchedBy(Actor* other, float amount);
-  bool HasRepeatIntervalPassed() const;
+  virtual bool HasRepeatIntervalPassed() const;
   bool HasRepeatIntervalPassedIdle() const { return HasRepeatIntervalPassed() && !InteractionActive; }
   // The object's class is, or derives from, a GameCharacter class of AcceptedClasses.
   bool IsOfAcceptedClass(const ObjectBase* object) const;

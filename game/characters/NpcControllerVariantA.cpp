@@ -3,6 +3,7 @@
 #include "game/base/ShowScreenMessage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 #include "game/central/CentralAccess.h"
@@ -162,6 +163,31 @@ void NpcControllerVariantA::Tick(float deltaSeconds) {
       TimeSinceTargetSeen() < ReSightTime) {
     GoToState(7);
     if (GameCharacter* spotted = GetTarget()) TargetSpotted.Raise(this, spotted);
+  }
+  DiagnoseEachFrame();
+}
+
+void NpcControllerVariantA::DiagnoseEachFrame() {
+  auto oneDecimal = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::u16string wide;
+    for (const char* c = text; *c; ++c) wide.push_back(static_cast<char16_t>(*c));
+    return wide;
+  };
+  const PathFollowingComponent* path = GetPathFollowing();
+  const int status = path ? static_cast<int>(path->GetStatus()) : 0;
+  const std::u16string texts[3] = {
+      u"Stalker path following: " + oneDecimal(static_cast<float>(status)).substr(0, 1),
+      u"Stalker target seen: " + oneDecimal(TargetSeenTime),
+      u"Stalker time since target seen: " + oneDecimal(TimeSinceTargetSeen()),
+  };
+  const float now = WorldTime();
+  for (int i = 0; i < 3; ++i) {
+    if (texts[i] == SentFrameText[i] || now - SentFrameTime[i] < 1.0f) continue;
+    Diagnose(texts[i]);
+    SentFrameText[i] = texts[i];
+    SentFrameTime[i] = now;
   }
 }
 

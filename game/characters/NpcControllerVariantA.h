@@ -224,6 +224,11 @@ class NpcControllerVariantA : public NpcControllerBase {
   // The controller's diagnostic texts go to the on-screen message facility (shown only where
   // screen messages are enabled).
   static void Diagnose(const std::u16string& text);
+  // The three per-frame texts: each goes out only when it differs from the one it last sent and
+  // at least a second after it, so they do not flood the messages at the frame rate.
+  void DiagnoseEachFrame();
+  std::u16string SentFrameText[3];
+  float SentFrameTime[3] = {-1.0e9f, -1.0e9f, -1.0e9f};
   std::u16string StateText() const;
   float WorldTime() const;
   // The spot-or-strike choice several states share: 11 at a usable nearest spot, else 10 or 11.

@@ -73,6 +73,10 @@ class UntargetedPlayerCharacter : public GameCharacter {
   int32_t TrailStepsLeft = 0;
   WeakObjectPtr<GameCharacter> FocusedCharacter;
   PlacedComponent* ViewPivot = nullptr;  // owned: carries the view component
+  // The flag words of the view component and of the view pivot (bit 3 of the first is cleared
+  // while holding, bit 1 of the second while on a carrier path; ours: both start set).
+  uint32_t ViewComponentFlagWord = 1u << 3;
+  uint32_t ViewPivotFlagWord = 1u << 1;
 
   static inline const ScriptEvent<void(GameCharacter*)> HoldStarted{"HoldStarted", {"Held"}};
   static inline const ScriptEvent<void()> HoldEnded{"HoldEnded"};
@@ -100,6 +104,11 @@ class UntargetedPlayerCharacter : public GameCharacter {
   // without the flag bit; kind 2 asks the class's script query, which this class does not answer
   // (false); other kinds false.
   bool StartNumberedStatus(uint8_t kind) override;
+  // The local control's reach becomes the focus trace's length, markers start, and on a level
+  // that starts finished the character is handed back at once.
+  void OnControllerAssigned(Controller* controller) override;
+  // The base's repeat test, with no flag bit set and no drop point kept.
+  bool HasRepeatIntervalPassed() const override;
 
   // Sets the budget to value (adds value with add); nothing while markers are disabled.
   void SetOrAddMarkerBudget(float value, bool add);

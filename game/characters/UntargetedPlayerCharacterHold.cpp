@@ -55,6 +55,21 @@ PlayerControl* FirstLocalControl(const Actor* actor) {
 void UntargetedPlayerCharacter::AddLookUpInput(float value) { GameCharacter::AddLookUpInput(value * LookUpScale); }
 void UntargetedPlayerCharacter::AddTurnInput(float value) { GameCharacter::AddTurnInput(value * TurnScale); }
 
+void UntargetedPlayerCharacter::OnControllerAssigned(Controller* controller) {
+  GameCharacter::OnControllerAssigned(controller);
+  float reach = 0.0f;
+  if (!GetLocalControlReach(controller, reach)) return;
+  // A control without a reach of its own (0, its default) leaves the character's length.
+  if (reach > 0.0f) FocusTraceLength = reach;
+  MarkersEnabled = 1;
+  ResetContextOverlayViewingComponent(this);
+  if (StartsFinishedOnCurrentLevel(this)) MarkCharacterFinished();
+}
+
+bool UntargetedPlayerCharacter::HasRepeatIntervalPassed() const {
+  return GameCharacter::HasRepeatIntervalPassed() && CharacterFlagBits == 0 && !DropPointValid;
+}
+
 bool UntargetedPlayerCharacter::StartNumberedStatus(uint8_t kind) {
   if (kind != 1) return false;
   if (GaugeActor || DropPointValid) return false;
@@ -87,6 +102,7 @@ bool UntargetedPlayerCharacter::TryHoldCharacter(GameCharacter* other) {
   StepTimeBank = 0.0f;
   ScriptFlagJ = false;
   HeldCharacter = other;
+  ViewComponentFlagWord &= ~(1u << 3);
   HoldRunning = true;
   // The trail drives the character now: the player's input waits until the hold ends.
   if (PlayerControl* control = FirstLocalControl(this)) control->DisableInputFor(this);
@@ -266,6 +282,7 @@ void UntargetedPlayerCharacter::LeaveCaughtStateKeepingStat() {
   const Rotation facing = Rotation::FromDirection(point - GetLocation());
   SetRotation(facing);
   if (Controller* controller = GetController()) controller->SetControlRotation(facing);
+  if (SkeletalMeshComponent* mesh = held->GetMesh()) mesh->meshFlagWord |= 1u << 1;
   SetLocation(point, false, nullptr, true);
 }
 
@@ -319,6 +336,7 @@ void UntargetedPlayerCharacter::TickFocus() {
 void UntargetedPlayerCharacter::TickCarrier(float dt) {
   PathPart* path = CarrierPath.Get();
   if (!path) return;
+  ViewPivotFlagWord &= ~(1u << 1);
   const float length = path->GetLength();
   for (int32_t steps = TakeSteps(dt); steps > 0; --steps) {
     PathDistance = std::clamp(PathDistance + PathSpeed * kHoldStep, 0.0f, length);
@@ -332,6 +350,7 @@ void UntargetedPlayerCharacter::TickCarrier(float dt) {
   const Rotation last = ViewPivot ? ViewPivot->GetWorldRotation() : path->GetRotationAtDistance(length);
   if (Controller* controller = GetController()) controller->SetControlRotation(last);
   CarrierPath = nullptr;
+  ViewPivotFlagWord |= 1u << 1;
   if (HeldCharacter) {
     BuildHoldTrail();
   } else {
@@ -437,7 +456,12 @@ void UntargetedPlayerCharacter::TickMarkers() {
                                                (AiLocationOf(follow) - here).Length() > FollowDistance)
     if (CharacterMovementComponent* motion = GetCharacterMovement())
       motion->velocity = AiUnitVector(AiLocationOf(follow) - here) * FollowSpeed;
-  if (TravelledDistance > MarkerSpacing) {
+  // Besides every MarkerSpacing of travel, a character that has moved since its last marker
+  // drops one each MarkerInterval seconds (ours: the interval counts only while moving on).
+  const World* world = GetWorld();
+  const bool due = MarkerInterval > 0.0f && TravelledDistance > 0.0f && world &&
+                   world->GetTimeSeconds() - LastMarkerTime >= MarkerInterval;
+  if (TravelledDistance > MarkerSpacing || due) {
     RoutePoints.push_back(here);
     DropMarker();
   }

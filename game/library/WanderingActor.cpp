@@ -1,5 +1,9 @@
 #include "game/library/WanderingActor.h"
 
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
+#include "runtime/ai/SensingComponent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -304,6 +308,7 @@ void WanderingActor::FlockEnter(NameValue) {
   WanderSpeed = 120.0f;
   HasTarget = 0;
   FlockFlag = 1;
+  FlockAlerted = 0;
   float a = 1.0f;
   TargetWatcherActor* owner = GetWatcherOwner();
   if (owner && owner->HasUsableTarget() && owner->AttackRange > 0.0f)
@@ -316,6 +321,10 @@ void WanderingActor::FlockUpdate(float dt) {
   if (owner && owner->HasUsableTarget()) GoalPoint = owner->GetTargetLocation();
   DriftStep();
   AvoidStep();
+  if (!FlockAlerted && GetTimeInState() >= kAlertSeconds) {
+    FlockAlerted = 1;
+    AlertNeighbours(owner);
+  }
   if (GetTimeInState() < kFlockSeconds) return;
   if (owner && owner->HasUsableTarget() && !Disabled) {
     owner->SendToStateA(this);
@@ -324,6 +333,25 @@ void WanderingActor::FlockUpdate(float dt) {
   }
 }
 void WanderingActor::FlockExit(NameValue) { FlockFlag = 0; }
+
+// The neighbours near a flocking wanderer are sent back by the watcher (those already going back
+// are left alone) and, while this one's effect shows, scared away from it. The list is taken
+// before any switch: a switch or a scare may change who overlaps whom.
+void WanderingActor::AlertNeighbours(TargetWatcherActor* owner) {
+  std::vector<Actor*> found;
+  NeighbourSphere->GetOverlappingActors(found, WanderingActor::StaticClass());
+  std::vector<WeakObjectPtr<WanderingActor>> near;
+  for (Actor* n : found)
+    if (n != this && Vector3::Distance(n->GetLocation(), GetLocation()) < kAlertRange)
+      near.push_back(static_cast<WanderingActor*>(n));
+  const bool scaring = Effect && Effect->IsActive();
+  for (const WeakObjectPtr<WanderingActor>& weak : near) {
+    WanderingActor* n = weak.Get();
+    if (!n || n->IsHelperStateName(TargetWatcherActor::StateB())) continue;
+    if (owner) owner->SendToStateB(n);
+    if (scaring) n->Scare(true, this);
+  }
+}
 
 // --- Perch: turn, then hop to a landing spot; back to the walk once there.
 void WanderingActor::PerchEnter(NameValue) {
@@ -378,8 +406,24 @@ void FleeCallback(ObjectBase* object, float value) {
 }
 }  // namespace
 
+// The item the main player holds while save flag 8 is set does not scare: the wanderer calls out
+// instead. Held items are told by their own class test (a HoldableActor in its holder's hand),
+// and the call is a noise of kHeldItemLoudness at the wanderer with the holder as its maker
+// (ours: the reaction the item asks for, heard by the sensing characters).
+Actor* WanderingActor::MainPlayerHoldingItem(Actor* source) const {
+  auto* item = CastObject<HoldableActor>(source);
+  HeldObjectComponent* holder = item ? item->GetOwnerHolder() : nullptr;
+  if (!holder || holder->Held.Get() != item || !GetSaveFlag(const_cast<WanderingActor*>(this), 8)) return nullptr;
+  Actor* character = holder->GetOwnerActor();
+  return IsPlayerCharacterMainObject(character) ? character : nullptr;
+}
+
 void WanderingActor::Scare(bool on, Actor* source) {
   if (Disabled) return;
+  if (Actor* holder = MainPlayerHoldingItem(source)) {
+    ReportNoiseEvent(this, kHeldItemLoudness, GetLocation(), holder);
+    return;
+  }
   if (source && !CastObject<WanderingActor>(source)) {
     FleeDirection = (GetLocation() - source->GetLocation()).GetSafeNormal();
     AddContextFunctionEntry(this, this, &FleeCallback, FleeEntryName(), kFleeSpeed, kFleeEnd, kFleeSeconds, 2);

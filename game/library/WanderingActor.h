@@ -55,6 +55,10 @@ class WanderingActor : public Actor, public WatchedHelper {
   static constexpr float kReturnSpeed = 350.0f;
   static constexpr float kHomeReached = 150.0f;
   static constexpr float kFlockSeconds = 2.0f;  // after this time flocking, follow again
+  // Ours: after this time flocking the wanderer alerts, once, the neighbours within kAlertRange.
+  static constexpr float kAlertSeconds = 1.0f;
+  static constexpr float kAlertRange = 200.0f;
+  static constexpr float kHeldItemLoudness = 1.0f;  // ours: a plain call
   static constexpr float kBlendRate = 4.0f;     // MoveDirection's approach per second
   static constexpr int32_t kPerchTries = 20;
   static constexpr float kPerchAhead = 50.0f;
@@ -64,6 +68,7 @@ class WanderingActor : public Actor, public WatchedHelper {
 
   RoundVolume* RootCapsule = nullptr;
   SphereComponent* NeighbourSphere = nullptr;
+  uint8_t FlockAlerted = 0;  // this flock's alert has gone out
   EffectComponent* Effect = nullptr;
   NamedStateMachine* StateMachine = nullptr;
 
@@ -169,6 +174,9 @@ class WanderingActor : public Actor, public WatchedHelper {
   void FlockEnter(NameValue from);
   void FlockUpdate(float dt);
   void FlockExit(NameValue to);
+  void AlertNeighbours(TargetWatcherActor* owner);
+  // The main player character holding the source as its held item while save flag 8 is set.
+  Actor* MainPlayerHoldingItem(Actor* source) const;
   void PerchEnter(NameValue from);
   void PerchUpdate(float dt);
   void PerchExit(NameValue to);

@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "runtime/object/Objects.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/PhysicalMaterial.h"
 #include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/ShapeComponent.h"
@@ -661,6 +662,27 @@ void PhysicsScene::DispatchPendingEvents() {
 
 namespace {
 
+// The face of a box the impact point lies on and its texture coordinate. Each face is laid out
+// on its own over the whole 0..1 square: u runs along the first of the other two axes (x before
+// y before z), v against the second, so that on a side face v grows downward as texture rows do.
+void FillFaceInfo(HitResult& hit, const ShapeComponent& component) {
+  const BoxVolume* box = component.IsA<BoxVolume>() ? static_cast<const BoxVolume*>(&component) : nullptr;
+  if (!box) return;
+  const Vector3 extent = box->boxExtent;
+  if (extent.x <= 0.0f || extent.y <= 0.0f || extent.z <= 0.0f) return;
+  const Vector3 local = component.GetWorldTransform().InverseTransformPosition(hit.impactPoint);
+  const float rel[3] = {local.x / extent.x, local.y / extent.y, local.z / extent.z};
+  int axis = 0;
+  for (int i = 1; i < 3; ++i)
+    if (std::fabs(rel[i]) > std::fabs(rel[axis])) axis = i;
+  const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
+  auto unit = [](float r) { return std::clamp((r + 1.0f) * 0.5f, 0.0f, 1.0f); };
+  hit.faceIndex = axis * 2 + (rel[axis] < 0.0f ? 1 : 0);
+  hit.texU = unit(rel[a]);
+  hit.texV = 1.0f - unit(rel[b]);
+  hit.hasTexCoord = true;
+}
+
 HitResult NoHit(const Vector3& start, const Vector3& end) {
   HitResult hit;
   hit.traceStart = start;
@@ -685,6 +707,7 @@ void FillHit(HitResult& hit, const RawHit& raw, const Vector3& start, const Vect
   hit.component = raw.entry->componentRef;
   if (params.returnPhysicalMaterial)
     hit.physicalMaterial.Set(raw.entry->component->GetPhysicalMaterial());
+  if (params.returnFaceInfo && raw.entry->component) FillFaceInfo(hit, *raw.entry->component);
 }
 
 // Sorts raw hits by distance (scene order on ties) and keeps those up to the first blocking one.

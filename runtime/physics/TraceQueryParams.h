@@ -15,6 +15,8 @@ class PlacedComponent;
 struct TraceQueryParams {
   NameValue traceTag;
   bool returnPhysicalMaterial = false;
+  // Whether hits on boxes carry the face and its texture coordinate (HitResult::hasTexCoord).
+  bool returnFaceInfo = false;
   std::vector<WeakObjectRef> ignoredActors;
   std::vector<WeakObjectRef> ignoredComponents;
   CollisionResponseSet responses = CollisionResponseSet::All(CollisionResponse::Block);

@@ -13,6 +13,14 @@ namespace {
 
 bool ReadParameters(ObjectBase* object, const std::string& key, const JsonValue& value, std::string& error) {
   auto* material = static_cast<MaterialVariant*>(object);
+  if (key == "Textures") {
+    if (!value.IsArray()) return error = "field 'Textures': a material takes a list of texture parameter names", false;
+    for (const JsonValue& entry : value.Items()) {
+      if (!entry.IsString()) return error = "field 'Textures': a texture parameter name is not a text", false;
+      material->DeclareNamedTexture(NameValue(WideText::FromUtf8(entry.AsString())));
+    }
+    return true;
+  }
   if ((key != "Scalars" && key != "Vectors") || !value.IsObject()) {
     error = "field '" + key + "': a material takes \"Scalars\" and \"Vectors\" objects";
     return false;
@@ -72,6 +80,12 @@ bool MaterialVariant::HasNamedVector(NameValue name) const {
   if (vectors_.count(name)) return true;
   const MaterialVariant* source = GetSource();
   return source && source != this && source->HasNamedVector(name);
+}
+
+bool MaterialVariant::HasNamedTexture(NameValue name) const {
+  if (textures_.count(name)) return true;
+  const MaterialVariant* source = GetSource();
+  return source && source != this && source->HasNamedTexture(name);
 }
 
 ObjectBase* MaterialVariant::GetNamedTexture(NameValue name) const {

@@ -1,6 +1,7 @@
 #pragma once
 // MaterialVariant: a material with named scalar, vector and texture parameters. Materials load
-// from data/materials/<Name>.json ({"Scalars": {name: number}, "Vectors": {name: {"R",...}}}).
+// from data/materials/<Name>.json ({"Scalars": {name: number}, "Vectors": {name: {"R",...}}},
+// "Textures": [name, ...] for texture parameters that stand empty until a texture is set).
 // MutableMaterial is an instance that a caller changes: reads answer what was set on it, else
 // what its source answers, else 0 / zero vector / null. Game thread only.
 #include <map>
@@ -30,6 +31,9 @@ class MaterialVariant : public ObjectBase {
   bool HasNamedVector(NameValue name) const;
   // Whether the material or its source sets the scalar.
   bool HasNamedScalar(NameValue name) const;
+  // Whether the material (or its source) has the texture parameter, set or standing empty.
+  bool HasNamedTexture(NameValue name) const;
+  void DeclareNamedTexture(NameValue name) { textures_.try_emplace(name); }
 
   MaterialVariant* GetSource() const { return source_.GetAs<MaterialVariant>(); }
 

@@ -25,4 +25,18 @@ struct HitResult {
   int32_t item = -1;               // indices into the hit shape's parts; -1: not known
   int32_t faceIndex = -1;
   int32_t elementIndex = -1;
+  // Asked for with TraceQueryParams::returnFaceInfo: the hit box face (faceIndex 0..5: +x, -x,
+  // +y, -y, +z, -z) and the texture coordinate of the impact point over it (texture channel 0).
+  bool hasTexCoord = false;
+  float texU = 0.0f;
+  float texV = 0.0f;
 };
+
+// The hit's texture coordinate in the channel; false (u, v untouched) when the hit carries none
+// (it was not asked for, the shape has no faces, or the channel is not 0: shapes have one layout).
+inline bool FindHitTexCoord(const HitResult& hit, int32_t channel, float& u, float& v) {
+  if (!hit.hasTexCoord || channel != 0) return false;
+  u = hit.texU;
+  v = hit.texV;
+  return true;
+}

@@ -16,7 +16,8 @@
 
 GW_DESCRIBE_CLASS(SkeletalMeshComponent, d) {
   d.Member("FarDistance", &SkeletalMeshComponent::farDistance)
-      .Member("VerticalOffset", &SkeletalMeshComponent::verticalOffset);
+      .Member("VerticalOffset", &SkeletalMeshComponent::verticalOffset)
+      .Member("Materials", &SkeletalMeshComponent::dataMaterials);
 }
 
 namespace {
@@ -161,6 +162,12 @@ void SkeletalMeshComponent::TickComponent(float deltaSeconds) {
       point.location.z = std::max(point.location.z, kLowestPoint);
     }
   }
+}
+
+void SkeletalMeshComponent::OnRegister() {
+  PlacedComponent::OnRegister();
+  for (int32_t slot = 0; slot < dataMaterials.Num(); ++slot)
+    if (ObjectBase* material = dataMaterials[slot].Get(); material && !GetMaterial(slot)) SetMaterial(slot, material);
 }
 
 void SkeletalMeshComponent::SetMaterial(int32_t slot, ObjectBase* material) {

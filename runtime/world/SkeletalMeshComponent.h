@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "runtime/math/Transform.h"
+#include "core/DynamicArray.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/object/WeakObjectRef.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -49,6 +51,9 @@ class SkeletalMeshComponent : public PlacedComponent {
   void SetMaterial(int32_t slot, ObjectBase* material);
   ObjectBase* GetMaterial(int32_t slot) const;
   int32_t GetMaterialCount() const { return static_cast<int32_t>(materials_.size()); }
+  // The slots' materials as data gives them ("Materials", slot by slot); each fills its slot at
+  // registration unless the slot was already set.
+  DynamicArray<WeakObjectPtr<ObjectBase>> dataMaterials;
   float verticalOffset = 0.0f;
   uint32_t bodyFlagWord = 0;
   uint32_t meshFlagWord = 0;
@@ -77,6 +82,7 @@ class SkeletalMeshComponent : public PlacedComponent {
  protected:
   void OnActivated() override;
   void OnDeactivated() override;
+  void OnRegister() override;
 
  private:
   std::vector<WeakObjectRef> materials_;

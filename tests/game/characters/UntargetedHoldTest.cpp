@@ -179,3 +179,45 @@ TEST_F(UntargetedHoldTest, ItsGaugeStartsWithoutTheFlagBitAndNotWhileADropPointI
   EXPECT_FALSE(character->StartNumberedStatus(3));
 }
 }  // namespace
+
+namespace {
+TEST_F(UntargetedHoldTest, TheLocalControlGivesItsReachAndStartsTheMarkers) {
+  game.control->Release();
+  game.control->ReachValue = 1234.0f;
+  character->MarkersEnabled = 0;
+  game.control->Possess(character);
+  EXPECT_EQ(character->FocusTraceLength, 1234.0f);
+  EXPECT_EQ(character->MarkersEnabled, 1);
+  EXPECT_FALSE(character->FinishedFlag) << "a level that does not start finished";
+}
+
+TEST_F(UntargetedHoldTest, ItsRepeatTestAlsoWantsNoFlagBitAndNoDropPoint) {
+  character->LastRepeatTime = -1000.0f;
+  character->GetCharacterMovement()->SetMovementMode(MovementMode::Falling, 0);
+  ASSERT_TRUE(character->HasRepeatIntervalPassed());
+  character->DropPointValid = true;
+  EXPECT_FALSE(character->HasRepeatIntervalPassed());
+  character->DropPointValid = false;
+  character->CharacterFlagBits = 1;
+  GameCharacter* asBase = character;
+  EXPECT_FALSE(asBase->HasRepeatIntervalPassed()) << "reached through the base";
+}
+
+TEST_F(UntargetedHoldTest, TheFlagWordsFollowTheHoldAndAMovingCharacterDropsMarkersByTime) {
+  character->ScriptFlagJ = true;
+  character->MarkersEnabled = 1;
+  character->MarkerSpacing = 1.0e9f;  // no drop by distance
+  character->MarkerInterval = 0.5f;
+  character->MarkerClass = Actor::StaticClass();
+  const size_t before = character->RoutePoints.size();
+  for (int i = 0; i < 60; ++i) {
+    character->SetLocation(character->GetLocation() + Vector3(1, 0, 0), false, nullptr, true);
+    test.Tick(1.0f / 60.0f);
+  }
+  EXPECT_GE(character->RoutePoints.size(), before + 1) << "a second of moving with a half-second interval";
+  EXPECT_LE(character->RoutePoints.size(), before + 2);
+  ASSERT_NE(character->ViewComponentFlagWord & (1u << 3), 0u);
+  ASSERT_TRUE(character->TryHoldCharacter(held));
+  EXPECT_EQ(character->ViewComponentFlagWord & (1u << 3), 0u) << "cleared while holding";
+}
+}  // namespace

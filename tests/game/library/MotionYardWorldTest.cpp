@@ -20,6 +20,8 @@
 #include "game/library/WanderingActor.h"
 #include "game/state/TargetWatcherActor.h"
 #include "game/state/TunedComponentB.h"
+#include "game/state/TunedComponentC.h"
+#include "runtime/render/RenderTarget.h"
 #include "game/state/TwoPartTunedActor.h"
 #include "game/state/TwoNameActor.h"
 #include "runtime/object/WeakObjectPtr.h"
@@ -261,4 +263,20 @@ TEST(MotionYardWorld, TheHolderWalksItsTrailToTheHoldeeAndTheEncounterDecides) {
   EXPECT_TRUE(holdee->IsCaught);
   for (int i = 0; i < 60 * 25 && holder->LinkActor; ++i) run.game.test.Tick(1.0f / 60.0f);
   EXPECT_FALSE(holder->HoldRunning) << "the encounter's outcome ended the hold";
+}
+
+TEST(MotionYardWorld, ThePaintBoardTakesPaintOnItsFace) {
+  YardRun run;
+  World& world = run.game.test.world();
+  Actor* board = FindNamed<Actor>(world, "PaintBoard");
+  ASSERT_NE(board, nullptr);
+  auto* canvas = board->FirstComponentOfClass<TunedComponentC>();
+  ASSERT_NE(canvas, nullptr);
+  // Its -x face at x = -10 from the board: the middle of the face is the canvas's middle.
+  canvas->PaintAtTrace(Vector3(-500, -4000, 200), Vector3(0, -4000, 200), true);
+  ASSERT_EQ(canvas->PaintPoints.Num(), 1);
+  run.game.test.Tick(0.05f);
+  ASSERT_TRUE(canvas->Canvas);
+  EXPECT_GT(canvas->Canvas->ReadTexel(256, 256).A, 0);
+  EXPECT_EQ(canvas->PaintableParts.Num(), 1) << "the board's material takes the canvas";
 }

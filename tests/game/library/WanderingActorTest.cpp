@@ -6,7 +6,12 @@
 
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterVariantB.h"
+#include "game/framework/ActorStateComponent.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "game/library/NamedStateMachine.h"
+#include "game/state/SaveFlagTable.h"
+#include "game/state/SaveOptionsRecord.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -193,3 +198,53 @@ TEST(WanderingActor, AScareFleesFromTheSourceSwitchesTheEffectAndDoesNothingWhil
   EXPECT_FALSE(f.w->Effect->IsActive());
   EXPECT_EQ(f.w->FleeDirection, Vector3::Zero());
 }
+
+namespace {
+TEST(WanderingActor, AFlockingWandererWithItsEffectOnScaresOnlyItsNearNeighboursOnce) {
+  WandererFixture f;
+  auto* near = f.test.SpawnAt<WanderingActor>(f.w->GetLocation() + Vector3(0, 40, 0));
+  auto* far = f.test.SpawnAt<WanderingActor>(f.w->GetLocation() + Vector3(0, -245, 0));
+  f.test.Tick(0.01f);
+  near->SetHelperStateName(WanderingActor::CaughtState());
+  far->SetHelperStateName(WanderingActor::CaughtState());
+  f.w->SetHelperStateName(WanderingActor::FlockState());
+  f.w->Effect->Activate();
+  f.test.Tick(0.05f, 10);
+  EXPECT_FALSE(near->Effect->IsActive()) << "not before the alert time";
+  f.test.Tick(0.05f, 12);
+  EXPECT_EQ(f.w->FlockAlerted, 1);
+  EXPECT_TRUE(near->Effect->IsActive());
+  EXPECT_FALSE(far->Effect->IsActive()) << "beyond the alert range";
+  near->Effect->Deactivate();
+  f.test.Tick(0.05f, 4);
+  EXPECT_FALSE(near->Effect->IsActive()) << "one alert a flock";
+}
+}  // namespace
+
+namespace {
+// The main player holding an item while save flag 8 is set: the item does not scare the wanderer.
+TEST(WanderingActor, AnItemTheMainPlayerHoldsUnderFlagEightDoesNotScare) {
+  TouchFixture f;
+  auto* main = f.game.test.SpawnAt<PlayerCharacterMain>(Vector3(-300, 0, 200));
+  auto* item = f.game.test.SpawnAt<HoldableActor>(Vector3(-200, 0, 200));
+  auto* holder = CastObject<HeldObjectComponent>(main->HeldObjects);
+  ASSERT_NE(holder, nullptr);
+  item->StateComponent->SetComponentOwner(main);
+  holder->Held = item;
+  GameStateManager* manager = GetGameStateManager(&f.game.test.world());
+  ASSERT_TRUE(manager && manager->GetSaveData());
+  // Without the flag the item scares as any other source.
+  f.w->Scare(true, item);
+  EXPECT_TRUE(f.w->Effect->IsActive());
+  f.w->Scare(false, item);
+  AddSaveFlagValue(manager->GetSaveData()->Options.Flags, 8, true);
+  f.w->FleeDirection = Vector3::Zero();
+  f.w->Scare(true, item);
+  EXPECT_FALSE(f.w->Effect->IsActive());
+  EXPECT_EQ(f.w->FleeDirection, Vector3::Zero());
+  // An item lying free scares again.
+  holder->Held = nullptr;
+  f.w->Scare(true, item);
+  EXPECT_TRUE(f.w->Effect->IsActive());
+}
+}  // namespace

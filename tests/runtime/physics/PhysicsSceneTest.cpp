@@ -369,3 +369,40 @@ TEST(SceneBoundedTraces, AnswerAsLineTraceSingleInsideTheSphere) {
   HitResult none;
   EXPECT_FALSE(traces.LineTraceSingle(none, start, start));  // no length: no hit
 }
+
+// The near wall spans y -100..100 and z -100..100 on its -x face; the far one's +x face is at 410.
+TEST_F(SceneQueries, FaceInfoGivesTheTextureCoordinateOnlyWhenAskedFor) {
+  HitResult hit;
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {0, 50, 50}, {1000, 50, 50}, CollisionChannel_Visibility));
+  float u = -1.0f, v = -1.0f;
+  EXPECT_FALSE(FindHitTexCoord(hit, 0, u, v));
+  EXPECT_EQ(u, -1.0f);
+
+  TraceQueryParams params;
+  params.returnFaceInfo = true;
+  struct Case {
+    Vector3 start, end;
+    int32_t face;
+    float u, v;
+  };
+  const Case cases[] = {
+      {{0, 50, 50}, {1000, 50, 50}, 1, 0.75f, 0.25f},      // -x face: u along y, v down z
+      {{0, -90, -90}, {1000, -90, -90}, 1, 0.05f, 0.95f},  // near its lower corner
+      {{1000, 0, 0}, {300, 0, 0}, 0, 0.5f, 0.5f},          // the far wall's +x face, its middle
+      {{200, -50, 500}, {200, -50, 0}, 4, 0.5f, 0.75f},    // the near wall's top: u along x, v against y
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(level.scene().LineTraceSingle(hit, c.start, c.end, CollisionChannel_Visibility, params));
+    EXPECT_EQ(hit.faceIndex, c.face);
+    ASSERT_TRUE(FindHitTexCoord(hit, 0, u, v));
+    EXPECT_NEAR(u, c.u, 1e-3f);
+    EXPECT_NEAR(v, c.v, 1e-3f);
+    EXPECT_FALSE(FindHitTexCoord(hit, 1, u, v));  // one layout: channel 0 only
+  }
+
+  // A shape without faces carries none.
+  level.AddSphere({100, 300, 0}, 20);
+  ASSERT_TRUE(level.scene().LineTraceSingle(hit, {100, 500, 0}, {100, 200, 0}, CollisionChannel_Visibility, params));
+  EXPECT_FALSE(hit.hasTexCoord);
+  EXPECT_EQ(hit.faceIndex, -1);
+}
