@@ -11,6 +11,7 @@
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EndOfFrameBinding.h"
 #include "runtime/engine/EngineObject.h"
+#include "runtime/world/ActorDumpSwitch.h"
 #include "runtime/platform/ExitRequest.h"
 #include "runtime/modules/RuntimeEvents.h"
 #include "runtime/engine/StartupProgressScope.h"
@@ -127,7 +128,8 @@ void FrameLoop::Shutdown() {
     startModuleInterface->Shutdown();
     startModuleInterface.Reset();
   }
-  // 7.
+  // 7. The actor dump (-dump-actors) while the game world still stands.
+  if (EngineObject* engine = GetEngineObject()) WriteActorDumpIfAsked(engine->GetGameWorld());
   if (EngineObject* engine = GetEngineObject()) {
     engine->PreExit();
     engine->Exit();
