@@ -17,6 +17,7 @@
 #include "runtime/world/Controller.h"
 #include "runtime/world/PathPart.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/ShapeComponent.h"
 #include "runtime/world/World.h"
 
 using namespace PathRideTuning;
@@ -62,6 +63,9 @@ PartsActorG::PartsActorG() {
   SecondEnd = CreateDefaultSubobject<BoxVolume>(NameValue("SecondEnd"));
   SecondEnd->AttachInConstructor(Path);
   SecondEnd->SetBoxExtent(Vector3(kEndExtent));
+  // The ends are triggers: they overlap whatever walks in and block nothing.
+  FirstEnd->SetResponseToAllChannels(CollisionResponse::Overlap);
+  SecondEnd->SetResponseToAllChannels(CollisionResponse::Overlap);
   AddWeakMember(FirstEnd->onBeginOverlap, this, &PartsActorG::OnEndOverlap);
   AddWeakMember(SecondEnd->onBeginOverlap, this, &PartsActorG::OnEndOverlap);
 }
