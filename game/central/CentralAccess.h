@@ -799,3 +799,22 @@ bool GetLocalControlReach(ObjectBase* controller, float& out);
 // has an active track; or, under other rules than RunRules, the current level is tracked by the
 // catalogue, is its first entry, and its record holds no second-track object of the level's name.
 bool StartsFinishedOnCurrentLevel(ObjectBase* context);
+
+// --- The path ride's hold on its occupant (PathRideAccess.cpp)
+// A living PlayerCharacterBase whose RideEnabled is set and whose disabled byte is clear.
+bool CanBoardPathRide(const ObjectBase* character);
+// Readies a boarding character: a crouched one stands up (true: it boards lowered); a charge in
+// progress is cancelled.
+bool PrepareRideBoarding(ObjectBase* character);
+// The ride takes (held) or lets go of the character: its state flag word's bit 1 cleared / set,
+// the bit placementBit of its root component's placement flags set / cleared, and its
+// interaction target the ride / null.
+void SetPathRideHold(ObjectBase* character, ObjectBase* ride, bool held, uint8_t placementBit);
+// The character's animation logic hears a ride step (RaiseAnimationLogicStepEvent).
+void RaiseCharacterRideEvent(ObjectBase* character, int32_t event, bool flag);
+// The ride a PlayerCharacterBase was let go by.
+void SetCharacterLastInteraction(ObjectBase* character, Actor* actor);
+// AddEntryWithFunction on the context's list; nothing without one.
+void AddContextFunctionEntry(ObjectBase* context, ObjectBase* object, void (*function)(ObjectBase*, float),
+                             NameValue name, float from, float to, float duration, uint8_t easing,
+                             uint8_t runsWhilePaused);

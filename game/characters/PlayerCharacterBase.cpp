@@ -540,4 +540,7 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
       .Function("ForwardSensedCharacterQuiet", &PlayerCharacterBase::ForwardSensedCharacterQuiet, {"Actor"});
   d.Event(PlayerCharacterBase::FootstepTraced);
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
+  d.Member("InteractionTarget", &PlayerCharacterBase::InteractionTarget)
+      .Member("RideEnabled", &PlayerCharacterBase::RideEnabled)
+      .Function("SetInteractionTarget", &PlayerCharacterBase::SetInteractionTarget, {"Object"});
 }

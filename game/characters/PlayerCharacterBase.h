@@ -193,6 +193,14 @@ class PlayerCharacterBase : public GameCharacter {
   HurtLoopState HurtLoop;
   void SetHurtLoopActive(float value);
 
+  // --- The object the character interacts with (the path ride it is on); readable by script.
+  // Setting one ends the run state and a requested breath hold; the animation logic mirrors it.
+  WeakObjectPtr<ObjectBase> InteractionTarget;
+  void SetInteractionTarget(ObjectBase* object);
+  // Set: the character may board a path ride. The ride it left last (kept when it was released).
+  uint8_t RideEnabled = 1;
+  WeakObjectPtr<Actor> LastInteraction;
+
  protected:
   void OnStartPlay() override;
 

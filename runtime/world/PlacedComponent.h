@@ -32,6 +32,10 @@ class PlacedComponent : public ActorComponent {
   PlacedComponent();
   ~PlacedComponent() override;
 
+  // Bits owners keep on the component they place their actor by (a ride sets bit 3 while it
+  // carries a character); the runtime reads none of them.
+  uint8_t placementFlags = 0;
+
   // --- Relative placement
   const Vector3& GetRelativeLocation() const { return relativeLocation_; }
   const Rotation& GetRelativeRotation() const { return relativeRotation_; }
