@@ -28,6 +28,9 @@ class CallableInstanceBase {
   // True when the callable can no longer run, for example because its bound object is gone.
   // Event lists drop stale entries when they compact.
   virtual bool IsStale() const = 0;
+  // True when Execute may run now. A callable whose object is being destroyed is not stale yet
+  // (lists keep its entry until the object is freed) but must not run.
+  virtual bool CanExecute() const { return !IsStale(); }
   // The instance's handle, stored after its payload.
   virtual const BindingHandle* GetHandle() const = 0;
   // The destructor without freeing: the storage belongs to the binding.

@@ -818,3 +818,28 @@ void SetCharacterLastInteraction(ObjectBase* character, Actor* actor);
 void AddContextFunctionEntry(ObjectBase* context, ObjectBase* object, void (*function)(ObjectBase*, float),
                              NameValue name, float from, float to, float duration, uint8_t easing,
                              uint8_t runsWhilePaused);
+
+// --- The level-choice menus' reach into the progress catalogue and the save data
+// (LevelChoiceAccess.cpp). The catalogue is the context's hub's; the save data is the registered
+// hub's. Each answers false, 0 or does nothing without them.
+namespace LevelChoice {
+// The save data's two-track progress: its track int, SetTrackInt, SelectProgressTrack.
+int32_t GetSavedTrackInt();
+void SetSavedTrackInt(int32_t value);
+void SelectSavedTrack(uint8_t track);
+// The catalogue's current variant's key.
+bool CurrentVariantKey(ObjectBase* context, NameValue& key);
+// The catalogue entry at the flat index: its key (the level of its variant record) and whether a
+// variant record backs it; false for an index outside the entries.
+bool EntryAtFlatIndex(ObjectBase* context, int32_t flatIndex, NameValue& key, bool& hasVariant);
+int32_t FlatIndexForGroup(ObjectBase* context, int32_t groupIndex);
+// The flat index of the entry's own id (the first entry with it).
+int32_t FlatIndexOfEntryAt(ObjectBase* context, int32_t flatIndex);
+// Whether the key is one of the catalogue's listed (tracked) levels.
+bool IsListedKey(ObjectBase* context, NameValue key);
+// Drops the active track's items from the entry's variant's catalogue position on and makes
+// that variant the current item.
+void TruncateSavedTrackAt(ObjectBase* context, int32_t flatIndex);
+// GameStateManager::RequestSave(1) on the context's manager.
+void RequestSave(ObjectBase* context);
+}  // namespace LevelChoice

@@ -21,7 +21,7 @@ const DisplayText& GetEmptyDisplayText() {
 
 bool ExecuteBoolDelegateIfBound(const DelegateBinding<bool()>& delegate) {
   const auto* instance = delegate.GetInstance();
-  if (!instance || instance->IsStale()) return false;
+  if (!instance || !instance->CanExecute()) return false;
   return instance->Execute();
 }
 

@@ -188,7 +188,7 @@ bool UnlockTreeScreen::Advance() {
   bool answer = false;
   for (int32_t i = 0; i < Steps.Num(); ++i) {
     const auto* condition = Steps[i].Condition.GetInstance();
-    answer = condition && !condition->IsStale() && condition->Execute();
+    answer = condition && condition->CanExecute() && condition->Execute();
     if (!answer) {
       if (CurrentStep != i) {
         CurrentStep = i;

@@ -30,6 +30,7 @@ class DelegateInstanceRecord<T, R(Args...), MethodPointer> final
     return object != nullptr && static_cast<const void*>(Object.GetEvenIfDestroying()) == object;
   }
   bool IsStale() const override { return !Object.IsValid(true); }
+  bool CanExecute() const override { return Object.Get() != nullptr; }
   bool ExecuteIfBound(Args... args) const override {
     T* target = static_cast<T*>(Object.Get());
     if (!target) return false;

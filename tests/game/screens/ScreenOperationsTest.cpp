@@ -50,6 +50,7 @@ TEST_F(ScreenOperationsTest, ABoolCallableAnswersOnlyWhileItsObjectLives) {
   EXPECT_TRUE(ExecuteBoolDelegateIfBound(bound));
   tree->RemoveWidgetFromParent();
   Destroy(tree);
+  EXPECT_FALSE(ExecuteBoolDelegateIfBound(bound)) << "destroyed, not yet collected: not run";
   CollectDestroyedObjects();
   EXPECT_FALSE(ExecuteBoolDelegateIfBound(bound)) << "the object is gone";
 }

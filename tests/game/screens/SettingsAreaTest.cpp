@@ -6,6 +6,7 @@
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/screens/LevelSliders.h"
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SettingsMenu.h"
@@ -97,6 +98,19 @@ TEST_F(SettingsAreaTest, TheShippedMenuFindsItsRowsAndFillsThemFromTheModel) {
   EXPECT_EQ(menu->ResolutionRow->SelectorCurrentIndex(), 0);  // 1280 x 720, the start size
   EXPECT_EQ(menu->Toggle2Row->SelectorCurrentIndex(), options->GetToggle2() ? 1 : 0);
   EXPECT_FALSE(menu->ApplyChangedRows()) << "an unchanged menu reports no change";
+}
+
+TEST_F(SettingsAreaTest, TheShippedLevelSlidersRowOpensTheLevelSliders) {
+  SettingsMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* row = CastObject<OptionRow>(menu->FindChildByName(NameValue("LevelSlidersRow")));
+  ASSERT_NE(row, nullptr);
+  menu->SetActiveEntry(row);
+  for (int i = 0; i < 10; ++i) Frame();
+  bool sliders = false;
+  for (const WeakObjectPtr<ScreenBase>& screen : manager->OpenScreens)
+    sliders |= CastObject<LevelSliderPanel>(screen.Get()) != nullptr;
+  EXPECT_TRUE(sliders);
 }
 
 TEST_F(SettingsAreaTest, AToggleRowAppliesAtOnceAndLeavesItsStoredValue) {

@@ -30,16 +30,19 @@ TEST(DelegateInstanceRecordTest, ExecutesOnALiveObjectAndAnswersFalseOnceItIsDes
   EXPECT_EQ(target->total, 7);
   EXPECT_TRUE(binding.GetInstance()->IsBoundTo(target));
   EXPECT_FALSE(binding.GetInstance()->IsStale());
+  EXPECT_TRUE(binding.GetInstance()->CanExecute());
 
   // Marked for destruction: it no longer runs, but it is not stale until the object is freed.
   Destroy(target);
   EXPECT_FALSE(binding.ExecuteIfBound(5));
   EXPECT_EQ(target->total, 7);
   EXPECT_FALSE(binding.GetInstance()->IsStale());
+  EXPECT_FALSE(binding.GetInstance()->CanExecute()) << "not stale, yet not to be executed";
   EXPECT_TRUE(binding.GetInstance()->IsBoundTo(target));
 
   CollectDestroyedObjects();
   EXPECT_TRUE(binding.GetInstance()->IsStale());
+  EXPECT_FALSE(binding.GetInstance()->CanExecute());
   EXPECT_FALSE(binding.ExecuteIfBound(5));
   EXPECT_FALSE(binding.GetInstance()->IsBoundTo(target));
   // A new object in the freed slot is not called.

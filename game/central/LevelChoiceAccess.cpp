@@ -1,0 +1,77 @@
+#include "game/central/CentralAccess.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TwoTrackProgressRecord.h"
+
+namespace {
+ProgressCatalog* CatalogOf(ObjectBase* context) {
+  return AsProgressCatalog(GetHubProgressCatalogObject(GetWorldHub(context)));
+}
+TwoTrackProgressRecord* SavedProgress() {
+  GameSaveData* data = GetCurrentSaveData();
+  return data ? GetTwoTrackProgress(*data) : nullptr;
+}
+}  // namespace
+
+namespace LevelChoice {
+int32_t GetSavedTrackInt() {
+  TwoTrackProgressRecord* record = SavedProgress();
+  return record ? GetTrackInt(*record) : 0;
+}
+void SetSavedTrackInt(int32_t value) {
+  if (TwoTrackProgressRecord* record = SavedProgress()) SetTrackInt(*record, value);
+}
+void SelectSavedTrack(uint8_t track) {
+  if (TwoTrackProgressRecord* record = SavedProgress()) SelectProgressTrack(*record, track);
+}
+bool CurrentVariantKey(ObjectBase* context, NameValue& key) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog) return false;
+  VariantRecord variant;
+  catalog->CurrentVariant(variant);
+  key = variant.Key;
+  return true;
+}
+bool EntryAtFlatIndex(ObjectBase* context, int32_t flatIndex, NameValue& key, bool& hasVariant) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog || flatIndex < 0 || flatIndex >= catalog->TotalEntryCount()) return false;
+  CatalogEntryRecord entry;
+  catalog->EntryAtFlatIndex(entry, flatIndex);
+  key = entry.RowKey;
+  hasVariant = catalog->FindVariantRecord(entry.RowKey, entry.RowNumber) != nullptr;
+  return true;
+}
+int32_t FlatIndexForGroup(ObjectBase* context, int32_t groupIndex) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  return catalog ? catalog->FlatIndexForGroup(groupIndex) : 0;
+}
+int32_t FlatIndexOfEntryAt(ObjectBase* context, int32_t flatIndex) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog) return 0;
+  CatalogEntryRecord entry;
+  catalog->EntryAtFlatIndex(entry, flatIndex);
+  return catalog->FlatIndexOfEntry(entry.Id);
+}
+bool IsListedKey(ObjectBase* context, NameValue key) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  return catalog && catalog->FindIdPair(key);
+}
+void TruncateSavedTrackAt(ObjectBase* context, int32_t flatIndex) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  TwoTrackProgressRecord* record = SavedProgress();
+  if (!catalog || !record) return;
+  CatalogEntryRecord entry;
+  catalog->EntryAtFlatIndex(entry, flatIndex);
+  const VariantRecord* variant = catalog->FindVariantRecord(entry.RowKey, entry.RowNumber);
+  if (!variant) return;
+  TrackItem item;
+  item.Name = variant->Key;
+  item.Number = variant->Number;
+  TruncateTrackItems(*record, context, item, /*drop=*/true);
+}
+void RequestSave(ObjectBase* context) {
+  if (GameStateManager* manager = GetGameStateManager(context)) manager->RequestSave(true);
+}
+}  // namespace LevelChoice

@@ -1,0 +1,65 @@
+#include "game/screens/LevelChoiceMenu.h"
+
+#include "game/central/CentralAccess.h"
+#include "game/screens/ScreenManager.h"
+#include "runtime/reflect/Describe.h"
+
+void LevelChoiceMenu::CommitAndSave(NameValue key) {
+  if (ScreenManager* manager = GetScreenManager()) manager->CommitPendingSelection(key);
+  LevelChoice::RequestSave(this);
+}
+
+void LevelChoiceMenu::ClearTravelFlag() {
+  if (ScreenManager* manager = GetScreenManager()) manager->TravelPending = 0;
+}
+
+void LevelChoiceMenu::CommitSavedVariant() {
+  TrackValue = LevelChoice::GetSavedTrackInt();
+  NameValue key;
+  if (!LevelChoice::CurrentVariantKey(this, key) || LevelChoice::IsListedKey(this, key)) return;
+  ClearTravelFlag();
+  CommitAndSave(key);
+}
+
+void LevelChoiceMenu::CommitSavedTrackEntry() {
+  NameValue key;
+  bool hasVariant = false;
+  // An index outside the entries has no key to commit; the track still changes and is saved.
+  if (LevelChoice::EntryAtFlatIndex(this, LevelChoice::GetSavedTrackInt(), key, hasVariant)) {
+    if (ScreenManager* manager = GetScreenManager()) manager->CommitPendingSelection(key);
+  }
+  LevelChoice::SelectSavedTrack(1);
+  LevelChoice::RequestSave(this);
+}
+
+void LevelChoiceMenu::CommitEntryAtIndex(int32_t flatIndex) {
+  NameValue key;
+  bool hasVariant = false;
+  const bool found = LevelChoice::EntryAtFlatIndex(this, flatIndex, key, hasVariant);
+  ClearTravelFlag();
+  if (!found || !hasVariant || LevelChoice::IsListedKey(this, key)) return;
+  LevelChoice::SetSavedTrackInt(flatIndex);
+  LevelChoice::TruncateSavedTrackAt(this, flatIndex);
+  CommitAndSave(key);
+}
+
+void LevelChoiceMenu::CommitGroupStart(int32_t groupIndex) {
+  const int32_t first = LevelChoice::FlatIndexForGroup(this, groupIndex);
+  NameValue key;
+  bool hasVariant = false;
+  const bool found = LevelChoice::EntryAtFlatIndex(this, first, key, hasVariant);
+  LevelChoice::SelectSavedTrack(1);
+  if (!found) return;
+  const int32_t index = LevelChoice::FlatIndexOfEntryAt(this, first);
+  LevelChoice::SetSavedTrackInt(index);
+  LevelChoice::TruncateSavedTrackAt(this, index);
+  CommitAndSave(key);
+}
+
+GW_DESCRIBE_CLASS(LevelChoiceMenu, d) {
+  d.Member("TrackValue", &LevelChoiceMenu::TrackValue)
+      .Function("CommitSavedVariant", &LevelChoiceMenu::CommitSavedVariant)
+      .Function("CommitSavedTrackEntry", &LevelChoiceMenu::CommitSavedTrackEntry)
+      .Function("CommitEntryAtIndex", &LevelChoiceMenu::CommitEntryAtIndex, {"FlatIndex"})
+      .Function("CommitGroupStart", &LevelChoiceMenu::CommitGroupStart, {"GroupIndex"});
+}
