@@ -92,6 +92,9 @@ class ObjectBase {
   ObjectBase* firstOwned_ = nullptr;
   ObjectBase* nextSibling_ = nullptr;
   ObjectBase* previousSibling_ = nullptr;
+  // How many objects this one owns while they are found by walking its list; -1 once it owns
+  // enough that they are indexed by owner and name instead (ObjectTable).
+  int32_t ownedCount_ = 0;
 
   static inline const bool gwClassRegistered_ = RegisterNativeClass("ObjectBase", &ObjectBase::StaticClass, __FILE__);
 };

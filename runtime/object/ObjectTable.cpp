@@ -65,6 +65,16 @@ struct AddressHash {
   }
 };
 
+// An owner with at most this many owned objects has them found by walking its own list (they sit
+// next to it in memory) rather than by the owner-and-name index, which would cost one random
+// cache line per object: most owners are actors with a handful of components. Past it, all its
+// objects enter the index and stay there for the owner's life. Eight keeps the walk within a few
+// lines.
+constexpr int32_t kWalkedOwnedLimit = 8;
+
+// Whether the objects of that owner are in the owner-and-name index (top-level ones always are).
+bool IsOwnerIndexed(const ObjectBase* owner, int32_t ownedCount) { return !owner || ownedCount < 0; }
+
 }  // namespace
 
 struct ObjectTable::Indexes {
@@ -131,13 +141,51 @@ bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
 
 void ObjectTable::AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
   Link(indexes_->byName.FindOrAdd(name), index, &Slot::byName);
-  Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, name}), index, &Slot::byOwnerName);
+  if (IsOwnerIndexed(owner, owner ? owner->ownedCount_ : 0))
+    Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, name}), index, &Slot::byOwnerName);
 }
 
 void ObjectTable::RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
   if (Chain* named = indexes_->byName.Find(name); named && Unlink(*named, index, &Slot::byName)) indexes_->byName.Remove(name);
+  if (!IsOwnerIndexed(owner, owner ? owner->ownedCount_ : 0)) return;
   const OwnerName key{owner, name};
   if (Chain* keyed = indexes_->byOwnerName.Find(key); keyed && Unlink(*keyed, index, &Slot::byOwnerName)) indexes_->byOwnerName.Remove(key);
+}
+
+void ObjectTable::JoinOwner(ObjectBase* object, ObjectBase* owner) {
+  object->nextSibling_ = owner->firstOwned_;
+  if (owner->firstOwned_) owner->firstOwned_->previousSibling_ = object;
+  owner->firstOwned_ = object;
+  if (owner->ownedCount_ < 0 || ++owner->ownedCount_ <= kWalkedOwnedLimit) return;
+  // Too many to walk: index them all, oldest first, so each chain keeps the order they joined in.
+  ObjectBase* oldest = owner->firstOwned_;
+  while (oldest->nextSibling_) oldest = oldest->nextSibling_;
+  for (ObjectBase* owned = oldest; owned; owned = owned->previousSibling_)
+    Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, owned->name_}), owned->tableIndex_, &Slot::byOwnerName);
+  owner->ownedCount_ = -1;
+}
+
+void ObjectTable::LeaveOwner(ObjectBase* object, ObjectBase* owner) {
+  if (object->previousSibling_)
+    object->previousSibling_->nextSibling_ = object->nextSibling_;
+  else
+    owner->firstOwned_ = object->nextSibling_;
+  if (object->nextSibling_) object->nextSibling_->previousSibling_ = object->previousSibling_;
+  object->nextSibling_ = object->previousSibling_ = nullptr;
+  if (owner->ownedCount_ > 0) --owner->ownedCount_;
+}
+
+ObjectBase* ObjectTable::FindOwnedByWalk(NameValue name, const ObjectBase* owner,
+                                         const ClassRecord* cls) const {
+  // The list is newest first; the last match is the one that joined first.
+  ObjectBase* found = nullptr;
+  for (ObjectBase* owned = owner->firstOwned_; owned; owned = owned->nextSibling_) {
+    if (owned->name_ != name || owned->tableIndex_ < 0) continue;
+    if (slots_[owned->tableIndex_].flags & kPendingKillFlag) continue;
+    if (cls && !owned->IsA(cls)) continue;
+    found = owned;
+  }
+  return found;
 }
 
 void ObjectTable::Add(ObjectBase* object) {
@@ -150,11 +198,7 @@ void ObjectTable::Add(ObjectBase* object) {
   object->tableIndex_ = index;
   indexes_->slotOf.FindOrAdd(object) = index;
   AddToNameIndex(index, object->owner_, object->name_);
-  if (ObjectBase* owner = object->owner_) {
-    object->nextSibling_ = owner->firstOwned_;
-    if (owner->firstOwned_) owner->firstOwned_->previousSibling_ = object;
-    owner->firstOwned_ = object;
-  }
+  if (ObjectBase* owner = object->owner_) JoinOwner(object, owner);
 }
 
 void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
@@ -162,21 +206,10 @@ void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
   if (!found || object->owner_ == owner) return;
   const int32_t index = *found;
   RemoveFromNameIndex(index, object->owner_, object->name_);
-  if (ObjectBase* old = object->owner_) {
-    if (object->previousSibling_)
-      object->previousSibling_->nextSibling_ = object->nextSibling_;
-    else
-      old->firstOwned_ = object->nextSibling_;
-    if (object->nextSibling_) object->nextSibling_->previousSibling_ = object->previousSibling_;
-  }
-  object->nextSibling_ = object->previousSibling_ = nullptr;
+  if (ObjectBase* old = object->owner_) LeaveOwner(object, old);
   object->owner_ = owner;
   AddToNameIndex(index, owner, object->name_);
-  if (owner) {
-    object->nextSibling_ = owner->firstOwned_;
-    if (owner->firstOwned_) owner->firstOwned_->previousSibling_ = object;
-    owner->firstOwned_ = object;
-  }
+  if (owner) JoinOwner(object, owner);
 }
 
 void ObjectTable::Remove(ObjectBase* object) {
@@ -189,14 +222,7 @@ void ObjectTable::Remove(ObjectBase* object) {
   slots_.RemoveAt(index);
   object->tableIndex_ = -1;
 
-  if (ObjectBase* owner = object->owner_) {
-    if (object->previousSibling_)
-      object->previousSibling_->nextSibling_ = object->nextSibling_;
-    else
-      owner->firstOwned_ = object->nextSibling_;
-    if (object->nextSibling_) object->nextSibling_->previousSibling_ = object->previousSibling_;
-  }
-  object->nextSibling_ = object->previousSibling_ = nullptr;
+  if (ObjectBase* owner = object->owner_) LeaveOwner(object, owner);
   // Collection frees owned objects first; anything still owned here loses its owner rather than
   // keep a dangling one.
   for (ObjectBase* owned = object->firstOwned_; owned;) {
@@ -210,6 +236,7 @@ void ObjectTable::Remove(ObjectBase* object) {
     owned = next;
   }
   object->firstOwned_ = nullptr;
+  object->ownedCount_ = 0;
 }
 
 void ObjectTable::MarkPendingKill(ObjectBase* object) {
@@ -281,6 +308,7 @@ ObjectBase* ObjectTable::FirstLive(const Chain& chain, LinkMember link, Test&& t
 ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const {
   auto passes = [cls](const ObjectBase* object) { return !cls || object->IsA(cls); };
   if (owner) {
+    if (!IsOwnerIndexed(owner, owner->ownedCount_)) return FindOwnedByWalk(name, owner, cls);
     const Chain* keyed = indexes_->byOwnerName.Find(OwnerName{owner, name});
     return keyed ? FirstLive(*keyed, &Slot::byOwnerName, passes) : nullptr;
   }
@@ -289,6 +317,7 @@ ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, con
 }
 
 ObjectBase* ObjectTable::FindByNameExact(NameValue name, const ObjectBase* owner) const {
+  if (!IsOwnerIndexed(owner, owner ? owner->ownedCount_ : 0)) return FindOwnedByWalk(name, owner, nullptr);
   const Chain* keyed = indexes_->byOwnerName.Find(OwnerName{owner, name});
   if (!keyed) return nullptr;
   return FirstLive(*keyed, &Slot::byOwnerName, [](const ObjectBase*) { return true; });

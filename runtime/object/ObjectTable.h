@@ -122,6 +122,11 @@ class ObjectTable {
   // Unlinks the slot; true when the chain is empty afterwards.
   bool Unlink(Chain& chain, int32_t index, LinkMember link);
   void AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name);
+  // The owner's list of what it owns, and its count (the owner-and-name index takes over past a
+  // few objects).
+  void JoinOwner(ObjectBase* object, ObjectBase* owner);
+  void LeaveOwner(ObjectBase* object, ObjectBase* owner);
+  ObjectBase* FindOwnedByWalk(NameValue name, const ObjectBase* owner, const ClassRecord* cls) const;
   void RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name);
   // The first live object of a chain passing the test, walking in creation order.
   template <typename Test>

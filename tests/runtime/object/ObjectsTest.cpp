@@ -445,3 +445,54 @@ TEST_F(ObjectsTest, TypedWeakPointerIsClassTestedAndNeverTakesAnObjectMadeInTheS
   ptr = nullptr;
   EXPECT_TRUE(ptr.IsEmpty());
 }
+
+// An owner with few objects finds them by walking its own list; past a few, by the owner-and-name
+// index. Lookups give the same answers on both sides of that change, through moves and removals.
+TEST_F(ObjectsTest, OwnedNameLookupsHoldAsAnOwnerGrowsAndShrinks) {
+  Package* big = CreateObject<Package>(nullptr, NameValue(u"/Test/BigOwner"));
+  Package* small = CreateObject<Package>(nullptr, NameValue(u"/Test/SmallOwner"));
+  const NameValue part(u"Part");
+  std::vector<ObjectBase*> parts;
+  for (int i = 0; i < 20; ++i) {
+    parts.push_back(CreateObject<LifeThing>(big, NameValue(u"Part", i + 1)));
+    ASSERT_NE(parts.back(), nullptr) << i;
+    // Every part made so far is still found under its owner, and under no other.
+    for (int j = 0; j <= i; ++j) ASSERT_EQ(FindObjectByName(NameValue(u"Part", j + 1), big), parts[j]) << i << " " << j;
+    EXPECT_EQ(FindObjectByName(NameValue(u"Part", i + 1), small), nullptr);
+    EXPECT_EQ(CreateObject<LifeThing>(big, NameValue(u"part", i + 1)), nullptr) << i;  // taken, any case
+  }
+  // One marked for destruction gives its name up; the new one is found, in either kind of owner.
+  for (Package* owner : {big, small}) {
+    ObjectBase* old = owner == big ? parts[3] : CreateObject<LifeThing>(small, part);
+    ASSERT_NE(old, nullptr);
+    const NameValue name = old->GetName();
+    Destroy(old);
+    EXPECT_EQ(FindObjectByName(name, owner), nullptr);
+    ObjectBase* successor = CreateObject<LifeThing>(owner, name);
+    ASSERT_NE(successor, nullptr);
+    EXPECT_EQ(FindObjectByName(name, owner), successor);
+    EXPECT_EQ(FindObjectByName(name, owner, LifeHolder::StaticClass()), nullptr);  // class test
+    CollectDestroyedObjects();
+    EXPECT_EQ(FindObjectByName(name, owner), successor);
+    if (owner == big) parts[3] = successor;
+  }
+  // Moving between a walked and an indexed owner, both ways.
+  ASSERT_TRUE(ReownObject(parts[7], small));
+  EXPECT_EQ(FindObjectByName(NameValue(u"Part", 8), big), nullptr);
+  EXPECT_EQ(FindObjectByName(NameValue(u"Part", 8), small), parts[7]);
+  ASSERT_TRUE(ReownObject(parts[7], big));
+  EXPECT_EQ(FindObjectByName(NameValue(u"Part", 8), big), parts[7]);
+  EXPECT_EQ(FindObjectByName(NameValue(u"Part", 8), small), nullptr);
+  // Freed parts leave both lookups; the rest stay found.
+  for (int gone : {0, 9, 19}) Destroy(parts[gone]);
+  CollectDestroyedObjects();
+  for (int i = 0; i < 20; ++i) {
+    const bool gone = i == 0 || i == 9 || i == 19;
+    EXPECT_EQ(FindObjectByName(NameValue(u"Part", i + 1), big), gone ? nullptr : parts[i]) << i;
+  }
+  Destroy(big);
+  Destroy(small);
+  CollectDestroyedObjects();
+  EXPECT_EQ(FindObjectByName(part), nullptr);
+  EXPECT_EQ(FindObjectByName(NameValue(u"Part", 2)), nullptr);
+}
