@@ -652,3 +652,9 @@ ObjectBase* GetRunRulesActor(RunRules* rules);
 // below 1 the catalogue's variant of the level and the first count names the save entry that is
 // edited. False (nothing changed) when any of these is missing.
 bool SpendSavedRestartTry(ObjectBase* context, NameValue level);
+// The control's option-changed list (fired with the new layout option); null without a control.
+NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control);
+// A platform result link (a BoundCallbackObject): its refresh, and its entry at an index (name,
+// score, order; false beyond the entries or for another object).
+void RefreshPlatformResults(ObjectBase* link);
+bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int32_t& score, int64_t& order);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/central/BoundCallbackObject.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/PlatformServiceUser.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -89,15 +87,13 @@ void StandingsMenu::ShowRecords(bool received) {
     ShowPlayerBest();
     return;
   }
-  BoundCallbackObject* service = ServiceUser.Get();
+  ObjectBase* service = ServiceUser.Get();
   for (int32_t i = 0; i < Rows.Num(); ++i) {
     StandingsEntry record;
-    if (service && i < service->Entries.Num()) {
-      const ResultEntry& entry = service->Entries[i];
+    int64_t order = 0;
+    if (GetPlatformResultEntry(service, i, record.Name, record.Score, order)) {
       record.Place = i + 1;
-      record.Name = entry.Name;
-      record.Score = entry.Score;
-      record.Extra = static_cast<uint64_t>(entry.Order);
+      record.Extra = static_cast<uint64_t>(order);
     }
     FillRow(Rows[i], record);
     SetMarkers(Rows[i], false);
@@ -113,9 +109,9 @@ void StandingsMenu::ShowRecords(bool received) {
 void StandingsMenu::RefreshEntries() {
   GameWidgetBaseTwo::RefreshEntries();
   ShowPlayerBest();
-  if (BoundCallbackObject* service = ServiceUser.Get()) {
+  if (ObjectBase* service = ServiceUser.Get()) {
     StatusEvent.Raise(this, 1);
-    PlatformServiceUser::Refresh(service);
+    RefreshPlatformResults(service);
   }
 }
 

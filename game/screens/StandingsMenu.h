@@ -10,7 +10,6 @@
 #include "core/WideText.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 
-class BoundCallbackObject;
 class ValueDisplayWidget;
 
 struct StandingsEntry {
@@ -53,7 +52,7 @@ class StandingsMenu : public GameWidgetBaseTwo {
   // After the base refresh: the player's best, then with a service its status 1 and a refresh.
   void RefreshEntries() override;
 
-  WeakObjectPtr<BoundCallbackObject> ServiceUser;
+  WeakObjectPtr<ObjectBase> ServiceUser;  // the platform result link
   int32_t SelectedRow = -1;
   DynamicArray<StandingsRow> Rows;
 };
