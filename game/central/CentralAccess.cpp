@@ -2,6 +2,8 @@
 
 #include "core/WideText.h"
 #include "game/central/BindingPresets.h"
+#include "game/central/BoundCallbackObject.h"
+#include "game/central/PlatformServiceUser.h"
 #include "game/central/LevelTravel.h"
 #include "game/central/CatalogTableRows.h"
 #include "game/central/LocalPlayerControl.h"
@@ -562,4 +564,20 @@ void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object) {
 }
 void RunControlCharacterHook(LocalPlayerControl* control) {
   if (control) control->OnCharacterHookD();
+NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control) {
+  return control ? &control->OptionChangedHandlers : nullptr;
+}
+
+void RefreshPlatformResults(ObjectBase* link) {
+  if (auto* results = CastObject<BoundCallbackObject>(link)) PlatformServiceUser::Refresh(results);
+}
+
+bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int32_t& score, int64_t& order) {
+  auto* results = CastObject<BoundCallbackObject>(link);
+  if (!results || index < 0 || index >= results->Entries.Num()) return false;
+  const ResultEntry& entry = results->Entries[index];
+  name = entry.Name;
+  score = entry.Score;
+  order = entry.Order;
+  return true;
 }

@@ -843,3 +843,9 @@ void TruncateSavedTrackAt(ObjectBase* context, int32_t flatIndex);
 // GameStateManager::RequestSave(1) on the context's manager.
 void RequestSave(ObjectBase* context);
 }  // namespace LevelChoice
+// The control's option-changed list (fired with the new layout option); null without a control.
+NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control);
+// A platform result link (a BoundCallbackObject): its refresh, and its entry at an index (name,
+// score, order; false beyond the entries or for another object).
+void RefreshPlatformResults(ObjectBase* link);
+bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int32_t& score, int64_t& order);

@@ -1,5 +1,7 @@
 #include "game/framework/CodedImageWidget.h"
 
+#include "game/base/NamedBindingList.h"
+
 #include <cairo.h>
 
 #include "core/EventList.h"
@@ -168,6 +170,9 @@ void CodedImageWidget::BaseHandlerA() {
   ImageWidget::BaseHandlerA();
   if (!AutoApply || ActionCode == 0) return;
   ApplyImageSet(GetSessionOption3(GetProgramSession()));
+  // A new layout option on the player's control shows that layout's image (bound by name once).
+  if (NamedBindingList* layouts = GetControlOptionChangedHandlers(GetLocalPlayerControl(this)))
+    AddUniqueDynamicBinding(*layouts, this, HandlerNameOf(u"CodedImageWidget::OnLayoutChanged"));
   if (DeviceBindingAdded) return;
   if (EventList<bool>* changed = GetHubInputDeviceChangedEvent(this)) {
     AddWeakMember(*changed, this, &CodedImageWidget::OnInputDeviceChanged);

@@ -7,6 +7,7 @@
 
 #include "game/framework/SegmentWidget.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/ImageWidget.h"
 #include "runtime/world/TimerCallable.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
@@ -34,6 +35,22 @@ void SegmentBarBase::SetShown(bool shown) {
     timers->StopTimer(HideTimer);
     timers->StartTimer(HideTimer, TimerCallable::Weak(this, &SegmentBarBase::SetShown, false), AutoHideDelay);
   }
+}
+
+ImageWidget* SegmentBarVariant::GetMeterImage() {
+  if (!MeterImage.Get()) MeterImage = CastObject<ImageWidget>(FindChildByName(NameValue(kMeterImageName)));
+  return MeterImage.Get();
+}
+
+void SegmentBarVariant::SetValue(float value, int32_t mode) {
+  PendingCount = mode;
+  ImageWidget* image = GetMeterImage();
+  if (!image || std::fabs(value - LastValue) <= kValueEpsilon) return;
+  static const NameValue parameter(kMeterParameter);
+  if (MaterialVariant* material = image->GetMutableMaterial()) material->SetNamedScalar(parameter, value);
+  LastValue = value;
+  if ((!Shown && PendingCount != 0) || ForceShowLevel > kForceShowThreshold) SetShown(true);
+  ForceShowLevel = 0.0f;
 }
 
 void SegmentBarBase::OnFlashTimer() {
@@ -90,4 +107,7 @@ GW_DESCRIBE_CLASS(SegmentBar, d) {
       .Member("SegmentDelay", &SegmentBar::SegmentDelay)
       .Member("SecondDelay", &SegmentBar::SecondDelay);
 }
-GW_DESCRIBE_CLASS(SegmentBarVariant, d) { (void)d; }
+GW_DESCRIBE_CLASS(SegmentBarVariant, d) {
+  d.Member("PendingCount", &SegmentBarVariant::PendingCount).Member("ForceShowLevel", &SegmentBarVariant::ForceShowLevel);
+  d.Function("SetValue", &SegmentBarVariant::SetValue, {"Value", "Mode"});
+}

@@ -25,6 +25,9 @@ class SegmentBarBase : public GameWidgetBase {
   void SetShown(bool shown);
   // The fade's entry name (our choice): a newer fade of the bar replaces a running one.
   static constexpr const char* kFadeEntryName = "SegmentBarFade";
+  // A value for the bar's meter; the counting bars show counts (StaggerEntryActions), so a value
+  // changes nothing on them.
+  virtual void SetValue(float value, int32_t mode) { (void)value, (void)mode; }
 
   float FadeTimePerUnit = 2.0f;  // seconds per unit of opacity change
   int32_t FirstCount = 0;
@@ -61,9 +64,28 @@ class SegmentBar : public SegmentBarBase {
 // The value the bar's panel moves toward.
 void SetBarPanelTarget(SegmentBar* bar, float target);
 
+class ImageWidget;
+
+// The variant bar shows a value through its meter image's material. A value that differs from
+// the last one by more than kValueEpsilon is written to the meter parameter, and the bar is shown
+// when it was hidden and the mode is not 0, or when the force-show level is above
+// kForceShowThreshold; the level is then back to 0.
 class SegmentBarVariant : public SegmentBarBase {
   GW_CLASS(SegmentBarVariant, SegmentBarBase)
 
  public:
+  // Our choices: the child's and the parameter's names, the epsilon and the threshold (any
+  // positive level forces the bar to show).
+  static constexpr const char* kMeterImageName = "MeterImage";
+  static constexpr const char* kMeterParameter = "Meter";
+  static constexpr float kValueEpsilon = 1e-4f;
+  static constexpr float kForceShowThreshold = 0.0f;
+  void SetValue(float value, int32_t mode) override;
+  ImageWidget* GetMeterImage();
+
   uint8_t VariantMode = 0;
+  int32_t PendingCount = 0;
+  float LastValue = 0.0f;
+  float ForceShowLevel = 0.0f;
+  WeakObjectPtr<ImageWidget> MeterImage;
 };

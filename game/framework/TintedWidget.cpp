@@ -175,11 +175,35 @@ void TintedWidget::StepSlidingEntry(TintedBarSlot& slot, float factor) {
   bar->SetVector2B(WidgetVector2{at.X + (slot.SlotOffset.X - at.X) * factor, at.Y + (slot.SlotOffset.Y - at.Y) * factor});
 }
 
+void TintedWidget::SetVariantValueIfDisabled(float value, float forceLevel) {
+  if (BarsEnabled()) return;
+  SegmentBarVariant* bar = StatusBarA.Get();
+  if (!bar) return;
+  bar->SetValue(value, 0);
+  bar->ForceShowLevel = forceLevel;
+}
+
+void TintedWidget::SetStatusChildVisibility(bool visible) {
+  if (SegmentBarVariant* bar = StatusBarD.Get())
+    bar->SetVisibility(visible ? WidgetVisibility_Visible : WidgetVisibility_Collapsed);
+}
+
+void TintedWidget::SetStatusValue(float value) {
+  if (SegmentBarVariant* bar = StatusBarD.Get()) bar->SetValue(value, 0);
+}
+
+void TintedWidget::ShowRemainingMarks(int32_t marks, int32_t limit) {
+  ReadoutEnabled = false;
+  const float remaining = limit > 0 ? std::clamp(1.0f - float(marks) / float(limit), 0.0f, 1.0f) : 0.0f;
+  // Mode 1: a hidden bar comes up with the value.
+  if (SegmentBarVariant* bar = StatusBarA.Get()) bar->SetValue(remaining, 1);
+}
+
 void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   GameWidgetBase::Tick(geometry, deltaSeconds);
   LocalPlayerControl* control = GetLocalPlayerControl(this);
   if (!control) return;
-  if (IsVisible() && (GetGlobalModeNumber() != 0 || !IsControlFollowingOwnCharacter(control))) {
+  if (IsVisible() && (GetGlobalModeNumber() != 0 || (ReadoutEnabled && !IsControlFollowingOwnCharacter(control)))) {
     // The hidden path: hidden now, and tested again on the timer.
     if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(ReadoutTimer);
     SetVisibility(WidgetVisibility_Collapsed);
@@ -237,5 +261,9 @@ GW_DESCRIBE_CLASS(TintedWidget, d) {
   d.Member("ReadoutEnabled", &TintedWidget::ReadoutEnabled).Member("FadeColour", &TintedWidget::FadeColour);
   d.Function("BindToCharacter", &TintedWidget::BindToCharacter, {"Character"})
       .Function("RefreshEntries", &TintedWidget::RefreshEntries, {"Entry"})
-      .Function("SetThirdSegmentBar", &TintedWidget::SetThirdSegmentBar, {"Count", "Quiet"});
+      .Function("SetThirdSegmentBar", &TintedWidget::SetThirdSegmentBar, {"Count", "Quiet"})
+      .Function("SetVariantValueIfDisabled", &TintedWidget::SetVariantValueIfDisabled, {"Value", "ForceLevel"})
+      .Function("SetStatusChildVisibility", &TintedWidget::SetStatusChildVisibility, {"Visible"})
+      .Function("SetStatusValue", &TintedWidget::SetStatusValue, {"Value"})
+      .Function("ShowRemainingMarks", &TintedWidget::ShowRemainingMarks, {"Marks", "Limit"});
 }

@@ -63,6 +63,18 @@ class TintedWidget : public GameWidgetBase {
   void SetPanelTargetIfEnabled(float target);
   void SetSecondPanelTarget(float target);
   void SetThirdPanelTarget(float target);
+  // With the bars off: the first status bar shows the value, and the level forces its next
+  // change to show the bar.
+  void SetVariantValueIfDisabled(float value, float forceLevel);
+  // The fourth status bar: shown (code 0) or collapsed (code 1); its value.
+  void SetStatusChildVisibility(bool visible);
+  void SetStatusValue(float value);
+  // A drawing board's remaining marks on the first status bar, 1 - marks / limit (a limit of 0
+  // or less: none remain), whatever the bars option says: the board's use asks for it exactly
+  // when the bars are on, where the value step above shows nothing. The display stops following
+  // its character meanwhile (ReadoutEnabled clear), so the board's view does not hide it.
+  void ShowRemainingMarks(int32_t marks, int32_t limit);
+
   // Shows the hidden display again once the mode number is 0 and the player's control follows its
   // own character; until then it tries again on a timer. A visible display is left alone.
   void RetryShow();
@@ -94,6 +106,7 @@ class TintedWidget : public GameWidgetBase {
   // How often a hidden display tests whether it may show again (our choice, seconds).
   static constexpr float kRetrySeconds = 0.5f;
 
+  // Set: the display hides while the player's control views another target than its character.
   bool ReadoutEnabled = true;
   WeakObjectPtr<CodedImageWidget> ImageA;
   WeakObjectPtr<CodedImageWidget> ImageB;

@@ -1,6 +1,12 @@
 #include "game/screens/CategoryScreens.h"
 
 #include "game/base/NamedBindingList.h"
+#include "game/central/CentralAccess.h"
+#include "game/library/CompletionEntry.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/CategoryDataScreen.h"
+#include "game/screens/CompletionEntryViewer.h"
+#include "game/screens/ScreenManager.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
 #include "game/screens/TuningSubComponent.h"
@@ -10,6 +16,31 @@ void CategoryScreenBase::OnTreeInitialized() {
   GameWidgetBaseTwo::OnTreeInitialized();
   if (OptionSelector* selector = ValueRow.Get() ? ValueRow->Selector.Get() : nullptr)
     AddUniqueDynamicBinding(selector->ConfirmedHandlers, this, HandlerNameOf(u"GameWidgetBaseTwo::OnSelectorCommitted"));
+}
+
+void CategoryScreenBase::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ModeFlag = 1;
+  ScreenManager* manager = GetScreenManager();
+  auto* data = manager ? CastObject<CategoryDataScreen>(manager->RootMenu.Get()) : nullptr;
+  DataScreen = data;
+  CompletionEntryViewer* viewer = data ? data->GetListWidget() : nullptr;
+  if (viewer) viewer->Category = Category;
+  OptionRow* row = ValueRow.Get();
+  OptionSelector* selector = row ? row->Selector.Get() : nullptr;
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+  // Without the data screen there is no stored index to show.
+  if (!data || !selector || !stats) return;
+  const int32_t stored = data->SelectedIndexSlot(Category);
+  DynamicArray<DisplayText> options;
+  selector->SetOptions(stats->ListCategoryEntries(options, Category), stored, true, -1);
+  selector->SetIndex(stored, true);
+  if (viewer) {
+    viewer->SetVisibility(WidgetVisibility_Shown);
+    viewer->AttachSelector(Category, selector);
+  }
+  const bool hasEntries = stats->GetCategoryArray(Category).Num() > 0;
+  row->SetIndicatorVisible(hasEntries && stats->GetCategoryEntryWrapped(stored, Category).New != 0);
 }
 
 GW_DESCRIBE_CLASS(CategoryScreenBase, d) {

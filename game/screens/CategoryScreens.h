@@ -15,6 +15,11 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   CategoryScreenBase() { SpareFlag = 1; }
   // After the base: a committed choice on the value row moves on to the next entry.
   void OnTreeInitialized() override;
+  // After the base refresh: the root menu's category data screen (when it is one) shows this
+  // category: the value row's selector lists the category's entries at the stored index, the
+  // data screen's entry viewer shows (code 4) and follows that selector, and the row's indicator
+  // shows when the stored entry is new.
+  void RefreshEntries() override;
 
   WeakObjectPtr<OptionRow> ValueRow;
   uint8_t Category = 0;  // 0 to 6

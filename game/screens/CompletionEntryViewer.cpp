@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "runtime/object/LazyObjectReference.h"
+#include <algorithm>
 
 #include "game/base/KeyedText.h"
+#include "game/base/NamedBindingList.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/OptionSelector.h"
 #include "game/framework/WidgetInputHandlers.h"
@@ -129,6 +131,41 @@ void CompletionEntryViewer::HandlePrimaryPositive(bool released) {
   TriggerCueFor(PositiveStepCue.Get(), this);
 }
 
+void CompletionEntryViewer::AttachSelector(uint8_t category, OptionSelector* selector) {
+  if (!selector) return;
+  AttachedSelector = selector;
+  Category = category;
+  AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, HandlerNameOf(u"CompletionEntryViewer::OnAttachedIndexChanged"));
+  AddUniqueDynamicBinding(selector->SteppedHandlers, this, HandlerNameOf(u"CompletionEntryViewer::OnAttachedStepped"));
+  ShowAttachedSlots();
+}
+
+void CompletionEntryViewer::OnAttachedIndexChanged(int32_t index) {
+  (void)index;
+  ShowAttachedSlots();
+}
+
+void CompletionEntryViewer::OnAttachedStepped(bool wrapped) {
+  (void)wrapped;
+  ShowAttachedSlots();
+}
+
+void CompletionEntryViewer::ShowAttachedSlots() {
+  OptionSelector* selector = AttachedSelector.Get();
+  if (!selector) return;
+  const int32_t count = selector->GetOptionCount();
+  const int32_t current = selector->GetIndex();
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    int32_t index = current + slot - 1;
+    if (count > 0) index = selector->Wrap ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+    const CompletionEntry* entry = count > 0 ? EntryAt(index) : nullptr;
+    if (auto* text = CastObject<TextWidget>(FindChildByName(NameValue(kSlotNames[slot]))))
+      text->SetText(entry ? DisplayText(entry->Title) : DisplayText());
+    if (Widget* marker = FindChildByName(NameValue(kMarkerNames[slot])))
+      marker->SetVisibility(entry && entry->Locked ? WidgetVisibility_Shown : WidgetVisibility_Collapsed);
+  }
+}
+
 GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
   d.Member("EntryIndex", &CompletionEntryViewer::EntryIndex)
       .Member("Category", &CompletionEntryViewer::Category)
@@ -136,6 +173,8 @@ GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
   d.Event(CompletionEntryViewer::ContentChangedEvent).Event(CompletionEntryViewer::NoticeEvent).Event(CompletionEntryViewer::AssetsShownEvent);
   d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &CompletionEntryViewer::HandlePrimaryNegative)
       .Event(GameWidgetBase::FirePrimaryPositiveEvent, &CompletionEntryViewer::HandlePrimaryPositive);
+  d.Function("OnAttachedIndexChanged", &CompletionEntryViewer::OnAttachedIndexChanged, {"Index"})
+      .Function("OnAttachedStepped", &CompletionEntryViewer::OnAttachedStepped, {"Wrapped"});
   d.Function("StepToAvailable", &CompletionEntryViewer::StepToAvailable, {"Direction"})
       .Function("ShowEntry", &CompletionEntryViewer::ShowEntry)
       .Function("ApplyLoadedAssets", &CompletionEntryViewer::ApplyLoadedAssets);

@@ -36,6 +36,20 @@ class CompletionEntryViewer : public GameWidgetBase {
   void HandlePrimaryNegative(bool released);
   void HandlePrimaryPositive(bool released);
 
+  // Follows a selector of another widget: the category's entries at the selector's previous,
+  // current and next index (wrapping when the selector wraps, else held at its ends) show in the
+  // three slots, each slot's marker shown (code 4) for a locked entry and collapsed otherwise;
+  // the viewer is bound once to the selector's index-changed and step lists. Null: nothing.
+  void AttachSelector(uint8_t category, OptionSelector* selector);
+  // The attached selector's notifications: the slots show its new index.
+  void OnAttachedIndexChanged(int32_t index);
+  void OnAttachedStepped(bool wrapped);
+  void ShowAttachedSlots();
+  // The slots' and their markers' names, previous to next (our choice).
+  static constexpr const char* kSlotNames[3] = {"SlotPrevious", "SlotCurrent", "SlotNext"};
+  static constexpr const char* kMarkerNames[3] = {"MarkerPrevious", "MarkerCurrent", "MarkerNext"};
+  WeakObjectPtr<OptionSelector> AttachedSelector;
+
   int32_t EntryIndex = 0;
   uint8_t Category = 0;
   uint8_t HasSeveralItems = 0;

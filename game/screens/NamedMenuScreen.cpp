@@ -1,5 +1,6 @@
 #include "game/screens/NamedMenuScreen.h"
 
+#include "game/screens/EngineWidgetSubclassD.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
@@ -39,10 +40,15 @@ void NamedMenuScreen::OnShown() {
   if (TitleChild) TitleChild->SetText(ScreenTitle);
   ScreenManager* manager = GetScreenManager();
   FontAsset* font = manager ? CastObject<FontAsset>(manager->OwnerFont.Get()) : nullptr;
+  // Every text is named after its own text; pairs are plain texts, lines wrapping text lines.
   auto addText = [&](Panel* panel, const DisplayText& text, uint8_t justification, const LinearColour& colour,
-                     float size) {
+                     float size, ClassRecord* widgetClass = TextWidget::StaticClass()) {
     if (!panel) return;
-    auto* widget = CastObject<TextWidget>(CreateWidgetUnder(TextWidget::StaticClass(), this, NameValue(), this, nullptr));
+    const NameValue name(text.GetText());
+    // A name already taken (a repeated text, or a widget of the last refresh not yet gone) falls
+    // back to a unique one, so no text is lost.
+    auto* widget = CastObject<TextWidget>(CreateWidgetUnder(widgetClass, this, name, this, nullptr));
+    if (!widget) widget = CastObject<TextWidget>(CreateWidgetUnder(widgetClass, this, NameValue(), this, nullptr));
     if (!widget) return;
     widget->Justification = justification;
     widget->SetText(text);
@@ -55,7 +61,7 @@ void NamedMenuScreen::OnShown() {
     addText(left, pair.Left, kRightAligned, kLabelColour, PairFontSize);
     addText(right, pair.Right, kLeftAligned, kValueColour, PairFontSize);
   }
-  for (const DisplayText& line : Lines) addText(lines, line, kLeftAligned, kLabelColour, LineFontSize);
+  for (const DisplayText& line : Lines) addText(lines, line, kLeftAligned, kLabelColour, LineFontSize, EngineWidgetSubclassD::StaticClass());
   ScreenBase::OnShown();
 }
 

@@ -127,3 +127,57 @@ TEST_F(TintedWidgetTest, TheFirstIconsPulseWhileTheFirstShowsAndTheThirdBobs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TintedWidgetTest, TheStatusBarsTakeValuesWithTheBarsOffAndTheRemainingMarksAlways) {
+  ASSERT_NE(Load("MeterBar", R"({"parent": "SegmentBarVariant", "children": {"name": "MeterImage", "class": "ImageWidget"}})"),
+            nullptr);
+  ClassRecord* cls = Load("ValueDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
+      "children": [{"name": "StatusBarA", "class": "/Data/ui/MeterBar.MeterBar"},
+                   {"name": "StatusBarD", "class": "/Data/ui/MeterBar.MeterBar"}]}})");
+  auto* display = MakeOf<TintedWidget>(cls);
+  ASSERT_NE(display, nullptr);
+  ASSERT_FALSE(TintedWidget::BarsEnabled()) << "no session: the bars option is 0";
+  SegmentBarVariant* first = display->StatusBarA.Get();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->GetMeterImage(), nullptr);
+
+  display->SetVariantValueIfDisabled(0.4f, 0.0f);
+  EXPECT_FLOAT_EQ(first->LastValue, 0.4f);
+  EXPECT_FALSE(first->Shown) << "mode 0 and no force level: stays hidden";
+  display->SetVariantValueIfDisabled(0.4f + SegmentBarVariant::kValueEpsilon / 2, 1.0f);
+  EXPECT_FALSE(first->Shown) << "a change within the epsilon does nothing";
+  EXPECT_FLOAT_EQ(first->LastValue, 0.4f);
+  EXPECT_EQ(first->ForceShowLevel, 1.0f);
+  display->SetVariantValueIfDisabled(0.6f, 0.0f);
+  EXPECT_TRUE(first->Shown) << "the stored force level shows the next change";
+  EXPECT_EQ(first->ForceShowLevel, 0.0f);
+
+  // The remaining marks: 1 - marks / limit, shown even from hidden; a limit of 0 leaves none.
+  struct Case {
+    int32_t marks, limit;
+    float shown;
+  };
+  for (const Case& c : {Case{750, 1500, 0.5f}, Case{1500, 1500, 0.0f}, Case{0, 1500, 1.0f}, Case{3, 0, 0.0f},
+                        Case{2000, 1500, 0.0f}}) {
+    first->Shown = false;
+    first->LastValue = -1.0f;
+    display->ReadoutEnabled = true;
+    display->ShowRemainingMarks(c.marks, c.limit);
+    EXPECT_FLOAT_EQ(first->LastValue, c.shown) << c.marks << "/" << c.limit;
+    EXPECT_TRUE(first->Shown) << c.marks << "/" << c.limit;
+    EXPECT_FALSE(display->ReadoutEnabled) << "the board's view does not hide the display";
+  }
+
+  SegmentBarVariant* fourth = display->StatusBarD.Get();
+  ASSERT_NE(fourth, nullptr);
+  display->SetStatusChildVisibility(true);
+  EXPECT_EQ(fourth->GetVisibility(), WidgetVisibility_Visible);
+  display->SetStatusValue(0.3f);
+  EXPECT_FLOAT_EQ(fourth->LastValue, 0.3f);
+  display->SetStatusChildVisibility(false);
+  EXPECT_EQ(fourth->GetVisibility(), WidgetVisibility_Collapsed);
+}
+
+}  // namespace

@@ -217,3 +217,94 @@ TEST_F(CategoryDataScreenTest, TheFiguresUnlocksAreTheSavedValuesOfTheSelectedRe
 }
 
 }  // namespace
+
+#include "game/framework/OptionRow.h"
+#include "game/screens/CategoryScreens.h"
+#include "runtime/ui/CanvasPanel.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/TextWidget.h"
+
+namespace {
+
+// A category screen's refresh lists its category in its value row at the data screen's stored
+// index, and the data screen's viewer follows that selector in its three slots.
+TEST_F(CategoryDataScreenTest, ACategoryScreenRefreshListsItsCategoryAndTheViewerFollowsItsSelector) {
+  CompletionStats* stats = hub->CreateCompletionStats();
+  ASSERT_NE(stats, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    CompletionEntry entry;
+    entry.Title = WideText::FromUtf8("Entry" + std::to_string(i));
+    entry.Name = entry.Title;
+    entry.Locked = i == 3 ? 1 : 0;
+    entry.New = i == 1 ? 1 : 0;
+    stats->GetCategoryArray(2).Add(entry);
+  }
+  CategoryDataScreen* data = MakeScreen();
+  auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
+  auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(CategoryScreenTwo::StaticClass()));
+  auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  auto* selector = CastObject<OptionSelector>(manager->MakeWidgetInOwnersWorld(OptionSelector::StaticClass()));
+  ASSERT_TRUE(data && viewer && screen && row && selector);
+  auto* slots = CreateObject<CanvasPanel>(viewer, NameValue("Slots"));
+  viewer->SetRootWidget(slots);
+  for (int i = 0; i < 3; ++i) {
+    slots->AddChild(CreateObject<TextWidget>(viewer, NameValue(CompletionEntryViewer::kSlotNames[i])));
+    slots->AddChild(CreateObject<TextWidget>(viewer, NameValue(CompletionEntryViewer::kMarkerNames[i])));
+  }
+  data->ListWidget = viewer;
+  auto* indicator = CastObject<OptionRowIndicator>(
+      CreateWidgetUnder(OptionRowIndicator::StaticClass(), row, NameValue(OptionRow::kIndicatorName), manager, nullptr));
+  ASSERT_NE(indicator, nullptr);
+  auto* rowRoot = CreateObject<CanvasPanel>(row, NameValue("RowRoot"));
+  row->SetRootWidget(rowRoot);
+  rowRoot->AddChild(indicator);
+  indicator->SetVisibility(WidgetVisibility_Collapsed);
+  row->Selector = selector;
+  screen->ValueRow = row;
+  data->SelectedIndexSlot(2) = 1;
+  selector->Wrap = true;
+
+  screen->RefreshEntries();
+  EXPECT_TRUE(screen->DataScreen.Get() == nullptr) << "not the root menu: no data screen";
+  EXPECT_EQ(selector->GetOptionCount(), 0);
+
+  manager->RootMenu = data;
+  screen->RefreshEntries();
+  EXPECT_EQ(screen->DataScreen.Get(), data);
+  EXPECT_EQ(viewer->Category, 2);
+  EXPECT_EQ(selector->GetOptionCount(), 4);
+  EXPECT_EQ(selector->GetIndex(), 1);
+  EXPECT_EQ(viewer->GetVisibility(), WidgetVisibility_Shown);
+  EXPECT_EQ(viewer->AttachedSelector.Get(), selector);
+  EXPECT_EQ(row->GetIndicatorChild(), indicator);
+  EXPECT_EQ(indicator->GetVisibility(), WidgetVisibility_Shown) << "the stored entry is new";
+
+  auto slotText = [&](int i) {
+    return CastObject<TextWidget>(viewer->FindChildByName(NameValue(CompletionEntryViewer::kSlotNames[i])))
+        ->GetText().GetText().ToUtf8();
+  };
+  auto marker = [&](int i) {
+    return viewer->FindChildByName(NameValue(CompletionEntryViewer::kMarkerNames[i]))->GetVisibility();
+  };
+  EXPECT_EQ(slotText(0), "Entry0");
+  EXPECT_EQ(slotText(1), "Entry1");
+  EXPECT_EQ(slotText(2), "Entry2");
+  // The selector moves: the viewer follows it, wrapping past the ends; the locked entry is marked.
+  selector->SetIndex(0, true);
+  EXPECT_EQ(slotText(0), "Entry3");
+  EXPECT_EQ(marker(0), WidgetVisibility_Shown);
+  EXPECT_EQ(marker(1), WidgetVisibility_Collapsed);
+  selector->Wrap = false;
+  selector->SetIndex(3, true);
+  EXPECT_EQ(slotText(1), "Entry3");
+  EXPECT_EQ(slotText(2), "Entry3") << "held at the end without wrapping";
+  EXPECT_EQ(marker(2), WidgetVisibility_Shown);
+
+  // An empty category leaves the slots empty and the indicator off.
+  stats->GetCategoryArray(2).Empty();
+  screen->RefreshEntries();
+  EXPECT_EQ(slotText(1), "");
+  EXPECT_EQ(indicator->GetVisibility(), WidgetVisibility_Collapsed);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "game/central/RunResults.h"
 #include "game/screens/NamedMenuScreen.h"
+#include "game/screens/EngineWidgetSubclassD.h"
 #include "runtime/ui/Panel.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/world/WorldQueries.h"
@@ -61,8 +62,12 @@ TEST_F(NamedMenuScreenTest, TheShippedResultsMenuShowsOnlyTheLatestRunsLinesOnce
       auto* text = CastObject<TextWidget>(column->GetChildAt(i));
       ASSERT_NE(text, nullptr);
       EXPECT_EQ(text->FontSize, size) << column->GetName().ToNarrowString() << " " << i;
+      // Lines are wrapping text lines; pairs plain texts.
+      EXPECT_EQ(CastObject<EngineWidgetSubclassD>(text) != nullptr, column == screen->LinePanel.Get());
+      EXPECT_EQ(text->AutoWrap, column == screen->LinePanel.Get());
     }
   }
+  EXPECT_EQ(screen->LeftColumn->GetChildAt(0)->GetName().ToNarrowString(), "Label") << "named after its text";
   screen->OnShown();
   EXPECT_EQ(screen->LeftColumn->GetChildCount(), 12) << "a second refresh empties the columns first";
   EXPECT_EQ(screen->LinePanel->GetChildCount(), 1);

@@ -1,0 +1,122 @@
+#include "game/screens/StandingsMenu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/central/CentralAccess.h"
+#include "game/framework/ValueDisplayWidget.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/RankedEntries.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/ui/TextWidget.h"
+
+namespace {
+
+DisplayText NumberText(int32_t value) { return DisplayText(WideText::FromUtf8(std::to_string(value))); }
+
+void ShowInWidget(ValueDisplayWidget* widget, const DisplayText& text, bool highlight) {
+  if (!widget) return;
+  widget->SetValueLabelText(text);
+  if (TextWidget* child = widget->GetTextChild())
+    child->SetTextColour(highlight ? StandingsMenu::kHighlightColour : StandingsMenu::kPlainColour);
+}
+
+void SetMarkers(const StandingsRow& row, bool shown) {
+  for (ValueDisplayWidget* widget : {row.PlaceWidget.Get(), row.NameWidget.Get(), row.ScoreWidget.Get()}) {
+    if (!widget) continue;
+    if (Widget* marker = widget->FindChildByName(NameValue(StandingsMenu::kMarkerName)))
+      marker->SetVisibility(shown ? WidgetVisibility_Visible : WidgetVisibility_Collapsed);
+  }
+}
+
+}  // namespace
+
+void StandingsMenu::OnTreeInitialized() {
+  GameWidgetBaseTwo::OnTreeInitialized();
+  Rows.Empty();
+  for (int32_t i = 0; i < kMaxRows; ++i) {
+    auto find = [&](const char* stem) {
+      return CastObject<ValueDisplayWidget>(FindChildByName(NameValue((stem + std::to_string(i)).c_str())));
+    };
+    StandingsRow row;
+    row.PlaceWidget = find("Place");
+    row.NameWidget = find("Name");
+    row.ScoreWidget = find("Score");
+    if (!row.PlaceWidget && !row.NameWidget && !row.ScoreWidget) break;
+    Rows.Add(row);
+  }
+}
+
+void StandingsMenu::FillRow(StandingsRow& row, const StandingsEntry& record) {
+  row.Entry = record;
+  const bool highlight = record.Highlight != 0;
+  ShowInWidget(row.PlaceWidget.Get(), record.Place >= 1 ? NumberText(record.Place) : DisplayText(), highlight);
+  // Another player's name: plain text, never read as a key or markup.
+  ShowInWidget(row.NameWidget.Get(), DisplayText(record.Name), highlight);
+  ShowInWidget(row.ScoreWidget.Get(), !record.Name.IsEmpty() ? NumberText(record.Score) : DisplayText(), highlight);
+}
+
+void StandingsMenu::ShowPlayerBest() {
+  GameStateManager* state = GetHubGameStateManager(GetWorldHub(this));
+  const GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  int32_t best = -1;
+  if (save) {
+    const RankedEntry* first = FindHighestRanked(save->StatisticsRecords, true);
+    const RankedEntry* second = FindHighestRanked(save->StatisticsRecords, false);
+    if (first) best = first->Score();
+    if (second && second->Score() > best) best = second->Score();
+  }
+  ObjectBase* player = GetOwningPlayer();
+  int32_t from = 0;
+  if (player && Rows.Num() > 0) {
+    StandingsEntry own;
+    own.Name = WideText::FromUtf8(player->GetName().ToNarrowString());
+    own.Score = best;
+    own.Highlight = 1;
+    FillRow(Rows[0], own);
+    from = 1;
+  }
+  for (int32_t i = from; i < Rows.Num(); ++i) FillRow(Rows[i], StandingsEntry());
+  SelectedRow = -1;
+}
+
+void StandingsMenu::ShowRecords(bool received) {
+  StatusEvent.Raise(this, received ? 0 : 2);
+  if (!received) {
+    ShowPlayerBest();
+    return;
+  }
+  ObjectBase* service = ServiceUser.Get();
+  for (int32_t i = 0; i < Rows.Num(); ++i) {
+    StandingsEntry record;
+    int64_t order = 0;
+    if (GetPlatformResultEntry(service, i, record.Name, record.Score, order)) {
+      record.Place = i + 1;
+      record.Extra = static_cast<uint64_t>(order);
+    }
+    FillRow(Rows[i], record);
+    SetMarkers(Rows[i], false);
+  }
+  if (Rows.Num() > 0) {
+    SelectedRow = 0;
+    SetMarkers(Rows[0], true);
+  } else {
+    SelectedRow = -1;
+  }
+}
+
+void StandingsMenu::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ShowPlayerBest();
+  if (ObjectBase* service = ServiceUser.Get()) {
+    StatusEvent.Raise(this, 1);
+    RefreshPlatformResults(service);
+  }
+}
+
+GW_DESCRIBE_CLASS(StandingsMenu, d) {
+  d.Member("SelectedRow", &StandingsMenu::SelectedRow);
+  d.Event(StandingsMenu::StatusEvent);
+  d.Function("ShowRecords", &StandingsMenu::ShowRecords, {"Received"});
+}
