@@ -564,6 +564,8 @@ void MarkContextEntriesOfObject(ObjectBase* context, const ObjectBase* object) {
 }
 void RunControlCharacterHook(LocalPlayerControl* control) {
   if (control) control->OnCharacterHookD();
+}
+
 NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control) {
   return control ? &control->OptionChangedHandlers : nullptr;
 }
