@@ -523,10 +523,11 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 }
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
-  // A character destroyed while a controller still holds it resets that control first (a player's
-  // dead body did so at its death already).
+  // A live character destroyed under the player's control resets that control first (a dead one
+  // did so at its death). A computer controller outlives its destroyed character: the one that
+  // destroys it may go on using it.
   if (Controller* controller = GetController();
-      reason == EndPlayReason::Destroyed && controller && (Health > 0.0f || !controller->IsPlayerControl()))
+      reason == EndPlayReason::Destroyed && controller && controller->IsPlayerControl() && Health > 0.0f)
     ResetControlOnDeath();
   ReleaseHeldAndForward(static_cast<int32_t>(reason));
   StopCharacterTimers();

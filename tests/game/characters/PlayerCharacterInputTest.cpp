@@ -20,7 +20,6 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveFlagTable.h"
-#include "runtime/ai/AiControl.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/DamageEvent.h"
@@ -352,9 +351,8 @@ TEST_F(PlayerInputTest, TheSocketPartsVectorFollowsThePlayersControl) {
 }
 
 // The control reset brings the player's selection back in line when the character is the
-// control's own or the one the selection answers to; a character destroyed under an AI takes its
-// controller along.
-TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAndAGoneAiCharacterItsController) {
+// control's own or the one the selection answers to, also when the live character is destroyed.
+TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAlsoWhenItIsDestroyed) {
   auto* c = Spawn();
   auto* other = Spawn(Vector3(300.0f, 0.0f, 100.0f));
   auto* door = level.Spawn<GameActorBase>(Transform(Vector3(600.0f, 0.0f, 100.0f)));
@@ -373,9 +371,8 @@ TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAndAGon
   c->ResetControlOnDeath();
   EXPECT_FALSE(part->Activated) << "the control's own character";
 
-  other->autoPossessAi = 0;
-  auto* ai = level.Spawn<AiControl>();
-  ASSERT_TRUE(ai->Possess(other));
-  other->Destroy();
-  EXPECT_TRUE(ai->IsPendingKill());
+  // The player's live character destroyed: its control is reset on the way out.
+  part->Activated = true;
+  c->Destroy();
+  EXPECT_FALSE(part->Activated);
 }
