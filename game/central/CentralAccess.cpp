@@ -525,3 +525,7 @@ bool SumCatalogueRequirementRow(ObjectBase* catalogue, NameValue row, const char
 void RunControlCharacterHook(LocalPlayerControl* control) {
   if (control) control->OnCharacterHookD();
 }
+
+void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released) {
+  if (control) control->BroadcastReleasedObject(character, released);
+}

@@ -645,3 +645,7 @@ void KeepFallenBody(ObjectBase* character);
 
 // --- Character hooks on the control (CentralAccess.cpp): LocalPlayerControl::OnCharacterHookD.
 void RunControlCharacterHook(LocalPlayerControl* control);
+
+// --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
+// without a control.
+void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released);
