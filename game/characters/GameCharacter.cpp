@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/central/CentralAccess.h"
 #include "game/characters/GlobalNoticeList.h"
@@ -523,12 +524,14 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 }
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
-  // A live character destroyed under the player's control resets that control first (a dead one
-  // did so at its death). A computer controller outlives its destroyed character: the one that
-  // destroys it may go on using it.
+  // A character destroyed while a controller still holds it resets that control first (a player's
+  // dead body did so at its death already); a computer controller goes on the next frame.
   if (Controller* controller = GetController();
-      reason == EndPlayReason::Destroyed && controller && controller->IsPlayerControl() && Health > 0.0f)
+      reason == EndPlayReason::Destroyed && controller && (Health > 0.0f || !controller->IsPlayerControl())) {
+    DeferControllerRemoval = true;
     ResetControlOnDeath();
+    DeferControllerRemoval = false;
+  }
   ReleaseHeldAndForward(static_cast<int32_t>(reason));
   StopCharacterTimers();
   Character::OnEndPlay(reason);
@@ -1067,6 +1070,11 @@ void GameCharacter::CheckBodyRestingOnGround() {
   }
 }
 
+namespace {
+// The pending-action id of a controller's deferred removal (one per controller).
+constexpr int32_t RetireControllerActionId = 0x52544331;
+}  // namespace
+
 void GameCharacter::ResetControlOnDeath() {
   LocalPlayerControl* local = GetLocalPlayerControl(this);
   if (Actor* selection = local ? GetControlSelectedObject(local) : nullptr) {
@@ -1081,8 +1089,27 @@ void GameCharacter::ResetControlOnDeath() {
       motion->StopActiveMovement();
       motion->SetComponentTickEnabled(false);
     }
-    controller->Release();
-    controller->Destroy(false, true);
+    if (!DeferControllerRemoval) {
+      controller->Release();
+      controller->Destroy(false, true);
+      return;
+    }
+    // Held weakly: a controller gone by then is dropped without a call.
+    World* world = GetWorld();
+    auto action = std::make_unique<ConditionPendingAction>([](float) { return true; });
+    const WeakObjectPtr<Controller> retiring(controller);
+    action->resume.target = WeakObjectRef(controller);
+    action->resume.resume = [retiring] {
+      if (Controller* c = retiring.Get()) {
+        c->Release();
+        c->Destroy(false, true);
+      }
+    };
+    if (!world || !world->GetPendingActions().Add(controller, RetireControllerActionId, std::move(action))) {
+      // No world frame to wait for: it is let go now but kept for its life span.
+      controller->Release();
+      controller->SetLifeSpan(ControllerRetireTime);
+    }
   }
 }
 

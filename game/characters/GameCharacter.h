@@ -410,6 +410,10 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void EnableMeshPhysicsOnDeath();
   void CheckBodyRestingOnGround();
   virtual void ResetControlOnDeath();
+  // Set while the reset runs from this character's own removal: the computer controller is then
+  // stopped and destroyed on the world's next frame, as whatever removes the character (that
+  // controller's own step among them) may still be using it.
+  bool DeferControllerRemoval = false;
 
   // --- Hooks for subclasses and script (empty here)
   virtual void InteractionInput(bool flag) { (void)flag; }
