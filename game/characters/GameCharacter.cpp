@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "game/central/CentralAccess.h"
 #include "game/characters/GlobalNoticeList.h"
@@ -525,7 +524,7 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
   // A character destroyed while a controller still holds it resets that control first (a player's
-  // dead body did so at its death already); a computer controller goes on the next frame.
+  // dead body did so at its death already); a computer controller is not removed with it.
   if (Controller* controller = GetController();
       reason == EndPlayReason::Destroyed && controller && (Health > 0.0f || !controller->IsPlayerControl())) {
     DeferControllerRemoval = true;
@@ -1070,11 +1069,6 @@ void GameCharacter::CheckBodyRestingOnGround() {
   }
 }
 
-namespace {
-// The pending-action id of a controller's deferred removal (one per controller).
-constexpr int32_t RetireControllerActionId = 0x52544331;
-}  // namespace
-
 void GameCharacter::ResetControlOnDeath() {
   LocalPlayerControl* local = GetLocalPlayerControl(this);
   if (Actor* selection = local ? GetControlSelectedObject(local) : nullptr) {
@@ -1089,27 +1083,11 @@ void GameCharacter::ResetControlOnDeath() {
       motion->StopActiveMovement();
       motion->SetComponentTickEnabled(false);
     }
-    if (!DeferControllerRemoval) {
-      controller->Release();
-      controller->Destroy(false, true);
-      return;
-    }
-    // Held weakly: a controller gone by then is dropped without a call.
-    World* world = GetWorld();
-    auto action = std::make_unique<ConditionPendingAction>([](float) { return true; });
-    const WeakObjectPtr<Controller> retiring(controller);
-    action->resume.target = WeakObjectRef(controller);
-    action->resume.resume = [retiring] {
-      if (Controller* c = retiring.Get()) {
-        c->Release();
-        c->Destroy(false, true);
-      }
-    };
-    if (!world || !world->GetPendingActions().Add(controller, RetireControllerActionId, std::move(action))) {
-      // No world frame to wait for: it is let go now but kept for its life span.
-      controller->Release();
-      controller->SetLifeSpan(ControllerRetireTime);
-    }
+    // From the character's own removal the controller is left as it is: what removed the
+    // character may be that controller's own step, and a computer controller runs on without it.
+    if (DeferControllerRemoval) return;
+    controller->Release();
+    controller->Destroy(false, true);
   }
 }
 

@@ -410,9 +410,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void EnableMeshPhysicsOnDeath();
   void CheckBodyRestingOnGround();
   virtual void ResetControlOnDeath();
-  // Set while the reset runs from this character's own removal: the computer controller is then
-  // stopped and destroyed on the world's next frame, as whatever removes the character (that
-  // controller's own step among them) may still be using it.
+  // Set while the reset runs from this character's own removal: a computer controller is then
+  // left standing, as what removes the character may be that controller's own step.
   bool DeferControllerRemoval = false;
 
   // --- Hooks for subclasses and script (empty here)

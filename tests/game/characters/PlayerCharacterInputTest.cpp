@@ -379,28 +379,22 @@ TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAlsoWhe
 }
 
 // A character removed under a computer controller resets the control as well, but the controller
-// stays usable for the rest of that frame (what removed the character may be the controller's own
-// step) and is retired on the next; one gone before then is simply not called.
-TEST_F(PlayerInputTest, AComputerControllerOutlivesItsRemovedCharacterUntilTheNextFrame) {
+// is left standing and usable: what removed the character may be the controller's own step.
+TEST_F(PlayerInputTest, AComputerControllerOutlivesItsRemovedCharacter) {
   auto* door = level.Spawn<GameActorBase>(Transform(Vector3(600.0f, 0.0f, 100.0f)));
   ActorStateComponent* part = door->GetStateComponent();
   ASSERT_NE(part, nullptr);
   control->SetSelectedObject(door);
-  for (const bool goneFirst : {false, true}) {
-    auto* npc = Spawn(Vector3(300.0f, goneFirst ? 300.0f : 0.0f, 100.0f));
-    npc->autoPossessAi = 0;
-    auto* ai = level.Spawn<AiControl>();
-    ASSERT_TRUE(ai->Possess(npc));
-    part->SetComponentOwner(npc);
-    part->Activated = true;
-    const WeakObjectPtr<AiControl> weak(ai);
-    npc->Destroy();
-    EXPECT_FALSE(part->Activated) << "the selection answered to the removed character";
-    ASSERT_TRUE(weak) << goneFirst;
-    EXPECT_FALSE(ai->IsPendingKill()) << "still in use this frame";
-    if (goneFirst) ai->Destroy();
-    level.Tick(0.1f);
-    level.Tick(0.1f);
-    EXPECT_FALSE(weak) << goneFirst;
-  }
+  auto* npc = Spawn(Vector3(300.0f, 0.0f, 100.0f));
+  npc->autoPossessAi = 0;
+  auto* ai = level.Spawn<AiControl>();
+  ASSERT_TRUE(ai->Possess(npc));
+  part->SetComponentOwner(npc);
+  part->Activated = true;
+  const WeakObjectPtr<AiControl> weak(ai);
+  npc->Destroy();
+  EXPECT_FALSE(part->Activated) << "the selection answered to the removed character";
+  level.Tick(0.1f, 2);
+  ASSERT_TRUE(weak);
+  EXPECT_FALSE(ai->IsPendingKill());
 }
