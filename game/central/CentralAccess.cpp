@@ -583,3 +583,7 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
   order = entry.Order;
   return true;
 }
+
+void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released) {
+  if (control) control->BroadcastReleasedObject(character, released);
+}

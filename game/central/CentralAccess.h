@@ -849,3 +849,7 @@ NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control);
 // score, order; false beyond the entries or for another object).
 void RefreshPlatformResults(ObjectBase* link);
 bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int32_t& score, int64_t& order);
+
+// --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
+// without a control.
+void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released);

@@ -534,10 +534,13 @@ void GameCharacter::RemoveIfRecordedByPlayer() {
 
 void GameCharacter::OnEndPlay(EndPlayReason reason) {
   // A character destroyed while a controller still holds it resets that control first (a player's
-  // dead body did so at its death already).
+  // dead body did so at its death already); a computer controller is not removed with it.
   if (Controller* controller = GetController();
-      reason == EndPlayReason::Destroyed && controller && (Health > 0.0f || !controller->IsPlayerControl()))
+      reason == EndPlayReason::Destroyed && controller && (Health > 0.0f || !controller->IsPlayerControl())) {
+    DeferControllerRemoval = true;
     ResetControlOnDeath();
+    DeferControllerRemoval = false;
+  }
   ReleaseHeldAndForward(static_cast<int32_t>(reason));
   StopCharacterTimers();
   Character::OnEndPlay(reason);
@@ -1111,6 +1114,9 @@ void GameCharacter::ResetControlOnDeath() {
       motion->StopActiveMovement();
       motion->SetComponentTickEnabled(false);
     }
+    // From the character's own removal the controller is left as it is: what removed the
+    // character may be that controller's own step, and a computer controller runs on without it.
+    if (DeferControllerRemoval) return;
     controller->Release();
     controller->Destroy(false, true);
   }

@@ -414,6 +414,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void EnableMeshPhysicsOnDeath();
   void CheckBodyRestingOnGround();
   virtual void ResetControlOnDeath();
+  // Set while the reset runs from this character's own removal: a computer controller is then
+  // left standing, as what removes the character may be that controller's own step.
+  bool DeferControllerRemoval = false;
 
   // --- Hooks for subclasses and script (empty here)
   virtual void InteractionInput(bool flag) { (void)flag; }

@@ -13,6 +13,8 @@
 #include "game/characters/NpcControllerBase.h"
 #include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PerObjectEntryList.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/audio/SoundAsset.h"
@@ -262,7 +264,10 @@ float PlayerCharacterBase::GetHoldLevelOfCharge() const {
 
 void PlayerCharacterBase::StartCharge() {
   if (ChargeTrackPlaying()) return;
-  if (!LinkedObject) return;
+  // The held object's use test that also wants the holder's pose free: the one that lets an
+  // unforced release (the charge's end) go through.
+  const auto* holding = CastObject<HeldObjectComponent>(HeldObjects);
+  if (!(holding && holding->CanUseHeldAlt()) && !LinkedObject) return;
   if (CharacterAnimationLogic* logic = LogicOf(this)) {
     logic->HoldLevel = 0.0f;
     CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Raise(logic, NameValue(PlayerBaseTuning::ChargeStartedEvent), this);
@@ -299,9 +304,22 @@ void PlayerCharacterBase::CancelCharge() {
 void PlayerCharacterBase::ReleaseCharge() {
   if (!IsCharging) return;
   IsCharging = 0;
-  ReleaseLinkable(LinkedObject, false);
+  auto* holding = CastObject<HeldObjectComponent>(HeldObjects);
+  if (holding) holding->ThrowScale = ChargeLevel;
+  if (!ReleaseLinkable(LinkedObject, false)) {
+    BroadcastReleasedObject(GetLocalPlayerControl(this), this, holding ? holding->Held.Get() : nullptr);
+    if (holding) holding->ReleaseCurrent(false, false);
+    SetSaveByteOption(this, 4);
+  }
   ChargeLevel = ChargeMinimum;
 }
+
+void PlayerCharacterBase::ReleaseLinkedOrHeld() {
+  if (ReleaseLinkable(LinkedObject, true)) return;
+  if (auto* holding = CastObject<HeldObjectComponent>(HeldObjects)) holding->ReleaseAll();
+}
+
+void PlayerCharacterBase::DropHeldObjects() { ReleaseLinkedOrHeld(); }
 
 const FootstepRecord* PlayerCharacterBase::SelectFootstepRecord(uint8_t kind) {
   const int32_t* index = FootstepRecordMap.Find(kind);

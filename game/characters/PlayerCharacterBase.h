@@ -121,8 +121,9 @@ class PlayerCharacterBase : public GameCharacter {
   bool IsInFlaggedVolume() const;
 
   // --- Charge: builds while its input is held, from ChargeMinimum up to ChargeMaximum at
-  // ChargeRate per second; the animation logic's HoldLevel shows it from 0 to 1. Only a linked
-  // object can be charged at: no holder of this program gives the character a held object.
+  // ChargeRate per second; the animation logic's HoldLevel shows it from 0 to 1. A charge needs a
+  // linked object or a held one that may be let go; released, the held one leaves the hand with the
+  // charge as its throw scale.
   WeakObjectPtr<ObjectBase> LinkedObject;
   uint8_t IsCharging = 0;
   float ChargeMinimum = 1.0f;
@@ -132,6 +133,10 @@ class PlayerCharacterBase : public GameCharacter {
   virtual void StartCharge();
   virtual void CancelCharge();
   virtual void ReleaseCharge();
+  // Lets a linkable character go (cancelled), else releases everything held: the player's way of
+  // dropping what it has, so DropHeldObjects runs it.
+  virtual void ReleaseLinkedOrHeld();
+  void DropHeldObjects() override;
   void SetLinkedObject(ObjectBase* object) { LinkedObject = object; }
   ObjectBase* GetLinkedObject() const { return LinkedObject.Get(); }
   // (ChargeLevel - 1) / (ChargeMaximum - 1); 0 for a maximum of 1, which leaves nothing to show.

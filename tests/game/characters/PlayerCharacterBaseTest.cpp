@@ -9,10 +9,13 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/framework/HoldableActor.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/CharacterMovementComponent.h"
@@ -23,6 +26,21 @@
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
+
+namespace {
+
+// Hears the control's released-object list: (character, released object).
+class ReleaseListener : public ObjectBase {
+  GW_CLASS(ReleaseListener, ObjectBase)
+
+ public:
+  std::vector<std::pair<ObjectBase*, ObjectBase*>> calls;
+  void OnReleased(ObjectBase* character, ObjectBase* released) { calls.emplace_back(character, released); }
+};
+
+}  // namespace
+
+GW_DESCRIBE_CLASS(ReleaseListener, d) { d.Function("OnReleased", &ReleaseListener::OnReleased, {"Character", "Released"}); }
 
 namespace {
 
@@ -376,6 +394,67 @@ TEST_F(PlayerCharacterBaseTest, AChargeLetsItsLinkableCharacterGoCompletedOrCanc
     EXPECT_EQ(c->GetLinkedObject(), nullptr);
     EXPECT_EQ(released(cancel), 1) << cancel;
   }
+}
+
+// A held object that may be let go is charged at like a linked one; the charge's end drops it with
+// the charge as its throw scale, tells the control's released-object list and marks save hint 4.
+TEST_F(PlayerCharacterBaseTest, AChargeAtAHeldObjectDropsItWithTheChargeAsItsThrowScale) {
+  auto* control = hubWorld.control;
+  ASSERT_NE(control, nullptr);
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(control->Possess(c));
+  auto* holding = CastObject<HeldObjectComponent>(c->HeldObjects);
+  ASSERT_NE(holding, nullptr);
+  auto* listener = CreateObject<ReleaseListener>(nullptr, NameValue("ReleaseListener"));
+  AddUniqueDynamicBinding(control->ReleasedObjectHandlers, listener, NameValue("OnReleased"));
+  auto* held = level.Spawn<HoldableActor>(Transform(Vector3(300.0f, 0.0f, 100.0f)));
+  holding->Queue.Add(held);
+  holding->SetHeld(held);
+
+  c->StartCharge();
+  EXPECT_EQ(c->IsCharging, 0) << "a held object that may not be dropped is no charge";
+  held->Droppable = true;
+  c->StartCharge();
+  ASSERT_EQ(c->IsCharging, 1);
+  Step(c, 1.0f, 0.0f);
+  c->ReleaseCharge();
+  EXPECT_EQ(c->IsCharging, 0);
+  EXPECT_FLOAT_EQ(holding->ThrowScale, 2.0f) << "the charge reached";
+  EXPECT_EQ(holding->Held.Get(), nullptr);
+  EXPECT_EQ(holding->Queue.Num(), 0);
+  EXPECT_EQ(c->ChargeLevel, c->ChargeMinimum);
+  ASSERT_EQ(listener->calls.size(), 1u);
+  EXPECT_EQ(listener->calls[0].first, c);
+  EXPECT_EQ(listener->calls[0].second, held);
+  const auto& slots = GetGameStateManager(hubWorld.hub)->GetSaveData()->TrackProgress.FiveSlots;
+  ASSERT_GE(slots.Num(), 5);
+  EXPECT_EQ(slots[4], 1);
+  Destroy(listener);
+}
+
+// Dropping what a player character has: a linkable character is let go (cancelled) and the hand
+// keeps its object; without one everything held is released.
+TEST_F(PlayerCharacterBaseTest, DroppingLetsTheLinkableCharacterGoBeforeTheHeldObjects) {
+  PlayerCharacterMain* c = Spawn();
+  auto* holding = CastObject<HeldObjectComponent>(c->HeldObjects);
+  ASSERT_NE(holding, nullptr);
+  auto* linked = level.Spawn<LinkableCharacter>(Transform(Vector3(300.0f, 0.0f, 100.0f)));
+  auto* held = level.Spawn<HoldableActor>(Transform(Vector3(-300.0f, 0.0f, 100.0f)));
+  holding->Queue.Add(held);
+  holding->SetHeld(held);
+  ScriptEventLog& events = GetScriptEventLog(linked);
+  events.Clear();
+  c->SetLinkedObject(linked);
+  c->DropHeldObjects();
+  EXPECT_EQ(c->GetLinkedObject(), nullptr);
+  int cancelled = 0;
+  for (const ScriptEventRecord& record : events.Entries())
+    if (record.eventName == LinkableCharacter::LinkReleased.Name() && record.parameters[0] != 0) ++cancelled;
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(holding->Held.Get(), held) << "the hand keeps its object while a link was let go";
+  c->DropHeldObjects();
+  EXPECT_EQ(holding->Held.Get(), nullptr);
+  EXPECT_EQ(holding->Queue.Num(), 0);
 }
 
 TEST(CharacterKindCode, EachKindHasItsCodeAndEveryOtherKindShares11) {

@@ -352,9 +352,8 @@ TEST_F(PlayerInputTest, TheSocketPartsVectorFollowsThePlayersControl) {
 }
 
 // The control reset brings the player's selection back in line when the character is the
-// control's own or the one the selection answers to; a character destroyed under an AI takes its
-// controller along.
-TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAndAGoneAiCharacterItsController) {
+// control's own or the one the selection answers to, also when the live character is destroyed.
+TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAlsoWhenItIsDestroyed) {
   auto* c = Spawn();
   auto* other = Spawn(Vector3(300.0f, 0.0f, 100.0f));
   auto* door = level.Spawn<GameActorBase>(Transform(Vector3(600.0f, 0.0f, 100.0f)));
@@ -373,9 +372,29 @@ TEST_F(PlayerInputTest, TheControlResetReleasesTheSelectionOfItsCharacterAndAGon
   c->ResetControlOnDeath();
   EXPECT_FALSE(part->Activated) << "the control's own character";
 
-  other->autoPossessAi = 0;
+  // The player's live character destroyed: its control is reset on the way out.
+  part->Activated = true;
+  c->Destroy();
+  EXPECT_FALSE(part->Activated);
+}
+
+// A character removed under a computer controller resets the control as well, but the controller
+// is left standing and usable: what removed the character may be the controller's own step.
+TEST_F(PlayerInputTest, AComputerControllerOutlivesItsRemovedCharacter) {
+  auto* door = level.Spawn<GameActorBase>(Transform(Vector3(600.0f, 0.0f, 100.0f)));
+  ActorStateComponent* part = door->GetStateComponent();
+  ASSERT_NE(part, nullptr);
+  control->SetSelectedObject(door);
+  auto* npc = Spawn(Vector3(300.0f, 0.0f, 100.0f));
+  npc->autoPossessAi = 0;
   auto* ai = level.Spawn<AiControl>();
-  ASSERT_TRUE(ai->Possess(other));
-  other->Destroy();
-  EXPECT_TRUE(ai->IsPendingKill());
+  ASSERT_TRUE(ai->Possess(npc));
+  part->SetComponentOwner(npc);
+  part->Activated = true;
+  const WeakObjectPtr<AiControl> weak(ai);
+  npc->Destroy();
+  EXPECT_FALSE(part->Activated) << "the selection answered to the removed character";
+  level.Tick(0.1f, 2);
+  ASSERT_TRUE(weak);
+  EXPECT_FALSE(ai->IsPendingKill());
 }
