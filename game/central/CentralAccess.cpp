@@ -460,6 +460,9 @@ DynamicArray<WeakObjectPtr<ObjectBase>>* GetControlReadyEntryList(LocalPlayerCon
   return control ? &control->ReadyEntryList : nullptr;
 }
 Actor* GetControlSelectedObject(LocalPlayerControl* control) { return control ? control->SelectedObject.Get() : nullptr; }
+void ControlSetSelectedObject(LocalPlayerControl* control, Actor* object) {
+  if (control) control->SetSelectedObject(object);
+}
 void TickControlCharacterState(LocalPlayerControl* control) {
   if (control) control->TickCharacterState();
 }

@@ -387,6 +387,10 @@ void ControlNoteCharacterDied(LocalPlayerControl* control, Actor* character);
 DynamicArray<WeakObjectPtr<ObjectBase>>* GetControlReadyEntryList(LocalPlayerControl* control);
 // The control's current selection (null for none or a null control).
 Actor* GetControlSelectedObject(LocalPlayerControl* control);
+// LocalPlayerControl::SetSelectedObject; nothing for a null control.
+void ControlSetSelectedObject(LocalPlayerControl* control, Actor* object);
+// A GameCharacter's PromptFadeWeight; nothing for another object.
+void SetGameCharacterPromptFadeWeight(ObjectBase* character, float weight);
 // LocalPlayerControl::TickCharacterState.
 void TickControlCharacterState(LocalPlayerControl* control);
 // The control's collected list and history list of action records (null for a null control).

@@ -13,6 +13,7 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/engine/EngineObject.h"
@@ -289,7 +290,7 @@ bool ProgramContext::ApplyDefaultOptions(bool first, bool second) {
 
 void ProgramContext::ApplyPresetValue(int32_t value, bool flagOnly) {
   const int32_t c = value < 0 ? 0 : (value > 1 ? 1 : value);
-  if (GameSaveData* data = GetCurrentSaveData()) GetTwoTrackProgress(*data)->Flag = static_cast<uint8_t>(c);
+  if (GameSaveData* data = GetCurrentSaveData()) SetByte448(*data, static_cast<uint8_t>(c));
   if (flagOnly) return;
   Option5 = 1;
   Option7 = Option10 = Option6 = Option11 = Option12 = 1 - c;

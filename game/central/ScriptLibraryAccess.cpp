@@ -219,6 +219,10 @@ float GetGameCharacterHealth(const ObjectBase* object) {
   return character ? character->Health : 0.0f;
 }
 
+void SetGameCharacterPromptFadeWeight(ObjectBase* character, float weight) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->PromptFadeWeight = weight;
+}
+
 bool IsGameCharacterPoseLocked(const ObjectBase* object) {
   const auto* character = CastObject<GameCharacter>(object);
   return character && character->IsPoseLocked();

@@ -87,6 +87,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("RegenerationThreshold", &GameCharacter::RegenerationThreshold)
       .Member("DamageOverlayMaterial", &GameCharacter::DamageOverlayMaterial)
       .Member("LookAtSpeed", &GameCharacter::LookAtSpeed)
+      .Member("PromptFadeWeight", &GameCharacter::PromptFadeWeight)
       .Member("BodyMesh", &GameCharacter::BodyMesh)
       .Member("ScriptFlagB", &GameCharacter::ScriptFlagB)
       .Member("GaugeClass", &GameCharacter::GaugeClass)

@@ -323,6 +323,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool PoseLocked = false;
   WeakObjectPtr<Actor> LookAtTarget;
   float LookAtSpeed = 3.0f;
+  // The prompt component's fade weight on its character (its Fade x 5.0: 0 closed, 5.0 fully open),
+  // for the animation and scripts to read.
+  float PromptFadeWeight = 0.0f;
   bool InputGateA = true;
   bool LookInputBlocked = false;
   bool TurnInputBlocked = false;

@@ -348,12 +348,11 @@ void ComponentB::OpenTimedPrompt(DisplayText text, ObjectBase* a, bool b, SoundA
       prompt->Sound = sound;
     }
   }
-  // The animation logic hears of the prompt by its event name (the object and the flag ride on
-  // the call: the logic reads them from this component's prompt).
-  if (b && a)
+  // The animation logic hears of the prompt by its event name, with the object and the flag.
+  if (b)
     if (auto* character = CastObject<Character>(OwnerCharacter.Get()))
       if (SkeletalMeshComponent* mesh = character->GetMesh())
-        if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->RaiseAnimationEvent(NameValue(kPromptEventName));
+        if (AnimationLogic* logic = mesh->GetAnimationLogic()) logic->RaiseAnimationEventWith(NameValue(kPromptEventName), a, b);
   LocalPlayerControl* control = AsLocalPlayerControl(PlayerControl.Get());
   SetControlPromptBit(control, false);
   TellControlValue(control, kToldInputOff, 1);
@@ -445,8 +444,10 @@ void ComponentB::TickComponent(float deltaSeconds) {
     }
     Fade += deltaSeconds * 2.0f;
     if (movement) movement->rotationRate.yaw = Fade * kFadeMovementFactor;
+    SetGameCharacterPromptFadeWeight(character, Fade * 5.0f);
   } else if (!Active && Fade > 0.0f) {
     if (movement) movement->rotationRate.yaw = Fade * kFadeMovementFactor;
+    SetGameCharacterPromptFadeWeight(character, Fade * 5.0f);
     Fade -= deltaSeconds * 2.0f;
     if (Fade < 0.0f && movement) {
       movement->movementFlagsA &= ~kFadeMovementFlags;

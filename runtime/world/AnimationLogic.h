@@ -10,12 +10,14 @@
 // Busy = any montage active. Animation events (the asset's events as the play passes their time,
 // and RaiseAnimationEvent) call the function of that name on the logic when it has one (a native
 // handler or the script stand-in) and are kept in order in GetRaisedEvents.
+#include <utility>
 #include <vector>
 
 #include "core/StdFunction.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectRef.h"
+#include "runtime/reflect/ProcessEvent.h"
 
 class Actor;
 class AnimationAsset;
@@ -63,6 +65,13 @@ class AnimationLogic : public ObjectBase {
   const std::vector<MontageInstance>& GetMontages() const { return montages_; }
 
   void RaiseAnimationEvent(NameValue event);
+  // The same with arguments for the logic's function of that name (a function whose parameters
+  // do not fit them is a logged error and does not run; the event is kept either way).
+  template <class... Args>
+  void RaiseAnimationEventWith(NameValue event, Args&&... args) {
+    raisedEvents_.push_back(event);
+    if (FindFunctionByName(this, event)) CallFunctionByName(this, event, std::forward<Args>(args)...);
+  }
   const std::vector<NameValue>& GetRaisedEvents() const { return raisedEvents_; }
   // Mode 6 only raises its event; other modes are kept. Our event name: "AnimationLogicModeChanged".
   void SetAnimationLogicMode(int32_t mode);

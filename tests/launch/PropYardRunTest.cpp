@@ -16,7 +16,7 @@ struct PropYardRunTest : testing::Test {
 TEST_F(PropYardRunTest, ThePropYardPlaysWithoutAnError) {
   const GridwalkResult run = Run({"-map=PropYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=300"});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("level PropYard: 31 actor(s)"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level PropYard: 33 actor(s)"));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("level Start")));
 }

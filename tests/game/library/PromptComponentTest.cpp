@@ -213,3 +213,26 @@ TEST_F(PromptAxisTest, AnAxisValueCountsOnlyWhileTheTotalStaysStrictlyInsideItsB
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PromptFade, TheCharactersFadeWeightFollowsTheFadeTimesFive) {
+  LocalControlWorld w;
+  auto* character = w.test.Spawn<PlayerCharacterPlain>();
+  ASSERT_NE(character, nullptr);
+  auto* prompt = character->CreateComponent<ComponentB>(NameValue("Prompt"));
+  prompt->RegisterComponent();
+  w.BeginPlay();
+  prompt->OwnerCharacter = character;
+  prompt->Active = 1;
+  prompt->Fade = -1.0f;
+  prompt->TickComponent(0.25f);
+  EXPECT_FLOAT_EQ(prompt->Fade, 0.5f);
+  EXPECT_FLOAT_EQ(character->PromptFadeWeight, 2.5f) << "a negative fade starts at 0";
+  prompt->Active = 0;
+  prompt->TickComponent(0.1f);
+  EXPECT_FLOAT_EQ(character->PromptFadeWeight, 2.5f) << "the weight follows the fade before it falls";
+  EXPECT_FLOAT_EQ(prompt->Fade, 0.3f);
+}
+
+}  // namespace
