@@ -6,10 +6,10 @@
 constexpr double kBoundSeconds = 5;
 // What a refused huge file may cost the whole process (its own start-up included). Under
 // AddressSanitizer or ThreadSanitizer the start-up alone grows with the program (their shadow
-// memory, and the pages its registration touches at start-up: about 280 MB today), so the
+// memory, and the pages its registration touches at start-up: about 390 MB today), so the
 // bound there is wider; either stays far below the huge file.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr long kPeakLimitKilobytes = 384 * 1024;
+constexpr long kPeakLimitKilobytes = 512 * 1024;
 #else
 constexpr long kPeakLimitKilobytes = 64 * 1024;
 #endif
