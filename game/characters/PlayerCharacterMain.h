@@ -74,7 +74,7 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   WeakObjectPtr<ObjectBase> ScriptObject;  // script reads it; no code writes it
   // Owned sub-object: the helper part an operated station switches on while the character is
   // seated at it and off when it leaves; inactive otherwise, so its children do not tick.
-  PlacedComponent* StationHelperPart = nullptr;
+  PlacedComponent* StationHelperPart = nullptr;  // owned sub-object, made in the constructor
 
   // --- Kinds
   // Picks kinds from the candidates 0..10 in random order: a kind is taken when its weight, less
