@@ -38,6 +38,8 @@
 #include "game/state/TrackItem.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "game/library/ThresholdTableActor.h"
+#include "game/library/TimedPartActor.h"
 #include "runtime/object/LazyObjectReference.h"
 #include "runtime/config/SettingsRegistry.h"
 #include "runtime/world/InputComponent.h"
@@ -524,8 +526,12 @@ bool LocalPlayerControl::ActivateSelected(Actor* object) {
   bool activated = false;
   if ((SelectedObject || RulesAreRunRules) && (free || GetSavedCounter() > 0)) {
     if (!RulesAreRunRules) {
-      // The selection's follow step belongs to the selectable actors' own classes; activating
-      // here spends the counter.
+      // The selection's follow step: a chain part fires itself when it was named, else its next
+      // part; activating here spends the counter.
+      if (auto* part = CastObject<TimedPartActor>(SelectedObject.Get())) {
+        if (object) part->UpdateFollowAim();
+        else part->StartFollowOfOwner();
+      }
       if (!free && !object) AdjustSavedCounter(-1, true);
       activated = true;
     } else if (GetSavedCounter() > 0) {
@@ -535,6 +541,7 @@ bool LocalPlayerControl::ActivateSelected(Actor* object) {
         DynamicArray<Vector3> path;
         BuildGuidePath(rules, path);
         if (path.Num() > 0) {
+          for (int32_t i = 0; i < 5; ++i) SpawnNamedEffectAt(this, path, -1);  // five along the guide
           AdjustSavedCounter(-1, true);
           activated = true;
         }

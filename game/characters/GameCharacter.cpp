@@ -1,6 +1,7 @@
 #include "game/characters/GameCharacter.h"
 
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/CharacterSeatLinks.h"
 #include "game/characters/CharacterPairLink.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/framework/GameActorHazards.h"
@@ -613,6 +614,7 @@ void GameCharacter::OnControllerRemoved() {
 void GameCharacter::TickAlive(float dt) {
   if (Health <= 0.0f) return;
   if (ContactCooldown > 0.0f) ContactCooldown -= dt;
+  TellFollowedSeatOfArrival(*this);
   TickStep(dt);
   if (Controller* controller = GetController()) {
     const Rotation view = GetViewRotation();
@@ -887,6 +889,7 @@ void GameCharacter::RunDeath() { RunDeathSequence(nullptr, DamageEvent{}); }
 
 void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
   (void)event;
+  TellFollowedSeatOfDeath(*this);
   RunRules* rules = AsRunRules(GetWorld() ? GetWorld()->GetRulesObject() : nullptr);
   if (LocalPlayerControl* playerControl = GetLocalPlayerControl(this)) {
     ControlNoteCharacterDied(playerControl, this);

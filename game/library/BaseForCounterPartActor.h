@@ -29,8 +29,10 @@ class BaseForCounterPartActor : public Actor, public SwitchableActorInfo {
   void SwitchOn() override { ++SwitchCount; }
 
   BoxVolume* Volume = nullptr;  // the root
-  PlacedComponent* PartOne = nullptr;
-  PlacedComponent* PartTwo = nullptr;
+  // The two visual parts: shapes without a size of their own (so they take part in no query) that
+  // carry the collision mode the pieces give them.
+  BoxVolume* PartOne = nullptr;
+  BoxVolume* PartTwo = nullptr;
   float Weight = 0.0f;
   int32_t ActivationCount = 0;  // how often the activation ran
   // Raised on a removed neighbour and on the piece that merged it.

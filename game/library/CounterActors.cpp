@@ -209,10 +209,12 @@ BaseForCounterPartActor::BaseForCounterPartActor() {
   Volume->SetBoxExtent(Vector3(kCounterPieceHalfWidth, kCounterPieceHalfWidth, kCounterPieceHalfHeight));
   // A volume: it blocks nothing, and pieces laid over each other overlap.
   Volume->SetResponseToAllChannels(CollisionResponse::Overlap);
-  PartOne = CreateDefaultSubobject<PlacedComponent>(NameValue("PartOne"));
+  PartOne = CreateDefaultSubobject<BoxVolume>(NameValue("PartOne"));
   PartOne->AttachInConstructor(Volume);
-  PartTwo = CreateDefaultSubobject<PlacedComponent>(NameValue("PartTwo"));
+  PartOne->SetBoxExtent(Vector3::Zero());
+  PartTwo = CreateDefaultSubobject<BoxVolume>(NameValue("PartTwo"));
   PartTwo->AttachInConstructor(Volume);
+  PartTwo->SetBoxExtent(Vector3::Zero());
   PartOne->SetVisibility(false);
   PartTwo->SetVisibility(false);
   tags.Add(PieceTag());
@@ -305,6 +307,8 @@ CounterPartActor::CounterPartActor() {
   // apart by its component tag (our choice of name).
   Volume->SetCollisionMode(CollisionMode::QueryAndBody);
   Volume->componentTags.Add(NameValue("CounterPartVolume"));
+  PartOne->SetCollisionMode(CollisionMode::QueryOnly);
+  PartTwo->SetCollisionMode(CollisionMode::None);
   auto* pad = CreateDefaultSubobject<BoxVolume>(NameValue("Pad"));
   pad->SetBoxExtent(Vector3(kCounterPartLength, kCounterPadDepth, 50.0f));
   pad->AttachInConstructor(Volume);

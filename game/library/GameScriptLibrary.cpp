@@ -129,6 +129,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                  "PauseGame"})
       .Function("ShortenHeldItemTime", &GameScriptLibrary::ShortenHeldItemTime, {"Context", "Character"})
       .Function("ShowSideScreen", &GameScriptLibrary::ShowSideScreen, {"Context", "Value"})
+      .Function("SpawnNamedEffectAt", &GameScriptLibrary::SpawnNamedEffectAt, {"Context", "Path", "Hops"})
       .Function("SpawnSizedVolumeActor", &GameScriptLibrary::SpawnSizedVolumeActor,
                 {"Context", "SizeName", "SizeNumber"})
       .Function("TestOwnerObjectOf", &GameScriptLibrary::TestOwnerObjectOf, {"Object"})

@@ -194,6 +194,7 @@ class GameScriptLibrary : public ObjectBase {
   // The held object's owner character hides: each of its mesh parts is hidden in game. Nothing
   // without a HoldableActor that a holder holds.
   static void HideOwnerCharacter(ObjectBase* heldObject);
+  static ObjectBase* SpawnNamedEffectAt(ObjectBase* context, const DynamicArray<Vector3>& path, int32_t hops);  // ThresholdTableActor.cpp
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

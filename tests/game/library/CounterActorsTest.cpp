@@ -234,6 +234,12 @@ TEST(CounterPieces, NoPieceActivatesInTheRunAndTheRefinedOneActivatesTwiceElsewh
   EXPECT_EQ(refined->ActivationCount, 2);
   ASSERT_NE(refined->Pad, nullptr);
   EXPECT_TRUE(refined->HasTag(BaseForCounterPartActor::PieceTag()));
+  // The refined piece's collision modes: its volume 3, its first part 1, its second 0; the parts
+  // have no size, so neither stands in a query's way.
+  EXPECT_EQ(refined->Volume->GetCollisionMode(), CollisionMode::QueryAndBody);
+  EXPECT_EQ(refined->PartOne->GetCollisionMode(), CollisionMode::QueryOnly);
+  EXPECT_EQ(refined->PartTwo->GetCollisionMode(), CollisionMode::None);
+  EXPECT_FALSE(refined->PartOne->TakesPartInQueries());
 }
 
 TEST(CounterPieces, AMarkedPieceMergesNothing) {

@@ -122,9 +122,9 @@ TEST(PropActors, ThePropsBuildTheirPartsAndTheSharedAssetIsLoadedOnce) {
   EXPECT_EQ(single->Body->boxExtent, Vector3(SinglePartActor::kExtentX, SinglePartActor::kExtentY, SinglePartActor::kExtentZ));
   auto* table = test.Spawn<ThresholdTableActor>();
   EXPECT_EQ(table->Marker->GetAttachParent(), table->GetRootComponent());
-  EXPECT_EQ(table->Index, -1);
-  EXPECT_FLOAT_EQ(table->Fraction, 0.6f);
-  EXPECT_FLOAT_EQ(table->ReachB, 150.0f);
+  EXPECT_EQ(table->HopsLeft, -1);
+  EXPECT_FLOAT_EQ(table->PeriodYChance, 0.6f);
+  EXPECT_FLOAT_EQ(table->PeriodY, 150.0f);
   auto* box = test.Spawn<PartsActorE>();
   EXPECT_EQ(box->Part->GetAttachParent(), box->Body);
   EXPECT_EQ(box->Enabled, 1);

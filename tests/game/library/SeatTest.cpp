@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/characters/CharacterSeatLinks.h"
 #include "game/characters/GameCharacter.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/library/GameActorPartsC.h"
@@ -151,6 +152,28 @@ TEST(Seat, APassengerIsCarriedOntoTheSeatAndTheRideEndsWithTheRiderReleased) {
   EXPECT_FALSE(y.seat->Passenger);
   EXPECT_TRUE(y.RiderHasInput());
   EXPECT_TRUE(y.seat->StateComponent->FlagState);
+}
+
+TEST(Seat, ACharacterReachingTheSeatItFollowsRidesAlongAndADyingRiderReleasesTheSeat) {
+  {
+    SeatYard y;
+    y.Seat();
+    EXPECT_FALSE(y.seat->Passenger) << "the rider itself is no passenger";
+    auto* passenger = y.game.test.SpawnAt<GameCharacter>(y.seat->GetLocation() + Vector3(600, 0, 0));
+    passenger->SetFollowedActor(y.seat);
+    y.game.test.Tick(0.1f);
+    EXPECT_FALSE(y.seat->Passenger) << "not within reach yet";
+    passenger->SetLocation(y.seat->GetLocation() + Vector3(kSeatReach - 10.0f, 0, 0));
+    y.game.test.Tick(0.1f);
+    EXPECT_EQ(y.seat->Passenger.Get(), passenger);
+    EXPECT_EQ(y.Phases("OnPassengerStep"), (std::vector<int32_t>{1}));
+  }
+  SeatYard y;
+  y.Seat();
+  y.player->RunDeath();  // no frame yet: the death itself lets the seat go
+  EXPECT_TRUE(y.seat->StateComponent->FlagState);
+  EXPECT_FALSE(y.player->FollowedActor);
+  EXPECT_EQ(y.player->GetCharacterMovement()->GetMovementMode(), MovementMode::Walking);
 }
 
 TEST(Seat, ADyingOrRemovedRiderIsLetGoThatFrame) {
