@@ -13,7 +13,7 @@ TEST(ZoneYardRunTest, TheZoneYardPlaysWithoutAnError) {
   const GridwalkResult run =
       RunGridwalk({"-map=ZoneYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=300"}, folder.Path());
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("level ZoneYard: 24 actor(s)"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level ZoneYard: 26 actor(s)"));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
 }
 

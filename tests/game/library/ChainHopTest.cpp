@@ -151,4 +151,33 @@ TEST(ChainHop, ThePlayerControlFiresTheNamedPartOrTheSelectionsNext) {
   EXPECT_EQ(yard.Fires(), 2u);
 }
 
+class ZoneYardWorld : public TestWorld {
+ public:
+  ZoneYardWorld() {
+    PhysicsScene::Install(world());
+    world().LoadMap(u"ZoneYard", &problems);
+  }
+};
+
+TEST(ChainHop, TheZoneYardsChainPartsAreLinkedAndFireAlongTheChain) {
+  LocalControlWorldIn<ZoneYardWorld> game;
+  EXPECT_TRUE(game.test.problems.empty()) << testing::PrintToString(game.test.problems);
+  TimedPartActor* parts[2] = {};
+  game.test.world().ForEachActor([&parts](Actor* actor) {
+    if (actor->GetName() == NameValue("ChainPartA")) parts[0] = CastObject<TimedPartActor>(actor);
+    if (actor->GetName() == NameValue("ChainPartB")) parts[1] = CastObject<TimedPartActor>(actor);
+  });
+  ASSERT_TRUE(parts[0] && parts[1]);
+  EXPECT_EQ(parts[0]->Next.Get(), parts[1]);
+  game.BeginPlay();
+  game.control->Possess(game.test.SpawnAt<GameCharacter>(Vector3(0, -1500, 100)));
+  parts[0]->StartFollowOfOwner();
+  game.test.Tick(0.25f, 2);
+  int32_t effects = 0;
+  game.test.world().ForEachActor([&effects, &parts](Actor* actor) {
+    if (auto* effect = CastObject<ThresholdTableActor>(actor)) effects += effect->Source.Get() == parts[1] ? 1 : 0;
+  });
+  EXPECT_EQ(effects, 1) << "the shipped effect class flies from the next part";
+}
+
 }  // namespace
