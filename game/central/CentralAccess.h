@@ -857,3 +857,7 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
 // --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
 // without a control.
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released);
+
+// --- The item hand-out of a spawned item (ItemHandOut.cpp): HandOutMadeItem with the player's
+// level; nothing without a local player control.
+void HandOutSpawnedItem(ObjectBase* context, Actor* item);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/library/ChargeItem.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/PartUseItem.h"
 #include "game/library/StoredCountItem.h"
+#include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/World.h"
@@ -37,6 +39,20 @@ Actor* HandOutItem(LocalPlayerControl* control, ClassRecord* itemClass, int32_t 
   Actor* item = world->CreateActorAt(itemClass, at, Rotation{});
   if (!item) return nullptr;
   const WeakObjectPtr<Actor> alive(item);
-  PrepareHandedOutItem(item, level);
+  HandOutMadeItem(control, item, level);
   return alive.Get();
+}
+
+int32_t HandOutLevelOf(LocalPlayerControl* control) {
+  GameStateManager* manager = control ? GetGameStateManager(control) : nullptr;
+  return manager && manager->GetSaveData() ? manager->GetOptionLevel2() : 0;
+}
+
+void HandOutMadeItem(LocalPlayerControl* control, Actor* item, int32_t level) {
+  if (control) PrepareHandedOutItem(item, level);
+}
+
+void HandOutSpawnedItem(ObjectBase* context, Actor* item) {
+  LocalPlayerControl* control = context ? GetLocalPlayerControl(context) : nullptr;
+  HandOutMadeItem(control, item, HandOutLevelOf(control));
 }

@@ -53,7 +53,9 @@ Actor* CounterActorBase::MakeActorOfClass(ClassRecord* cls, SpawnCollisionHandli
   if (!world || !cls || !ClassDerivesFrom(cls, Actor::StaticClass())) return nullptr;
   ActorSpawnParameters params;
   params.collisionHandling = mode;
-  return world->CreateActorAt(cls, GetLocation(), GetRotation(), params);
+  Actor* made = world->CreateActorAt(cls, GetLocation(), GetRotation(), params);
+  HandOutSpawnedItem(this, made);  // a use item is prepared for the player's level
+  return made;
 }
 
 Actor* CounterActorBase::MakeActorFromTemplate(ObjectBase* templateObject) {
@@ -79,7 +81,9 @@ Actor* CounterActorBase::MakeActorFromTemplate(ObjectBase* templateObject) {
       if (ObjectBase* from = source.Get()) CopyMemberValues(members, &made, from);
     };
   }
-  return world->CreateActorAt(TemplateClass, GetLocation(), GetRotation(), params);
+  Actor* made = world->CreateActorAt(TemplateClass, GetLocation(), GetRotation(), params);
+  HandOutSpawnedItem(this, made);
+  return made;
 }
 
 void CounterActorBase::PickRandomListEntries(DynamicArray<Actor*>& out, CounterSpawnDefinition& definition) {

@@ -7,9 +7,13 @@
 #include "game/central/ItemHandOut.h"
 #include "game/characters/GameCharacter.h"
 #include "game/library/ChargeItem.h"
+#include "game/library/CounterActorBase.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/PartUseItem.h"
 #include "game/library/StoredCountItem.h"
+#include "game/library/TimedPartActor.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/ActorComponent.h"
 #include "tests/support/LocalControlWorld.h"
@@ -77,6 +81,27 @@ TEST(ItemHandOut, NothingWithoutAControlOrForANonActorClass) {
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->StoredMax, 0);
   EXPECT_EQ(stored->StoredFull, 1);
+}
+
+TEST(ItemHandOut, ASpawnersItemIsHandedOutForTheSavedLevelAndOnlyWithAPlayerControl) {
+  HandOutWorld w;
+  w.game.hub->GetGameStateManager()->GetSaveData()->Options.OptionLevel2 = 1;
+  EXPECT_EQ(HandOutLevelOf(w.game.control), 1);
+  auto* spawner = w.game.test.SpawnAt<CounterActorBase>(Vector3(-300, 0, 100));
+  spawner->SpawnClass = StoredCountItem::StaticClass();
+  auto* stored = CastObject<StoredCountItem>(spawner->Spawn());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->GetLocation(), spawner->GetLocation()) << "placed by the spawner";
+  EXPECT_EQ(stored->StoredMax, 2) << "min(1 + 1, 3)";
+  spawner->SpawnClass = TimedPartActor::StaticClass();
+  EXPECT_TRUE(spawner->Spawn()) << "another class is made and left alone";
+
+  TestWorld bare;  // no player control: the item is made but not handed out
+  auto* lone = bare.Spawn<CounterActorBase>();
+  lone->SpawnClass = ChargeItem::StaticClass();
+  auto* charged = CastObject<ChargeItem>(lone->Spawn());
+  ASSERT_TRUE(charged);
+  EXPECT_EQ(GetScriptEventLog(charged).Count(NameValue("OnReady"), charged), 0);
 }
 
 }  // namespace
