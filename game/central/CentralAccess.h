@@ -861,3 +861,5 @@ void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, Obje
 // --- The item hand-out of a spawned item (ItemHandOut.cpp): HandOutMadeItem with the player's
 // level; nothing without a local player control.
 void HandOutSpawnedItem(ObjectBase* context, Actor* item);
+// GameCharacter::IsAlive (the character's own, overridable alive test); false for any other object.
+bool IsGameCharacterAliveByOwnTest(const ObjectBase* object);

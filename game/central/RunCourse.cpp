@@ -19,6 +19,7 @@
 #include "game/central/SubLevelScriptObject.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/ModePortal.h"
+#include "game/library/RulesToggledActor.h"
 #include "game/library/DualCounterItem.h"
 #include "game/library/LabelledGameActor.h"
 #include "game/library/OutsideBaseActorA.h"
@@ -221,7 +222,8 @@ bool OnPortalUsed(RunRules* rules, ObjectBase* portal, NameValue portalName) {
   rules->RunChangeFrame = ~uint64_t(0);
   const bool changed = RequestNextLevel(rules, LevelScriptOfActor(portal));
   MarkRunChanged(rules);
-  if (auto* extra = CastObject<Actor>(rules->PortalExtra)) extra->SetHidden(false);
+  if (auto* toggled = CastObject<RulesToggledActor>(rules->PortalExtra)) toggled->SetVisibleAndNotify(true);
+  else if (auto* extra = CastObject<Actor>(rules->PortalExtra)) extra->SetHidden(false);
   return changed;
 }
 

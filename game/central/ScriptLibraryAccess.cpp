@@ -214,6 +214,11 @@ bool IsGameCharacterDead(const ObjectBase* object) {
   return character && character->Health <= 0.0f;
 }
 
+bool IsGameCharacterAliveByOwnTest(const ObjectBase* object) {
+  const auto* character = CastObject<GameCharacter>(object);
+  return character && character->IsAlive();
+}
+
 float GetGameCharacterHealth(const ObjectBase* object) {
   const auto* character = CastObject<GameCharacter>(object);
   return character ? character->Health : 0.0f;

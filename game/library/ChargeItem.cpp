@@ -1,5 +1,6 @@
 #include "game/library/ChargeItem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/WideText.h"
@@ -7,6 +8,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/library/ComponentA.h"
+#include "runtime/platform/Random.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 
@@ -29,6 +31,24 @@ void ChargeItem::SetCharges(DynamicArray<NameValue> charges) {
   std::vector<ComponentA*> points;
   CollectComponentsOfClass(points);
   for (ComponentA* point : points) OnUsePointMarked.Raise(this, point, Charges.Contains(point->PointName));
+}
+
+void ChargeItem::RandomizeCharges(int32_t min, int32_t max) {
+  std::vector<ComponentA*> points;
+  CollectComponentsOfClass(points);
+  DynamicArray<NameValue> pool;
+  for (ComponentA* point : points) pool.Add(point->PointName);
+  const int32_t spread = max - min;
+  const int32_t extra =
+      spread < 0 ? 0 : std::min(spread, static_cast<int32_t>(PlatformRandFraction() * static_cast<float>(spread + 1)));
+  DynamicArray<NameValue> picked;
+  for (int32_t n = min + extra; n > 0 && pool.Num() > 0; --n) {
+    const int32_t index =
+        std::min(pool.Num() - 1, static_cast<int32_t>(PlatformRandFraction() * static_cast<float>(pool.Num())));
+    picked.Add(pool[index]);
+    pool.RemoveAt(index);
+  }
+  SetCharges(std::move(picked));
 }
 
 float ChargeItem::GetUsedChargeFraction() const {
@@ -117,6 +137,7 @@ GW_DESCRIBE_CLASS(ChargeItem, d) {
       .Member("Charges", &ChargeItem::Charges)
       .Member("TotalCharges", &ChargeItem::TotalCharges);
   d.Function("SetCharges", &ChargeItem::SetCharges, {"Charges"})
+      .Function("RandomizeCharges", &ChargeItem::RandomizeCharges, {"Min", "Max"})
       .Function("RaiseFinished", &ChargeItem::RaiseFinished, {})
       .Function("RaiseReady", &ChargeItem::RaiseReady, {});
   d.Event(ChargeItem::OnChargesSet).Event(ChargeItem::OnUsePointMarked).Event(ChargeItem::OnChargeUsed);

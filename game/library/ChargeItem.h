@@ -35,6 +35,9 @@ class ChargeItem : public GameActorBase, public HeldItemInfo {
   int32_t TotalCharges = 0;
 
   void SetCharges(DynamicArray<NameValue> charges);
+  // Charges drawn at random from the own use points' names: min plus up to (max - min) more
+  // (just min when max < min), each name at most once, then SetCharges with them.
+  void RandomizeCharges(int32_t min, int32_t max);
   void RaiseFinished();
   void RaiseReady();
   // Used over total charge; 0 with no total.

@@ -462,6 +462,13 @@ GW_DESCRIBE_STRUCT(ComponentBTuning, d) {
       .Member("Repeats", &ComponentBTuning::Repeats);
 }
 
+bool ComponentB::CanActQuery() const {
+  Actor* character = OwnerCharacter.Get();
+  if (!character) return static_cast<bool>(OwnerActor);
+  const bool alive = UseOwnAliveTest ? IsGameCharacterAliveByOwnTest(character) : GetGameCharacterHealth(character) > 0.0f;
+  return Visible && alive && !IsGameCharacterDisabled(character);
+}
+
 GW_DESCRIBE_CLASS(ComponentB, d) {
   d.Member("ChosenEntry", &ComponentB::ChosenEntry)
       .Member("Visible", &ComponentB::Visible)
@@ -481,6 +488,8 @@ GW_DESCRIBE_CLASS(ComponentB, d) {
       .Member("RunningTotal", &ComponentB::RunningTotal)
       .Member("AxisBlocked", &ComponentB::AxisBlocked);
   d.Function("GetLabelAnchorPoint", &ComponentB::GetLabelAnchorPoint, {})
+      .Function("CanActQuery", &ComponentB::CanActQuery, {})
+      .Function("ClearPendingValue", &ComponentB::ClearPendingValue, {})
       .Function("Activate", &ComponentB::Activate, {})
       .Function("Release", &ComponentB::Release, {})
       .Function("OpenTimedPrompt", &ComponentB::OpenTimedPrompt, {"Text", "Actor", "Flag", "Source", "Options", "Time"})

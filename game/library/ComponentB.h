@@ -121,6 +121,7 @@ class ComponentB : public PlacedComponent {
   float Fade = -1.0f;
   float RunningTotal = 0.0f;
   uint64_t PendingValue = 0;
+  uint8_t UseOwnAliveTest = 0;  // the alive test's mode
   float StartCountdown = -1.0f;
   uint8_t KeepVisible = 1;
   uint8_t MarkProgress = 0;
@@ -180,6 +181,15 @@ class ComponentB : public PlacedComponent {
   // the screen manager's list popup closes, its sound fades out and the prompt is forgotten.
   // Nothing without an open prompt.
   void ClosePrompt(bool keep = false);
+  // Whether the prompt's owner can act now (the answer byte of the query's two-byte record):
+  // an owner actor that is no character always can; an owner character only while the prompt is
+  // Visible, the character is alive (its own alive test when UseOwnAliveTest is set, else health
+  // above 0) and not disabled.
+  bool CanActQuery() const;
+  int32_t ClearPendingValue() {
+    PendingValue = 0;
+    return 0;
+  }
 
  protected:
   void OnRegister() override;

@@ -136,6 +136,27 @@ TEST_F(HeldItemsTest, ChargesAreTriedFromTheLastAndTheLastUseFinishesAndRecordsT
   EXPECT_EQ(stored, WideText(ChargeItem::kFinishedText));
 }
 
+TEST_F(HeldItemsTest, RandomChargesAreDistinctOwnPointNamesBetweenTheBounds) {
+  auto* item = level.Spawn<ChargeItem>();
+  for (const char* name : {"A", "B", "C"}) AddPoint(item, name, Vector3(50.0f, 0.0f, 100.0f));
+  struct Case { int32_t min, max, low, high; };
+  // max below min gives min; a draw is never more than the points there are.
+  for (const Case c : {Case{2, 2, 2, 2}, Case{0, 1, 0, 1}, Case{2, 1, 2, 2}, Case{1, 3, 1, 3}, Case{5, 9, 3, 3},
+                       Case{0, 0, 0, 0}}) {
+    for (int round = 0; round < 20; ++round) {
+      item->RandomizeCharges(c.min, c.max);
+      const int32_t n = item->Charges.Num();
+      EXPECT_GE(n, c.low) << c.min << " " << c.max;
+      EXPECT_LE(n, c.high) << c.min << " " << c.max;
+      EXPECT_EQ(item->TotalCharges, n);
+      for (int32_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(item->FindUsePoint(item->Charges[i])) << "an own point";
+        for (int32_t j = 0; j < i; ++j) EXPECT_NE(item->Charges[i], item->Charges[j]) << "each at most once";
+      }
+    }
+  }
+}
+
 TEST_F(HeldItemsTest, AFinishedItemIsRemovedAtTheNextStartWithItsLinksOrSwitchedOffWhenItStays) {
   auto* removed = level.Spawn<ChargeItem>();
   removed->ProgressKey = NameValue("Yard::Removed");

@@ -235,4 +235,26 @@ TEST(PromptFade, TheCharactersFadeWeightFollowsTheFadeTimesFive) {
   EXPECT_FLOAT_EQ(prompt->Fade, 0.3f);
 }
 
+TEST(PromptFade, TheOwnerCanActWhileTheCharacterIsAliveAwakeAndThePromptVisible) {
+  LocalControlWorld w;
+  auto* character = w.test.Spawn<PlayerCharacterPlain>();
+  auto* prompt = character->CreateComponent<ComponentB>(NameValue("Prompt"));
+  prompt->RegisterComponent();
+  EXPECT_FALSE(prompt->CanActQuery()) << "no owner at all";
+  prompt->OwnerActor = character;
+  EXPECT_TRUE(prompt->CanActQuery()) << "an owner that is no character";
+  prompt->OwnerCharacter = character;
+  struct Case { uint8_t visible; float health; bool disabled; bool canAct; };
+  for (const Case c : {Case{1, 50.0f, false, true}, Case{0, 50.0f, false, false}, Case{1, 0.0f, false, false},
+                       Case{1, 50.0f, true, false}}) {
+    prompt->Visible = c.visible;
+    character->Health = c.health;
+    character->IsDisabled = c.disabled;
+    EXPECT_EQ(prompt->CanActQuery(), c.canAct) << int(c.visible) << " " << c.health << " " << c.disabled;
+  }
+  prompt->PendingValue = 7;
+  EXPECT_EQ(prompt->ClearPendingValue(), 0);
+  EXPECT_EQ(prompt->PendingValue, 0u);
+}
+
 }  // namespace
