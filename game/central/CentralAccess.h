@@ -857,3 +857,19 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
 // --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
 // without a control.
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released);
+
+// --- Screen steps of the widget classes (CentralAccess.cpp); each does nothing (false) without
+// a manager.
+bool RouteScreenManagerBack(ScreenManager* manager);
+bool RouteScreenManagerSecondaryNegative(ScreenManager* manager, bool released);
+// ScreenManager::SetPromptScreenVisible (false, an empty text, 0).
+void HideScreenManagerPrompt(ScreenManager* manager);
+void CloseScreenManagerSideScreen(ScreenManager* manager);
+// ScreenManager::ShowTimedOverlay (time), then ScreenManager::RecreateSideScreen (true, 0).
+void OpenScreenManagerTimedOverlay(ScreenManager* manager, float time);
+// A class named by a data object path with the class suffix appended to its main object's name
+// (LoadClassByClassObjectPath); null for a path outside the object roots or no such class.
+ClassRecord* LoadDataClassByObjectPath(const WideText& path, std::u16string_view suffix, const ClassRecord* requiredBase);
+// The control's linked view object (LocalPlayerControl::LinkedView); null without one.
+class LinkedViewObject;
+LinkedViewObject* GetControlLinkedView(LocalPlayerControl* control);
