@@ -8,14 +8,20 @@
 #include <vector>
 
 #include "game/characters/SimpleRootActor.h"
+#include "game/central/CentralAccess.h"
+#include "game/framework/CarouselWidget.h"
 #include "game/framework/ChildDisplayWidgets.h"
 #include "game/framework/FrameWidgetKinds.h"
 #include "game/framework/IndexedWidget.h"
 #include "game/framework/MediaDisplayWidget.h"
+#include "game/framework/OptionSelector.h"
 #include "game/framework/ScreenStepWidgets.h"
 #include "game/framework/SetUpWidgetKinds.h"
 #include "game/framework/StateHost.h"
 #include "game/framework/TimedWidgetA.h"
+#include "game/framework/ValueDisplayWidget.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/CategoryCarouselHost.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/TimedOverlayWidget.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -472,6 +478,53 @@ TEST_F(FrameWidgetKindsTest, SetUpKindsCollectCacheAndLayOutAsTheirSetUpSays) {
   getter->BoundObject = WeakObjectRef(test.SpawnAt<SimpleRootActor>(Vector3(1, 2, 3)));
   for (const auto& [axis, value] : {std::pair{0, 1.0f}, std::pair{1, 2.0f}, std::pair{2, 3.0f}, std::pair{5, 1.0f}})
     EXPECT_EQ(getter->GetComponent(axis), value) << axis;
+}
+
+// The host fills slots 1 to 3 around the selector's index (wrapped or clamped), shows collected
+// entries only, and a step brings the next entry into the slot beyond.
+TEST_F(FrameWidgetKindsTest, TheCategoryCarouselHostFillsItsSlotsAroundTheSelectorAndSlidesOnAStep) {
+  CompletionStats* stats = GetHubCompletionStats(hub);
+  ASSERT_NE(stats, nullptr);
+  DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(2);
+  entries.Empty();
+  for (int32_t i = 0; i < 4; ++i) {
+    CompletionEntry entry;
+    entry.Number = i;
+    entry.Locked = i == 3 ? 1 : 0;
+    entries.Add(entry);
+  }
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/GalleryCarouselHost.GalleryCarouselHost"), nullptr);
+  ASSERT_NE(cls, nullptr);
+  auto* host = CastObject<CategoryCarouselHost>(manager->MakeWidgetInOwnersWorld(cls));
+  ASSERT_NE(host, nullptr);
+  CarouselWidget* carousel = host->GetCarousel();
+  ASSERT_NE(carousel, nullptr);
+  ASSERT_EQ(carousel->Entries.Num(), 5);
+  auto* selector = Make<OptionSelector>();
+  DynamicArray<DisplayText> options;
+  for (const char16_t* o : {u"A", u"B", u"C", u"D"}) options.Add(DisplayText(WideText(o)));
+  selector->SetOptions(options, 0, false, 20);
+  auto label = [&](uint8_t key) { return carousel->FindEntryByKey(key)->OwnText.GetText().ToUtf8(); };
+  host->SetUp(2, selector);
+  EXPECT_EQ(label(1), "#: 3 in your set.") << "wrapped to the last entry";
+  EXPECT_EQ(carousel->FindEntryByKey(1)->GetVisibility(), WidgetVisibility_Collapsed) << "still locked";
+  EXPECT_EQ(label(2), "Nothing collected yet") << "a count of 0";
+  EXPECT_EQ(label(3), "#: 1 in your set.");
+  EXPECT_EQ(carousel->FindEntryByKey(3)->GetVisibility(), WidgetVisibility_Shown);
+  EXPECT_EQ(selector->DisplayMode, 1);
+  host->SetUp(2, selector);
+  EXPECT_EQ(selector->SteppedHandlers.Num(), 1) << "the earlier binding is replaced";
+
+  ValueDisplayWidget* beyond = carousel->FindEntryByKey(4);
+  selector->StepNext();
+  EXPECT_EQ(host->StoredIndex, 1);
+  EXPECT_EQ(beyond->OwnText.GetText().ToUtf8(), "#: 2 in your set.") << "the entry after the new index";
+
+  selector->Wrap = false;
+  selector->SetIndex(0, false);
+  host->SetUp(2, selector);
+  EXPECT_EQ(label(1), "Nothing collected yet") << "clamped to the first entry";
+  EXPECT_EQ(CategoryCarouselHost::NeighbourIndex(0, -1, 0, true), -1) << "no entries";
 }
 
 }  // namespace
