@@ -16,12 +16,14 @@
 #include "game/framework/MediaDisplayWidget.h"
 #include "game/framework/OptionSelector.h"
 #include "game/framework/ScreenStepWidgets.h"
+#include "game/framework/ScrollWidgetKinds.h"
 #include "game/framework/SetUpWidgetKinds.h"
 #include "game/framework/StateHost.h"
 #include "game/framework/TimedWidgetA.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryCarouselHost.h"
+#include "game/central/WorldHub.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/TimedOverlayWidget.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -31,6 +33,7 @@
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/ScrollContainer.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -525,6 +528,51 @@ TEST_F(FrameWidgetKindsTest, TheCategoryCarouselHostFillsItsSlotsAroundTheSelect
   host->SetUp(2, selector);
   EXPECT_EQ(label(1), "Nothing collected yet") << "clamped to the first entry";
   EXPECT_EQ(CategoryCarouselHost::NeighbourIndex(0, -1, 0, true), -1) << "no entries";
+}
+
+TEST_F(FrameWidgetKindsTest, AutoScrollMovesTowardTheEndUnlessThePlayerScrollsAndTheAlternativeFollowsTheInputMode) {
+  auto* box = CreateObject<ScrollContainer>(nullptr, NameValue("ScrollForTest"));
+  auto* tall = CreateObject<ImageLeafWidget>(box, NameValue("Tall"));
+  tall->SetImageSize({10, 300});
+  box->AddChild(tall);
+  box->Measure();
+  box->Arrange(WidgetGeometry{{0, 0}, {10, 100}, 1});
+  ASSERT_GT(box->GetScrollOffsetOfEnd(), 0.0f);
+  struct Case {
+    float start, manual, speed, dt, expected;
+  };
+  const float end = box->GetScrollOffsetOfEnd();
+  for (const Case& c : {Case{0, 0, 20, 0.5f, 10}, Case{10, 1, 20, 0.5f, 10}, Case{end - 1, 0, 20, 1, end},
+                        Case{5, 0, -20, 1, 0}})
+  {
+    box->SetScrollOffset(c.start);
+    RunAutoScrollStep(box, c.manual, c.speed, c.dt);
+    EXPECT_FLOAT_EQ(box->ScrollOffset, c.expected) << c.start << " " << c.manual << " " << c.speed;
+  }
+  RunAutoScrollStep(nullptr, 0, 20, 1);
+  Destroy(box);
+
+  auto* scrolling = Make<ScrollingTextBox>();
+  auto* text = AddChild<TextWidget>(scrolling, ScrollingTextBox::kTextName);
+  scrolling->SetRenderOpacity(0.0f);
+  scrolling->SetPendingText(DisplayText(WideText(u"Credits")));
+  scrolling->Tick(WidgetGeometry(), 0.25f);
+  EXPECT_EQ(text->GetText().GetText().ToUtf8(), "Credits");
+  EXPECT_EQ(scrolling->TextPending, 0);
+  EXPECT_FLOAT_EQ(scrolling->GetRenderOpacity(), 0.25f * ScrollingTextBox::kFadeRate);
+
+  auto* alternating = Make<AlternatingDisplay>();
+  Widget* primary = AddChild<ImageLeafWidget>(alternating, AlternatingDisplay::kShownName);
+  Widget* other = AddChild<ImageLeafWidget>(alternating, AlternatingDisplay::kOtherName);
+  hub->InputDeviceFlag = false;
+  alternating->Tick(WidgetGeometry(), 0.1f);
+  EXPECT_EQ(primary->GetVisibility(), WidgetVisibility_Visible);
+  EXPECT_EQ(other->GetVisibility(), WidgetVisibility_Collapsed);
+  hub->InputDeviceFlag = true;
+  alternating->Tick(WidgetGeometry(), 0.1f);
+  EXPECT_EQ(primary->GetVisibility(), WidgetVisibility_Collapsed);
+  EXPECT_EQ(other->GetVisibility(), WidgetVisibility_Visible);
+  hub->InputDeviceFlag = false;
 }
 
 }  // namespace
