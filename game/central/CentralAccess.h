@@ -873,3 +873,6 @@ ClassRecord* LoadDataClassByObjectPath(const WideText& path, std::u16string_view
 // The control's linked view object (LocalPlayerControl::LinkedView); null without one.
 class LinkedViewObject;
 LinkedViewObject* GetControlLinkedView(LocalPlayerControl* control);
+// Removes the last count entries (fewer when it holds fewer) of the timed text list of the
+// context's player screen overlay; nothing without an overlay.
+void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count);

@@ -1,6 +1,7 @@
 // The screen steps and class look-ups the widget classes reach through CentralAccess.h.
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/framework/LinkedViewObject.h"
 #include "game/library/ObjectPaths.h"
 #include "game/screens/ScreenManager.h"
@@ -30,4 +31,11 @@ ClassRecord* LoadDataClassByObjectPath(const WideText& path, std::u16string_view
 }
 LinkedViewObject* GetControlLinkedView(LocalPlayerControl* control) {
   return control ? control->LinkedView.Get() : nullptr;
+}
+void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count) {
+  PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context);
+  if (!overlay || count <= 0) return;
+  DynamicArray<TimedTextEntry>& list = overlay->TimedTextEntries;
+  const int32_t removed = count < list.Num() ? count : list.Num();
+  PlayerScreenOverlay::RemoveTextEntries(list, list.Num() - removed, removed, true);
 }

@@ -2,9 +2,12 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/IndexedWidget.h"
+#include "game/framework/PopupTextPanel.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/Panel.h"
+#include "runtime/ui/PanelSlot.h"
 
 void BackStepScreen::BackStep() {
   ScreenManager* manager = GetScreenManager();
@@ -44,6 +47,10 @@ void BackStepScreen::BackStep() {
       return;
     case BackStepStyle::HidePrompt:
       HideScreenManagerPrompt(manager);
+      return;
+    case BackStepStyle::PopOverlayThenParentBack:
+      if (PopOverlay) RemoveTopOverlayTextEntries(this, 3);
+      if (GameWidgetBase* parent = ParentWidget.Get()) FireBackEvent.Raise(parent);
       return;
   }
 }
@@ -94,6 +101,22 @@ DisplayText KeyedEntryWidget::CopyLabelText() {
   return label ? label->GetText() : DisplayText();
 }
 
+GameWidgetBase* PopupRowHost::MakePopupRow(ClassRecord* rowClass) {
+  if (!rowClass) return nullptr;
+  auto* row = CastObject<PopupTextRow>(CreateWidgetOfClass(rowClass, 0, GetWorldContext(), GetOwningPlayer()));
+  if (!row) return nullptr;  // a widget of another class is left to the object system
+  if (Widget* placeholder = FindChildByName(NameValue(kPlaceholderName))) {
+    placeholder->SetVisibility(WidgetVisibility_Collapsed);
+    placeholder->RemoveWidgetFromParent();
+  }
+  row->SetVisibility(WidgetVisibility_Visible);
+  if (Widget* marker = FindChildByName(NameValue(kMarkerName)))
+    if (auto* slot = CastObject<FreePlacementSlot>(marker->GetSlot())) slot->SetPosition(kMarkerPlace);
+  if (auto* panel = CastObject<Panel>(FindChildByName(NameValue(kPanelName))))
+    if (PanelSlot* slot = panel->AddChild(row)) slot->SetHorizontalAlignment(WidgetAlignment_Centre);
+  return row;
+}
+
 IndexedWidget* GetIndexedPanelEntry(Panel* panel, int32_t index) {
   if (!panel || index < 0 || index >= panel->GetChildCount()) return nullptr;
   return CastObject<IndexedWidget>(panel->GetChildAt(index));
@@ -112,7 +135,8 @@ GW_DESCRIBE_CLASS(BackStepScreen, d) {
   d.Member("Style", &BackStepScreen::Style)
       .Member("Locked", &BackStepScreen::Locked)
       .Member("RestoreOnFocusLoss", &BackStepScreen::RestoreOnFocusLoss)
-      .Member("RouteOnFocusLoss", &BackStepScreen::RouteOnFocusLoss);
+      .Member("RouteOnFocusLoss", &BackStepScreen::RouteOnFocusLoss)
+      .Member("PopOverlay", &BackStepScreen::PopOverlay);
   d.Function("BackStep", &BackStepScreen::BackStep);
 }
 GW_DESCRIBE_CLASS(FlagHandlerWidget, d) {
@@ -139,3 +163,4 @@ GW_DESCRIBE_CLASS(KeyedEntryWidget, d) {
   d.Event(KeyedEntryWidget::EntryEvent);
   d.Function("Forward", &KeyedEntryWidget::Forward).Function("SetPointer", &KeyedEntryWidget::SetPointer, {"Object"});
 }
+GW_DESCRIBE_CLASS(PopupRowHost, d) { (void)d; }

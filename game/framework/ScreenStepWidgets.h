@@ -21,6 +21,7 @@ enum class BackStepStyle : uint8_t {
   HandOverToFirstChild = 4,      // its first game widget child becomes the active screen; it leaves its parent
   RouteBack = 5,                 // clears the active screen, routes back
   HidePrompt = 6,                // hides the manager's prompt screen
+  PopOverlayThenParentBack = 7,  // with PopOverlay, drops the overlay's top three texts; its parent's back event
 };
 
 class BackStepScreen : public GameWidgetBase {
@@ -46,6 +47,7 @@ class BackStepScreen : public GameWidgetBase {
   uint8_t Locked = 0;
   uint8_t RestoreOnFocusLoss = 0;
   uint8_t RouteOnFocusLoss = 0;
+  uint8_t PopOverlay = 0;
 };
 
 // Flag handlers bound by name: the flag with one of two events; a float reset to 20 when the
@@ -116,6 +118,22 @@ class KeyedEntryWidget : public GameWidgetBase {
   uint8_t Enabled = 1;
   WeakObjectRef Pointer;  // the pointer field a setter stores
   void SetPointer(ObjectBase* object) { Pointer = WeakObjectRef(object); }
+};
+
+// Makes popup rows: a widget of the class asked for, kept only when it is a popup text row; the
+// placeholder child then leaves, the row shows, the marker child moves to its fixed place and the
+// row joins the row panel, centred across.
+class PopupRowHost : public GameWidgetBase {
+  GW_CLASS(PopupRowHost, GameWidgetBase)
+
+ public:
+  // Our choices: the child names and the marker's place.
+  static inline const char* const kPanelName = "RowPanel";
+  static inline const char* const kPlaceholderName = "Placeholder";
+  static inline const char* const kMarkerName = "RowMarker";
+  static constexpr WidgetVector2 kMarkerPlace{8.0f, 8.0f};
+  // The new row, or null (a class that makes no popup row makes nothing that stays).
+  GameWidgetBase* MakePopupRow(ClassRecord* rowClass);
 };
 
 // The child at the index of the panel when it is an IndexedWidget; null otherwise.

@@ -14,15 +14,20 @@
 #include "game/framework/FrameWidgetKinds.h"
 #include "game/framework/IndexedWidget.h"
 #include "game/framework/MediaDisplayWidget.h"
+#include "game/framework/NumberLabelWidget.h"
+#include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/framework/PopupTextPanel.h"
 #include "game/framework/ScreenStepWidgets.h"
 #include "game/framework/ScrollWidgetKinds.h"
 #include "game/framework/SetUpWidgetKinds.h"
+#include "game/framework/SlideStepWidget.h"
 #include "game/framework/StateHost.h"
 #include "game/framework/TimedWidgetA.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryCarouselHost.h"
+#include "game/central/TimedTextEntry.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/TimedOverlayWidget.h"
@@ -33,7 +38,9 @@
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/PanelSlot.h"
 #include "runtime/ui/ScrollContainer.h"
+#include "runtime/ui/StackPanel.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -573,6 +580,89 @@ TEST_F(FrameWidgetKindsTest, AutoScrollMovesTowardTheEndUnlessThePlayerScrollsAn
   EXPECT_EQ(primary->GetVisibility(), WidgetVisibility_Collapsed);
   EXPECT_EQ(other->GetVisibility(), WidgetVisibility_Visible);
   hub->InputDeviceFlag = false;
+}
+
+TEST_F(FrameWidgetKindsTest, PopupRowsAreKeptOnlyOfTheRowClassAndABackStepDropsTheOverlaysTopTexts) {
+  auto* host = Make<PopupRowHost>();
+  auto* panel = AddChild<StackPanel>(host, PopupRowHost::kPanelName);
+  Widget* placeholder = AddChild<ImageLeafWidget>(host, PopupRowHost::kPlaceholderName);
+  Widget* marker = AddChild<ImageLeafWidget>(host, PopupRowHost::kMarkerName);
+  EXPECT_EQ(host->MakePopupRow(FlagHandlerWidget::StaticClass()), nullptr) << "not a row";
+  EXPECT_EQ(panel->GetChildCount(), 0);
+  EXPECT_NE(placeholder->GetParentWidget(), nullptr) << "nothing changed";
+  GameWidgetBase* row = host->MakePopupRow(PopupTextRow::StaticClass());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(panel->GetChildCount(), 1);
+  EXPECT_EQ(row->GetSlot()->HorizontalAlignment, WidgetAlignment_Centre);
+  EXPECT_EQ(placeholder->GetParentWidget(), nullptr);
+  EXPECT_EQ(CastObject<FreePlacementSlot>(marker->GetSlot())->GetPosition(), PopupRowHost::kMarkerPlace);
+
+  PlayerScreenOverlay* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  overlay->TimedTextEntries.Empty();
+  for (int i = 0; i < 4; ++i) overlay->TimedTextEntries.Add(TimedTextEntry{});
+  overlay->TimedTextEntries[0].Scale = 7.0f;
+  auto* parent = Make<FlagHandlerWidget>();
+  auto* screen = Make<BackStepScreen>();
+  screen->ParentWidget = parent;
+  screen->Style = static_cast<uint8_t>(BackStepStyle::PopOverlayThenParentBack);
+  GetProcessScriptEventLog().Clear();
+  screen->BackStep();
+  EXPECT_EQ(overlay->TimedTextEntries.Num(), 4) << "without its flag the texts stay";
+  EXPECT_EQ(Count("FireBackEvent", parent), 1);
+  screen->PopOverlay = 1;
+  screen->BackStep();
+  ASSERT_EQ(overlay->TimedTextEntries.Num(), 1);
+  EXPECT_EQ(overlay->TimedTextEntries[0].Scale, 7.0f) << "the top three went";
+  screen->BackStep();
+  EXPECT_EQ(overlay->TimedTextEntries.Num(), 0) << "fewer than three: all";
+}
+
+TEST_F(FrameWidgetKindsTest, TheTwoChoiceRowFillsItsFirstRowsSelectorAndListensToIt) {
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/GalleryTwoChoiceRow.GalleryTwoChoiceRow"), nullptr);
+  ASSERT_NE(cls, nullptr);
+  auto* widget = CastObject<TwoChoiceRowWidget>(manager->MakeWidgetInOwnersWorld(cls));
+  ASSERT_NE(widget, nullptr);
+  widget->OnTreeInitialized();
+  OptionRow* first = widget->FindOptionRowChild();
+  ASSERT_NE(first, nullptr);
+  OptionSelector* selector = first->Selector.Get();
+  ASSERT_NE(selector, nullptr);
+  ASSERT_EQ(selector->GetOptionCount(), 2);
+  EXPECT_EQ(selector->GetOptionText(0).GetText().Length(), 19);
+  EXPECT_EQ(selector->GetOptionText(1).GetText().Length(), 21);
+  EXPECT_EQ(selector->GetIndex(), 0);
+  EXPECT_EQ(selector->DisplayMode, 1);
+  const int32_t bindings = selector->IndexChangedHandlers.Num();
+  widget->OnTreeInitialized();
+  EXPECT_EQ(selector->IndexChangedHandlers.Num(), bindings) << "bound once, however often set up";
+  EXPECT_EQ(widget->FindSecondOptionRowChild()->LabelText.GetText().View(), TwoChoiceRowWidget::kSecondLabel);
+  EXPECT_NE(widget->ValueChildren[0].Get(), nullptr);
+  EXPECT_EQ(widget->ValueChildren[1].Get(), nullptr) << "absent";
+  GetProcessScriptEventLog().Clear();
+  selector->StepNext();
+  EXPECT_EQ(Count("ChoiceEvent", widget), 1);
+}
+
+TEST_F(FrameWidgetKindsTest, TheSlideStepMovesPlacesAndSizesByItsShareAndTellsTheTargetOnArrival) {
+  auto* slide = Make<SlideStepWidget>();
+  Widget* a = AddChild<ImageLeafWidget>(slide, "SlideA");
+  auto* slot = CastObject<FreePlacementSlot>(a->GetSlot());
+  ASSERT_NE(slot, nullptr);
+  slot->SetPosition({0, 0});
+  slot->SetSize({10, 10});
+  slide->Entries.Add(SlideEntry{slot, {100, 0}, {20, 30}});
+  auto* target = Make<SlideStepWidget>();  // its class hears the arrival event
+  slide->TargetObject = WeakObjectRef(target);
+  slide->Rate = 2.0f;
+  GetProcessScriptEventLog().Clear();
+  slide->SlideStep(0.25f);  // half the way
+  EXPECT_EQ(slot->GetPosition(), (WidgetVector2{50, 0}));
+  EXPECT_EQ(slot->GetSize(), (WidgetVector2{15, 20}));
+  EXPECT_EQ(Count("SlideArrivedEvent", target), 0);
+  slide->SlideStep(10.0f);  // at most all of it
+  EXPECT_EQ(slot->GetPosition(), (WidgetVector2{100, 0}));
+  EXPECT_EQ(Count("SlideArrivedEvent", target), 1);
 }
 
 }  // namespace
