@@ -876,3 +876,6 @@ LinkedViewObject* GetControlLinkedView(LocalPlayerControl* control);
 // Removes the last count entries (fewer when it holds fewer) of the timed text list of the
 // context's player screen overlay; nothing without an overlay.
 void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count);
+// CharacterAnimationLogic::SetAnimationLogicMode on the character's animation logic; nothing for
+// any other object or a character without one.
+void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode);

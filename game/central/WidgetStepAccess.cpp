@@ -2,11 +2,13 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/central/PlayerScreenOverlay.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/framework/LinkedViewObject.h"
 #include "game/library/ObjectPaths.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/assets/ClassObjectPath.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/world/Character.h"
 
 bool RouteScreenManagerBack(ScreenManager* manager) { return manager && manager->RouteBackAction(); }
 bool RouteScreenManagerSecondaryNegative(ScreenManager* manager, bool released) {
@@ -38,4 +40,7 @@ void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count) {
   DynamicArray<TimedTextEntry>& list = overlay->TimedTextEntries;
   const int32_t removed = count < list.Num() ? count : list.Num();
   PlayerScreenOverlay::RemoveTextEntries(list, list.Num() - removed, removed, true);
+}
+void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode) {
+  if (CharacterAnimationLogic* logic = GetAnimationLogic(CastObject<Character>(character))) logic->SetAnimationLogicMode(mode);
 }

@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "game/characters/CharacterAnimationLogic.h"
+#include "game/characters/GameCharacter.h"
 #include "game/characters/SimpleRootActor.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/CarouselWidget.h"
 #include "game/framework/ChildDisplayWidgets.h"
 #include "game/framework/FrameWidgetKinds.h"
 #include "game/framework/IndexedWidget.h"
+#include "game/framework/KeyMeterWidget.h"
 #include "game/framework/MediaDisplayWidget.h"
 #include "game/framework/NumberLabelWidget.h"
 #include "game/framework/OptionRow.h"
@@ -42,6 +45,8 @@
 #include "runtime/ui/ScrollContainer.h"
 #include "runtime/ui/StackPanel.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 #include "tests/support/TempDir.h"
@@ -663,6 +668,36 @@ TEST_F(FrameWidgetKindsTest, TheSlideStepMovesPlacesAndSizesByItsShareAndTellsTh
   slide->SlideStep(10.0f);  // at most all of it
   EXPECT_EQ(slot->GetPosition(), (WidgetVector2{100, 0}));
   EXPECT_EQ(Count("SlideArrivedEvent", target), 1);
+}
+
+TEST_F(FrameWidgetKindsTest, KeysFillTheMetersAndTheThirdListActsOnlyWithBothMetersFull) {
+  auto* meters = Make<KeyMeterWidget>();
+  auto* character = test.SpawnAt<GameCharacter>(Vector3(0, 0, 100));
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  character->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(character);
+  ASSERT_NE(logic, nullptr);
+  meters->BoundCharacter = WeakObjectRef(character);
+  meters->Rate = 0.5f;
+  auto press = [&](const char* key) {
+    WidgetKeyEvent event;
+    event.Key = NameValue(key);
+    meters->BaseKeyHandlerA(WidgetGeometry(), event);
+  };
+  press(KeyMeterWidget::kKeysC[0]);
+  EXPECT_EQ(logic->Mode, 0) << "the meters are empty";
+  for (int i = 0; i < 3; ++i) press(KeyMeterWidget::kKeysA[0]);
+  EXPECT_EQ(meters->MeterA, 1.0f) << "at most 1";
+  EXPECT_EQ(meters->MeterB, 0.0f);
+  press(KeyMeterWidget::kKeysC[1]);
+  EXPECT_EQ(logic->Mode, 0) << "meter B is not full";
+  press(KeyMeterWidget::kKeysB[1]);
+  press(KeyMeterWidget::kKeysB[0]);
+  press("SomeOtherKey");
+  EXPECT_EQ(logic->Mode, 0);
+  press(KeyMeterWidget::kKeysC[0]);
+  EXPECT_EQ(logic->Mode, KeyMeterWidget::kActionMode);
 }
 
 }  // namespace
