@@ -863,3 +863,24 @@ void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, Obje
 void HandOutSpawnedItem(ObjectBase* context, Actor* item);
 // GameCharacter::IsAlive (the character's own, overridable alive test); false for any other object.
 bool IsGameCharacterAliveByOwnTest(const ObjectBase* object);
+// --- Screen steps of the widget classes (CentralAccess.cpp); each does nothing (false) without
+// a manager.
+bool RouteScreenManagerBack(ScreenManager* manager);
+bool RouteScreenManagerSecondaryNegative(ScreenManager* manager, bool released);
+// ScreenManager::SetPromptScreenVisible (false, an empty text, 0).
+void HideScreenManagerPrompt(ScreenManager* manager);
+void CloseScreenManagerSideScreen(ScreenManager* manager);
+// ScreenManager::ShowTimedOverlay (time), then ScreenManager::RecreateSideScreen (true, 0).
+void OpenScreenManagerTimedOverlay(ScreenManager* manager, float time);
+// A class named by a data object path with the class suffix appended to its main object's name
+// (LoadClassByClassObjectPath); null for a path outside the object roots or no such class.
+ClassRecord* LoadDataClassByObjectPath(const WideText& path, std::u16string_view suffix, const ClassRecord* requiredBase);
+// The control's linked view object (LocalPlayerControl::LinkedView); null without one.
+class LinkedViewObject;
+LinkedViewObject* GetControlLinkedView(LocalPlayerControl* control);
+// Removes the last count entries (fewer when it holds fewer) of the timed text list of the
+// context's player screen overlay; nothing without an overlay.
+void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count);
+// CharacterAnimationLogic::SetAnimationLogicMode on the character's animation logic; nothing for
+// any other object or a character without one.
+void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode);

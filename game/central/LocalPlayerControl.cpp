@@ -24,6 +24,7 @@
 #include "game/base/TextTests.h"
 #include "game/central/WorldHub.h"
 #include "game/characters/GameCharacter.h"
+#include "game/framework/LinkedViewObject.h"
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "game/central/LevelTravel.h"
@@ -57,6 +58,7 @@
 #include <vector>
 
 GW_DESCRIBE_CLASS(LocalPlayerControl, d) {
+  d.Member("LinkedView", &LocalPlayerControl::LinkedView);
   d.Member("ResetImageOnHelperEnd", &LocalPlayerControl::ResetImageOnHelperEnd)
       .Member("BroadcastHelperValueOnEnd", &LocalPlayerControl::BroadcastHelperValueOnEnd)
       .Member("RulesAreRunRules", &LocalPlayerControl::RulesAreRunRules)

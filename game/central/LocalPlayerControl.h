@@ -83,6 +83,7 @@ inline constexpr char16_t DeathQueryKey[] = u"CharacterDeath01";  // the platfor
 }  // namespace LocalControlText
 
 class TuningSubComponent;
+class LinkedViewObject;
 class LocalPlayerControl : public PlayerControl {
   GW_CLASS(LocalPlayerControl, PlayerControl)
 
@@ -170,6 +171,9 @@ class LocalPlayerControl : public PlayerControl {
   bool LevelIsMarkedA = false;
   // The catalogue key of the marker the character touched last (a marker counts a touch once).
   NameValue TouchedCatalogKey;
+  // The view the control is linked to besides its own camera (null: none); the map display
+  // follows its active byte while there is one. Script or data sets it.
+  WeakObjectPtr<LinkedViewObject> LinkedView;
 
   // --- Character
   // The controlled character when it is a GameCharacter.

@@ -1,6 +1,7 @@
 #include "game/framework/MediaDisplayWidget.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/TimedWidgetA.h"
 #include "runtime/audio/MediaPlayer.h"
 #include "runtime/log/Log.h"
 #include "runtime/reflect/Describe.h"
@@ -9,6 +10,7 @@
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/PanelSlot.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/world/Actor.h"
 
 TextWidget* MediaDisplayWidget::GetStatusChild() {
   if (!StatusChild.Get()) StatusChild = CastObject<TextWidget>(FindChildByName(NameValue(kStatusName)));
@@ -23,8 +25,17 @@ void MediaDisplayWidget::OnTreeInitialized() {
 
 void MediaDisplayWidget::LoadAssets() {
   if (Busy) return;
+  ListClass = nullptr;
+  OverlayClass = nullptr;
+  // A path names a class only through a class file (the class look-up reads nothing else), so
+  // asset paths load as before.
   for (int32_t i = AssetPaths.Num() - 1; i >= 0; --i)
-    if (ObjectBase* object = LoadDataObjectByPath(AssetPaths[i], nullptr)) {
+    if (ClassRecord* listClass = LoadDataClassByObjectPath(AssetPaths[i], kClassSuffix, Actor::StaticClass())) {
+      if (!ListClass) ListClass = listClass;
+    } else if (ClassRecord* overlayClass =
+                   LoadDataClassByObjectPath(AssetPaths[i], kClassSuffix, GameWidgetBase::StaticClass())) {
+      if (!OverlayClass) OverlayClass = overlayClass;
+    } else if (ObjectBase* object = LoadDataObjectByPath(AssetPaths[i], nullptr)) {
       ResolvedObjects.Add(WeakObjectRef(object));
     } else if (ObjectBase* source = LoadDataMediaSourceByPath(AssetPaths[i])) {
       ResolvedObjects.Add(WeakObjectRef(source));
@@ -83,14 +94,23 @@ void MediaDisplayWidget::LoadAssets() {
     image->SetMaterial(material);
     image->SetRenderScale(kMaterialScale);
   }
-  // No path here resolves to a widget class (the object path rules load assets only), so the
-  // list-screen and timed-overlay hand-overs never apply: the loading overlay fades in, the side
-  // screen starts again without a value and the status shows as configured.
+  // A class hand-over to the root menu's current screen; otherwise the loading overlay fades in,
+  // the side screen starts again without a value and the status shows as configured.
+  ScreenManager* manager = GetScreenManager();
+  GameWidgetBase* current = GetScreenManagerRootMenuActiveScreen(manager);
+  if (TimedWidgetA* list = CastObject<TimedWidgetA>(current); list && ListClass) {
+    list->AddListedClass(ListClass);
+    return;
+  }
+  if (current && OverlayClass && ClassRecordChainTest(current->GetClass(), OverlayClass)) {
+    OpenScreenManagerTimedOverlay(manager, kOverlaySeconds);
+    return;
+  }
   if (Widget* overlay = LoadingOverlay.Get()) {
     AddWidgetOpacityEntry(overlay, NameValue(kOverlayFadeName), overlay->GetRenderOpacity(), 1.0f, kOverlayFadeSeconds);
     overlay->SetVisibility(WidgetVisibility_HitTestInvisible);
   }
-  RecreateManagerSideScreen(GetScreenManager(), 0.0f);
+  RecreateManagerSideScreen(manager, 0.0f);
   if (TextWidget* status = GetStatusChild())
     status->SetVisibility(ShowStatus ? WidgetVisibility_HitTestInvisible : WidgetVisibility_Collapsed);
 }

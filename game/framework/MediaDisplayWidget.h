@@ -35,6 +35,13 @@ class MediaDisplayWidget : public GameWidgetBase {
   // Raised with the media source that resolved (the class's positive-step stub in the event log).
   static inline const ScriptEvent<void(ObjectBase*)> MediaSourceEvent{"MediaSourceEvent", {"Source"}};
 
+  // A path that loads no object may name a class: its main object's name with this suffix
+  // (our choice). An actor class goes to the current screen's list when that is a TimedWidgetA;
+  // a game widget class, when the current screen is of it, opens through the manager's timed
+  // overlay (shown for kOverlaySeconds, our choice) with the side screen made again.
+  static inline const char16_t* const kClassSuffix = u"Cls";
+  static constexpr float kOverlaySeconds = 1.0f;
+
   void LoadAssets();
   TextWidget* GetStatusChild();
   void OnTreeInitialized() override;
@@ -48,4 +55,7 @@ class MediaDisplayWidget : public GameWidgetBase {
   uint8_t DisplayMode = 0;  // 0 a picture, 2 a media source on a material
   bool Busy = false;
   bool ShowStatus = false;
+  // The first class of each kind that a path named in the last load (classes outlive objects).
+  ClassRecord* ListClass = nullptr;
+  ClassRecord* OverlayClass = nullptr;
 };

@@ -10,6 +10,14 @@ TextWidget* NumberLabelWidget::GetTextChild() {
   return TextChild.Get();
 }
 
+void NumberLabelWidget::OnTreeInitialized() {
+  GameWidgetBase::OnTreeInitialized();
+  for (int32_t i = 0; i < 2; ++i) ValueChildren[i] = CastObject<NumberLabelWidget>(FindChildByName(NameValue(kValueNames[i])));
+  CaptionChild = CastObject<TextWidget>(FindChildByName(NameValue(kCaptionName)));
+  BackdropChild = FindChildByName(NameValue(kBackdropName));
+  GetTextChild();
+}
+
 void NumberLabelWidget::SetValue(int32_t value) {
   if (Value != value) Value = value;
   TextWidget* text = GetTextChild();

@@ -1,6 +1,7 @@
 #include "game/screens/TuningDisplayWidget.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/LinkedViewObject.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/screens/MapWidgets.h"
 #include "game/screens/ScreenManager.h"
@@ -27,6 +28,16 @@ bool MapPanelWanted(ObjectBase* context, LocalPlayerControl* control) {
   return GetSessionOption7(GetProgramSession()) != 0 && IsControlFollowingOwnCharacter(control) &&
          !(world && world->IsPaused()) && !(manager && manager->PopupPaused == 1) &&
          (IsPlayerMainActive(character) || IsGameCharacterDisabled(character)) && !IsControlMenuBlocked(control);
+}
+
+// With a linked view the map follows that view instead: shown while the view is active, play
+// runs, the control follows its own character and option 7 is exactly 1; left as it is when only
+// option 7 differs; hidden otherwise. Answers -1 for "left as it is".
+int32_t LinkedViewVisibility(ObjectBase* context, LocalPlayerControl* control, const LinkedViewObject& view) {
+  World* world = context->GetWorld();
+  if (!view.Active || (world && world->IsPaused()) || !IsControlFollowingOwnCharacter(control))
+    return WidgetVisibility_Hidden;
+  return GetSessionOption7(GetProgramSession()) == 1 ? WidgetVisibility_Visible : -1;
 }
 
 void SetVisibilityWhenDiffers(Widget* widget, uint8_t code) {
@@ -102,9 +113,14 @@ void TuningDisplayWidget::Tick(const WidgetGeometry& geometry, float deltaSecond
   Pawn* character = GetLocalControlPawn(control);
   if (!control || !IsGameCharacterObject(character)) return;
   MapPanelWidget* panel = MapPanel.Get();
-  if (panel)
-    SetVisibilityWhenDiffers(panel, MapPanelWanted(this, control) ? WidgetVisibility_Visible
-                                                                                 : WidgetVisibility_Hidden);
+  if (panel) {
+    if (const LinkedViewObject* view = GetControlLinkedView(control)) {
+      const int32_t code = LinkedViewVisibility(this, control, *view);
+      if (code >= 0) SetVisibilityWhenDiffers(panel, static_cast<uint8_t>(code));
+    } else {
+      SetVisibilityWhenDiffers(panel, MapPanelWanted(this, control) ? WidgetVisibility_Visible : WidgetVisibility_Hidden);
+    }
+  }
   TuningSubComponent* tuning = GetControlTuningComponent(control);
   if (tuning && StepScales(tuning->TuningSwitch)) {
     if (Widget* target = ScaleTarget.Get()) {

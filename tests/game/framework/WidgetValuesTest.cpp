@@ -36,6 +36,22 @@ TEST_F(WidgetValuesTest, NumberLabelShowsADurationEvenForZeroAndDigitsOtherwise)
   EXPECT_EQ(number->Value, 0);
 }
 
+TEST_F(WidgetValuesTest, TheNumberDisplaysSetUpFindsItsNamedChildrenOfTheirClasses) {
+  Load("NumberPart", R"({"parent": "NumberLabelWidget"})");
+  ClassRecord* cls = Load("NumberWithParts", R"({"parent": "NumberLabelWidget", "children": {
+      "name": "Root", "class": "CanvasPanel", "children": [
+        {"name": "ValueA", "class": "/Data/ui/NumberPart.NumberPart"}, {"name": "ValueB", "class": "TextWidget"},
+        {"name": "Caption", "class": "TextWidget"}, {"name": "Backdrop", "class": "ImageLeafWidget"},
+        {"name": "NumberText", "class": "TextWidget"}]}})");
+  auto* number = MakeOf<NumberLabelWidget>(cls);
+  number->OnTreeInitialized();
+  EXPECT_NE(number->ValueChildren[0].Get(), nullptr);
+  EXPECT_EQ(number->ValueChildren[1].Get(), nullptr) << "a text is no number display";
+  EXPECT_NE(number->CaptionChild.Get(), nullptr);
+  EXPECT_NE(number->BackdropChild.Get(), nullptr);
+  EXPECT_NE(number->TextChild.Get(), nullptr);
+}
+
 TEST_F(WidgetValuesTest, StagesWrapAtFourAndARoundFromTheLastTellsTheListenersOnce) {
   auto* listener = CreateObject<StageListener>(nullptr, NameValue("StageListener"));
   made_.push_back(listener);

@@ -3,14 +3,20 @@
 
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/SimpleRootActor.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgramContext.h"
+#include "game/framework/LinkedViewObject.h"
 #include "game/framework/MinimapWidget.h"
 #include "game/screens/MapWidgets.h"
+#include "game/screens/TuningDisplayWidget.h"
 #include "game/screens/TuningSubComponent.h"
+#include "runtime/engine/EngineObject.h"
 #include "runtime/render/SharedMaterialParameters.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/DrawSurface.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/UiApplication.h"
+#include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 
 namespace {
@@ -90,6 +96,61 @@ TEST_F(MapWidgetsWorldTest, TheMinimapCentresTheCharacterAndDropsExpiredMarkersA
   DrawSurface off(200, 100);
   map->PaintMap(&off, 200, 100);
   EXPECT_TRUE(off.GetDrawList().empty());
+}
+
+// With a linked view the map shows only while that view is active, play runs and option 7 is
+// exactly 1; another option 7 leaves the panel as it is; an inactive view or a pause hides it.
+TEST_F(MapWidgetsWorldTest, ALinkedViewDecidesTheMapPanelsVisibility) {
+  EngineObject* engine = GetEngineObject();
+  EngineObject* made = nullptr;
+  if (!engine) {
+    engine = made = CreateObject<EngineObject>();
+    SetEngineObject(engine);
+  }
+  ObjectBase* session = engine->GetSessionObject();
+  auto* options = CreateObject<ProgramContext>(engine);
+  engine->SetSessionObject(options);
+  auto* display = MakeWidget<TuningDisplayWidget>();
+  auto* panel = MakeWidget<MapPanelWidget>();
+  ASSERT_NE(display, nullptr);
+  display->MapPanel = panel;
+  auto* view = CreateObject<LinkedViewObject>(nullptr, NameValue("LinkedViewForTest"));
+  world.control->LinkedView = view;
+  struct Case {
+    uint8_t active;
+    int32_t option7;
+    bool paused;
+    uint8_t before, after;
+  };
+  const Case cases[] = {
+      {1, 1, false, WidgetVisibility_Hidden, WidgetVisibility_Visible},
+      {1, 2, false, WidgetVisibility_Hidden, WidgetVisibility_Hidden},    // left as it is
+      {1, 2, false, WidgetVisibility_Visible, WidgetVisibility_Visible},  // left as it is
+      {1, 0, false, WidgetVisibility_Visible, WidgetVisibility_Visible},  // option 0 counts too
+      {0, 1, false, WidgetVisibility_Visible, WidgetVisibility_Hidden},
+      {1, 1, true, WidgetVisibility_Visible, WidgetVisibility_Hidden},
+  };
+  for (const Case& c : cases) {
+    view->Active = c.active;
+    options->SetOption7(c.option7);
+    SetGamePaused(hero, c.paused);
+    panel->SetVisibility(c.before);
+    display->Tick(WidgetGeometry(), 0.016f);
+    EXPECT_EQ(panel->GetVisibility(), c.after) << int(c.active) << " " << c.option7 << " " << c.paused;
+  }
+  SetGamePaused(hero, false);
+  // Without the view the character's own rules apply again: option 7 at 0 hides the map.
+  world.control->LinkedView = nullptr;
+  options->SetOption7(0);
+  panel->SetVisibility(WidgetVisibility_Visible);
+  display->Tick(WidgetGeometry(), 0.016f);
+  EXPECT_EQ(panel->GetVisibility(), WidgetVisibility_Hidden);
+  engine->SetSessionObject(session);
+  Destroy(view);
+  if (made) {
+    SetEngineObject(nullptr);
+    Destroy(made);
+  }
 }
 
 }  // namespace
