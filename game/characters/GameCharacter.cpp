@@ -99,7 +99,12 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Event(GameCharacter::HitGraded)
       .Event(GameCharacter::EngagedByCharacter)
       .Event(GameCharacter::ReactionTriggered)
-      .Event(GameCharacter::GaugeSuppressionChanged);
+      .Event(GameCharacter::GaugeSuppressionChanged)
+      .Event(GameCharacter::StatusEffectStarted)
+      .Event(GameCharacter::StatusEffectEnded)
+      .Event(GameCharacter::NumberedStatusTwoStarted);
+  d.Function("StartStatusEffect", &GameCharacter::StartStatusEffect, {"Name", "Time", "DisablesControl", "Causer"})
+      .Function("EndStatusEffect", &GameCharacter::EndStatusEffect);
   d.Function("SetCharacterState", &GameCharacter::SetCharacterState, {"Value"})
       .Function("SetLastMarkedBy", &GameCharacter::SetLastMarkedBy, {"Object"})
       .Function("SetLookAtTarget", &GameCharacter::SetLookAtTarget, {"Target", "Speed", "Duration"})

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/characters/PlayerCharacterVariantA.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "tests/support/LocalControlWorld.h"
@@ -95,4 +97,50 @@ TEST_F(CharacterOperationsTest, StateLookAtAndTheCaughtStateFollowTheirRules) {
   c->LeaveCaughtState();
   EXPECT_FALSE(c->IsCaught);
   EXPECT_TRUE(c->MovementStatActive);
+}
+
+TEST_F(CharacterOperationsTest, AStatusEffectRunsOneAtATimeAndARunningOneIsNotStartedAgain) {
+  auto* c = Spawn();
+  ScriptEventLog& events = GetScriptEventLog(c);
+  events.Clear();
+  const NameValue a("Dazed"), b("Frozen");
+  c->StartStatusEffect(a, 2.0f, 0, nullptr);
+  ASSERT_TRUE(c->SharedStateRecord);
+  const auto first = c->SharedStateRecord;
+  c->StartStatusEffect(a, 5.0f, 0, nullptr);
+  EXPECT_EQ(c->SharedStateRecord, first) << "the running one with time left";
+  EXPECT_EQ(events.Count(GameCharacter::StatusEffectStarted.Name(), c), 1);
+  c->StartStatusEffect(b, 1.0f, 1, c);
+  EXPECT_EQ(c->SharedStateRecord->Name, b);
+  EXPECT_EQ(first->Name, a) << "a reader keeps the record it took";
+  EXPECT_EQ(events.Count(GameCharacter::StatusEffectEnded.Name(), c), 1);
+  EXPECT_EQ(events.Count(GameCharacter::StatusEffectStarted.Name(), c), 2);
+  c->EndStatusEffect();
+  c->StartStatusEffect(b, 0.0f, 0, nullptr);
+  c->StartStatusEffect(b, 0.0f, 0, nullptr);
+  EXPECT_EQ(events.Count(GameCharacter::StatusEffectStarted.Name(), c), 4) << "one without time left starts again";
+  c->EndStatusEffect();
+  c->EndStatusEffect();
+  EXPECT_FALSE(c->SharedStateRecord);
+  EXPECT_EQ(events.Count(GameCharacter::StatusEffectEnded.Name(), c), 4) << "ending none raises nothing";
+
+  ASSERT_TRUE(c->StartNumberedStatus(2));
+  EXPECT_EQ(events.Count(GameCharacter::NumberedStatusTwoStarted.Name(), c), 1);
+}
+
+TEST_F(CharacterOperationsTest, AnImmuneClassHitStartsTheStalkersStatusEffectUnlessItIsHeld) {
+  Spawn();
+  auto* stalker = level.Spawn<PlayerCharacterVariantA>(Transform(Vector3(400.0f, 0.0f, 100.0f)));
+  DamageEvent immune;
+  immune.damageTypeClass = ImmuneClassDamageType::StaticClass();
+  stalker->IsHeld = 1;
+  stalker->TakeDamage(1.0f, immune, nullptr, nullptr);
+  EXPECT_FALSE(stalker->SharedStateRecord);
+  stalker->IsHeld = 0;
+  stalker->TakeDamage(1.0f, DamageEvent{}, nullptr, nullptr);
+  EXPECT_FALSE(stalker->SharedStateRecord) << "another damage class";
+  stalker->TakeDamage(1.0f, immune, nullptr, nullptr);
+  ASSERT_TRUE(stalker->SharedStateRecord);
+  EXPECT_EQ(stalker->SharedStateRecord->Name, GameCharacter::DamageStatusName());
+  EXPECT_EQ(stalker->SharedStateRecord->DisablesControl, 1);
 }
