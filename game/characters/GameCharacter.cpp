@@ -38,6 +38,7 @@
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/LevelRemovedNotices.h"
 #include "runtime/world/PhysicsVolume.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
@@ -291,6 +292,8 @@ GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motion
   if (RoundVolume* capsule = GetCapsuleComponent()) {
     capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));
     capsule->SetCollisionEnabled(true);
+    AddWeakMember(capsule->onBeginOverlap, this, &GameCharacter::OnCapsuleOverlapBegins);
+    AddWeakMember(capsule->onEndOverlap, this, &GameCharacter::OnCapsuleOverlapEnds);
   }
   ViewComponent = CreateDefaultSubobject<ViewPointComponent>(NameValue("ViewComponent"));
   ViewComponent->AttachInConstructor(GetCapsuleComponent());
@@ -499,6 +502,7 @@ void GameCharacter::OnConstruction(const Transform& transform) {
 void GameCharacter::OnStartPlay() {
   Health = MaxHealth;
   Character::OnStartPlay();
+  AddWeakMember(LevelRemovedNotices(), this, &GameCharacter::RecoverFromFall);
   OnPlayStartHook();
   SavedRestorableValue = RestorableValue;
   NotExemptAtStart = IsNotExemptCharacter(this);

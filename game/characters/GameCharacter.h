@@ -36,6 +36,7 @@ class AudioComponent;
 class CharacterMotionComponent;
 class SceneCapturePart;
 class SensingComponent;
+class ShapeComponent;
 class Controller;
 class MaterialVariant;
 class MutableMaterial;
@@ -742,6 +743,17 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // NumberedStatusTwoStarted. Ours: the base answers the first value, the status's seconds.
   virtual float StartStatusTwo(float seconds, float level, int32_t flag);
   static inline const ScriptEvent<void(float)> NumberedStatusTwoStarted{"NumberedStatusTwoStarted", {"Value"}};
+
+  // --- The zone the character stands in: a TriggerZone its capsule overlaps (ZoneActor), null
+  // once it leaves one (whichever it was).
+  virtual void OnZoneEntered(Actor* other);
+  virtual void OnZoneLeft(Actor* other);
+  void OnCapsuleOverlapBegins(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
+  void OnCapsuleOverlapEnds(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
+  // A level left the character's world: unless it is the character's own level, the character is
+  // locally controlled or the run rules hold, a character with no ground ahead any more goes back
+  // to its StartLocation, and its NPC controller starts afresh.
+  void RecoverFromFall(Level* level, World* world);
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

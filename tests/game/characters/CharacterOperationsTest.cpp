@@ -4,7 +4,11 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterVariantA.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/BoxVolume.h"
+#include "runtime/world/Level.h"
+#include "runtime/world/TriggerZone.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -143,4 +147,44 @@ TEST_F(CharacterOperationsTest, AnImmuneClassHitStartsTheStalkersStatusEffectUnl
   ASSERT_TRUE(stalker->SharedStateRecord);
   EXPECT_EQ(stalker->SharedStateRecord->Name, GameCharacter::DamageStatusName());
   EXPECT_EQ(stalker->SharedStateRecord->DisablesControl, 1);
+}
+
+TEST_F(CharacterOperationsTest, TheCapsuleTakesATriggerZoneAsItsZoneUntilItLeavesIt) {
+  level.AddFloor();
+  auto* c = Spawn();
+  auto* zone = level.Spawn<TriggerZone>(Transform(c->GetLocation()));
+  zone->GetZoneBox()->SetBoxExtent(Vector3(200.0f, 200.0f, 200.0f));
+  level.Tick(0.1f);
+  EXPECT_EQ(c->ZoneActor.Get(), zone);
+  c->OnZoneLeft(c);
+  EXPECT_EQ(c->ZoneActor.Get(), zone) << "only a zone's leaving counts";
+  zone->SetLocation(Vector3(0.0f, 5000.0f, 0.0f));
+  level.Tick(0.1f);
+  EXPECT_FALSE(c->ZoneActor);
+}
+
+TEST_F(CharacterOperationsTest, ACharacterLeftWithoutGroundByAGoneLevelReturnsToWhereItStarted) {
+  level.AddFloor();
+  auto* c = Spawn();
+  level.Tick(0.1f);
+  const Vector3 start = c->StartLocation;
+  Level* gone = CreateObject<Level>(nullptr);
+  const Vector3 away(8000.0f, 0.0f, 100.0f);
+  struct Case {
+    Level* level;
+    bool local;
+    Vector3 at;
+    bool recovered;
+  };
+  for (const Case k : {Case{gone, false, away, true}, Case{c->GetLevel(), false, away, false},
+                       Case{gone, true, away, false}, Case{gone, false, start, false}, Case{nullptr, false, away, false}}) {
+    c->SetLocation(k.at);
+    c->IsLocallyControlled = k.local;
+    c->RecoverFromFall(k.level, &level.world());
+    EXPECT_EQ(c->GetLocation() == start, k.recovered || k.at == start) << k.local << " " << k.at.x;
+  }
+  c->SetLocation(away);
+  c->IsLocallyControlled = false;
+  c->RecoverFromFall(gone, nullptr);
+  EXPECT_EQ(c->GetLocation(), away) << "another world's level";
 }
