@@ -205,6 +205,10 @@ bool PlayerCharacterBase::CanJump() const {
   return GameCharacter::CanJump();
 }
 
+bool PlayerCharacterBase::CanUseActionNow() const {
+  return GameCharacter::CanUseActionNow() && !HurtLoop.hurtLoopActive && !IsCharging && CharacterState == 0;
+}
+
 void PlayerCharacterBase::UpdateBreathHold(float dt) {
   using namespace PlayerBaseTuning;
   BreathHoldRequestTime = BreathHoldRequested && !HurtLoop.hurtLoopActive ? BreathHoldRequestTime + dt : 0.0f;

@@ -203,6 +203,8 @@ class PlayerCharacterBase : public GameCharacter {
   // While disabled, a busy character (breath, run, interaction, a linked object, no move) does not
   // jump; otherwise the character's own test.
   bool CanJump() const override;
+  // Not while the hold-to-activate runs, a charge builds or a character state is set.
+  bool CanUseActionNow() const override;
 
   // --- Held by another character: the breath hold, the run and the hold-to-activate end first.
   void BeginHeldState(bool held, GameCharacter* holder) override;

@@ -579,3 +579,26 @@ TEST_F(PlayerCharacterBaseTest, AnAltCharacterFelledByThePlayersDisabledCharacte
   second->TakeDamage(second->MaxHealth, DamageEvent{}, nullptr, player);
   EXPECT_EQ(meters->GetValue(PlayerCharacterAlt::AltFelledMeterName()), 1.0f);
 }
+
+TEST_F(PlayerCharacterBaseTest, APlayerCharacterUsesNoActionWhileBusyWithItsOwn) {
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(hubWorld.control->Possess(c));
+  c->ScriptFlagK = true;
+  ASSERT_TRUE(c->CanUseActionNow());
+  struct Case {
+    const char* busy;
+    bool hurtLoop;
+    uint8_t charging;
+    int32_t state;
+  };
+  for (const Case k : {Case{"hold-to-activate", true, 0, 0}, Case{"charging", false, 1, 0}, Case{"state", false, 0, 1}}) {
+    c->HurtLoop.hurtLoopActive = k.hurtLoop;
+    c->IsCharging = k.charging;
+    c->CharacterState = k.state;
+    EXPECT_FALSE(c->CanUseActionNow()) << k.busy;
+  }
+  c->HurtLoop.hurtLoopActive = false;
+  c->IsCharging = 0;
+  c->CharacterState = 0;
+  EXPECT_TRUE(c->CanUseActionNow());
+}
