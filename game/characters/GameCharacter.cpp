@@ -406,8 +406,22 @@ void GameCharacter::LeaveRiddenObject() {
   RiddenObject = nullptr;
 }
 
+namespace {
+// The local player's selection, when it concerns the character (its own control's, or a part or
+// an actor the character owns), takes its interaction parts' state afresh.
+void SyncSelectionConcerning(GameCharacter& character) {
+  LocalPlayerControl* local = GetLocalPlayerControl(&character);
+  Actor* selection = local ? GetControlSelectedObject(local) : nullptr;
+  if (!selection) return;
+  const bool ours = AsLocalPlayerControl(character.GetController()) == local;
+  if (ours || GetActorComponentOwner(selection) == &character || selection->GetActorOwner() == &character)
+    SyncOwnerSelection(selection);
+}
+}  // namespace
+
 void GameCharacter::BeginHeldState(bool held, GameCharacter* holder) {
   IsHeld = true;
+  SyncSelectionConcerning(*this);
   if (held) {
     SoleDamager = holder;
     LeaveRiddenObject();
@@ -415,6 +429,12 @@ void GameCharacter::BeginHeldState(bool held, GameCharacter* holder) {
   if (TimerService* timers = TimersOf(this))
     timers->StartTimer(HeldStateTimer, TimerCallable::Weak(this, &GameCharacter::EndHeldState), HeldStateSeconds, false);
   StopCurrentAction();
+  if (!held) return;
+  if (auto* hands = CastObject<HeldObjectComponent>(HeldObjects)) hands->ReleaseAll();
+  // Actor flag bit 4 (0x10): the player's control is told its character's hands are empty now.
+  if (LocalPlayerControl* control = AsLocalPlayerControl(GetController());
+      control && control == GetLocalPlayerControl(this) && HasActorFlagBit(4))
+    NotifyControllerChanged(GetController());
 }
 
 Transform GameCharacter::GetViewPointTransform() const {
@@ -1111,12 +1131,7 @@ void GameCharacter::CheckBodyRestingOnGround() {
 }
 
 void GameCharacter::ResetControlOnDeath() {
-  LocalPlayerControl* local = GetLocalPlayerControl(this);
-  if (Actor* selection = local ? GetControlSelectedObject(local) : nullptr) {
-    const bool ours = AsLocalPlayerControl(GetController()) == local;
-    if (ours || GetActorComponentOwner(selection) == this || selection->GetActorOwner() == this)
-      SyncOwnerSelection(selection);
-  }
+  SyncSelectionConcerning(*this);
   StopCurrentAction();
   Controller* controller = GetController();
   if (CastObject<AiControl>(controller)) {

@@ -602,3 +602,24 @@ TEST_F(PlayerCharacterBaseTest, APlayerCharacterUsesNoActionWhileBusyWithItsOwn)
   c->CharacterState = 0;
   EXPECT_TRUE(c->CanUseActionNow());
 }
+
+TEST_F(PlayerCharacterBaseTest, AHoldByAnotherEmptiesTheHandsAndTellsThePlayersControlWhenFlagged) {
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(hubWorld.control->Possess(c));
+  auto* holding = CastObject<HeldObjectComponent>(c->HeldObjects);
+  ASSERT_NE(holding, nullptr);
+  ScriptEventLog& events = GetScriptEventLog(c);
+  for (const bool flagged : {false, true}) {
+    auto* held = level.Spawn<HoldableActor>(Transform(Vector3(-300.0f, 0.0f, 100.0f)));
+    holding->Queue.Add(held);
+    holding->SetHeld(held);
+    c->SetActorFlagBit(4, flagged);
+    events.Clear();
+    c->BeginHeldState(false, nullptr);
+    EXPECT_EQ(holding->Held.Get(), held) << "a hold that is not a catch keeps the hands";
+    c->BeginHeldState(true, nullptr);
+    EXPECT_EQ(holding->Held.Get(), nullptr);
+    EXPECT_EQ(holding->Queue.Num(), 0);
+    EXPECT_EQ(events.Count(GameCharacter::ControllerChanged.Name(), c), flagged ? 1 : 0);
+  }
+}
