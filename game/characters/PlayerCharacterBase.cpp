@@ -227,7 +227,9 @@ void PlayerCharacterBase::UpdateBreathHold(float dt) {
   TimedCharacterHandle* overlay = HoldOverlay.Get();
   if (overlay) SetClampedLevel(overlay, overlay->Level + (IsHoldingBreath ? dt : -dt) * HoldOverlayRate);
   if (IsHoldingBreath) return;
-  ReportNoiseEvent(this, NoiseScale * BreathingNoiseLoudness, GetRootComponent() ? GetLocation() : Vector3::Zero());
+  // The character is named as the noise's maker: the hearers know whom they heard, and its own
+  // sensing does not hear itself.
+  ReportNoiseEvent(this, NoiseScale * BreathingNoiseLoudness, GetRootComponent() ? GetLocation() : Vector3::Zero(), this);
   PlayPeriodicBreathSound(dt);
 }
 
@@ -251,7 +253,7 @@ void PlayerCharacterBase::ReportMovementNoise() {
   const float now = world->GetTimeSeconds();
   if (now - LastNoiseTime <= PlayerBaseTuning::LowHealthCap) return;
   ReportNoiseEvent(this, (RunInputHeld ? SprintNoiseLoudness : MovementNoiseLoudness) * NoiseScale,
-                   GetRootComponent() ? GetLocation() : Vector3::Zero());
+                   GetRootComponent() ? GetLocation() : Vector3::Zero(), this);
   LastNoiseTime = now;
 }
 

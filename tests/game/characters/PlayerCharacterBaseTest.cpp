@@ -18,6 +18,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/world/DamageType.h"
 #include "runtime/world/BoxVolume.h"
@@ -41,9 +42,19 @@ class ReleaseListener : public ObjectBase {
   void OnReleased(ObjectBase* character, ObjectBase* released) { calls.emplace_back(character, released); }
 };
 
+// Hears a sensing component's heard list: who made each noise.
+class NoiseListener : public ObjectBase {
+  GW_CLASS(NoiseListener, ObjectBase)
+
+ public:
+  std::vector<Actor*> makers;
+  void OnHeard(Actor* maker, Vector3, float) { makers.push_back(maker); }
+};
+
 }  // namespace
 
 GW_DESCRIBE_CLASS(ReleaseListener, d) { d.Function("OnReleased", &ReleaseListener::OnReleased, {"Character", "Released"}); }
+GW_DESCRIBE_CLASS(NoiseListener, d) { d.Function("OnHeard", &NoiseListener::OnHeard, {"Actor", "Location", "Loudness"}); }
 
 namespace {
 
@@ -622,4 +633,25 @@ TEST_F(PlayerCharacterBaseTest, AHoldByAnotherEmptiesTheHandsAndTellsThePlayersC
     EXPECT_EQ(holding->Queue.Num(), 0);
     EXPECT_EQ(events.Count(GameCharacter::ControllerChanged.Name(), c), flagged ? 1 : 0);
   }
+}
+
+TEST_F(PlayerCharacterBaseTest, OthersHearWhoBreathesAndMovesAndTheCharacterDoesNotHearItself) {
+  PlayerCharacterMain* c = Spawn();
+  auto* other = level.Spawn<PlayerCharacterMain>(Transform(Vector3(100.0f, 0.0f, 100.0f)));
+  level.Tick(1.0f);
+  auto* theirs = CreateObject<NoiseListener>(other);
+  auto* own = CreateObject<NoiseListener>(c);
+  other->SensingComponent->HeardList.AddUnique({WeakObjectRef(theirs), NameValue("OnHeard")});
+  c->SensingComponent->HeardList.AddUnique({WeakObjectRef(own), NameValue("OnHeard")});
+  c->LastNoiseTime = -1.0f;
+  Step(c, 0.1f, 300.0f);
+  EXPECT_EQ(theirs->makers, (std::vector<Actor*>{c, c})) << "the breath and the step";
+  EXPECT_TRUE(own->makers.empty());
+  theirs->makers.clear();
+  c->IsHoldingBreath = 1;
+  c->BreathHoldRequested = 1;
+  c->BreathHoldRequestTime = 1.0f;  // held past the delay: the hold goes on
+  c->UpdateBreathHold(0.1f);
+  ASSERT_EQ(c->IsHoldingBreath, 1);
+  EXPECT_TRUE(theirs->makers.empty()) << "a held breath is silent";
 }
