@@ -21,7 +21,40 @@ CharacterAnimationLogic* LogicOf(const Character& character) {
 }
 NameValue GaugeOwnerName() { return NameValue("StatusGauge"); }
 NameValue GaugeClassName() { return NameValue("AttachedGaugeActor"); }
+// Ours: status 2's two values (seconds and level).
+constexpr float StatusTwoSeconds = 5.0f;
+constexpr float StatusTwoLevel = 1.0f;
+void SetNpcComponentActive(const GameCharacter& character, bool active) {
+  if (auto* npc = CastObject<NpcControllerBase>(character.GetController())) npc->SetComponentActive(active);
+}
 }  // namespace
+
+NameValue GameCharacter::DamageStatusName() { return NameValue("DamageStatus"); }
+
+void GameCharacter::StartStatusEffect(NameValue name, float time, int32_t disablesControl, ObjectBase* causer) {
+  if (SharedStateRecord) {
+    if (SharedStateRecord->Name == name && SharedStateRecord->Time > 0.0f) return;
+    EndStatusEffect();
+  }
+  SharedStateRecord = std::make_shared<const StatusRecord>(StatusRecord{name, time, disablesControl, causer});
+  if (disablesControl != 0) SetNpcComponentActive(*this, false);
+  StatusEffectStarted.Raise(this, name);
+}
+
+void GameCharacter::EndStatusEffect() {
+  if (!SharedStateRecord) return;
+  // Held while the handlers run: one of them may start the next effect.
+  const std::shared_ptr<const StatusRecord> ended = std::move(SharedStateRecord);
+  SharedStateRecord.reset();
+  if (ended->DisablesControl != 0) SetNpcComponentActive(*this, true);
+  StatusEffectEnded.Raise(this, ended->Name);
+}
+
+float GameCharacter::StartStatusTwo(float seconds, float level, int32_t flag) {
+  (void)level;
+  (void)flag;
+  return seconds;
+}
 
 void GameCharacter::SetCharacterState(int32_t value) {
   if (IsUntargetedPlayerCharacter(this)) return;
@@ -133,7 +166,9 @@ bool GameCharacter::StartNumberedStatus(uint8_t kind) {
     return true;
   }
   if (kind == 2) {
+    const float value = StartStatusTwo(StatusTwoSeconds, StatusTwoLevel, 1);
     CharacterFlagBits |= 2u;
+    NumberedStatusTwoStarted.Raise(this, value);
     return true;
   }
   return false;

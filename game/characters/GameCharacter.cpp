@@ -39,6 +39,7 @@
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/LevelRemovedNotices.h"
 #include "runtime/world/PhysicsVolume.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
@@ -100,7 +101,12 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
   d.Event(GameCharacter::HitGraded)
       .Event(GameCharacter::EngagedByCharacter)
       .Event(GameCharacter::ReactionTriggered)
-      .Event(GameCharacter::GaugeSuppressionChanged);
+      .Event(GameCharacter::GaugeSuppressionChanged)
+      .Event(GameCharacter::StatusEffectStarted)
+      .Event(GameCharacter::StatusEffectEnded)
+      .Event(GameCharacter::NumberedStatusTwoStarted);
+  d.Function("StartStatusEffect", &GameCharacter::StartStatusEffect, {"Name", "Time", "DisablesControl", "Causer"})
+      .Function("EndStatusEffect", &GameCharacter::EndStatusEffect);
   d.Function("SetCharacterState", &GameCharacter::SetCharacterState, {"Value"})
       .Function("SetLastMarkedBy", &GameCharacter::SetLastMarkedBy, {"Object"})
       .Function("SetLookAtTarget", &GameCharacter::SetLookAtTarget, {"Target", "Speed", "Duration"})
@@ -287,6 +293,8 @@ GameCharacter::GameCharacter(MovementClassChosen motionClass) : Character(motion
   if (RoundVolume* capsule = GetCapsuleComponent()) {
     capsule->SetCapsuleSize(CapsuleRadius, std::max(CapsuleHeightA, CapsuleHeightB));
     capsule->SetCollisionEnabled(true);
+    AddWeakMember(capsule->onBeginOverlap, this, &GameCharacter::OnCapsuleOverlapBegins);
+    AddWeakMember(capsule->onEndOverlap, this, &GameCharacter::OnCapsuleOverlapEnds);
   }
   ViewComponent = CreateDefaultSubobject<ViewPointComponent>(NameValue("ViewComponent"));
   ViewComponent->AttachInConstructor(GetCapsuleComponent());
@@ -399,8 +407,22 @@ void GameCharacter::LeaveRiddenObject() {
   RiddenObject = nullptr;
 }
 
+namespace {
+// The local player's selection, when it concerns the character (its own control's, or a part or
+// an actor the character owns), takes its interaction parts' state afresh.
+void SyncSelectionConcerning(GameCharacter& character) {
+  LocalPlayerControl* local = GetLocalPlayerControl(&character);
+  Actor* selection = local ? GetControlSelectedObject(local) : nullptr;
+  if (!selection) return;
+  const bool ours = AsLocalPlayerControl(character.GetController()) == local;
+  if (ours || GetActorComponentOwner(selection) == &character || selection->GetActorOwner() == &character)
+    SyncOwnerSelection(selection);
+}
+}  // namespace
+
 void GameCharacter::BeginHeldState(bool held, GameCharacter* holder) {
   IsHeld = true;
+  SyncSelectionConcerning(*this);
   if (held) {
     SoleDamager = holder;
     LeaveRiddenObject();
@@ -408,6 +430,12 @@ void GameCharacter::BeginHeldState(bool held, GameCharacter* holder) {
   if (TimerService* timers = TimersOf(this))
     timers->StartTimer(HeldStateTimer, TimerCallable::Weak(this, &GameCharacter::EndHeldState), HeldStateSeconds, false);
   StopCurrentAction();
+  if (!held) return;
+  if (auto* hands = CastObject<HeldObjectComponent>(HeldObjects)) hands->ReleaseAll();
+  // Actor flag bit 4 (0x10): the player's control is told its character's hands are empty now.
+  if (LocalPlayerControl* control = AsLocalPlayerControl(GetController());
+      control && control == GetLocalPlayerControl(this) && HasActorFlagBit(4))
+    NotifyControllerChanged(GetController());
 }
 
 Transform GameCharacter::GetViewPointTransform() const {
@@ -495,6 +523,7 @@ void GameCharacter::OnConstruction(const Transform& transform) {
 void GameCharacter::OnStartPlay() {
   Health = MaxHealth;
   Character::OnStartPlay();
+  AddWeakMember(LevelRemovedNotices(), this, &GameCharacter::RecoverFromFall);
   OnPlayStartHook();
   SavedRestorableValue = RestorableValue;
   NotExemptAtStart = IsNotExemptCharacter(this);
@@ -1105,12 +1134,7 @@ void GameCharacter::CheckBodyRestingOnGround() {
 }
 
 void GameCharacter::ResetControlOnDeath() {
-  LocalPlayerControl* local = GetLocalPlayerControl(this);
-  if (Actor* selection = local ? GetControlSelectedObject(local) : nullptr) {
-    const bool ours = AsLocalPlayerControl(GetController()) == local;
-    if (ours || GetActorComponentOwner(selection) == this || selection->GetActorOwner() == this)
-      SyncOwnerSelection(selection);
-  }
+  SyncSelectionConcerning(*this);
   StopCurrentAction();
   Controller* controller = GetController();
   if (CastObject<AiControl>(controller)) {

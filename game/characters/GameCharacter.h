@@ -13,6 +13,7 @@
 // Every timer the character starts is tied to it (a weak callable) and stopped when it ends
 // play, so no callback reaches a character that is gone.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/DynamicArray.h"
@@ -35,6 +36,7 @@ class AudioComponent;
 class CharacterMotionComponent;
 class SceneCapturePart;
 class SensingComponent;
+class ShapeComponent;
 class Controller;
 class MaterialVariant;
 class MutableMaterial;
@@ -721,6 +723,37 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue SocketVectorName();
   static const Vector3& FirstSocketVector();
   static const Vector3& SecondSocketVector();
+
+  // --- The named status effect (one at a time, shared with whoever reads it). Starting the one
+  // that runs while its time is above 0 does nothing; another ends the running one first. One
+  // that disables control switches an NPC controller's component off while it runs.
+  struct StatusRecord {
+    NameValue Name;
+    float Time = 0.0f;
+    int32_t DisablesControl = 0;
+    WeakObjectPtr<ObjectBase> Causer;
+  };
+  std::shared_ptr<const StatusRecord> SharedStateRecord;
+  void StartStatusEffect(NameValue name, float time, int32_t disablesControl, ObjectBase* causer);
+  void EndStatusEffect();
+  static NameValue DamageStatusName();  // the effect a hit of the immune damage class starts
+  static inline const ScriptEvent<void(NameValue)> StatusEffectStarted{"StatusEffectStarted", {"Name"}};
+  static inline const ScriptEvent<void(NameValue)> StatusEffectEnded{"StatusEffectEnded", {"Name"}};
+  // Status 2's own step (with the two status-2 tuning values and 1); its answer goes out with
+  // NumberedStatusTwoStarted. Ours: the base answers the first value, the status's seconds.
+  virtual float StartStatusTwo(float seconds, float level, int32_t flag);
+  static inline const ScriptEvent<void(float)> NumberedStatusTwoStarted{"NumberedStatusTwoStarted", {"Value"}};
+
+  // --- The zone the character stands in: a TriggerZone its capsule overlaps (ZoneActor), null
+  // once it leaves one (whichever it was).
+  virtual void OnZoneEntered(Actor* other);
+  virtual void OnZoneLeft(Actor* other);
+  void OnCapsuleOverlapBegins(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
+  void OnCapsuleOverlapEnds(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
+  // A level left the character's world: unless it is the character's own level, the character is
+  // locally controlled or the run rules hold, a character with no ground ahead any more goes back
+  // to its StartLocation, and its NPC controller starts afresh.
+  void RecoverFromFall(Level* level, World* world);
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

@@ -1,5 +1,6 @@
 #include "game/characters/PlayerCharacterAlt.h"
 
+#include "game/central/CentralAccess.h"
 #include "game/library/GameScriptLibrary.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/reflect/Describe.h"
@@ -39,6 +40,17 @@ float PlayerCharacterAlt::GetStatOverlayLevel() const {
 void PlayerCharacterAlt::TickAlive(float dt) {
   PlayerCharacterBase::TickAlive(dt);
   if (TimedCharacterHandle* overlay = StatOverlay.Get()) SetClampedLevel(overlay, GetStatOverlayLevel());
+}
+
+// Ours: the keyed meter filled when the player's character fells an Alt one.
+NameValue PlayerCharacterAlt::AltFelledMeterName() { return NameValue("AltFelledByPlayer"); }
+
+float PlayerCharacterAlt::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) {
+  const float before = Health;
+  const float taken = PlayerCharacterBase::TakeDamage(amount, event, instigatorController, causer);
+  if (before > 0.0f && Health <= 0.0f && causer && ::IsPlayerControlled(causer) && IsGameCharacterDisabled(causer))
+    FillContextMeter(this, AltFelledMeterName());
+  return taken;
 }
 
 void PlayerCharacterAlt::OnControllerAssigned(Controller* controller) {

@@ -20,6 +20,9 @@ class PlayerCharacterAlt : public PlayerCharacterBase {
   void TickAlive(float deltaSeconds) override;
   // Under an AI control the meters stay full.
   void OnControllerAssigned(Controller* controller) override;
+  // A hit by the player's own disabled character that ends this one fills AltFelledMeterName.
+  float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
+  static NameValue AltFelledMeterName();
 
  protected:
   void OnStartPlay() override;

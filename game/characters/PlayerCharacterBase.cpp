@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "game/characters/CharacterGeometry.h"
 #include "game/characters/LinkableCharacter.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/GameCharacterVariantD.h"
 #include "game/characters/NpcControllerBase.h"
 #include "game/characters/ObjectEntryAtTransform.h"
 #include "game/characters/PerObjectEntryList.h"
@@ -17,6 +19,7 @@
 #include "game/framework/HoldableActor.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/ai/SensingComponent.h"
+#include "runtime/audio/AudioComponent.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
 #include "runtime/input/InputBindingFlags.h"
@@ -105,6 +108,7 @@ void PlayerCharacterBase::TickAlive(float dt) {
   if (!IsAlive()) return;
   GameCharacter::TickAlive(dt);
   if (!IsAlive()) return;
+  LaunchFromVisitorBase();
   if (IsCharging) {
     ChargeLevel = std::min(ChargeLevel + dt * ChargeRate, ChargeMaximum);
     if (auto* logic = CastObject<CharacterAnimationLogic>(GetMesh() ? GetMesh()->GetAnimationLogic() : nullptr))
@@ -153,6 +157,7 @@ void PlayerCharacterBase::TickAlive(float dt) {
       if (!IsAlive()) return;
     }
   }
+  if (!HasActorFlagBit(0)) ReportMovementNoise();
   if (TimedCharacterHandle* exit = VolumeExitOverlay.Get(); exit && exit->Level >= 0.0f)
     SetClampedLevel(exit, exit->Level - dt * LowHealthCap);
   ApplyFreeLook();
@@ -200,6 +205,10 @@ bool PlayerCharacterBase::CanJump() const {
   return GameCharacter::CanJump();
 }
 
+bool PlayerCharacterBase::CanUseActionNow() const {
+  return GameCharacter::CanUseActionNow() && !HurtLoop.hurtLoopActive && !IsCharging && CharacterState == 0;
+}
+
 void PlayerCharacterBase::UpdateBreathHold(float dt) {
   using namespace PlayerBaseTuning;
   BreathHoldRequestTime = BreathHoldRequested && !HurtLoop.hurtLoopActive ? BreathHoldRequestTime + dt : 0.0f;
@@ -211,11 +220,92 @@ void PlayerCharacterBase::UpdateBreathHold(float dt) {
   } else if (IsHoldingBreath) {
     PlaySoundInSlot(BreathSoundSlot, HoldEndSound.Get(), true, true);
     IsHoldingBreath = 0;
+    QueuePlatformStatValue(GetWorldHub(this), BreathHeldStatName(), BreathHeldTime);
     AddToKeyedMeter(this, BreathHeldMeterName(), BreathHeldTime);
     BreathHeldTime = 0.0f;
   }
   TimedCharacterHandle* overlay = HoldOverlay.Get();
   if (overlay) SetClampedLevel(overlay, overlay->Level + (IsHoldingBreath ? dt : -dt) * HoldOverlayRate);
+  if (IsHoldingBreath) return;
+  // The character is named as the noise's maker: the hearers know whom they heard, and its own
+  // sensing does not hear itself.
+  ReportNoiseEvent(this, NoiseScale * BreathingNoiseLoudness, GetRootComponent() ? GetLocation() : Vector3::Zero(), this);
+  PlayPeriodicBreathSound(dt);
+}
+
+void PlayerCharacterBase::PlayPeriodicBreathSound(float dt) {
+  using namespace PlayerBaseTuning;
+  if (!BreathSoundLow) return;
+  if (BreathSoundTimer < 0.0f && !IsHeadInFlaggedVolume()) {
+    BreathSoundTimer = static_cast<float>(std::rand()) * (BreathSoundSpread / static_cast<float>(RAND_MAX)) +
+                       BreathSoundMinimum;
+    PlaySoundInSlot(BreathSoundSlot, (MarkerCountdown > 0.0f ? BreathSoundHigh : BreathSoundLow).Get(), true, true);
+    return;
+  }
+  const bool pressed = MarkerCountdown > 0.0f || Breath < BreathHoldMinimum || RunInputHeld;
+  BreathSoundTimer -= dt * (pressed ? BreathSoundFastFactor : 1.0f);
+}
+
+void PlayerCharacterBase::ReportMovementNoise() {
+  const World* world = GetWorld();
+  const CharacterMovementComponent* motion = GetCharacterMovement();
+  if (!world || !motion || motion->velocity.LengthSquared() <= 1.0f) return;
+  const float now = world->GetTimeSeconds();
+  if (now - LastNoiseTime <= PlayerBaseTuning::LowHealthCap) return;
+  ReportNoiseEvent(this, (RunInputHeld ? SprintNoiseLoudness : MovementNoiseLoudness) * NoiseScale,
+                   GetRootComponent() ? GetLocation() : Vector3::Zero(), this);
+  LastNoiseTime = now;
+}
+
+// Standing on a visiting character, the player is thrown off along with its move.
+void PlayerCharacterBase::LaunchFromVisitorBase() {
+  const auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
+  const PlacedComponent* base = motion ? motion->GetMovementBase() : nullptr;
+  if (!base || !CastObject<GameCharacterVariantD>(base->GetOwnerActor())) return;
+  LaunchCharacter(motion->GetBaseVelocity() * PlayerBaseTuning::BaseLaunchFactor, false, false);
+}
+
+// Ours: 16 characters, as the platform's statistic names are.
+WideText PlayerCharacterBase::BreathHeldStatName() { return WideText(u"BreathHeldLength"); }
+
+void PlayerCharacterBase::OnVolumeChanged(PhysicsVolume* volume) {
+  CharacterMovementComponent* motion = GetCharacterMovement();
+  const bool flagged = volume && volume->IsFluid();
+  const PhysicsVolume* previous = CurrentVolume.Get();
+  const bool wasFlagged = previous && previous->IsFluid();
+  CurrentVolume = volume;
+  if (flagged && motion && motion->GetMovementMode() == MovementMode::Falling) motion->SetMovementMode(MovementMode::Swimming, 0);
+  if (volume && volume->damagingClass) {
+    OnDamagingVolumeEntered(volume);
+    if (IsPendingKill()) return;
+  }
+  // Between two flagged volumes (or two unflagged ones) the overlay stays as it is.
+  if (TimedCharacterHandle* exit = VolumeExitOverlay.Get(); exit && flagged != wasFlagged)
+    SetClampedLevel(exit, flagged ? 0.0f : 1.0f);
+}
+
+void PlayerCharacterBase::OnDamagingVolumeEntered(PhysicsVolume* volume) {
+  DamageEvent event;
+  event.damageTypeClass = volume->damagingClass;
+  TakeDamage(volume->damageParameter, event, nullptr, volume);
+}
+
+void PlayerCharacterBase::OnMovementModeChanged(MovementMode previousMode, uint8_t previousCustomMode) {
+  GameCharacter::OnMovementModeChanged(previousMode, previousCustomMode);
+  auto* motion = CastObject<CharacterMotionComponent>(GetCharacterMovement());
+  const bool swimming = motion && motion->GetMovementMode() == MovementMode::Swimming;
+  if (!IsLocallyControlled && swimming) {
+    motion->SetMovementMode(MovementMode::Falling, 0);
+    return;
+  }
+  if (previousMode == MovementMode::Swimming) UnCrouch();
+  if (swimming) BreathHoldRequested = 0;
+}
+
+float PlayerCharacterBase::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) {
+  const float taken = InteractionTarget ? 0.0f : GameCharacter::TakeDamage(amount, event, instigatorController, causer);
+  if (!IsAlive() && BreathSoundSlot) BreathSoundSlot->FadeOut(0.5f, 0.0f);
+  return taken;
 }
 
 void PlayerCharacterBase::OnBreathHoldInput(float value) {
@@ -545,7 +635,12 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
       .Member("Breath", &PlayerCharacterBase::Breath)
       .Member("KeepMetersFull", &PlayerCharacterBase::KeepMetersFull)
       .Member("HoldStartSound", &PlayerCharacterBase::HoldStartSound)
-      .Member("HoldEndSound", &PlayerCharacterBase::HoldEndSound);
+      .Member("HoldEndSound", &PlayerCharacterBase::HoldEndSound)
+      .Member("BreathSoundLow", &PlayerCharacterBase::BreathSoundLow)
+      .Member("BreathSoundHigh", &PlayerCharacterBase::BreathSoundHigh)
+      .Member("BreathingNoiseLoudness", &PlayerCharacterBase::BreathingNoiseLoudness)
+      .Member("MovementNoiseLoudness", &PlayerCharacterBase::MovementNoiseLoudness)
+      .Member("SprintNoiseLoudness", &PlayerCharacterBase::SprintNoiseLoudness);
   d.Function("SetLinkedObject", &PlayerCharacterBase::SetLinkedObject, {"Object"})
       .Function("GetLinkedObject", &PlayerCharacterBase::GetLinkedObject);
   d.Function("PlayFootstep", &PlayerCharacterBase::PlayFootstep, {"Foot", "SuppressVisual", "SoundKey"});

@@ -95,6 +95,19 @@ class PlayerCharacterBase : public GameCharacter {
   WeakObjectPtr<SoundAsset> HoldEndSound;
   AudioComponent* BreathSoundSlot = nullptr;  // owned: a component of this character
   static NameValue BreathHeldMeterName();
+  // The platform statistic a finished hold reports its length under.
+  static WideText BreathHeldStatName();
+  // The periodic breath sound: Low while MarkerCountdown is at or below 0, High while above;
+  // none at all while Low is unset. The timer counts down to the next one.
+  WeakObjectPtr<SoundAsset> BreathSoundLow;
+  WeakObjectPtr<SoundAsset> BreathSoundHigh;
+  float BreathSoundTimer = 5.0f;
+  // The noises the character makes (times NoiseScale): breathing every frame while not holding
+  // the breath, moving (at most once per LowHealthCap seconds) walking or sprinting.
+  float BreathingNoiseLoudness = 0.3f;
+  float MovementNoiseLoudness = 0.666f;
+  float SprintNoiseLoudness = 1.0f;
+  float LastNoiseTime = -1.0f;  // world seconds of the last movement noise
   float BreathDrainScale = 1.0f;
   float StaminaDrainScale = 1.0f;
   float NoiseScale = 1.0f;
@@ -119,6 +132,18 @@ class PlayerCharacterBase : public GameCharacter {
   void SetDamageReductionFromSave(bool enabled) override { ApplyUpgradeScales(enabled); }
   // The ViewComponent's volume (the one the character is in) has its first flag bit set.
   bool IsInFlaggedVolume() const;
+  // The character's volume changed: falling into a flagged one swims; a damaging one hurts
+  // (OnDamagingVolumeEntered); the exit overlay is emptied on entering a flagged volume and
+  // filled on leaving one for an unflagged one.
+  void OnVolumeChanged(PhysicsVolume* volume);
+  void OnPhysicsVolumeChanged(PhysicsVolume* volume) override { OnVolumeChanged(volume); }
+  // A damaging volume deals its parameter as damage of its class, itself the causer.
+  virtual void OnDamagingVolumeEntered(PhysicsVolume* volume);
+  // Not locally controlled, the character does not swim (it falls instead); leaving the swim
+  // stands it up, and entering it ends a requested breath hold.
+  void OnMovementModeChanged(MovementMode previousMode, uint8_t previousCustomMode) override;
+  // No damage while an interaction target is set; a dead character's breath sound fades out.
+  float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
 
   // --- Charge: builds while its input is held, from ChargeMinimum up to ChargeMaximum at
   // ChargeRate per second; the animation logic's HoldLevel shows it from 0 to 1. A charge needs a
@@ -178,6 +203,8 @@ class PlayerCharacterBase : public GameCharacter {
   // While disabled, a busy character (breath, run, interaction, a linked object, no move) does not
   // jump; otherwise the character's own test.
   bool CanJump() const override;
+  // Not while the hold-to-activate runs, a charge builds or a character state is set.
+  bool CanUseActionNow() const override;
 
   // --- Held by another character: the breath hold, the run and the hold-to-activate end first.
   void BeginHeldState(bool held, GameCharacter* holder) override;
@@ -211,6 +238,10 @@ class PlayerCharacterBase : public GameCharacter {
 
  private:
   bool ChargeTrackPlaying() const;
+  void PlayPeriodicBreathSound(float dt);
+  void ReportMovementNoise();
+  void LaunchFromVisitorBase();
+  WeakObjectPtr<PhysicsVolume> CurrentVolume;  // the volume of the last change notice
   Vector3 ViewBaseLocation;  // the ViewComponent's own relative location, under the free-look offset
 };
 
@@ -247,6 +278,10 @@ constexpr float ClimbPlacementSeconds = 1.0f;
 constexpr float SprintStaminaFraction = 0.2f;   // t: the stamina a sprint needs to start
 constexpr float ActionStaminaFraction = 0.1f;   // t2
 constexpr float ActionStaminaFractionRun = 0.2f;  // t3
+constexpr float BreathSoundSpread = 3.0f;       // a: the periodic breath sound's random part
+constexpr float BreathSoundMinimum = 2.0f;      // b: and its least interval, in seconds
+constexpr float BreathSoundFastFactor = 2.0f;   // the timer runs this much faster when pressed
+constexpr float BaseLaunchFactor = 1.0f;        // of the carrying character's base velocity
 constexpr float ViewProbeLength = 100.0f;
 constexpr float ViewProbeUp[4] = {20.0f, 20.0f, -20.0f, -20.0f};
 constexpr float ViewProbeRight[4] = {-20.0f, 20.0f, -20.0f, 20.0f};

@@ -241,6 +241,16 @@ float PlayerCharacterMain::GetViewAngle() const {
 }
 
 void PlayerCharacterMain::BeginHeldState(bool held, GameCharacter* holder) {
+  if (held) {
+    // Caught at a station, the character is let go by it; what it follows starts over.
+    if (auto* station = CastObject<OperatedStation>(UsedActor.Get())) {
+      station->UserCaught = 1;
+      station->LeaveStation();
+    }
+    if (auto* followed = CastObject<Character>(FollowedActor.Get()))
+      if (auto* logic = CastObject<CharacterAnimationLogic>(followed->GetMesh() ? followed->GetMesh()->GetAnimationLogic() : nullptr))
+        CharacterAnimationLogic::RaiseAnimationLogicResetEvent.Raise(logic);
+  }
   if (!held && IsDisabled && ::IsPlayerControlled(this)) {
     if (!IsLinkableCharacter(holder)) AddClampedCounter(1);
     if (CastObject<PlayerCharacterAlt>(holder)) FillContextMeter(this, NameValue(MainPlayerTuning::AltHoldMeter));

@@ -1,6 +1,7 @@
 #include "game/characters/PlayerCharacterVariantA.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/NpcControllerVariantA.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
@@ -24,6 +25,13 @@ PlayerCharacterVariantA::PlayerCharacterVariantA() {
   MovementStatLimit = -1.0f;
   MovementStatActive = false;
   autoPossessAi = 3;
+}
+
+float PlayerCharacterVariantA::TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController,
+                                          Actor* causer) {
+  if (IsDamageTypeOf(event.damageTypeClass, ImmuneClassDamageType::StaticClass()) && !IsHeld && Health > 0.0f)
+    StartStatusEffect(DamageStatusName(), DamageStatusSeconds, 1, causer);
+  return PlayerCharacterBase::TakeDamage(amount, event, instigatorController, causer);
 }
 
 void PlayerCharacterVariantA::OnStartPlay() {

@@ -13,6 +13,10 @@ class PlayerCharacterVariantA : public PlayerCharacterBase {
   GW_CLASS(PlayerCharacterVariantA, PlayerCharacterBase)
  public:
   PlayerCharacterVariantA();
+  // A hit of the immune damage class (while not held and alive) starts the damage status effect
+  // (DamageStatusSeconds, control disabled) before the hit is taken.
+  float TakeDamage(float amount, const DamageEvent& event, Actor* instigatorController, Actor* causer) override;
+  static constexpr float DamageStatusSeconds = 3.0f;  // ours
 
   static inline const ScriptEvent<void(int32_t, int32_t)> ScoreChanged{"ScoreChanged", {"Argument", "Count"}};
   // The rules object's handler the scores are broadcast to, with {character, count}.

@@ -88,6 +88,8 @@ class OperatedStation : public GameActorBase {
   Vector3 RetryLocation;
   bool StationReady = false;
   bool Solved = false;
+  // Set when the character using the station is caught by another (the station then lets it go).
+  uint8_t UserCaught = 0;
   DynamicArray<WeakObjectPtr<Actor>> Marks;  // removed in a staggered way at exit and reset
   TimerHandle ExitTimer;
   float SeatBlendTime = -1.0f;  // seconds into the seat blend; below 0 while not blending

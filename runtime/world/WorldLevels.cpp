@@ -14,6 +14,7 @@
 #include "runtime/world/Actor.h"
 #include "runtime/world/Level.h"
 #include "runtime/world/LevelFile.h"
+#include "runtime/world/LevelRemovedNotices.h"
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/World.h"
 
@@ -139,6 +140,7 @@ void World::RemoveLevel(Level* level) {
   if (!level || level == persistentLevel_) return;
   DropLevelActors(*level, EndPlayReason::RemovedFromWorld);
   std::erase(levels_, level);
+  LevelRemovedNotices().Broadcast(level, this);
   ::Destroy(level);
 }
 

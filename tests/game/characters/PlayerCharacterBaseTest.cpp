@@ -11,12 +11,16 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveFlagTable.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/ai/SensingComponent.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/world/DamageType.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/DecalComponent.h"
@@ -38,9 +42,19 @@ class ReleaseListener : public ObjectBase {
   void OnReleased(ObjectBase* character, ObjectBase* released) { calls.emplace_back(character, released); }
 };
 
+// Hears a sensing component's heard list: who made each noise.
+class NoiseListener : public ObjectBase {
+  GW_CLASS(NoiseListener, ObjectBase)
+
+ public:
+  std::vector<Actor*> makers;
+  void OnHeard(Actor* maker, Vector3, float) { makers.push_back(maker); }
+};
+
 }  // namespace
 
 GW_DESCRIBE_CLASS(ReleaseListener, d) { d.Function("OnReleased", &ReleaseListener::OnReleased, {"Character", "Released"}); }
+GW_DESCRIBE_CLASS(NoiseListener, d) { d.Function("OnHeard", &NoiseListener::OnHeard, {"Actor", "Location", "Loudness"}); }
 
 namespace {
 
@@ -156,6 +170,7 @@ TEST_F(PlayerCharacterBaseTest, ABreathHoldIsRefusedWhileTheHoldOverlayShowsOrIn
   EXPECT_EQ(c->BreathHoldRequested, 0) << "the overlay still shows";
 
   GameCharacter::SetClampedLevel(c->HoldOverlay.Get(), 0.0f);
+  c->IsLocallyControlled = true;  // only a locally controlled character stays in movement mode 4
   c->GetCharacterMovement()->SetMovementMode(MovementMode::Swimming);
   c->OnBreathHoldInput(1.0f);
   EXPECT_EQ(c->BreathHoldRequested, 0) << "movement mode 4";
@@ -463,4 +478,180 @@ TEST(CharacterKindCode, EachKindHasItsCodeAndEveryOtherKindShares11) {
     c.CharacterKind = kind;
     EXPECT_EQ(c.GetCharacterKindCode(), code) << kind;
   }
+}
+
+TEST_F(PlayerCharacterBaseTest, MovementNoiseComesOncePerIntervalAndNotWhileTheFirstActorFlagIsSet) {
+  PlayerCharacterMain* c = Spawn();
+  level.Tick(1.0f);  // world time past the first interval
+  c->LastNoiseTime = -1.0f;
+  Step(c, 0.1f, 0.0f);
+  EXPECT_EQ(c->LastNoiseTime, -1.0f) << "standing still makes no movement noise";
+  Step(c, 0.1f, 300.0f);
+  const float first = c->LastNoiseTime;
+  EXPECT_GT(first, 0.0f);
+  level.Tick(0.1f);
+  Step(c, 0.1f, 300.0f);
+  EXPECT_EQ(c->LastNoiseTime, first) << "within the interval";
+  c->SetActorFlagBit(0, true);
+  level.Tick(1.0f);
+  Step(c, 0.1f, 300.0f);
+  EXPECT_EQ(c->LastNoiseTime, first) << "the flag silences it";
+  c->SetActorFlagBit(0, false);
+  Step(c, 0.1f, 300.0f);
+  EXPECT_GT(c->LastNoiseTime, first);
+}
+
+TEST_F(PlayerCharacterBaseTest, ThePeriodicBreathSoundRestartsItsTimerAndRunsFasterWhenPressed) {
+  using namespace PlayerBaseTuning;
+  PlayerCharacterMain* c = Spawn();
+  c->BreathSoundTimer = -1.0f;
+  c->UpdateBreathHold(0.1f);
+  EXPECT_EQ(c->BreathSoundTimer, -1.0f) << "no sound without the low one, and no timer either";
+  c->BreathSoundLow = CreateObject<SoundAsset>(c);
+  c->UpdateBreathHold(0.1f);
+  EXPECT_GE(c->BreathSoundTimer, BreathSoundMinimum);
+  EXPECT_LE(c->BreathSoundTimer, BreathSoundMinimum + BreathSoundSpread);
+  struct Case {
+    float marker;
+    bool run;
+    float drop;
+  };
+  for (const Case k : {Case{0.0f, false, 0.5f}, Case{5.0f, false, 0.5f * BreathSoundFastFactor},
+                       Case{0.0f, true, 0.5f * BreathSoundFastFactor}}) {
+    c->BreathSoundTimer = 3.0f;
+    c->MarkerCountdown = k.marker;
+    c->RunInputHeld = k.run;
+    c->UpdateBreathHold(0.5f);
+    EXPECT_NEAR(3.0f - c->BreathSoundTimer, k.drop, 1e-5f) << k.marker << " " << k.run;
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, VolumeChangesMoveTheExitOverlayAndADamagingVolumeHurts) {
+  PlayerCharacterMain* c = Spawn();
+  c->VolumeExitOverlay = c->CreateTimedCharacterHandle(nullptr, c->ViewComponent, 0.5f);
+  auto volume = [&](bool flagged) {
+    auto* v = level.Spawn<PhysicsVolume>(Transform(Vector3(0, 0, -5000)));
+    v->volumeFlags = flagged ? PhysicsVolume::kFluidFlag : 0;
+    return v;
+  };
+  PhysicsVolume* wetA = volume(true);
+  PhysicsVolume* wetB = volume(true);
+  PhysicsVolume* dry = volume(false);
+  struct Move {
+    PhysicsVolume* to;
+    float level;
+  };
+  for (const Move m : {Move{dry, 0.5f}, Move{wetA, 0.0f}, Move{dry, 1.0f}, Move{wetA, 0.0f}}) {
+    c->OnVolumeChanged(m.to);
+    EXPECT_EQ(c->VolumeExitOverlay->Level, m.level);
+  }
+  GameCharacter::SetClampedLevel(c->VolumeExitOverlay.Get(), 0.5f);
+  c->OnVolumeChanged(wetB);
+  EXPECT_EQ(c->VolumeExitOverlay->Level, 0.5f) << "from one flagged volume into another: unchanged";
+  c->OnVolumeChanged(nullptr);
+  EXPECT_EQ(c->VolumeExitOverlay->Level, 1.0f) << "leaving one for none fills it";
+
+  dry->damagingClass = DamageType::StaticClass();
+  dry->damageParameter = 10.0f;
+  const float health = c->Health;
+  c->OnVolumeChanged(dry);
+  EXPECT_NEAR(health - c->Health, 10.0f, 1e-4f);
+  c->InteractionTarget = dry;
+  c->OnVolumeChanged(dry);
+  EXPECT_NEAR(health - c->Health, 10.0f, 1e-4f) << "no damage while an interaction target is set";
+}
+
+TEST_F(PlayerCharacterBaseTest, OnlyALocallyControlledCharacterSwimsAndSwimmingEndsARequestedHold) {
+  PlayerCharacterMain* c = Spawn();
+  CharacterMovementComponent* motion = c->GetCharacterMovement();
+  c->IsLocallyControlled = false;
+  motion->SetMovementMode(MovementMode::Swimming);
+  EXPECT_EQ(motion->GetMovementMode(), MovementMode::Falling);
+  c->IsLocallyControlled = true;
+  c->BreathHoldRequested = 1;
+  motion->SetMovementMode(MovementMode::Swimming);
+  EXPECT_EQ(motion->GetMovementMode(), MovementMode::Swimming);
+  EXPECT_EQ(c->BreathHoldRequested, 0);
+}
+
+TEST_F(PlayerCharacterBaseTest, AnAltCharacterFelledByThePlayersDisabledCharacterFillsItsMeter) {
+  PlayerCharacterMain* player = Spawn();
+  auto* alt = level.Spawn<PlayerCharacterAlt>(Transform(Vector3(300.0f, 0.0f, 100.0f)));
+  KeyedMeterStore* meters = GetKeyedMeterStore(player);
+  ASSERT_NE(meters, nullptr);
+  meters->RegisterMeter(PlayerCharacterAlt::AltFelledMeterName(), 1.0f);
+  ASSERT_TRUE(hubWorld.control->Possess(player));
+  alt->TakeDamage(alt->MaxHealth, DamageEvent{}, nullptr, player);
+  EXPECT_EQ(meters->GetValue(PlayerCharacterAlt::AltFelledMeterName()), 0.0f) << "the player's character is not disabled";
+  auto* second = level.Spawn<PlayerCharacterAlt>(Transform(Vector3(-300.0f, 0.0f, 100.0f)));
+  player->IsDisabled = 1;
+  second->TakeDamage(second->MaxHealth * 0.5f, DamageEvent{}, nullptr, player);
+  EXPECT_EQ(meters->GetValue(PlayerCharacterAlt::AltFelledMeterName()), 0.0f) << "not felled yet";
+  second->TakeDamage(second->MaxHealth, DamageEvent{}, nullptr, player);
+  EXPECT_EQ(meters->GetValue(PlayerCharacterAlt::AltFelledMeterName()), 1.0f);
+}
+
+TEST_F(PlayerCharacterBaseTest, APlayerCharacterUsesNoActionWhileBusyWithItsOwn) {
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(hubWorld.control->Possess(c));
+  c->ScriptFlagK = true;
+  ASSERT_TRUE(c->CanUseActionNow());
+  struct Case {
+    const char* busy;
+    bool hurtLoop;
+    uint8_t charging;
+    int32_t state;
+  };
+  for (const Case k : {Case{"hold-to-activate", true, 0, 0}, Case{"charging", false, 1, 0}, Case{"state", false, 0, 1}}) {
+    c->HurtLoop.hurtLoopActive = k.hurtLoop;
+    c->IsCharging = k.charging;
+    c->CharacterState = k.state;
+    EXPECT_FALSE(c->CanUseActionNow()) << k.busy;
+  }
+  c->HurtLoop.hurtLoopActive = false;
+  c->IsCharging = 0;
+  c->CharacterState = 0;
+  EXPECT_TRUE(c->CanUseActionNow());
+}
+
+TEST_F(PlayerCharacterBaseTest, AHoldByAnotherEmptiesTheHandsAndTellsThePlayersControlWhenFlagged) {
+  PlayerCharacterMain* c = Spawn();
+  ASSERT_TRUE(hubWorld.control->Possess(c));
+  auto* holding = CastObject<HeldObjectComponent>(c->HeldObjects);
+  ASSERT_NE(holding, nullptr);
+  ScriptEventLog& events = GetScriptEventLog(c);
+  for (const bool flagged : {false, true}) {
+    auto* held = level.Spawn<HoldableActor>(Transform(Vector3(-300.0f, 0.0f, 100.0f)));
+    holding->Queue.Add(held);
+    holding->SetHeld(held);
+    c->SetActorFlagBit(4, flagged);
+    events.Clear();
+    c->BeginHeldState(false, nullptr);
+    EXPECT_EQ(holding->Held.Get(), held) << "a hold that is not a catch keeps the hands";
+    c->BeginHeldState(true, nullptr);
+    EXPECT_EQ(holding->Held.Get(), nullptr);
+    EXPECT_EQ(holding->Queue.Num(), 0);
+    EXPECT_EQ(events.Count(GameCharacter::ControllerChanged.Name(), c), flagged ? 1 : 0);
+  }
+}
+
+TEST_F(PlayerCharacterBaseTest, OthersHearWhoBreathesAndMovesAndTheCharacterDoesNotHearItself) {
+  PlayerCharacterMain* c = Spawn();
+  auto* other = level.Spawn<PlayerCharacterMain>(Transform(Vector3(100.0f, 0.0f, 100.0f)));
+  level.Tick(1.0f);
+  auto* theirs = CreateObject<NoiseListener>(other);
+  auto* own = CreateObject<NoiseListener>(c);
+  other->SensingComponent->HeardList.AddUnique({WeakObjectRef(theirs), NameValue("OnHeard")});
+  c->SensingComponent->HeardList.AddUnique({WeakObjectRef(own), NameValue("OnHeard")});
+  c->LastNoiseTime = -1.0f;
+  Step(c, 0.1f, 300.0f);
+  EXPECT_EQ(theirs->makers, (std::vector<Actor*>{c, c})) << "the breath and the step";
+  EXPECT_TRUE(own->makers.empty());
+  theirs->makers.clear();
+  c->IsHoldingBreath = 1;
+  c->BreathHoldRequested = 1;
+  c->BreathHoldRequestTime = 1.0f;  // held past the delay: the hold goes on
+  c->UpdateBreathHold(0.1f);
+  ASSERT_EQ(c->IsHoldingBreath, 1);
+  EXPECT_TRUE(theirs->makers.empty()) << "a held breath is silent";
 }

@@ -9,6 +9,7 @@
 #include "game/central/RunRules.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterAlt.h"
+#include "game/framework/OperatedStation.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -243,4 +244,21 @@ TEST_F(PlayerCharacterMainTest, ThePlayersControlCommitsOnlyThePendingKindsNotYe
   c->CommitPendingKinds();
   EXPECT_FALSE(manager->IsSavePending());
   EXPECT_EQ(c->PendingKinds, 1u << 2);
+}
+
+TEST_F(PlayerCharacterMainTest, CaughtAtAStationTheCharacterIsLetGoByIt) {
+  PlayerCharacterMain* c = Spawn(false);
+  ASSERT_TRUE(control->Possess(c));
+  hubWorld.BeginPlay();
+  auto* station = level.Spawn<OperatedStation>(Transform(Vector3(300.0f, 0.0f, 50.0f)));
+  station->ActivateWithDelay(c);
+  station->SeatReady();
+  ASSERT_EQ(c->UsedActor.Get(), station);
+  ASSERT_TRUE(station->StationReady);
+  c->BeginHeldState(false, nullptr);
+  EXPECT_EQ(station->UserCaught, 0) << "only a hold lets go";
+  c->BeginHeldState(true, nullptr);
+  EXPECT_EQ(station->UserCaught, 1);
+  level.Tick(1.5f);
+  EXPECT_FALSE(station->StationReady);
 }

@@ -3,6 +3,7 @@
 
 #include "runtime/object/Objects.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/LevelRemovedNotices.h"
 #include "runtime/world/StreamingLevel.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/runtime/world/WorldTestActors.h"
@@ -73,3 +74,26 @@ TEST_F(MoveActorToLevelTest, NoCycleNoStrangerAndNoDestroyedActorMoves) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::pair<Level*, World*>> g_removedLevels;
+void NoteRemovedLevel(Level* level, World* world) { g_removedLevels.emplace_back(level, world); }
+}  // namespace
+
+TEST_F(MoveActorToLevelTest, ALevelLeavingItsWorldIsToldOnceWithItsWorld) {
+  TestWorld test(u"Yard");
+  test.BeginPlay();
+  World& world = test.world();
+  StreamingLevel* shed = world.CreateLevelInstance(u"Shed", Transform());
+  ASSERT_NE(shed, nullptr);
+  ASSERT_NE(Crate(world), nullptr);
+  Level* level = Crate(world)->GetLevel();
+  g_removedLevels.clear();
+  const BindingHandle handle = LevelRemovedNotices().AddFunction(&NoteRemovedLevel);
+  world.RemoveStreamingLevel(shed);
+  LevelRemovedNotices().Remove(handle);
+  ASSERT_EQ(g_removedLevels.size(), 1u);
+  EXPECT_EQ(g_removedLevels[0].first, level);
+  EXPECT_EQ(g_removedLevels[0].second, &world);
+  EXPECT_EQ(Crate(world), nullptr);
+}
