@@ -857,3 +857,7 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
 // --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
 // without a control.
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released);
+
+// --- The seat's overlay step (SeatAccess.cpp): the context's PlayerScreenOverlay ShowPicture;
+// nothing without an overlay.
+void SetOverlayPictureShown(ObjectBase* context, bool shown);

@@ -63,3 +63,8 @@ bool IsUserLocallyControlled(const ObjectBase* character) {
   const auto* game = CastObject<GameCharacter>(character);
   return game && game->IsLocallyControlled;
 }
+
+bool UserSweepsHeld(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->SweepsHeld;
+}

@@ -721,6 +721,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue SocketVectorName();
   static const Vector3& FirstSocketVector();
   static const Vector3& SecondSocketVector();
+  // Whether what the character holds may sweep for hits. On by default, so a held actor's own
+  // sweep flag decides (no held actor sweeps unless it asks to).
+  bool SweepsHeld = true;
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

@@ -29,3 +29,6 @@ float GetUserPendingStamina(const ObjectBase* character);
 bool GetUserMotionFlag(const ObjectBase* character);
 // Whether a local player's control has taken the character over (its local-control byte).
 bool IsUserLocallyControlled(const ObjectBase* character);
+// The character's consent that what it holds sweeps for hits (GameCharacter::SweepsHeld); false
+// for anything else.
+bool UserSweepsHeld(const ObjectBase* character);

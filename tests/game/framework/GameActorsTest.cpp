@@ -374,6 +374,28 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
   EXPECT_FLOAT_EQ(actor->ContactDelay, 2.0f);
 }
 
+TEST_F(GameActorsTest, ALandedHoldableMarksItselfAgainWhenItsCountdownEndsUnlessItsFlagIsClear) {
+  auto* other = Spawn<CountingActor>(Vector3{900.0f, 0.0f, 100.0f});
+  for (const bool remarks : {true, false}) {
+    SCOPED_TRACE(remarks);
+    HeldObjectComponent* holder = Holder();
+    LoggingHoldable* actor = Holdable("landing");
+    actor->Remarks = remarks;
+    holder->Take(actor, false);
+    holder->ShowStepMessages();
+    holder->ReleaseCurrent(true, true);
+    actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+    ActorStateComponent* component = actor->GetStateComponent();
+    component->SetComponentFlagBits(false);  // unmarked while it lands
+    EXPECT_TRUE(actor->IsTickEnabled());
+    for (int i = 0; i < 3; ++i) actor->Tick(0.5f);
+    EXPECT_FALSE(component->FlagState) << "1.5 s of the 2 s countdown";
+    actor->Tick(0.5f);
+    EXPECT_EQ(component->FlagState, remarks);
+    Actor::Destroy(actor);
+  }
+}
+
 TEST_F(GameActorsTest, AUsedLabelledActorIsCollectedByItsUserWithItsMessage) {
   ActorSpawnParameters params;
   params.prepare = [](Actor& actor) { static_cast<LabelledGameActor&>(actor).Tag = NameValue("YardPart"); };
