@@ -94,6 +94,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("ScriptFlagJ", &GameCharacter::ScriptFlagJ);
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
   d.Member("SweepsHeld", &GameCharacter::SweepsHeld);
+  d.Event(GameCharacter::HoldableLandedEvent).Event(GameCharacter::HitByHoldableEvent);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
   d.Event(GameCharacter::DirectionalJumpRequested).Event(GameCharacter::PairedInteractionStarted);

@@ -724,6 +724,12 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // Whether what the character holds may sweep for hits. On by default, so a held actor's own
   // sweep flag decides (no held actor sweeps unless it asks to).
   bool SweepsHeld = true;
+  // Told of a thrown holdable that landed (every character, when the holdable asks for that) and
+  // of one that hit this character; each raises its script event with the holdable.
+  static inline const ScriptEvent<void(ObjectBase*)> HoldableLandedEvent{"HoldableLandedEvent", {"Holdable"}};
+  static inline const ScriptEvent<void(ObjectBase*)> HitByHoldableEvent{"HitByHoldableEvent", {"Holdable"}};
+  virtual void OnObjectLanded(ObjectBase* holdable) { HoldableLandedEvent.Raise(this, holdable); }
+  virtual void OnHitByHoldable(ObjectBase* holdable) { HitByHoldableEvent.Raise(this, holdable); }
 
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.

@@ -32,3 +32,8 @@ bool IsUserLocallyControlled(const ObjectBase* character);
 // The character's consent that what it holds sweeps for hits (GameCharacter::SweepsHeld); false
 // for anything else.
 bool UserSweepsHeld(const ObjectBase* character);
+// Every GameCharacter of the holdable's world hears that it landed (GameCharacter::OnObjectLanded).
+void TellCharactersHoldableLanded(ObjectBase* holdable);
+// A GameCharacter that is not the local player's, not accepted by the global filter and not held
+// is told it was hit by the holdable (GameCharacter::OnHitByHoldable): true; false otherwise.
+bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable);

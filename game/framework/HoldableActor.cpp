@@ -213,6 +213,12 @@ void HoldableActor::CopyFrom(const HoldableActor& other) {
 
 void HoldableActor::OnHoldableContact(ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
   if (!InFlight) return;
+  const WeakObjectPtr<HoldableActor> self(this);
+  const WeakObjectPtr<Actor> otherRef(other);
+  if (NotifiesAllCharacters) {
+    TellCharactersHoldableLanded(this);
+    if (!self) return;
+  }
   const HeldObjectComponent* holder = GetOwnerHolder();
   if (holder && holder->Held.Get() == this) return;
   if (!other) return;
@@ -225,6 +231,12 @@ void HoldableActor::OnHoldableContact(ShapeComponent*, Actor* other, ShapeCompon
     SetTickEnabled(true);  // the countdown runs in the update
     InFlight = false;
     ResetAfterRelease();
+    if (!self) return;
+  }
+  if (TellUserHitByHoldable(otherRef.Get(), this) && self) {
+    ContactDelay = 5.0f;
+    SetTickEnabled(true);
+    InFlight = false;
   }
 }
 

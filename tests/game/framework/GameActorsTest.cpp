@@ -17,6 +17,7 @@
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/reflect/Describe.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -394,6 +395,36 @@ TEST_F(GameActorsTest, ALandedHoldableMarksItselfAgainWhenItsCountdownEndsUnless
     EXPECT_EQ(component->FlagState, remarks);
     Actor::Destroy(actor);
   }
+}
+
+TEST_F(GameActorsTest, ALandingHoldableTellsEveryCharacterWhenAskedAndAnotherCharacterThatItHits) {
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{900.0f, 0.0f, 100.0f});
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* actor = Holdable("landing");
+  actor->NotifiesAllCharacters = true;
+  holder->Take(actor, false);
+  holder->ShowStepMessages();
+  holder->ReleaseCurrent(true, true);
+  const auto count = [](const auto& event, const ObjectBase* object) {
+    return GetScriptEventLog(object).Count(event.Name(), object);
+  };
+  actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+  EXPECT_EQ(count(GameCharacter::HoldableLandedEvent, player), 1);
+  EXPECT_EQ(count(GameCharacter::HoldableLandedEvent, other), 1);
+  EXPECT_EQ(count(GameCharacter::HitByHoldableEvent, other), 1);
+  EXPECT_FLOAT_EQ(actor->ContactDelay, 5.0f) << "a character hit";
+  EXPECT_FALSE(actor->InFlight);
+
+  // A held character, or the player's own, is not told it was hit.
+  for (GameCharacter* hit : {static_cast<GameCharacter*>(other), static_cast<GameCharacter*>(player)}) {
+    other->IsHeld = true;
+    actor->InFlight = true;
+    actor->ArmedOnContact = false;
+    actor->OnHoldableContact(nullptr, hit, nullptr, Vector3{}, HitResult{});
+  }
+  EXPECT_EQ(count(GameCharacter::HitByHoldableEvent, other), 1);
+  EXPECT_EQ(count(GameCharacter::HitByHoldableEvent, player), 0);
+  EXPECT_EQ(count(GameCharacter::HoldableLandedEvent, player), 3);
 }
 
 TEST_F(GameActorsTest, AUsedLabelledActorIsCollectedByItsUserWithItsMessage) {
