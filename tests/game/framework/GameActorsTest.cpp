@@ -375,6 +375,25 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
   EXPECT_FLOAT_EQ(actor->ContactDelay, 2.0f);
 }
 
+TEST_F(GameActorsTest, AQueuedActorWaitsUnseenAndShowsAgainWhenItComesBackIntoTheHand) {
+  HeldObjectComponent* holder = Holder();
+  holder->QueueLimit = 2;
+  LoggingHoldable* first = Holdable("first");
+  LoggingHoldable* second = Holdable("second");
+  holder->Take(first, false);
+  holder->ShowStepMessages();
+  EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame());
+  holder->Take(second, false);
+  holder->ShowStepMessages();
+  ASSERT_EQ(holder->Held.Get(), second);
+  EXPECT_TRUE(first->GetRootComponent()->IsHiddenInGame()) << "waiting in the queue";
+  EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame());
+  holder->ReleaseCurrent(true, true);
+  ASSERT_EQ(holder->Held.Get(), first);
+  EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame()) << "back in the hand";
+  EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame()) << "released, not hidden";
+}
+
 TEST_F(GameActorsTest, ALandedHoldableMarksItselfAgainWhenItsCountdownEndsUnlessItsFlagIsClear) {
   auto* other = Spawn<CountingActor>(Vector3{900.0f, 0.0f, 100.0f});
   for (const bool remarks : {true, false}) {
