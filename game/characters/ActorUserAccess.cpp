@@ -95,3 +95,7 @@ bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable) {
   game->OnHitByHoldable(holdable);
   return true;
 }
+
+void RaiseUserAnimationEvent(ObjectBase* character, NameValue name, ObjectBase* object) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->RaiseAnimationEvent(name, object);
+}

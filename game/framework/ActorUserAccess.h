@@ -5,6 +5,7 @@
 class Actor;
 class HeldObjectComponent;
 class ObjectBase;
+class NameValue;
 
 // Held by another character or by an object, or pose-locked: such a character uses nothing.
 bool IsUserHeldOrPoseLocked(const ObjectBase* character);
@@ -37,3 +38,6 @@ void TellCharactersHoldableLanded(ObjectBase* holdable);
 // A GameCharacter that is not the local player's, not accepted by the global filter and not held
 // is told it was hit by the holdable (GameCharacter::OnHitByHoldable): true; false otherwise.
 bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable);
+// GameCharacter::RaiseAnimationEvent: the character's animation logic hears the name with the
+// object; nothing for anything else.
+void RaiseUserAnimationEvent(ObjectBase* character, NameValue name, ObjectBase* object);

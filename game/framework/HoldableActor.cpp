@@ -34,6 +34,9 @@ constexpr float kWalkUpEpsilon = 1.0f;      // closer than this horizontally: no
 constexpr float kMinWalkUpDistance = 10.0f; // the shortest walk-up counted
 constexpr float kThrowSpeed = 1200.0f;      // units a second of an aimed throw at factor 1
 constexpr float kOwnerlessThrowFactor = 0.5f;
+// The notice the holder's character hears when the actor comes into its hand (the others are
+// NoticeNames). The characters have no busy value that would hold the notices back.
+constexpr const char* kInHandNotice = "HoldableInHand";
 
 }  // namespace
 
@@ -79,6 +82,8 @@ void HoldableActor::SetUseStep(uint8_t step) {
   if (step == 1) {
     Droppable = false;
     Use(2);
+  } else if (step == 2) {
+    RaiseUserAnimationEvent(GetOwningCharacter(), NoticeNames[3], this);
   } else if (step == 3) {
     Droppable = true;
   }
@@ -111,9 +116,11 @@ void HoldableActor::SetPickUpStep(uint8_t step) {
       AddContextPlacementEntry(this, owner, GetWalkUpPoint(), duration, 2);
       if (TimerService* timers = GetWorldTimerService(this))
         timers->StartTimer(WalkUpTimer, TimerCallable::Weak(this, &HoldableActor::OnWalkUpFinished), duration);
+      RaiseUserAnimationEvent(owner, NoticeNames[0], this);
     }
   } else if (step == 2) {
     if (!owner) return;
+    RaiseUserAnimationEvent(owner, NameValue(kInHandNotice), this);
     if (holder) {
       PrepareForHand();
       holder->SetHeld(this);
@@ -147,6 +154,7 @@ void HoldableActor::SetThrowStep(uint8_t step) {
     Usable = false;
     if (owner) {
       if (holder) holder->SetPendingTarget(this);
+      RaiseUserAnimationEvent(owner, NoticeNames[1], this);
       return;
     }
     DetachFromActor(DetachmentRules::KeepWorld());
@@ -174,6 +182,7 @@ void HoldableActor::SetThrowStep(uint8_t step) {
   } else if (step == 3) {
     if (!owner) return;
     if (holder) holder->ClearPendingTarget();
+    RaiseUserAnimationEvent(owner, NoticeNames[2], this);
   }
 }
 
@@ -188,6 +197,9 @@ void HoldableActor::OnEquipped() {
 void HoldableActor::OnReleased() {
   DetachFromActor(DetachmentRules::KeepWorld());
   RootPart->SetSimulatePhysics(true);
+  const WeakObjectPtr<HoldableActor> self(this);
+  RaiseUserAnimationEvent(GetOwningCharacter(), NoticeNames[2], this);
+  if (!self) return;
   if (EndsAfterRelease && ReleaseLifetime > 0.0f) SetLifeSpan(ReleaseLifetime);
   InFlight = true;
   ReleasedEvent.Raise(this, true);

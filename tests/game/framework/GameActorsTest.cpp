@@ -18,6 +18,9 @@
 #include "game/framework/RunStation.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "game/characters/CharacterAnimationLogic.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/reflect/Describe.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -392,6 +395,37 @@ TEST_F(GameActorsTest, AQueuedActorWaitsUnseenAndShowsAgainWhenItComesBackIntoTh
   ASSERT_EQ(holder->Held.Get(), first);
   EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame()) << "back in the hand";
   EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame()) << "released, not hidden";
+}
+
+TEST_F(GameActorsTest, TheHoldersCharacterHearsTheNoticeOfEachStep) {
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  player->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(player);
+  ASSERT_NE(logic, nullptr);
+  ScriptEventLog& events = GetScriptEventLog(logic);
+  const auto heard = [&] {
+    size_t count = 0;
+    for (const ScriptEventRecord& e : events.Entries())
+      if (e.eventName == CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Name()) ++count;
+    return count;
+  };
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* actor = Holdable("noticed");
+  events.Clear();
+  holder->Take(actor, false);  // step 2: into the hand
+  EXPECT_EQ(heard(), 1u);
+  actor->SetUseStep(1);
+  actor->SetUseStep(2);
+  EXPECT_EQ(heard(), 2u) << "the use's second step";
+  actor->SetUseStep(3);
+  holder->ShowStepMessages();
+  actor->SetThrowStep(1);
+  EXPECT_EQ(heard(), 3u);
+  actor->SetThrowStep(3);
+  EXPECT_EQ(heard(), 4u);
+  holder->ReleaseCurrent(true, true);
+  EXPECT_EQ(heard(), 5u) << "the release";
 }
 
 TEST_F(GameActorsTest, ALandedHoldableMarksItselfAgainWhenItsCountdownEndsUnlessItsFlagIsClear) {
