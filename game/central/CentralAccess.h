@@ -884,3 +884,6 @@ void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count);
 // CharacterAnimationLogic::SetAnimationLogicMode on the character's animation logic; nothing for
 // any other object or a character without one.
 void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode);
+// --- The seat's overlay step (SeatAccess.cpp): the context's PlayerScreenOverlay ShowPicture;
+// nothing without an overlay.
+void SetOverlayPictureShown(ObjectBase* context, bool shown);

@@ -2,6 +2,7 @@
 #include "game/central/CatalogLevelRow.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -72,4 +73,8 @@ void SetCharacterViewFlagBit(ObjectBase* character, uint8_t bit, bool on) {
   if (!game || !game->ViewComponent || bit >= 32) return;
   if (on) game->ViewComponent->ViewFlagWord |= 1u << bit;
   else game->ViewComponent->ViewFlagWord &= ~(1u << bit);
+}
+
+void SetOverlayPictureShown(ObjectBase* context, bool shown) {
+  if (PlayerScreenOverlay* overlay = GetPlayerScreenOverlay(context)) overlay->ShowPicture = shown;
 }

@@ -5,6 +5,11 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "game/framework/HeldObjectComponent.h"
+#include "game/state/GlobalAcceptFilter.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
+
+#include <vector>
 
 bool IsUserHeldOrPoseLocked(const ObjectBase* character) {
   const auto* game = CastObject<GameCharacter>(character);
@@ -62,4 +67,35 @@ bool GetUserMotionFlag(const ObjectBase* character) {
 bool IsUserLocallyControlled(const ObjectBase* character) {
   const auto* game = CastObject<GameCharacter>(character);
   return game && game->IsLocallyControlled;
+}
+
+bool UserSweepsHeld(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->SweepsHeld;
+}
+
+void TellCharactersHoldableLanded(ObjectBase* holdable) {
+  World* world = holdable ? holdable->GetWorld() : nullptr;
+  if (!world) return;
+  std::vector<WeakObjectPtr<GameCharacter>> characters;
+  world->ForEachActor([&](Actor* actor) {
+    if (auto* character = CastObject<GameCharacter>(actor)) characters.push_back(character);
+  });
+  // A handler may remove characters: each is asked while it lives.
+  for (const WeakObjectPtr<GameCharacter>& each : characters)
+    if (GameCharacter* character = each.Get()) character->OnObjectLanded(holdable);
+}
+
+bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable) {
+  auto* game = CastObject<GameCharacter>(character);
+  if (!game || game->IsHeld || IsAcceptedByGlobalFilter(game)) return false;
+  World* world = game->GetWorld();
+  const PlayerControl* local = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  if (local && local->GetPawn() == game) return false;
+  game->OnHitByHoldable(holdable);
+  return true;
+}
+
+void RaiseUserAnimationEvent(ObjectBase* character, NameValue name, ObjectBase* object) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->RaiseAnimationEvent(name, object);
 }

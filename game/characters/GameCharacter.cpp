@@ -95,6 +95,8 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Member("GaugeClass", &GameCharacter::GaugeClass)
       .Member("ScriptFlagJ", &GameCharacter::ScriptFlagJ);
   d.Function("GetCharacterKindCode", &GameCharacter::GetCharacterKindCode);
+  d.Member("SweepsHeld", &GameCharacter::SweepsHeld);
+  d.Event(GameCharacter::HoldableLandedEvent).Event(GameCharacter::HitByHoldableEvent);
   d.Function("HasAnimationPointName", &GameCharacter::HasAnimationPointName, {"Name"})
       .Function("SetAnimationPointNames", &GameCharacter::SetAnimationPointNames, {"Names", "On"});
   d.Event(GameCharacter::DirectionalJumpRequested).Event(GameCharacter::PairedInteractionStarted);

@@ -723,6 +723,15 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   static NameValue SocketVectorName();
   static const Vector3& FirstSocketVector();
   static const Vector3& SecondSocketVector();
+  // Whether what the character holds may sweep for hits. On by default, so a held actor's own
+  // sweep flag decides (no held actor sweeps unless it asks to).
+  bool SweepsHeld = true;
+  // Told of a thrown holdable that landed (every character, when the holdable asks for that) and
+  // of one that hit this character; each raises its script event with the holdable.
+  static inline const ScriptEvent<void(ObjectBase*)> HoldableLandedEvent{"HoldableLandedEvent", {"Holdable"}};
+  static inline const ScriptEvent<void(ObjectBase*)> HitByHoldableEvent{"HitByHoldableEvent", {"Holdable"}};
+  virtual void OnObjectLanded(ObjectBase* holdable) { HoldableLandedEvent.Raise(this, holdable); }
+  virtual void OnHitByHoldable(ObjectBase* holdable) { HitByHoldableEvent.Raise(this, holdable); }
 
   // --- The named status effect (one at a time, shared with whoever reads it). Starting the one
   // that runs while its time is above 0 does nothing; another ends the running one first. One

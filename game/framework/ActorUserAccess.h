@@ -5,6 +5,7 @@
 class Actor;
 class HeldObjectComponent;
 class ObjectBase;
+class NameValue;
 
 // Held by another character or by an object, or pose-locked: such a character uses nothing.
 bool IsUserHeldOrPoseLocked(const ObjectBase* character);
@@ -29,3 +30,14 @@ float GetUserPendingStamina(const ObjectBase* character);
 bool GetUserMotionFlag(const ObjectBase* character);
 // Whether a local player's control has taken the character over (its local-control byte).
 bool IsUserLocallyControlled(const ObjectBase* character);
+// The character's consent that what it holds sweeps for hits (GameCharacter::SweepsHeld); false
+// for anything else.
+bool UserSweepsHeld(const ObjectBase* character);
+// Every GameCharacter of the holdable's world hears that it landed (GameCharacter::OnObjectLanded).
+void TellCharactersHoldableLanded(ObjectBase* holdable);
+// A GameCharacter that is not the local player's, not accepted by the global filter and not held
+// is told it was hit by the holdable (GameCharacter::OnHitByHoldable): true; false otherwise.
+bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable);
+// GameCharacter::RaiseAnimationEvent: the character's animation logic hears the name with the
+// object; nothing for anything else.
+void RaiseUserAnimationEvent(ObjectBase* character, NameValue name, ObjectBase* object);

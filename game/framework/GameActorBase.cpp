@@ -26,6 +26,8 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
@@ -520,6 +522,101 @@ void GameActorTierTwo::OnUndockTimer() {
   StateComponent->ActivationOption = true;
 }
 
+namespace {
+
+// (v.x - b) / (c - b), v.y: the first value as a fraction of the range from b to c.
+Vector2 NormaliseRangeX(const Vector2& v, float b, float c) {
+  return Vector2((c - b) != 0.0f ? (v.x - b) / (c - b) : 0.0f, v.y);
+}
+
+// Each angle moves alpha of the shortest way toward its target.
+Rotation BlendRotationToward(const Rotation& from, const Rotation& to, float alpha) {
+  auto blend = [alpha](float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return a + d * alpha;
+  };
+  return Rotation(blend(from.pitch, to.pitch), blend(from.yaw, to.yaw), blend(from.roll, to.roll));
+}
+
+}  // namespace
+
+bool GameActorTierTwo::BlockingTest(Actor* character) const {
+  return !character || IsUserHeldOrPoseLocked(character) || IsAcceptedByGlobalFilter(character) ||
+         GetUserMotionFlag(character) || BlockingHealth > GetUserHealth(character) || IsGamePaused(this);
+}
+
+void GameActorTierTwo::FinishDock(ActorStateComponent* component) {
+  // An activated component's release ends the dock through its released handlers; otherwise the
+  // dock ends here.
+  const bool activated = component && component->Activated;
+  if (activated) component->Release();
+  else OnStateReleased(component);
+}
+
+void GameActorTierTwo::EndDockStep() { SetTickEnabled(false); }
+
+Vector2 GameActorTierTwo::GetDockValue() const { return Vector2(DockTime - DockTimeLeft, 0.0f); }
+
+void GameActorTierTwo::SetParameterValue(float value) {
+  if (ObjectBase* target = ParameterTarget.Get()) {
+    MaterialVariant* material = CastObject<MutableMaterial>(target);
+    if (!material) {
+      material = MaterialVariant::CreateMutable(CastObject<MaterialVariant>(target), this);
+      if (material) ParameterTarget = material;
+    }
+    if (material) material->SetNamedScalar(ParameterName, value);
+  }
+  LastParameterValue = value;
+}
+
+void GameActorTierTwo::NotifyOnce() {
+  const bool before = Notified;
+  const WeakObjectPtr<GameActorTierTwo> self(this);
+  GameActorTierOne::NotifyOnce();
+  if (!self || before) return;
+  if (ParameterTarget) SetParameterValue(kNotifiedParameterValue);
+}
+
+void GameActorTierTwo::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (DockTimeLeft <= 0.0f) return;
+  DockTimeLeft -= deltaSeconds;
+  DockElapsed = DockTime - DockTimeLeft;
+  const WeakObjectPtr<GameActorTierTwo> self(this);
+  Actor* character = StateComponent->OwningCharacter.Get();
+  if (BlockingTest(character)) {
+    FinishDock(StateComponent);
+    return;
+  }
+  if (GetWorldHub(this)) {
+    const float value = NormaliseRangeX(GetDockValue(), 0.0f, DockTime).x;
+    ShowContextTimedOverlay(this, value);
+    SetParameterValue(value);
+  }
+  if (!(HoldsLook && !ReleasesLook)) {
+    if (DockTimeLeft <= 0.0f) {
+      FinishDock(StateComponent);
+      if (self) EndDockStep();
+      return;
+    }
+    auto* pawn = CastObject<Pawn>(character);
+    auto* control = pawn ? CastObject<PlayerControl>(pawn->GetController()) : nullptr;
+    const PlacedComponent* target = LooksAtPart ? StateComponent : LookPart.Get();
+    Vector3 eye;
+    Rotation view;
+    if (control && target && GetCharacterViewPoint(character, eye, view)) {
+      const Rotation wanted = Rotation::FromDirection(target->GetWorldLocation() - eye);
+      control->SetControlRotation(BlendRotationToward(control->GetControlRotation(), wanted, std::min(1.0f, deltaSeconds)));
+    }
+  }
+  if (self && DockTimeLeft <= 0.0f) {
+    FinishDock(StateComponent);
+    if (self) EndDockStep();
+  }
+}
+
 GW_DESCRIBE_STRUCT(ActorRewardRecord, d) {
   d.Member("EntryText", &ActorRewardRecord::EntryText)
       .Member("DetailText", &ActorRewardRecord::DetailText)
@@ -570,5 +667,12 @@ GW_DESCRIBE_CLASS(GameActorTierTwo, d) {
       .Member("SkipsWalkUp", &GameActorTierTwo::SkipsWalkUp)
       .Member("SourceIndex", &GameActorTierTwo::SourceIndex)
       .Member("DockElapsed", &GameActorTierTwo::DockElapsed)
-      .Member("EffectDuration", &GameActorTierTwo::EffectDuration);
+      .Member("EffectDuration", &GameActorTierTwo::EffectDuration)
+      .Member("LooksAtPart", &GameActorTierTwo::LooksAtPart)
+      .Member("HoldsLook", &GameActorTierTwo::HoldsLook)
+      .Member("ReleasesLook", &GameActorTierTwo::ReleasesLook)
+      .Member("ParameterName", &GameActorTierTwo::ParameterName)
+      .Member("BlockingHealth", &GameActorTierTwo::BlockingHealth)
+      .Function("BlockingTest", &GameActorTierTwo::BlockingTest, {"Character"})
+      .Function("SetParameterValue", &GameActorTierTwo::SetParameterValue, {"Value"});
 }

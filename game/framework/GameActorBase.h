@@ -12,6 +12,7 @@
 #include "core/BindingHandle.h"
 #include "core/WideText.h"
 #include "game/base/NamedBindingList.h"
+#include "runtime/math/Vector2.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
@@ -230,6 +231,37 @@ class GameActorTierTwo : public GameActorTierOne {
   void OnStateReleased(ObjectBase* component) override;
   void OnDockArrived();
   void OnUndockTimer();
+
+  // The dock's per-frame step. DockTimeLeft is the dock's countdown: while it runs the screen
+  // manager's timed overlay and the parameter target show the docked fraction, and the docked
+  // character's view turns toward the station (its state component, or LookPart when LooksAtPart
+  // is clear; not while HoldsLook is set and ReleasesLook clear). A blocked character (BlockingTest)
+  // ends the dock at once; the countdown's end finishes it and then ends the step.
+  bool LooksAtPart = true;
+  bool HoldsLook = false;
+  bool ReleasesLook = false;
+  WeakObjectPtr<PlacedComponent> LookPart;
+  WeakObjectPtr<ObjectBase> ParameterTarget;  // a material: the docked fraction goes to ParameterName
+  NameValue ParameterName;
+  float LastParameterValue = 0.0f;
+  float BlockingHealth = 0.0f;  // a character with less health than this is blocked
+  // Our choice: the value the one-time notification sets on the parameter target.
+  static constexpr float kNotifiedParameterValue = 1.0f;
+  void Tick(float deltaSeconds) override;
+  // Whether the character may not go on docking: none, held or pose-locked, accepted by the
+  // global filter, its motion flag set, its health below BlockingHealth, or the game paused.
+  bool BlockingTest(Actor* character) const;
+  // The finish: the dock ends (the state component released, or OnStateReleased at once).
+  virtual void FinishDock(ActorStateComponent* component);
+  // The end of the step: the per-frame update goes off.
+  virtual void EndDockStep();
+  // The value pair the overlay shows, before it is normalised over (0, DockTime): the seconds
+  // docked, and 0.
+  virtual Vector2 GetDockValue() const;
+  // ParameterName on the parameter target (made mutable, owned by the actor, when it is not),
+  // and the value kept as LastParameterValue.
+  void SetParameterValue(float value);
+  void NotifyOnce() override;
 
  protected:
   void OnStartPlay() override;

@@ -8,6 +8,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/PlacedComponentStateSwitch.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/World.h"
@@ -129,13 +130,18 @@ void HeldObjectComponent::SetPendingTarget(HoldableActor* actor) {
 void HeldObjectComponent::SetHeld(HoldableActor* actor) {
   HoldableActor* current = Held.Get();
   if (actor == current) return;
-  if (current) current->OnUnequipped();
+  if (current) {
+    // Out of the hand while another comes in: it waits in the queue unseen.
+    if (PlacedComponent* root = actor ? current->GetRootComponent() : nullptr) SetFlagModeB(*root, false, 2);
+    current->OnUnequipped();
+  }
   Actor* owner = GetOwnerActor();
   if (actor) {
     if (PlacedComponent* root = actor->GetRootComponent()) {
       auto* character = CastObject<Character>(owner);
       PlacedComponent* hand = character && character->GetMesh() ? character->GetMesh() : (owner ? owner->GetRootComponent() : nullptr);
       if (hand) root->AttachTo(hand, AttachmentRules::SnapToTarget(), HandSocketName());
+      SetFlagModeB(*root, true, 2);
     }
     actor->OnEquipped();
     if (owner) HeldObjectChangedEvent.Raise(owner, !actor->SpecialHold);

@@ -1,6 +1,8 @@
 #include "game/framework/HoldableActor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "game/central/CentralAccess.h"
@@ -11,6 +13,9 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/Pawn.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CollisionShape.h"
 #include "game/base/NamedBindingListReflection.h"
 #include "game/base/ShowScreenMessage.h"
 #include "runtime/render/MaterialVariant.h"
@@ -29,6 +34,9 @@ constexpr float kWalkUpEpsilon = 1.0f;      // closer than this horizontally: no
 constexpr float kMinWalkUpDistance = 10.0f; // the shortest walk-up counted
 constexpr float kThrowSpeed = 1200.0f;      // units a second of an aimed throw at factor 1
 constexpr float kOwnerlessThrowFactor = 0.5f;
+// The notice the holder's character hears when the actor comes into its hand (the others are
+// NoticeNames). The characters have no busy value that would hold the notices back.
+constexpr const char* kInHandNotice = "HoldableInHand";
 
 }  // namespace
 
@@ -74,6 +82,8 @@ void HoldableActor::SetUseStep(uint8_t step) {
   if (step == 1) {
     Droppable = false;
     Use(2);
+  } else if (step == 2) {
+    RaiseUserAnimationEvent(GetOwningCharacter(), NoticeNames[3], this);
   } else if (step == 3) {
     Droppable = true;
   }
@@ -106,9 +116,11 @@ void HoldableActor::SetPickUpStep(uint8_t step) {
       AddContextPlacementEntry(this, owner, GetWalkUpPoint(), duration, 2);
       if (TimerService* timers = GetWorldTimerService(this))
         timers->StartTimer(WalkUpTimer, TimerCallable::Weak(this, &HoldableActor::OnWalkUpFinished), duration);
+      RaiseUserAnimationEvent(owner, NoticeNames[0], this);
     }
   } else if (step == 2) {
     if (!owner) return;
+    RaiseUserAnimationEvent(owner, NameValue(kInHandNotice), this);
     if (holder) {
       PrepareForHand();
       holder->SetHeld(this);
@@ -142,6 +154,7 @@ void HoldableActor::SetThrowStep(uint8_t step) {
     Usable = false;
     if (owner) {
       if (holder) holder->SetPendingTarget(this);
+      RaiseUserAnimationEvent(owner, NoticeNames[1], this);
       return;
     }
     DetachFromActor(DetachmentRules::KeepWorld());
@@ -169,6 +182,7 @@ void HoldableActor::SetThrowStep(uint8_t step) {
   } else if (step == 3) {
     if (!owner) return;
     if (holder) holder->ClearPendingTarget();
+    RaiseUserAnimationEvent(owner, NoticeNames[2], this);
   }
 }
 
@@ -183,6 +197,9 @@ void HoldableActor::OnEquipped() {
 void HoldableActor::OnReleased() {
   DetachFromActor(DetachmentRules::KeepWorld());
   RootPart->SetSimulatePhysics(true);
+  const WeakObjectPtr<HoldableActor> self(this);
+  RaiseUserAnimationEvent(GetOwningCharacter(), NoticeNames[2], this);
+  if (!self) return;
   if (EndsAfterRelease && ReleaseLifetime > 0.0f) SetLifeSpan(ReleaseLifetime);
   InFlight = true;
   ReleasedEvent.Raise(this, true);
@@ -208,6 +225,12 @@ void HoldableActor::CopyFrom(const HoldableActor& other) {
 
 void HoldableActor::OnHoldableContact(ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
   if (!InFlight) return;
+  const WeakObjectPtr<HoldableActor> self(this);
+  const WeakObjectPtr<Actor> otherRef(other);
+  if (NotifiesAllCharacters) {
+    TellCharactersHoldableLanded(this);
+    if (!self) return;
+  }
   const HeldObjectComponent* holder = GetOwnerHolder();
   if (holder && holder->Held.Get() == this) return;
   if (!other) return;
@@ -217,9 +240,23 @@ void HoldableActor::OnHoldableContact(ShapeComponent*, Actor* other, ShapeCompon
   if (other == localCharacter) return;
   if (ArmedOnContact) {
     ContactDelay = 2.0f;
+    SetTickEnabled(true);  // the countdown runs in the update
     InFlight = false;
     ResetAfterRelease();
+    if (!self) return;
   }
+  if (TellUserHitByHoldable(otherRef.Get(), this) && self) {
+    ContactDelay = 5.0f;
+    SetTickEnabled(true);
+    InFlight = false;
+  }
+}
+
+void HoldableActor::Tick(float deltaSeconds) {
+  Super::Tick(deltaSeconds);
+  if (ContactDelay <= 0.0f) return;
+  ContactDelay -= deltaSeconds;
+  if (ContactDelay <= 0.0f && StateComponent && !StateComponent->FlagState && Remarks) SetActorComponentFlag(this, true);
 }
 
 void HoldableActor::ResetAfterRelease() {
@@ -237,24 +274,32 @@ CatalogueHoldable::CatalogueHoldable() {
   UpdatePart->AttachInConstructor(GetRootComponent());
   MaterialSource = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("MaterialSource"));
   MaterialSource->AttachInConstructor(GetRootComponent());
+  SweepPart = CreateDefaultSubobject<SphereComponent>(NameValue("SweepPart"));
+  SweepPart->SetSphereRadius(kSweepRadius);
+  SweepPart->SetCollisionMode(CollisionMode::None);  // it only gives the sweep its shape and place
+  SweepPart->AttachInConstructor(UpdatePart);
 }
 
 void CatalogueHoldable::OnStartPlay() {
   Super::OnStartPlay();
+  if (TrackedParts.IsEmpty()) TrackedParts.Add(MaterialSource);
   if (RowIndex >= 0) SetRow(RowIndex);
+  if (SweepsHits) SetTickEnabled(true);
 }
 
 void CatalogueHoldable::ResetAfterRelease() {
   HoldableActor::ResetAfterRelease();
   SetTickEnabled(true);
   UpdatePart->Activate();
-  Timer = 3.402823466e+38f;
+  Timer = kRestingTimer;
+  ReleasePending = false;
 }
 
 void CatalogueHoldable::StartCountdown() {
   if (UseCount > 0 && Timer > 0.0f) {
     Timer = kCountdownSeconds;
     ShowsNumber = true;
+    SetTickEnabled(true);  // the countdown runs in the update
   } else {
     ShowsNumber = false;
   }
@@ -311,24 +356,97 @@ void CatalogueHoldable::SetNumberParameter(MaterialVariant* material, NameValue 
   if (material) material->SetNamedScalar(parameter, static_cast<float>(value));
 }
 
+void CatalogueHoldable::ResetToRow() {
+  Timer = kRestingTimer;
+  ShowsNumber = false;
+  Affected.Empty();
+  SweepIgnored.Empty();
+  SweepState[0] = SweepState[1] = 0;
+  SetRow(RowIndex);
+}
+
+bool CatalogueHoldable::ShouldRelease() const {
+  const HeldObjectComponent* holder = GetOwnerHolder();
+  return ReleasePending && holder && holder->Held.Get() == this;
+}
+
+void CatalogueHoldable::ScaleAffected(Actor* actor) const {
+  const float factor = actor->IsA<Character>() ? Scales[0] : actor->IsA<Pawn>() ? Scales[1] : Scales[2];
+  actor->SetScale(Vector3(factor, factor, factor));
+}
+
+void CatalogueHoldable::SweepAhead(Actor* owner) {
+  SweepState[0] = SweepState[1] = 1;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!scene) return;
+  const Vector3 start = SweepPart->GetWorldLocation();
+  const Vector3 end = start + SweepPart->GetForwardVector() * kSweepLength;
+  TraceQueryParams params = TraceQueryParams::Construct(NameValue("CatalogueSweep"), this);
+  params.ExcludeActor(owner);
+  for (const WeakObjectPtr<Actor>& each : SweepIgnored)
+    if (const Actor* ignored = each.Get()) params.ExcludeActor(ignored);
+  std::vector<HitResult> hits;
+  scene->SweepMulti(hits, start, end, SweepPart->GetWorldQuaternion(), CollisionChannel_Dynamic,
+                    CollisionShape::MakeSphere(SweepPart->GetScaledSphereRadius()), params);
+  const WeakObjectPtr<CatalogueHoldable> self(this);
+  for (const HitResult& hit : hits) {
+    Actor* other = hit.actor.GetAs<Actor>();
+    if (!other || other == this || other == owner || SweepIgnored.Contains(other)) continue;
+    auto* component = hit.component.GetAs<ShapeComponent>();
+    if (hit.blockingHit) {
+      SweepsHits = false;
+      SweepPart->onHit.Broadcast(SweepPart, other, component, Vector3{}, hit);
+      if (!self) return;
+    }
+    SweepIgnored.Add(other);
+    if (!Affected.Contains(other)) Affected.Add(other);
+    HitEvent.Raise(this, hit.blockingHit, hit, component, other, other->actorFlagByte);
+    if (!self) return;
+  }
+}
+
 void CatalogueHoldable::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
+  const WeakObjectPtr<CatalogueHoldable> self(this);
+  Actor* owner = GetOwningCharacter();
   Vector3 viewLocation;
   Rotation viewRotation;
-  if (!GetCharacterViewPoint(GetOwningCharacter(), viewLocation, viewRotation)) viewRotation = Rotation();
+  if (!GetCharacterViewPoint(owner, viewLocation, viewRotation)) viewRotation = Rotation();
   UpdatePart->SetWorldRotation(viewRotation);
-  constexpr float kResting = 3.402823466e+38f;
-  if (Timer == kResting) return;
-  if (Timer > 0.0f && Timer - deltaSeconds < 0.0f) {
-    SetActorComponentFlag(this, false);
-    Remarks = false;
+  if (SweepsHits && UserSweepsHeld(owner)) {
+    SweepAhead(owner);
+    if (!self) return;
   }
-  Timer -= deltaSeconds;
-  if (Timer >= 0.0f) return;
-  // Run out: the actor rests again, showing its row without the number.
-  Timer = kResting;
-  ShowsNumber = false;
-  SetRow(RowIndex);
+  if (Timer != kRestingTimer) {
+    // Run out this frame; a countdown that lands on 0 exactly runs out too.
+    if (Timer > 0.0f && Timer - deltaSeconds <= 0.0f) {
+      SetActorComponentFlag(this, false);
+      Remarks = false;
+      ReleasePending = true;
+    }
+    Timer -= deltaSeconds;
+    if (Timer < 0.0f) {
+      for (int32_t i = Affected.Num() - 1; i >= 0; --i) {
+        if (Actor* actor = Affected[i].Get()) ScaleAffected(actor);
+        else Affected.RemoveAt(i);
+      }
+      if (UpdateValue == 0.0f) ResetToRow();
+    }
+  } else {
+    bool changed = false;
+    for (int i = 0; i < 2; ++i) {
+      const float step = std::clamp(BlendTargets[i] - BlendValues[i], -deltaSeconds, deltaSeconds);
+      changed = changed || step != 0.0f;
+      BlendValues[i] += step;
+    }
+    if (changed)
+      for (const WeakObjectPtr<PlacedComponent>& each : TrackedParts)
+        if (PlacedComponent* part = each.Get()) part->SetRelativeScale(Vector3(BlendValues[0], BlendValues[0], BlendValues[1]));
+  }
+  if (Affected.IsEmpty() && ShouldRelease()) {
+    ReleasePending = false;
+    GetOwnerHolder()->ReleaseCurrent(true, false);
+  }
 }
 
 // --- Walk-up
@@ -372,6 +490,7 @@ GW_DESCRIBE_CLASS(HoldableActor, d) {
       .Member("SpecialHold", &HoldableActor::SpecialHold)
       .Member("LaunchVelocity", &HoldableActor::LaunchVelocity)
       .Member("HiddenWhenHeld", &HoldableActor::HiddenWhenHeld)
+      .Member("Remarks", &HoldableActor::Remarks)
       .Function("ResetAfterRelease", &HoldableActor::ResetAfterRelease);
   d.Event(HoldableActor::ReleasedEvent).Event(HoldableActor::UseStepEvent).Event(HoldableActor::EquippedEvent);
 }
@@ -384,6 +503,8 @@ GW_DESCRIBE_CLASS(CatalogueHoldable, d) {
       .Function("SetRow", &CatalogueHoldable::SetRow, {"Row"})
       .Function("StartCountdown", &CatalogueHoldable::StartCountdown)
       .Function("SetScalesFor", &CatalogueHoldable::SetScalesFor, {"A", "B", "Object"})
-      .Function("SetNumberParameter", &CatalogueHoldable::SetNumberParameter, {"Material", "Parameter", "Value"});
-  d.Event(CatalogueHoldable::RowChangedEvent);
+      .Function("SetNumberParameter", &CatalogueHoldable::SetNumberParameter, {"Material", "Parameter", "Value"})
+      .Member("SweepsHits", &CatalogueHoldable::SweepsHits)
+      .Member("UpdateValue", &CatalogueHoldable::UpdateValue);
+  d.Event(CatalogueHoldable::RowChangedEvent).Event(CatalogueHoldable::HitEvent);
 }

@@ -6,12 +6,14 @@
 // ReleaseLifetime seconds, unless it is equipped again first.
 #include <cstdint>
 
+#include "core/DynamicArray.h"
 #include "core/EventList.h"
 #include "game/base/NamedBindingList.h"
 #include "game/framework/GameActorBase.h"
 #include "runtime/math/Rotation.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/NameValue.h"
+#include "runtime/world/HitResult.h"
 #include "runtime/world/TimerHandle.h"
 
 class ActorComponent;
@@ -19,6 +21,7 @@ class HeldObjectComponent;
 class MaterialVariant;
 class ShapeComponent;
 class SkeletalMeshComponent;
+class SphereComponent;
 struct HitResult;
 
 class HoldableActor : public GameActorBase {
@@ -33,7 +36,10 @@ class HoldableActor : public GameActorBase {
 
   Rotation ThrowRotation;
   bool ArmedOnContact = true;
+  // The re-mark countdown: a contact that ends a flight starts it; when it runs out the actor
+  // marks itself again (unless marked already or Remarks is clear).
   float ContactDelay = 0.0f;
+  bool Remarks = true;
   NamedBindingList EquippedHandlers;
   NamedBindingList ReleasedHandlers;  // true when released, false when thrown
   NamedBindingList ForwardHandlers;
@@ -77,6 +83,7 @@ class HoldableActor : public GameActorBase {
   Vector3 GetWalkUpPoint() const;
   float WalkUpDuration(float longestTime) const;
   bool IsHeldByPlayer() const;
+  void Tick(float deltaSeconds) override;
   // The holder of the state component's owning character takes the actor (staged), then the
   // activation runs; its delay of -1 never finishes it that way.
   void ActivateWithDelay(ObjectBase* instigator) override;
@@ -94,11 +101,22 @@ class HoldableActor : public GameActorBase {
 // A holdable that shows a row of the progress catalogue: its label is the row's text (and a
 // number), its material the row's image. A use starts a countdown; when it runs out the actor
 // stops marking itself and is reset to its row.
+//
+// Held by a character that allows it (UserSweepsHeld) and with SweepsHits set, its sweep part
+// sweeps ahead of the holder's view each frame: each actor it meets is reported once (HitEvent)
+// and becomes affected; a blocking hit ends the sweeping. When a used countdown runs out the
+// affected actors are scaled by their class, the actor is reset to its row, and a holder still
+// holding it lets it go.
 class CatalogueHoldable : public HoldableActor {
   GW_CLASS(CatalogueHoldable, HoldableActor)
 
  public:
   static inline const ScriptEvent<void(int32_t)> RowChangedEvent{"RowChangedEvent", {"Row"}};
+  static inline const ScriptEvent<void(bool, HitResult, ObjectBase*, ObjectBase*, uint8_t)> HitEvent{
+      "HitEvent", {"Blocking", "Hit", "Component", "Actor", "ActorFlags"}};
+  // Our choices: the sweep's reach ahead of the sweep part and its sphere's radius.
+  static constexpr float kSweepLength = 100.0f;
+  static constexpr float kSweepRadius = 10.0f;
   // Our choices: the countdown a use starts, and the material's parameter names.
   static constexpr float kCountdownSeconds = 45.0f;
   static constexpr const char* kImageParameter = "RowImage";
@@ -106,7 +124,8 @@ class CatalogueHoldable : public HoldableActor {
 
   CatalogueHoldable();
 
-  float Timer = 3.402823466e+38f;  // resting at the largest float
+  static constexpr float kRestingTimer = 3.402823466e+38f;  // the largest float
+  float Timer = kRestingTimer;
   PlacedComponent* UpdatePart = nullptr;  // owned sub-object: turned to the holder's view
   int32_t RowIndex = -1;
   WeakObjectPtr<ObjectBase> RowObject;
@@ -118,7 +137,30 @@ class CatalogueHoldable : public HoldableActor {
   float Scales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   WeakObjectPtr<ObjectBase> ReferenceObject;
   int32_t UseCount = 0;
-  bool Remarks = true;  // cleared when the countdown runs out
+  bool SweepsHits = false;                        // the sweep flag
+  SphereComponent* SweepPart = nullptr;           // owned sub-object under UpdatePart: sweeps ahead
+  uint8_t SweepState[2] = {0, 0};                 // both set while a sweep ran
+  DynamicArray<WeakObjectPtr<Actor>> SweepIgnored;  // met once, never reported again
+  DynamicArray<WeakObjectPtr<Actor>> Affected;      // scaled when the countdown runs out
+  // The update component's value: while above 0 a run-out countdown keeps scaling the affected
+  // actors and waits; 0 (the default) resets the actor at once.
+  float UpdateValue = 0.0f;
+  // The tracked parts (the row's mesh) take the two blend values as their scale (x and y from
+  // the first, z from the second); the values move toward their targets at one unit a second.
+  DynamicArray<WeakObjectPtr<PlacedComponent>> TrackedParts;
+  float BlendValues[2] = {1.0f, 1.0f};
+  float BlendTargets[2] = {1.0f, 1.0f};
+  bool ReleasePending = false;  // a used countdown ran out: a holder still holding it lets it go
+
+  // The reset to the row: the number hidden, the row shown again, the sweep's records cleared.
+  void ResetToRow();
+  // The release test: a run-out countdown and the owning character's holder holds this actor.
+  bool ShouldRelease() const;
+  // The scaling of an affected actor by its class: a character by the first scale, another pawn
+  // by the second, any other actor by the third (uniform world scale).
+  void ScaleAffected(Actor* actor) const;
+  // One sweep ahead of the sweep part (the owner and the actors met before are passed by).
+  void SweepAhead(Actor* owner);
 
   void ResetAfterRelease() override;
   void StartCountdown();

@@ -7,6 +7,7 @@
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/ActorUserAccess.h"
 #include "game/framework/StationSubObject.h"
+#include "game/framework/TintedWidget.h"
 #include "runtime/math/Quaternion.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/Character.h"
@@ -60,6 +61,15 @@ PlacedComponent* ViewPartOf(Pawn* character) {
 }
 
 PlayerControl* AsPlayerControl(ObjectBase* object) { return CastObject<PlayerControl>(object); }
+
+PlacedComponent* RootOf(Pawn* character) { return character ? character->GetRootComponent() : nullptr; }
+
+void SetSeatedBit(Pawn* character, bool on) {
+  if (PlacedComponent* root = RootOf(character)) {
+    if (on) root->placementFlags |= OperatedStation::kSeatedPlacementBit;
+    else root->placementFlags &= static_cast<uint8_t>(~OperatedStation::kSeatedPlacementBit);
+  }
+}
 
 KeyedProgressEntry* StationProgressOf(const ObjectBase* actor) {
   GameStateManager* manager = GetGameStateManager(const_cast<ObjectBase*>(actor));
@@ -188,6 +198,8 @@ void OperatedStation::ActivateWithDelay(ObjectBase* instigator) {
   SetTickEnabled(true);
   LocalPlayerControl* control = Control();
   if (!control) return;
+  if (const PlacedComponent* root = RootOf(GetLocalControlPawn(control)); root && (root->placementFlags & kSeatedPlacementBit))
+    return;
   GetCatalogRowValue(CatalogKey, ExpectedValue);
   const WideText savedLevel = GetHubSavedLevelName(GetWorldHub(this));
   ObjectBase* summaryImage = nullptr;
@@ -200,6 +212,8 @@ void OperatedStation::ActivateWithDelay(ObjectBase* instigator) {
     for (const int32_t each : OverrideLevels) listed = listed || each == level;
     if (listed) ExpectedValue = OverrideValue;
   }
+  // The overlay shows the helper's picture while seated only for seat options 0 and 3.
+  SetOverlayPictureShown(this, SeatOption == 0 || SeatOption == 3);
   ControlSetBusy(control, true);
   Pawn* character = GetLocalControlPawn(control);
   if (CharacterMovementComponent* motion = MotionOf(character)) {
@@ -214,6 +228,7 @@ void OperatedStation::ActivateWithDelay(ObjectBase* instigator) {
     SeatStartRotation = view ? view->GetWorldRotation() : character->GetRotation();
   }
   SetCharacterViewFlagBit(character, kViewFlagBit, false);
+  SetSeatedBit(character, true);
   SeatBlendTime = 0.0f;
   if (Actor* target = ViewTarget.Get()) BlendViewTo(target, kSeatBlendSeconds);
   if (IsPlayerCharacterMainObject(character)) {
@@ -283,6 +298,7 @@ void OperatedStation::SeatBlend(float x) {
   if (x >= 1.0f) {
     PostSeatValue = 0.6f;
     ControlSetHelperValue(Control(), false);
+    SetSeatedBit(character, true);
   }
 }
 
@@ -375,6 +391,7 @@ void OperatedStation::FinishExit() {
     }
     ActorControlHookA(character, AsPlayerControl(StationControl.Get()));
   }
+  SetSeatedBit(character, false);
   StationReady = false;
   PressActive = false;
   RecreateContextBackdrop(this, false);
@@ -387,6 +404,9 @@ void OperatedStation::FinishExit() {
       if (auto* input = AsPlayerControl(StationControl.Get())) input->SetControlRotation(view->GetWorldRotation());
     if (GetPlayerMainUsedActor(character) == this) SetPlayerMainUsedActor(character, nullptr);
   }
+  // With the bars on, the main display follows its character again.
+  if (TintedWidget::BarsEnabled())
+    if (auto* main = CastObject<TintedWidget>(GetPlayerMainWidget(this, false))) main->ReadoutEnabled = true;
   ViewAnchor->SetFlagModeA(true, 2);
 }
 

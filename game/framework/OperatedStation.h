@@ -54,6 +54,10 @@ class OperatedStation : public GameActorBase {
   static constexpr const char* kUnlockValueName = "UnlockSummary";
   // The bit of the seated character's view flag word the seat clears and the exit sets again.
   static constexpr uint8_t kViewFlagBit = 3;
+  // Ours: the bit of the character's root placement flags that marks it seated at a station, set
+  // from the activation (and again once the seat blend ends) to the end of the exit; an
+  // activation finds a character already seated and goes no further.
+  static constexpr uint8_t kSeatedPlacementBit = 1u << 0;
 
   OperatedStation();
 

@@ -2,6 +2,8 @@
 // stations, in a world with a local player's character.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
@@ -12,6 +14,7 @@
 #include "game/framework/HoldableActor.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/MaterialVariant.h"
 #include "game/base/NamedBindingList.h"
@@ -260,6 +263,71 @@ TEST_F(ActorKindsTest, ADockTakesTheCharacterAndGivesItBack) {
   dock->OnStateReleased(dock->GetStateComponent());
   dock->Destroy();
   for (int i = 0; i < 10; ++i) w.test.world().Tick(0.1f);
+}
+
+TEST_F(ActorKindsTest, ADockedCharacterFacesTheStationUntilTheDockTimeEndsTheDock) {
+  auto* dock = SpawnPrepared<DockStationKind5>(Vector3{300.0f, 0.0f, 100.0f}, [](DockStationKind5& d) { d.SkipsWalkUp = true; });
+  ActorStateComponent* component = dock->GetStateComponent();
+  component->SetComponentOwner(player);
+  component->Activated = true;  // in use by the player
+  dock->ActivateWithDelay(player);
+  ASSERT_FLOAT_EQ(dock->DockTimeLeft, 5.0f);
+  w.control->SetControlRotation(Rotation(0.0f, 90.0f, 0.0f));
+  w.test.Tick(0.5f, 4);
+  EXPECT_FLOAT_EQ(dock->DockElapsed, 2.0f);
+  EXPECT_LT(std::fabs(w.control->GetControlRotation().yaw), 10.0f) << "turned toward the station ahead";
+  EXPECT_TRUE(player->AlternateMovement) << "still docked";
+  w.test.Tick(0.5f, 7);
+  EXPECT_FALSE(component->Activated) << "the dock time released the station";
+  EXPECT_FALSE(player->AlternateMovement);
+  EXPECT_FALSE(dock->IsTickEnabled());
+}
+
+TEST_F(ActorKindsTest, TheDockStopsForABlockedCharacter) {
+  auto* dock = SpawnPrepared<DockStationKind5>(Vector3{300.0f, 0.0f, 100.0f}, [](DockStationKind5& d) { d.SkipsWalkUp = true; });
+  dock->BlockingHealth = 10.0f;
+  struct Case {
+    const char* what;
+    bool held;
+    float health;
+    bool blocked;
+  };
+  EXPECT_TRUE(dock->BlockingTest(nullptr)) << "no character";
+  for (const Case c : {Case{"free", false, 50.0f, false}, Case{"held", true, 50.0f, true},
+                       Case{"weaker than the threshold", false, 5.0f, true}}) {
+    SCOPED_TRACE(c.what);
+    player->IsHeld = c.held;
+    player->Health = c.health;
+    EXPECT_EQ(dock->BlockingTest(player), c.blocked);
+  }
+  player->IsHeld = false;
+  player->Health = 50.0f;
+  // Blocked while docked: the dock ends on the next frame.
+  dock->GetStateComponent()->SetComponentOwner(player);
+  dock->ActivateWithDelay(player);
+  ASSERT_TRUE(player->AlternateMovement);
+  player->IsHeld = true;
+  w.test.Tick(0.1f, 1);
+  EXPECT_FALSE(player->AlternateMovement) << "undocked";
+  EXPECT_EQ(dock->DockTimeLeft, 0.0f);
+  player->IsHeld = false;
+}
+
+TEST_F(ActorKindsTest, TheDockedFractionAndTheNotificationReachTheParameterTarget) {
+  auto* dock = Spawn<DockStationKind5>(Vector3{300.0f, 0.0f, 100.0f});
+  auto* base = CreateObject<MaterialVariant>(dock);
+  dock->ParameterTarget = base;
+  dock->ParameterName = NameValue("Docked");
+  dock->NotifyOnce();
+  auto* made = CastObject<MutableMaterial>(dock->ParameterTarget.Get());
+  ASSERT_NE(made, nullptr) << "a mutable material made from the target";
+  EXPECT_FLOAT_EQ(made->GetNamedScalar(NameValue("Docked")), GameActorTierTwo::kNotifiedParameterValue);
+  made->SetNamedScalar(NameValue("Docked"), 0.0f);
+  dock->NotifyOnce();
+  EXPECT_FLOAT_EQ(made->GetNamedScalar(NameValue("Docked")), 0.0f) << "once only";
+  dock->SetParameterValue(0.25f);
+  EXPECT_FLOAT_EQ(made->GetNamedScalar(NameValue("Docked")), 0.25f);
+  EXPECT_FLOAT_EQ(dock->LastParameterValue, 0.25f);
 }
 
 struct ControlledModeTest : ActorKindsTest {

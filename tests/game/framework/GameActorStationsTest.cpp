@@ -9,6 +9,7 @@
 #include "game/framework/CodedImageWidget.h"
 #include "game/framework/GameActorKinds.h"
 #include "game/framework/GameActorStations.h"
+#include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -19,7 +20,10 @@
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/ui/WorldWidgetPart.h"
+#include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/BoxVolume.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/SphereComponent.h"
 #include "runtime/world/EffectComponent.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/PlainRoot.h"
@@ -265,6 +269,105 @@ TEST_F(StationsTest, TheCatalogueHoldableLabelsItsRowCountsDownAfterAUseAndReset
   EXPECT_EQ(Events(HoldableActor::ReleasedEvent, holdable), released + 1);
   EXPECT_GT(holdable->Timer, 1e30f);
   EXPECT_TRUE(holdable->IsTickEnabled());
+}
+
+// A catalogue holdable that sweeps, as the yard places it.
+CatalogueHoldable* SweepingHoldable(LocalControlWorld& w, const Vector3& at) {
+  ActorSpawnParameters params;
+  params.prepare = [](Actor& actor) { static_cast<CatalogueHoldable&>(actor).SweepsHits = true; };
+  return w.test.SpawnAt<CatalogueHoldable>(at, Rotation(), params);
+}
+
+// A box the sweep can meet: blocking, or only overlapping the sweep's channel.
+Actor* SweepTarget(LocalControlWorld& w, const Vector3& at, bool blocks) {
+  Actor* actor = w.test.SpawnAt<Actor>(at);
+  auto* box = actor->CreateComponent<BoxVolume>(NameValue("TargetBox"));
+  box->SetBoxExtent(Vector3(10.0f, 10.0f, 10.0f));
+  if (!blocks) box->SetResponseToAllChannels(CollisionResponse::Overlap);
+  box->RegisterComponent();
+  actor->AssignRootComponent(box);
+  actor->SetLocation(at);
+  return actor;
+}
+
+TEST_F(StationsTest, TheCatalogueHoldablesSweepReportsEachActorOnceAndEndsAtABlockingHit) {
+  PhysicsScene::Install(w.test.world());
+  Actor* passed = SweepTarget(w, Vector3{540.0f, 0.0f, 50.0f}, false);
+  CatalogueHoldable* holdable = SweepingHoldable(w, Vector3{500.0f, 0.0f, 50.0f});
+  holdable->GetStateComponent()->SetComponentOwner(player);
+  player->SweepsHeld = false;
+  w.test.Tick(0.1f, 2);
+  EXPECT_EQ(Events(CatalogueHoldable::HitEvent, holdable), 0) << "the holder does not allow sweeping";
+  EXPECT_EQ(holdable->SweepState[0], 0);
+
+  player->SweepsHeld = true;
+  w.test.Tick(0.1f, 3);
+  EXPECT_EQ(Events(CatalogueHoldable::HitEvent, holdable), 1) << "three sweeps meet the box once";
+  EXPECT_EQ(holdable->SweepState[0], 1);
+  EXPECT_EQ(holdable->SweepState[1], 1);
+  EXPECT_TRUE(holdable->SweepsHits);
+  EXPECT_TRUE(holdable->Affected.Contains(passed));
+
+  static int32_t partHits;
+  partHits = 0;
+  holdable->SweepPart->onHit.AddStateless(
+      [](ShapeComponent*, Actor*, ShapeComponent*, const Vector3&, const HitResult&) { ++partHits; });
+  Actor* wall = SweepTarget(w, Vector3{580.0f, 0.0f, 50.0f}, true);
+  w.test.Tick(0.1f, 3);
+  EXPECT_EQ(Events(CatalogueHoldable::HitEvent, holdable), 2);
+  EXPECT_EQ(partHits, 1) << "the blocking hit goes to the sweep part";
+  EXPECT_FALSE(holdable->SweepsHits);
+  EXPECT_TRUE(holdable->Affected.Contains(wall));
+}
+
+TEST_F(StationsTest, AHeldCatalogueHoldableIsLetGoOnlyOnceAUsedCountdownRunsOut) {
+  auto* holder = CastObject<HeldObjectComponent>(player->HeldObjects);
+  ASSERT_NE(holder, nullptr);
+  CatalogueHoldable* item = SweepingHoldable(w, Vector3{100.0f, 0.0f, 100.0f});
+  holder->Take(item, false);
+  holder->ShowStepMessages();
+  ASSERT_EQ(holder->Held.Get(), item);
+  w.test.Tick(0.1f, 50);
+  EXPECT_EQ(holder->Held.Get(), item) << "unused, it stays in the hand frame after frame";
+
+  Actor* touched = w.test.SpawnAt<Actor>(Vector3{900.0f, 0.0f, 50.0f});
+  Root(touched);
+  item->Affected.Add(touched);
+  item->Affected.Add(player);
+  item->Scales[0] = 0.8f;
+  item->Scales[2] = 0.5f;
+  item->Use(1);
+  w.test.Tick(1.0f, 44);
+  EXPECT_EQ(holder->Held.Get(), item) << "still counting down";
+  w.test.Tick(1.0f, 2);
+  EXPECT_EQ(holder->Held.Get(), nullptr);
+  EXPECT_FLOAT_EQ(touched->GetScale().x, 0.5f) << "any other actor by the third scale";
+  EXPECT_FLOAT_EQ(player->GetScale().z, 0.8f) << "a character by the first";
+  EXPECT_TRUE(item->Affected.IsEmpty());
+  EXPECT_FALSE(item->ReleasePending);
+  EXPECT_EQ(item->Timer, CatalogueHoldable::kRestingTimer);
+
+  // Run out again while another actor is in the hand: that one stays.
+  auto* other = Spawn<HoldableActor>(Vector3{100.0f, 100.0f, 100.0f});
+  holder->Take(other, false);
+  holder->ShowStepMessages();
+  ASSERT_EQ(holder->Held.Get(), other);
+  item->Use(1);
+  w.test.Tick(1.0f, 47);
+  EXPECT_EQ(holder->Held.Get(), other);
+}
+
+TEST_F(StationsTest, TheTrackedPartsTakeTheBlendValuesWhileTheCatalogueHoldableRests) {
+  auto* item = Spawn<CatalogueHoldable>(Vector3{100.0f, 0.0f, 100.0f});
+  item->SetTickEnabled(true);
+  item->BlendTargets[0] = 0.5f;
+  item->BlendTargets[1] = 2.0f;
+  w.test.Tick(0.25f, 1);
+  EXPECT_FLOAT_EQ(item->MaterialSource->GetRelativeScale().x, 0.75f);
+  EXPECT_FLOAT_EQ(item->MaterialSource->GetRelativeScale().z, 1.25f);
+  w.test.Tick(0.25f, 8);
+  EXPECT_FLOAT_EQ(item->MaterialSource->GetRelativeScale().y, 0.5f) << "stops at its target";
+  EXPECT_FLOAT_EQ(item->MaterialSource->GetRelativeScale().z, 2.0f);
 }
 
 TEST_F(StationsTest, AHingeFollowsItsCurvesAndTurnsItsSecondAngle) {

@@ -17,6 +17,10 @@
 #include "game/framework/ModePortal.h"
 #include "game/framework/RunStation.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "game/characters/CharacterAnimationLogic.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/reflect/Describe.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -372,6 +376,108 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
   actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
   EXPECT_FALSE(actor->InFlight);
   EXPECT_FLOAT_EQ(actor->ContactDelay, 2.0f);
+}
+
+TEST_F(GameActorsTest, AQueuedActorWaitsUnseenAndShowsAgainWhenItComesBackIntoTheHand) {
+  HeldObjectComponent* holder = Holder();
+  holder->QueueLimit = 2;
+  LoggingHoldable* first = Holdable("first");
+  LoggingHoldable* second = Holdable("second");
+  holder->Take(first, false);
+  holder->ShowStepMessages();
+  EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame());
+  holder->Take(second, false);
+  holder->ShowStepMessages();
+  ASSERT_EQ(holder->Held.Get(), second);
+  EXPECT_TRUE(first->GetRootComponent()->IsHiddenInGame()) << "waiting in the queue";
+  EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame());
+  holder->ReleaseCurrent(true, true);
+  ASSERT_EQ(holder->Held.Get(), first);
+  EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame()) << "back in the hand";
+  EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame()) << "released, not hidden";
+}
+
+TEST_F(GameActorsTest, TheHoldersCharacterHearsTheNoticeOfEachStep) {
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  player->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(player);
+  ASSERT_NE(logic, nullptr);
+  ScriptEventLog& events = GetScriptEventLog(logic);
+  const auto heard = [&] {
+    size_t count = 0;
+    for (const ScriptEventRecord& e : events.Entries())
+      if (e.eventName == CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Name()) ++count;
+    return count;
+  };
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* actor = Holdable("noticed");
+  events.Clear();
+  holder->Take(actor, false);  // step 2: into the hand
+  EXPECT_EQ(heard(), 1u);
+  actor->SetUseStep(1);
+  actor->SetUseStep(2);
+  EXPECT_EQ(heard(), 2u) << "the use's second step";
+  actor->SetUseStep(3);
+  holder->ShowStepMessages();
+  actor->SetThrowStep(1);
+  EXPECT_EQ(heard(), 3u);
+  actor->SetThrowStep(3);
+  EXPECT_EQ(heard(), 4u);
+  holder->ReleaseCurrent(true, true);
+  EXPECT_EQ(heard(), 5u) << "the release";
+}
+
+TEST_F(GameActorsTest, ALandedHoldableMarksItselfAgainWhenItsCountdownEndsUnlessItsFlagIsClear) {
+  auto* other = Spawn<CountingActor>(Vector3{900.0f, 0.0f, 100.0f});
+  for (const bool remarks : {true, false}) {
+    SCOPED_TRACE(remarks);
+    HeldObjectComponent* holder = Holder();
+    LoggingHoldable* actor = Holdable("landing");
+    actor->Remarks = remarks;
+    holder->Take(actor, false);
+    holder->ShowStepMessages();
+    holder->ReleaseCurrent(true, true);
+    actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+    ActorStateComponent* component = actor->GetStateComponent();
+    component->SetComponentFlagBits(false);  // unmarked while it lands
+    EXPECT_TRUE(actor->IsTickEnabled());
+    for (int i = 0; i < 3; ++i) actor->Tick(0.5f);
+    EXPECT_FALSE(component->FlagState) << "1.5 s of the 2 s countdown";
+    actor->Tick(0.5f);
+    EXPECT_EQ(component->FlagState, remarks);
+    Actor::Destroy(actor);
+  }
+}
+
+TEST_F(GameActorsTest, ALandingHoldableTellsEveryCharacterWhenAskedAndAnotherCharacterThatItHits) {
+  auto* other = Spawn<PlayerCharacterPlain>(Vector3{900.0f, 0.0f, 100.0f});
+  HeldObjectComponent* holder = Holder();
+  LoggingHoldable* actor = Holdable("landing");
+  actor->NotifiesAllCharacters = true;
+  holder->Take(actor, false);
+  holder->ShowStepMessages();
+  holder->ReleaseCurrent(true, true);
+  const auto count = [](const auto& event, const ObjectBase* object) {
+    return GetScriptEventLog(object).Count(event.Name(), object);
+  };
+  actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
+  EXPECT_EQ(count(GameCharacter::HoldableLandedEvent, player), 1);
+  EXPECT_EQ(count(GameCharacter::HoldableLandedEvent, other), 1);
+  EXPECT_EQ(count(GameCharacter::HitByHoldableEvent, other), 1);
+  EXPECT_FLOAT_EQ(actor->ContactDelay, 5.0f) << "a character hit";
+  EXPECT_FALSE(actor->InFlight);
+
+  // A held character, or the player's own, is not told it was hit.
+  for (GameCharacter* hit : {static_cast<GameCharacter*>(other), static_cast<GameCharacter*>(player)}) {
+    other->IsHeld = true;
+    actor->InFlight = true;
+    actor->ArmedOnContact = false;
+    actor->OnHoldableContact(nullptr, hit, nullptr, Vector3{}, HitResult{});
+  }
+  EXPECT_EQ(count(GameCharacter::HitByHoldableEvent, other), 1);
+  EXPECT_EQ(count(GameCharacter::HitByHoldableEvent, player), 0);
+  EXPECT_EQ(count(GameCharacter::HoldableLandedEvent, player), 3);
 }
 
 TEST_F(GameActorsTest, AUsedLabelledActorIsCollectedByItsUserWithItsMessage) {

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/PlayerScreenOverlay.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/OperatedStation.h"
 #include "game/framework/StationSubObject.h"
+#include "game/framework/TintedWidget.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/CharacterMovementComponent.h"
@@ -20,6 +22,7 @@
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/OverviewHelper.h"
 #include "runtime/object/Objects.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
@@ -257,6 +260,7 @@ TEST_F(OperatedStationTest, OnASavedLevelNumberedLikeTheStationTheOverrideValueI
     station->ActivateWithDelay(player);
     if (c.overridden) EXPECT_FLOAT_EQ(station->ExpectedValue, station->OverrideValue);
     else EXPECT_NE(station->ExpectedValue, station->OverrideValue);
+    station->ExitStation(true);  // the character leaves the seat for the next station
   }
 }
 
@@ -264,15 +268,20 @@ TEST_F(OperatedStationTest, TheSeatStopsTheCharacterTurnsItsViewAndStepsTheSubOb
   struct Case {
     uint8_t seatOption;
     int32_t steps;
+    bool picture;  // the overlay shows the helper's picture while seated
   };
-  for (const Case c : {Case{1, 1}, Case{2, 0}, Case{3, 1}}) {
+  auto* overlay = CreateObject<PlayerScreenOverlay>(w.control);
+  w.control->SetScreenOverlay(overlay);
+  for (const Case c : {Case{0, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{3, 1, true}}) {
     SCOPED_TRACE(c.seatOption);
     OperatedStation* station = w.test.SpawnAt<OperatedStation>(Vector3{300.0f, 0.0f, 50.0f}, Rotation(0.0f, 90.0f, 0.0f));
     station->SeatOption = c.seatOption;
+    overlay->ShowPicture = !c.picture;
     player->SetRotation(Rotation());
     player->ViewComponent->SetRelativeRotation(Rotation());
     EXPECT_TRUE(station->ViewAnchor->GetFlagModeA(2));
     station->ActivateWithDelay(player);
+    EXPECT_EQ(overlay->ShowPicture, c.picture);
     CharacterMovementComponent* motion = player->GetCharacterMovement();
     EXPECT_EQ(motion->GetMovementMode(), MovementMode::Custom);
     EXPECT_FALSE(motion->IsActive());
@@ -287,6 +296,43 @@ TEST_F(OperatedStationTest, TheSeatStopsTheCharacterTurnsItsViewAndStepsTheSubOb
     EXPECT_TRUE(motion->IsActive());
     EXPECT_TRUE(station->ViewAnchor->GetFlagModeA(2));
     EXPECT_EQ(station->SubObject->StepCount, c.steps);
+    Actor::Destroy(station);
+  }
+}
+
+TEST_F(OperatedStationTest, ASeatedCharacterIsMarkedOnItsRootAndNoSecondStationTakesIt) {
+  uint8_t& flags = player->GetRootComponent()->placementFlags;
+  OperatedStation* first = Station();
+  OperatedStation* second = w.test.SpawnAt<OperatedStation>(Vector3{-300.0f, 0.0f, 50.0f});
+  first->ActivateWithDelay(player);
+  EXPECT_NE(flags & OperatedStation::kSeatedPlacementBit, 0);
+  first->SeatBlend(1.0f);
+  first->SeatReady();
+  const Vector3 untouched{1.0f, 2.0f, 3.0f};
+  second->SeatStartLocation = untouched;
+  second->ActivateWithDelay(player);
+  EXPECT_EQ(second->SeatStartLocation, untouched) << "the second station left the seated character alone";
+  first->ExitStation(true);
+  EXPECT_EQ(flags & OperatedStation::kSeatedPlacementBit, 0);
+  second->ActivateWithDelay(player);
+  EXPECT_NE(second->SeatStartLocation, untouched) << "free again, the character takes the second seat";
+  EXPECT_NE(flags & OperatedStation::kSeatedPlacementBit, 0);
+}
+
+TEST_F(OperatedStationTest, WithTheBarsOnTheExitLetsTheMainDisplayFollowItsCharacterAgain) {
+  auto* overlay = CreateObject<PlayerScreenOverlay>(w.control);
+  w.control->SetScreenOverlay(overlay);
+  overlay->SetOwningControl(w.control);
+  auto* display = CastObject<TintedWidget>(CreateWidgetOfClass(TintedWidget::StaticClass(), 0, w.control, w.control));
+  ASSERT_NE(display, nullptr);
+  w.control->MainWidget = display;
+  for (const int32_t bars : {0, 1}) {
+    SCOPED_TRACE(bars);
+    w.session->SetOption10(bars);
+    display->ReadoutEnabled = false;
+    OperatedStation* station = ReadyStation();
+    station->ExitStation(true);
+    EXPECT_EQ(display->ReadoutEnabled, bars > 0);
     Actor::Destroy(station);
   }
 }

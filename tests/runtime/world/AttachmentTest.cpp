@@ -2,6 +2,7 @@
 
 #include "runtime/world/ChildActorComponent.h"
 #include "runtime/world/HitResult.h"
+#include "runtime/world/PlacedComponentStateSwitch.h"
 #include "runtime/world/WorldCollisionInterface.h"
 #include "tests/runtime/world/WorldTestActors.h"
 #include "tests/support/TestWorld.h"
@@ -237,6 +238,25 @@ TEST_F(AttachmentTest, FlagModeOneSwitchesThePartAloneAndTwoItsChildrenToo) {
   root->SetFlagModeA(false, 5);  // no such mode: nothing changes
   EXPECT_TRUE(root->IsVisible());
   EXPECT_FALSE(root->GetFlagModeA(5));
+}
+
+TEST_F(AttachmentTest, TheStateSwitchHidesThePartInGameAloneOrWithItsChildrenAndLeavesItsVisibility) {
+  RecordingActor* parent = test.SpawnAt<RecordingActor>({0, 0, 0});
+  RecordingActor* child = test.SpawnAt<RecordingActor>({10, 0, 0});
+  child->AttachToActor(parent, AttachmentRules::KeepWorld());
+  PlacedComponent* root = parent->GetRootComponent();
+  PlacedComponent* childRoot = child->GetRootComponent();
+  SetFlagModeB(*root, false, 1);
+  EXPECT_TRUE(root->IsHiddenInGame());
+  EXPECT_FALSE(childRoot->IsHiddenInGame());
+  EXPECT_TRUE(root->IsVisible()) << "the visibility modes are not touched";
+  SetFlagModeB(*root, false, 2);
+  EXPECT_TRUE(childRoot->IsHiddenInGame());
+  SetFlagModeB(*root, true, 7);  // no such mode
+  EXPECT_TRUE(root->IsHiddenInGame());
+  SetFlagModeB(*root, true, 2);
+  EXPECT_FALSE(root->IsHiddenInGame());
+  EXPECT_FALSE(childRoot->IsHiddenInGame());
 }
 
 }  // namespace
