@@ -196,8 +196,10 @@ bool GameWidgetBaseTwo::AreEntriesSettled() const {
 }
 
 void GameWidgetBaseTwo::OnEntryChosen(Widget* instigator) {
-  (void)instigator;
+  const WeakObjectPtr<GameWidgetBaseTwo> self(this);
   FireEntryChosenEvent.Raise(this);
+  // A chosen entry of this menu becomes its active one, so what the entry leads to follows.
+  if (auto* entry = CastObject<OptionRow>(instigator); self && entry && IndexOfEntry(entry) >= 0) SetActiveEntry(entry);
 }
 
 void GameWidgetBaseTwo::HandleBackEvent() {
