@@ -298,6 +298,7 @@ GW_DESCRIBE_CLASS(GameWidgetBaseTwo, d) {
   d.Member("RevealCountdown", &GameWidgetBaseTwo::RevealCountdown)
       .Member("KeepSlotPadding", &GameWidgetBaseTwo::KeepSlotPadding)
       .Member("EntrySpacing", &GameWidgetBaseTwo::EntrySpacing)
+      .Member("SpareFlag", &GameWidgetBaseTwo::SpareFlag)
       .Member("OnActiveEntryChanged", &GameWidgetBaseTwo::OnActiveEntryChanged);
   d.Event(GameWidgetBaseTwo::FireEntryChosenEvent)
       .Event(GameWidgetBase::FireBackEvent, &GameWidgetBaseTwo::HandleBackEvent)

@@ -2,7 +2,7 @@
 // tree, drawn with its nodes and the connectors placed between them, key B (Two) the settings
 // area with its rows (the arrows move its focused row, Enter follows it to the level sliders),
 // and the overlay's escape (Tab) on an open menu closes it; the front-end
-// level opens its main menu at start. Each run captures the
+// level opens its main menu at start, whose Play row leads to the level choice. Each run captures the
 // screen; the test compares the light pixels where the screens' titles and nodes stand.
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
@@ -135,6 +135,16 @@ TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {
   const std::string shot = Capture("frontend", "", 20, "FrontEnd");
   EXPECT_GT(MenuTitle(shot), 50);
+  // Its Play row has the focus.
+  EXPECT_GT(GoldPixels(shot, 590, 300, 690, 335), 50);
+}
+
+TEST_F(MenuKeysRunTest, EnterOnTheMainMenusPlayRowOpensTheLevelChoiceWithTheCataloguesGroups) {
+  const std::string plain = Capture("frontend", "", 30, "FrontEnd");
+  const std::string choice = Capture("choice", "10 Enter 1\n11 Enter 0\n", 30, "FrontEnd");
+  // Its title (y 175 to 225) and the group row's selector with the first group (x 630 to 770).
+  EXPECT_GT(BrightPixels(choice, 460, 175, 820, 225), BrightPixels(plain, 460, 175, 820, 225) + 50);
+  EXPECT_GT(BrightPixels(choice, 630, 425, 770, 460), BrightPixels(plain, 630, 425, 770, 460) + 30);
 }
 
 }  // namespace
