@@ -147,4 +147,18 @@ TEST_F(MenuKeysRunTest, EnterOnTheMainMenusPlayRowOpensTheLevelChoiceWithTheCata
   EXPECT_GT(BrightPixels(choice, 630, 425, 770, 460), BrightPixels(plain, 630, 425, 770, 460) + 30);
 }
 
+TEST_F(MenuKeysRunTest, EnterOnTheGroupRowFliesToTheGroupsFirstLevelAndTakesTheMenusAway) {
+  const std::filesystem::path run = folder.Path() / "flight";
+  std::filesystem::create_directories(run / "saves");
+  std::ofstream(run / "keys.input") << "10 Enter 1\n11 Enter 0\n20 Enter 1\n21 Enter 0\n";
+  const std::string shot = (run / "shot.png").string();
+  const GridwalkResult result =
+      RunGridwalk({"-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=200", "-save-dir=" + (run / "saves").string(),
+                   "-capture=" + shot, "-capture-frame=190", "-map=FrontEnd", "-input=" + (run / "keys.input").string()},
+                  run, 60);
+  ASSERT_EQ(result.code, 0) << result.out << result.err;
+  EXPECT_THAT(result.out, ::testing::HasSubstr("level Start:")) << "the first group's first level is opened";
+  EXPECT_LT(MenuTitle(shot), 50) << "the menus went before it";
+}
+
 }  // namespace
