@@ -1,4 +1,5 @@
 #include "game/framework/OptionRow.h"
+#include "game/framework/NamedChildren.h"
 #include "runtime/ui/PanelSlot.h"
 #include "runtime/ui/CompositeWidget.h"
 
@@ -16,12 +17,6 @@
 #include "runtime/ui/TextWidget.h"
 
 namespace {
-template <class T>
-T* CachedNamedChild(Widget* root, WeakObjectPtr<T>& cache, const char* name) {
-  if (!cache.Get() && root) cache = CastObject<T>(root->FindChildByName(NameValue(name)));
-  return cache.Get();
-}
-
 // The parameter block of the option-changed handlers.
 struct RowIndexParameters {
   OptionRow* Row;

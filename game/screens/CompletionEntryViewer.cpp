@@ -1,4 +1,5 @@
 #include "game/screens/CompletionEntryViewer.h"
+#include "game/framework/NamedChildren.h"
 
 #include <vector>
 
@@ -16,12 +17,12 @@
 #include "runtime/ui/TextWidget.h"
 
 OptionSelector* CompletionEntryViewer::GetSelector() {
-  if (!Selector.Get()) Selector = CastObject<OptionSelector>(FindChildByName(NameValue(kSelectorName)));
+  CachedNamedChild(this, Selector, kSelectorName);
   return Selector.Get();
 }
 
 TextWidget* CompletionEntryViewer::GetTitleChild() {
-  if (!TitleChild.Get()) TitleChild = CastObject<TextWidget>(FindChildByName(NameValue(kTitleName)));
+  CachedNamedChild(this, TitleChild, kTitleName);
   return TitleChild.Get();
 }
 

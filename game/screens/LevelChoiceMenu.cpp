@@ -1,4 +1,5 @@
 #include "game/screens/LevelChoiceMenu.h"
+#include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/OptionRow.h"
@@ -59,8 +60,8 @@ void LevelChoiceMenu::CommitGroupStart(int32_t groupIndex) {
 
 void LevelChoiceMenu::NumberEntriesOnConstruct() {
   GameWidgetBaseTwo::NumberEntriesOnConstruct();
-  GroupRow = CastObject<OptionRow>(FindChildByName(NameValue(kGroupRowName)));
-  ContinueRow = CastObject<OptionRow>(FindChildByName(NameValue(kContinueRowName)));
+  BindNamedChild(this, GroupRow, kGroupRowName);
+  BindNamedChild(this, ContinueRow, kContinueRowName);
 }
 
 void LevelChoiceMenu::RefreshEntries() {

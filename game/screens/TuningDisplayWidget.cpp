@@ -1,4 +1,5 @@
 #include "game/screens/TuningDisplayWidget.h"
+#include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
 #include "game/library/GameScriptLibrary.h"
@@ -37,7 +38,7 @@ void SetVisibilityWhenDiffers(Widget* widget, uint8_t code) {
 
 void TuningDisplayWidget::BaseHandlerA() {
   UserWidget::BaseHandlerA();
-  MapPanel = CastObject<MapPanelWidget>(FindChildByName(NameValue(kMapPanelName)));
+  BindNamedChild(this, MapPanel, kMapPanelName);
   if (TuningSubComponent* tuning = GetControlTuningComponent(GetLocalPlayerControl(this)))
     tuning->TuningObject = this;
   MapPanelWidget* panel = MapPanel.Get();
