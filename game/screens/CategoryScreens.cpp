@@ -11,6 +11,7 @@
 #include "game/framework/OptionSelector.h"
 #include "game/screens/TuningSubComponent.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
 
 void CategoryScreenBase::OnTreeInitialized() {
   GameWidgetBaseTwo::OnTreeInitialized();
@@ -54,7 +55,19 @@ GW_DESCRIBE_CLASS(CategoryScreenTwo, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenThree, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenFour, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenFive, d) { (void)d; }
-GW_DESCRIBE_CLASS(CategoryScreenSix, d) { d.Member("CompanionClass", &CategoryScreenSix::CompanionClass); }
+CompanionWidget* CategoryScreenSix::GetOrCreateCompanionWidget() {
+  if (CompanionWidget* companion = Companion.Get()) return companion;
+  ClassRecord* cls = CompanionClass && ClassDerivesFrom(CompanionClass, CompanionWidget::StaticClass()) ? CompanionClass : nullptr;
+  Companion = cls ? CastObject<CompanionWidget>(CreateWidgetInOwnersWorld(cls, this)) : nullptr;
+  if (CompanionWidget* companion = Companion.Get()) companion->ParentWidget = this;
+  return Companion.Get();
+}
+
+GW_DESCRIBE_CLASS(CompanionWidget, d) { (void)d; }
+GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
+  d.Member("CompanionClass", &CategoryScreenSix::CompanionClass);
+  d.Function("GetOrCreateCompanionWidget", &CategoryScreenSix::GetOrCreateCompanionWidget);
+}
 GW_DESCRIBE_CLASS(ChildClassMenu, d) {
   d.Member("ChildWidget", &ChildClassMenu::ChildWidget).Member("ChildClass", &ChildClassMenu::ChildClass);
 }

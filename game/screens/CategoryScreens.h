@@ -72,12 +72,22 @@ class CategoryScreenFive : public CategoryScreenBase {
   CategoryScreenFive() { Category = 5; }
 };
 
+// The widget a category screen keeps beside it, made on first need from the screen's companion
+// class; its parent is that screen.
+class CompanionWidget : public GameWidgetBase {
+  GW_CLASS(CompanionWidget, GameWidgetBase)
+};
+
 class CategoryScreenSix : public CategoryScreenBase {
   GW_CLASS(CategoryScreenSix, CategoryScreenBase)
 
  public:
   CategoryScreenSix() { Category = 6; }
+  // The companion when there is one; otherwise one is made in the screen's world from
+  // CompanionClass (nothing when that is no companion class) and kept.
+  CompanionWidget* GetOrCreateCompanionWidget();
   ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
+  WeakObjectPtr<CompanionWidget> Companion;
 };
 
 class ChildClassMenu : public GameWidgetBaseTwo {

@@ -29,6 +29,19 @@ TEST_F(CategoryScreensTest, EachPresetStoresItsCategoryOverTheBaseDefaults) {
   EXPECT_EQ(Make<ChildClassMenu>()->ChildClass, nullptr);
 }
 
+TEST_F(CategoryScreensTest, TheCompanionIsMadeOnceFromACompanionClassOnly) {
+  auto* screen = Make<CategoryScreenSix>();
+  EXPECT_EQ(screen->GetOrCreateCompanionWidget(), nullptr) << "no class";
+  screen->CompanionClass = TextWidget::StaticClass();
+  EXPECT_EQ(screen->GetOrCreateCompanionWidget(), nullptr) << "no companion class";
+  screen->CompanionClass = CompanionWidget::StaticClass();
+  CompanionWidget* companion = screen->GetOrCreateCompanionWidget();
+  ASSERT_NE(companion, nullptr);
+  made_.push_back(companion);
+  EXPECT_EQ(companion->ParentWidget.Get(), screen);
+  EXPECT_EQ(screen->GetOrCreateCompanionWidget(), companion);
+}
+
 TEST_F(CategoryScreensTest, TheTuningComponentStartsWithItsTuningValues) {
   auto* tuning = CreateObject<TuningSubComponent>(nullptr, NameValue("Tuning"));
   made_.push_back(tuning);
