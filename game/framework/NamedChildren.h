@@ -7,10 +7,18 @@
 //                     searched again, a null one is searched again on the next call;
 //   KeyedNamedChild   a name-keyed map filled on demand: a miss is kept too, so each name is
 //                     searched once.
-// Game thread only.
+// CachedRowWithHandlers is the cached getter of a row that, on the call that finds it, adds its
+// owner's handlers by name to the row's value widget; CachedNamedMaterial keeps the mutable
+// material of a named image child. A root-menu getter is CachedNamedChild with the screen
+// manager's root menu as the owner. Game thread only.
 #include "runtime/object/NameValue.h"
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/object/WeakObjectRef.h"
 #include "runtime/ui/Widget.h"
+
+class MutableMaterial;
+class ObjectBase;
+class OptionRow;
 
 // The owner's child of that name when it is a T; null otherwise (or without an owner).
 template <class T>
@@ -38,3 +46,18 @@ T* KeyedNamedChild(Widget* owner, Map& map, NameValue name) {
   map.Add(name, WeakObjectPtr<T>(child));
   return child;
 }
+
+// The handler names (the text after the last "::" of each) a found row is bound to: a selector
+// row's selection-committed and index-changed lists, a slider row's value-changed list. An empty
+// name adds nothing.
+struct RowHandlerNames {
+  NameValue committed;
+  NameValue indexChanged;
+  NameValue valueChanged;
+};
+OptionRow* CachedRowWithHandlers(Widget* owner, WeakObjectPtr<OptionRow>& member, const char* name,
+                                 const ObjectBase* handlerOwner, const RowHandlerNames& handlers);
+
+// The mutable material of the owner's image child of that name, kept in the cache once made; null
+// while the child is missing or no image.
+MutableMaterial* CachedNamedMaterial(Widget* owner, WeakObjectRef& cache, const char* imageName);

@@ -137,10 +137,8 @@ void TuningMaterialWidget::Tick(const WidgetGeometry& geometry, float deltaSecon
 void TexturedImageWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   UserWidget::Tick(geometry, deltaSeconds);
   if (!Pending) return;
-  auto* image = CastObject<ImageWidget>(FindChildByName(NameValue(kImageName)));
-  MutableMaterial* material = image ? image->GetMutableMaterial() : nullptr;
-  Material = WeakObjectRef(material);
-  if (material) material->SetNamedTexture(NameValue(kTextureParameter), Texture.Get());
+  if (MutableMaterial* material = CachedNamedMaterial(this, Material, kImageName))
+    material->SetNamedTexture(NameValue(kTextureParameter), Texture.Get());
   Pending = 0;
 }
 

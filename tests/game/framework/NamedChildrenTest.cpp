@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "game/base/NameKeyedMap.h"
+#include "game/framework/OptionRow.h"
+#include "game/framework/OptionSelector.h"
+#include "runtime/render/MaterialVariant.h"
 #include "runtime/object/Objects.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ImageWidget.h"
@@ -66,6 +69,45 @@ TEST_F(NamedChildrenTest, AMissingChildIsSearchedAgainAKeyedMissNever) {
   EXPECT_EQ(KeyedNamedChild<TextWidget>(owner, keyed, NameValue("Label")),
             ResolveNamedChild<TextWidget>(owner, NameValue("Label")));
   EXPECT_EQ(keyed.Num(), 2);
+}
+
+TEST_F(NamedChildrenTest, AFoundRowGetsItsOwnersHandlersOnceAndAMissingOneNone) {
+  const RowHandlerNames handlers{NameValue("OnCommitted"), NameValue("OnIndexChanged"), NameValue("OnValueChanged")};
+  WeakObjectPtr<OptionRow> member;
+  EXPECT_EQ(CachedRowWithHandlers(owner, member, "Row", owner, handlers), nullptr);
+  auto* row = CreateObject<OptionRow>(owner, NameValue("Row"));
+  auto* selector = CreateObject<OptionSelector>(owner, NameValue("RowSelector"));
+  row->Kind = 3;
+  row->Selector = selector;
+  root->AddChild(row);
+  const int32_t committed = selector->ConfirmedHandlers.Num(), indexed = selector->IndexChangedHandlers.Num();
+  EXPECT_EQ(CachedRowWithHandlers(owner, member, "Row", owner, handlers), row);
+  EXPECT_EQ(CachedRowWithHandlers(owner, member, "Row", owner, handlers), row);
+  EXPECT_EQ(selector->ConfirmedHandlers.Num(), committed + 1);
+  EXPECT_EQ(selector->IndexChangedHandlers.Num(), indexed + 1);
+  // A slider row's value widget gets the value handler only.
+  WeakObjectPtr<OptionRow> sliderMember;
+  auto* slider = CreateObject<OptionRow>(owner, NameValue("Slider"));
+  auto* value = CreateObject<OptionValueWidget>(owner, NameValue("SliderValue"));
+  slider->Kind = 2;
+  slider->ValueWidget = value;
+  root->AddChild(slider);
+  CachedRowWithHandlers(owner, sliderMember, "Slider", owner, handlers);
+  EXPECT_EQ(value->ValueChangedHandlers.Num(), 1);
+}
+
+TEST_F(NamedChildrenTest, TheImageChildsMaterialIsMadeOnceAndKept) {
+  WeakObjectRef cache;
+  EXPECT_EQ(CachedNamedMaterial(owner, cache, "Picture"), nullptr);
+  auto* image = CreateObject<ImageWidget>(owner, NameValue("Picture"));
+  root->AddChild(image);
+  EXPECT_EQ(CachedNamedMaterial(owner, cache, "Picture"), nullptr) << "an image without a material";
+  auto* material = CreateObject<MaterialVariant>(nullptr, NameValue("PictureMaterial"));
+  image->SetMaterial(material);
+  MutableMaterial* made = CachedNamedMaterial(owner, cache, "Picture");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(CachedNamedMaterial(owner, cache, "Picture"), made);
+  Destroy(material);
 }
 
 }  // namespace
