@@ -4,9 +4,12 @@
 // Their behaviour lives in the menus' operations; here stand what each construction stores.
 #include <cstdint>
 
+#include "core/DynamicArray.h"
+#include "game/framework/EntryTextWidget.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 
 class OptionRow;
+class Panel;
 
 class CategoryScreenBase : public GameWidgetBaseTwo {
   GW_CLASS(CategoryScreenBase, GameWidgetBaseTwo)
@@ -94,8 +97,15 @@ class ChildClassMenu : public GameWidgetBaseTwo {
   GW_CLASS(ChildClassMenu, GameWidgetBaseTwo)
 
  public:
+  // Where the entry widget class is loaded from on first use (our choice).
+  static constexpr const char16_t* kEntryClassPath = u"/Data/ui/ChildEntry.ChildEntry";
+  // The child widget's inner panel (the root panel of a user widget, else the first child panel)
+  // is emptied and gets one entry text widget per record of every list, in order.
+  void FillEntries(const DynamicArray<DynamicArray<EntryTextData>>& lists);
+  Panel* InnerPanel() const;
+
   WeakObjectPtr<Widget> ChildWidget;
-  ClassRecord* ChildClass = nullptr;  // class records live for the process
+  ClassRecord* ChildClass = nullptr;  // the entry widget class; class records live for the process
 };
 
 class MenuWidgetIntermediate : public GameWidgetBaseTwo {

@@ -2,7 +2,9 @@
 #include "game/screens/MapWidgets.h"
 #include "game/screens/TuningDisplayWidget.h"
 #include "game/screens/TuningSubComponent.h"
+#include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/UserWidget.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/TextWidget.h"
 #include "tests/runtime/ui/UiTestSupport.h"
@@ -40,6 +42,35 @@ TEST_F(CategoryScreensTest, TheCompanionIsMadeOnceFromACompanionClassOnly) {
   made_.push_back(companion);
   EXPECT_EQ(companion->ParentWidget.Get(), screen);
   EXPECT_EQ(screen->GetOrCreateCompanionWidget(), companion);
+}
+
+TEST_F(CategoryScreensTest, FillingTheChildClassMenuPutsOneEntryPerRecordInTheInnerPanel) {
+  auto* menu = Make<ChildClassMenu>();
+  auto* child = CreateObject<UserWidget>(menu, NameValue("Child"));
+  auto* panel = CreateObject<CanvasPanel>(child, NameValue("Inner"));
+  child->SetRootWidget(panel);
+  panel->AddChild(CreateObject<TextWidget>(child, NameValue("Old")));
+  menu->ChildWidget = child;
+  DynamicArray<DynamicArray<EntryTextData>> lists;
+  for (const char16_t* texts : {u"a", u"bc"}) {
+    DynamicArray<EntryTextData> list;
+    for (const char16_t* c = texts; *c; ++c) {
+      EntryTextData record;
+      record.Text = WideText(std::u16string(1, *c));
+      list.Add(record);
+    }
+    lists.Add(list);
+  }
+  menu->FillEntries(lists);
+  ASSERT_NE(menu->ChildClass, nullptr) << "the shipped entry class is loaded on first use";
+  ASSERT_EQ(panel->GetChildCount(), 3) << "the old child went";
+  std::string shown;
+  for (int32_t i = 0; i < 3; ++i) {
+    auto* entry = CastObject<EntryTextWidget>(panel->GetChildAt(i));
+    ASSERT_NE(entry, nullptr);
+    shown += entry->Entry.Text.ToUtf8();
+  }
+  EXPECT_EQ(shown, "abc");
 }
 
 TEST_F(CategoryScreensTest, TheTuningComponentStartsWithItsTuningValues) {
