@@ -152,4 +152,12 @@ GW_DESCRIBE_CLASS(TuningDisplayWidget, d) {
   d.Function("OnTrackObjectAdded", &TuningDisplayWidget::OnTrackObjectAdded, {"Name"});
 }
 GW_DESCRIBE_CLASS(TuningMaterialWidget, d) { (void)d; }
-GW_DESCRIBE_CLASS(TexturedImageWidget, d) { d.Member("Texture", &TexturedImageWidget::Texture); }
+float TexturedImageWidget::GetImageScalar() {
+  const MutableMaterial* material = CachedNamedMaterial(this, Material, kImageName);
+  return material ? material->GetNamedScalar(ScalarName) : 0.0f;
+}
+
+GW_DESCRIBE_CLASS(TexturedImageWidget, d) {
+  d.Member("Texture", &TexturedImageWidget::Texture).Member("ScalarName", &TexturedImageWidget::ScalarName);
+  d.Function("GetImageScalar", &TexturedImageWidget::GetImageScalar);
+}

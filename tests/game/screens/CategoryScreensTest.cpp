@@ -2,6 +2,7 @@
 #include "game/screens/MapWidgets.h"
 #include "game/screens/TuningDisplayWidget.h"
 #include "game/screens/TuningSubComponent.h"
+#include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
 #include "runtime/ui/UserWidget.h"
@@ -71,6 +72,22 @@ TEST_F(CategoryScreensTest, FillingTheChildClassMenuPutsOneEntryPerRecordInTheIn
     shown += entry->Entry.Text.ToUtf8();
   }
   EXPECT_EQ(shown, "abc");
+}
+
+TEST_F(CategoryScreensTest, TheImageScalarIsReadFromTheImageChildsMaterial) {
+  auto* widget = Make<TexturedImageWidget>();
+  EXPECT_EQ(widget->GetImageScalar(), 0.0f) << "no image child";
+  auto* panel = CreateObject<CanvasPanel>(widget, NameValue("Root"));
+  widget->SetRootWidget(panel);
+  auto* image = CreateObject<ImageWidget>(widget, NameValue(TexturedImageWidget::kImageName));
+  panel->AddChild(image);
+  auto* material = CreateObject<MaterialVariant>(nullptr, NameValue("ScalarMaterial"));
+  made_.push_back(material);
+  material->SetNamedScalar(NameValue("Scalar"), 0.75f);
+  image->SetMaterial(material);
+  EXPECT_EQ(widget->GetImageScalar(), 0.75f);
+  image->GetMutableMaterial()->SetNamedScalar(NameValue("Scalar"), 0.5f);
+  EXPECT_EQ(widget->GetImageScalar(), 0.5f) << "the widget's own material instance";
 }
 
 TEST_F(CategoryScreensTest, TheTuningComponentStartsWithItsTuningValues) {
