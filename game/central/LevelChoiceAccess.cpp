@@ -1,6 +1,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
+#include "game/screens/LevelChoiceMenu.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
@@ -53,6 +54,12 @@ int32_t FlatIndexOfEntryAt(ObjectBase* context, int32_t flatIndex) {
   CatalogEntryRecord entry;
   catalog->EntryAtFlatIndex(entry, flatIndex);
   return catalog->FlatIndexOfEntry(entry.Id);
+}
+int32_t GroupTitles(ObjectBase* context, DynamicArray<DisplayText>& out) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog) return 0;
+  catalog->GroupTitles(out);
+  return catalog->CurrentGroupIndex();
 }
 bool IsListedKey(ObjectBase* context, NameValue key) {
   ProgressCatalog* catalog = CatalogOf(context);

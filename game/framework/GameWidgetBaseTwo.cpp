@@ -196,8 +196,10 @@ bool GameWidgetBaseTwo::AreEntriesSettled() const {
 }
 
 void GameWidgetBaseTwo::OnEntryChosen(Widget* instigator) {
-  (void)instigator;
+  const WeakObjectPtr<GameWidgetBaseTwo> self(this);
   FireEntryChosenEvent.Raise(this);
+  // A chosen entry of this menu becomes its active one, so what the entry leads to follows.
+  if (auto* entry = CastObject<OptionRow>(instigator); self && entry && IndexOfEntry(entry) >= 0) SetActiveEntry(entry);
 }
 
 void GameWidgetBaseTwo::HandleBackEvent() {
@@ -296,6 +298,7 @@ GW_DESCRIBE_CLASS(GameWidgetBaseTwo, d) {
   d.Member("RevealCountdown", &GameWidgetBaseTwo::RevealCountdown)
       .Member("KeepSlotPadding", &GameWidgetBaseTwo::KeepSlotPadding)
       .Member("EntrySpacing", &GameWidgetBaseTwo::EntrySpacing)
+      .Member("SpareFlag", &GameWidgetBaseTwo::SpareFlag)
       .Member("OnActiveEntryChanged", &GameWidgetBaseTwo::OnActiveEntryChanged);
   d.Event(GameWidgetBaseTwo::FireEntryChosenEvent)
       .Event(GameWidgetBase::FireBackEvent, &GameWidgetBaseTwo::HandleBackEvent)

@@ -19,8 +19,8 @@ void MessageMenu::Answer(bool first) {
 }
 
 void MessageMenu::OnEntryChosen(Widget* instigator) {
+  // The base makes a chosen answer row the active entry, which answers.
   GameWidgetBaseTwo::OnEntryChosen(instigator);
-  if (auto* entry = CastObject<OptionRow>(instigator); entry && IndexOfEntry(entry) >= 0) SetActiveEntry(entry);
 }
 
 void MessageMenu::SetActiveEntry(OptionRow* entry) {

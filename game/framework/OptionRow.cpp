@@ -1,10 +1,12 @@
 #include "game/framework/OptionRow.h"
+#include "game/framework/NamedChildren.h"
 #include "runtime/ui/PanelSlot.h"
 #include "runtime/ui/CompositeWidget.h"
 
 #include "game/base/NamedBindingListReflection.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/CodedImageWidget.h"
+#include "game/framework/GameWidgetBaseTwo.h"
 #include "game/framework/IndexedWidget.h"
 #include "game/framework/OptionSelector.h"
 #include "game/framework/WidgetInputHandlers.h"
@@ -15,12 +17,6 @@
 #include "runtime/ui/TextWidget.h"
 
 namespace {
-template <class T>
-T* CachedNamedChild(Widget* root, WeakObjectPtr<T>& cache, const char* name) {
-  if (!cache.Get() && root) cache = CastObject<T>(root->FindChildByName(NameValue(name)));
-  return cache.Get();
-}
-
 // The parameter block of the option-changed handlers.
 struct RowIndexParameters {
   OptionRow* Row;
@@ -105,6 +101,32 @@ void OptionRow::SetState(uint8_t state) {
     shadowColour.A = shadow ? 1.0f : 0.0f;
     label->SetShadowColour(shadowColour);
   }
+}
+
+void OptionRow::HandleEntrySelected() {
+  // The script side hears the event as well.
+  GetScriptEventLog(this).Record(this, FireEntrySelectedEvent.Name(), nullptr, 0);
+  if (State == 2) return;
+  // One row of a menu shows the focused look: the menu's other focused rows turn back to normal.
+  for (Widget* up = GetParentWidget(); up; up = up->GetParentWidget()) {
+    if (auto* menu = CastObject<GameWidgetBaseTwo>(up)) {
+      for (const WeakObjectPtr<OptionRow>& weak : menu->Entries)
+        if (OptionRow* other = weak.Get(); other && other != this && other->State == 1) other->SetState(0);
+      break;
+    }
+  }
+  if (State != 1) SetState(1);
+}
+
+void OptionRow::HandleConfirm() {
+  GetScriptEventLog(this).Record(this, FireConfirmEvent.Name(), nullptr, 0);
+  // The shipped rows' answer to a confirm: the row is chosen, as a click on it chooses it.
+  Activate(this);
+}
+
+void OptionRow::HandleEntryDeselected() {
+  GetScriptEventLog(this).Record(this, FireEntryDeselectedEvent.Name(), nullptr, 0);
+  if (State == 1) SetState(0);
 }
 
 void OptionRow::ShowKind(uint8_t kind) {
@@ -390,8 +412,11 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .ClassMember<GameWidgetBase>("MenuClassToOpen", &OptionRow::MenuClassToOpen)
       .Member("Selected", &OptionRow::Selected)
       .Member("Engaged", &OptionRow::Engaged);
-  d.Event(OptionRow::FireEntryStateEvent).Event(OptionRow::FireEntrySelectedEvent).Event(OptionRow::FireEntryDeselectedEvent)
+  d.Event(OptionRow::FireEntryStateEvent)
+      .Event(OptionRow::FireEntrySelectedEvent, &OptionRow::HandleEntrySelected)
+      .Event(OptionRow::FireEntryDeselectedEvent, &OptionRow::HandleEntryDeselected)
       .Event(OptionRow::ChosenEvent);
+  d.Event(GameWidgetBase::FireConfirmEvent, &OptionRow::HandleConfirm);
   d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &OptionRow::HandlePrimaryNegative)
       .Event(GameWidgetBase::FirePrimaryPositiveEvent, &OptionRow::HandlePrimaryPositive);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})

@@ -153,6 +153,12 @@ class OptionRow : public GameWidgetBase {
   // child, a selector row to its selector; other kinds ignore it.
   void HandlePrimaryNegative(bool released);
   void HandlePrimaryPositive(bool released);
+  // The shipped rows' answers to their events: a confirm chooses the row (Activate); the
+  // selected event shows the focused state (the menu's other focused rows turn back to normal)
+  // unless the row is disabled; the deselected event turns a focused row back to normal.
+  void HandleConfirm();
+  void HandleEntrySelected();
+  void HandleEntryDeselected();
 };
 
 // A row with a coded image next to its label.

@@ -1,4 +1,5 @@
 #include "game/screens/CategoryDataScreen.h"
+#include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
 #include "game/library/CompletionEntry.h"
@@ -29,7 +30,7 @@ const CompletionEntry& CategoryDataScreen::GetSelectedRecord(uint8_t category) {
 }
 
 CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
-  if (!ListWidget.Get()) ListWidget = CastObject<CompletionEntryViewer>(FindChildByName(NameValue(kListWidgetName)));
+  CachedNamedChild(this, ListWidget, kListWidgetName);
   return ListWidget.Get();
 }
 

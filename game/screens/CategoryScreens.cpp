@@ -11,6 +11,10 @@
 #include "game/framework/OptionSelector.h"
 #include "game/screens/TuningSubComponent.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/ui/UserWidget.h"
+#include "runtime/ui/Panel.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
 
 void CategoryScreenBase::OnTreeInitialized() {
   GameWidgetBaseTwo::OnTreeInitialized();
@@ -54,7 +58,41 @@ GW_DESCRIBE_CLASS(CategoryScreenTwo, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenThree, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenFour, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenFive, d) { (void)d; }
-GW_DESCRIBE_CLASS(CategoryScreenSix, d) { d.Member("CompanionClass", &CategoryScreenSix::CompanionClass); }
+CompanionWidget* CategoryScreenSix::GetOrCreateCompanionWidget() {
+  if (CompanionWidget* companion = Companion.Get()) return companion;
+  ClassRecord* cls = CompanionClass && ClassDerivesFrom(CompanionClass, CompanionWidget::StaticClass()) ? CompanionClass : nullptr;
+  Companion = cls ? CastObject<CompanionWidget>(CreateWidgetInOwnersWorld(cls, this)) : nullptr;
+  if (CompanionWidget* companion = Companion.Get()) companion->ParentWidget = this;
+  return Companion.Get();
+}
+
+GW_DESCRIBE_CLASS(CompanionWidget, d) { (void)d; }
+GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
+  d.Member("CompanionClass", &CategoryScreenSix::CompanionClass);
+  d.Function("GetOrCreateCompanionWidget", &CategoryScreenSix::GetOrCreateCompanionWidget);
+}
+Panel* ChildClassMenu::InnerPanel() const {
+  Widget* child = ChildWidget.Get();
+  if (auto* user = CastObject<UserWidget>(child)) return CastObject<Panel>(user->GetRootWidget());
+  auto* panel = CastObject<Panel>(child);
+  return panel && panel->GetChildCount() > 0 ? CastObject<Panel>(panel->GetChildAt(0)) : nullptr;
+}
+
+void ChildClassMenu::FillEntries(const DynamicArray<DynamicArray<EntryTextData>>& lists) {
+  Panel* panel = InnerPanel();
+  if (!panel) return;
+  panel->ClearChildren();
+  for (const DynamicArray<EntryTextData>& list : lists) {
+    for (const EntryTextData& record : list) {
+      if (!ChildClass) ChildClass = LoadClassByPath(WideText(kEntryClassPath), EntryTextWidget::StaticClass());
+      auto* entry = CastObject<EntryTextWidget>(CreateWidgetOfClass(ChildClass, 0, this, GetOwningPlayer()));
+      if (!entry) continue;
+      entry->SetEntryData(record);
+      panel->AddChild(entry);
+    }
+  }
+}
+
 GW_DESCRIBE_CLASS(ChildClassMenu, d) {
   d.Member("ChildWidget", &ChildClassMenu::ChildWidget).Member("ChildClass", &ChildClassMenu::ChildClass);
 }

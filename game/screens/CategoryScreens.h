@@ -4,9 +4,12 @@
 // Their behaviour lives in the menus' operations; here stand what each construction stores.
 #include <cstdint>
 
+#include "core/DynamicArray.h"
+#include "game/framework/EntryTextWidget.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 
 class OptionRow;
+class Panel;
 
 class CategoryScreenBase : public GameWidgetBaseTwo {
   GW_CLASS(CategoryScreenBase, GameWidgetBaseTwo)
@@ -72,20 +75,37 @@ class CategoryScreenFive : public CategoryScreenBase {
   CategoryScreenFive() { Category = 5; }
 };
 
+// The widget a category screen keeps beside it, made on first need from the screen's companion
+// class; its parent is that screen.
+class CompanionWidget : public GameWidgetBase {
+  GW_CLASS(CompanionWidget, GameWidgetBase)
+};
+
 class CategoryScreenSix : public CategoryScreenBase {
   GW_CLASS(CategoryScreenSix, CategoryScreenBase)
 
  public:
   CategoryScreenSix() { Category = 6; }
+  // The companion when there is one; otherwise one is made in the screen's world from
+  // CompanionClass (nothing when that is no companion class) and kept.
+  CompanionWidget* GetOrCreateCompanionWidget();
   ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
+  WeakObjectPtr<CompanionWidget> Companion;
 };
 
 class ChildClassMenu : public GameWidgetBaseTwo {
   GW_CLASS(ChildClassMenu, GameWidgetBaseTwo)
 
  public:
+  // Where the entry widget class is loaded from on first use (our choice).
+  static constexpr const char16_t* kEntryClassPath = u"/Data/ui/ChildEntry.ChildEntry";
+  // The child widget's inner panel (the root panel of a user widget, else the first child panel)
+  // is emptied and gets one entry text widget per record of every list, in order.
+  void FillEntries(const DynamicArray<DynamicArray<EntryTextData>>& lists);
+  Panel* InnerPanel() const;
+
   WeakObjectPtr<Widget> ChildWidget;
-  ClassRecord* ChildClass = nullptr;  // class records live for the process
+  ClassRecord* ChildClass = nullptr;  // the entry widget class; class records live for the process
 };
 
 class MenuWidgetIntermediate : public GameWidgetBaseTwo {

@@ -1,4 +1,5 @@
 #include "game/screens/CompletionEntryViewer.h"
+#include "game/framework/NamedChildren.h"
 
 #include <vector>
 
@@ -12,16 +13,20 @@
 #include "game/framework/WidgetInputHandlers.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
+#include "game/screens/CategoryDataScreen.h"
+#include "game/screens/CategoryLinkedPopup.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/UserWidget.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/TextWidget.h"
 
 OptionSelector* CompletionEntryViewer::GetSelector() {
-  if (!Selector.Get()) Selector = CastObject<OptionSelector>(FindChildByName(NameValue(kSelectorName)));
+  CachedNamedChild(this, Selector, kSelectorName);
   return Selector.Get();
 }
 
 TextWidget* CompletionEntryViewer::GetTitleChild() {
-  if (!TitleChild.Get()) TitleChild = CastObject<TextWidget>(FindChildByName(NameValue(kTitleName)));
+  CachedNamedChild(this, TitleChild, kTitleName);
   return TitleChild.Get();
 }
 
@@ -166,6 +171,30 @@ void CompletionEntryViewer::ShowAttachedSlots() {
   }
 }
 
+void CompletionEntryViewer::ReplaceLinkedScreen(ClassRecord* popupClass) {
+  const bool popup = popupClass && ClassDerivesFrom(popupClass, CategoryLinkedPopup::StaticClass());
+  if (CategoryLinkedPopup* shown = LinkedPopup.Get(); shown && popup) {
+    shown->Dismiss(kReplaceDismissDelay);
+    LinkedPopup = nullptr;
+  }
+  if (!popup) return;
+  auto* made = CastObject<CategoryLinkedPopup>(CreateWidgetOfClass(popupClass, 0, this, GetOwningPlayer()));
+  LinkedPopup = made;
+  if (CategoryDataScreen* screen = DataScreen.Get()) screen->ActiveChild = made;
+  if (!made) return;
+  made->ParentWidget = this;
+  made->Show();
+}
+
+void CompletionEntryViewer::ShowCreatedOverlayOnce() {
+  if (Overlay) return;
+  Overlay = CastObject<UserWidget>(CreateWidgetInOwnersWorld(OverlayClass, this));
+  UserWidget* overlay = Overlay.Get();
+  if (!overlay) return;
+  overlay->AddToScreen(kOverlayZOrder);
+  if (Widget* child = overlay->FindChildByName(NameValue(kOverlayChildName))) child->SetVisibility(WidgetVisibility_Collapsed);
+}
+
 GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
   d.Member("EntryIndex", &CompletionEntryViewer::EntryIndex)
       .Member("Category", &CompletionEntryViewer::Category)
@@ -177,5 +206,8 @@ GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
       .Function("OnAttachedStepped", &CompletionEntryViewer::OnAttachedStepped, {"Wrapped"});
   d.Function("StepToAvailable", &CompletionEntryViewer::StepToAvailable, {"Direction"})
       .Function("ShowEntry", &CompletionEntryViewer::ShowEntry)
-      .Function("ApplyLoadedAssets", &CompletionEntryViewer::ApplyLoadedAssets);
+      .Function("ApplyLoadedAssets", &CompletionEntryViewer::ApplyLoadedAssets)
+      .Function("ReplaceLinkedScreen", &CompletionEntryViewer::ReplaceLinkedScreen, {"PopupClass"})
+      .Function("ShowCreatedOverlayOnce", &CompletionEntryViewer::ShowCreatedOverlayOnce);
+  d.ClassMember<UserWidget>("OverlayClass", &CompletionEntryViewer::OverlayClass);
 }

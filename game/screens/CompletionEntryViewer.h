@@ -9,8 +9,11 @@
 #include "runtime/assets/AsyncAssetLoads.h"
 #include "runtime/reflect/ScriptEvent.h"
 
+class CategoryDataScreen;
+class CategoryLinkedPopup;
 class OptionSelector;
 class TextWidget;
+class UserWidget;
 struct CompletionEntry;
 
 class CompletionEntryViewer : public GameWidgetBase {
@@ -72,6 +75,24 @@ class CompletionEntryViewer : public GameWidgetBase {
   uint64_t ShownValue = 0;
   // The asset a dismissed linked popup handed over.
   WeakObjectRef LinkedAsset;
+
+  // The linked popup in place of the one shown: a shown popup is dismissed when the class is a
+  // popup class; a popup of the class is then made for the viewer's player, becomes the data
+  // screen's active child with the viewer as its parent, and is shown. Another class changes
+  // nothing but the dismissal it does not cause.
+  void ReplaceLinkedScreen(ClassRecord* popupClass);
+  // Puts a widget of OverlayClass on the screen at z-order 10 the first time only, with its child
+  // named kOverlayChildName collapsed.
+  void ShowCreatedOverlayOnce();
+  // The delay of the replacement's dismissal, the overlay's z-order and its collapsed child's name
+  // (our choices).
+  static constexpr float kReplaceDismissDelay = 0.25f;
+  static constexpr int32_t kOverlayZOrder = 10;
+  static constexpr const char* kOverlayChildName = "Hint";
+  WeakObjectPtr<CategoryLinkedPopup> LinkedPopup;
+  ClassRecord* OverlayClass = nullptr;  // class records live for the process
+  WeakObjectPtr<UserWidget> Overlay;
+  WeakObjectPtr<CategoryDataScreen> DataScreen;
 
  private:
   const CompletionEntry* EntryAt(int32_t index);

@@ -9,6 +9,17 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
 
+FrontEndScene::FrontEndScene() {
+  primaryTick.canEverTick = true;
+  // The flight runs while a menu pauses play as well.
+  primaryTick.tickEvenWhenPaused = true;
+}
+
+void FrontEndScene::Tick(float deltaSeconds) {
+  Actor::Tick(deltaSeconds);
+  if (ScreenManager* manager = GetWorld() ? GetScreenManager(this) : nullptr) manager->TickTravelFlight(deltaSeconds);
+}
+
 void FrontEndScene::OnStartPlay() {
   Actor::OnStartPlay();
   PrepareMenus();

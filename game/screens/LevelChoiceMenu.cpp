@@ -1,6 +1,8 @@
 #include "game/screens/LevelChoiceMenu.h"
+#include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
 
@@ -54,6 +56,28 @@ void LevelChoiceMenu::CommitGroupStart(int32_t groupIndex) {
   LevelChoice::SetSavedTrackInt(index);
   LevelChoice::TruncateSavedTrackAt(this, index);
   CommitAndSave(key);
+}
+
+void LevelChoiceMenu::NumberEntriesOnConstruct() {
+  GameWidgetBaseTwo::NumberEntriesOnConstruct();
+  BindNamedChild(this, GroupRow, kGroupRowName);
+  BindNamedChild(this, ContinueRow, kContinueRowName);
+}
+
+void LevelChoiceMenu::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  if (OptionRow* row = GroupRow.Get()) {
+    DynamicArray<DisplayText> titles;
+    const int32_t current = LevelChoice::GroupTitles(this, titles);
+    row->SetOptions(titles, current, false, -1);
+  }
+}
+
+void LevelChoiceMenu::SetActiveEntry(OptionRow* entry) {
+  GameWidgetBaseTwo::SetActiveEntry(entry);
+  if (!entry) return;
+  if (entry == GroupRow.Get()) CommitGroupStart(entry->SelectorCurrentIndex());
+  else if (entry == ContinueRow.Get()) CommitSavedTrackEntry();
 }
 
 GW_DESCRIBE_CLASS(LevelChoiceMenu, d) {

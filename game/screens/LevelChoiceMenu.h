@@ -1,17 +1,41 @@
 #pragma once
 // LevelChoiceMenu: the menu that commits a level choice from the progress catalogue. Each commit
 // hands the chosen level to the screen manager (CommitPendingSelection) and asks for a save;
-// levels the catalogue lists as tracked are never committed from here.
+// levels the catalogue lists as tracked are never committed from here. In the shipped menu a
+// group row lists the catalogue's groups (choosing it starts the shown group) and a continue row
+// commits the saved track's entry.
 #include <cstdint>
 
+#include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBaseTwo.h"
+#include "runtime/reflect/DisplayText.h"
+
+class OptionRow;
+
+namespace LevelChoice {
+// The catalogue's group titles and its current group index (0 without a catalogue); defined with
+// the other catalogue look-ups of the level choice.
+int32_t GroupTitles(ObjectBase* context, DynamicArray<DisplayText>& out);
+}  // namespace LevelChoice
 
 class LevelChoiceMenu : public GameWidgetBaseTwo {
   GW_CLASS(LevelChoiceMenu, GameWidgetBaseTwo)
 
  public:
+  // The rows' child names (our choice).
+  static inline const char* const kGroupRowName = "GroupRow";
+  static inline const char* const kContinueRowName = "ContinueRow";
+
   // The saved track int as last read by CommitSavedVariant.
   int32_t TrackValue = 0;
+  WeakObjectPtr<OptionRow> GroupRow;
+  WeakObjectPtr<OptionRow> ContinueRow;
+
+  void NumberEntriesOnConstruct() override;
+  // After the base: the group row lists the catalogue's groups at the current one.
+  void RefreshEntries() override;
+  // After the base: the group row commits its group's start, the continue row the saved entry.
+  void SetActiveEntry(OptionRow* entry) override;
 
   // The catalogue's current variant, unless its level is listed.
   void CommitSavedVariant();

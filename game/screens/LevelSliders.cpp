@@ -1,4 +1,5 @@
 #include "game/screens/LevelSliders.h"
+#include "game/framework/NamedChildren.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,7 @@ SaveOptionsRecord* SavedOptions(ObjectBase* context) {
 }  // namespace
 
 IndexedSlider* LevelSliderPanel::FindSlider(NameValue key) {
-  if (const WeakObjectPtr<IndexedSlider>* held = Sliders.Find(key)) return held->Get();
-  auto* slider = CastObject<IndexedSlider>(FindChildByName(key));
-  Sliders.Add(key, WeakObjectPtr<IndexedSlider>(slider));
-  return slider;
+  return KeyedNamedChild<IndexedSlider>(this, Sliders, key);
 }
 
 int32_t LevelSliderPanel::GetSliderPosition(NameValue key) {
@@ -219,11 +217,11 @@ void LevelSlidersMenu::NavigateBack() {
 
 void LevelValuesMenu::NumberEntriesOnConstruct() {
   GameWidgetBaseTwo::NumberEntriesOnConstruct();
-  Level1Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[0])));
-  Level0Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[1])));
-  Level3Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[2])));
-  Level2Row = CastObject<LevelValueRow>(FindChildByName(NameValue(kRowNames[3])));
-  FurtherRow = CastObject<OptionRow>(FindChildByName(NameValue(kRowNames[4])));
+  BindNamedChild(this, Level1Row, kRowNames[0]);
+  BindNamedChild(this, Level0Row, kRowNames[1]);
+  BindNamedChild(this, Level3Row, kRowNames[2]);
+  BindNamedChild(this, Level2Row, kRowNames[3]);
+  BindNamedChild(this, FurtherRow, kRowNames[4]);
 }
 
 void LevelValuesMenu::ApplyValues() {

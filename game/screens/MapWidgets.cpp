@@ -1,4 +1,5 @@
 #include "game/screens/MapWidgets.h"
+#include "game/framework/NamedChildren.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ TuningDisplayWidget* DisplayOf(LocalPlayerControl* control) {
 }  // namespace
 
 ImageWidget* MapPanelWidget::GetImage() {
-  if (!Image.Get()) Image = CastObject<ImageWidget>(FindChildByName(NameValue(kImageName)));
+  CachedNamedChild(this, Image, kImageName);
   return Image.Get();
 }
 
@@ -91,7 +92,7 @@ void MapPanelWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
 }
 
 ImageWidget* MapMarkerWidget::GetImage() {
-  if (!Image.Get()) Image = CastObject<ImageWidget>(FindChildByName(NameValue(kImageName)));
+  CachedNamedChild(this, Image, kImageName);
   return Image.Get();
 }
 

@@ -157,7 +157,9 @@ void ScreenBase::PlaceMenu(GameWidgetBaseTwo* parent, GameWidgetBaseTwo* shown) 
     ScreenBase* open = manager ? manager->OpenMenu.Get() : nullptr;
     OptionRow* anchor = open ? SecondEntry(open->CurrentMenu.Get()) : nullptr;
     if (!anchor && open) anchor = SecondEntry(open->PreviousMenu.Get());
-    if (anchor) shown->PlaceNextToWidget(anchor, {0.0f, 0.0f}, {0.0f, 0.0f}, true);
+    // A screen's own first menu is the open menu's current one: it keeps its layout place rather
+    // than being placed next to one of its own rows.
+    if (anchor && shown->IndexOfEntry(anchor) < 0) shown->PlaceNextToWidget(anchor, {0.0f, 0.0f}, {0.0f, 0.0f}, true);
     return;
   }
   OptionRow* anchor = parent->ActiveEntry.Get();

@@ -176,6 +176,9 @@ void ScreenManager::TickTravelFlight(float deltaSeconds) {
   if (FlightWaypoints.Num() == 0) {
     TravelPending = 0;
     flight.total = 0.0f;
+    // The front end's menus do not stay up over the chosen level.
+    CloseAllScreens();
+    OpenMenu = nullptr;
     TravelToLevelNamed(Owner.Get(), PendingLevel, true);
     return;
   }

@@ -271,6 +271,12 @@ void ScreenManager::OpenFixedNamedMenu() {
   }
   static const NameValue name(FixedNamedMenuName);
   OpenMenu = NavigateTo(FindMenuClass(name));
+  // The menu takes the player's input as a menu opened by its key does, so its rows answer the
+  // arrows and Enter.
+  if (OpenMenu.Get()) {
+    ShowPlayerOverlay();
+    SwitchInputToMenus();
+  }
 }
 
 bool ScreenManager::IsNothingBlocking() const {

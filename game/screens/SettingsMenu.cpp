@@ -1,4 +1,5 @@
 #include "game/screens/SettingsMenu.h"
+#include "game/framework/NamedChildren.h"
 
 #include <cmath>
 
@@ -40,9 +41,7 @@ void SettingsMenu::NumberEntriesOnConstruct() {
   Model = nullptr;
   GetModel();
   Options = GetProgramSessionObject();
-  auto find = [this](WeakObjectPtr<OptionRow>& member, const char* name) {
-    member = CastObject<OptionRow>(FindChildByName(NameValue(name)));
-  };
+  auto find = [this](WeakObjectPtr<OptionRow>& member, const char* name) { BindNamedChild(this, member, name); };
   find(Option2Row, "Option2Row");
   find(RuntimeFlagRow, "RuntimeFlagRow");
   find(ResolutionRow, "ResolutionRow");

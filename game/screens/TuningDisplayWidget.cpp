@@ -1,4 +1,5 @@
 #include "game/screens/TuningDisplayWidget.h"
+#include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/LinkedViewObject.h"
@@ -48,7 +49,7 @@ void SetVisibilityWhenDiffers(Widget* widget, uint8_t code) {
 
 void TuningDisplayWidget::BaseHandlerA() {
   UserWidget::BaseHandlerA();
-  MapPanel = CastObject<MapPanelWidget>(FindChildByName(NameValue(kMapPanelName)));
+  BindNamedChild(this, MapPanel, kMapPanelName);
   if (TuningSubComponent* tuning = GetControlTuningComponent(GetLocalPlayerControl(this)))
     tuning->TuningObject = this;
   MapPanelWidget* panel = MapPanel.Get();
@@ -152,10 +153,8 @@ void TuningMaterialWidget::Tick(const WidgetGeometry& geometry, float deltaSecon
 void TexturedImageWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   UserWidget::Tick(geometry, deltaSeconds);
   if (!Pending) return;
-  auto* image = CastObject<ImageWidget>(FindChildByName(NameValue(kImageName)));
-  MutableMaterial* material = image ? image->GetMutableMaterial() : nullptr;
-  Material = WeakObjectRef(material);
-  if (material) material->SetNamedTexture(NameValue(kTextureParameter), Texture.Get());
+  if (MutableMaterial* material = CachedNamedMaterial(this, Material, kImageName))
+    material->SetNamedTexture(NameValue(kTextureParameter), Texture.Get());
   Pending = 0;
 }
 
@@ -169,4 +168,12 @@ GW_DESCRIBE_CLASS(TuningDisplayWidget, d) {
   d.Function("OnTrackObjectAdded", &TuningDisplayWidget::OnTrackObjectAdded, {"Name"});
 }
 GW_DESCRIBE_CLASS(TuningMaterialWidget, d) { (void)d; }
-GW_DESCRIBE_CLASS(TexturedImageWidget, d) { d.Member("Texture", &TexturedImageWidget::Texture); }
+float TexturedImageWidget::GetImageScalar() {
+  const MutableMaterial* material = CachedNamedMaterial(this, Material, kImageName);
+  return material ? material->GetNamedScalar(ScalarName) : 0.0f;
+}
+
+GW_DESCRIBE_CLASS(TexturedImageWidget, d) {
+  d.Member("Texture", &TexturedImageWidget::Texture).Member("ScalarName", &TexturedImageWidget::ScalarName);
+  d.Function("GetImageScalar", &TexturedImageWidget::GetImageScalar);
+}

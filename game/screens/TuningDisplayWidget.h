@@ -70,6 +70,9 @@ class TexturedImageWidget : public UserWidget {
   static inline const char* const kImageName = "Image";
   static inline const char* const kTextureParameter = "Texture";
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  // The value of the scalar parameter ScalarName on the image child's material (0 without one).
+  float GetImageScalar();
+  NameValue ScalarName{"Scalar"};  // our choice of default
   uint8_t Pending = 1;
   WeakObjectPtr<TextureAsset> Texture;
   WeakObjectRef Material;

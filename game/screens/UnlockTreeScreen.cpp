@@ -1,4 +1,5 @@
 #include "game/screens/UnlockTreeScreen.h"
+#include "game/framework/NamedChildren.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ UnlockNode* UnlockTreeScreen::NearestNodeInDirection(UnlockNode* from, WidgetVec
 
 void UnlockTreeScreen::BuildConnectors() {
   if (!ConnectorClass || !ClassDerivesFrom(ConnectorClass, WidgetVariantK::StaticClass())) return;
-  if (!ConnectorPanel.Get()) ConnectorPanel = CastObject<Panel>(FindChildByName(NameValue(kConnectorPanelName)));
+  CachedNamedChild(this, ConnectorPanel, kConnectorPanelName);
   for (const WeakObjectPtr<UnlockNode>& weak : Nodes) {
     UnlockNode* node = weak.Get();
     if (!node) continue;

@@ -1,7 +1,8 @@
 // Black-box runs of the menu screens: on an ordinary level menu key D (Four) opens the unlock
 // tree, drawn with its nodes and the connectors placed between them, key B (Two) the settings
-// area with its rows, and the overlay's escape (Tab) on an open menu closes it; the front-end
-// level opens its main menu at start. Each run captures the
+// area with its rows (the arrows move its focused row, Enter follows it to the level sliders),
+// and the overlay's escape (Tab) on an open menu closes it; the front-end
+// level opens its main menu at start, whose Play row leads to the level choice. Each run captures the
 // screen; the test compares the light pixels where the screens' titles and nodes stand.
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
@@ -39,6 +40,25 @@ int PixelsAbove(const std::string& file, int floor, int x0, int y0, int x1, int 
   return count;
 }
 int BrightPixels(const std::string& file, int x0, int y0, int x1, int y1) { return PixelsAbove(file, 100, x0, y0, x1, y1); }
+
+// The number of pixels in a box tinted like the focused rows' gold (red well above blue).
+int GoldPixels(const std::string& file, int x0, int y0, int x1, int y1) {
+  std::string problem;
+  cairo_surface_t* surface = ReadPngSurface(file, problem);
+  if (!surface) return -1;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, data + y * stride + 4 * x, 4);
+      const int r = (pixel >> 16) & 0xFF, b = pixel & 0xFF;
+      count += (r > 100 && r > b + 40) ? 1 : 0;
+    }
+  cairo_surface_destroy(surface);
+  return count;
+}
 int GreyPixels(const std::string& file, int x0, int y0, int x1, int y1) { return PixelsAbove(file, 80, x0, y0, x1, y1); }
 
 class MenuKeysRunTest : public ::testing::Test {
@@ -87,6 +107,23 @@ TEST_F(MenuKeysRunTest, MenuKeyBOpensTheSettingsAreaWithItsRowsFilledFromTheMode
   EXPECT_GT(BrightPixels(settings, 400, 400, 880, 470), BrightPixels(plain, 400, 400, 880, 470) + 30);
 }
 
+TEST_F(MenuKeysRunTest, TheArrowsMoveTheFocusedRowOfTheSettingsAreaAndEnterOnItsLastRowOpensTheLevelSliders) {
+  const std::string open = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
+  const std::string down = Capture("down", "10 Two 1\n11 Two 0\n15 Down 1\n16 Down 0\n", 30);
+  const std::string sliders = Capture("sliders", "10 Two 1\n11 Two 0\n15 Up 1\n16 Up 0\n20 Enter 1\n21 Enter 0\n", 30);
+  // The labels of the first row (y 160 to 183), the second (185 to 207) and the last (527 to 547).
+  const auto first = [](const std::string& shot) { return GoldPixels(shot, 480, 160, 620, 183); };
+  const auto second = [](const std::string& shot) { return GoldPixels(shot, 480, 185, 620, 207); };
+  const auto last = [](const std::string& shot) { return GoldPixels(shot, 480, 527, 620, 547); };
+  EXPECT_GT(first(open), 50) << "the area opens on its first row, focused";
+  EXPECT_EQ(second(open), 0);
+  EXPECT_GT(second(down), 50) << "Down moves the focus to the second row";
+  EXPECT_EQ(first(down), 0) << "and takes it from the first";
+  EXPECT_GT(last(sliders), 50) << "Up from the first row wraps to the last";
+  // Enter on it opens the level sliders: the first slider's value stands right of its bar.
+  EXPECT_GT(BrightPixels(sliders, 736, 224, 758, 250), BrightPixels(open, 736, 224, 758, 250) + 10);
+}
+
 TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes) {
   const std::string open = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
   const std::string closed = Capture("closed", "10 Two 1\n11 Two 0\n20 Tab 1\n21 Tab 0\n", 30);
@@ -98,6 +135,30 @@ TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {
   const std::string shot = Capture("frontend", "", 20, "FrontEnd");
   EXPECT_GT(MenuTitle(shot), 50);
+  // Its Play row has the focus.
+  EXPECT_GT(GoldPixels(shot, 590, 300, 690, 335), 50);
+}
+
+TEST_F(MenuKeysRunTest, EnterOnTheMainMenusPlayRowOpensTheLevelChoiceWithTheCataloguesGroups) {
+  const std::string plain = Capture("frontend", "", 30, "FrontEnd");
+  const std::string choice = Capture("choice", "10 Enter 1\n11 Enter 0\n", 30, "FrontEnd");
+  // Its title (y 175 to 225) and the group row's selector with the first group (x 630 to 770).
+  EXPECT_GT(BrightPixels(choice, 460, 175, 820, 225), BrightPixels(plain, 460, 175, 820, 225) + 50);
+  EXPECT_GT(BrightPixels(choice, 630, 425, 770, 460), BrightPixels(plain, 630, 425, 770, 460) + 30);
+}
+
+TEST_F(MenuKeysRunTest, EnterOnTheGroupRowFliesToTheGroupsFirstLevelAndTakesTheMenusAway) {
+  const std::filesystem::path run = folder.Path() / "flight";
+  std::filesystem::create_directories(run / "saves");
+  std::ofstream(run / "keys.input") << "10 Enter 1\n11 Enter 0\n20 Enter 1\n21 Enter 0\n";
+  const std::string shot = (run / "shot.png").string();
+  const GridwalkResult result =
+      RunGridwalk({"-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=200", "-save-dir=" + (run / "saves").string(),
+                   "-capture=" + shot, "-capture-frame=190", "-map=FrontEnd", "-input=" + (run / "keys.input").string()},
+                  run, 60);
+  ASSERT_EQ(result.code, 0) << result.out << result.err;
+  EXPECT_THAT(result.out, ::testing::HasSubstr("level Start:")) << "the first group's first level is opened";
+  EXPECT_LT(MenuTitle(shot), 50) << "the menus went before it";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "runtime/ui/PanelSlot.h"
+#include "runtime/ui/TextWidget.h"
 #include "tests/game/framework/OptionWidgetsFixture.h"
 
 namespace {
@@ -92,6 +93,36 @@ TEST_F(GameWidgetBaseTwoTest, SetActiveEntryDeselectsFocusedEntriesAndReportsThe
   EXPECT_TRUE(menu->Entries[2]->Selected);
   ASSERT_EQ(listener_->calls.size(), 1u);
   EXPECT_EQ(listener_->calls[0], "active:" + menu->Entries[2]->GetName().ToNarrowString());
+}
+
+TEST_F(GameWidgetBaseTwoTest, OneRowShowsTheFocusAndAConfirmedRowBecomesTheActiveEntry) {
+  GameWidgetBaseTwo* menu = MakeMenu(3);
+  SetStates(menu, {0, 2, 0});
+  auto states = [menu] {
+    std::string out;
+    for (const WeakObjectPtr<OptionRow>& entry : menu->Entries) out += std::to_string(entry->State);
+    return out;
+  };
+  menu->RefreshEntries();
+  EXPECT_EQ(states(), "120");
+  auto* label = CastObject<TextWidget>(menu->Entries[0]->FindChildByName(NameValue("Label")));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->TextColour.B, menu->Entries[0]->FocusedColour.B);
+  menu->StepActiveEntry(1);
+  EXPECT_EQ(states(), "021") << "the step passes the disabled row and takes the focus along";
+  EXPECT_EQ(label->TextColour.B, menu->Entries[0]->NormalColour.B);
+  menu->StepActiveEntry(-1);
+  EXPECT_EQ(states(), "120") << "and back, wrapping";
+
+  listener_->Bind(menu->OnActiveEntryChanged, "OnActive");
+  GameWidgetBase::FireConfirmEvent.Raise(menu->Entries[1].Get());
+  EXPECT_TRUE(listener_->calls.empty()) << "a disabled row is not chosen";
+  GameWidgetBase::FireConfirmEvent.Raise(menu->Entries[2].Get());
+  EXPECT_EQ(menu->ActiveEntry.Get(), menu->Entries[2].Get());
+  ASSERT_EQ(listener_->calls.size(), 1u);
+  EXPECT_EQ(listener_->calls[0], "active:" + menu->Entries[2]->GetName().ToNarrowString());
+  OptionRow::FireEntryDeselectedEvent.Raise(menu->Entries[2].Get());
+  EXPECT_EQ(menu->Entries[2]->State, 0);
 }
 
 TEST_F(GameWidgetBaseTwoTest, RefreshActivatesTheFirstSelectableEntry) {

@@ -104,10 +104,12 @@ TEST_F(OptionRowTest, PressesAndTheDisabledStyle) {
   row->BasePressHandler(WidgetGeometry(), event);
   EXPECT_EQ(Count("FireConfirmEvent", row), 1);
   // Entering a focused row fires nothing; a normal one fires its selected event.
+  // The press chose the row (a plain row fires its selected event when chosen).
+  EXPECT_EQ(Count("FireEntrySelectedEvent", row), 1);
   row->SetState(1);
   EXPECT_EQ(label->GetFontRecord().OutlineSize, 5) << "a focused label is outlined";
   row->BasePointerEnter(WidgetGeometry(), event);
-  EXPECT_EQ(Count("FireEntrySelectedEvent", row), 0);
+  EXPECT_EQ(Count("FireEntrySelectedEvent", row), 1);
   row->Selected = true;
   row->BasePointerLeave(event);
   EXPECT_EQ(Count("FireEntryDeselectedEvent", row), 0) << "the menu keeps it selected";

@@ -8,6 +8,9 @@
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/framework/OptionSelector.h"
 #include "game/screens/CategoryDataScreen.h"
+#include "game/screens/CategoryLinkedPopup.h"
+#include "runtime/ui/TextWidget.h"
+#include "runtime/ui/UserWidget.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -305,6 +308,37 @@ TEST_F(CategoryDataScreenTest, ACategoryScreenRefreshListsItsCategoryAndTheViewe
   screen->RefreshEntries();
   EXPECT_EQ(slotText(1), "");
   EXPECT_EQ(indicator->GetVisibility(), WidgetVisibility_Collapsed);
+}
+
+TEST_F(CategoryDataScreenTest, TheViewerReplacesItsLinkedPopupAndPutsItsOverlayUpOnce) {
+  CategoryDataScreen* data = MakeScreen();
+  auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
+  ASSERT_TRUE(data && viewer);
+  viewer->DataScreen = data;
+  viewer->ReplaceLinkedScreen(CategoryLinkedPopup::StaticClass());
+  CategoryLinkedPopup* first = viewer->LinkedPopup.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(data->ActiveChild.Get(), first);
+  EXPECT_EQ(first->ParentWidget.Get(), viewer);
+  viewer->ReplaceLinkedScreen(TextWidget::StaticClass());
+  EXPECT_EQ(viewer->LinkedPopup.Get(), first) << "another class neither dismisses nor replaces";
+  EXPECT_FALSE(first->IsDismissing());
+  viewer->ReplaceLinkedScreen(CategoryLinkedPopup::StaticClass());
+  EXPECT_TRUE(first->IsDismissing());
+  ASSERT_NE(viewer->LinkedPopup.Get(), nullptr);
+  EXPECT_NE(viewer->LinkedPopup.Get(), first);
+  EXPECT_EQ(data->ActiveChild.Get(), viewer->LinkedPopup.Get());
+
+  viewer->ShowCreatedOverlayOnce();
+  EXPECT_EQ(viewer->Overlay.Get(), nullptr) << "no overlay class, no overlay";
+  viewer->OverlayClass = UserWidget::StaticClass();
+  viewer->ShowCreatedOverlayOnce();
+  UserWidget* overlay = viewer->Overlay.Get();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->IsOnScreen());
+  EXPECT_EQ(overlay->GetScreenZOrder(), CompletionEntryViewer::kOverlayZOrder);
+  viewer->ShowCreatedOverlayOnce();
+  EXPECT_EQ(viewer->Overlay.Get(), overlay);
 }
 
 }  // namespace

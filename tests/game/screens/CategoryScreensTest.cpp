@@ -2,7 +2,10 @@
 #include "game/screens/MapWidgets.h"
 #include "game/screens/TuningDisplayWidget.h"
 #include "game/screens/TuningSubComponent.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/ui/UserWidget.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/TextWidget.h"
 #include "tests/runtime/ui/UiTestSupport.h"
@@ -27,6 +30,64 @@ TEST_F(CategoryScreensTest, EachPresetStoresItsCategoryOverTheBaseDefaults) {
   }
   EXPECT_EQ(Make<MenuWidgetIntermediate>()->AddToScreenFlag, 1) << "its show puts it on the screen";
   EXPECT_EQ(Make<ChildClassMenu>()->ChildClass, nullptr);
+}
+
+TEST_F(CategoryScreensTest, TheCompanionIsMadeOnceFromACompanionClassOnly) {
+  auto* screen = Make<CategoryScreenSix>();
+  EXPECT_EQ(screen->GetOrCreateCompanionWidget(), nullptr) << "no class";
+  screen->CompanionClass = TextWidget::StaticClass();
+  EXPECT_EQ(screen->GetOrCreateCompanionWidget(), nullptr) << "no companion class";
+  screen->CompanionClass = CompanionWidget::StaticClass();
+  CompanionWidget* companion = screen->GetOrCreateCompanionWidget();
+  ASSERT_NE(companion, nullptr);
+  made_.push_back(companion);
+  EXPECT_EQ(companion->ParentWidget.Get(), screen);
+  EXPECT_EQ(screen->GetOrCreateCompanionWidget(), companion);
+}
+
+TEST_F(CategoryScreensTest, FillingTheChildClassMenuPutsOneEntryPerRecordInTheInnerPanel) {
+  auto* menu = Make<ChildClassMenu>();
+  auto* child = CreateObject<UserWidget>(menu, NameValue("Child"));
+  auto* panel = CreateObject<CanvasPanel>(child, NameValue("Inner"));
+  child->SetRootWidget(panel);
+  panel->AddChild(CreateObject<TextWidget>(child, NameValue("Old")));
+  menu->ChildWidget = child;
+  DynamicArray<DynamicArray<EntryTextData>> lists;
+  for (const char16_t* texts : {u"a", u"bc"}) {
+    DynamicArray<EntryTextData> list;
+    for (const char16_t* c = texts; *c; ++c) {
+      EntryTextData record;
+      record.Text = WideText(std::u16string(1, *c));
+      list.Add(record);
+    }
+    lists.Add(list);
+  }
+  menu->FillEntries(lists);
+  ASSERT_NE(menu->ChildClass, nullptr) << "the shipped entry class is loaded on first use";
+  ASSERT_EQ(panel->GetChildCount(), 3) << "the old child went";
+  std::string shown;
+  for (int32_t i = 0; i < 3; ++i) {
+    auto* entry = CastObject<EntryTextWidget>(panel->GetChildAt(i));
+    ASSERT_NE(entry, nullptr);
+    shown += entry->Entry.Text.ToUtf8();
+  }
+  EXPECT_EQ(shown, "abc");
+}
+
+TEST_F(CategoryScreensTest, TheImageScalarIsReadFromTheImageChildsMaterial) {
+  auto* widget = Make<TexturedImageWidget>();
+  EXPECT_EQ(widget->GetImageScalar(), 0.0f) << "no image child";
+  auto* panel = CreateObject<CanvasPanel>(widget, NameValue("Root"));
+  widget->SetRootWidget(panel);
+  auto* image = CreateObject<ImageWidget>(widget, NameValue(TexturedImageWidget::kImageName));
+  panel->AddChild(image);
+  auto* material = CreateObject<MaterialVariant>(nullptr, NameValue("ScalarMaterial"));
+  made_.push_back(material);
+  material->SetNamedScalar(NameValue("Scalar"), 0.75f);
+  image->SetMaterial(material);
+  EXPECT_EQ(widget->GetImageScalar(), 0.75f);
+  image->GetMutableMaterial()->SetNamedScalar(NameValue("Scalar"), 0.5f);
+  EXPECT_EQ(widget->GetImageScalar(), 0.5f) << "the widget's own material instance";
 }
 
 TEST_F(CategoryScreensTest, TheTuningComponentStartsWithItsTuningValues) {
