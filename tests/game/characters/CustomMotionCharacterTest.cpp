@@ -96,3 +96,31 @@ TEST_F(CustomMotionCharacterTest, TheFinishReleasesTheCaughtCharacterWithTheTopG
     onStack |= input->GetOwnerActor() == character;
   EXPECT_TRUE(onStack) << "the local control takes its input";
 }
+
+namespace {
+TEST_F(CustomMotionCharacterTest, AtItsLeashThePlayersOwnFigureIsBroughtToIt) {
+  auto* figure = test.SpawnAt<PlayerCharacterMain>({-800, 0, 150});
+  test.world().GetFirstLocalPlayerControl()->Possess(figure);
+  character->IsLocallyControlled = true;
+  character->ControlStartLocation = {0, 0, 150};
+  character->CustomRangeA = 1000.0f;
+  character->SetLocation({0, 1900, 150});
+  test.Tick(kStep);
+  EXPECT_LT(Vector3::Distance(figure->GetLocation(), character->GetLocation()), 250.0f)
+      << "placed with a sweep, so it stops against the character";
+}
+
+TEST_F(CustomMotionCharacterTest, TheYawToItsLookPoint) {
+  struct Case {
+    Vector3 look;
+    float facingYaw;
+    float yaw;
+  };
+  for (const Case c : {Case{{0, 0, 0}, 0.0f, 0.0f}, Case{{0, 500, 150}, 0.0f, 90.0f},
+                       Case{{-500, 0, 150}, 90.0f, 90.0f}, Case{{500, 0, 150}, 170.0f, -170.0f}}) {
+    character->SetRotation(Rotation(0.0f, c.facingYaw, 0.0f));
+    character->LookPoint = c.look;
+    EXPECT_NEAR(character->GetYawToLookPoint(), c.yaw, 1e-3f) << c.look.x << " " << c.look.y;
+  }
+}
+}  // namespace
