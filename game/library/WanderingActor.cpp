@@ -585,12 +585,21 @@ void WanderingActor::AlertNeighbours(TargetWatcherActor* owner) {
 
 // --- Perch: turn, then hop to a landing spot; back to the walk once there.
 void WanderingActor::PerchEnter(NameValue) {
+  HopPhase = 0;
   HopDistance = 0.0f;
   HopSpeed = 600.0f;
-  const Vector3 direction = GetForwardVector() * 1.0f + Vector3(0.0f, 0.0f, -1.0f);
+  // Sideways to the target when there is one, else forward and down.
+  TargetWatcherActor* owner = GetWatcherOwner();
+  Vector3 direction = GetForwardVector() * 1.0f + Vector3(0.0f, 0.0f, -1.0f);
+  if (owner && owner->HasUsableTarget()) {
+    const Vector3 toTarget = (owner->GetTargetLocation() - GetLocation()).GetSafeNormal();
+    const Vector3 side = ProjectOntoPlane(GetForwardVector(), toTarget);
+    if (side.LengthSquared() > 1e-8f) direction = side;
+  }
   Transform spot;
   if (!FindPerchSpot(spot, direction, 30.0f)) return;
   PerchSpot = spot;
+  PerchMode = 1;
   MoveDirection = Vector3::Zero();
   WanderSpeed = 0.0f;
   TurnPause = 0.0f;
@@ -599,22 +608,42 @@ void WanderingActor::PerchEnter(NameValue) {
   HopProgress = 0.0f;
   HopStart = GetLocation();
   HopEnd = spot.translation;
+  HopStartRotation = GetQuaternion();
+  HopEndRotation = spot.rotation;
   HopDistance = Vector3::Distance(HopEnd, HopStart);
   HopDuration = HopDistance / HopSpeed;
 }
-void WanderingActor::PerchUpdate(float) {
+// First it turns to face the landing point (half a second), then flies there in an arc while
+// turning to the landing rotation.
+void WanderingActor::PerchUpdate(float dt) {
   if (HopDistance <= 0.0f || HopDuration <= 0.0f) {
     SetHelperStateName(WanderState());
     return;
   }
-  HopProgress = std::min(GetTimeInState() / HopDuration, 1.0f);
+  if (HopPhase == 0) {
+    HopProgress = std::min(HopProgress + 2.0f * dt, 1.0f);
+    const Quaternion facing = Rotation::FromDirection(HopEnd - GetLocation()).ToQuaternion();
+    SetRotation(NormalisedOrIdentity(Quaternion::Slerp(HopStartRotation, facing, HopProgress)));
+    if (HopProgress >= 1.0f) {
+      HopPhase = 1;
+      HopProgress = 0.0f;
+      if (StateMachine) StateMachine->StateTime = 0.0f;
+      HopStartRotation = GetQuaternion();
+    }
+    return;
+  }
+  const float t = GetTimeInState();
+  HopProgress = std::min(1.0f - (HopDuration - t) / HopDuration, 1.0f);
   const Vector3 along = HopStart + (HopEnd - HopStart) * HopProgress;
   const float lift = std::sin(HopProgress * 3.14159265f) * HopDistance * 0.15f;
   SetLocation(along + Vector3(0.0f, 0.0f, lift));
-  if (HopProgress >= 1.0f) SetHelperStateName(WanderState());
+  FacingRotation = NormalisedOrIdentity(Quaternion::Slerp(HopStartRotation, HopEndRotation, HopProgress));
+  SetRotation(FacingRotation);
+  if (HopProgress >= 1.0f && t >= HopDuration) SetHelperStateName(WanderState());
 }
 void WanderingActor::PerchExit(NameValue) {
   StartFlag = 1;
+  PerchMode = 0;
   HopDistance = 0.0f;
 }
 

@@ -122,6 +122,8 @@ class WanderingActor : public Actor, public WatchedHelper {
   Rotation WanderRotation;
   Vector3 HopStart, HopEnd;
   float HopDistance = 0.0f, HopDuration = 0.0f, HopProgress = 0.0f;
+  Quaternion HopStartRotation, HopEndRotation;
+  uint8_t HopPhase = 0;  // 0 turning, 1 flying
   Transform PerchSpot;
   DynamicArray<Vector3> PathPoints;
   int32_t PerchMode = 0;

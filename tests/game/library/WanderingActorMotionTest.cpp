@@ -88,4 +88,24 @@ TEST(WanderingActorMotion, ProjectOntoPlaneDropsTheNormalPart) {
   EXPECT_EQ(ProjectOntoPlane(Vector3(0, 0, 5), Vector3(0, 0, 1)), Vector3::Zero());
 }
 
+TEST(WanderingActorMotion, APerchTurnsFirstThenHopsToItsSpotAndWandersOn) {
+  MotionFixture f(true, 300.0f);
+  f.w->SetHelperStateName(WanderingActor::PerchState());
+  ASSERT_GT(f.w->HopDistance, 0.0f) << "the floor ahead and below is a spot";
+  EXPECT_EQ(f.w->PerchMode, 1);
+  EXPECT_EQ(f.w->StartFlag, 0);
+  const Vector3 start = f.w->GetLocation();
+  f.level.Tick(0.1f, 4);
+  EXPECT_EQ(f.w->HopPhase, 0) << "still turning";
+  EXPECT_EQ(f.w->GetLocation(), start);
+  f.level.Tick(0.1f, 2);
+  EXPECT_EQ(f.w->HopPhase, 1);
+  const Vector3 end = f.w->HopEnd;
+  for (int i = 0; i < 100 && f.w->IsHelperStateName(WanderingActor::PerchState()); ++i) f.level.Tick(0.05f);
+  EXPECT_TRUE(f.w->IsHelperStateName(WanderingActor::WanderState()));
+  EXPECT_EQ(f.w->PerchMode, 0);
+  EXPECT_EQ(f.w->StartFlag, 1);
+  EXPECT_LT(Vector3::Distance(f.w->GetLocation(), end), 50.0f);
+}
+
 }  // namespace
