@@ -11,7 +11,9 @@
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Controller.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/World.h"
@@ -145,6 +147,11 @@ void CustomMotionCharacter::TickAlive(float dt) {
   LastRightAxis = flat(GetRightVector());
   PreviousLocation = here;
 
+  // A locally controlled one inside a flagged volume (its first flag bit) is defeated.
+  if (IsLocallyControlled)
+    if (CharacterMovementComponent* motion = GetCharacterMovement())
+      if (const PhysicsVolume* volume = motion->GetPhysicsVolume(); volume && (volume->volumeFlags & 0x1u))
+        OnDefeated();
   if (IsLocallyControlled && CustomRangeA > 0.0f) {
     LeashDistance = (ControlStartLocation - here).Length();
     if (LeashDistance >= CustomRangeA) {

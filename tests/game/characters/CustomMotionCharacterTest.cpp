@@ -9,6 +9,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/InputComponent.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -124,3 +125,37 @@ TEST_F(CustomMotionCharacterTest, TheYawToItsLookPoint) {
   }
 }
 }  // namespace
+
+namespace {
+// Counts its defeats.
+class DefeatCountingCharacter : public CustomMotionCharacter {
+  GW_CLASS(DefeatCountingCharacter, CustomMotionCharacter)
+
+ public:
+  void OnDefeated() override { ++defeats; }
+  int defeats = 0;
+};
+
+TEST(CustomMotionCharacterVolume, OnlyALocallyControlledOneInAFlaggedVolumeIsDefeated) {
+  struct Case {
+    bool local;
+    uint8_t flags;
+    bool defeated;
+  };
+  for (const Case c : {Case{true, PhysicsVolume::kFluidFlag, true}, Case{true, 0, false},
+                       Case{false, PhysicsVolume::kFluidFlag, false}}) {
+    PhysicsTestLevel test;
+    test.AddFloor();
+    auto* water = test.Spawn<PhysicsVolume>(Transform(Vector3(0, 0, 150)));
+    water->GetVolumeBox()->SetBoxExtent({500, 500, 200});
+    water->volumeFlags = c.flags;
+    auto* character = test.SpawnAt<DefeatCountingCharacter>({0, 0, 150});
+    test.BeginPlay();
+    character->IsLocallyControlled = c.local;
+    character->CustomRangeA = 0.0f;
+    test.Tick(1.0f / 60.0f, 3);
+    EXPECT_EQ(character->defeats > 0, c.defeated) << c.local << " " << int(c.flags);
+  }
+}
+}  // namespace
+
