@@ -103,6 +103,14 @@ void WanderingActor::ReleaseIfIdle() {
   if (TargetWatcherActor* owner = GetWatcherOwner()) owner->ReleaseSlot(this);
 }
 
+void WanderingActor::ReactIfFacing(float value) {
+  TargetWatcherActor* owner = GetWatcherOwner();
+  if (!owner || !owner->HasUsableTarget() || owner->MeasureToTarget(this) >= ReactDistance) return;
+  if (Vector3::Dot(GetForwardVector(), owner->DirectionToTarget(this)) <= kFace) return;
+  DamageKind = value;
+  owner->HitTarget(this);
+}
+
 void WanderingActor::SetMood(int32_t value) {
   Mood = value;
   OnMood.Raise(this, value);
@@ -751,5 +759,6 @@ GW_DESCRIBE_CLASS(WanderingActor, d) {
   d.Function("Scare", &WanderingActor::Scare, {"On", "Source"});
   d.Function("ReleaseIfIdle", &WanderingActor::ReleaseIfIdle)
       .Function("SetPerchMode", &WanderingActor::SetPerchMode, {"Value"})
-      .Function("SetMood", &WanderingActor::SetMood, {"Value"});
+      .Function("SetMood", &WanderingActor::SetMood, {"Value"})
+      .Function("ReactIfFacing", &WanderingActor::ReactIfFacing, {"Value"});
 }

@@ -163,6 +163,11 @@ class WanderingActor : public Actor, public WatchedHelper {
   void ReleaseIfIdle();
   void SetPerchMode(int32_t value) { PerchMode = value; }
   void SetMood(int32_t value);
+  // Near the owner's target (nearer than ReactDistance) and facing it (dot above kFace), the
+  // wanderer strikes it carrying value as its hit's damage kind (ours: the owner's reaction to a
+  // wanderer facing its target up close is that wanderer's strike).
+  static constexpr float kFace = 0.7f;
+  void ReactIfFacing(float value);
   void WanderStep(float dt);
   // Flee from the source (not from another wanderer) and switch the effect: on, while it is off,
   // sends the wanderer home through the owner and starts the effect; off stops a running effect.

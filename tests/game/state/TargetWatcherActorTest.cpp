@@ -114,6 +114,23 @@ TEST(TargetWatcherActor, TheVictimsBodyIsSwitchedToPhysicsOnceAndOnlyWithAVictim
   f.watcher->CheckVictimAtRest();
 }
 
+TEST(TargetWatcherActor, AWandererReactsOnlyNearAndFacingTheTarget) {
+  struct Case {
+    float distance;
+    float yaw;  // 180 faces the target from +x
+    bool strikes;
+  };
+  for (const Case c : {Case{50.0f, 180.0f, true}, Case{50.0f, 0.0f, false}, Case{150.0f, 180.0f, false}}) {
+    WatcherFixture f;
+    f.PlaceNear(0, c.distance);
+    f.W(0)->SetRotation(Rotation(0.0f, c.yaw, 0.0f));
+    const float before = f.target->Health;
+    f.W(0)->ReactIfFacing(3.0f);
+    EXPECT_EQ(f.target->Health < before, c.strikes) << c.distance << " " << c.yaw;
+    EXPECT_EQ(f.W(0)->DamageKind == 3.0f, c.strikes);
+  }
+}
+
 TEST(TargetWatcherActor, SlotsAreHandedOutOnlyAfterAVictimAndAtMostThree) {
   WatcherFixture f;
   EXPECT_EQ(f.watcher->ClaimSlot(f.W(0)), NameValue()) << "no victim yet";
