@@ -646,6 +646,11 @@ bool IsCatalogueTrackedLevel(NameValue level);
 // --- Watchers (WatcherAccess.cpp): a dead GameCharacter handed to its world's FallenBodyKeeper;
 // nothing for a live one or a non-character.
 void KeepFallenBody(ObjectBase* character);
+// A GameCharacter's mesh simulates physics; its rest check and its switch to simulated physics
+// (nothing for a non-character).
+bool IsFallenBodySimulating(ObjectBase* character);
+void CheckFallenBodyAtRest(ObjectBase* character);
+void StartFallenBodyPhysics(ObjectBase* character);
 
 // --- Menu answers (MenuAnswerAccess.cpp).
 // The rules' RulesActor; null for null rules.

@@ -6,10 +6,14 @@
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CustomMotionComponent.h"
+#include "game/central/CentralAccess.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "runtime/navigation/WorldNavigation.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Controller.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/World.h"
@@ -21,6 +25,10 @@ GW_DESCRIBE_CLASS(CustomMotionCharacter, d) {
       .Member("CarryEnabled", &CustomMotionCharacter::CarryEnabled);
   d.Function("GetLookPoint", &CustomMotionCharacter::GetLookPoint);
   d.Function("GetLeashFraction", &CustomMotionCharacter::GetLeashFraction);
+  d.Function("GetYawToLookPoint", &CustomMotionCharacter::GetYawToLookPoint)
+      .Function("GetCustomFloatA", &CustomMotionCharacter::GetCustomFloatA)
+      .Function("GetCustomFloatB", &CustomMotionCharacter::GetCustomFloatB)
+      .Function("GetCustomVector", &CustomMotionCharacter::GetCustomVector);
   d.Event(CustomMotionCharacter::CustomCharacterSeen)
       .Event(CustomMotionCharacter::CustomCharacterCaught)
       .Event(CustomMotionCharacter::CustomCharacterReleased);
@@ -106,6 +114,24 @@ int CustomMotionCharacter::PushTouchedActor(Actor& other, float dt) {
   return pushes;
 }
 
+float CustomMotionCharacter::GetYawToLookPoint() const {
+  if (LookPoint == Vector3::Zero()) return 0.0f;
+  const Rotation toward = Rotation::FromDirection(LookPoint - AiLocationOf(this)).Normalized();
+  const Rotation own = GetRotation().Normalized();
+  return Rotation::NormalizeAxis(toward.yaw - own.yaw);
+}
+
+bool CustomMotionCharacter::FindRandomPointAway(Vector3 origin, Vector3& out, float radius, float minDistance) const {
+  const WorldNavigation* navigation = GetWorldNavigation(this);
+  if (!navigation) return true;
+  out = origin;
+  for (int attempt = 0; attempt < kAwayTries; ++attempt) {
+    if (!navigation->RandomWalkablePointNear(navigation->GetDefaultData(), origin, radius, out)) return true;
+    if (Vector3::Distance(out, origin) >= minDistance) return true;
+  }
+  return Vector3::Distance(out, origin) >= minDistance;
+}
+
 void CustomMotionCharacter::TickAlive(float dt) {
   GameCharacter::TickAlive(dt);
   auto flat = [](Vector3 v) {
@@ -121,10 +147,18 @@ void CustomMotionCharacter::TickAlive(float dt) {
   LastRightAxis = flat(GetRightVector());
   PreviousLocation = here;
 
+  // A locally controlled one inside a flagged volume (its first flag bit) is defeated.
+  if (IsLocallyControlled)
+    if (CharacterMovementComponent* motion = GetCharacterMovement())
+      if (const PhysicsVolume* volume = motion->GetPhysicsVolume(); volume && (volume->volumeFlags & 0x1u))
+        OnDefeated();
   if (IsLocallyControlled && CustomRangeA > 0.0f) {
     LeashDistance = (ControlStartLocation - here).Length();
     if (LeashDistance >= CustomRangeA) {
       StopCurrentAction();
+      // The local player's own figure is brought to where this one stands.
+      if (Pawn* figure = GetLocalControlPawn(GetLocalPlayerControl(this)); figure && figure != this)
+        figure->SetLocation(here, true);
       MovementStatActive = false;
       RecoveryCountdown = 20.0f;
       return;

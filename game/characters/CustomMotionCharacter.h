@@ -67,6 +67,17 @@ class CustomMotionCharacter : public GameCharacter {
   // The motion part as a CustomMotionComponent (null when it is not one); kept once found.
   CustomMotionComponent* GetCachedCustomMotionComponent();
   Vector3 GetLookPoint() const;
+  // The yaw from the root's rotation to the direction toward LookPoint, in (-180, 180]; 0 while
+  // LookPoint is exactly zero.
+  float GetYawToLookPoint() const;
+  // Up to kAwayTries reachable points within radius of origin: the first at least minDistance
+  // away ends the search. out is the last tried; true when it is that far (or navigation gave
+  // no answer).
+  static constexpr int kAwayTries = 20;
+  bool FindRandomPointAway(Vector3 origin, Vector3& out, float radius, float minDistance) const;
+  float GetCustomFloatA() const { return CustomFloatA; }
+  float GetCustomFloatB() const { return CustomFloatB; }
+  Vector3 GetCustomVector() const { return CustomVector; }
   // clamp(1 - LeashDistance / CustomRangeA, 0, 1); 0 when the range is not positive.
   float GetLeashFraction() const;
 

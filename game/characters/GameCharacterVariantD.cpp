@@ -39,6 +39,17 @@ GW_DESCRIBE_CLASS(GameCharacterVariantD, d) {
   d.Function("OnMoveFinished", &GameCharacterVariantD::OnMoveFinished, {"RequestId", "Result"});
   d.Function("SubscribeVisitTargets", &GameCharacterVariantD::SubscribeVisitTargets);
   d.Function("GetDirectionToMoveTarget", &GameCharacterVariantD::GetDirectionToMoveTarget);
+  d.Function("StartFlight", &GameCharacterVariantD::StartFlight, {"Value", "Point"})
+      .Function("SetMoveTarget", &GameCharacterVariantD::SetMoveTarget, {"Point"})
+      .Function("SetTurnFlags", &GameCharacterVariantD::SetTurnFlags, {"On"})
+      .Function("GetChosenPointName", &GameCharacterVariantD::GetChosenPointName)
+      .Function("CanReachVisitPoint", &GameCharacterVariantD::CanReachVisitPoint)
+      .Function("FindNearestByPath", &GameCharacterVariantD::FindNearestByPath)
+      .Function("GetAngleFromRotation", &GameCharacterVariantD::GetAngleFromRotation, {"Orientation"})
+      .Function("GetPlayerCharacterRef", &GameCharacterVariantD::GetPlayerCharacterRef)
+      .Function("FindReachablePointNear", &GameCharacterVariantD::FindReachablePointNear, {"Point", "Radius"})
+      .Function("TraceAhead", &GameCharacterVariantD::TraceAhead, {"Direction", "Distance", "AlsoDown"})
+      .Event(GameCharacterVariantD::VisitorFlightStarted);
   d.Function("GetAngleToMoveTarget", &GameCharacterVariantD::GetAngleToMoveTarget);
   d.Event(GameCharacterVariantD::VisitTargetAdded)
       .Event(GameCharacterVariantD::VisitTargetReached)
@@ -263,6 +274,90 @@ void GameCharacterVariantD::ResetToFallbackPoint() {
   PathPoints.clear();
 }
 
+void GameCharacterVariantD::StartFlight(uint8_t value, Vector3 point) {
+  if (KnockbackActive) return;
+  PendingIdle = true;
+  SpeedFactor = 2.0f;
+  MoveTarget = ComputePushDestination(Vector3::Zero());
+  VisitorFlightStarted.Raise(this, value, point);
+  MoveTargetValid = true;
+}
+
+bool GameCharacterVariantD::CanReachVisitPoint() const {
+  const GameCharacter* target = CurrentVisitTarget.Get();
+  const SkeletalMeshComponent* mesh = target ? target->GetMesh() : nullptr;
+  const WorldNavigation* navigation = GetWorldNavigation(this);
+  if (!GetWorld() || !mesh || !mesh->DoesSocketExist(ChosenPointName) || !navigation) return false;
+  const Transform point = mesh->GetSocketTransform(ChosenPointName);
+  const Vector3 scale = point.scale;
+  if (!(std::abs(scale.x) > 1e-4f || std::abs(scale.y) > 1e-4f || std::abs(scale.z) > 1e-4f)) return false;
+  Vector3 projected;
+  return navigation->ProjectPoint(navigation->GetDefaultData(), point.translation,
+                                  Vector3(ProjectionExtent, ProjectionExtent, ProjectionExtent), projected);
+}
+
+GameCharacter* GameCharacterVariantD::FindNearestByPath() const {
+  const WorldNavigation* navigation = GetWorldNavigation(this);
+  if (!navigation) return nullptr;
+  GameCharacter* best = nullptr;
+  float bestCost = NearestPathCostLimit;
+  const Vector3 from = AiLocationOf(this);
+  for (const WeakObjectPtr<GameCharacter>& each : VisitTargets) {
+    GameCharacter* candidate = each.Get();
+    if (!candidate) continue;
+    NavigationPath path;
+    if (!navigation->FindPathSync(navigation->GetDefaultData(), from, AiLocationOf(candidate), path)) continue;
+    float cost = 0.0f;
+    Vector3 previous = from;
+    for (const Vector3& p : path.points) {
+      cost += Vector3::DistanceSquared(previous, p);
+      previous = p;
+    }
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+float GameCharacterVariantD::GetAngleFromRotation(Quaternion orientation) const {
+  const Vector3 up = orientation.GetUpVector();
+  Vector3 d = GetDirectionToMoveTarget();
+  d = AiUnitVector(d - up * Vector3::Dot(d, up));
+  const float side = Vector3::Dot(orientation.GetRightVector(), d);
+  return std::acos(std::clamp(side, -1.0f, 1.0f)) * AiTuning::RadiansToDegrees - 90.0f;
+}
+
+Actor* GameCharacterVariantD::GetPlayerCharacterRef() {
+  if (!PlayerCharacterRef)
+    if (World* world = GetWorld())
+      if (PlayerControl* control = world->GetFirstLocalPlayerControl()) PlayerCharacterRef = control->GetPawn();
+  return PlayerCharacterRef.Get();
+}
+
+Vector3 GameCharacterVariantD::FindReachablePointNear(Vector3 point, float radius) const {
+  const WorldNavigation* navigation = GetWorldNavigation(this);
+  Vector3 out = point;
+  if (!navigation || !navigation->RandomWalkablePointNear(navigation->GetDefaultData(), point, radius, out))
+    return point;
+  return out;
+}
+
+Vector3 GameCharacterVariantD::TraceAhead(Vector3 direction, float distance, bool alsoDown) const {
+  const Vector3 from = AiLocationOf(this);
+  const Vector3 end = from + direction * distance;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (!scene) return end;
+  HitResult hit;
+  if (scene->LineTraceSingle(hit, from, end, CollisionChannel_Character, AiQueryParams(this, nullptr)))
+    return hit.impactPoint + hit.impactNormal * TraceAheadOffset;
+  if (alsoDown && scene->LineTraceSingle(hit, end, end - Vector3::Up() * GroundTraceDistance, CollisionChannel_Character,
+                                         AiQueryParams(this, nullptr)))
+    return hit.impactPoint + hit.impactNormal * TraceAheadOffset;
+  return end;
+}
+
 Vector3 GameCharacterVariantD::GetDirectionToMoveTarget() const { return AiUnitVector(MoveTarget - AiLocationOf(this)); }
 
 float GameCharacterVariantD::GetSideAmountToMoveTarget() const {
@@ -341,10 +436,9 @@ void GameCharacterVariantD::TickAlive(float dt) {
       if (MoveDone || idle) {
         const WorldNavigation* navigation = GetWorldNavigation(this);
         const float radius = WanderRadiusMin + PlatformRandFraction() * (WanderRadiusMax - WanderRadiusMin);
-        Vector3 point = AiLocationOf(this);
-        if (navigation) navigation->RandomWalkablePointNear(navigation->GetDefaultData(), point, radius, point);
+        Vector3 point = FindReachablePointNear(AiLocationOf(this), radius);
         if (WanderLimit > 0.0f && (point - FallbackPoint).Length() > WanderLimit && navigation)
-          navigation->RandomWalkablePointNear(navigation->GetDefaultData(), FallbackPoint, WanderLimit, point);
+          point = FindReachablePointNear(FallbackPoint, WanderLimit);
         MoveTarget = point;
         MoveDone = controller->RequestMoveTo(point, AcceptanceRadius) == 1;
       }

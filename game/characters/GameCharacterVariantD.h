@@ -91,7 +91,28 @@ class GameCharacterVariantD : public GameCharacter {
   bool MoveTargetValid = false;
   int32_t ResetCount = 0;  // how often it went back to its fallback point
 
+  static inline const ScriptEvent<void(uint8_t, Vector3)> VisitorFlightStarted{"VisitorFlightStarted",
+                                                                               {"Value", "Point"}};
+  // Ours: the squared path cost above which FindNearestByPath takes no target, the offset off a
+  // surface TraceAhead answers, and the navigation projection box's half size.
+  static constexpr float NearestPathCostLimit = 1.0e8f;
+  static constexpr float TraceAheadOffset = 50.0f;
+  static constexpr float ProjectionExtent = 50.0f;
+
   void SetMovementMode(uint8_t state);
+  // Away from the player's character (the push from the zero origin) at double speed; the
+  // state is kept. Nothing during a knockback.
+  void StartFlight(uint8_t value, Vector3 point);
+  void SetMoveTarget(Vector3 point) { MoveTarget = point; }
+  void SetTurnFlags(bool on) { TurnTowardPath = FreeMoveA = on; }
+  std::vector<WeakObjectPtr<GameCharacter>> GetVisitTargets() const { return VisitTargets; }
+  NameValue GetChosenPointName() const { return ChosenPointName; }
+  bool CanReachVisitPoint() const;
+  GameCharacter* FindNearestByPath() const;
+  float GetAngleFromRotation(Quaternion orientation) const;
+  Actor* GetPlayerCharacterRef();
+  Vector3 FindReachablePointNear(Vector3 point, float radius) const;
+  Vector3 TraceAhead(Vector3 direction, float distance, bool alsoDown) const;
   void StartKnockback(Vector3 origin, float duration);
   Vector3 ComputePushDestination(Vector3 origin);
   // Refused unless another character of a visitable kind that has a path from here, not farther

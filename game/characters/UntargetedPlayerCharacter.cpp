@@ -31,7 +31,8 @@ GW_DESCRIBE_CLASS(UntargetedPlayerCharacter, d) {
       .Event(UntargetedPlayerCharacter::HoldEnded);
   d.Function("TryHoldCharacter", &UntargetedPlayerCharacter::TryHoldCharacter, {"Other"})
       .Function("ReleaseHeldCharacter", &UntargetedPlayerCharacter::ReleaseHeldCharacter)
-      .Function("IsHoldingCharacter", &UntargetedPlayerCharacter::IsHoldingCharacter);
+      .Function("IsHoldingCharacter", &UntargetedPlayerCharacter::IsHoldingCharacter)
+      .Function("IsCharacterCaught", &UntargetedPlayerCharacter::IsCharacterCaught);
   d.Function("GetMarkerFraction", &UntargetedPlayerCharacter::GetMarkerFraction);
   d.Function("SetOrAddMarkerBudget", &UntargetedPlayerCharacter::SetOrAddMarkerBudget, {"Value", "Add"});
   d.Function("FindDropPoint", &UntargetedPlayerCharacter::FindDropPoint);

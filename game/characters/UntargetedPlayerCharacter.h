@@ -82,6 +82,7 @@ class UntargetedPlayerCharacter : public GameCharacter {
   static inline const ScriptEvent<void()> HoldEnded{"HoldEnded"};
 
   bool IsHoldingCharacter() const { return HeldCharacter.Get() != nullptr; }
+  bool IsCharacterCaught() const { return IsCaught; }
   // Starts a hold of the other character (false while holding, or when it may not be held).
   bool TryHoldCharacter(GameCharacter* other);
   // Lets the held character go to this character's controller (see the .cpp).

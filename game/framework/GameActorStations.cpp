@@ -9,6 +9,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/HoldableActor.h"
+#include "game/state/TunedComponentC.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ClassReflection.h"
@@ -314,6 +315,11 @@ DrawingBoardActor::DrawingBoardActor() {
   primaryTick.canEverTick = true;
   BoardMesh = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("BoardMesh"));
   BoardMesh->AttachInConstructor(GetRootComponent());
+  PaintComponent = CreateDefaultSubobject<TunedComponentC>(NameValue("PaintComponent"));
+}
+
+void DrawingBoardActor::Reset() {
+  if ((Mode == 1 || Mode == 3) && PaintComponent) PaintComponent->ClearCanvas();
 }
 
 void DrawingBoardActor::FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to,
@@ -401,6 +407,8 @@ GW_DESCRIBE_CLASS(ModeSwitchActor, d) {
 
 GW_DESCRIBE_CLASS(DrawingBoardActor, d) {
   d.Member("FadeParameterName", &DrawingBoardActor::FadeParameterName)
+      .Member("Mode", &DrawingBoardActor::Mode)
+      .Function("Reset", &DrawingBoardActor::Reset)
       .Function("FadeComponentMaterials", &DrawingBoardActor::FadeComponentMaterials,
                 {"Name", "Component", "From", "To", "Seconds"})
       .Function("FadeMaterial", &DrawingBoardActor::FadeMaterial, {"Name", "Material", "From", "To", "Seconds"});

@@ -23,6 +23,7 @@ class MaterialVariant;
 class PlacedComponent;
 class ShapeComponent;
 class SkeletalMeshComponent;
+class TunedComponentC;
 struct ClassRecord;
 
 class SpinnerPartActor : public SpinnerActor {
@@ -182,4 +183,9 @@ class DrawingBoardActor : public GameActorBase {
   void FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to, float seconds);
   void FadeMaterial(NameValue name, MaterialVariant* material, float from, float to, float seconds);
   void Tick(float deltaSeconds) override;
+
+  TunedComponentC* PaintComponent = nullptr;  // owned sub-object: records strokes in modes 1 and 3
+  uint8_t Mode = 0;  // 2: drawing places marks; 1 or 3: drawing runs the paint component
+  // A fresh board: in modes 1 and 3 the paint component's canvas is cleared.
+  void Reset();
 };

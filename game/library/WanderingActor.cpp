@@ -24,6 +24,9 @@
 #include "runtime/world/EffectComponent.h"
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CollisionShape.h"
+#include "runtime/world/HitResult.h"
 
 namespace {
 float RandomFraction() { return PlatformRandFraction(); }
@@ -60,6 +63,7 @@ WanderingActor::WanderingActor() {
   Effect->autoActivate = false;
   Effect->AttachInConstructor(RootCapsule);
   StateMachine = CreateDefaultSubobject<NamedStateMachine>(NameValue("NamedStateMachine"));
+  FallSpeed = kFallFloor;
 }
 
 TargetWatcherActor* WanderingActor::GetWatcherOwner() {
@@ -92,6 +96,24 @@ void WanderingActor::StopWandering() {
   TurnPause = 5.0f;
   Moving = 0;
   HasTarget = 0;
+}
+
+void WanderingActor::ReleaseIfIdle() {
+  if (Moving) return;
+  if (TargetWatcherActor* owner = GetWatcherOwner()) owner->ReleaseSlot(this);
+}
+
+void WanderingActor::ReactIfFacing(float value) {
+  TargetWatcherActor* owner = GetWatcherOwner();
+  if (!owner || !owner->HasUsableTarget() || owner->MeasureToTarget(this) >= ReactDistance) return;
+  if (Vector3::Dot(GetForwardVector(), owner->DirectionToTarget(this)) <= kFace) return;
+  DamageKind = value;
+  owner->HitTarget(this);
+}
+
+void WanderingActor::SetMood(int32_t value) {
+  Mood = value;
+  OnMood.Raise(this, value);
 }
 
 bool WanderingActor::OwnerHasTarget() {
@@ -194,30 +216,246 @@ bool WanderingActor::FindPerchSpot(Transform& out, const Vector3& direction, flo
   return false;
 }
 
-void WanderingActor::UpdateMotion(float dt) {
-  if (WanderSpeed <= 0.0f) {
-    MoveDirection = Vector3::Zero();
-    PendingMove = Vector3::Zero();
+// --- The motion update.
+
+Vector3 ProjectOntoPlane(const Vector3& v, const Vector3& n) { return v - n * Vector3::Dot(n, v); }
+
+NameValue WanderingActor::ProbeIgnoreTagA() { return NameValue("NoCling"); }
+NameValue WanderingActor::ProbeIgnoreTagB() { return NameValue("WanderThrough"); }
+NameValue WanderingActor::NeighbourTag() { return NameValue("Flockmate"); }
+NameValue WanderingActor::ObstacleTag() { return NameValue("WanderObstacle"); }
+
+namespace {
+// The vector itself at length exactly 1, zero below 1e-8 squared, else scaled to length 1.
+Vector3 SafeUnit(const Vector3& v) {
+  const float square = v.LengthSquared();
+  if (square == 1.0f) return v;
+  if (square < 1e-8f) return Vector3::Zero();
+  return v * (1.0f / std::sqrt(square));
+}
+
+Quaternion NormalisedOrIdentity(const Quaternion& q) {
+  return Quaternion::Dot(q, q) < 1e-8f ? Quaternion::Identity() : q.Normalized();
+}
+
+// The shortest-arc rotation that turns unit a onto unit b.
+Quaternion FindBetween(const Vector3& a, const Vector3& b) {
+  const float w = 1.0f + Vector3::Dot(a, b);
+  if (w < 1e-6f) {
+    // Opposite: half a turn about any axis square to a.
+    Vector3 axis = Vector3::Cross(a, Vector3::Forward());
+    if (axis.LengthSquared() < 1e-6f) axis = Vector3::Cross(a, Vector3::Right());
+    return Quaternion::FromAxisAngle(axis.GetSafeNormal(), 180.0f);
+  }
+  const Vector3 c = Vector3::Cross(a, b);
+  return Quaternion(c.x, c.y, c.z, w).Normalized();
+}
+
+// The rotation whose up axis is exactly up and whose forward axis is forward made square to it.
+Quaternion FromUpAndForward(const Vector3& up, const Vector3& forward) {
+  const Quaternion tilt = FindBetween(Vector3::Up(), up);
+  const Vector3 tilted = tilt.GetForwardVector();
+  const Vector3 wanted = SafeUnit(ProjectOntoPlane(forward, up));
+  if (wanted == Vector3::Zero()) return tilt;
+  if (Vector3::Dot(tilted, wanted) < -0.99999f) return Quaternion::FromAxisAngle(up, 180.0f) * tilt;
+  return FindBetween(tilted, wanted) * tilt;
+}
+
+TraceQueryParams ProbeParams(const Actor* self) { return TraceQueryParams::Construct(NameValue("WanderProbe"), self); }
+}  // namespace
+
+Vector3 WanderingActor::ProbeSurfaces(const Vector3& direction, float factor, const Vector3& seed, float radius) {
+  Vector3 sum = seed;
+  int32_t count = 0;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (scene && RootCapsule) {
+    const Vector3 centre = GetLocation();
+    const Vector3 end = centre + direction * (RootCapsule->GetScaledCapsuleHalfHeight() * factor);
+    std::vector<HitResult> hits;
+    scene->SweepMulti(hits, centre, end, Quaternion::Identity(), CollisionChannel_Visibility,
+                      CollisionShape::MakeSphere(radius), ProbeParams(this));
+    for (const HitResult& hit : hits) {
+      if (!hit.blockingHit) continue;
+      if (Actor* actor = hit.actor.GetAs<Actor>()) {
+        if (actor->IsA<WanderingActor>() || actor->IsA<Character>() || actor->HasTag(ProbeIgnoreTagA()) ||
+            actor->HasTag(ProbeIgnoreTagB()))
+          continue;
+      }
+      sum = sum + hit.impactNormal;
+      ++count;
+    }
+  }
+  if (count > 0) sum = sum * (1.0f / static_cast<float>(count));
+  return SafeUnit(sum) * -1.0f;
+}
+
+void WanderingActor::TurnToward(const Vector3& direction, float amount) {
+  const Vector3 forward = Rotation::FromDirection(direction).GetForwardVector();
+  const Vector3 up = RootCapsule ? RootCapsule->GetUpVector() : Vector3::Up();
+  const Quaternion target = FromUpAndForward(up, forward);
+  const Quaternion current = RootCapsule ? RootCapsule->GetWorldQuaternion() : Quaternion::Identity();
+  FacingRotation = NormalisedOrIdentity(Quaternion::Slerp(current, target, amount * TurnPause));
+  SetRotation(FacingRotation);
+}
+
+// Characters and other wanderers do not stop it: it flies through them (touching them). A few
+// re-sweeps, each leaving out the one passed through, find what does stop it.
+void WanderingActor::MoveSwept(const Vector3& delta) {
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  const Vector3 from = GetLocation();
+  TraceQueryParams params = ProbeParams(this);
+  for (int32_t pass = 0; scene && RootCapsule && pass < 4; ++pass) {
+    HitResult hit;
+    if (!scene->SweepSingle(hit, from, from + delta, GetQuaternion(), CollisionChannel_Visibility,
+                            RootCapsule->GetCollisionShape(), params) ||
+        !hit.blockingHit)
+      break;
+    const Actor* actor = hit.actor.GetAs<Actor>();
+    if (actor && (actor->IsA<Character>() || actor->IsA<WanderingActor>())) {
+      params.ExcludeActor(actor);
+      continue;
+    }
+    if (!hit.startPenetrating) SetLocation(from + delta * hit.time);
     return;
   }
-  const Vector3 location = GetLocation();
-  Vector3 wish = PendingMove;
-  if (GoalPoint != Vector3::Zero()) {
-    const Vector3 toGoal = (GoalPoint - location).GetSafeNormal();
-    wish = wish + toGoal * ((FlockFlag ? -1.0f : 2.0f) * WanderSpeed);
+  SetLocation(from + delta);
+}
+
+// The state component steps itself each frame (its own update stands for the per-frame step of
+// the gate and of the steering): the wishes its states add to PendingMove since the last update
+// are the ones this update steers by, and PendingMove is cleared once they are used.
+void WanderingActor::UpdateMotion(float dt) {
+  FacingRotation = RootCapsule ? RootCapsule->GetWorldQuaternion() : Quaternion::Identity();
+  const Vector3 L = GetLocation();
+  const Vector3 U = RootCapsule ? RootCapsule->GetUpVector() : Vector3::Up();
+  const float H = RootCapsule ? 0.99f * RootCapsule->GetScaledCapsuleRadius() : 0.0f;
+  const float B = RootCapsule ? RootCapsule->GetScaledCapsuleHalfHeight() : 0.0f;
+  if ((StartFlag == 0 || PerchMode != 0) && StateMachine) return;
+  const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
+  if (StartFlag != 0 && PerchMode == 0) {
+    // Probes, every AvoidInterval updates (at least 1).
+    const int32_t before = FrameCounter++;
+    if (before % std::max(1, AvoidInterval) == 0) {
+      AvoidDirection = ProbeSurfaces(U * -1.0f, 0.8f, U, H);
+      AvoidDirection = SafeUnit(AvoidDirection + ProbeSurfaces(SafeUnit(MoveDirection), 0.4f, Vector3::Zero(),
+                                                               H * static_cast<float>(kProbeRadius)));
+    }
+    // Orientation: the up axis turns away from the sensed surfaces.
+    const Quaternion target = FindBetween(U, AvoidDirection * -1.0f) * FacingRotation;
+    SetRotation(NormalisedOrIdentity(Quaternion::Slerp(FacingRotation, target, dt * 5.0f)));
+    // Ground sweep: airborne without a blocking hit; a character hit pushes out, a moving one carries.
+    HitResult ground;
+    const bool grounded = scene && RootCapsule &&
+                          scene->SweepSingle(ground, L, L - U * (0.75f * B), Quaternion::Identity(),
+                                             CollisionChannel_Visibility, CollisionShape::MakeSphere(H),
+                                             ProbeParams(this)) &&
+                          ground.blockingHit;
+    Airborne = grounded ? 0 : 1;
+    if (Actor* hitActor = grounded ? ground.actor.GetAs<Actor>() : nullptr) {
+      if (hitActor->IsA<Character>()) {
+        MoveSwept(ground.normal * ground.penetrationDepth);
+      } else {
+        auto* shape = CastObject<ShapeComponent>(hitActor->GetRootComponent());
+        if (shape) AddOffset(shape->GetLinearVelocity() * dt);
+      }
+    }
+    // Fall: 5 per update, not scaled by the frame time.
+    if (Airborne && PerchMode == 0) {
+      FallSpeed = std::min(FallSpeed + 5.0f, kFallMax);
+      MoveSwept(AvoidDirection * (FallSpeed * dt));
+    } else {
+      FallSpeed = std::max(FallSpeed - 5.0f, kFallFloor);
+    }
   }
-  const Vector3 desired = wish.GetSafeNormal() * WanderSpeed;
-  const float blend = std::min(1.0f, kBlendRate * dt);
-  MoveDirection = MoveDirection + (desired - MoveDirection) * blend;
+  const Vector3 wishes = PendingMove;
   PendingMove = Vector3::Zero();
-  if (MoveDirection.LengthSquared() < 1e-8f) return;
-  SetLocation(location + MoveDirection * dt);
-  SetRotation(Rotation::FromDirection(MoveDirection));
+  // Tilt.
+  const double d = Vector3::Dot(U, Vector3::Up());
+  const bool tiltA = d < kUp1 && d >= -0.5;
+  const bool tiltB = d < -0.5;
+  if (GoalPoint == Vector3::Zero() || PerchMode != 0) return;
+  // Goal: raised or lowered when the way is blocked or the wanderer hangs tilted.
+  Vector3 T = GoalPoint;
+  if (FlockFlag) T = L + SafeUnit(L - GoalPoint) * kAway;
+  HitResult wall;
+  ObjectQueryParams statics;
+  statics.AddObjectType(CollisionChannel_StaticGeometry);
+  const bool blocked = scene && scene->LineTraceSingleByObjectType(wall, L, L + SafeUnit(T - L) * 200.0f, statics);
+  if (tiltA) {
+    if (blocked)
+      T.z = L.z + kClimb;
+    else if (static_cast<double>(Vector3::Dot(U, SafeUnit(T - L))) > kDescend)
+      T.z = L.z - kClimb;
+  } else if (tiltB) {
+    T.z = blocked ? L.z + kClimbSteep : L.z - kDropSteep;
+  }
+  if (!StatesReady || Airborne || PerchMode != 0) return;
+  Vector3 pending = wishes;
+  // Seek.
+  if (T != Vector3::Zero() && Vector3::DistanceSquared(T, L) >= kSeekSquared)
+    pending = pending + SafeUnit(T - L) * WanderSpeed;
+  if (NeighbourSphere) {
+    std::vector<Actor*> near;
+    NeighbourSphere->GetOverlappingActors(near, Actor::StaticClass());
+    // Separation from the neighbours.
+    const float rho = NeighbourSphere->GetScaledSphereRadius();
+    Vector3 apart = Vector3::Zero();
+    int32_t count = 0;
+    for (Actor* n : near) {
+      if (n == this || !(n->IsA<WanderingActor>() || n->HasTag(NeighbourTag()))) continue;
+      const float dist = Vector3::Distance(L, n->GetLocation());
+      if (dist <= 0.0f) continue;
+      const float w = std::pow(rho / dist, kPower);
+      apart = apart + SafeUnit(L - n->GetLocation()) * (w * WanderSpeed * 0.5f);
+      ++count;
+    }
+    if (count > 0) pending = pending + apart * (5.0f / static_cast<float>(count));
+    // Around the obstacles: half sideways about the up axis, half away.
+    const Vector3 m = SafeUnit(MoveDirection);
+    const Vector3 side = SafeUnit(Vector3::Cross(m, U * -1.0f));
+    Vector3 around = Vector3::Zero();
+    count = 0;
+    for (Actor* n : near) {
+      if (n == this || !n->HasTag(ObstacleTag())) continue;
+      const Vector3 dN = SafeUnit(n->GetLocation() - L);
+      const float dist = Vector3::Distance(n->GetLocation(), L);
+      const bool ahead = Vector3::Dot(m, dN) >= 0.0f;
+      const bool right = Vector3::Dot(side, dN) >= 0.0f;
+      const bool close = dist < kFallFloor;
+      if ((!ahead && !close) || dist >= kFar) continue;
+      float w = std::pow(1.0f - dist * kInverse, kPower);
+      if (close) w *= 3.0f;
+      const Vector3 V = right ? U : U * -1.0f;
+      around = around + (Vector3::Cross(dN, V) - dN) * (0.5f * AvoidStrength * 5.0f * w);
+      ++count;
+    }
+    if (count > 0) pending = pending + around * (1.0f / static_cast<float>(count));
+  }
+  // Drift toward the wishes at WanderSpeed, in the plane of the up axis.
+  if (WanderSpeed > 0.0f) {
+    const Vector3 desired = SafeUnit(ProjectOntoPlane(SafeUnit(pending), U));
+    MoveDirection = MoveDirection + (desired * WanderSpeed - MoveDirection) * (dt * 5.0f);
+  } else {
+    MoveDirection = Vector3::Zero();
+  }
+  // Movement input: the wanderer is its own mover, at a maximum speed of |MoveDirection|.
+  const float scale = WanderSpeed > 0.0f ? std::min(MoveDirection.Length() * 0.02f, 1.0f) : 0.0f;
+  const Vector3 forward = RootCapsule ? RootCapsule->GetForwardVector() : Vector3::Forward();
+  const Vector3 inputDirection = StayInPlace ? forward : SafeUnit(MoveDirection);
+  if (scale > 0.0f) MoveSwept(inputDirection * (scale * MoveDirection.Length() * dt));
+  // Facing.
+  Vector3 facing = forward;
+  if (HasTarget)
+    facing = SafeUnit(T - L);
+  else if (WanderSpeed > 0.0f)
+    facing = SafeUnit(MoveDirection);
+  TurnToward(facing, dt * 2.0f);
 }
 
 void WanderingActor::Tick(float deltaSeconds) {
   Actor::Tick(deltaSeconds);
-  if (!StatesReady || PerchMode != 0 || IsHelperStateName(PerchState())) return;
+  // Held still while caught: no motion of its own.
+  if (IsHelperStateName(CaughtState())) return;
   UpdateMotion(deltaSeconds);
 }
 
@@ -295,7 +533,7 @@ void WanderingActor::AttackUpdate(float) {
     return;
   }
   GoalPoint = owner->GetTargetLocation();
-  if (Vector3::DistanceSquared(GetLocation(), GoalPoint) >= kArrivedWithTarget) return;
+  if (Vector3::DistanceSquared(GetLocation(), GoalPoint) >= kStrikeReach * kStrikeReach) return;
   owner->HitTarget(this);
   OnStruck.Raise(this, owner->Target.Get());
   SetHelperStateName(FlockState());
@@ -355,12 +593,21 @@ void WanderingActor::AlertNeighbours(TargetWatcherActor* owner) {
 
 // --- Perch: turn, then hop to a landing spot; back to the walk once there.
 void WanderingActor::PerchEnter(NameValue) {
+  HopPhase = 0;
   HopDistance = 0.0f;
   HopSpeed = 600.0f;
-  const Vector3 direction = GetForwardVector() * 1.0f + Vector3(0.0f, 0.0f, -1.0f);
+  // Sideways to the target when there is one, else forward and down.
+  TargetWatcherActor* owner = GetWatcherOwner();
+  Vector3 direction = GetForwardVector() * 1.0f + Vector3(0.0f, 0.0f, -1.0f);
+  if (owner && owner->HasUsableTarget()) {
+    const Vector3 toTarget = (owner->GetTargetLocation() - GetLocation()).GetSafeNormal();
+    const Vector3 side = ProjectOntoPlane(GetForwardVector(), toTarget);
+    if (side.LengthSquared() > 1e-8f) direction = side;
+  }
   Transform spot;
   if (!FindPerchSpot(spot, direction, 30.0f)) return;
   PerchSpot = spot;
+  PerchMode = 1;
   MoveDirection = Vector3::Zero();
   WanderSpeed = 0.0f;
   TurnPause = 0.0f;
@@ -369,22 +616,42 @@ void WanderingActor::PerchEnter(NameValue) {
   HopProgress = 0.0f;
   HopStart = GetLocation();
   HopEnd = spot.translation;
+  HopStartRotation = GetQuaternion();
+  HopEndRotation = spot.rotation;
   HopDistance = Vector3::Distance(HopEnd, HopStart);
   HopDuration = HopDistance / HopSpeed;
 }
-void WanderingActor::PerchUpdate(float) {
+// First it turns to face the landing point (half a second), then flies there in an arc while
+// turning to the landing rotation.
+void WanderingActor::PerchUpdate(float dt) {
   if (HopDistance <= 0.0f || HopDuration <= 0.0f) {
     SetHelperStateName(WanderState());
     return;
   }
-  HopProgress = std::min(GetTimeInState() / HopDuration, 1.0f);
+  if (HopPhase == 0) {
+    HopProgress = std::min(HopProgress + 2.0f * dt, 1.0f);
+    const Quaternion facing = Rotation::FromDirection(HopEnd - GetLocation()).ToQuaternion();
+    SetRotation(NormalisedOrIdentity(Quaternion::Slerp(HopStartRotation, facing, HopProgress)));
+    if (HopProgress >= 1.0f) {
+      HopPhase = 1;
+      HopProgress = 0.0f;
+      if (StateMachine) StateMachine->StateTime = 0.0f;
+      HopStartRotation = GetQuaternion();
+    }
+    return;
+  }
+  const float t = GetTimeInState();
+  HopProgress = std::min(1.0f - (HopDuration - t) / HopDuration, 1.0f);
   const Vector3 along = HopStart + (HopEnd - HopStart) * HopProgress;
   const float lift = std::sin(HopProgress * 3.14159265f) * HopDistance * 0.15f;
   SetLocation(along + Vector3(0.0f, 0.0f, lift));
-  if (HopProgress >= 1.0f) SetHelperStateName(WanderState());
+  FacingRotation = NormalisedOrIdentity(Quaternion::Slerp(HopStartRotation, HopEndRotation, HopProgress));
+  SetRotation(FacingRotation);
+  if (HopProgress >= 1.0f && t >= HopDuration) SetHelperStateName(WanderState());
 }
 void WanderingActor::PerchExit(NameValue) {
   StartFlag = 1;
+  PerchMode = 0;
   HopDistance = 0.0f;
 }
 
@@ -486,6 +753,12 @@ GW_DESCRIBE_CLASS(WanderingActor, d) {
       .Member("DamageKind", &WanderingActor::DamageKind)
       .Member("Disabled", &WanderingActor::Disabled)
       .Event(WanderingActor::OnStruck)
-      .Event(WanderingActor::OnCaught);
+      .Event(WanderingActor::OnCaught)
+      .Member("StayInPlace", &WanderingActor::StayInPlace)
+      .Event(WanderingActor::OnMood);
   d.Function("Scare", &WanderingActor::Scare, {"On", "Source"});
+  d.Function("ReleaseIfIdle", &WanderingActor::ReleaseIfIdle)
+      .Function("SetPerchMode", &WanderingActor::SetPerchMode, {"Value"})
+      .Function("SetMood", &WanderingActor::SetMood, {"Value"})
+      .Function("ReactIfFacing", &WanderingActor::ReactIfFacing, {"Value"});
 }

@@ -23,6 +23,9 @@ class ShapeComponent;
 class SphereComponent;
 class TargetWatcherActor;
 
+// v less its part along the unit normal n.
+Vector3 ProjectOntoPlane(const Vector3& v, const Vector3& n);
+
 class WanderingActor : public Actor, public WatchedHelper {
   GW_CLASS(WanderingActor, Actor)
 
@@ -50,6 +53,9 @@ class WanderingActor : public Actor, public WatchedHelper {
   static constexpr float kRoam = 0.8f;        // above this random fraction a roam ends in a perch
   static constexpr float kArrivedWithTarget = 6400.0f;
   static constexpr float kArrivedWithout = 5000.0f;
+  // Ours: a strike lands within the neighbour sphere's reach of the target: the ring's
+  // separation keeps the wanderers about that far apart, so not all can close in on one point.
+  static constexpr float kStrikeReach = 250.0f;
   static constexpr float kFollowSpeed = 450.0f;
   static constexpr float kAttackSpeed = 700.0f;
   static constexpr float kReturnSpeed = 350.0f;
@@ -65,6 +71,28 @@ class WanderingActor : public Actor, public WatchedHelper {
   static constexpr float kPerchTraceLength = 1200.0f;
   static constexpr float kPerchOffset = 40.0f;
   static constexpr float kPerchMinDistance = 100.0f;
+  // Ours: the motion update's constants (see UpdateMotion): the probe ahead's radius factor, the
+  // tilt limits, the fall's floor and limit, the flee distance, the climb and drop heights, the
+  // least squared distance worth seeking, the separation power and the avoidance reach.
+  static constexpr double kProbeRadius = 0.75;
+  static constexpr double kUp1 = 0.6;
+  static constexpr double kDescend = 0.8;
+  static constexpr float kFallFloor = 50.0f;
+  static constexpr float kFallMax = 600.0f;
+  static constexpr float kAway = 250.0f;
+  static constexpr float kClimb = 300.0f;
+  static constexpr float kSeekSquared = 400.0f;
+  static constexpr float kClimbSteep = 300.0f;
+  static constexpr float kDropSteep = 150.0f;
+  static constexpr float kPower = 8.0f;
+  static constexpr float kFar = 250.0f;
+  static constexpr float kInverse = 1.0f / 250.0f;
+  // Ours: the four tags: A and B keep a surface out of the probes, C makes a neighbour, D an
+  // obstacle.
+  static NameValue ProbeIgnoreTagA();
+  static NameValue ProbeIgnoreTagB();
+  static NameValue NeighbourTag();
+  static NameValue ObstacleTag();
 
   RoundVolume* RootCapsule = nullptr;
   SphereComponent* NeighbourSphere = nullptr;
@@ -94,6 +122,8 @@ class WanderingActor : public Actor, public WatchedHelper {
   Rotation WanderRotation;
   Vector3 HopStart, HopEnd;
   float HopDistance = 0.0f, HopDuration = 0.0f, HopProgress = 0.0f;
+  Quaternion HopStartRotation, HopEndRotation;
+  uint8_t HopPhase = 0;  // 0 turning, 1 flying
   Transform PerchSpot;
   DynamicArray<Vector3> PathPoints;
   int32_t PerchMode = 0;
@@ -106,9 +136,16 @@ class WanderingActor : public Actor, public WatchedHelper {
   int32_t RingValue = 0;
   float DamageKind = 0.0f;
   WeakObjectPtr<TargetWatcherActor> CachedOwner;
+  // The motion update's own members.
+  uint8_t StayInPlace = 0;   // the movement input points along the capsule's forward axis
+  int32_t FrameCounter = 0;  // updates that passed the first gate
+  float FallSpeed = 0.0f;    // set to kFallFloor at construction
+  uint8_t Airborne = 0;      // the last ground sweep found nothing
 
   static inline const ScriptEvent<void(Actor*)> OnStruck{"OnStruck", {"Target"}};
   static inline const ScriptEvent<void(Actor*)> OnCaught{"OnCaught", {"Actor"}};
+  static inline const ScriptEvent<void(int32_t)> OnMood{"OnMood", {"Mood"}};
+  int32_t Mood = 0;
 
   // Ours: the flee that Scare starts: the push along FleeDirection eases from kFleeSpeed to 0
   // over kFleeSeconds (the entry's curve kind 2), under the entry name FleeEntryName().
@@ -122,6 +159,15 @@ class WanderingActor : public Actor, public WatchedHelper {
   void StartWandering();
   void StopWandering();
   float GetTurnPause() const { return TurnPause; }
+  // A wanderer that has stopped gives its slot back to the owner.
+  void ReleaseIfIdle();
+  void SetPerchMode(int32_t value) { PerchMode = value; }
+  void SetMood(int32_t value);
+  // Near the owner's target (nearer than ReactDistance) and facing it (dot above kFace), the
+  // wanderer strikes it carrying value as its hit's damage kind (ours: the owner's reaction to a
+  // wanderer facing its target up close is that wanderer's strike).
+  static constexpr float kFace = 0.7f;
+  void ReactIfFacing(float value);
   void WanderStep(float dt);
   // Flee from the source (not from another wanderer) and switch the effect: on, while it is off,
   // sends the wanderer home through the owner and starts the effect; off stops a running effect.
@@ -147,6 +193,15 @@ class WanderingActor : public Actor, public WatchedHelper {
   void ApplyRingValue(int32_t value) override { RingValue = value; }
   float GetDamageKindValue() const override { return DamageKind; }
 
+  // The per-frame motion: clinging to the sensed surfaces, falling while airborne, seeking the
+  // goal, keeping apart from neighbours and around obstacles, then turning. See the .cpp.
+  void UpdateMotion(float dt);
+  // A multi-hit sphere sweep along direction (B x factor) from the capsule's centre: the negated
+  // unit mean of seed and the counted surfaces' normals (the seed is summed, not counted).
+  Vector3 ProbeSurfaces(const Vector3& direction, float factor, const Vector3& seed, float radius);
+  // Turns the forward axis toward the direction about the current up axis by amount x TurnPause.
+  void TurnToward(const Vector3& direction, float amount);
+
   void Tick(float deltaSeconds) override;
 
  protected:
@@ -154,7 +209,8 @@ class WanderingActor : public Actor, public WatchedHelper {
 
  private:
   void OnRootOverlap(ShapeComponent* own, Actor* other, ShapeComponent* otherShape);
-  void UpdateMotion(float dt);
+  // Moves the capsule by delta, stopping at the first blocking hit on the probe channel.
+  void MoveSwept(const Vector3& delta);
   Vector3 OwnerTargetLocation();
   bool OwnerHasTarget();
 

@@ -175,6 +175,14 @@ void TargetWatcherActor::HitTarget(Actor* w) {
   }
 }
 
+void TargetWatcherActor::CheckVictimAtRest() {
+  if (Actor* victim = Victim.Get(); victim && IsFallenBodySimulating(victim)) CheckFallenBodyAtRest(victim);
+}
+
+void TargetWatcherActor::StartVictimPhysics() {
+  if (Actor* victim = Victim.Get(); victim && !IsFallenBodySimulating(victim)) StartFallenBodyPhysics(victim);
+}
+
 void TargetWatcherActor::SendToStateA(Actor* w) {
   if (InPlay(w)) Helper(w)->SetHelperStateName(StateA());
 }
@@ -382,4 +390,6 @@ GW_DESCRIBE_CLASS(TargetWatcherActor, d) {
       .Member("RingRadius", &TargetWatcherActor::RingRadius)
       .Member("Blocked", &TargetWatcherActor::Blocked)
       .Member("VisibilityCountdown", &TargetWatcherActor::VisibilityCountdown);
+  d.Function("CheckVictimAtRest", &TargetWatcherActor::CheckVictimAtRest)
+      .Function("StartVictimPhysics", &TargetWatcherActor::StartVictimPhysics);
 }

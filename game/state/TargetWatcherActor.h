@@ -58,6 +58,10 @@ class TargetWatcherActor : public Actor {
   int32_t CountNearTarget() const;
   bool HasEnoughWatched() const;
   bool AnyWatchedPasses() const;
+  // The victim's after-death checks: the rest check while its mesh simulates physics, the switch
+  // to simulated physics while it does not.
+  void CheckVictimAtRest();
+  void StartVictimPhysics();
   bool HasLineOfSight(const Actor* w) const;
   Vector3 GetTargetLocation() const;
   Vector3 DirectionToTarget(const Actor* w) const;

@@ -9,6 +9,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/InputComponent.h"
+#include "runtime/world/PhysicsVolume.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -96,3 +97,65 @@ TEST_F(CustomMotionCharacterTest, TheFinishReleasesTheCaughtCharacterWithTheTopG
     onStack |= input->GetOwnerActor() == character;
   EXPECT_TRUE(onStack) << "the local control takes its input";
 }
+
+namespace {
+TEST_F(CustomMotionCharacterTest, AtItsLeashThePlayersOwnFigureIsBroughtToIt) {
+  auto* figure = test.SpawnAt<PlayerCharacterMain>({-800, 0, 150});
+  test.world().GetFirstLocalPlayerControl()->Possess(figure);
+  character->IsLocallyControlled = true;
+  character->ControlStartLocation = {0, 0, 150};
+  character->CustomRangeA = 1000.0f;
+  character->SetLocation({0, 1900, 150});
+  test.Tick(kStep);
+  EXPECT_LT(Vector3::Distance(figure->GetLocation(), character->GetLocation()), 250.0f)
+      << "placed with a sweep, so it stops against the character";
+}
+
+TEST_F(CustomMotionCharacterTest, TheYawToItsLookPoint) {
+  struct Case {
+    Vector3 look;
+    float facingYaw;
+    float yaw;
+  };
+  for (const Case c : {Case{{0, 0, 0}, 0.0f, 0.0f}, Case{{0, 500, 150}, 0.0f, 90.0f},
+                       Case{{-500, 0, 150}, 90.0f, 90.0f}, Case{{500, 0, 150}, 170.0f, -170.0f}}) {
+    character->SetRotation(Rotation(0.0f, c.facingYaw, 0.0f));
+    character->LookPoint = c.look;
+    EXPECT_NEAR(character->GetYawToLookPoint(), c.yaw, 1e-3f) << c.look.x << " " << c.look.y;
+  }
+}
+}  // namespace
+
+namespace {
+// Counts its defeats.
+class DefeatCountingCharacter : public CustomMotionCharacter {
+  GW_CLASS(DefeatCountingCharacter, CustomMotionCharacter)
+
+ public:
+  void OnDefeated() override { ++defeats; }
+  int defeats = 0;
+};
+
+TEST(CustomMotionCharacterVolume, OnlyALocallyControlledOneInAFlaggedVolumeIsDefeated) {
+  struct Case {
+    bool local;
+    uint8_t flags;
+    bool defeated;
+  };
+  for (const Case c : {Case{true, PhysicsVolume::kFluidFlag, true}, Case{true, 0, false},
+                       Case{false, PhysicsVolume::kFluidFlag, false}}) {
+    PhysicsTestLevel test;
+    test.AddFloor();
+    auto* water = test.Spawn<PhysicsVolume>(Transform(Vector3(0, 0, 150)));
+    water->GetVolumeBox()->SetBoxExtent({500, 500, 200});
+    water->volumeFlags = c.flags;
+    auto* character = test.SpawnAt<DefeatCountingCharacter>({0, 0, 150});
+    test.BeginPlay();
+    character->IsLocallyControlled = c.local;
+    character->CustomRangeA = 0.0f;
+    test.Tick(1.0f / 60.0f, 3);
+    EXPECT_EQ(character->defeats > 0, c.defeated) << c.local << " " << int(c.flags);
+  }
+}
+}  // namespace
+

@@ -143,3 +143,34 @@ TEST_F(VisitorTest, ThePlayerComingNearIsMet) {
   test.Tick(kStep, 2);
   EXPECT_EQ(events.Count(GameCharacterVariantD::VisitorMetCharacter.Name(), visitor), 1);
 }
+
+TEST_F(VisitorTest, AFlightSpeedsAwayFromThePlayerKeepingItsStateAndNotDuringAKnockback) {
+  ScriptEventLog& events = GetScriptEventLog(visitor);
+  events.Clear();
+  visitor->SetMovementMode(1);
+  visitor->KnockbackActive = true;
+  visitor->StartFlight(4, {1, 2, 3});
+  EXPECT_FALSE(visitor->MoveTargetValid) << "a knockback runs";
+  EXPECT_EQ(events.Count(GameCharacterVariantD::VisitorFlightStarted.Name(), visitor), 0);
+  visitor->KnockbackActive = false;
+  visitor->StartFlight(4, {1, 2, 3});
+  EXPECT_TRUE(visitor->PendingIdle);
+  EXPECT_TRUE(visitor->MoveTargetValid);
+  EXPECT_EQ(visitor->SpeedFactor, 2.0f);
+  EXPECT_EQ(visitor->VisitState, 1);
+  EXPECT_EQ(events.Count(GameCharacterVariantD::VisitorFlightStarted.Name(), visitor), 1);
+  // Away from the player at (500, 500).
+  EXPECT_LT(Vector3::Dot(visitor->MoveTarget - visitor->GetLocation(), Vector3(1, 1, 0)), 0.0f);
+}
+
+TEST_F(VisitorTest, TracingAheadStopsOffAWallOrFindsTheGround) {
+  test.AddBox({300, 0, 100}, {10, 200, 200});
+  const Vector3 at = visitor->GetLocation();
+  const Vector3 wall = visitor->TraceAhead({1, 0, 0}, 1000.0f, false);
+  EXPECT_NEAR(wall.x, 290.0f - GameCharacterVariantD::TraceAheadOffset, 1.0f);
+  const Vector3 open = visitor->TraceAhead({-1, 0, 0}, 400.0f, false);
+  EXPECT_EQ(open, at + Vector3(-400, 0, 0));
+  const Vector3 ground = visitor->TraceAhead({-1, 0, 0}, 400.0f, true);
+  EXPECT_NEAR(ground.z, GameCharacterVariantD::TraceAheadOffset, 1.0f) << "the floor's top is at 0";
+  EXPECT_EQ(visitor->FindNearestByPath(), nullptr) << "no visit targets";
+}

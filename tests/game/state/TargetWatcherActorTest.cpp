@@ -11,6 +11,7 @@
 #include "game/state/GlobalAcceptFilter.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/physics/PhysicsScene.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -94,6 +95,40 @@ TEST(TargetWatcherActor, HitsDealFiftyOrOneAndAKillingHitHandsTheBodyOn) {
   const float health = f.target->Health;
   f.watcher->HitTarget(f.W(1));
   EXPECT_EQ(f.target->Health, health) << "out of play, and the target is dead";
+}
+
+TEST(TargetWatcherActor, TheVictimsBodyIsSwitchedToPhysicsOnceAndOnlyWithAVictim) {
+  WatcherFixture f;
+  f.watcher->StartVictimPhysics();
+  EXPECT_FALSE(f.target->GetMesh()->IsSimulatingPhysics()) << "no victim yet";
+  f.watcher->Victim = f.target;
+  f.watcher->CheckVictimAtRest();  // not simulating: no rest check
+  EXPECT_FALSE(f.target->BodyPhysicsOn);
+  f.watcher->StartVictimPhysics();
+  EXPECT_TRUE(f.target->GetMesh()->IsSimulatingPhysics());
+  EXPECT_TRUE(f.target->BodyPhysicsOn);
+  f.watcher->CheckVictimAtRest();
+  f.target->Destroy();
+  f.test.Tick(0.01f);
+  f.watcher->StartVictimPhysics();  // a victim that is gone is not read
+  f.watcher->CheckVictimAtRest();
+}
+
+TEST(TargetWatcherActor, AWandererReactsOnlyNearAndFacingTheTarget) {
+  struct Case {
+    float distance;
+    float yaw;  // 180 faces the target from +x
+    bool strikes;
+  };
+  for (const Case c : {Case{50.0f, 180.0f, true}, Case{50.0f, 0.0f, false}, Case{150.0f, 180.0f, false}}) {
+    WatcherFixture f;
+    f.PlaceNear(0, c.distance);
+    f.W(0)->SetRotation(Rotation(0.0f, c.yaw, 0.0f));
+    const float before = f.target->Health;
+    f.W(0)->ReactIfFacing(3.0f);
+    EXPECT_EQ(f.target->Health < before, c.strikes) << c.distance << " " << c.yaw;
+    EXPECT_EQ(f.W(0)->DamageKind == 3.0f, c.strikes);
+  }
 }
 
 TEST(TargetWatcherActor, SlotsAreHandedOutOnlyAfterAVictimAndAtMostThree) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/framework/GameActorStations.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/render/RenderTarget.h"
@@ -138,6 +139,23 @@ TEST_F(PaintBoard, DropsStartWhereAllowedRunDownAndEnd) {
   canvas->PaintAtTrace({0, 0, -50}, {1000, 0, -50}, true);
   level.Tick(0.1f);
   EXPECT_TRUE(canvas->Drops.IsEmpty());
+}
+
+// The drawing board's reset clears its paint component in the two painting modes only.
+TEST(DrawingBoardPaint, AResetClearsTheCanvasInModesOneAndThree) {
+  for (const uint8_t mode : {0, 1, 2, 3}) {
+    PhysicsTestLevel level;
+    auto* board = level.Spawn<DrawingBoardActor>(Transform(Vector3(0, 0, 0)));
+    level.BeginPlay();
+    ASSERT_NE(board->PaintComponent, nullptr);
+    board->PaintComponent->PaintPoints.Add({10.0f, 10.0f});
+    board->PaintComponent->Drops.Add({});
+    board->Mode = mode;
+    board->Reset();
+    const bool cleared = mode == 1 || mode == 3;
+    EXPECT_EQ(board->PaintComponent->PaintPoints.IsEmpty(), cleared) << int(mode);
+    EXPECT_EQ(board->PaintComponent->Drops.IsEmpty(), cleared) << int(mode);
+  }
 }
 
 }  // namespace
