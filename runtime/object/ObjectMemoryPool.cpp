@@ -14,8 +14,11 @@
 
 namespace {
 
-constexpr size_t SizeClassOf(size_t size) {
-  return (size + ObjectMemoryPool::kCellGrain - 1) / ObjectMemoryPool::kCellGrain;
+constexpr size_t SizeClassOf(size_t size, size_t alignment) {
+  const size_t step = alignment > ObjectMemoryPool::kCellGrain ? ObjectMemoryPool::kLargestAlignment
+                                                                : ObjectMemoryPool::kCellGrain;
+  const size_t cell = size == 0 ? step : (size + step - 1) / step * step;
+  return cell / ObjectMemoryPool::kCellGrain;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,7 +33,7 @@ void ObjectMemoryPool::AddSlab(size_t sizeClass) {
   // As many cells as fit after the header and their slot records.
   auto cellsStart = [](uint32_t count) {
     const size_t records = sizeof(SlabHeader) + count * sizeof(int32_t);
-    return static_cast<uint32_t>((records + kCellGrain - 1) / kCellGrain * kCellGrain);
+    return static_cast<uint32_t>((records + kLargestAlignment - 1) / kLargestAlignment * kLargestAlignment);
   };
   uint32_t count = static_cast<uint32_t>((kSlabBytes - sizeof(SlabHeader)) / (cellSize + sizeof(int32_t)));
   while (cellsStart(count) + size_t{count} * cellSize > kSlabBytes) --count;
@@ -52,9 +55,9 @@ void ObjectMemoryPool::AddSlab(size_t sizeClass) {
   GW_POISON(base + header->firstCell, size_t{count} * cellSize);
 }
 
-void* ObjectMemoryPool::Allocate(size_t size) {
-  assert(IsPooled(size, 1));
-  const size_t sizeClass = SizeClassOf(size == 0 ? 1 : size);
+void* ObjectMemoryPool::Allocate(size_t size, size_t alignment) {
+  assert(IsPooled(size, alignment));
+  const size_t sizeClass = SizeClassOf(size, alignment);
   if (!freeCells_[sizeClass]) AddSlab(sizeClass);
   FreeCell* cell = freeCells_[sizeClass];
   GW_UNPOISON(cell, sizeClass * kCellGrain);
@@ -62,8 +65,8 @@ void* ObjectMemoryPool::Allocate(size_t size) {
   return cell;
 }
 
-void ObjectMemoryPool::Free(void* cell, size_t size) {
-  const size_t sizeClass = SizeClassOf(size == 0 ? 1 : size);
+void ObjectMemoryPool::Free(void* cell, size_t size, size_t alignment) {
+  const size_t sizeClass = SizeClassOf(size, alignment);
 #if defined(__SANITIZE_ADDRESS__)
   GW_POISON(cell, sizeClass * kCellGrain);
   quarantine_.push_back({cell, sizeClass});

@@ -20,7 +20,10 @@
 class ObjectMemoryPool {
  public:
   static constexpr size_t kLargestCell = 2048;
-  static constexpr size_t kCellGrain = 16;
+  // Cell sizes step by 8 bytes; a 16-aligned class takes cells of a multiple of 16, which start
+  // 16-aligned (the first cell of a slab is).
+  static constexpr size_t kCellGrain = 8;
+  static constexpr size_t kLargestAlignment = 16;
   // Slabs are aligned to their size, so an address's slab is its address with the low bits cleared.
   static constexpr int kSlabBits = 16;
   static constexpr size_t kSlabBytes = size_t{1} << kSlabBits;
@@ -30,12 +33,13 @@ class ObjectMemoryPool {
     return *instance_;
   }
 
-  static bool IsPooled(size_t size, size_t alignment) { return size <= kLargestCell && alignment <= kCellGrain; }
+  static bool IsPooled(size_t size, size_t alignment) { return size <= kLargestCell && alignment <= kLargestAlignment; }
 
-  // A cell of at least size bytes (IsPooled must hold). Its contents are unspecified.
-  void* Allocate(size_t size);
-  // Gives a cell from Allocate back; size as it was allocated with.
-  void Free(void* cell, size_t size);
+  // A cell of at least size bytes at that alignment (IsPooled must hold). Its contents are
+  // unspecified.
+  void* Allocate(size_t size, size_t alignment);
+  // Gives a cell from Allocate back, with the size and alignment it was allocated with.
+  void Free(void* cell, size_t size, size_t alignment);
 
   // The record of a pooled cell's table slot: null when the address is in no slab. The address
   // need not be a cell's start (the caller checks the slot it finds holds that address).

@@ -363,7 +363,7 @@ size_t ObjectTable::FreeObject(ObjectBase* object) {
   slots_[object->tableIndex_].serial = 0;
   object->~ObjectBase();
   if (ObjectMemoryPool::IsPooled(size, alignment))
-    ObjectMemoryPool::Get().Free(object, size);
+    ObjectMemoryPool::Get().Free(object, size, alignment);
   else
     ::operator delete(static_cast<void*>(object), std::align_val_t(alignment));
   return freed + 1;

@@ -71,7 +71,7 @@ ObjectBase* CreateObject(ClassRecord* cls, const ObjectCreationParameters& param
     return nullptr;
 
   void* memory = ObjectMemoryPool::IsPooled(cls->instanceSize, cls->alignment)
-                     ? ObjectMemoryPool::Get().Allocate(cls->instanceSize)
+                     ? ObjectMemoryPool::Get().Allocate(cls->instanceSize, cls->alignment)
                      : ::operator new(cls->instanceSize, std::align_val_t(cls->alignment));
   std::memset(memory, 0, cls->instanceSize);
   ObjectConstructionRecord record;
