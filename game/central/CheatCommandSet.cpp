@@ -26,6 +26,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/ProgressStage.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/log/Log.h"
@@ -275,7 +276,7 @@ void CheatCommandSet::SetOptionsInt(int32_t value) {
 void CheatCommandSet::SetOptionsCount(int32_t value) {
   GameSaveData* data = SaveData();
   if (!data) return;
-  data->Options.SavedCounter = value;
+  SetInt48(data->Options, value);
   Save();
 }
 

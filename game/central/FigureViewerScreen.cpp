@@ -13,6 +13,7 @@
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/TwoPartActorD.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
@@ -149,8 +150,8 @@ void FigureViewerScreen::Close() {
   PerObjectEntryList* list = arm ? GetPerObjectEntryList(this) : nullptr;
   if (list) {
     static const NameValue entryName("FigureViewerZoom");
-    AddValueCallbackEntry(list, arm, &CameraArmComponent::SetArmDistance, entryName, arm->GetArmDistance(),
-                          kClosedArmDistance, kCloseZoomSeconds, PerObjectEntryList::kCurveEaseInOut, 0);
+    AddEntryWithFunction(list, arm, &SetFloat992, entryName, arm->GetArmDistance(), kClosedArmDistance,
+                         kCloseZoomSeconds, PerObjectEntryList::kCurveEaseInOut, 0);
   }
 }
 

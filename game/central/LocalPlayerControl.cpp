@@ -28,6 +28,7 @@
 #include "game/framework/RunStation.h"
 #include "game/central/LevelTravel.h"
 #include "game/state/SaveFlagTable.h"
+#include "game/state/SharedAccessors.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
 #include "game/characters/PerObjectEntryList.h"
@@ -401,7 +402,7 @@ void LocalPlayerControl::AdjustSavedCounter(int32_t delta, bool show) {
   if (!options) return;
   const bool free = IsFreeMode();
   if (free) delta = std::max(delta, 0);
-  options->SavedCounter = std::clamp(options->SavedCounter + delta, 0, kMaxSavedCounter);
+  SetInt48(*options, std::clamp(options->SavedCounter + delta, 0, kMaxSavedCounter));
   if (TintedWidget* widget = MainWidget.Get(); widget && !free) widget->SetThirdSegmentBar(options->SavedCounter, !show);
 }
 

@@ -16,6 +16,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/SaveKindTables.h"
+#include "game/state/SharedAccessors.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables) {
     AddPair(results, kEffectsLabel, effects, list ? list->CountFinishedAndPooled() : 0);
     AddPair(results, kEffectsSumLabel, list ? list->SumFinished() : 0);
   }
-  // The player record's second banked value is not kept by this program's save data yet.
+  results.Part = part;
   AddPair(results, kPartLabel, part);
   AddPair(results, kScoreLabel, score);
 
@@ -152,6 +153,8 @@ RunResults ShowRunResults(RunRules* rules) {
   GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
   SaveKindTables scratch;
   RunResults results = ShowRunResults(rules, data ? *data->GetKindTables() : scratch);
+  // The player record is the save options: its count member takes the part.
+  if (data) AddToInt20(data->Options, results.Part);
   GW_LOG(LogRun, Display, "results: %s (banked total %d)", results.ScoreLine.ToUtf8().c_str(),
          data ? data->GetKindTables()->Total : scratch.Total);
   if (rules) ShowResultsScreen(GetHubScreenManager(GetWorldHub(rules)), results);

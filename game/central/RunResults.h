@@ -22,6 +22,8 @@ struct RunResults {
   WideText ScoreLine;
   WideText Title;
   DynamicArray<RunResultLine> Pairs;
+  // The score's part (score / the row's divisor), banked into the player's saved options.
+  int32_t Part = 0;
 };
 
 // Banks the score, folds the run into the kind tables and answers the screen's lines. Without a

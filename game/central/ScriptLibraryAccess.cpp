@@ -15,6 +15,7 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/UnlockTreeScreen.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/PlacedComponent.h"
 
@@ -34,8 +35,10 @@ void CloseAllManagerScreens(ScreenManager* manager) {
 void OpenManagerDefaultMenu(ScreenManager* manager) {
   if (!manager) return;
   // The default menu is not opened over the player's active main character or a blocking screen.
-  if (IsControlledCharacterMainActive(manager->Owner.Get()) || !manager->IsNothingBlocking()) return;
-  manager->OpenFixedNamedMenu();
+  if (!IsControlledCharacterMainActive(manager->Owner.Get()) && manager->IsNothingBlocking())
+    manager->OpenFixedNamedMenu();
+  // The screen with the named handler pair is the unlock tree: its guided steps start again.
+  if (auto* tree = CastObject<UnlockTreeScreen>(manager->OpenMenu.Get())) tree->RegisterNamedHandlerPair();
 }
 
 GameWidgetBase* RecreateManagerSideScreen(ScreenManager* manager, float value) {

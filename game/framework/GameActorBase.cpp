@@ -12,6 +12,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/TwoTextEntry.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/log/Log.h"
@@ -319,18 +320,15 @@ void GameActorTierOne::Collect() {
     }
     if (GameSaveData* data = SaveDataOf(this)) {
       // The detail text joins the collected texts once (compared without case).
-      DynamicArray<WideText>& texts = data->Options.CollectedTexts;
       if (!Reward.DetailText.IsEmpty() && CompareWideTextNoCase(Reward.DetailText.CStr(), kNoDetailText) != 0 &&
-          std::none_of(texts.begin(), texts.end(), [&](const WideText& t) {
-            return CompareWideTextNoCase(t.CStr(), Reward.DetailText.CStr()) == 0;
-          }))
-        texts.Add(Reward.DetailText);
+          !HasTextInList56(data->Options, Reward.DetailText))
+        data->Options.CollectedTexts.Add(Reward.DetailText);
       if (AddsToSavedTotal) {
-        data->Options.OptionInt += Reward.Amount;
+        AddToInt20(data->Options, Reward.Amount);
         if ((Reward.Kind == 1 || Reward.Kind == 2) && !IsContextOwnerInMenuMode(this))
           ShowStandardPopupIfAllowed(this, DynamicArray<WideText>{WideText(kSavedTotalLine)});
       }
-      data->Options.ProgressLevel = static_cast<uint16_t>(data->Options.ProgressLevel + Reward.Extra);
+      AddToWord24(data->Options, Reward.Extra);
     }
     if (ClearFlagWhenCollected) SetActorComponentFlag(this, false);
     // A kind-18 collection leaves the save to its own variant.
@@ -383,9 +381,8 @@ void TierOneLevelPurchase::Collect() {
   GameSaveData* data = SaveDataOf(this);
   if (Reward.Kind == 19 && manager && data) {
     // The level is raised only when the price was paid.
-    uint16_t& paid = data->Options.ProgressLevel;
-    if (Reward.Extra >= 0 && paid >= Reward.Extra) {
-      paid = static_cast<uint16_t>(paid - Reward.Extra);
+    if (Reward.Extra >= 0 && data->Options.ProgressLevel >= Reward.Extra) {
+      SubtractFromWord24IfEnough(data->Options, Reward.Extra);
       manager->SetOptionLevel2(static_cast<uint8_t>(std::min(manager->GetOptionLevel2() + Reward.Extra, 5)));
     }
   }

@@ -8,6 +8,7 @@
 #include "runtime/math/Transform.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/world/Actor.h"
 
 namespace {
 
@@ -139,5 +140,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("DoNothingForPoints", &GameScriptLibrary::DoNothingForPoints, {"Object", "Points"})
       .Function("ResetObjectState", &GameScriptLibrary::ResetObjectState, {"Object"})
       .Function("IsLevelRunning", &GameScriptLibrary::IsLevelRunning, {"Object"})
-      .Function("HideOwnerCharacter", &GameScriptLibrary::HideOwnerCharacter, {"HeldObject"});
+      .Function("HideOwnerCharacter", &GameScriptLibrary::HideOwnerCharacter, {"HeldObject"})
+      .Function("ConfigureNameList", &GameScriptLibrary::ConfigureNameList, {"Actor", "First", "Second", "Third"})
+      .Function("ConfigureNameLists", &GameScriptLibrary::ConfigureNameLists, {"Actors", "First", "Second", "Third"});
 }

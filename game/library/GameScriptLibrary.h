@@ -24,6 +24,7 @@
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/save/PlatformUserService.h"
 
+class Actor;
 class GameWidgetBase;
 class DisplayText;
 struct TwoTrackProgressRecord;
@@ -96,6 +97,8 @@ class GameScriptLibrary : public ObjectBase {
   static void AddNameToTrackSet(ObjectBase* context, NameValue name);
   static void RemoveNameFromTrackSet(ObjectBase* context, NameValue name);
   static void ResetScreensUnlessMarked(ObjectBase* context);
+  // The name in list C that keeps ResetScreensUnlessMarked from resetting the screens (our choice).
+  static constexpr const char16_t* ScreensKeptName = u"ScreensKept";
   // Broadcast with each name AddNameToTrackSet adds.
   static EventList<NameValue>& TrackNameAddedEvent();
 
@@ -194,6 +197,13 @@ class GameScriptLibrary : public ObjectBase {
   // The held object's owner character hides: each of its mesh parts is hidden in game. Nothing
   // without a HoldableActor that a holder holds.
   static void HideOwnerCharacter(ObjectBase* heldObject);
+  // Every NameListComponent of the actor takes the three values as its duration, from value and
+  // to value and starts over; an actor without one gets one (named kNameListComponentName) first.
+  // Nothing for a null actor.
+  static void ConfigureNameList(Actor* actor, float first, float second, float third);
+  // ConfigureNameList for each actor of the list in order (null entries and other objects skipped).
+  static void ConfigureNameLists(const DynamicArray<ObjectBase*>& actors, float first, float second, float third);
+  static constexpr const char* kNameListComponentName = "ConfiguredNameList";  // our choice
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

@@ -1,5 +1,9 @@
 #include "game/library/GameScriptLibrary.h"
+
+#include <vector>
+
 #include "game/library/LevelRunState.h"
+#include "game/library/NameListComponent.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
 #include "runtime/world/Actor.h"
@@ -49,4 +53,29 @@ GW_DESCRIBE_CLASS(LevelRunState, d) {
       .Member("Counter", &LevelRunState::Counter)
       .Member("Step", &LevelRunState::Step)
       .Member("Running", &LevelRunState::Running);
+}
+
+void GameScriptLibrary::ConfigureNameList(Actor* actor, float first, float second, float third) {
+  if (!actor) return;
+  std::vector<NameListComponent*> lists;
+  actor->CollectComponentsOfClass(lists);
+  if (lists.empty()) {
+    auto* made = actor->CreateComponent<NameListComponent>(NameValue(kNameListComponentName));
+    if (!made) return;
+    made->RegisterComponent();
+    lists.push_back(made);
+  }
+  for (NameListComponent* list : lists) {
+    list->Duration = first;
+    list->FromValue = second;
+    list->ToValue = third;
+    list->Running = 1;
+    list->Elapsed = 0.0f;
+  }
+}
+
+void GameScriptLibrary::ConfigureNameLists(const DynamicArray<ObjectBase*>& actors, float first, float second,
+                                           float third) {
+  for (ObjectBase* object : actors)
+    if (auto* actor = CastObject<Actor>(object)) ConfigureNameList(actor, first, second, third);
 }

@@ -17,8 +17,6 @@ constexpr const char16_t* kShowOnceMarkPrefix = u"PopupOnce";  // 9 characters
 constexpr const char16_t* kNoLinesText = u"ShouldShowPopup was given a popup without lines";  // 47
 constexpr const char16_t* kNoEntryKeyText = u"Catalog entry key 0";  // 19
 constexpr const char16_t* kEntryPanelText = u"New catalog entry";    // 17
-// The name in list C that keeps ResetScreensUnlessMarked from resetting the screens.
-constexpr const char16_t* kScreensKeptName = u"ScreensKept";
 // The layer ShowPopupIfAllowed shows its popups on.
 constexpr uint8_t kPopupLayer = 7;
 // The colour of the library's on-screen debug texts (they show nothing in this program).
@@ -129,7 +127,7 @@ void GameScriptLibrary::RemoveNameFromTrackSet(ObjectBase* context, NameValue na
 }
 
 void GameScriptLibrary::ResetScreensUnlessMarked(ObjectBase* context) {
-  static const NameValue keptName(kScreensKeptName);
+  static const NameValue keptName(ScreensKeptName);
   GameStateManager* manager = context ? GetGameStateManager(context) : nullptr;
   if (GameSaveData* save = SaveDataOf(manager)) {
     if (HasTrackObjectC(*GetTwoTrackProgress(*save), keptName)) return;

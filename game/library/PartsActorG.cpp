@@ -8,6 +8,7 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
 #include "game/library/InputBindingHelpers.h"
+#include "runtime/log/Log.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
@@ -238,6 +239,9 @@ void PartsActorG::BeginRide() {
   StartViewRotation = occupant ? occupant->GetViewRotation() : Rotation();
   Blending = 1;
   if (occupant) {
+    // A run's log shows each ride taken and ended.
+    GW_LOG(LogActors, Display, "%s boarded by %s at distance %.1f", GetName().ToNarrowString().c_str(),
+           occupant->GetName().ToNarrowString().c_str(), Distance);
     if (PlayerControl* control = FirstPlayerControl(*this)) control->DisableInputFor(occupant);
     SetPathRideHold(occupant, this, true, PlacementRideBit);
     RaiseCharacterRideEvent(occupant, RideBoarding, NearStart());
@@ -339,6 +343,8 @@ void PartsActorG::LeavingStep(ObjectBase* actor, float value) {
       control->EnableInputFor(occupant);
     }
     SetMovementMode(occupant, MovementMode::Walking);
+    GW_LOG(LogActors, Display, "%s left by %s at distance %.1f", self->GetName().ToNarrowString().c_str(),
+           occupant->GetName().ToNarrowString().c_str(), self->Distance);
     RaiseCharacterRideEvent(occupant, RideOff, self->NearStart());
     SetPathRideHold(occupant, nullptr, false, PlacementRideBit);
     self->Occupant = nullptr;

@@ -38,6 +38,7 @@ class PartsActorG : public Actor {
   // How far the leaving blend carries the occupant off the path.
   float LeaveDistance = 200.0f;
 
+  // Owned sub-objects, made in the constructor.
   PathPart* Path = nullptr;
   BoxVolume* FirstEnd = nullptr;
   BoxVolume* SecondEnd = nullptr;

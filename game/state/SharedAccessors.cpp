@@ -4,6 +4,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/object/Objects.h"
 #include "runtime/world/Actor.h"
 #include "runtime/world/CameraArmComponent.h"
 
@@ -39,10 +40,14 @@ void SetByte448(GameSaveData& data, uint8_t value) {
   if (TwoTrackProgressRecord* progress = GetTwoTrackProgress(data)) progress->Flag = value;
 }
 
-void SetFloat992(CameraArmComponent* arm, float distance) {
-  if (arm) arm->SetArmDistance(distance);
+void SetFloat992(ObjectBase* arm, float distance) {
+  if (auto* camera = CastObject<CameraArmComponent>(arm)) camera->SetArmDistance(distance);
 }
 
 void CallBaseTick(Actor* actor, float deltaSeconds) {
   if (actor) actor->Actor::Tick(deltaSeconds);
+}
+
+void CallBaseFloatEvent(Actor* actor, float value) {
+  if (actor) actor->Actor::ReceiveFloatEvent(value);
 }

@@ -9,6 +9,7 @@
 class GameSaveData;
 struct SaveOptionsRecord;
 class Actor;
+class ObjectBase;
 class CameraArmComponent;
 
 // The options' count (OptionInt).
@@ -28,7 +29,11 @@ bool HasTextInList56(const SaveOptionsRecord& record, const WideText& text);
 void AssignText32(SaveOptionsRecord& record, const WideText& text);
 // The save data's preset byte (its two-track record's flag).
 void SetByte448(GameSaveData& data, uint8_t value);
-// The camera arm's distance; nothing on null (a tween's target may be gone).
-void SetFloat992(CameraArmComponent* arm, float distance);
+// The camera arm's distance; nothing on null or another object. It takes any object so that a
+// tween's update callable can be it (AddEntryWithFunction): the tween's target may be gone.
+void SetFloat992(ObjectBase* arm, float distance);
 // The runtime actor's per-frame update and nothing else, for tick overrides that add nothing.
 void CallBaseTick(Actor* actor, float deltaSeconds);
+// The runtime actor's float event (Actor::ReceiveFloatEvent) and nothing else, for float-event
+// overrides that add nothing.
+void CallBaseFloatEvent(Actor* actor, float value);

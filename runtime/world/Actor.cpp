@@ -8,6 +8,7 @@
 #include "runtime/world/HitResult.h"
 #include "runtime/world/PlacedComponent.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/World.h"
 
 Actor::Actor() {
@@ -271,6 +272,13 @@ void Actor::SetTickInterval(float seconds) {
   if (primaryTick.IsRegistered() && world_) world_->SyncTickFunction(primaryTick);
 }
 
+namespace {
+const ScriptEvent<void(float)> kFloatEvent{"FloatEvent", {"Value"}};
+}  // namespace
+
+void Actor::ReceiveFloatEvent(float value) { kFloatEvent.Raise(this, value); }
+
 GW_DESCRIBE_CLASS(Actor, d) {
   d.Member("Tags", &Actor::tags).Member("InitialLifeSpan", &Actor::initialLifeSpan).Member("CanBeDamaged", &Actor::canBeDamaged);
+  d.Event(kFloatEvent);
 }

@@ -189,6 +189,11 @@ class Actor : public ObjectBase {
   }
   bool HasActorFlagBit(int32_t bit) const { return bit >= 0 && bit <= 7 && (actorFlagByte & (1u << bit)) != 0; }
 
+  // --- The float event: a notification that carries one float. The base hands it to the actor's
+  // script, as the script event "FloatEvent" (Value) (nothing runs when the class has none); an
+  // override that adds a step calls this base.
+  virtual void ReceiveFloatEvent(float value);
+
  protected:
   // The placement hook: the actor is placed and its components are registered.
   virtual void OnConstruction(const Transform& transform) { (void)transform; }

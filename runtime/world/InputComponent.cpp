@@ -298,6 +298,9 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
   if (axes_.empty()) return;
   EnsureIndex(mappings);
   WalkScope walk(*this);
+  // Keys this component's own bindings consume are taken from the components below it only: two
+  // axes of one component may share a key (the path ride's forward and backward axes share S).
+  const size_t takenAbove = takenKeys.size();
   for (InputAxisBinding& binding : axes_) {
     if (binding.dropped) continue;
     if (blocked || (paused && !binding.RunsWhilePaused())) {
@@ -306,7 +309,8 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
     }
     float value = 0.0f;
     for (const AxisKeyMapping& key : binding.keys)
-      if (std::find(takenKeys.begin(), takenKeys.end(), key.key) == takenKeys.end())
+      if (const auto above = takenKeys.begin() + static_cast<std::ptrdiff_t>(takenAbove);
+          std::find(takenKeys.begin(), above, key.key) == above)
         value += input.GetKeyValue(key.key) * key.scale;
     binding.value = value;
     if (binding.Consumes())

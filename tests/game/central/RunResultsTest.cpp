@@ -1,9 +1,15 @@
-// Run results: the banked score, the mode's saved record and the results screen's lines.
+// Run results: the banked score and part, the mode's saved record and the results screen's lines.
 #include <gtest/gtest.h>
 
 #include "game/central/RunResults.h"
+#include "game/central/WorldHub.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "game/state/SaveKindTables.h"
+#include "runtime/config/ConfigStore.h"
 #include "tests/game/screens/EffectRulesFixture.h"
+#include "tests/support/HubTestFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -58,6 +64,24 @@ TEST(RunResultsTest, FlaggedAndUnflaggedRowsShowTheirLines) {
   EXPECT_EQ(flagged.Pairs[flagged.Pairs.Num() - 2].Value.ToUtf8(), "6");
   EXPECT_EQ(FindKindEntrySecond(tables, 1)->TotalLevelsOrExtras, 2) << "flagged runs fold the extra events";
   EXPECT_EQ(FindKindEntrySecond(tables, 1)->TotalScore, 6);
+}
+
+TEST(RunResultsTest, EachRunBanksItsPartIntoTheSavedOptions) {
+  EffectRulesFixture f;
+  TempDir config{"gw-runresults"};
+  TravelRecordingHub* hub = StartRecordingHub(f.world, config.Path(), u"Start");
+  ASSERT_NE(hub, nullptr);
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  save->Options.OptionInt = 5;
+  f.row->StepFactor = 1.0f;
+  f.row->EventAValue = 1;
+  f.row->EventCountA = 9;
+  f.row->ScoreDivisor = 4;  // score 9, part 2
+  EXPECT_EQ(ShowRunResults(f.rules).Part, 2);
+  ShowRunResults(f.rules);
+  EXPECT_EQ(save->Options.OptionInt, 9);
+  DeleteConfigStore();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "game/central/BindingPresets.h"
 #include "game/central/ProgramContext.h"
+#include "game/library/NameListComponent.h"
 #include "game/library/RecordBook.h"
 #include "game/screens/ScreenManager.h"
 #include "game/central/ProgressCatalog.h"
@@ -66,6 +67,35 @@ class ScriptLibrary : public ::testing::Test {
   TravelRecordingHub* hub = nullptr;
   Actor* context = nullptr;
 };
+
+// --- Name lists
+
+TEST_F(ScriptLibrary, ConfiguringNameListsSetsEveryComponentAndMakesOneWhereNoneIs) {
+  auto* two = test.Spawn<Actor>();
+  NameListComponent* first = two->CreateComponent<NameListComponent>();
+  NameListComponent* second = two->CreateComponent<NameListComponent>();
+  first->RegisterComponent();
+  second->RegisterComponent();
+  first->Elapsed = 5.0f;
+  auto* none = test.Spawn<Actor>();
+  ObjectBase* notAnActor = &Manager();
+  GameScriptLibrary::ConfigureNameLists({two, nullptr, notAnActor, none}, 3.0f, 0.5f, 2.0f);
+  GameScriptLibrary::ConfigureNameList(nullptr, 1.0f, 1.0f, 1.0f);
+  std::vector<NameListComponent*> made;
+  none->CollectComponentsOfClass(made);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->GetName(), NameValue(GameScriptLibrary::kNameListComponentName));
+  std::vector<NameListComponent*> kept;
+  two->CollectComponentsOfClass(kept);
+  EXPECT_EQ(kept.size(), 2u) << "none is made beside existing ones";
+  for (NameListComponent* list : {first, second, made[0]}) {
+    EXPECT_EQ(list->Duration, 3.0f);
+    EXPECT_EQ(list->FromValue, 0.5f);
+    EXPECT_EQ(list->ToValue, 2.0f);
+    EXPECT_EQ(list->Running, 1);
+    EXPECT_EQ(list->Elapsed, 0.0f);
+  }
+}
 
 // --- Progress conditions
 

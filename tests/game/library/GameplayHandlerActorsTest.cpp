@@ -2,14 +2,37 @@
 // shared accessors of the save options.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/characters/GameCharacter.h"
 #include "game/library/GameplayHandlerActors.h"
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/SharedAccessors.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/CameraArmComponent.h"
 #include "tests/support/LocalControlWorld.h"
+
+namespace {
+
+// A float-event override that counts its runs before the base.
+class FloatOverrideActor : public Actor {
+  GW_CLASS(FloatOverrideActor, Actor)
+
+ public:
+  void ReceiveFloatEvent(float value) override {
+    ++overrideRuns;
+    Super::ReceiveFloatEvent(value);
+  }
+  void Heard(float value) { heard.push_back(value); }
+  int overrideRuns = 0;
+  std::vector<float> heard;
+};
+
+}  // namespace
+
+GW_DESCRIBE_CLASS(FloatOverrideActor, d) { d.Event("FloatEvent", &FloatOverrideActor::Heard, {"Value"}); }
 
 namespace {
 
@@ -131,7 +154,18 @@ TEST(SharedAccessors, TheCameraArmDistanceAndNullTargets) {
   SetFloat992(arm, 123.0f);
   EXPECT_FLOAT_EQ(arm->GetArmDistance(), 123.0f);
   SetFloat992(nullptr, 1.0f);
+  SetFloat992(CreateObject<TouchRequirement>(), 1.0f);  // another class: nothing
   CallBaseTick(nullptr, 0.1f);
+}
+
+TEST(SharedAccessors, TheBaseFloatEventRunsTheRuntimeHandlerWithoutTheOverride) {
+  TestWorld test;
+  auto* actor = test.Spawn<FloatOverrideActor>();
+  actor->ReceiveFloatEvent(1.5f);
+  CallBaseFloatEvent(actor, 2.5f);
+  CallBaseFloatEvent(nullptr, 1.0f);
+  EXPECT_EQ(actor->overrideRuns, 1);
+  EXPECT_EQ(actor->heard, (std::vector<float>{1.5f, 2.5f}));
 }
 
 }  // namespace

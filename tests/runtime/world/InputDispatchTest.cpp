@@ -23,7 +23,8 @@ constexpr const char* kMappings =
     "MoveForward=W,1.0\n"
     "MoveForward=S,-1.0\n"
     "MoveForward=GamepadLeftY\n"
-    "Turn=MouseX,2.0\n";
+    "Turn=MouseX,2.0\n"
+    "MoveBack=S,1.0\n";
 
 const NameValue kJump("Jump");
 const NameValue kSpace("SpaceBar");
@@ -197,6 +198,15 @@ TEST_F(InputStack, AConsumingAxisBindingTakesItsKeysFromLowerComponents) {
   EXPECT_EQ(high->GetAxisValue(kMoveForward), 1.0f);
   EXPECT_EQ(low->GetAxisValue(kMoveForward), 0.0f);
   EXPECT_EQ(low->GetAxisValue(NameValue("Turn")), 2.0f);
+
+  // Two axes of one component sharing a key both read it; the component below still reads none.
+  high->BindAxis(NameValue("MoveBack"));
+  Release(NameValue("W"));
+  Press(NameValue("S"));
+  Frame();
+  EXPECT_EQ(high->GetAxisValue(kMoveForward), -1.0f);
+  EXPECT_EQ(high->GetAxisValue(NameValue("MoveBack")), 1.0f);
+  EXPECT_EQ(low->GetAxisValue(kMoveForward), 0.0f);
 }
 
 class BindingTarget : public ObjectBase {

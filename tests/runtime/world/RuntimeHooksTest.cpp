@@ -1,5 +1,5 @@
 // The small hooks the game builds on: the after-load hook of level files, the overridable
-// velocity reset, animation notifications, and the scalar test of materials.
+// velocity reset, animation notifications, the scalar test of materials and the float event.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +13,7 @@
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/object/Objects.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScopedDataFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -83,8 +84,18 @@ class KeepingMovement : public CharacterMovementComponent {
   void RefreshVelocityState() override { speed = velocity.Length(); }
 };
 
+// Hears the float event in its script event.
+class FloatEventActor : public Actor {
+  GW_CLASS(FloatEventActor, Actor)
+
+ public:
+  void Heard(float value) { heard.push_back(value); }
+  std::vector<float> heard;
+};
+
 }  // namespace
 
+GW_DESCRIBE_CLASS(FloatEventActor, d) { d.Event("FloatEvent", &FloatEventActor::Heard, {"Value"}); }
 GW_DESCRIBE_CLASS(LoadHookActor, d) { d.Member("Value", &LoadHookActor::Value); }
 GW_DESCRIBE_CLASS(LoadHookBox, d) { (void)d; }
 GW_DESCRIBE_CLASS(CountingNotify, d) { (void)d; }
@@ -116,6 +127,18 @@ TEST(RuntimeHooksTest, ALevelFileRunsTheLoadHookOnceAfterTheMembersAreIn) {
   // A spawned actor is not loaded: no hook.
   auto* spawned = test.SpawnAt<LoadHookActor>(Vector3{});
   EXPECT_TRUE(spawned->flagsSeen.empty());
+}
+
+TEST(RuntimeHooksTest, TheFloatEventReachesTheActorsScriptEventAndNothingWithoutOne) {
+  TestWorld test;
+  LogCapture log;
+  auto* hearing = test.SpawnAt<FloatEventActor>(Vector3{});
+  auto* plain = test.SpawnAt<Actor>(Vector3{});
+  hearing->ReceiveFloatEvent(2.5f);
+  hearing->ReceiveFloatEvent(-1.0f);
+  plain->ReceiveFloatEvent(4.0f);
+  EXPECT_EQ(hearing->heard, (std::vector<float>{2.5f, -1.0f}));
+  EXPECT_EQ(log.CountErrors(""), 0);
 }
 
 TEST(RuntimeHooksTest, TheVelocityResetIsOverridableAndTheBaseOnlyZeroes) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/reflect/Describe.h"
@@ -21,7 +22,9 @@ class StepLogic : public AnimationLogic {
 
  public:
   void FootDown() { ++footsteps; }
+  void Prompted(ObjectBase* object, bool flag) { heard.push_back({object, flag}); }
   int footsteps = 0;
+  std::vector<std::pair<ObjectBase*, bool>> heard;
   float updated = 0.0f;
 
  protected:
@@ -41,7 +44,9 @@ class MeshActor : public Actor {
 
 }  // namespace
 
-GW_DESCRIBE_CLASS(StepLogic, d) { d.Function("FootDown", &StepLogic::FootDown); }
+GW_DESCRIBE_CLASS(StepLogic, d) {
+  d.Function("FootDown", &StepLogic::FootDown).Function("Prompted", &StepLogic::Prompted, {"Object", "Flag"});
+}
 
 namespace {
 
@@ -175,6 +180,19 @@ TEST_F(SkeletalMeshTest, AnimationLogicModeSixOnlyRaisesItsEvent) {
   logic_->SetAnimationLogicMode(6);
   EXPECT_EQ(logic_->GetAnimationLogicMode(), 3);
   EXPECT_EQ(logic_->GetRaisedEvents().size(), 2u);
+}
+
+TEST_F(SkeletalMeshTest, AnEventWithArgumentsReachesItsHandlerOnlyWhenTheyFitAndIsKeptAlways) {
+  LogCapture log;
+  logic_->RaiseAnimationEventWith(NameValue("Prompted"), static_cast<ObjectBase*>(actor_), true);
+  logic_->RaiseAnimationEventWith(NameValue("Prompted"), 3.5f);
+  logic_->RaiseAnimationEventWith(NameValue("NoHandler"), static_cast<ObjectBase*>(actor_), false);
+  ASSERT_EQ(logic_->heard.size(), 1u) << "arguments that do not fit run nothing";
+  EXPECT_EQ(logic_->heard[0].first, actor_);
+  EXPECT_TRUE(logic_->heard[0].second);
+  EXPECT_EQ(log.CountErrors("Prompted"), 1);
+  EXPECT_EQ(logic_->GetRaisedEvents(),
+            (std::vector<NameValue>{NameValue("Prompted"), NameValue("Prompted"), NameValue("NoHandler")}));
 }
 
 TEST_F(SkeletalMeshTest, BodyOperationsAreRecordedInOrderAndThePointsFallToTheGround) {
