@@ -1,6 +1,6 @@
-// The object core's hot paths: the class test, weak-reference resolution, name interning of a
-// known text, an object's whole life (create, destroy, collect), and many objects sharing one
-// sub-object name.
+// The object core's hot paths: the class test, weak-reference resolution, the liveness check of a
+// plain pointer, name interning of a known text, an object's whole life (create, destroy,
+// collect), and many objects sharing one sub-object name.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -49,6 +49,21 @@ void BM_WeakObjectRefGet(benchmark::State& state) {
   CollectDestroyedObjects();
 }
 BENCHMARK(BM_WeakObjectRefGet);
+
+// The liveness check of a plain pointer valid in the current call, over a spread of objects
+// (not one hot one), as a frame checks what it was handed.
+void BM_IsObjectUsable(benchmark::State& state) {
+  std::vector<ObjectBase*> objects;
+  for (int i = 0; i < 4096; ++i) objects.push_back(CreateObject<BenchC>());
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IsObjectUsable(objects[next]));
+    next = (next + 1) & (objects.size() - 1);
+  }
+  for (ObjectBase* object : objects) Destroy(object);
+  CollectDestroyedObjects();
+}
+BENCHMARK(BM_IsObjectUsable);
 
 void BM_NameValueFindOrAddKnown(benchmark::State& state) {
   const NameValue made(u"BenchKnownName_12");

@@ -55,9 +55,16 @@ class NameTable {
 
   uint32_t Find(std::u16string_view base) {
     if (base.empty()) return 0;
-    std::shared_lock lock(mutex_);
-    auto it = lookup_.find(base);
-    return it == lookup_.end() ? kNotFound : it->second;
+    const size_t hash = NoCaseHash{}(base);
+    if (const uint32_t cached = FindCached(base, hash); cached != kNotFound) return cached;
+    uint32_t found = kNotFound;
+    {
+      std::shared_lock lock(mutex_);
+      auto it = lookup_.find(base);
+      if (it != lookup_.end()) found = it->second;
+    }
+    if (found != kNotFound) Remember(hash, found);
+    return found;
   }
 
   uint32_t FindOrAdd(std::u16string_view base) {
@@ -78,6 +85,24 @@ class NameTable {
   static constexpr uint32_t kNotFound = 0xFFFFFFFFu;
 
  private:
+  // Each thread remembers the texts it interned last, so a text met again (a component's name in
+  // its class's constructor, every time one is made) skips the shared lock and the map. An entry
+  // is only a hint: its text is compared again, and entries never move or change, so reading it
+  // needs no lock. Our choice: 256 entries, placed by the text's hash.
+  struct CachedName {
+    size_t hash;
+    uint32_t index;
+  };
+  static constexpr size_t kCachedNames = 256;
+  static inline thread_local CachedName cache_[kCachedNames] = {};
+
+  uint32_t FindCached(std::u16string_view base, size_t hash) const {
+    const CachedName& cached = cache_[hash % kCachedNames];
+    if (cached.hash != hash || cached.index == 0) return kNotFound;
+    return NoCaseEqual{}(Text(cached.index), base) ? cached.index : kNotFound;
+  }
+  static void Remember(size_t hash, uint32_t index) { cache_[hash % kCachedNames] = {hash, index}; }
+
   NameTable() { AddLocked(u"None"); }
 
   uint32_t AddLocked(std::u16string_view base) {

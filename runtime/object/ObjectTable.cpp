@@ -4,9 +4,11 @@
 #include <cassert>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/BitArrayIterator.h"
 #include "runtime/object/ObjectBase.h"
+#include "runtime/object/ObjectMemoryPool.h"
 #include "runtime/object/OpenKeyTable.h"
 #include "runtime/object/WeakObjectRef.h"
 
@@ -28,7 +30,8 @@ constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
 
 // A name's runs: consecutive numbers of one text (Class_0, Class_1, ...) take every second entry
 // of a run of 64, so 32 of them share a run and another run landing on it has room to mingle
-// instead of pushing a whole run along; names without a number, one run per text.
+// instead of pushing a whole run along; names without a number, one run per text. (Counted names
+// are kept in pages instead, below; the hashes still place any key.)
 struct NameHash {
   static constexpr int kRunBits = 6;
   size_t operator()(NameValue name) const noexcept {
@@ -75,12 +78,96 @@ constexpr int32_t kWalkedOwnedLimit = 8;
 // Whether the objects of that owner are in the owner-and-name index (top-level ones always are).
 bool IsOwnerIndexed(const ObjectBase* owner, int32_t ownedCount) { return !owner || ownedCount < 0; }
 
+// Counted names (a number after the text: every unnamed object's "Class_N") are kept in pages of
+// this many consecutive numbers, found by the key with the number's high bits. Unnamed objects
+// of a class take the next numbers, so the chains of objects made together fill a page in order
+// and a page table many times smaller than the objects stays in cache; a hashed entry per name
+// would cost a cache line each once the indexes outgrow the cache. Our choice: 64 (512 bytes).
+constexpr int kPageBits = 6;
+constexpr uint32_t kPageSize = 1u << kPageBits;
+
+NameValue PageNameOf(NameValue name) {
+  return name.WithNumber(static_cast<int32_t>(static_cast<uint32_t>(name.GetNumber()) >> kPageBits));
+}
+NameValue NameOf(NameValue name) { return name; }
+NameValue NameOf(const OwnerName& key) { return key.name; }
+NameValue PageKeyOf(NameValue name) { return PageNameOf(name); }
+OwnerName PageKeyOf(const OwnerName& key) { return OwnerName{key.owner, PageNameOf(key.name)}; }
+
+// Page keys are few and unrelated to one another: spread plainly.
+struct PageHash {
+  size_t operator()(NameValue name) const noexcept {
+    return static_cast<size_t>((static_cast<uint64_t>(name.GetIndex()) << 32) ^ static_cast<uint32_t>(name.GetNumber()));
+  }
+  size_t operator()(const OwnerName& key) const noexcept {
+    return static_cast<size_t>(reinterpret_cast<uintptr_t>(key.owner) * kMix) ^ (*this)(key.name);
+  }
+};
+
 }  // namespace
 
 struct ObjectTable::Indexes {
-  OpenKeyTable<NameValue, Chain, NameHash> byName;
-  OpenKeyTable<OwnerName, Chain, OwnerNameHash> byOwnerName;
-  OpenKeyTable<const ObjectBase*, int32_t, AddressHash> slotOf;  // tolerates pointers to gone objects
+  // Chains by key: names without a number in a hashed entry each, counted names in pages. The
+  // reference FindOrAdd gives is stable until the key is removed, and the caller links the slot
+  // into it at once (an empty chain counts as absent).
+  template <typename Key, typename Hash>
+  class ChainIndex {
+   public:
+    Chain* Find(const Key& key) {
+      const uint32_t number = static_cast<uint32_t>(NameOf(key).GetNumber());
+      if (number == 0) return direct_.Find(key);
+      Page* const* page = pages_.Find(PageKeyOf(key));
+      if (!page) return nullptr;
+      Chain& chain = (*page)->chains[number & (kPageSize - 1)];
+      return chain.head >= 0 ? &chain : nullptr;
+    }
+    Chain& FindOrAdd(const Key& key) {
+      const uint32_t number = static_cast<uint32_t>(NameOf(key).GetNumber());
+      if (number == 0) return direct_.FindOrAdd(key);
+      Page*& page = pages_.FindOrAdd(PageKeyOf(key));
+      if (!page) page = TakePage();
+      Chain& chain = page->chains[number & (kPageSize - 1)];
+      if (chain.head < 0) ++page->used;
+      return chain;
+    }
+    // After the key's chain was left empty.
+    void Remove(const Key& key) {
+      const uint32_t number = static_cast<uint32_t>(NameOf(key).GetNumber());
+      if (number == 0) {
+        direct_.Remove(key);
+        return;
+      }
+      const Key pageKey = PageKeyOf(key);
+      Page** page = pages_.Find(pageKey);
+      if (!page) return;
+      (*page)->chains[number & (kPageSize - 1)] = Chain{};
+      if (--(*page)->used > 0) return;
+      spare_.push_back(*page);
+      pages_.Remove(pageKey);
+    }
+
+   private:
+    struct Page {
+      Chain chains[kPageSize];
+      uint32_t used = 0;  // chains not empty
+    };
+    Page* TakePage() {
+      if (spare_.empty()) return new Page();
+      Page* page = spare_.back();
+      spare_.pop_back();
+      return page;
+    }
+
+    OpenKeyTable<Key, Chain, Hash> direct_;
+    OpenKeyTable<Key, Page*, PageHash> pages_;
+    std::vector<Page*> spare_;  // emptied pages, kept for reuse like the tables' entries
+  };
+
+  ChainIndex<NameValue, NameHash> byName;
+  ChainIndex<OwnerName, OwnerNameHash> byOwnerName;
+  // Objects outside the memory pool only: a pooled cell records its own slot. Tolerates pointers
+  // to gone objects.
+  OpenKeyTable<const ObjectBase*, int32_t, AddressHash> slotOf;
 };
 
 ObjectTable::ObjectTable() : indexes_(new Indexes()) {}
@@ -98,6 +185,12 @@ void WeakObjectRef::Set(const ObjectBase* object) {
 }
 
 const ObjectTable::Slot* ObjectTable::FindSlot(const ObjectBase* object) const {
+  if (const int32_t* record = ObjectMemoryPool::Get().FindSlotRecord(object)) {
+    // A free cell, or an address inside a cell other than its start, finds no slot.
+    if (*record < 0) return nullptr;
+    const Slot& slot = slots_[*record];
+    return slot.object == object ? &slot : nullptr;
+  }
   const int32_t* index = indexes_->slotOf.Find(object);
   return index ? &slots_[*index] : nullptr;
 }
@@ -108,9 +201,9 @@ uint32_t ObjectTable::GetFlags(const ObjectBase* object) const {
 }
 
 void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
-  const int32_t* index = indexes_->slotOf.Find(object);
-  if (!index) return;
-  Slot& slot = slots_[*index];
+  const Slot* found = FindSlot(object);
+  if (!found) return;
+  Slot& slot = const_cast<Slot&>(*found);
   slot.flags = keep ? (slot.flags | kKeepAliveFlag) : (slot.flags & ~kKeepAliveFlag);
 }
 
@@ -196,15 +289,17 @@ void ObjectTable::Add(ObjectBase* object) {
   // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
   nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
   object->tableIndex_ = index;
-  indexes_->slotOf.FindOrAdd(object) = index;
+  if (int32_t* record = ObjectMemoryPool::Get().FindSlotRecord(object))
+    *record = index;
+  else
+    indexes_->slotOf.FindOrAdd(object) = index;
   AddToNameIndex(index, object->owner_, object->name_);
   if (ObjectBase* owner = object->owner_) JoinOwner(object, owner);
 }
 
 void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
-  const int32_t* found = indexes_->slotOf.Find(object);
-  if (!found || object->owner_ == owner) return;
-  const int32_t index = *found;
+  if (!FindSlot(object) || object->owner_ == owner) return;
+  const int32_t index = object->tableIndex_;
   RemoveFromNameIndex(index, object->owner_, object->name_);
   if (ObjectBase* old = object->owner_) LeaveOwner(object, old);
   object->owner_ = owner;
@@ -213,10 +308,12 @@ void ObjectTable::Reown(ObjectBase* object, ObjectBase* owner) {
 }
 
 void ObjectTable::Remove(ObjectBase* object) {
-  const int32_t* found = indexes_->slotOf.Find(object);
-  if (!found) return;
-  const int32_t index = *found;
-  indexes_->slotOf.Remove(object);
+  if (!FindSlot(object)) return;
+  const int32_t index = object->tableIndex_;
+  if (int32_t* record = ObjectMemoryPool::Get().FindSlotRecord(object))
+    *record = -1;
+  else
+    indexes_->slotOf.Remove(object);
   RemoveFromNameIndex(index, object->owner_, object->name_);
   if (slots_[index].flags & kPendingKillFlag) --pendingCount_;
   slots_.RemoveAt(index);
@@ -260,11 +357,15 @@ void ObjectTable::MarkPendingKill(ObjectBase* object) {
 size_t ObjectTable::FreeObject(ObjectBase* object) {
   size_t freed = 0;
   while (object->firstOwned_) freed += FreeObject(object->firstOwned_);
+  const size_t size = object->class_->instanceSize;
   const size_t alignment = object->class_->alignment;
   // Nothing resolves to the object while its destructors run.
   slots_[object->tableIndex_].serial = 0;
   object->~ObjectBase();
-  ::operator delete(static_cast<void*>(object), std::align_val_t(alignment));
+  if (ObjectMemoryPool::IsPooled(size, alignment))
+    ObjectMemoryPool::Get().Free(object, size, alignment);
+  else
+    ::operator delete(static_cast<void*>(object), std::align_val_t(alignment));
   return freed + 1;
 }
 
@@ -272,13 +373,14 @@ size_t ObjectTable::CollectPending() {
   if (collecting_) return 0;
   collecting_ = true;
   size_t freed = 0;
-  // Destructors may mark further objects; they are freed in the same call.
-  while (!pending_.empty()) {
-    std::vector<PendingEntry> batch;
-    batch.swap(pending_);
-    for (const PendingEntry& entry : batch)
-      if (ObjectBase* object = Resolve(entry.index, entry.serial, true)) freed += FreeObject(object);
+  // Destructors may mark further objects; they join the end of the list and are freed in the same
+  // call. The list keeps its memory for the next collection: a large one would otherwise be
+  // allocated afresh, page by page, every frame that frees many objects.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const PendingEntry entry = pending_[i];
+    if (ObjectBase* object = Resolve(entry.index, entry.serial, true)) freed += FreeObject(object);
   }
+  pending_.clear();
   collecting_ = false;
   return freed;
 }

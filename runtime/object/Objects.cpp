@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/log/Checks.h"
+#include "runtime/object/ObjectMemoryPool.h"
 #include "runtime/object/ObjectTable.h"
 
 ObjectConstructionRecord* ExchangeCurrentConstructionRecord(ObjectConstructionRecord* record);  // ObjectBase.cpp
@@ -16,10 +17,15 @@ namespace {
 constexpr char16_t kTemporaryPackageName[] = u"/Temp";
 
 NameValue MakeUniqueObjectName(ClassRecord* cls, const ObjectBase* owner) {
-  const std::u16string base = cls->name.ToString();
   ObjectTable& table = ObjectTable::Get();
+  // A class name without a number is its own base text: the class's name with the counter as its
+  // number, with no text to intern. A class name that has a number keeps it in the base text.
+  const bool plainName = cls->name.GetNumber() == 0;
+  const std::u16string base = plainName ? std::u16string() : cls->name.ToString();
   for (;;) {
-    const NameValue candidate(base, ++cls->uniqueNameCounter);  // stored n + 1 reads "_n"
+    // Stored n + 1 reads "_n".
+    const NameValue candidate = plainName ? cls->name.WithNumber(++cls->uniqueNameCounter)
+                                          : NameValue(base, ++cls->uniqueNameCounter);
     if (!table.FindByNameExact(candidate, owner)) return candidate;
   }
 }
@@ -64,7 +70,9 @@ ObjectBase* CreateObject(ClassRecord* cls, const ObjectCreationParameters& param
   else if (table.FindByNameExact(name, owner))
     return nullptr;
 
-  void* memory = ::operator new(cls->instanceSize, std::align_val_t(cls->alignment));
+  void* memory = ObjectMemoryPool::IsPooled(cls->instanceSize, cls->alignment)
+                     ? ObjectMemoryPool::Get().Allocate(cls->instanceSize, cls->alignment)
+                     : ::operator new(cls->instanceSize, std::align_val_t(cls->alignment));
   std::memset(memory, 0, cls->instanceSize);
   ObjectConstructionRecord record;
   record.memory = memory;

@@ -105,3 +105,27 @@ TEST(NameValueTest, ConcurrentInterningGivesOneEntryPerTextWhateverTheCase) {
     for (int i = 0; i < kNames; ++i) EXPECT_EQ(made[t][i], made[0][i]);
   for (int i = 1; i < kNames; ++i) EXPECT_NE(made[0][i], made[0][i - 1]);
 }
+
+// Texts met again and again, many more than are remembered per thread and in any case, each come
+// back as their own entry, and a text never interned is not found through another one.
+TEST(NameValueTest, RepeatedTextsKeepTheirOwnEntries) {
+  std::vector<std::u16string> texts;
+  std::vector<NameValue> first;
+  for (int i = 0; i < 1500; ++i) {
+    std::u16string text = u"RepeatedText";
+    for (char c : std::to_string(i)) text += static_cast<char16_t>(c);
+    texts.push_back(text);
+    first.push_back(NameValue(text));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      std::u16string spelled = texts[i];
+      if (round == 1) for (char16_t& u : spelled) if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 0x20);
+      ASSERT_EQ(NameValue(spelled), first[i]) << i;
+      ASSERT_EQ(NameValue::FindExisting(spelled), first[i]) << i;
+      ASSERT_EQ(first[i].GetBaseText(), texts[i]);
+    }
+  }
+  EXPECT_TRUE(NameValue::FindExisting(u"RepeatedText1500").IsNone());
+  EXPECT_TRUE(NameValue::FindExisting(u"RepeatedTex").IsNone());
+}

@@ -91,6 +91,21 @@ class LifeChainDestroyer : public ObjectBase {
   WeakObjectRef victim;
 };
 
+// A class name that ends in a number keeps it in the base text of the names it gives out.
+class LifeNumbered_7 : public LifeThing {
+  GW_CLASS(LifeNumbered_7, LifeThing)
+};
+
+// Larger than any pooled cell, and over-aligned: both take the general allocator.
+class LifeLargeThing : public LifeThing {
+  GW_CLASS(LifeLargeThing, LifeThing)
+ public:
+  unsigned char bulk[4096];
+};
+class alignas(64) LifeAlignedThing : public LifeThing {
+  GW_CLASS(LifeAlignedThing, LifeThing)
+};
+
 class ObjectsTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -495,4 +510,60 @@ TEST_F(ObjectsTest, OwnedNameLookupsHoldAsAnOwnerGrowsAndShrinks) {
   CollectDestroyedObjects();
   EXPECT_EQ(FindObjectByName(part), nullptr);
   EXPECT_EQ(FindObjectByName(NameValue(u"Part", 2)), nullptr);
+}
+
+TEST_F(ObjectsTest, UnnamedObjectsOfAClassNamedWithANumberKeepItInTheirBaseText) {
+  auto* a = CreateObject<LifeNumbered_7>();
+  auto* b = CreateObject<LifeNumbered_7>();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetName().GetBaseText(), u"LifeNumbered_7");
+  EXPECT_NE(a->GetName().GetNumber(), 0);
+  EXPECT_NE(a->GetName(), b->GetName());
+  EXPECT_EQ(FindObjectByName(b->GetName().ToString(), nullptr, LifeThing::StaticClass()), b);
+}
+
+// Objects are found by address (IsObjectUsable, the table flags) whichever memory they came from;
+// an address inside an object, or of one freed, finds nothing, and reused memory starts zeroed.
+TEST_F(ObjectsTest, AddressLookupsHoldForEveryKindOfObjectMemory) {
+  struct Case {
+    const char* label;
+    ClassRecord* cls;
+    size_t alignment;
+  };
+  const Case cases[] = {{"small", LifeThing::StaticClass(), alignof(LifeThing)},
+                        {"large", LifeLargeThing::StaticClass(), alignof(LifeLargeThing)},
+                        {"over-aligned", LifeAlignedThing::StaticClass(), 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<ObjectBase*> made;
+    for (int i = 0; i < 40; ++i) made.push_back(CreateObject(c.cls, nullptr, NameValue(), 0));
+    for (ObjectBase* object : made) {
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % c.alignment, 0u);
+      EXPECT_TRUE(IsObjectUsable(object));
+      EXPECT_FALSE(IsObjectUsable(reinterpret_cast<ObjectBase*>(reinterpret_cast<char*>(object) + 16)));
+    }
+    auto* kept = static_cast<LifeThing*>(made[7]);
+    ObjectTable::Get().SetKeepAlive(kept, true);
+    EXPECT_TRUE(ObjectTable::Get().GetFlags(kept) & ObjectTable::kKeepAliveFlag);
+    EXPECT_EQ(ObjectTable::Get().GetFlags(made[8]), 0u);
+    kept->untouched = 77;
+
+    for (ObjectBase* object : made) Destroy(object);
+    EXPECT_TRUE(IsMarkedForDestruction(kept));
+    CollectDestroyedObjects();
+    for (ObjectBase* object : made) {
+      EXPECT_FALSE(IsObjectUsable(object));
+      EXPECT_FALSE(IsMarkedForDestruction(object));
+      EXPECT_EQ(ObjectTable::Get().GetFlags(object), 0u);
+    }
+    for (int i = 0; i < 40; ++i) {
+      auto* again = static_cast<LifeThing*>(CreateObject(c.cls, nullptr, NameValue(), 0));
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again->untouched, 0);
+      EXPECT_EQ(again->value, 5);
+      EXPECT_TRUE(IsObjectUsable(again));
+      EXPECT_EQ(ObjectTable::Get().GetFlags(again), 0u);  // nothing left from the freed one
+    }
+  }
 }
