@@ -121,6 +121,7 @@ void GameCharacter::EnterCaughtState() {
 
 void GameCharacter::SetInteractionActive(bool value) {
   if (!InteractionActive && value) {
+    if (!CanStartRunAction()) return;  // a run the character may not start now stays off
     if (IsDisabled) StopCurrentAction();
     InteractionActive = true;
   } else if (InteractionActive && !value) {

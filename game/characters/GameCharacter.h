@@ -502,7 +502,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   void SetLastMarkedBy(ObjectBase* object) { LastMarkedBy = object; }
   // The target is looked at with the speed; a positive duration clears it again by its timer.
   void SetLookAtTarget(Actor* target, float speed, float duration);
-  void ClearLookAtTarget() { LookAtTarget = nullptr; }
+  virtual void ClearLookAtTarget() { LookAtTarget = nullptr; }
   // The character's state bits, look point and rotation, and linked object, which the game's
   // rules write.
   uint32_t StateBits = 0;

@@ -76,7 +76,9 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
     });
   axis("HurtLoop", [this](float value) { SetHurtLoopActive(value); });
   axis("HoldBreath", [this](float value) { OnBreathHoldInput(value); });
-  action("Run", InputEvent::Pressed, false, [this] { SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor); });
+  action("Run", InputEvent::Pressed, false, [this] {
+    if (CanStartRunAction()) SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor);
+  });
   action("Run", InputEvent::Released, false, [this] { SetWalkSpeed(DefaultWalkSpeed); });
 }
 
@@ -544,6 +546,10 @@ float PlayerCharacterBase::GetLoopSoundLevel() const {
 bool PlayerCharacterBase::CanSprint() const {
   const float threshold = RunInputHeld ? 0.0f : PlayerBaseTuning::SprintStaminaFraction;
   return !IsHoldingBreath && Stamina > threshold * StaminaMaximum && IsLocallyControlled;
+}
+
+bool PlayerCharacterBase::CanStartRunAction() const {
+  return GameCharacter::CanStartRunAction() && Stamina > StaminaMaximum * PlayerBaseTuning::ActionStaminaFraction;
 }
 
 float PlayerCharacterBase::ConsumeStaminaForAction() {

@@ -216,6 +216,8 @@ class PlayerCharacterBase : public GameCharacter {
 
   // --- Stamina tests and operations
   virtual bool CanSprint() const;
+  // The run starts only with more than the action's share (t2) of the stamina left.
+  bool CanStartRunAction() const override;
   float ConsumeStaminaForAction();
   // Empties the stamina and tells a local player's control that its character is exhausted.
   void EmptyStamina();

@@ -51,6 +51,9 @@ class Character : public Pawn {
   Vector3 ConsumeMovementInputVector();
   virtual bool CanJump() const;
   void Jump();
+  // Asked before a run starts (the game starts it from its run input): a character that may not
+  // start running now answers false. Any character may by default.
+  virtual bool CanStartRunAction() const { return true; }
   void LaunchCharacter(const Vector3& launchVelocity, bool overrideXY, bool overrideZ);
   bool CanCrouch() const;
   void Crouch();

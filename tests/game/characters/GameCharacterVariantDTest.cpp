@@ -1,10 +1,12 @@
 // The visiting character: its visit points and their priorities, the distance limits of a
-// visit target, the hiding far from the player, and the reset after its moves keep failing.
+// visit target, the hiding far from the player, the reset after its moves keep failing, and the
+// knockback.
 #include "game/characters/GameCharacterVariantD.h"
 
 #include <gtest/gtest.h>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/AiWandering.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "runtime/ai/AiControl.h"
 #include "runtime/ai/PathFollowingComponent.h"
@@ -174,3 +176,44 @@ TEST_F(VisitorTest, TracingAheadStopsOffAWallOrFindsTheGround) {
   EXPECT_NEAR(ground.z, GameCharacterVariantD::TraceAheadOffset, 1.0f) << "the floor's top is at 0";
   EXPECT_EQ(visitor->FindNearestByPath(), nullptr) << "no visit targets";
 }
+namespace {
+
+// A knockback doubles the speed, switches to state 2 and walks toward a point behind the
+// character as seen from the push source (the origin, or the player's character for the zero
+// origin), and ends back in state 1 once its time is out; a knockback of no time never ends.
+TEST_F(VisitorTest, AKnockbackPushesAwayFromItsSourceForItsTimeThenWalksAgain) {
+  for (const Vector3& origin : {Vector3(300, 0, 100), Vector3::Zero()}) {
+    SCOPED_TRACE(origin.x);
+    GetScriptEventLog(visitor).Clear();
+    const Vector3 at = visitor->GetLocation();
+    const Vector3 source = origin == Vector3::Zero() ? player->GetLocation() : origin;
+    visitor->StartKnockback(origin, 0.5f);
+    EXPECT_TRUE(visitor->KnockbackActive);
+    EXPECT_EQ(visitor->SpeedFactor, 2.0f);
+    EXPECT_EQ(visitor->VisitState, 2);
+    EXPECT_TRUE(visitor->MoveTargetValid);
+    EXPECT_EQ(visitor->KnockbackOrigin, origin);
+    EXPECT_EQ(GetScriptEventLog(visitor).Count(NameValue("KnockbackStarted"), visitor), 1);
+    const Vector3 away = visitor->MoveTarget - at;
+    ASSERT_GT(away.Length(), 1.0f) << "a point was found on the floor";
+    EXPECT_LE(Vector3::Dot(AiUnitVector(source - at), AiUnitVector(away)), GameCharacterVariantD::RearThreshold);
+    test.Tick(kStep, 40);
+    EXPECT_FALSE(visitor->KnockbackActive) << "0.5 s are out";
+    EXPECT_EQ(visitor->VisitState, 1);
+    EXPECT_EQ(visitor->SpeedFactor, 1.0f);
+  }
+  visitor->StartKnockback(Vector3(300, 0, 100), 0.0f);
+  test.Tick(kStep, 60);
+  EXPECT_TRUE(visitor->KnockbackActive) << "no time: the countdown never runs";
+}
+
+// Without navigation (no floor to walk on) every try stays where the character is: the push ends
+// in place.
+TEST(VisitorKnockback, WithoutNavigationThePushDestinationIsTheCurrentLocation) {
+  PhysicsTestLevel test;
+  test.BeginPlay();
+  auto* visitor = test.SpawnAt<GameCharacterVariantD>({0, 0, 100});
+  EXPECT_EQ(visitor->ComputePushDestination(Vector3(300, 0, 100)), visitor->GetLocation());
+}
+
+}  // namespace

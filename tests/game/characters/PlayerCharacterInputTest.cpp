@@ -398,3 +398,29 @@ TEST_F(PlayerInputTest, AComputerControllerOutlivesItsRemovedCharacter) {
   ASSERT_TRUE(weak);
   EXPECT_FALSE(ai->IsPendingKill());
 }
+
+// Both run keys (the held run axis and the toggle) start a run only while more than the action's
+// share of the stamina (a tenth of 6.66) is left; the walk speed rises with the run key only then.
+TEST_F(PlayerInputTest, TheRunKeysStartARunOnlyWithMoreThanTheActionsShareOfStamina) {
+  auto* c = Spawn();
+  ASSERT_TRUE(control->Possess(c));
+  level.Tick(0.05f);
+  struct Case {
+    const char* key;
+    float stamina;
+    bool runs;
+  };
+  for (const Case& t : {Case{"LeftShift", 0.5f, false}, Case{"LeftShift", 1.0f, true}, Case{"J", 0.5f, false},
+                        Case{"J", 1.0f, true}}) {
+    SCOPED_TRACE(std::string(t.key) + " at " + std::to_string(t.stamina));
+    c->Stamina = t.stamina;
+    control->InputKey(NameValue(t.key), InputEvent::Pressed, 1.0f, false);
+    level.Tick(0.05f);
+    EXPECT_EQ(c->InteractionActive, t.runs);
+    if (std::string(t.key) == "LeftShift")
+      EXPECT_FLOAT_EQ(c->WalkSpeed, t.runs ? c->DefaultWalkSpeed * c->RunSpeedFactor : c->DefaultWalkSpeed);
+    control->InputKey(NameValue(t.key), InputEvent::Released, 1.0f, false);
+    level.Tick(0.05f);
+    c->SetInteractionActive(false);
+  }
+}

@@ -22,17 +22,23 @@
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/DecalComponent.h"
 #include "runtime/world/Level.h"
+#include "runtime/world/TriggerZone.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullChargeMeterKills) {
+// The shipped key mappings, as the program reads them.
+void LoadShippedMappings() {
   std::ifstream file(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config" / "input.ini");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(text.empty());
   GetInputMappings().LoadFromText(text, "input.ini");
+}
+
+TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullChargeMeterKills) {
+  ASSERT_NO_FATAL_FAILURE(LoadShippedMappings());
 
   LocalControlWorldIn<TestWorld> game(LocalPlayerControl::StaticClass(), u"Start");
   TestWorld& test = game.test;
@@ -167,6 +173,47 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
   bool recorded = false;
   for (const auto& dead : control->DeadCharacters) recorded |= dead.Get() == c;
   EXPECT_TRUE(recorded);
+}
+
+// The item yard's zone lies ahead of its player start: the player's main character walked forward
+// with the shipped keys takes it as the zone it stands in, and walked back out drops it.
+TEST(PlayerCharacterWorld, WalkedIntoTheItemYardsZoneThePlayersCharacterTakesItAndDropsItOnLeaving) {
+  ASSERT_NO_FATAL_FAILURE(LoadShippedMappings());
+
+  LocalControlWorldIn<TestWorld> game(LocalPlayerControl::StaticClass(), u"ItemYard");
+  TestWorld& test = game.test;
+  game.BeginPlay();
+  TriggerZone* zone = nullptr;
+  Actor* start = nullptr;
+  test.world().ForEachActor([&](Actor* actor) {
+    if (auto* found = CastObject<TriggerZone>(actor)) zone = found;
+    if (actor->HasTag(NameValue("PlayerStart"))) start = actor;
+  });
+  ASSERT_NE(zone, nullptr) << "the item yard places a zone";
+  ASSERT_NE(start, nullptr);
+  ClassRecord* mainClass = LoadClassByPath(WideText(u"/Data/characters/PlayerMain.PlayerMain"), PlayerCharacterMain::StaticClass());
+  ASSERT_NE(mainClass, nullptr);
+  auto* c = CastObject<PlayerCharacterMain>(test.world().CreateActorAt(mainClass, start->GetLocation(), start->GetRotation()));
+  ASSERT_NE(c, nullptr);
+  LocalPlayerControl* control = game.control;
+  ASSERT_TRUE(control->Possess(c));
+  constexpr float dt = 1.0f / 20.0f;
+  test.Tick(dt, 20);
+  ASSERT_TRUE(c->GetCharacterMovement()->IsMovingOnGround());
+  EXPECT_FALSE(c->ZoneActor) << "the start lies outside the zone";
+
+  auto walk = [&](const char* key, bool inside) {
+    control->InputKey(NameValue(key), InputEvent::Pressed, 1.0f, false);
+    for (int frame = 0; frame < 40 && bool(c->ZoneActor) != inside; ++frame) test.Tick(dt);
+    control->InputKey(NameValue(key), InputEvent::Released, 1.0f, false);
+  };
+  walk("W", true);
+  EXPECT_EQ(c->ZoneActor.Get(), zone) << "walked in at x " << c->GetLocation().x;
+  test.Tick(dt, 10);
+  EXPECT_EQ(c->ZoneActor.Get(), zone) << "standing in it";
+  walk("S", false);
+  EXPECT_FALSE(c->ZoneActor) << "walked back out";
+  EXPECT_LT(c->GetLocation().x, 250.0f);
 }
 
 }  // namespace

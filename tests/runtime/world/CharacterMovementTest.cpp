@@ -62,6 +62,7 @@ TEST_F(Walking, TheCharacterHasItsPartsAndDefaults) {
   ASSERT_NE(character->GetCharacterMovement(), nullptr);
   EXPECT_EQ(character->GetCharacterMovement()->GetUpdatedComponent(), capsule);
   EXPECT_EQ(character->GetController(), nullptr);
+  EXPECT_TRUE(character->CanStartRunAction()) << "any character may start a run";
   EXPECT_TRUE(character->GetFootLocation().Equals({0, 0, 0.1f}, 1e-3f));
 
   // The radius scales by the smallest axis.
