@@ -1,13 +1,40 @@
 #include "runtime/input/InputKeys.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace {
 
 struct KeyTable {
   std::vector<KeyRecord> keys;
-  std::unordered_map<NameValue, size_t> byName;
+  // Name -> index into keys, open-addressed in one block: every key event and key-state read asks
+  // it, so a lookup is a probe or two with no division. Built once; a power of two, at most half full.
+  std::vector<NameValue> slotNames;
+  std::vector<uint32_t> slotIndex;
+
+  static size_t Home(NameValue name, size_t mask) { return (name.GetHash() * 2654435761u) & mask; }
+
+  void BuildSlots() {
+    size_t capacity = 16;
+    while (capacity < keys.size() * 2) capacity *= 2;
+    slotNames.assign(capacity, NameValue());
+    slotIndex.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      size_t at = Home(keys[k].name, mask);
+      while (!slotNames[at].IsNone()) at = (at + 1) & mask;
+      slotNames[at] = keys[k].name;
+      slotIndex[at] = static_cast<uint32_t>(k);
+    }
+  }
+
+  const KeyRecord* Find(NameValue name) const {
+    if (name.IsNone()) return nullptr;
+    const size_t mask = slotNames.size() - 1;
+    for (size_t at = Home(name, mask);; at = (at + 1) & mask) {
+      if (slotNames[at] == name) return &keys[slotIndex[at]];
+      if (slotNames[at].IsNone()) return nullptr;
+    }
+  }
 
   void Add(const std::string& name, KeyKind kind, bool gamepad = false, bool mouse = false, bool resets = false) {
     KeyRecord record;
@@ -16,7 +43,6 @@ struct KeyTable {
     record.isGamepad = gamepad;
     record.isMouse = mouse;
     record.resetsEachFrame = resets;
-    byName.emplace(record.name, keys.size());
     keys.push_back(record);
   }
 
@@ -39,6 +65,7 @@ struct KeyTable {
     for (const char* name : {"GamepadLeftX", "GamepadLeftY", "GamepadRightX", "GamepadRightY", "GamepadLeftTrigger",
                              "GamepadRightTrigger"})
       Add(name, KeyKind::Axis, true);
+    BuildSlots();
   }
 };
 
@@ -52,9 +79,7 @@ const KeyTable& Table() {
 namespace InputKeys {
 
 const KeyRecord* Find(NameValue name) {
-  const KeyTable& table = Table();
-  const auto found = table.byName.find(name);
-  return found == table.byName.end() ? nullptr : &table.keys[found->second];
+  return Table().Find(name);
 }
 
 const std::vector<KeyRecord>& All() { return Table().keys; }

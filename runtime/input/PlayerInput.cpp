@@ -6,17 +6,30 @@
 
 GW_DESCRIBE_CLASS(PlayerInput, d) { (void)d; }
 
+namespace {
+
+uint32_t KeyIndexOf(const KeyRecord& record) {
+  return static_cast<uint32_t>(&record - InputKeys::All().data());
+}
+
+}  // namespace
+
+PlayerInput::KeyState& PlayerInput::StateAt(uint32_t keyIndex) {
+  if (keys_.empty()) keys_.resize(InputKeys::All().size());
+  return keys_[keyIndex];
+}
+
 bool PlayerInput::InputKey(NameValue key, InputEvent event, bool gamepad) {
   const KeyRecord* record = InputKeys::Find(key);
   if (!record || record->IsAxis()) return false;
-  waiting_.push_back({record->name, false, false, event, 0.0f, gamepad});
+  waiting_.push_back({record->name, KeyIndexOf(*record), false, false, event, 0.0f, gamepad});
   return true;
 }
 
 bool PlayerInput::InputAxis(NameValue key, float value, bool gamepad) {
   const KeyRecord* record = InputKeys::Find(key);
   if (!record || !record->IsAxis()) return false;
-  waiting_.push_back({record->name, true, record->resetsEachFrame, InputEvent::Pressed, value, gamepad});
+  waiting_.push_back({record->name, KeyIndexOf(*record), true, record->resetsEachFrame, InputEvent::Pressed, value, gamepad});
   return true;
 }
 
@@ -31,7 +44,7 @@ void PlayerInput::BeginFrame() {
   marked_.clear();
   anyConsumed_ = false;
   for (const Waiting& input : waiting_) {
-    KeyState& state = keys_[input.key];
+    KeyState& state = StateAt(input.keyIndex);
     lastEventFromGamepad = input.gamepad;
     if (input.isAxis) {
       state.value = input.value;
@@ -57,8 +70,9 @@ void PlayerInput::BeginFrame() {
 }
 
 const PlayerInput::KeyState* PlayerInput::Find(NameValue key) const {
-  const auto found = keys_.find(key);
-  return found == keys_.end() ? nullptr : &found->second;
+  if (keys_.empty()) return nullptr;
+  const KeyRecord* record = InputKeys::Find(key);
+  return record ? &keys_[KeyIndexOf(*record)] : nullptr;
 }
 
 bool PlayerInput::IsPressed(NameValue key) const {
@@ -82,8 +96,9 @@ bool PlayerInput::IsConsumed(NameValue key) const {
 }
 
 void PlayerInput::ConsumeKey(NameValue key) {
-  if (!InputKeys::IsKnown(key)) return;
-  KeyState& state = keys_[key];
+  const KeyRecord* record = InputKeys::Find(key);
+  if (!record) return;
+  KeyState& state = StateAt(KeyIndexOf(*record));
   state.consumed = true;
   anyConsumed_ = true;
   Mark(state);

@@ -59,6 +59,7 @@ class PlayerInput : public ObjectBase {
   };
   struct Waiting {
     NameValue key;
+    uint32_t keyIndex = 0;  // in InputKeys::All()
     bool isAxis = false;
     bool resetsEachFrame = false;
     InputEvent event = InputEvent::Pressed;
@@ -66,11 +67,14 @@ class PlayerInput : public ObjectBase {
     bool gamepad = false;
   };
   const KeyState* Find(NameValue key) const;
+  KeyState& StateAt(uint32_t keyIndex);
   void Mark(KeyState& state);
 
-  std::unordered_map<NameValue, KeyState> keys_;
+  // One state per key of the key table, by its index there (made at the first use): reaching a
+  // key's state is no hash lookup. A key never used reads as all clear.
+  std::vector<KeyState> keys_;
   // The keys whose per-frame marks (pressed, released, consumed, a per-frame axis value) the next
-  // BeginFrame clears; the map's entries stay where they are until FlushAll.
+  // BeginFrame clears; the states stay where they are.
   std::vector<KeyState*> marked_;
   bool anyConsumed_ = false;
   std::vector<Waiting> waiting_;

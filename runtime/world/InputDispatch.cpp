@@ -45,7 +45,7 @@ void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input
   ours.clear();
   bool blocked = false;
   for (const WeakObjectRef& ref : stack) {
-    auto* component = ref.GetAs<InputComponent>();
+    auto* component = static_cast<InputComponent*>(ref.Get());
     if (!component) continue;
     component->DispatchAxes(input, mappings, paused, blocked, ours);
     if (component->blockInput) blocked = true;

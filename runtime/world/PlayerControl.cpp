@@ -167,13 +167,21 @@ void PlayerControl::ProcessPlayerInput(float deltaSeconds, bool paused) {
   RefreshInputStack();
   InputMappingStore& mappings = GetInputMappings();
   if (!inputMode_.ReachesGame()) {
-    // Only the components that ask for it hear the player while input is the UI's.
+    // Only the components that ask for it hear the player while input is the UI's. The list lives
+    // in a buffer kept for the thread, so a menu frame allocates nothing once it has grown (one
+    // made while a handler runs this again finds none and makes its own).
+    thread_local std::vector<WeakObjectRef> spare;
     std::vector<WeakObjectRef> menus;
+    menus.swap(spare);
+    menus.clear();
     for (const WeakObjectRef& ref : stackOrder_)
       if (const auto* component = ref.GetAs<InputComponent>(); component && component->receivesInUiMode) menus.push_back(ref);
-    if (menus.empty()) return;
-    mappings.EnsureLoaded();
-    DispatchInputFrame(std::span<const WeakObjectRef>(menus), *playerInput_, mappings, paused);
+    if (!menus.empty()) {
+      mappings.EnsureLoaded();
+      DispatchInputFrame(std::span<const WeakObjectRef>(menus), *playerInput_, mappings, paused);
+    }
+    menus.clear();
+    spare.swap(menus);
     return;
   }
   mappings.EnsureLoaded();
