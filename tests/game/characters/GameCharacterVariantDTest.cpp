@@ -176,6 +176,7 @@ TEST_F(VisitorTest, TracingAheadStopsOffAWallOrFindsTheGround) {
   EXPECT_NEAR(ground.z, GameCharacterVariantD::TraceAheadOffset, 1.0f) << "the floor's top is at 0";
   EXPECT_EQ(visitor->FindNearestByPath(), nullptr) << "no visit targets";
 }
+
 namespace {
 
 // A knockback doubles the speed, switches to state 2 and walks toward a point behind the
