@@ -35,6 +35,8 @@ struct Transform;
 class WorldHub;
 class LocalPlayerControl;
 class TuningSubComponent;
+class RecordBook;
+struct OptionEntryRecord;
 class ScreenManager;
 class GameWidgetBase;
 class MessageMenu;
@@ -857,3 +859,17 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
 // --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
 // without a control.
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released);
+
+// --- Completion summary (CentralAccess.cpp): the saved level of the context's hub and its count,
+// read from the save data's current track item (its name and number); false (and an empty
+// summary) without a hub, save data or current item.
+struct CompletionSummary {
+  WideText LevelName;
+  int32_t Count = 0;
+};
+bool GetCompletionSummary(CompletionSummary& out, ObjectBase* context);
+// The program options' entry table for the current option-3 index (ProgramContext::GetOption3);
+// null without a context or when the index is outside the tables.
+const DynamicArray<OptionEntryRecord>* GetProgramEntryTable();
+// The record book of the context's hub (made on first use); null without a hub.
+RecordBook* GetSessionRecordBook(ObjectBase* context);
