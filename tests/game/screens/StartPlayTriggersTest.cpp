@@ -142,3 +142,32 @@ TEST_F(StartPlayTriggersTest, TheLevelDataPicksTheObjectAndPairOfTheSavedLevel) 
 }
 
 }  // namespace
+
+namespace {
+
+class MotionYardMap : public TestWorld {
+ public:
+  MotionYardMap() { world().LoadMap(u"MotionYard", &problems); }
+  std::vector<std::string> problems;
+};
+
+TEST(StartPlayTriggersShipped, TheYardsStartTriggerCarriesItsHintAndLevelData) {
+  LocalControlWorldIn<MotionYardMap> yard;
+  EXPECT_TRUE(yard.test.problems.empty());
+  DisplayTriggerActor* trigger = nullptr;
+  yard.test.world().ForEachActor([&](Actor* actor) {
+    if (actor->GetName() == NameValue("StartTrigger")) trigger = CastObject<DisplayTriggerActor>(actor);
+  });
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->HandsValue, 1);
+  EXPECT_EQ(trigger->StoredValue, 7u);
+  bool hint = false, levelData = false;
+  for (ActorComponent* component : trigger->GetComponents()) {
+    hint = hint || CastObject<HintTriggerComponent>(component);
+    levelData = levelData || CastObject<LevelDataComponent>(component);
+  }
+  EXPECT_TRUE(hint);
+  EXPECT_TRUE(levelData);
+}
+
+}  // namespace
