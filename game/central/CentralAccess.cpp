@@ -590,3 +590,27 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released) {
   if (control) control->BroadcastReleasedObject(character, released);
 }
+
+bool GetCompletionSummary(CompletionSummary& out, ObjectBase* context) {
+  out = CompletionSummary();
+  WorldHub* hub = GetWorldHub(context);
+  GameStateManager* manager = GetHubGameStateManager(hub);
+  GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  if (!save) return false;
+  out.LevelName = GetHubSavedLevelName(hub);
+  // The count is the current track item's number (the run's position in its group); 0 without one.
+  if (const TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) out.Count = item->Number;
+  return true;
+}
+
+const DynamicArray<OptionEntryRecord>* GetProgramEntryTable() {
+  const ProgramContext* options = GetProgramSession();
+  if (!options) return nullptr;
+  const int32_t index = options->GetOption3();
+  return index >= 0 && index < options->EntryTables.Num() ? &options->EntryTables[index] : nullptr;
+}
+
+RecordBook* GetSessionRecordBook(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub ? hub->GetRecordBook() : nullptr;
+}

@@ -35,6 +35,8 @@ struct Transform;
 class WorldHub;
 class LocalPlayerControl;
 class TuningSubComponent;
+class RecordBook;
+struct OptionEntryRecord;
 class ScreenManager;
 class GameWidgetBase;
 class MessageMenu;
@@ -892,3 +894,16 @@ void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode);
 // --- The seat's overlay step (SeatAccess.cpp): the context's PlayerScreenOverlay ShowPicture;
 // nothing without an overlay.
 void SetOverlayPictureShown(ObjectBase* context, bool shown);
+// --- Completion summary (CentralAccess.cpp): the saved level of the context's hub and its count,
+// read from the save data's current track item (its name and number); false (and an empty
+// summary) without a hub, save data or current item.
+struct CompletionSummary {
+  WideText LevelName;
+  int32_t Count = 0;
+};
+bool GetCompletionSummary(CompletionSummary& out, ObjectBase* context);
+// The program options' entry table for the current option-3 index (ProgramContext::GetOption3);
+// null without a context or when the index is outside the tables.
+const DynamicArray<OptionEntryRecord>* GetProgramEntryTable();
+// The record book of the context's hub (made on first use); null without a hub.
+RecordBook* GetSessionRecordBook(ObjectBase* context);

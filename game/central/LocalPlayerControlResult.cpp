@@ -83,12 +83,26 @@ void LocalPlayerControl::HandleCharacterFinished(Actor* character) {
   const ProgramContext* session = GetProgramSession();
   GameStateManager* manager = GetHubGameStateManager(hub);
   GameSaveData* save = manager ? manager->GetSaveData() : nullptr;
+  bool spent = false;
   if (found && session && session->GetOption13() > 0 && save)
-    if (TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) --item->Number;
+    if (TrackItem* item = GetCurrentTrackItem(save->TrackProgress)) {
+      --item->Number;
+      spent = true;
+    }
   struct {
     ObjectBase* character;
   } finished{character};
   BroadcastNamedBindings(RunFinishedHandlers, &finished);
+  // A spent item at 0 or below files the summary's variant of this level as the save entry (the
+  // entry is filed under the variant's key, as the other save-entry edits do).
+  const TrackItem* spentItem = spent && save ? GetCurrentTrackItem(save->TrackProgress) : nullptr;
+  if (spentItem && spentItem->Number <= 0) {
+    CompletionSummary summary;
+    GetCompletionSummary(summary, this);
+    VariantRecord variant;
+    catalogue->FindVariantFromSave(variant, level, summary.Count, save);
+    GameScriptLibrary::EditSaveEntry(this, variant.Number, variant.Key);
+  }
   if (!found) {
     // Any other level is played again from its start; the popup may be refused, the travel is not.
     DynamicArray<WideText> lines;

@@ -9,6 +9,7 @@
 
 #include "core/WideText.h"
 #include "game/base/NamedBindingList.h"
+#include "game/base/OptionEntryRecord.h"
 #include "game/central/MediaSubtitle.h"
 #include "game/library/RecordBookRecord.h"
 #include "runtime/engine/UserOptionsBase.h"
@@ -143,6 +144,8 @@ class ProgramContext : public UserOptionsBase {
   void SetRuntimeLevelC(int32_t level);
   // Keeps the options for the next run (the base's store).
   bool SaveOptions() { return StoreUserOptions(); }
+  // The entry tables, one per option-3 index (the entry-code lists read the current one).
+  DynamicArray<DynamicArray<OptionEntryRecord>> EntryTables;
 };
 
 // Formats the value in the fixed float format and sets the setting from that text.

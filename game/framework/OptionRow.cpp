@@ -129,6 +129,11 @@ void OptionRow::HandleEntryDeselected() {
   if (State == 1) SetState(0);
 }
 
+void OptionRow::HandleEntryState(int32_t state) {
+  GetScriptEventLog(this).Record(this, FireEntryStateEvent.Name(), &state, sizeof(state));
+  if (state >= 0 && state <= 2 && State != state) SetState(static_cast<uint8_t>(state));
+}
+
 void OptionRow::ShowKind(uint8_t kind) {
   TextWidget* text = GetValueTextChild();
   if (text) text->SetVisibility(WidgetVisibility_Collapsed);
@@ -412,7 +417,7 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .ClassMember<GameWidgetBase>("MenuClassToOpen", &OptionRow::MenuClassToOpen)
       .Member("Selected", &OptionRow::Selected)
       .Member("Engaged", &OptionRow::Engaged);
-  d.Event(OptionRow::FireEntryStateEvent)
+  d.Event(OptionRow::FireEntryStateEvent, &OptionRow::HandleEntryState)
       .Event(OptionRow::FireEntrySelectedEvent, &OptionRow::HandleEntrySelected)
       .Event(OptionRow::FireEntryDeselectedEvent, &OptionRow::HandleEntryDeselected)
       .Event(OptionRow::ChosenEvent);

@@ -159,6 +159,9 @@ class OptionRow : public GameWidgetBase {
   void HandleConfirm();
   void HandleEntrySelected();
   void HandleEntryDeselected();
+  // The entry-state event shows its state (0 normal, 1 focused, 2 disabled) unless the row
+  // already shows it; other values (the pressed look) leave the state as it is.
+  void HandleEntryState(int32_t state);
 };
 
 // A row with a coded image next to its label.

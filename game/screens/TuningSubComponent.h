@@ -4,6 +4,7 @@
 // and the current scales of the map, and the material values. Game thread only.
 #include <cstdint>
 
+#include "game/screens/HostedWidgets.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/ActorComponent.h"
 
@@ -26,4 +27,6 @@ class TuningSubComponent : public ActorComponent {
   uint8_t TuningSwitch = 0;
   float TuningFloatC = 300.0f;  // the map's current scales, written by the display
   float TuningFloatD = 0.1f;
+  uint64_t StoredValue = 0;  // handed over by a display trigger actor
+  WeakObjectPtr<TuningViewWidget> ViewWidget;  // set by the view widget when it is built
 };
