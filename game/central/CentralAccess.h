@@ -879,3 +879,12 @@ void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count);
 // CharacterAnimationLogic::SetAnimationLogicMode on the character's animation logic; nothing for
 // any other object or a character without one.
 void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode);
+// Whether the context's local player control holds the key (PlayerControl::TestKeyStateHeld);
+// false without a control.
+bool IsControlKeyHeld(ObjectBase* context, NameValue key);
+// Runs the manager's pending callable once and clears it; nothing without a manager or callable.
+void RunScreenManagerPendingCallable(ScreenManager* manager);
+// When parent is a category screen: its entry-chosen step with widget (true); else false.
+bool HandToCategoryScreen(GameWidgetBase* parent, Widget* widget);
+// The context's hub's state flag (WorldHub::StateFlag); nothing without a hub.
+void SetHubStateFlag(ObjectBase* context, bool on);

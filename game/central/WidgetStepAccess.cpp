@@ -5,6 +5,8 @@
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/framework/LinkedViewObject.h"
 #include "game/library/ObjectPaths.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/CategoryScreens.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/assets/ClassObjectPath.h"
 #include "runtime/reflect/DisplayText.h"
@@ -43,4 +45,23 @@ void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count) {
 }
 void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode) {
   if (CharacterAnimationLogic* logic = GetAnimationLogic(CastObject<Character>(character))) logic->SetAnimationLogicMode(mode);
+}
+bool IsControlKeyHeld(ObjectBase* context, NameValue key) {
+  LocalPlayerControl* control = GetLocalPlayerControl(context);
+  return control && control->TestKeyStateHeld(key);
+}
+void RunScreenManagerPendingCallable(ScreenManager* manager) {
+  if (!manager || !manager->PendingCallable) return;
+  std::function<void()> callable = std::move(manager->PendingCallable);
+  manager->PendingCallable = nullptr;
+  callable();
+}
+bool HandToCategoryScreen(GameWidgetBase* parent, Widget* widget) {
+  auto* screen = CastObject<CategoryScreenBase>(parent);
+  if (!screen) return false;
+  screen->OnEntryChosen(widget);
+  return true;
+}
+void SetHubStateFlag(ObjectBase* context, bool on) {
+  if (WorldHub* hub = GetWorldHub(context)) hub->StateFlag = on ? 1 : 0;
 }

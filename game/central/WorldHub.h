@@ -159,6 +159,8 @@ class WorldHub : public GameWideObjectBase {
   DynamicArray<std::pair<NameValue, float>> PendingStatValues;
   // The world's blend-settings volumes (LargeComponentB), by ascending priority.
   DynamicArray<WeakObjectPtr<ObjectBase>> BlendVolumes;
+  // Set when a closing widget has closed (ClosingWidget::CloseAfter); read by the level's script.
+  uint8_t StateFlag = 0;
 
  private:
   void ReadFirstRunKeys();
