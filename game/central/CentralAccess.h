@@ -888,3 +888,7 @@ void RunScreenManagerPendingCallable(ScreenManager* manager);
 bool HandToCategoryScreen(GameWidgetBase* parent, Widget* widget);
 // The context's hub's state flag (WorldHub::StateFlag); nothing without a hub.
 void SetHubStateFlag(ObjectBase* context, bool on);
+// The context's hub's menu object list (WorldHub::MenuObjects); null without a hub.
+DynamicArray<WeakObjectPtr<Actor>>* GetHubMenuObjects(ObjectBase* context);
+// The character the context's world's first local player control controls; null without one.
+ObjectBase* GetFirstControlledCharacter(ObjectBase* context);

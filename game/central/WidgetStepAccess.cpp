@@ -11,6 +11,8 @@
 #include "runtime/assets/ClassObjectPath.h"
 #include "runtime/reflect/DisplayText.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
 
 bool RouteScreenManagerBack(ScreenManager* manager) { return manager && manager->RouteBackAction(); }
 bool RouteScreenManagerSecondaryNegative(ScreenManager* manager, bool released) {
@@ -64,4 +66,13 @@ bool HandToCategoryScreen(GameWidgetBase* parent, Widget* widget) {
 }
 void SetHubStateFlag(ObjectBase* context, bool on) {
   if (WorldHub* hub = GetWorldHub(context)) hub->StateFlag = on ? 1 : 0;
+}
+DynamicArray<WeakObjectPtr<Actor>>* GetHubMenuObjects(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub ? &hub->MenuObjects : nullptr;
+}
+ObjectBase* GetFirstControlledCharacter(ObjectBase* context) {
+  World* world = context ? context->GetWorld() : nullptr;
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  return control ? control->GetControlledCharacter() : nullptr;
 }

@@ -34,6 +34,7 @@
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryCarouselHost.h"
+#include "game/screens/HubListMenus.h"
 #include "game/central/TimedTextEntry.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenBase.h"
@@ -51,6 +52,7 @@
 #include "runtime/ui/ScrollContainer.h"
 #include "runtime/ui/StackPanel.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/world/Character.h"
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
@@ -859,6 +861,26 @@ TEST_F(StepWidgetKindsTest, KeyAxisOpenAndCloseStepsActOnlyWhenTheirConditionsHo
   closing->CloseAfter(0.0f);
   EXPECT_EQ(closing->GetParentPanel(), nullptr);
   EXPECT_EQ(hub->StateFlag, 1);
+}
+
+TEST_F(StepWidgetKindsTest, HubListMenusShowTheActiveEntrysObjectAndClosingRemovesAllButTheControlledCharacter) {
+  Actor* first = test.SpawnAt<SimpleRootActor>(Vector3(0, 0, 0));
+  Actor* second = test.SpawnAt<SimpleRootActor>(Vector3(10, 0, 0));
+  auto* character = test.SpawnAt<Character>(Vector3(20, 0, 0));
+  control->Possess(character);
+  hub->MenuObjects.Empty();
+  for (Actor* actor : {first, static_cast<Actor*>(character), second}) hub->MenuObjects.Add(actor);
+  auto* menu = Make<WorldMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->NumberEntriesOnConstruct();
+  ASSERT_EQ(menu->ShownObjects.Num(), 3) << "the hub's list is copied";
+  menu->OnShownEntryChanged(menu, nullptr);
+  EXPECT_TRUE(first->IsHidden()) << "no entry: nothing shows";
+  menu->HideAndPrompt();
+  EXPECT_FALSE(IsObjectUsable(first));
+  EXPECT_FALSE(IsObjectUsable(second));
+  EXPECT_TRUE(IsObjectUsable(character)) << "the controlled character stays";
+  EXPECT_EQ(hub->MenuObjects.Num(), 0);
 }
 
 }  // namespace
