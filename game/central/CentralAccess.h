@@ -907,3 +907,16 @@ bool GetCompletionSummary(CompletionSummary& out, ObjectBase* context);
 const DynamicArray<OptionEntryRecord>* GetProgramEntryTable();
 // The record book of the context's hub (made on first use); null without a hub.
 RecordBook* GetSessionRecordBook(ObjectBase* context);
+// Whether the context's local player control holds the key (PlayerControl::TestKeyStateHeld);
+// false without a control.
+bool IsControlKeyHeld(ObjectBase* context, NameValue key);
+// Runs the manager's pending callable once and clears it; nothing without a manager or callable.
+void RunScreenManagerPendingCallable(ScreenManager* manager);
+// When parent is a category screen: its entry-chosen step with widget (true); else false.
+bool HandToCategoryScreen(GameWidgetBase* parent, Widget* widget);
+// The context's hub's state flag (WorldHub::StateFlag); nothing without a hub.
+void SetHubStateFlag(ObjectBase* context, bool on);
+// The context's hub's menu object list (WorldHub::MenuObjects); null without a hub.
+DynamicArray<WeakObjectPtr<Actor>>* GetHubMenuObjects(ObjectBase* context);
+// The character the context's world's first local player control controls; null without one.
+ObjectBase* GetFirstControlledCharacter(ObjectBase* context);

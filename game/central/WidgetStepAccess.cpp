@@ -5,10 +5,14 @@
 #include "game/characters/CharacterAnimationLogic.h"
 #include "game/framework/LinkedViewObject.h"
 #include "game/library/ObjectPaths.h"
+#include "game/central/WorldHub.h"
+#include "game/screens/CategoryScreens.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/assets/ClassObjectPath.h"
 #include "runtime/reflect/DisplayText.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
 
 bool RouteScreenManagerBack(ScreenManager* manager) { return manager && manager->RouteBackAction(); }
 bool RouteScreenManagerSecondaryNegative(ScreenManager* manager, bool released) {
@@ -43,4 +47,32 @@ void RemoveTopOverlayTextEntries(ObjectBase* context, int32_t count) {
 }
 void SetCharacterAnimationMode(ObjectBase* character, uint8_t mode) {
   if (CharacterAnimationLogic* logic = GetAnimationLogic(CastObject<Character>(character))) logic->SetAnimationLogicMode(mode);
+}
+bool IsControlKeyHeld(ObjectBase* context, NameValue key) {
+  LocalPlayerControl* control = GetLocalPlayerControl(context);
+  return control && control->TestKeyStateHeld(key);
+}
+void RunScreenManagerPendingCallable(ScreenManager* manager) {
+  if (!manager || !manager->PendingCallable) return;
+  std::function<void()> callable = std::move(manager->PendingCallable);
+  manager->PendingCallable = nullptr;
+  callable();
+}
+bool HandToCategoryScreen(GameWidgetBase* parent, Widget* widget) {
+  auto* screen = CastObject<CategoryScreenBase>(parent);
+  if (!screen) return false;
+  screen->OnEntryChosen(widget);
+  return true;
+}
+void SetHubStateFlag(ObjectBase* context, bool on) {
+  if (WorldHub* hub = GetWorldHub(context)) hub->StateFlag = on ? 1 : 0;
+}
+DynamicArray<WeakObjectPtr<Actor>>* GetHubMenuObjects(ObjectBase* context) {
+  WorldHub* hub = GetWorldHub(context);
+  return hub ? &hub->MenuObjects : nullptr;
+}
+ObjectBase* GetFirstControlledCharacter(ObjectBase* context) {
+  World* world = context ? context->GetWorld() : nullptr;
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  return control ? control->GetControlledCharacter() : nullptr;
 }

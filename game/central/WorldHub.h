@@ -27,6 +27,7 @@
 #include "runtime/world/GameWideObjectBase.h"
 #include "runtime/world/TimerHandle.h"
 
+class Actor;
 class BoundCallbackObject;
 class CompletionStats;
 class GameStateManager;
@@ -159,6 +160,11 @@ class WorldHub : public GameWideObjectBase {
   DynamicArray<std::pair<NameValue, float>> PendingStatValues;
   // The world's blend-settings volumes (LargeComponentB), by ascending priority.
   DynamicArray<WeakObjectPtr<ObjectBase>> BlendVolumes;
+  // Set when a closing widget has closed (ClosingWidget::CloseAfter); read by the level's script.
+  uint8_t StateFlag = 0;
+  // The world objects the points and world menus show (HubListMenu); whoever places them lists
+  // them here, and closing such a menu removes them.
+  DynamicArray<WeakObjectPtr<Actor>> MenuObjects;
 
  private:
   void ReadFirstRunKeys();

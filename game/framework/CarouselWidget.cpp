@@ -5,6 +5,7 @@
 #include "game/framework/StateHost.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/ButtonWidget.h"
 #include "runtime/ui/PanelSlot.h"
 
 void CarouselWidget::OnTreeInitialized() {
@@ -30,6 +31,20 @@ void CarouselWidget::OnTreeInitialized() {
                    [](const CarouselEntry& a, const CarouselEntry& b) { return a.SlotPosition.X < b.SlotPosition.X; });
   for (int32_t i = 0; i < Entries.Num(); ++i) Entries[i].Key = static_cast<uint8_t>(i);
   host->SwitchTo(NameValue(kRestState));
+  BindButtons(this, NameValue("OnPreviousButton"), NameValue("OnNextButton"));
+}
+
+ButtonWidget* CarouselWidget::GetButton(bool next) {
+  return CastObject<ButtonWidget>(FindChildByName(NameValue(next ? kNextButtonName : kPreviousButtonName)));
+}
+
+void CarouselWidget::BindButtons(ObjectBase* target, NameValue previous, NameValue next) {
+  for (const bool isNext : {false, true}) {
+    ButtonWidget* button = GetButton(isNext);
+    if (!button) continue;
+    button->ClickedList.bindings.Empty();
+    button->ClickedList.AddUnique({WeakObjectRef(target), isNext ? next : previous});
+  }
 }
 
 void CarouselWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
@@ -102,5 +117,7 @@ void CarouselWidget::FinishTurn(float deltaSeconds) {
 GW_DESCRIBE_CLASS(CarouselWidget, d) {
   d.Event(CarouselWidget::EntryEvent);
   d.Function("FindEntryByKey", &CarouselWidget::FindEntryByKey, {"Key"});
-  d.Function("Slide", &CarouselWidget::Slide, {"Direction"});
+  d.Function("Slide", &CarouselWidget::Slide, {"Direction"})
+      .Function("OnPreviousButton", &CarouselWidget::OnPreviousButton)
+      .Function("OnNextButton", &CarouselWidget::OnNextButton);
 }

@@ -9,6 +9,7 @@
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
 
+class ButtonWidget;
 class FreePlacementSlot;
 class StateHost;
 class ValueDisplayWidget;
@@ -29,6 +30,9 @@ class CarouselWidget : public GameWidgetBase {
   static inline const char* const kRestState = "Resting";
   static inline const char* const kLeftState = "TurningLeft";
   static inline const char* const kRightState = "TurningRight";
+  // Our choices: its two buttons' names (button widgets anywhere in its tree).
+  static inline const char* const kPreviousButtonName = "PreviousButton";
+  static inline const char* const kNextButtonName = "NextButton";
 
   // Raised with an entry and whether it comes into view.
   static inline const ScriptEvent<void(Widget*, bool)> EntryEvent{"EntryEvent", {"Entry", "Shown"}};
@@ -42,6 +46,13 @@ class CarouselWidget : public GameWidgetBase {
   // -1 turns right, +1 turns left (through the state host).
   void Slide(int32_t direction);
   StateHost* GetStateHost() const { return Host.Get(); }
+  // The buttons' click bindings become (target, previous) and (target, next); any earlier ones
+  // go. Set-up binds the carousel's own turning handlers; a host replaces them with its own.
+  void BindButtons(ObjectBase* target, NameValue previous, NameValue next);
+  ButtonWidget* GetButton(bool next);
+  // Its own button handlers: turn right (previous) or left (next).
+  void OnPreviousButton() { Slide(-1); }
+  void OnNextButton() { Slide(1); }
 
   DynamicArray<CarouselEntry> Entries;
   WeakObjectPtr<StateHost> Host;

@@ -2,6 +2,7 @@
 
 #include "game/base/KeyedText.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/SizeBox.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/world/TimerCallable.h"
@@ -16,6 +17,15 @@ TextWidget* ValueDisplayWidget::GetTextChild() {
 void ValueDisplayWidget::SetValueLabelText(const DisplayText& text) {
   if (!(OwnText == text)) OwnText = text;
   if (TextWidget* child = GetTextChild()) child->SetText(MakeKeyedTextFromText(text));
+}
+
+ImageLeafWidget* ValueDisplayWidget::GetImageChild() {
+  if (!ImageChild.Get()) ImageChild = CastObject<ImageLeafWidget>(FindChildByName(NameValue(kImageName)));
+  return ImageChild.Get();
+}
+
+void ValueDisplayWidget::SetValueImage(TextureAsset* texture) {
+  if (ImageLeafWidget* image = GetImageChild()) image->SetTexture(texture);
 }
 
 SizeBox* ValueDisplayWidget::GetBoxChild() {

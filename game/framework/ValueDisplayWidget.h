@@ -7,12 +7,16 @@
 
 class SizeBox;
 
+class ImageLeafWidget;
+class TextureAsset;
+
 class ValueDisplayWidget : public GameWidgetBase {
   GW_CLASS(ValueDisplayWidget, GameWidgetBase)
 
  public:
   static inline const char* const kTextName = "ValueLabel";  // our choice
   static inline const char* const kBoxName = "ValueBox";     // our choice
+  static inline const char* const kImageName = "ValueImage"; // our choice
   // The margins around the measured text (ours): the first is kept in CachedWidth, the second
   // is added to the box's width and height.
   static constexpr float kTextMargin = 4.0f;
@@ -21,6 +25,10 @@ class ValueDisplayWidget : public GameWidgetBase {
   // Keeps the text when it differs and shows it (keyed) in the text child.
   void SetValueLabelText(const DisplayText& text);
   TextWidget* GetTextChild();
+  // The image child (an image leaf) shows the texture; a null texture leaves it a plain box.
+  // Nothing without the child.
+  void SetValueImage(TextureAsset* texture);
+  ImageLeafWidget* GetImageChild();
   SizeBox* GetBoxChild();
   // The box takes the text's measured size plus the margins; MinimumWidth and FixedHeight (when
   // above 0) bound it. An empty text leaves the width as it is.
@@ -39,4 +47,5 @@ class ValueDisplayWidget : public GameWidgetBase {
   int32_t FixedHeight = -1;
   float CachedWidth = 0.0f;
   WeakObjectPtr<SizeBox> BoxChild;
+  WeakObjectPtr<ImageLeafWidget> ImageChild;
 };

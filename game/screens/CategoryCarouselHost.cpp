@@ -8,7 +8,9 @@
 #include "game/framework/StateHost.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/library/CompletionStats.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/TextureAsset.h"
 
 CarouselWidget* CategoryCarouselHost::GetCarousel() {
   if (!Carousel.Get()) Carousel = CastObject<CarouselWidget>(FindChildByName(NameValue(kCarouselName)));
@@ -35,6 +37,8 @@ void CategoryCarouselHost::FillSlot(uint8_t key, int32_t offset) {
   if (at < 0) return;
   const CompletionEntry& entry = entries[at];
   slot->SetValueLabelText(CountLabelText(entry.Number));
+  CompletionEntry& shown = entries[at];
+  slot->SetValueImage(CastObject<TextureAsset>(ResolveLazyObjectReference(shown.Reference)));
   // A collected entry shows; one still locked stays out of the row.
   slot->SetVisibility(entry.Locked == 0 ? WidgetVisibility_Shown : WidgetVisibility_Collapsed);
 }
@@ -45,6 +49,9 @@ void CategoryCarouselHost::SetUp(int32_t category, OptionSelector* selector) {
   Category = category;
   Selector = selector;
   for (uint8_t key = 1; key <= 3; ++key) FillSlot(key, key - 2);
+  if (CarouselWidget* carousel = GetCarousel())
+    carousel->BindButtons(this, HandlerNameOf(u"CategoryCarouselHost::OnPreviousButton"),
+                          HandlerNameOf(u"CategoryCarouselHost::OnNextButton"));
   selector->SteppedHandlers.RemoveObject(this);
   selector->IndexChangedHandlers.RemoveObject(this);
   AddUniqueDynamicBinding(selector->SteppedHandlers, this, HandlerNameOf(u"CategoryCarouselHost::OnSelectorStepped"));

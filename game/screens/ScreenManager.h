@@ -12,6 +12,7 @@
 // object made in its place) reads as null. A missing class, widget or owner makes an operation
 // skip its step. Game thread only.
 #include <cstdint>
+#include <functional>
 
 #include "core/DelegateBinding.h"
 #include "core/DynamicArray.h"
@@ -346,6 +347,8 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   DynamicArray<WideText> QueuedTexts;
   // The timer of the level opened in place of a start screen.
   TimerHandle StartLevelTimer;
+  // A step an opening panel runs once when it opens (set by whoever opens it; cleared when run).
+  std::function<void()> PendingCallable;
 
  private:
   // The popup ageing of the frame step, newest record first.

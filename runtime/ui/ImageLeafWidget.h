@@ -19,4 +19,7 @@ class ImageLeafWidget : public Widget {
 
  protected:
   WidgetVector2 ComputeDesiredSize() const override { return ImageSize; }
+  // The texture drawn to fit the widget, tinted by colour (a texture without pixels: a box of
+  // its colour; a missing one or null: nothing).
+  void PaintTextureFitted(WidgetPaintContext& context, TextureAsset* texture, const LinearColour& colour) const;
 };

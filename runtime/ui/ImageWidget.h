@@ -9,6 +9,9 @@ class ImageWidget : public ImageLeafWidget {
 
  public:
   WeakObjectPtr<MaterialVariant> Material;
+  // When named, the material's texture parameter of that name is what the image shows while it
+  // holds a texture (a canvas handed to the material); unnamed, the image shows its own texture.
+  NameValue MaterialTextureName;
 
   // The widget's own instance of its material; null when it has no material.
   MutableMaterial* GetMutableMaterial();

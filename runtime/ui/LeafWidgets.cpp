@@ -28,7 +28,9 @@ GW_DESCRIBE_CLASS(ImageLeafWidget, d) {
   d.Member("Texture", &ImageLeafWidget::Texture).Member("ImageSize", &ImageLeafWidget::ImageSize);
   d.Member("Tint", &ImageLeafWidget::Tint);
 }
-GW_DESCRIBE_CLASS(ImageWidget, d) { d.Member("Material", &ImageWidget::Material); }
+GW_DESCRIBE_CLASS(ImageWidget, d) {
+  d.Member("Material", &ImageWidget::Material).Member("MaterialTextureName", &ImageWidget::MaterialTextureName);
+}
 GW_DESCRIBE_CLASS(ProgressBarWidget, d) {
   d.Member("Percent", &ProgressBarWidget::Percent).Member("FillColour", &ProgressBarWidget::FillColour);
   d.Member("BackgroundColour", &ProgressBarWidget::BackgroundColour).Member("BarSize", &ProgressBarWidget::BarSize);
@@ -83,7 +85,12 @@ void ImageLeafWidget::Paint(WidgetPaintContext& context) const {
     FillRectangle(context.Cairo, g.Position, g.Size, colour);  // a plain brush
     return;
   }
-  TextureAsset* texture = Texture.Get();
+  PaintTextureFitted(context, Texture.Get(), colour);
+}
+
+void ImageLeafWidget::PaintTextureFitted(WidgetPaintContext& context, TextureAsset* texture,
+                                         const LinearColour& colour) const {
+  const WidgetGeometry& g = GetCachedGeometry();
   if (!texture || texture->IsMissing()) return;
   cairo_surface_t* image = texture->GetImageSurface();
   if (!image) {
@@ -112,6 +119,12 @@ MutableMaterial* ImageWidget::GetMutableMaterial() {
 
 void ImageWidget::Paint(WidgetPaintContext& context) const {
   static const NameValue kColour("Colour");
+  if (!MaterialTextureName.IsNone() && Material) {
+    if (auto* texture = CastObject<TextureAsset>(Material->GetNamedTexture(MaterialTextureName))) {
+      PaintTextureFitted(context, texture, Tint.Times(context.Tint));
+      return;
+    }
+  }
   if (Material && Material->HasNamedVector(kColour)) {
     WidgetPaintContext tinted = context;
     tinted.Tint = context.Tint.Times(Material->GetNamedVector(kColour));

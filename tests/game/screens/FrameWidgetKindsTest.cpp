@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/SimpleRootActor.h"
 #include "game/central/CentralAccess.h"
+#include "game/framework/ButtonHostWidget.h"
 #include "game/framework/CarouselWidget.h"
 #include "game/framework/ChildDisplayWidgets.h"
 #include "game/framework/FrameWidgetKinds.h"
@@ -26,10 +28,13 @@
 #include "game/framework/SetUpWidgetKinds.h"
 #include "game/framework/SlideStepWidget.h"
 #include "game/framework/StateHost.h"
+#include "game/framework/StepWidgetKinds.h"
+#include "game/framework/TextTextureDisplay.h"
 #include "game/framework/TimedWidgetA.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryCarouselHost.h"
+#include "game/screens/HubListMenus.h"
 #include "game/central/TimedTextEntry.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/ScreenBase.h"
@@ -38,6 +43,8 @@
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/render/DrawableRenderTarget.h"
+#include "runtime/ui/ButtonWidget.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/ImageWidget.h"
@@ -45,6 +52,7 @@
 #include "runtime/ui/ScrollContainer.h"
 #include "runtime/ui/StackPanel.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/world/Character.h"
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/WorldQueries.h"
@@ -698,6 +706,181 @@ TEST_F(FrameWidgetKindsTest, KeysFillTheMetersAndTheThirdListActsOnlyWithBothMet
   EXPECT_EQ(logic->Mode, 0);
   press(KeyMeterWidget::kKeysC[0]);
   EXPECT_EQ(logic->Mode, KeyMeterWidget::kActionMode);
+}
+
+}  // namespace
+
+namespace {
+
+class StepWidgetKindsTest : public FrameWidgetKindsTest {};
+
+TEST_F(StepWidgetKindsTest, TheTextTextureDisplayDrawsItsLinesOnceThenHoldsFadesAndLeaves) {
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/GalleryTextTexture.GalleryTextTexture"), nullptr);
+  ASSERT_NE(cls, nullptr);
+  auto* display = CastObject<TextTextureDisplay>(manager->MakeWidgetInOwnersWorld(cls));
+  ASSERT_NE(display, nullptr);
+  auto* parent = CreateObject<CanvasPanel>(display->GetOwner(), NameValue("Holder"));
+  parent->AddChild(display);
+  display->Text = DisplayText(WideText(u"Short|A longer line"));
+  display->HoldSeconds = 1.0f;
+  display->SettledFlag = 1;
+  const WidgetGeometry geometry;
+  display->Tick(geometry, 0.1f);
+  DrawableRenderTarget* canvas = display->Canvas.Get();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_EQ(display->Lines.Num(), 2);
+  EXPECT_GT(display->Lines[1].Size.X, display->Lines[0].Size.X);
+  EXPECT_EQ(canvas->Width, static_cast<int32_t>(std::ceil(display->Lines[1].Size.X))) << "as wide as the widest line";
+  EXPECT_EQ(canvas->Height, static_cast<int32_t>(std::ceil(display->Lines[0].Size.Y + display->Lines[1].Size.Y)));
+  auto* image = CastObject<ImageWidget>(display->FindChildByName(NameValue(TextTextureDisplay::kImageName)));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Material->GetNamedTexture(NameValue(TextTextureDisplay::kCanvasParameter)), canvas);
+  int32_t drawn = 0;
+  for (int32_t y = 0; y < canvas->Height; ++y)
+    for (int32_t x = 0; x < canvas->Width; ++x) drawn += canvas->ReadTexel(x, y).A > 0 ? 1 : 0;
+  EXPECT_GT(drawn, 0) << "the lines are on the canvas";
+
+  display->Tick(geometry, 0.1f);
+  EXPECT_EQ(display->Canvas.Get(), canvas) << "made once";
+  for (int i = 0; i < 8; ++i) display->Tick(geometry, 0.1f);
+  EXPECT_EQ(display->GetRenderOpacity(), 1.0f) << "still holding";
+  for (int i = 0; i < 16; ++i) display->Tick(geometry, 0.1f);
+  EXPECT_EQ(display->GetParentPanel(), nullptr) << "faded out and gone";
+
+  auto* shortText = CastObject<TextTextureDisplay>(manager->MakeWidgetInOwnersWorld(cls));
+  shortText->Text = DisplayText(WideText(u"A"));
+  shortText->SettledFlag = 1;
+  shortText->Tick(geometry, 0.1f);
+  EXPECT_EQ(shortText->Canvas.Get(), nullptr);
+  EXPECT_EQ(shortText->Stopped, 1);
+}
+
+TEST_F(StepWidgetKindsTest, ButtonsReachTheirHostAndTheCarouselHostTakesOverTheCarouselsButtons) {
+  ClassRecord* hostClass = LoadClassByPath(WideText(u"/Data/ui/GalleryButtonHost.GalleryButtonHost"), nullptr);
+  auto* host = CastObject<ButtonHostWidget>(manager->MakeWidgetInOwnersWorld(hostClass));
+  ASSERT_NE(host, nullptr);
+  ButtonWidget* button = host->GetButton();
+  ASSERT_NE(button, nullptr);
+  host->OnTreeInitialized();
+  EXPECT_EQ(button->ClickedList.bindings.Num(), 1) << "bound once";
+  WidgetGeometry geometry;
+  geometry.Position = {100, 0};
+  geometry.Size = {40, 40};
+  WidgetPointerEvent press;
+  press.ScreenPosition = {130, 10};
+  EXPECT_TRUE(button->BasePressHandler(geometry, press).Handled);
+  EXPECT_EQ(Count("ClickedEvent", host), 1);
+  ASSERT_EQ(Count("ValueEvent", host), 1);
+  float value = 0;
+  for (const ScriptEventRecord& e : GetProcessScriptEventLog().Entries())
+    if (e.eventName == NameValue("ValueEvent")) std::memcpy(&value, e.parameters.data(), sizeof value);
+  EXPECT_FLOAT_EQ(value, 0.75f) << "three quarters across";
+
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/GalleryCarouselHost.GalleryCarouselHost"), nullptr);
+  auto* carouselHost = CastObject<CategoryCarouselHost>(manager->MakeWidgetInOwnersWorld(cls));
+  ASSERT_NE(carouselHost, nullptr);
+  CarouselWidget* carousel = carouselHost->GetCarousel();
+  ASSERT_NE(carousel, nullptr);
+  ASSERT_NE(carousel->GetButton(true), nullptr);
+  auto* selector = Make<OptionSelector>();
+  DynamicArray<DisplayText> options;
+  for (const char16_t* o : {u"A", u"B", u"C"}) options.Add(DisplayText(WideText(o)));
+  selector->SetOptions(options, 0, true, 20);
+  carouselHost->SetUp(0, selector);
+  ASSERT_EQ(carousel->GetButton(true)->ClickedList.bindings.Num(), 1) << "the carousel's own binding is replaced";
+  carousel->GetButton(true)->Click(0.5f);
+  EXPECT_EQ(selector->GetIndex(), 1) << "the next button steps the selector";
+  carousel->GetButton(false)->Click(0.5f);
+  carousel->GetButton(false)->Click(0.5f);
+  EXPECT_EQ(selector->GetIndex(), 2) << "the previous button steps back, wrapping";
+  EXPECT_NE(carousel->FindEntryByKey(2)->GetImageChild(), nullptr) << "a slot has its entry's image";
+}
+
+TEST_F(StepWidgetKindsTest, KeyAxisOpenAndCloseStepsActOnlyWhenTheirConditionsHold) {
+  // The opening panel: status text, both panels shown, the second fading, the pending step run once.
+  auto* opening = Make<OpeningPanelWidget>();
+  auto* status = AddChild<TextWidget>(opening, OpeningPanelWidget::kStatusName);
+  auto* panelA = AddChild<ImageLeafWidget>(opening, OpeningPanelWidget::kPanelNames[0]);
+  auto* panelB = AddChild<ImageLeafWidget>(opening, OpeningPanelWidget::kPanelNames[1]);
+  panelA->SetVisibility(WidgetVisibility_Collapsed);
+  panelB->SetVisibility(WidgetVisibility_Collapsed);
+  int32_t ran = 0;
+  manager->PendingCallable = [&ran] { ++ran; };
+  opening->OpenPending = 1;
+  opening->OpenStep();
+  EXPECT_EQ(status->GetText().GetText().ToUtf8(), "Opening.");
+  EXPECT_EQ(panelA->GetVisibility(), WidgetVisibility_Visible);
+  EXPECT_EQ(panelB->GetVisibility(), WidgetVisibility_Visible);
+  opening->OpenStep();
+  EXPECT_EQ(ran, 1) << "the pending step runs once";
+  EXPECT_EQ(Count("OpenRefreshEvent", opening), 2);
+
+  // The axis handlers: nothing for 0 or outside the input mode; else the drawing grows on its axis.
+  auto* resize = Make<AxisResizeWidget>();
+  auto* drawing = AddChild<ImageLeafWidget>(resize, AxisResizeWidget::kDrawingName);
+  auto* slot = CastObject<FreePlacementSlot>(drawing->GetSlot());
+  ASSERT_NE(slot, nullptr);
+  slot->SetSize({50, 20});
+  hub->InputDeviceFlag = false;
+  EXPECT_FALSE(resize->HandleAxis(2.0f));
+  hub->InputDeviceFlag = true;
+  EXPECT_FALSE(resize->HandleAxis(0.0f));
+  EXPECT_TRUE(resize->HandleAxis(2.0f));
+  EXPECT_EQ(slot->GetSize().X, 50 + 2 * AxisResizeWidget::kFactor);
+  resize->Axis = 1;
+  EXPECT_TRUE(resize->HandleAxis(-100.0f));
+  EXPECT_EQ(slot->GetSize().Y, 0.0f) << "never below 0";
+  auto* refresh = Make<AxisRefreshWidget>();
+  auto* canvas = CreateObject<DrawableRenderTarget>(refresh);
+  refresh->BoundResource = canvas;
+  EXPECT_TRUE(refresh->HandleAxis(0.5f));
+  EXPECT_EQ(refresh->LastValue, 0.5f);
+  EXPECT_EQ(canvas->GetUpdateCount(), 1u);
+
+  // The key-stepping widget waits for a pending step and forwards it to its linked widget.
+  auto* stepping = Make<KeySteppingWidget>();
+  auto* linked = Make<GameWidgetBase>();
+  stepping->LinkedWidget = linked;
+  stepping->StepPending = 1;
+  stepping->Tick(WidgetGeometry(), 0.1f);
+  EXPECT_EQ(stepping->StepPending, 1) << "no key held";
+  ForwardPrimaryStep(stepping, linked, true);
+  ForwardPrimaryStep(stepping, nullptr, false);
+  EXPECT_EQ(Count("FirePrimaryPositiveEvent", linked), 1);
+  EXPECT_EQ(Count("FirePrimaryNegativeEvent", stepping), 1) << "without a link the forwarding widget takes it";
+
+  // Closing: a delay waits for its timer; at 0 it leaves and sets the hub's flag.
+  auto* closing = Make<ClosingWidget>();
+  auto* holder = CreateObject<CanvasPanel>(closing->GetOwner(), NameValue("ClosingHolder"));
+  holder->AddChild(closing);
+  hub->StateFlag = 0;
+  closing->CloseAfter(5.0f);
+  EXPECT_NE(closing->GetParentPanel(), nullptr) << "waiting";
+  closing->CloseAfter(5.0f);
+  EXPECT_NE(closing->GetParentPanel(), nullptr) << "the running timer is not restarted nor skipped";
+  closing->CloseAfter(0.0f);
+  EXPECT_EQ(closing->GetParentPanel(), nullptr);
+  EXPECT_EQ(hub->StateFlag, 1);
+}
+
+TEST_F(StepWidgetKindsTest, HubListMenusShowTheActiveEntrysObjectAndClosingRemovesAllButTheControlledCharacter) {
+  Actor* first = test.SpawnAt<SimpleRootActor>(Vector3(0, 0, 0));
+  Actor* second = test.SpawnAt<SimpleRootActor>(Vector3(10, 0, 0));
+  auto* character = test.SpawnAt<Character>(Vector3(20, 0, 0));
+  control->Possess(character);
+  hub->MenuObjects.Empty();
+  for (Actor* actor : {first, static_cast<Actor*>(character), second}) hub->MenuObjects.Add(actor);
+  auto* menu = Make<WorldMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->NumberEntriesOnConstruct();
+  ASSERT_EQ(menu->ShownObjects.Num(), 3) << "the hub's list is copied";
+  menu->OnShownEntryChanged(menu, nullptr);
+  EXPECT_TRUE(first->IsHidden()) << "no entry: nothing shows";
+  menu->HideAndPrompt();
+  EXPECT_FALSE(IsObjectUsable(first));
+  EXPECT_FALSE(IsObjectUsable(second));
+  EXPECT_TRUE(IsObjectUsable(character)) << "the controlled character stays";
+  EXPECT_EQ(hub->MenuObjects.Num(), 0);
 }
 
 }  // namespace
