@@ -9,6 +9,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/SaveOptionsRecord.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/TwoTextEntry.h"
 #include "runtime/world/WorldQueries.h"
 #include "runtime/reflect/Describe.h"
@@ -37,7 +38,8 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   if (entry.Locked == 0) return false;
   GameStateManager* state = GetGameStateManager(this);
   GameSaveData* data = state ? state->GetSaveData() : nullptr;
-  if (!data || !SpendSavedBalance(*data->GetOptions(), entry.Cost)) return false;
+  // A negative cost would raise the count: refused like a cost above it.
+  if (!data || entry.Cost < 0 || !SubtractFromInt20IfEnough(*data->GetOptions(), entry.Cost)) return false;
   entry.Locked = 0;
   TwoTextEntry record;
   record.FirstText = WideText(GetCurrentLevelName(this, true));
@@ -50,7 +52,7 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   // The menu overlay's number shows the balance that is left.
   if (ScreenManager* manager = GetScreenManager())
     if (GameWidgetBase* overlay = manager->GetMenuOverlay()) {
-      const int32_t balance = options.SavedBalance;
+      const int32_t balance = options.OptionInt;
       overlay->SetChildNumberText(&balance);
     }
   ReportGlobalCompletionStats();

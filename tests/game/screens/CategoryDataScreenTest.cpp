@@ -9,6 +9,7 @@
 #include "game/framework/OptionSelector.h"
 #include "game/screens/CategoryDataScreen.h"
 #include "game/state/GameSaveData.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -95,14 +96,16 @@ TEST_F(CategoryDataScreenTest, TryUnlockSpendsTheCostOnceAndRefusesWhatTheBalanc
       {5, -20, 1, false, 5},   // a negative cost would raise the balance
   };
   for (const Case& c : cases) {
-    save->GetOptions()->SavedBalance = c.balance;
+    // The count a collection adds to is what a purchase spends.
+    save->GetOptions()->OptionInt = 0;
+    AddToInt20(*save->GetOptions(), c.balance);
     CompletionEntry entry;
     entry.Name = WideText(u"Lantern");
     entry.Title = WideText(u"Old lantern");
     entry.Cost = c.cost;
     entry.Locked = c.locked;
     EXPECT_EQ(screen->TryUnlock(entry), c.bought) << c.balance << " / " << c.cost;
-    EXPECT_EQ(save->GetOptions()->SavedBalance, c.balanceAfter);
+    EXPECT_EQ(save->GetOptions()->OptionInt, c.balanceAfter);
     EXPECT_EQ(entry.Locked, c.bought ? 0 : c.locked);
   }
   const KeyedProgressEntry& progress = FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey));
