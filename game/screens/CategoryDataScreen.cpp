@@ -34,6 +34,15 @@ CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
   return ListWidget.Get();
 }
 
+Widget* CategoryDataScreen::GetEntryList() {
+  if (!entryListLookedUp_)
+    if (CompletionEntryViewer* viewer = GetListWidget()) {
+      entryListLookedUp_ = true;
+      EntryList = viewer->FindChildByName(NameValue(kEntryListName));
+    }
+  return EntryList.Get();
+}
+
 bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   if (entry.Locked == 0) return false;
   GameStateManager* state = GetGameStateManager(this);

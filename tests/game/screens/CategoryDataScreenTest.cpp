@@ -10,6 +10,7 @@
 #include "game/screens/CategoryDataScreen.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SharedAccessors.h"
+#include "runtime/ui/PanelSlot.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -308,6 +309,43 @@ TEST_F(CategoryDataScreenTest, ACategoryScreenRefreshListsItsCategoryAndTheViewe
   screen->RefreshEntries();
   EXPECT_EQ(slotText(1), "");
   EXPECT_EQ(indicator->GetVisibility(), WidgetVisibility_Collapsed);
+}
+
+TEST_F(CategoryDataScreenTest, TheRefreshPlacesTheEntryListByTheScreensPositionOnlyWhenBothArePlacedFreely) {
+  CategoryDataScreen* data = MakeScreen();
+  auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
+  auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(CategoryScreenTwo::StaticClass()));
+  auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  ASSERT_TRUE(data && viewer && screen && row);
+  auto* inner = CreateObject<CanvasPanel>(viewer, NameValue("Inner"));
+  viewer->SetRootWidget(inner);
+  auto* list = CreateObject<TextWidget>(viewer, NameValue(CategoryDataScreen::kEntryListName));
+  inner->AddChild(list);
+  list->SetText(DisplayText(WideText(u"Items")));
+  auto* label = CreateObject<TextWidget>(row, NameValue("Label"));
+  label->SetText(DisplayText(WideText(u"A value row")));
+  row->SetRootWidget(label);
+  data->ListWidget = viewer;
+  screen->ValueRow = row;
+  manager->RootMenu = data;
+  row->Measure();
+  list->Measure();
+  ASSERT_GT(row->GetDesiredSize().X, 0.0f);
+  ASSERT_GT(list->GetDesiredSize().Y, 0.0f);
+  const WidgetVector2 before = CastObject<FreePlacementSlot>(list->GetSlot())->GetPosition();
+  screen->RefreshEntries();
+  EXPECT_EQ(CastObject<FreePlacementSlot>(list->GetSlot())->GetPosition().Y, before.Y) << "the screen is in no panel";
+
+  auto* outer = CreateObject<CanvasPanel>(data, NameValue("Outer"));
+  outer->AddChild(screen);
+  auto* own = CastObject<FreePlacementSlot>(screen->GetSlot());
+  ASSERT_NE(own, nullptr);
+  own->SetPosition(WidgetVector2{10.0f, 400.0f});
+  screen->RefreshEntries();
+  const WidgetVector2 at = CastObject<FreePlacementSlot>(list->GetSlot())->GetPosition();
+  EXPECT_FLOAT_EQ(at.X, row->GetDesiredSize().X * CategoryScreenBase::kEntryListRowFactor);
+  EXPECT_FLOAT_EQ(at.Y, 400.0f - list->GetDesiredSize().Y * CategoryScreenBase::kEntryListHeightFactor);
+  EXPECT_EQ(data->GetEntryList(), list) << "kept once found";
 }
 
 }  // namespace
