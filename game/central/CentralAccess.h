@@ -920,3 +920,28 @@ void SetHubStateFlag(ObjectBase* context, bool on);
 DynamicArray<WeakObjectPtr<Actor>>* GetHubMenuObjects(ObjectBase* context);
 // The character the context's world's first local player control controls; null without one.
 ObjectBase* GetFirstControlledCharacter(ObjectBase* context);
+
+// --- The status display's readings (StatusDisplayAccess.cpp).
+// The screen manager's linked widget (its list popup, the one widget it links over play) exists
+// and is visible; false for a null manager.
+bool IsLinkedWidgetVisible(ScreenManager* manager);
+// The control's hide flag for the status display (HideStatus); false without a control.
+bool IsControlHidingStatus(LocalPlayerControl* control);
+// What the status display reads off a GameCharacter. Our choice of values: resting (disabled, or
+// neither start-of-play flag) shows the movement stat left on the fourth bar and the part spent
+// on the fifth; otherwise the seventh bar shows what is left. The readout pair is the health and
+// its maximum, its flag the disabled byte; the state flag is bit 0 of the flag word.
+struct CharacterStatusReading {
+  bool Resting = false;
+  float RestValueA = 0.0f;
+  float RestValueB = 0.0f;
+  float ActiveValue = 0.0f;
+  float HealthFraction = 0.0f;  // 0 for a maximum of 0 or less
+  bool StateFlag = false;
+  bool CustomMotion = false;  // a CustomMotionCharacter
+  float ReadoutValue = 0.0f;
+  float ReadoutLimit = 0.0f;
+  bool ReadoutFlag = false;
+};
+// False, with the reading unchanged, for an object that is no GameCharacter.
+bool ReadCharacterStatus(const ObjectBase* character, CharacterStatusReading& out);

@@ -143,6 +143,10 @@ class GameWidgetBase : public UserWidget {
   // Whether a back step may return to where the widget was opened from (our choice: it always
   // may).
   virtual bool CanNavigateBack() const { return true; }
+  // The restore step: a menu holding values of its own restores or re-applies them. Our choice
+  // of when: the screen manager runs it for each open screen and its menus when it closes them
+  // all at once, so a change left unconfirmed does not outlive the menus. Nothing by default.
+  virtual void RestoreStep() {}
 
   // The answer handlers the message screen binds (they raise the two answer events).
   void RaiseFirstAnswer() { FirstAnswerEvent.Raise(this); }

@@ -157,6 +157,50 @@ void TintedWidget::SetThirdPanelTarget(float target) {
   if (BarsEnabled()) SetBarPanelTarget(GetBar(3), target);
 }
 
+void TintedWidget::SetBarValueIfEnabled(int32_t number, float value) {
+  if (BarsEnabled()) SetBarPanelTarget(GetBar(number), value);
+}
+
+void TintedWidget::ShowCharacterValues(bool enabled, float deltaSeconds) {
+  CharacterStatusReading reading;
+  const bool read = Character.Get() && ReadCharacterStatus(Character.Get(), reading);
+  if (read) {
+    SegmentBar* seventh = GetBar(7);
+    if (reading.Resting) {
+      SetBarValueIfEnabled(4, reading.RestValueA);
+      SetBarValueIfEnabled(5, reading.RestValueB);
+      if (seventh) seventh->SecondDelay = -1.0f;
+    } else {
+      SetBarValueIfEnabled(7, reading.ActiveValue);
+      if (seventh) seventh->SecondDelay = kActiveSecondDelay;
+    }
+    SetBarValueIfEnabled(3, reading.HealthFraction);
+  } else {
+    // Without a character the player's own is taken when it is a GameCharacter; the values are 0.
+    // Binding to nothing again each frame would re-lay the slots every frame: nothing is bound.
+    Pawn* pawn = GetLocalControlPawn(GetLocalPlayerControl(this));
+    if (IsGameCharacterObject(pawn)) BindToCharacter(pawn);
+  }
+  const bool shown = read && (!enabled || reading.StateFlag || reading.CustomMotion);
+  if (SegmentBarVariant* status = StatusBarA.Get()) {
+    if (shown)
+      status->SetVisibility(WidgetVisibility_Shown);
+    else if (status->IsVisible())
+      status->SetVisibility(WidgetVisibility_Collapsed);
+  }
+  if ((!enabled || reading.CustomMotion) && ReadoutEnabled) {
+    if (ReadoutElapsed <= kReadoutSeconds) {
+      ReadoutElapsed += deltaSeconds;
+    } else {
+      if (SegmentBarVariant* status = StatusBarA.Get(); status && read) {
+        const float value = reading.ReadoutLimit > 0.0f ? reading.ReadoutValue / reading.ReadoutLimit : 0.0f;
+        status->SetValue(value, reading.ReadoutFlag ? 1 : 0);
+      }
+      ReadoutElapsed = 0.0f;
+    }
+  }
+}
+
 void TintedWidget::RetryShow() {
   const bool follows = IsControlFollowingOwnCharacter(GetLocalPlayerControl(this));
   if (IsVisible()) return;
@@ -210,12 +254,12 @@ void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
     RetryShow();
     return;
   }
-  const bool enabled = BarsEnabled();
-  if (!Character.Get()) {
-    Pawn* pawn = GetLocalControlPawn(GetLocalPlayerControl(this));
-    ObjectBase* character = IsGameCharacterObject(pawn) ? pawn : nullptr;
-    if (character) BindToCharacter(character);
+  if (IsControlHidingStatus(control) && IsVisible()) {
+    SetVisibility(WidgetVisibility_Collapsed);
+    return;
   }
+  const bool enabled = BarsEnabled();
+  ShowCharacterValues(enabled, deltaSeconds);
   if (enabled) {
     for (TintedBarSlot& slot : BarSlots) {
       if (!slot.Bar.Get() || slot.TimeLeft <= 0.0f) continue;
@@ -235,7 +279,7 @@ void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   float opacity = FadeColour.A;
   if (!enabled) {
     if (opacity > 0.0f) opacity = 0.0f;
-  } else if (IsGamePaused(this)) {
+  } else if (IsGamePaused(this) || IsLinkedWidgetVisible(GetScreenManager())) {
     opacity = std::clamp(opacity - deltaSeconds * kFadeOutRate, 0.0f, 1.0f);
   } else if (opacity < 1.0f) {
     opacity = std::clamp(opacity + deltaSeconds, 0.0f, 1.0f);
@@ -265,5 +309,6 @@ GW_DESCRIBE_CLASS(TintedWidget, d) {
       .Function("SetVariantValueIfDisabled", &TintedWidget::SetVariantValueIfDisabled, {"Value", "ForceLevel"})
       .Function("SetStatusChildVisibility", &TintedWidget::SetStatusChildVisibility, {"Visible"})
       .Function("SetStatusValue", &TintedWidget::SetStatusValue, {"Value"})
+      .Function("SetBarValueIfEnabled", &TintedWidget::SetBarValueIfEnabled, {"Number", "Value"})
       .Function("ShowRemainingMarks", &TintedWidget::ShowRemainingMarks, {"Marks", "Limit"});
 }

@@ -63,6 +63,9 @@ class TintedWidget : public GameWidgetBase {
   void SetPanelTargetIfEnabled(float target);
   void SetSecondPanelTarget(float target);
   void SetThirdPanelTarget(float target);
+  // With the bars on: the bar's (1 .. 7) panel moves toward the value; the fourth, fifth and
+  // seventh bars' setters of the update.
+  void SetBarValueIfEnabled(int32_t number, float value);
   // With the bars off: the first status bar shows the value, and the level forces its next
   // change to show the bar.
   void SetVariantValueIfDisabled(float value, float forceLevel);
@@ -82,10 +85,18 @@ class TintedWidget : public GameWidgetBase {
   static void StepSlidingEntry(TintedBarSlot& slot, float factor);
 
   // The per-frame update after the base's: while the mode number is set, or the player's control
-  // views another target, the display hides and RetryShow brings it back later. Otherwise:
-  // without a character it takes the player's; with the bars on, the bars glide to their slots; the fade image fades out while play is paused (and
-  // at once with the bars off) and back in at one unit a second.
+  // views another target, the display hides and RetryShow brings it back later; the control's
+  // hide flag hides a visible display. Otherwise: the character's values reach the bars (with
+  // the bars on), without a character it takes the player's, the first status bar shows when the
+  // bars are off or the character asks for it, and then takes the character's readout every
+  // kReadoutSeconds; with the bars on, the bars glide to their slots; the fade image fades out
+  // while play is paused or the manager's linked widget shows (and at once with the bars off)
+  // and back in at one unit a second.
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  // The readout's interval (our choice, seconds).
+  static constexpr float kReadoutSeconds = 0.25f;
+  // The seventh bar's second delay while the character is active.
+  static constexpr float kActiveSecondDelay = 0.33f;
 
   // Our choices: the glide time per unit of distance, the stagger of a fill, the auto-hide of an
   // emptied second bar, the fade image's name and its fade-out rate per second.
@@ -120,9 +131,12 @@ class TintedWidget : public GameWidgetBase {
   WeakObjectPtr<ImageLeafWidget> FadeImage;
   LinearColour FadeColour{1.0f, 1.0f, 1.0f, 1.0f};
   WeakObjectRef Character;  // the character shown (a GameCharacter)
+  float ReadoutElapsed = 0.0f;  // toward the next readout
   TimerHandle ReadoutTimer;  // the retry of a hidden display
 
  private:
   void ShowCountOnBar(int32_t number, int32_t value, bool force);
+  // Steps 3a to 3d of the update: the character's values, binding, the first status bar, readout.
+  void ShowCharacterValues(bool enabled, float deltaSeconds);
   bool barLookedUp_[kBarCount] = {};
 };

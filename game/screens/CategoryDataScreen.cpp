@@ -10,6 +10,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/SaveOptionsRecord.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/TwoTextEntry.h"
 #include "runtime/world/WorldQueries.h"
 #include "runtime/reflect/Describe.h"
@@ -34,11 +35,21 @@ CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
   return ListWidget.Get();
 }
 
+Widget* CategoryDataScreen::GetEntryList() {
+  if (!entryListLookedUp_)
+    if (CompletionEntryViewer* viewer = GetListWidget()) {
+      entryListLookedUp_ = true;
+      EntryList = viewer->FindChildByName(NameValue(kEntryListName));
+    }
+  return EntryList.Get();
+}
+
 bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   if (entry.Locked == 0) return false;
   GameStateManager* state = GetGameStateManager(this);
   GameSaveData* data = state ? state->GetSaveData() : nullptr;
-  if (!data || !SpendSavedBalance(*data->GetOptions(), entry.Cost)) return false;
+  // A negative cost would raise the count: refused like a cost above it.
+  if (!data || entry.Cost < 0 || !SubtractFromInt20IfEnough(*data->GetOptions(), entry.Cost)) return false;
   entry.Locked = 0;
   TwoTextEntry record;
   record.FirstText = WideText(GetCurrentLevelName(this, true));
@@ -51,7 +62,7 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   // The menu overlay's number shows the balance that is left.
   if (ScreenManager* manager = GetScreenManager())
     if (GameWidgetBase* overlay = manager->GetMenuOverlay()) {
-      const int32_t balance = options.SavedBalance;
+      const int32_t balance = options.OptionInt;
       overlay->SetChildNumberText(&balance);
     }
   ReportGlobalCompletionStats();

@@ -24,10 +24,10 @@ class CategoryDataScreen : public ScreenBase {
   // The fixed key of the purchase records in the saved progress (our choice, 10 letters).
   static constexpr const char16_t* kPurchaseKey = u"Purchases0";
   CompletionEntryViewer* GetListWidget();
-  // Buys a locked entry when the saved balance covers its cost: the balance drops by it, the
-  // entry is unlocked, the purchase is recorded in the saved progress and a save requested.
-  // False for an owned entry, a balance below the cost and a cost below 0 (which would raise
-  // the balance).
+  // Buys a locked entry when the saved count (the one collections add to) covers its cost: the
+  // count drops by it, the entry is unlocked, the purchase is recorded in the saved progress and
+  // a save requested. False for an owned entry, a count below the cost and a cost below 0 (which
+  // would raise the count).
   bool TryUnlock(CompletionEntry& entry);
   // The base step; when the screen was the open menu at its first menu and its item list is not
   // visible (or missing), menu key B leaves it.
@@ -38,4 +38,13 @@ class CategoryDataScreen : public ScreenBase {
   int32_t SelectedIndices[kCategoryCount] = {0, 0, 0, 0, 0, 0, 0};
   // The viewer of the chosen category's items, found by its name on first use.
   WeakObjectPtr<CompletionEntryViewer> ListWidget;
+
+  // The list widget's entry list child (our name), found once through the list widget and kept;
+  // the category screens place it by their own position.
+  static constexpr const char* kEntryListName = "EntryList";
+  Widget* GetEntryList();
+  WeakObjectPtr<Widget> EntryList;
+
+ private:
+  bool entryListLookedUp_ = false;
 };

@@ -1,4 +1,5 @@
 #include "game/screens/CategoryScreens.h"
+#include "runtime/ui/PanelSlot.h"
 
 #include "game/base/NamedBindingList.h"
 #include "game/central/CentralAccess.h"
@@ -34,17 +35,32 @@ void CategoryScreenBase::RefreshEntries() {
   OptionSelector* selector = row ? row->Selector.Get() : nullptr;
   CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
   // Without the data screen there is no stored index to show.
-  if (!data || !selector || !stats) return;
-  const int32_t stored = data->SelectedIndexSlot(Category);
-  DynamicArray<DisplayText> options;
-  selector->SetOptions(stats->ListCategoryEntries(options, Category), stored, true, -1);
-  selector->SetIndex(stored, true);
-  if (viewer) {
-    viewer->SetVisibility(WidgetVisibility_Shown);
-    viewer->AttachSelector(Category, selector);
+  if (data && selector && stats) {
+    const int32_t stored = data->SelectedIndexSlot(Category);
+    DynamicArray<DisplayText> options;
+    selector->SetOptions(stats->ListCategoryEntries(options, Category), stored, true, -1);
+    selector->SetIndex(stored, true);
+    if (viewer) {
+      viewer->SetVisibility(WidgetVisibility_Shown);
+      viewer->AttachSelector(Category, selector);
+    }
+    const bool hasEntries = stats->GetCategoryArray(Category).Num() > 0;
+    row->SetIndicatorVisible(hasEntries && stats->GetCategoryEntryWrapped(stored, Category).New != 0);
   }
-  const bool hasEntries = stats->GetCategoryArray(Category).Num() > 0;
-  row->SetIndicatorVisible(hasEntries && stats->GetCategoryEntryWrapped(stored, Category).New != 0);
+  PlaceEntryList();
+}
+
+void CategoryScreenBase::PlaceEntryList() {
+  // The data screen's entry list sits beside the value row, just above this screen's position.
+  auto* own = CastObject<FreePlacementSlot>(GetSlot());
+  auto* data = CastObject<CategoryDataScreen>(DataScreen.Get());
+  OptionRow* row = ValueRow.Get();
+  Widget* list = data && row ? data->GetEntryList() : nullptr;
+  auto* listSlot = list ? CastObject<FreePlacementSlot>(list->GetSlot()) : nullptr;
+  if (!own || !listSlot) return;
+  const WidgetVector2 at = own->GetPosition();
+  listSlot->SetPosition(WidgetVector2{row->GetDesiredSize().X * kEntryListRowFactor,
+                                      at.Y - list->GetDesiredSize().Y * kEntryListHeightFactor});
 }
 
 GW_DESCRIBE_CLASS(CategoryScreenBase, d) {

@@ -21,8 +21,15 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   // After the base refresh: the root menu's category data screen (when it is one) shows this
   // category: the value row's selector lists the category's entries at the stored index, the
   // data screen's entry viewer shows (code 4) and follows that selector, and the row's indicator
-  // shows when the stored entry is new.
+  // shows when the stored entry is new. Last PlaceEntryList.
   void RefreshEntries() override;
+  // When this screen and the data screen's entry list are both freely placed: the list goes to
+  // (the value row's desired width x kEntryListRowFactor, this screen's y - the list's desired
+  // height x kEntryListHeightFactor).
+  void PlaceEntryList();
+  // Our choices: halfway along the row, the list's own height above the screen.
+  static constexpr float kEntryListRowFactor = 0.5f;
+  static constexpr float kEntryListHeightFactor = 1.0f;
 
   WeakObjectPtr<OptionRow> ValueRow;
   uint8_t Category = 0;  // 0 to 6

@@ -38,6 +38,8 @@ void CharacterMeterWidget::Track(GameCharacter* character, float tuningA, float 
   TuningB = tuningB;
   TrackedCharacter = character;
   Tracking = 1;
+  if (Widget* icon = FindChildByName(NameValue(kIconName))) icon->SetVisibility(WidgetVisibility_Visible);
+  if (ObjectBase* linked = character ? character->LinkedObject.Get() : nullptr) CharacterCallB.Raise(linked);
   if (CharacterAnimationLogic* logic = character ? GetAnimationLogic(character) : nullptr)
     CharacterAnimationLogic::RaiseAnimationLogicIntEvent.Raise(logic, 1);
 }

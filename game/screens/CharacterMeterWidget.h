@@ -8,6 +8,7 @@
 
 #include "game/framework/GameWidgetBase.h"
 #include "runtime/object/WeakObjectPtr.h"
+#include "runtime/reflect/ScriptEvent.h"
 
 class GameCharacter;
 class ImageWidget;
@@ -34,8 +35,12 @@ class CharacterMeterWidget : public GameWidgetBase {
   // Clamped to 0..1 and stored; the bar, its material and the frame follow.
   void SetFirstFill(float fill);
   void SetSecondFill(float fill);
-  // Follows the character with the two tuning values; its animation logic gets integer event 1.
+  // Follows the character with the two tuning values: the icon shows (state 0), the character's
+  // linked object, when it has one, gets CharacterCallB, and its animation logic integer event 1.
   void Track(GameCharacter* character, float tuningA, float tuningB);
+  // The call a tracked character's linked object gets (our choice: a script event without
+  // parameters, so the linked object's class or its data answers it).
+  static inline const ScriptEvent<void()> CharacterCallB{"CharacterCallB"};
   // The base show, then the icon collapsed, the widget shown, the tuning values and fills reset.
   void Show() override;
   // The property refresh: both fills shown again.

@@ -47,6 +47,7 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   bool HasChangedLevels();
   void ApplyLevels();
   void RevertLevels();
+  void RestoreStep() override { RevertLevels(); }
   bool ConfirmLeave();
   // The sliders follow the primary axis (the ring of NextSlider) and the secondary axis moves
   // the selected slider by one; back asks before leaving with unapplied levels (our wiring of

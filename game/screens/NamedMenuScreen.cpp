@@ -84,3 +84,7 @@ GW_DESCRIBE_CLASS(NamedMenuScreen, d) {
       .Member("LinePanel", &NamedMenuScreen::LinePanel)
       .Member("ScreenTitle", &NamedMenuScreen::ScreenTitle);
 }
+
+void NamedMenuScreen::ClearMenuHold() {
+  if (ScreenManager* manager = GetScreenManager()) manager->MenuHoldFlag = 0;
+}

@@ -33,6 +33,9 @@ class NamedMenuScreen : public ScreenBase {
   void OnShown() override;
   // After the base step the named menu closes.
   void NavigateBack() override;
+  // The restore step of this class: the screen manager's menu hold is cleared.
+  void RestoreStep() override { ClearMenuHold(); }
+  void ClearMenuHold();
 
   WeakObjectPtr<TextWidget> TitleChild;
   WeakObjectPtr<Panel> LeftColumn;

@@ -186,8 +186,23 @@ bool ScreenManager::ToggleMenu(ClassRecord* menuClass) {
   return true;
 }
 
+namespace {
+// Each screen, then its menus, gets its restore step.
+void RestoreOpenScreens(const DynamicArray<WeakObjectPtr<ScreenBase>>& screens) {
+  for (const WeakObjectPtr<ScreenBase>& screen : screens) {
+    ScreenBase* live = screen.Get();
+    if (!live) continue;
+    live->RestoreStep();
+    const DynamicArray<WeakObjectPtr<GameWidgetBase>> menus = live->Menus;
+    for (const WeakObjectPtr<GameWidgetBase>& menu : menus)
+      if (GameWidgetBase* m = menu.Get()) m->RestoreStep();
+  }
+}
+}  // namespace
+
 void ScreenManager::CloseAllScreens() {
   const DynamicArray<WeakObjectPtr<ScreenBase>> screens = OpenScreens;
+  RestoreOpenScreens(screens);
   for (const WeakObjectPtr<ScreenBase>& screen : screens)
     if (ScreenBase* live = screen.Get()) TakeOffScreen(live);
   RemoveExtraWidget();

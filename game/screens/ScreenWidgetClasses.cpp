@@ -22,7 +22,7 @@
 
 void MenuOverlayWidget::ShowBalance() {
   const GameSaveData* save = GetCurrentSaveData();
-  if (save) ShowIntInChild(&save->Options.SavedBalance);
+  if (save) ShowIntInChild(&save->Options.OptionInt);
 }
 
 GW_DESCRIBE_CLASS(MenuOverlayWidget, d) { d.Function("ShowBalance", &MenuOverlayWidget::ShowBalance); }

@@ -35,6 +35,7 @@ class SettingsMenu : public GameWidgetBaseTwo {
   bool ApplyChangedRows();
   void CommitRows();
   void RevertToStored();
+  void RestoreStep() override { RevertToStored(); }
   void FillRowsFromModel();
   void ApplyStoredResolution();
   void StoreModeRow();

@@ -67,6 +67,12 @@ class UnlockTreeScreen : public ScreenBase {
   // that hangs from it; answers the sum of the point changes.
   int32_t PropagateState(UnlockNode* node, uint8_t keepGliding);
   void RefreshConnectorLights();
+  // The screen's restore step: the nodes, then the connector lights.
+  void RefreshAll() {
+    RefreshNodes();
+    RefreshConnectorLights();
+  }
+  void RestoreStep() override { RefreshAll(); }
   // Buys an available node (with points to spend) or gives back one owned but not yet saved,
   // propagating the change and the points; a locked node does nothing, not even the lights.
   void ActivateNode(UnlockNode* node);

@@ -13,13 +13,6 @@ void ResetSaveOptions(SaveOptionsRecord& options) {
   options.CollectedTexts = std::move(kept);
 }
 
-bool SpendSavedBalance(SaveOptionsRecord& options, int32_t value) {
-  // A negative cost would raise the balance: refused like a cost above it.
-  if (value < 0 || options.SavedBalance < value) return false;
-  options.SavedBalance -= value;
-  return true;
-}
-
 WideText& FormatSaveOptions(const SaveOptionsRecord& options, WideText& out) {
   char line[128];
   std::snprintf(line, sizeof line, "Options: levels %u %u %u %u, int %d, progress %u",
@@ -42,6 +35,5 @@ GW_DESCRIBE_STRUCT(SaveOptionsRecord, d) {
       .Member("SavedCounter", &R::SavedCounter)
       .Member("CollectedTexts", &R::CollectedTexts)
       .Member("OptionFlag", &R::OptionFlag)
-      .Member("Flags", &R::Flags)
-      .Member("SavedBalance", &R::SavedBalance);
+      .Member("Flags", &R::Flags);
 }

@@ -15,23 +15,17 @@ struct SaveOptionsRecord {
   uint8_t OptionLevel1 = 0; // at most 4
   uint8_t OptionLevel2 = 0; // at most 5
   uint8_t OptionLevel3 = 0; // at most 4
-  int32_t OptionInt = 0;
+  int32_t OptionInt = 0;  // the count collections add to and purchases spend
   uint16_t ProgressLevel = 0; // raised stage by stage by the migration, never lowered there
   WideText SecondOptionText;
   int32_t SavedCounter = 5; // kept in 0..5 by the player control
   DynamicArray<WideText> CollectedTexts;
   uint8_t OptionFlag = 0;
   SaveFlagTable Flags;
-  // What purchases spend. Last, so that slots written before it load with the default.
-  int32_t SavedBalance = 0;
 
   bool operator==(const SaveOptionsRecord&) const = default;
 };
 
-
-// When the balance is at least value (0 or more): lowers it by value and answers true; else false
-// and no change.
-bool SpendSavedBalance(SaveOptionsRecord& options, int32_t value);
 
 // Returns every member to its default except the collected texts, which are kept.
 void ResetSaveOptions(SaveOptionsRecord& options);

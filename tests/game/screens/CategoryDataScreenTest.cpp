@@ -12,6 +12,8 @@
 #include "runtime/ui/TextWidget.h"
 #include "runtime/ui/UserWidget.h"
 #include "game/state/GameSaveData.h"
+#include "game/state/SharedAccessors.h"
+#include "runtime/ui/PanelSlot.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -98,14 +100,16 @@ TEST_F(CategoryDataScreenTest, TryUnlockSpendsTheCostOnceAndRefusesWhatTheBalanc
       {5, -20, 1, false, 5},   // a negative cost would raise the balance
   };
   for (const Case& c : cases) {
-    save->GetOptions()->SavedBalance = c.balance;
+    // The count a collection adds to is what a purchase spends.
+    save->GetOptions()->OptionInt = 0;
+    AddToInt20(*save->GetOptions(), c.balance);
     CompletionEntry entry;
     entry.Name = WideText(u"Lantern");
     entry.Title = WideText(u"Old lantern");
     entry.Cost = c.cost;
     entry.Locked = c.locked;
     EXPECT_EQ(screen->TryUnlock(entry), c.bought) << c.balance << " / " << c.cost;
-    EXPECT_EQ(save->GetOptions()->SavedBalance, c.balanceAfter);
+    EXPECT_EQ(save->GetOptions()->OptionInt, c.balanceAfter);
     EXPECT_EQ(entry.Locked, c.bought ? 0 : c.locked);
   }
   const KeyedProgressEntry& progress = FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey));
@@ -339,6 +343,43 @@ TEST_F(CategoryDataScreenTest, TheViewerReplacesItsLinkedPopupAndPutsItsOverlayU
   EXPECT_EQ(overlay->GetScreenZOrder(), CompletionEntryViewer::kOverlayZOrder);
   viewer->ShowCreatedOverlayOnce();
   EXPECT_EQ(viewer->Overlay.Get(), overlay);
+}
+
+TEST_F(CategoryDataScreenTest, TheRefreshPlacesTheEntryListByTheScreensPositionOnlyWhenBothArePlacedFreely) {
+  CategoryDataScreen* data = MakeScreen();
+  auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
+  auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(CategoryScreenTwo::StaticClass()));
+  auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  ASSERT_TRUE(data && viewer && screen && row);
+  auto* inner = CreateObject<CanvasPanel>(viewer, NameValue("Inner"));
+  viewer->SetRootWidget(inner);
+  auto* list = CreateObject<TextWidget>(viewer, NameValue(CategoryDataScreen::kEntryListName));
+  inner->AddChild(list);
+  list->SetText(DisplayText(WideText(u"Items")));
+  auto* label = CreateObject<TextWidget>(row, NameValue("Label"));
+  label->SetText(DisplayText(WideText(u"A value row")));
+  row->SetRootWidget(label);
+  data->ListWidget = viewer;
+  screen->ValueRow = row;
+  manager->RootMenu = data;
+  row->Measure();
+  list->Measure();
+  ASSERT_GT(row->GetDesiredSize().X, 0.0f);
+  ASSERT_GT(list->GetDesiredSize().Y, 0.0f);
+  const WidgetVector2 before = CastObject<FreePlacementSlot>(list->GetSlot())->GetPosition();
+  screen->RefreshEntries();
+  EXPECT_EQ(CastObject<FreePlacementSlot>(list->GetSlot())->GetPosition().Y, before.Y) << "the screen is in no panel";
+
+  auto* outer = CreateObject<CanvasPanel>(data, NameValue("Outer"));
+  outer->AddChild(screen);
+  auto* own = CastObject<FreePlacementSlot>(screen->GetSlot());
+  ASSERT_NE(own, nullptr);
+  own->SetPosition(WidgetVector2{10.0f, 400.0f});
+  screen->RefreshEntries();
+  const WidgetVector2 at = CastObject<FreePlacementSlot>(list->GetSlot())->GetPosition();
+  EXPECT_FLOAT_EQ(at.X, row->GetDesiredSize().X * CategoryScreenBase::kEntryListRowFactor);
+  EXPECT_FLOAT_EQ(at.Y, 400.0f - list->GetDesiredSize().Y * CategoryScreenBase::kEntryListHeightFactor);
+  EXPECT_EQ(data->GetEntryList(), list) << "kept once found";
 }
 
 }  // namespace

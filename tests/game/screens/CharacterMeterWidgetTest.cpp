@@ -2,9 +2,25 @@
 // frames, reset by a show and shown again by a property refresh.
 #include "game/screens/CharacterMeterWidget.h"
 
+#include "game/characters/GameCharacter.h"
+#include "runtime/reflect/Describe.h"
+
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/ImageWidget.h"
 #include "tests/game/framework/OptionWidgetsFixture.h"
+
+namespace {
+// A linked object that answers the tracking call.
+class CountingLinkedObject : public ObjectBase {
+  GW_CLASS(CountingLinkedObject, ObjectBase)
+
+ public:
+  int calls = 0;
+  void Count() { ++calls; }
+};
+}  // namespace
+
+GW_DESCRIBE_CLASS(CountingLinkedObject, d) { d.Function("CharacterCallB", &CountingLinkedObject::Count); }
 
 namespace {
 
@@ -63,9 +79,21 @@ TEST_F(CharacterMeterWidgetTest, FillsAreClampedAndShownByBarsFramesAndMaterials
   meter->BaseHandlerE();
   EXPECT_EQ(Image(meter, "FirstFillBar")->GetRenderScale().X, 1.0f);
 
-  meter->Track(nullptr, 2.0f, 3.0f);  // no character: only the values
+  meter->Track(nullptr, 2.0f, 3.0f);  // no character: the values and the icon
   EXPECT_EQ(meter->Tracking, 1);
   EXPECT_EQ(meter->TuningB, 3.0f);
+  EXPECT_EQ(meter->FindChildByName(NameValue("MeterIcon"))->GetVisibility(), WidgetVisibility_Visible);
+
+  // A tracked character's linked object gets the call once; one without a link gets none.
+  auto* character = CreateObject<GameCharacter>(meter, NameValue("Tracked"));
+  auto* linked = CreateObject<CountingLinkedObject>(meter, NameValue("Linked"));
+  ASSERT_TRUE(character && linked);
+  meter->Track(character, 1.0f, 1.0f);
+  EXPECT_EQ(linked->calls, 0);
+  character->LinkedObject = linked;
+  meter->Track(character, 1.0f, 1.0f);
+  EXPECT_EQ(linked->calls, 1);
+  EXPECT_EQ(meter->TrackedCharacter.Get(), character);
 }
 
 }  // namespace

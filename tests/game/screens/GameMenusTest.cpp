@@ -19,6 +19,7 @@
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/GameActorBase.h"
 #include "game/state/GameSaveData.h"
+#include "game/state/SharedAccessors.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -143,28 +144,16 @@ TEST_F(GameMenusTest, TheRestartRowAndTheBackStepSwitchTheNamedMenus) {
   }
 }
 
-TEST_F(GameMenusTest, PurchasesSpendTheSavedBalanceAndTheOverlayShowsWhatIsLeft) {
+TEST_F(GameMenusTest, TheOverlayShowsTheCountCollectionsAddAndPurchasesSpend) {
   GameSaveData* save = GetCurrentSaveData();
   ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->Options.SavedBalance, 0) << "fresh save data has nothing to spend";
-  struct Case {
-    int32_t balance;
-    int32_t cost;
-    bool spent;
-    int32_t left;
-  };
-  for (const Case& c : {Case{10, 10, true, 0}, Case{10, 4, true, 6}, Case{10, 11, false, 10}, Case{10, -5, false, 10}}) {
-    save->Options.SavedBalance = c.balance;
-    EXPECT_EQ(SpendSavedBalance(save->Options, c.cost), c.spent) << c.cost;
-    EXPECT_EQ(save->Options.SavedBalance, c.left) << c.cost;
-  }
-
+  EXPECT_EQ(save->Options.OptionInt, 0) << "fresh save data has nothing to spend";
   manager->MenuOverlay = nullptr;
   manager->WidgetClassMap.Add(NameValue(ScreenManager::MenuOverlayName),
                               LazyObjectReference(WideText(u"/Data/ui/MenuOverlay.MenuOverlay")));
   auto* overlay = CastObject<MenuOverlayWidget>(manager->GetMenuOverlay());
   ASSERT_NE(overlay, nullptr);
-  save->Options.SavedBalance = 37;
+  AddToInt20(save->Options, 37);
   overlay->ShowBalance();
   auto* number = CastObject<TextWidget>(overlay->FindChildByName(NameValue(GameWidgetBase::kNumberChildName)));
   ASSERT_NE(number, nullptr);

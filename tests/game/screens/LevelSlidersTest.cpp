@@ -86,6 +86,14 @@ TEST_F(LevelSlidersTest, RevertingSnapsTheSlidersBackToTheSavedLevels) {
   menu->RevertLevels();
   EXPECT_FALSE(menu->HasChangedLevels());
   EXPECT_EQ(panel->DisplayedNumber, 7);
+
+  // Closing every screen at once runs the same revert as the menu's restore step.
+  Slider(LevelKeys::Key1)->SetPosition(4.0f, true);
+  panel->DisplayedNumber = 30;
+  ASSERT_TRUE(menu->HasChangedLevels());
+  manager->CloseAllScreens();
+  EXPECT_FALSE(menu->HasChangedLevels());
+  EXPECT_EQ(panel->DisplayedNumber, 7);
 }
 
 }  // namespace

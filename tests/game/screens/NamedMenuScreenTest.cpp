@@ -90,6 +90,17 @@ TEST_F(NamedMenuScreenTest, TheShippedResultsMenuShowsOnlyTheLatestRunsLinesOnce
   EXPECT_FALSE(IsGamePaused(world.control));
 }
 
+TEST_F(NamedMenuScreenTest, ClosingEveryScreenClearsTheMenuHoldThroughTheNamedMenu) {
+  shipped->MenuHoldFlag = 1;
+  shipped->CloseAllScreens();
+  EXPECT_EQ(shipped->MenuHoldFlag, 1) << "no named menu open: the hold stays";
+  NamedMenuScreen* screen = ShowResultsScreen(shipped, Lines(u"Practice", 1));
+  ASSERT_NE(screen, nullptr);
+  if (shipped->OpenScreens.Find(screen) < 0) shipped->OpenScreens.Add(screen);
+  shipped->CloseAllScreens();
+  EXPECT_EQ(shipped->MenuHoldFlag, 0);
+}
+
 TEST_F(NamedMenuScreenTest, WithoutANamedMenuClassNothingOpens) {
   shipped->MenuClassMap.Remove(NameValue(ScreenManager::NamedMenuName));
   EXPECT_EQ(ShowResultsScreen(shipped, Lines(u"Practice", 12)), nullptr);

@@ -210,3 +210,21 @@ TEST_F(SettingsAreaTest, WithoutTheModelOrTheOptionsTheRowsAreLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+class SettingsRestoreTest : public SettingsAreaFixture {};
+
+// Closing every screen at once leaves no unconfirmed setting behind: the menu reverts to the
+// values its area stored when it opened.
+TEST_F(SettingsRestoreTest, ClosingEveryScreenRevertsTheSettingsMenuToItsStoredValues) {
+  auto* area = OpenUnderKeyB<SettingsModelScreen>("SettingsArea");
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(CastObject<SettingsMenu>(area->FindChildByName(NameValue("Menu"))), nullptr);
+  const bool stored = area->StoredToggle1 != 0;
+  options->SetToggle1(!stored);
+  manager->CloseAllScreens();
+  EXPECT_EQ(options->GetToggle1(), stored);
+}
+
+}  // namespace

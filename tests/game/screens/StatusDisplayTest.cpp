@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/GameCharacter.h"
 #include "game/framework/SegmentBars.h"
 #include "game/framework/SegmentWidget.h"
 #include "game/framework/TintedWidget.h"
@@ -126,6 +127,72 @@ TEST_F(StatusDisplayTest, AHiddenDisplayRetriesUntilTheModeIsClearAndNeverHidesA
   EXPECT_EQ(slot.Bar->GetRenderTranslation().Y, 0.0f);
   TintedWidget::StepSlidingEntry(slot, 1.0f);
   EXPECT_EQ(slot.Bar->GetRenderTranslation().Y, slot.SlotOffset.Y);
+}
+
+TEST_F(StatusDisplayTest, TheCharactersValuesReachTheBarsOnlyWithTheBarsOnAndTheFirstStatusBarShowsTheReadout) {
+  auto* hero = test.Spawn<GameCharacter>();
+  ASSERT_TRUE(control->Possess(hero));
+  hero->MaxHealth = 1000.0f;
+  hero->Health = 500.0f;
+  hero->MovementStatLimit = 10.0f;
+  hero->MovementStat = 4.0f;
+  hero->ControlCount = 0;
+  hero->NotExemptAtStart = false;
+  hero->UntargetedAtStart = false;
+  world.session->SetOption10(1);
+  Step(0.1f);
+  ASSERT_EQ(display->Character.Get(), hero) << "the player's character is taken";
+  Step(0.1f);
+  // Resting (neither start-of-play flag): the fourth and fifth bars, the seventh without its delay.
+  EXPECT_FLOAT_EQ(display->GetBar(3)->PanelTarget, 0.5f);
+  EXPECT_FLOAT_EQ(display->GetBar(4)->PanelTarget, 0.6f);
+  EXPECT_FLOAT_EQ(display->GetBar(5)->PanelTarget, 0.4f);
+  EXPECT_EQ(display->GetBar(7)->SecondDelay, -1.0f);
+  EXPECT_EQ(display->GetBar(7)->PanelTarget, 0.0f);
+  EXPECT_EQ(display->StatusBarA->GetVisibility(), WidgetVisibility_Collapsed) << "bars on, no flag";
+  hero->NotExemptAtStart = true;
+  hero->ControlCount = 0;
+  Step(0.1f);
+  EXPECT_FLOAT_EQ(display->GetBar(7)->PanelTarget, 0.6f);
+  EXPECT_FLOAT_EQ(display->GetBar(7)->SecondDelay, TintedWidget::kActiveSecondDelay);
+  hero->CharacterFlagBits = 1;
+  Step(0.1f);
+  EXPECT_EQ(display->StatusBarA->GetVisibility(), WidgetVisibility_Shown) << "the state flag shows it";
+  hero->CharacterFlagBits = 0;
+
+  // Bars off: no bar changes, the first status bar shows and takes the readout once its interval passed.
+  world.session->SetOption10(0);
+  hero->Health = 250.0f;
+  Step(0.1f);
+  EXPECT_FLOAT_EQ(display->GetBar(3)->PanelTarget, 0.5f);
+  EXPECT_EQ(display->StatusBarA->GetVisibility(), WidgetVisibility_Shown);
+  display->StatusBarA->LastValue = 0.0f;
+  for (int i = 0; i < 3; ++i) Step(0.1f);
+  EXPECT_FLOAT_EQ(display->StatusBarA->LastValue, 0.25f);
+  EXPECT_EQ(display->ReadoutElapsed, 0.0f) << "restarted after the readout";
+  hero->IsDisabled = true;
+  display->ReadoutEnabled = false;
+  display->StatusBarA->LastValue = 0.0f;
+  for (int i = 0; i < 5; ++i) Step(0.1f);
+  EXPECT_EQ(display->StatusBarA->LastValue, 0.0f) << "the readout switched off";
+}
+
+TEST_F(StatusDisplayTest, TheHideFlagHidesAVisibleDisplayAndTheLinkedWidgetFadesTheImage) {
+  world.session->SetOption10(1);
+  control->HideStatus = 1;
+  Step(0.1f);
+  EXPECT_FALSE(display->IsVisible());
+  control->HideStatus = 0;
+  display->SetVisibility(WidgetVisibility_Visible);
+
+  auto* linked = CastObject<GameWidgetBase>(manager->MakeWidgetInOwnersWorld(GameWidgetBase::StaticClass()));
+  ASSERT_NE(linked, nullptr);
+  manager->ListPopup = linked;
+  Step(0.25f);
+  EXPECT_FLOAT_EQ(display->FadeColour.A, 1.0f - 0.25f * TintedWidget::kFadeOutRate) << "unpaused, the linked widget up";
+  linked->SetVisibility(WidgetVisibility_Collapsed);
+  Step(0.25f);
+  EXPECT_FLOAT_EQ(display->FadeColour.A, 0.75f);
 }
 
 }  // namespace
