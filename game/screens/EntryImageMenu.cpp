@@ -3,7 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/CodedImageWidget.h"
 #include "game/framework/OptionRow.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/ScreenVariantC.h"
 #include "runtime/reflect/Describe.h"
 
 void EntryImageMenu::OnTreeInitialized() {
@@ -11,7 +11,7 @@ void EntryImageMenu::OnTreeInitialized() {
   Screens.Empty();
   ImageRows.Empty();
   ForEachDescendant([this](Widget* visited) {
-    if (auto* screen = CastObject<StartScreen>(visited)) Screens.Add(screen);
+    if (auto* screen = CastObject<ScreenVariantC>(visited)) Screens.Add(screen);
     if (auto* row = CastObject<OptionRowVariantA>(visited)) ImageRows.Add(row);
   });
   UpdateEntryImages(GetSessionOption3(GetProgramSession()));

@@ -9,7 +9,7 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 
 class OptionRowVariantA;
-class StartScreen;
+class ScreenVariantC;
 
 class EntryImageMenu : public GameWidgetBaseTwo {
   GW_CLASS(EntryImageMenu, GameWidgetBaseTwo)
@@ -18,6 +18,6 @@ class EntryImageMenu : public GameWidgetBaseTwo {
   void OnTreeInitialized() override;
   void UpdateEntryImages(int32_t layout);
 
-  DynamicArray<WeakObjectPtr<StartScreen>> Screens;
+  DynamicArray<WeakObjectPtr<ScreenVariantC>> Screens;
   DynamicArray<WeakObjectPtr<OptionRowVariantA>> ImageRows;
 };

@@ -5,10 +5,10 @@
 #include "game/screens/ModalMenuScreen.h"
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/ScreenManager.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/ScreenVariantC.h"
 #include "game/screens/TransientMenuScreen.h"
 
-void StartScreen::NavigateBack() {
+void ScreenVariantC::NavigateBack() {
   ScreenBase::NavigateBack();
   BroadcastNamedBindings(BackListeners, nullptr);
   ScreenManager* manager = GetScreenManager();

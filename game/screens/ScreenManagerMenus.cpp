@@ -16,7 +16,7 @@
 #include "game/screens/NamedMenuScreen.h"
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/PauseMenuWidget.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/ScreenVariantC.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "game/screens/UnlockTreeScreen.h"
@@ -374,7 +374,7 @@ ScreenBase* ScreenManager::ShowStartScreen(float fadeSeconds) {
     return StartScreen.Get();
   }
   static const NameValue name(StartScreenName);
-  auto* screen = CastObject<::StartScreen>(MakeWidgetForFirstPlayer(FindMenuClass(name)));
+  auto* screen = CastObject<ScreenVariantC>(MakeWidgetForFirstPlayer(FindMenuClass(name)));
   if (!screen) return nullptr;
   StartScreen = screen;
   screen->ShowWithFade(fadeSeconds);

@@ -13,7 +13,7 @@
 #include "game/screens/NoticeScreenWidget.h"
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/PromptScreenWidget.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/ScreenVariantC.h"
 #include "game/screens/TimedOverlayWidget.h"
 #include "game/screens/TransientMenuScreen.h"
 #include "runtime/reflect/Describe.h"
@@ -72,4 +72,4 @@ void TimedOverlayWidget::SetOverlayProgress(float value) {
 
 GW_DESCRIBE_CLASS(TimedOverlayWidget, d) { d.Member("Progress", &TimedOverlayWidget::Progress); }
 GW_DESCRIBE_CLASS(ListPanelWidget, d) { d.Member("Value", &ListPanelWidget::Value); }
-GW_DESCRIBE_CLASS(StartScreen, d) { (void)d; }
+GW_DESCRIBE_CLASS(ScreenVariantC, d) { (void)d; }

@@ -16,7 +16,7 @@
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/ScreenVariantC.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -296,7 +296,7 @@ TEST_F(ScreenManagerMenusTest, EscapeTogglesItsMenuExceptUnderASideScreen) {
 }
 
 TEST_F(ScreenManagerMenusTest, TheStartScreenShowsInMenuModeAndOtherwiseTheLevelOpensAfterADelay) {
-  manager->MenuClassMap.Add(NameValue(ScreenManager::StartScreenName), StartScreen::StaticClass());
+  manager->MenuClassMap.Add(NameValue(ScreenManager::StartScreenName), ScreenVariantC::StaticClass());
   EXPECT_EQ(manager->ShowStartScreen(0.5f), nullptr);
   // The configured level opens instead, once the timer has run (the travel ends the frame).
   TimerService* timers = GetWorldTimerService(hub);
