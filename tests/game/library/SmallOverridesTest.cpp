@@ -141,7 +141,7 @@ TEST(CounterDisplay, TheDisplayRaisesItsEventsAndAZeroMaximumGivesAZeroFraction)
   display->AddToFirstCounter(3);
   EXPECT_FLOAT_EQ(display->GetFirstCounterFraction(), 0.75f);
   EXPECT_EQ(events.Count(NameValue("OnFirstCounterChanged"), display), 1);
-  display->SecondMax = 2;
+  display->UseLimit = 2;
   display->AddToSecondCounter(1);
   EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 0);
   display->AddToSecondCounter(5);
