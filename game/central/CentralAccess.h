@@ -863,3 +863,5 @@ void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, Obje
 void HandOutSpawnedItem(ObjectBase* context, Actor* item);
 // GameCharacter::IsAlive (the character's own, overridable alive test); false for any other object.
 bool IsGameCharacterAliveByOwnTest(const ObjectBase* object);
+// The actor joins the outside-actor list of its world's first local player control (once).
+void AddActorToFirstPlayerControl(Actor* actor);
