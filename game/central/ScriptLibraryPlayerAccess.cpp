@@ -30,6 +30,7 @@
 #include "game/state/SharedAccessors.h"
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/assets/DataClassLoader.h"
+#include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
@@ -431,4 +432,20 @@ void GameScriptLibrary::SelectSaveProgressTrack(ObjectBase* context, int32_t tra
   if (!data) return;
   SelectProgressTrack(*GetTwoTrackProgress(*data), static_cast<uint8_t>(track));
   manager->RequestSave();
+}
+
+bool GameScriptLibrary::IsIndexedStateNotOne(int32_t index) { return GetRuntimeIndexedState(index) != 1; }
+
+double GameScriptLibrary::GetIndexedValue(int32_t index) { return GetRuntimeIndexedValue(index); }
+
+bool GameScriptLibrary::AverageIndexedValues(float& out) {
+  bool noneSet = true;
+  float sum = 0.0f;
+  for (int32_t index = 0; index < kRuntimeIndexedValueCount; ++index) {
+    const bool set = GetRuntimeIndexedState(index) == 1;
+    noneSet = noneSet && !set;
+    sum += set ? static_cast<float>(GetRuntimeIndexedValue(index)) : kIndexedDefault;
+  }
+  out = sum / static_cast<float>(kRuntimeIndexedValueCount);
+  return noneSet;
 }

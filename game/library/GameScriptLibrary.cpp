@@ -194,7 +194,13 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("SetObjectFlagBit15", &GameScriptLibrary::SetObjectFlagBit15, {"Object", "On"})
       .Function("SetSaveOptionWord", &GameScriptLibrary::SetSaveOptionWord, {"Context", "Value"})
       .Function("SelectSaveProgressTrack", &GameScriptLibrary::SelectSaveProgressTrack, {"Context", "Track"})
-      .Function("SetSaveByteOption", &SetSaveByteOption, {"Context", "Option"});
+      .Function("SetSaveByteOption", &SetSaveByteOption, {"Context", "Option"})
+      .Function("IsIndexedStateNotOne", &GameScriptLibrary::IsIndexedStateNotOne, {"Index"})
+      // The script side has no double: it reads the value as a float.
+      .Function("GetIndexedValue",
+                +[](int32_t index) { return static_cast<float>(GameScriptLibrary::GetIndexedValue(index)); },
+                {"Index"})
+      .Function("AverageIndexedValues", &GameScriptLibrary::AverageIndexedValues, {"Out"});
 }
 
 GW_DESCRIBE_STRUCT(GameScriptLibrary::ZeroRecord, d) {

@@ -252,6 +252,13 @@ class GameScriptLibrary : public ObjectBase {
   static void SetObjectFlagBit15(ObjectBase* object, bool on);
   static void SetSaveOptionWord(ObjectBase* context, int32_t value);
   static void SelectSaveProgressTrack(ObjectBase* context, int32_t track);
+  // The runtime's indexed value service (indices 0 and 1): the state test, the value, and the
+  // mean of both values, each taken as kIndexedDefault unless its state is 1 (true when neither
+  // state was).
+  static constexpr float kIndexedDefault = 0.5f;  // ours
+  static bool IsIndexedStateNotOne(int32_t index);
+  static double GetIndexedValue(int32_t index);
+  static bool AverageIndexedValues(float& out);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

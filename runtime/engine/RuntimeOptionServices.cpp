@@ -44,3 +44,31 @@ int32_t RunServiceCommands() {
   for (auto& command : ready) command();
   return static_cast<int32_t>(ready.size());
 }
+
+namespace {
+
+struct IndexedEntry {
+  int32_t state = 0;
+  double value = 0.0;
+};
+
+IndexedEntry* IndexedEntryAt(int32_t index) {
+  static IndexedEntry entries[kRuntimeIndexedValueCount];
+  return index >= 0 && index < kRuntimeIndexedValueCount ? &entries[index] : nullptr;
+}
+
+}  // namespace
+
+void SetRuntimeIndexedValue(int32_t index, int32_t state, double value) {
+  if (IndexedEntry* entry = IndexedEntryAt(index)) *entry = IndexedEntry{state, value};
+}
+
+int32_t GetRuntimeIndexedState(int32_t index) {
+  const IndexedEntry* entry = IndexedEntryAt(index);
+  return entry ? entry->state : 0;
+}
+
+double GetRuntimeIndexedValue(int32_t index) {
+  const IndexedEntry* entry = IndexedEntryAt(index);
+  return entry ? entry->value : 0.0;
+}

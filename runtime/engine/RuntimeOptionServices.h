@@ -26,3 +26,11 @@ int32_t GetModeA(ObjectBase* context);
 // (RunServiceCommands, each frame from the core ticker). The caller does not wait.
 void SubmitServiceCommand(std::function<void()> command);
 int32_t RunServiceCommands();
+
+// The indexed value service: a state and a value for each of the indices 0 and 1 (state 0 and
+// value 0 until set). Another index answers state 0 and value 0, and a set for it changes
+// nothing.
+inline constexpr int32_t kRuntimeIndexedValueCount = 2;
+void SetRuntimeIndexedValue(int32_t index, int32_t state, double value);
+int32_t GetRuntimeIndexedState(int32_t index);
+double GetRuntimeIndexedValue(int32_t index);

@@ -10,6 +10,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/TrackItem.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/SkeletalMeshComponent.h"
@@ -155,4 +156,20 @@ TEST(ScriptLibraryValues, VectorsAreParallelWhenTheirDifferenceOrSumHasANearZero
   L::SetObjectFlagBit15(nullptr, true);
 }
 
+TEST(ScriptLibraryValues, TheIndexedMeanTakesTheDefaultForAnIndexWhoseStateIsNotOne) {
+  float mean = -1.0f;
+  EXPECT_TRUE(L::AverageIndexedValues(mean)) << "neither state is 1";
+  EXPECT_FLOAT_EQ(mean, L::kIndexedDefault);
+  SetRuntimeIndexedValue(0, 1, 2.5);
+  SetRuntimeIndexedValue(1, 2, 9.0);
+  EXPECT_FALSE(L::AverageIndexedValues(mean));
+  EXPECT_FLOAT_EQ(mean, (2.5f + L::kIndexedDefault) / 2.0f);
+  EXPECT_FALSE(L::IsIndexedStateNotOne(0));
+  EXPECT_TRUE(L::IsIndexedStateNotOne(1));
+  EXPECT_DOUBLE_EQ(L::GetIndexedValue(1), 9.0);
+  SetRuntimeIndexedValue(0, 0, 0.0);
+  SetRuntimeIndexedValue(1, 0, 0.0);
+}
+
 }  // namespace
+
