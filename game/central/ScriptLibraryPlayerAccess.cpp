@@ -34,6 +34,8 @@
 #include "runtime/object/ClassRecord.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/Panel.h"
+#include "runtime/ui/TextWidget.h"
 #include "runtime/ui/WorldWidgetPart.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Character.h"
@@ -448,4 +450,14 @@ bool GameScriptLibrary::AverageIndexedValues(float& out) {
   }
   out = sum / static_cast<float>(kRuntimeIndexedValueCount);
   return noneSet;
+}
+
+int32_t GameScriptLibrary::FindChildByText(ObjectBase* container, WideText text) {
+  auto* panel = CastObject<Panel>(container);
+  if (!panel) return -1;
+  for (int32_t i = 0; i < panel->GetChildCount(); ++i) {
+    const auto* child = CastObject<TextWidget>(panel->GetChildAt(i));
+    if (child && CompareWideTextNoCase(child->GetText().GetText().CStr(), text.CStr()) == 0) return i;
+  }
+  return -1;
 }

@@ -200,7 +200,8 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("GetIndexedValue",
                 +[](int32_t index) { return static_cast<float>(GameScriptLibrary::GetIndexedValue(index)); },
                 {"Index"})
-      .Function("AverageIndexedValues", &GameScriptLibrary::AverageIndexedValues, {"Out"});
+      .Function("AverageIndexedValues", &GameScriptLibrary::AverageIndexedValues, {"Out"})
+      .Function("FindChildByText", &GameScriptLibrary::FindChildByText, {"Container", "Text"});
 }
 
 GW_DESCRIBE_STRUCT(GameScriptLibrary::ZeroRecord, d) {

@@ -259,6 +259,9 @@ class GameScriptLibrary : public ObjectBase {
   static bool IsIndexedStateNotOne(int32_t index);
   static double GetIndexedValue(int32_t index);
   static bool AverageIndexedValues(float& out);
+  // The index of the container's first text child whose text equals the text, letter case
+  // aside; -1 when none (our panels keep no reserved children, so every child is searched).
+  static int32_t FindChildByText(ObjectBase* container, WideText text);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

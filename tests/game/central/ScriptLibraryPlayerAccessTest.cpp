@@ -13,6 +13,8 @@
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/Objects.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/ListPanel.h"
+#include "runtime/ui/TextWidget.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/LocalControlWorld.h"
 
@@ -169,6 +171,19 @@ TEST(ScriptLibraryValues, TheIndexedMeanTakesTheDefaultForAnIndexWhoseStateIsNot
   EXPECT_DOUBLE_EQ(L::GetIndexedValue(1), 9.0);
   SetRuntimeIndexedValue(0, 0, 0.0);
   SetRuntimeIndexedValue(1, 0, 0.0);
+}
+
+TEST(ScriptLibraryValues, AChildIsFoundByItsTextWithoutLetterCase) {
+  auto* list = CreateObject<ListPanel>(nullptr);
+  list->AddChild(CreateObject<ListPanel>(list));  // no text of its own
+  for (const char16_t* text : {u"First", u"Second", u"second"}) {
+    auto* entry = CreateObject<TextWidget>(list);
+    entry->SetText(DisplayText(WideText(text)));
+    list->AddChild(entry);
+  }
+  EXPECT_EQ(L::FindChildByText(list, WideText(u"SECOND")), 2) << "the first match";
+  EXPECT_EQ(L::FindChildByText(list, WideText(u"Third")), -1);
+  EXPECT_EQ(L::FindChildByText(nullptr, WideText(u"First")), -1);
 }
 
 }  // namespace
