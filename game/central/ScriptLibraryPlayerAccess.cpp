@@ -331,18 +331,19 @@ void GameScriptLibrary::HandOverPlayerControl(ObjectBase* targetObject, DynamicA
   if (!(location == Vector3::Zero())) figure->SetLocation(location);
   auto* carrierActor = CastObject<Actor>(carrier);
   if (carrierActor || path.Num() > 0) {
-    if (target) {
-      const Vector3 direction =
-          path.Num() < 2 ? target->GetLocation() - figure->GetLocation() : path[1] - path[0];
-      const Rotation facing = Rotation::FromDirection(direction);
-      if (carrierActor) {
-        figure->AttachToCarrier(carrierActor->FirstComponentOfClass<PathPart>());
-        figure->PathSpeed = value;
-      } else {
+    if (carrierActor) {
+      // The carrier's path part is what the figure rides; the value is its speed there.
+      figure->AttachToCarrier(carrierActor->FirstComponentOfClass<PathPart>());
+      figure->PathSpeed = value;
+    } else {
+      if (target) {
+        const Vector3 direction =
+            path.Num() < 2 ? target->GetLocation() - figure->GetLocation() : path[1] - path[0];
+        const Rotation facing = Rotation::FromDirection(direction);
         figure->SetRotation(facing);
         if (Controller* own = figure->GetController()) own->SetControlRotation(facing);
-        if (path.Num() > 0) figure->RoutePoints.assign(path.begin(), path.end());
       }
+      if (path.Num() > 0) figure->RoutePoints.assign(path.begin(), path.end());
     }
     if (held) FigureHandsOverTo(figure, target, control);
     return;
