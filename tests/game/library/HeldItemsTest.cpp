@@ -277,7 +277,7 @@ namespace {
 // The shipped item yard places each item with its use points, which the items find at start.
 TEST(ItemYard, TheShippedYardsItemsFindTheirUsePoints) {
   TestWorld test(u"ItemYard");
-  ASSERT_EQ(test.loadedActors, 14) << (test.problems.empty() ? "" : test.problems[0]);
+  ASSERT_EQ(test.loadedActors, 15) << (test.problems.empty() ? "" : test.problems[0]);
   test.BeginPlay();
   DualCounterItem* counted = nullptr;
   ChargeItem* charged = nullptr;
