@@ -462,3 +462,12 @@ int32_t GameScriptLibrary::FindChildByText(ObjectBase* container, WideText text)
   }
   return -1;
 }
+
+double GameScriptLibrary::GetCatalogValue(NameValue name) {
+  ProgressCatalog* catalog = GetProgressCatalog();
+  const NameValue* entry = catalog ? catalog->LevelNameMap.Find(name) : nullptr;
+  if (!entry) return 0.0;
+  const std::u16string key = name.ToString() + kCatalogSeparator + entry->ToString();
+  const std::vector<uint8_t> found = LookupRuntimeModule(key);
+  return GetIndexedValue(found.empty() ? 1 : found[0]);
+}

@@ -201,7 +201,10 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
                 +[](int32_t index) { return static_cast<float>(GameScriptLibrary::GetIndexedValue(index)); },
                 {"Index"})
       .Function("AverageIndexedValues", &GameScriptLibrary::AverageIndexedValues, {"Out"})
-      .Function("FindChildByText", &GameScriptLibrary::FindChildByText, {"Container", "Text"});
+      .Function("FindChildByText", &GameScriptLibrary::FindChildByText, {"Container", "Text"})
+      .Function("GetCatalogValue",
+                +[](NameValue name) { return static_cast<float>(GameScriptLibrary::GetCatalogValue(name)); },
+                {"Name"});
 }
 
 GW_DESCRIBE_STRUCT(GameScriptLibrary::ZeroRecord, d) {

@@ -262,6 +262,11 @@ class GameScriptLibrary : public ObjectBase {
   // The index of the container's first text child whose text equals the text, letter case
   // aside; -1 when none (our panels keep no reserved children, so every child is searched).
   static int32_t FindChildByText(ObjectBase* container, WideText text);
+  // The catalogue's level name map entry of the name, joined to it as "key/entry", is looked up
+  // in the runtime's module lookup service; the first byte of the answer (1 for none) indexes
+  // the indexed value service. A name not in the map answers 0.
+  static constexpr char16_t kCatalogSeparator = u'/';  // ours
+  static double GetCatalogValue(NameValue name);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <utility>
 
 #include "runtime/tasks/CoreTicker.h"
 
@@ -71,4 +73,20 @@ int32_t GetRuntimeIndexedState(int32_t index) {
 double GetRuntimeIndexedValue(int32_t index) {
   const IndexedEntry* entry = IndexedEntryAt(index);
   return entry ? entry->value : 0.0;
+}
+
+namespace {
+std::map<std::u16string, std::vector<uint8_t>>& ModuleLookups() {
+  static std::map<std::u16string, std::vector<uint8_t>> lookups;
+  return lookups;
+}
+}  // namespace
+
+void SetRuntimeModuleLookup(std::u16string_view key, std::vector<uint8_t> bytes) {
+  ModuleLookups()[std::u16string(key)] = std::move(bytes);
+}
+
+std::vector<uint8_t> LookupRuntimeModule(std::u16string_view key) {
+  const auto found = ModuleLookups().find(std::u16string(key));
+  return found == ModuleLookups().end() ? std::vector<uint8_t>() : found->second;
 }

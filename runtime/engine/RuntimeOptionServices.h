@@ -2,6 +2,9 @@
 // The small runtime services the user options push values into. Each stores what it is given
 // and answers it back; nothing else in the runtime reads them. Game thread only.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/StdFunction.h"
 #include "core/WideText.h"
@@ -34,3 +37,7 @@ inline constexpr int32_t kRuntimeIndexedValueCount = 2;
 void SetRuntimeIndexedValue(int32_t index, int32_t state, double value);
 int32_t GetRuntimeIndexedState(int32_t index);
 double GetRuntimeIndexedValue(int32_t index);
+
+// The module lookup service: a byte list kept for each text key (empty for a key never set).
+void SetRuntimeModuleLookup(std::u16string_view key, std::vector<uint8_t> bytes);
+std::vector<uint8_t> LookupRuntimeModule(std::u16string_view key);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/state/GameSaveData.h"
@@ -169,6 +170,25 @@ TEST(ScriptLibraryValues, TheIndexedMeanTakesTheDefaultForAnIndexWhoseStateIsNot
   EXPECT_FALSE(L::IsIndexedStateNotOne(0));
   EXPECT_TRUE(L::IsIndexedStateNotOne(1));
   EXPECT_DOUBLE_EQ(L::GetIndexedValue(1), 9.0);
+  SetRuntimeIndexedValue(0, 0, 0.0);
+  SetRuntimeIndexedValue(1, 0, 0.0);
+}
+
+// The catalogue value: the joined key's first looked-up byte picks the index (1 for an empty
+// answer); a name outside the catalogue's map answers 0.
+TEST(ScriptLibraryValues, TheCatalogValueIsTheIndexedValueTheLookupPicks) {
+  LocalControlWorld w;
+  w.BeginPlay();
+  ProgressCatalog* catalog = GetProgressCatalog();
+  ASSERT_NE(catalog, nullptr);
+  catalog->LevelNameMap.Add(NameValue(u"YardKey"), NameValue(u"YardPrefix"));
+  SetRuntimeIndexedValue(0, 1, 2.5);
+  SetRuntimeIndexedValue(1, 1, 9.0);
+  EXPECT_DOUBLE_EQ(L::GetCatalogValue(NameValue(u"YardKey")), 9.0) << "empty answer: index 1";
+  SetRuntimeModuleLookup(u"YardKey/YardPrefix", {0, 1});
+  EXPECT_DOUBLE_EQ(L::GetCatalogValue(NameValue(u"YardKey")), 2.5);
+  EXPECT_DOUBLE_EQ(L::GetCatalogValue(NameValue(u"NotInTheMap")), 0.0);
+  SetRuntimeModuleLookup(u"YardKey/YardPrefix", {});
   SetRuntimeIndexedValue(0, 0, 0.0);
   SetRuntimeIndexedValue(1, 0, 0.0);
 }

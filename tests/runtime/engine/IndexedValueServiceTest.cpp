@@ -20,4 +20,13 @@ TEST(IndexedValueService, IndicesZeroAndOneKeepWhatTheyAreGivenAndOthersStayEmpt
   SetRuntimeIndexedValue(1, 0, 0.0);
 }
 
+TEST(ModuleLookupService, AKeyAnswersItsBytesAndAnUnsetKeyNone) {
+  EXPECT_TRUE(LookupRuntimeModule(u"Never/Set").empty());
+  SetRuntimeModuleLookup(u"Some/Key", {3, 4});
+  EXPECT_EQ(LookupRuntimeModule(u"Some/Key"), (std::vector<uint8_t>{3, 4}));
+  EXPECT_TRUE(LookupRuntimeModule(u"some/key").empty()) << "keys are exact";
+  SetRuntimeModuleLookup(u"Some/Key", {});
+  EXPECT_TRUE(LookupRuntimeModule(u"Some/Key").empty());
+}
+
 }  // namespace
