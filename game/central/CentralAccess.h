@@ -945,3 +945,5 @@ struct CharacterStatusReading {
 };
 // False, with the reading unchanged, for an object that is no GameCharacter.
 bool ReadCharacterStatus(const ObjectBase* character, CharacterStatusReading& out);
+// The actor joins the outside-actor list of its world's first local player control (once).
+void AddActorToFirstPlayerControl(Actor* actor);

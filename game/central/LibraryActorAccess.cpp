@@ -160,3 +160,11 @@ void TellNpcControllersOfCharacter(ObjectBase* context, Actor* character, const 
     if (auto* controller = CastObject<NpcControllerBase>(each)) controller->TrackPerceivedTarget(character, location);
   });
 }
+
+void AddActorToFirstPlayerControl(Actor* actor) {
+  auto* control = actor ? GetLocalPlayerControl(actor) : nullptr;
+  if (!control) return;
+  for (const WeakObjectPtr<Actor>& each : control->ListedOutsideActors)
+    if (each.Get() == actor) return;
+  control->ListedOutsideActors.Add(actor);
+}

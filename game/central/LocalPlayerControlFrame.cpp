@@ -5,6 +5,7 @@
 #include "core/SortByFloatKey.h"
 #include "game/central/CentralAccess.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/library/ComponentB.h"
 #include "game/state/OverviewHelper.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
@@ -181,7 +182,15 @@ void LocalPlayerControl::UpdateSightNotices(float deltaSeconds) {
     HitResult line;
     const bool blocked = scene->LineTraceSingle(line, main->GetLocation(), seen->GetLocation(),
                                                 CollisionChannel_Camera, params);
-    if (!blocked || HitActor(line) == seen) ThrottledRefresh.Raise(seen);
+    if (blocked && HitActor(line) != seen) continue;
+    const WeakObjectPtr<GameCharacter> alive(seen);
+    ThrottledRefresh.Raise(seen);
+    // The seen character's prompt components refresh at their own pace.
+    std::vector<ComponentB*> found;
+    if (alive) seen->CollectComponentsOfClass(found);
+    const std::vector<WeakObjectPtr<ComponentB>> prompts(found.begin(), found.end());
+    for (const WeakObjectPtr<ComponentB>& prompt : prompts)
+      if (ComponentB* each = prompt.Get()) each->ThrottledRefresh();
   }
   timers.SightNoticeTimer = static_cast<float>(std::rand()) * kSightNoticeScale * 2.0f + 0.5f;
 }

@@ -1,5 +1,7 @@
 #include "game/library/ComponentB.h"
 
+#include <cmath>
+
 #include "game/central/CentralAccess.h"
 #include "runtime/world/PlayerControl.h"
 #include "game/framework/ActorStateComponent.h"
@@ -469,6 +471,18 @@ bool ComponentB::CanActQuery() const {
   return Visible && alive && !IsGameCharacterDisabled(character);
 }
 
+void ComponentB::ThrottledRefresh() {
+  if (!Visible) return;
+  World* world = GetWorld();
+  const float now = world ? world->GetTimeSeconds() : 0.0f;
+  if (std::fabs(Delay) > kRefreshDelayTiny && now - EndTime <= Delay) return;
+  EndTime = now;
+  const WeakObjectPtr<ComponentB> self(this);
+  OnRefresh.Raise(this);
+  if (!self) return;
+  if (Actor* owner = OwnerCharacter.Get()) OnPromptRefreshed.Raise(owner, this);
+}
+
 GW_DESCRIBE_CLASS(ComponentB, d) {
   d.Member("ChosenEntry", &ComponentB::ChosenEntry)
       .Member("Visible", &ComponentB::Visible)
@@ -489,6 +503,7 @@ GW_DESCRIBE_CLASS(ComponentB, d) {
       .Member("AxisBlocked", &ComponentB::AxisBlocked);
   d.Function("GetLabelAnchorPoint", &ComponentB::GetLabelAnchorPoint, {})
       .Function("CanActQuery", &ComponentB::CanActQuery, {})
+      .Function("ThrottledRefresh", &ComponentB::ThrottledRefresh, {})
       .Function("ClearPendingValue", &ComponentB::ClearPendingValue, {})
       .Function("Activate", &ComponentB::Activate, {})
       .Function("Release", &ComponentB::Release, {})
@@ -497,7 +512,7 @@ GW_DESCRIBE_CLASS(ComponentB, d) {
       .Function("ChooseEntry", &ComponentB::ChooseEntry, {"Index"})
       .Function("ClearCountdown", &ComponentB::ClearCountdown, {})
       .Function("UpdateDirection", &ComponentB::UpdateDirection, {"Value"});
-  d.Event(ComponentB::OnPromptStarted).Event(ComponentB::OnPromptEnded);
+  d.Event(ComponentB::OnPromptStarted).Event(ComponentB::OnPromptEnded).Event(ComponentB::OnRefresh);
 }
 
 GW_DESCRIBE_STRUCT(PromptOptions, d) {

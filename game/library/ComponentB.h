@@ -190,6 +190,13 @@ class ComponentB : public PlacedComponent {
     PendingValue = 0;
     return 0;
   }
+  // The seen character's refresh, at most once per Delay seconds (every call while Delay is
+  // within kRefreshDelayTiny of 0); nothing unless Visible. Raises OnRefresh, and on an owner
+  // character OnPromptRefreshed with this component.
+  static constexpr float kRefreshDelayTiny = 1e-4f;  // ours
+  static inline const ScriptEvent<void()> OnRefresh{"OnRefresh"};
+  static inline const ScriptEvent<void(ObjectBase*)> OnPromptRefreshed{"OnPromptRefreshed", {"Prompt"}};
+  void ThrottledRefresh();
 
  protected:
   void OnRegister() override;

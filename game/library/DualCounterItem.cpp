@@ -27,11 +27,11 @@ void DualCounterItem::AddToFirstCounter(int32_t amount) {
 }
 
 void DualCounterItem::AddToSecondCounter(int32_t amount) {
-  const int32_t next = std::clamp(SecondCounter + amount, 0, std::max(SecondMax, 0));
-  if (next == SecondCounter) return;
-  SecondCounter = next;
+  const int32_t next = std::clamp(UseCount + amount, 0, std::max(UseLimit, 0));
+  if (next == UseCount) return;
+  UseCount = next;
   RefreshRulesEffectsOf(this);
-  if (SecondCounter >= SecondMax) RaiseUsedUp();
+  if (UseCount >= UseLimit) RaiseUsedUp();
 }
 
 void DualCounterItem::RaiseUsedUp() {
@@ -43,9 +43,9 @@ void DualCounterItem::RaiseEventIntA(int32_t value) {
   if (value > 0) {
     std::vector<Actor*> parts;
     CollectWorldActorsOfClass(this, LabelledGameActor::StaticClass(), parts);
-    SecondMax = std::min(value, static_cast<int32_t>(parts.size()));
+    UseLimit = std::min(value, static_cast<int32_t>(parts.size()));
     ++SetUpEvents;
-    OnCountersSetUp.Raise(this, SecondMax);
+    OnCountersSetUp.Raise(this, UseLimit);
     AddToSecondCounter(0);
   }
   ++SetUpEvents;
@@ -54,8 +54,8 @@ void DualCounterItem::RaiseEventIntA(int32_t value) {
 void DualCounterItem::SetUseLimit(int32_t n) {
   std::vector<ComponentA*> points;
   CollectComponentsOfClass(points);
-  SecondMax = std::clamp(n, 0, static_cast<int32_t>(points.size()));
-  OnUseLimitSet.Raise(this, SecondMax);
+  UseLimit = std::clamp(n, 0, static_cast<int32_t>(points.size()));
+  OnUseLimitSet.Raise(this, UseLimit);
   AddToSecondCounter(0);
 }
 
@@ -90,7 +90,7 @@ ComponentA* DualCounterItem::FindNearestFreePoint(const Vector3& location) const
 void DualCounterItem::ActivateWithDelay(ObjectBase* instigator) {
   const WeakObjectPtr<DualCounterItem> self(this);
   Super::ActivateWithDelay(instigator);
-  if (!self || SecondCounter >= SecondMax) return;
+  if (!self || UseCount >= UseLimit) return;
   auto* user = CastObject<Actor>(instigator);
   ComponentA* point = user ? FindNearestFreePoint(user->GetLocation()) : nullptr;
   if (!point) return;
@@ -107,7 +107,9 @@ void DualCounterItem::ActivateWithDelay(ObjectBase* instigator) {
 }
 
 GW_DESCRIBE_CLASS(DualCounterItem, d) {
-  d.Member("FirstMax", &DualCounterItem::FirstMax).Member("SecondMax", &DualCounterItem::SecondMax);
+  d.Member("FirstMax", &DualCounterItem::FirstMax)
+      .Member("UseLimit", &DualCounterItem::UseLimit)
+      .Member("ItemName", &DualCounterItem::ItemName);
   d.Function("RaiseUsedUp", &DualCounterItem::RaiseUsedUp, {})
       .Function("GetFirstCounterFraction", &DualCounterItem::GetFirstCounterFraction, {})
       .Function("GetSecondCounterFraction", &DualCounterItem::GetSecondCounterFraction, {})

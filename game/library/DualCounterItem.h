@@ -21,7 +21,7 @@ class DualCounterItem : public GameActorBase, public HeldItemInfo {
   // maximum was set from the level.
   static inline const ScriptEvent<void(int32_t)> OnFirstCounterChanged{"OnFirstCounterChanged", {"Value"}};
   static inline const ScriptEvent<void()> OnUsedUp{"OnUsedUp"};
-  static inline const ScriptEvent<void(int32_t)> OnCountersSetUp{"OnCountersSetUp", {"SecondMax"}};
+  static inline const ScriptEvent<void(int32_t)> OnCountersSetUp{"OnCountersSetUp", {"UseLimit"}};
   // The item's events: a point was used, a use could not be played, the limit was set, and the
   // preparation after a spawn (the script sets the record's byte to accept it).
   static inline const ScriptEvent<void(ObjectBase*)> OnPointUsed{"OnPointUsed", {"Point"}};
@@ -34,8 +34,10 @@ class DualCounterItem : public GameActorBase, public HeldItemInfo {
 
   int32_t FirstCounter = 0;
   int32_t FirstMax = 0;
-  int32_t SecondCounter = 0;  // the use count
-  int32_t SecondMax = 3;      // the use limit
+  // The item's name, fixed at construction (ours: "CountedItem").
+  NameValue ItemName{"CountedItem"};
+  int32_t UseLimit = 3;  // the second maximum
+  int32_t UseCount = 0;  // the second counter
   int32_t ChangeEvents = 0;  // raised events, counted
   int32_t FilledEvents = 0;
   int32_t SetUpEvents = 0;
@@ -43,9 +45,9 @@ class DualCounterItem : public GameActorBase, public HeldItemInfo {
 
   void AddToFirstCounter(int32_t amount);
   void AddToSecondCounter(int32_t amount);
-  int32_t GetSecondCounterMax() const { return SecondMax; }
-  float GetSecondCounterFraction() const { return SecondMax > 0 ? float(SecondCounter) / float(SecondMax) : 0.0f; }
-  int32_t GetUseLimit() const { return SecondMax; }
+  int32_t GetSecondCounterMax() const { return UseLimit; }
+  float GetSecondCounterFraction() const { return UseLimit > 0 ? float(UseCount) / float(UseLimit) : 0.0f; }
+  int32_t GetUseLimit() const { return UseLimit; }
   float GetUseFraction() const { return GetSecondCounterFraction(); }
   // The first counter's share of its maximum; 0 for a maximum of 0 or below, which data may set.
   float GetFirstCounterFraction() const { return FirstMax > 0 ? float(FirstCounter) / float(FirstMax) : 0.0f; }
@@ -65,8 +67,8 @@ class DualCounterItem : public GameActorBase, public HeldItemInfo {
   // As the player's held item (our choice): item class 1, held while uses are left, counting
   // its uses.
   int32_t GetItemClass() const override { return 1; }
-  int32_t GetHeldValue() const override { return SecondMax - SecondCounter; }
-  int32_t GetHeldCount() const override { return SecondCounter; }
+  int32_t GetHeldValue() const override { return UseLimit - UseCount; }
+  int32_t GetHeldCount() const override { return UseCount; }
   float GetUsedChargeFraction() const override { return GetUseFraction(); }
 
  protected:

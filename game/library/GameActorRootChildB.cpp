@@ -1,5 +1,8 @@
 #include "game/library/GameActorRootChildB.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/base/NamedBindingListReflection.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -9,6 +12,10 @@
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/ShapeComponent.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/audio/AudioComponent.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 
 namespace {
 
@@ -34,9 +41,37 @@ void GameActorRootChildB::OnStartPlay() {
       return;
     }
   }
-  if (FixedTime > 0.0f) PhaseDurations[Hold] = FixedTime;
+  if (!LengthSource) LengthSource = FirstComponentOfClass<AudioComponent>();
+  if (FixedTime > 0.0f) {
+    PhaseDurations[Hold] = FixedTime;
+  } else if (AudioComponent* source = LengthSource.Get()) {
+    const float length = GetSoundDuration(source->GetSound(), source->pitch);
+    PhaseDurations[Hold] = std::max(length - PhaseDurations[FadeOut] - PhaseDurations[Grow], kLeastHold);
+  }
   PartY = FirstComponentOfClass<SphereComponent>();
+  PartX = FirstComponentOfClass<SkeletalMeshComponent>();
+  // With both, the pushed part rests until the hit.
+  if (PartX && PartY) PartY->SetSimulatePhysics(false);
   const NameValue noScale(kNoScaleTag);
+  std::vector<ActorComponent*> spheres;
+  CollectComponentsOfClass(SphereComponent::StaticClass(), spheres);
+  for (ActorComponent* component : spheres) {
+    auto* shape = static_cast<ShapeComponent*>(component);
+    if (shape->componentTags.Contains(noScale)) continue;
+    shape->SetCollisionEnabled(true);
+    ShapeParts.Add(shape);
+  }
+  if (SkeletalMeshComponent* mesh = PartX.Get()) {
+    for (int32_t slot = 0; slot < mesh->GetMaterialCount(); ++slot) {
+      ObjectBase* material = mesh->GetMaterial(slot);
+      auto* instance = CastObject<MutableMaterial>(material);
+      if (!instance) {
+        instance = MaterialVariant::CreateMutable(CastObject<MaterialVariant>(material), mesh);
+        mesh->SetMaterial(slot, instance);
+      }
+      Materials.Add(instance);
+    }
+  }
   const NameValue anchor(kAnchorTag);
   std::vector<ActorComponent*> plain;
   CollectComponentsOfClass(PlainRoot::StaticClass(), plain);
@@ -60,7 +95,15 @@ void GameActorRootChildB::OnStartPlay() {
   }
 }
 
+void GameActorRootChildB::SetMaterialScalar(float x) {
+  for (const WeakObjectPtr<MutableMaterial>& each : Materials)
+    if (MutableMaterial* material = each.Get()) material->SetNamedScalar(NameValue(kScriptScalar), x);
+}
+
 void GameActorRootChildB::UpdateVisuals(float t) {
+  // The spheres of ShapeParts carry no material in this runtime: only PartX's are driven.
+  for (const WeakObjectPtr<MutableMaterial>& each : Materials)
+    if (MutableMaterial* material = each.Get()) material->SetNamedScalar(NameValue(kProcessScalar), t);
   for (int32_t i = ScaledParts.Num() - 1; i >= 0; --i) {
     ScaledPartRecord& record = ScaledParts[i];
     PlacedComponent* part = record.Part.Get();
@@ -142,7 +185,9 @@ GW_DESCRIBE_CLASS(GameActorRootChildB, d) {
       .Member("StartTime", &GameActorRootChildB::StartTime)
       .Member("KeepOnDone", &GameActorRootChildB::KeepOnDone)
       .Member("StartedEvent", &GameActorRootChildB::StartedEvent)
-      .Member("StageEvent", &GameActorRootChildB::StageEvent);
+      .Member("StageEvent", &GameActorRootChildB::StageEvent)
+      .Member("LengthSource", &GameActorRootChildB::LengthSource);
   d.Function("StartProcess", &GameActorRootChildB::StartProcess, {"Value"})
-      .Function("Hit", &GameActorRootChildB::Hit, {"Direction"});
+      .Function("Hit", &GameActorRootChildB::Hit, {"Direction"})
+      .Function("SetMaterialScalar", &GameActorRootChildB::SetMaterialScalar, {"Value"});
 }

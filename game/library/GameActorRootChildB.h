@@ -12,8 +12,11 @@
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
 
+class AudioComponent;
+class MutableMaterial;
 class PlacedComponent;
 class ShapeComponent;
+class SkeletalMeshComponent;
 
 struct ScaledPartRecord {
   WeakObjectPtr<PlacedComponent> Part;
@@ -39,6 +42,11 @@ class GameActorRootChildB : public Actor {
   static constexpr float kImpulseRadius = 200.0f;  // K3
   static constexpr float kHitLifeSpan = 5.0f;      // K4
   static constexpr float kFadeCut = 0.8f;          // the fade shows while f is below this
+  // Ours: the named scalars the process (A), and SetMaterialScalar (C) write; the hold's least
+  // length when a length source sets it.
+  static constexpr char kProcessScalar[] = "Process";
+  static constexpr char kScriptScalar[] = "Value";
+  static constexpr float kLeastHold = 1.0f;
 
   GameActorRootChildB();
 
@@ -46,19 +54,29 @@ class GameActorRootChildB : public Actor {
   int32_t Phase = Idle;
   float PhaseClock = 0.0f;
   uint8_t Done = 0;
+  WeakObjectPtr<SkeletalMeshComponent> PartX;  // the first mesh: its slots' materials are driven
   WeakObjectPtr<ShapeComponent> PartY;  // the part the hit pushes
   DynamicArray<ScaledPartRecord> ScaledParts;
+  // The spheres without kNoScaleTag: their collision is switched on at the start of play.
+  DynamicArray<WeakObjectPtr<ShapeComponent>> ShapeParts;
   WeakObjectPtr<PlacedComponent> Anchor;
+  DynamicArray<WeakObjectPtr<MutableMaterial>> Materials;  // PartX's slots' own instances
   float FixedTime = -1.0f;  // when positive, the hold duration
   uint8_t AutoStart = 0;
   uint8_t SkipOnTrack = 0;
   float StartTime = 3.0f;
   uint8_t KeepOnDone = 0;
+  // Without a fixed time the hold lasts the source's sound less the grow and the fade (at least
+  // kLeastHold); the prop's first audio part when the data names none.
+  WeakObjectPtr<AudioComponent> LengthSource;
   NamedBindingList StartedEvent;  // the delay ended
   NamedBindingList StageEvent;    // with a one-byte stage code
 
   // Scales every scaled part to its base scale times its factors times t.
+  // and gives every material the process scalar t.
   void UpdateVisuals(float t);
+  // Every material's script scalar := x.
+  void SetMaterialScalar(float x);
   void Hit(const Vector3& direction) { HitWith(direction, true); }
   // Once only: pushes PartY along the direction (radially for a zero one); with the flag the
   // prop lives on for kHitLifeSpan and StageEvent tells of the hit.

@@ -5,6 +5,13 @@
 #include "game/framework/GameWidgetBase.h"
 #include "game/library/DisplayTextTable.h"
 #include "game/library/DelayActionRecord.h"
+#include "game/library/CompletionStats.h"
+#include "game/library/RecordBook.h"
+#include "game/framework/HeldObjectComponent.h"
+#include "game/state/SaveFlagTable.h"
+#include "game/state/TrackItem.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/PlacedComponent.h"
 #include "runtime/math/Transform.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/DisplayText.h"
@@ -143,5 +150,68 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("IsLevelRunning", &GameScriptLibrary::IsLevelRunning, {"Object"})
       .Function("HideOwnerCharacter", &GameScriptLibrary::HideOwnerCharacter, {"HeldObject"})
       .Function("ConfigureNameList", &GameScriptLibrary::ConfigureNameList, {"Actor", "First", "Second", "Third"})
-      .Function("ConfigureNameLists", &GameScriptLibrary::ConfigureNameLists, {"Actors", "First", "Second", "Third"});
+      .Function("ConfigureNameLists", &GameScriptLibrary::ConfigureNameLists, {"Actors", "First", "Second", "Third"})
+      // Progress, hub and player queries, the hand-over, track and save wrappers, materials.
+      .Function("GetTrackList", &GameScriptLibrary::GetTrackList, {"Context"})
+      .Function("GetCurrentTrackValue", &GameScriptLibrary::GetCurrentTrackValue, {"Context"})
+      .Function("GetTrackFlagA", &GameScriptLibrary::GetTrackFlagA, {"Context"})
+      .Function("GetTrackFlagB", &GameScriptLibrary::GetTrackFlagB, {"Context"})
+      .Function("IsInTrackSet", &GameScriptLibrary::IsInTrackSet, {"Context", "Text", "Value"})
+      .Function("GetSavedLevelName", &GameScriptLibrary::GetSavedLevelName, {"Context"})
+      .Function("GetRecordBookOf", &GameScriptLibrary::GetRecordBookOf, {"Context"})
+      .Function("GetCompletionStatsOf", &GameScriptLibrary::GetCompletionStatsOf, {"Context"})
+      .Function("GetScreenManagerOfHub", &GameScriptLibrary::GetScreenManagerOfHub, {})
+      .Function("GetScreenManagerTarget", &GameScriptLibrary::GetScreenManagerTarget, {"Out"})
+      .Function("NotifyHubFloat", &GameScriptLibrary::NotifyHubFloatOf, {"Context", "Value"})
+      .Function("FindPlayerWidgetClass", &GameScriptLibrary::FindPlayerWidgetClass, {"Context", "Name"})
+      .Function("SpawnAndHold", &GameScriptLibrary::SpawnAndHold, {"Character", "Class"})
+      .Function("SpawnDefaultHoldable", &GameScriptLibrary::SpawnDefaultHoldable, {"Character"})
+      .Function("AttachLabelWidget", &GameScriptLibrary::AttachLabelWidget, {"Actor"})
+      .Function("CreateAttachedPart", &GameScriptLibrary::CreateAttachedPart, {"Parent", "Value"})
+      .Function("GetPlatformUserText", &GameScriptLibrary::GetPlatformUserText, {"Out", "Context"})
+      .Function("MakeFixedLabelText", &GameScriptLibrary::MakeFixedLabelText, {})
+      .Function("AreVectorsParallel", &GameScriptLibrary::AreVectorsParallel, {"A", "B"})
+      .Function("MakeZeroRecord", &GameScriptLibrary::MakeZeroRecord, {})
+      .Function("GetPlayerHeldObjectComponent", &GameScriptLibrary::GetPlayerHeldObjectComponent, {"Context"})
+      .Function("GetHubFlag", &GameScriptLibrary::GetHubFlag, {})
+      .Function("IsWorldQueryClear", &GameScriptLibrary::IsWorldQueryClear, {"Context", "Tag", "Class"})
+      .Function("IsProgramOptionSixOne", &GameScriptLibrary::IsProgramOptionSixOne, {"Context"})
+      .Function("MakeDisplayTextWithKey", &GameScriptLibrary::MakeDisplayTextWithKey, {"Key", "Source"})
+      .Function("GetPlayerControlledFigureOf", &GameScriptLibrary::GetPlayerControlledFigureOf, {"Context"})
+      .Function("MoveTrackObjectIfAbsent", &GameScriptLibrary::MoveTrackObjectIfAbsent, {"Context", "Object"})
+      .Function("RemoveTrackObjectIfPresent", &GameScriptLibrary::RemoveTrackObjectIfPresent, {"Context", "Object"})
+      .Function("HandOverPlayerControl", &GameScriptLibrary::HandOverPlayerControl,
+                {"Target", "Path", "Location", "Carrier", "Value", "Possess", "Flag"})
+      .Function("RemoveTrackSetText", &GameScriptLibrary::RemoveTrackSetText, {"Context", "Text"})
+      .Function("AddTrackSetText", &GameScriptLibrary::AddTrackSetText, {"Context", "Text", "Value"})
+      .Function("ResetGameProgress", &GameScriptLibrary::ResetGameProgress, {"Context", "Save"})
+      .Function("AddOrRemoveOnPlayerControl", &GameScriptLibrary::AddOrRemoveOnPlayerControl,
+                {"Context", "Object", "Add"})
+      .Function("SetMaterialParameterA", &GameScriptLibrary::SetMaterialParameterA, {"Mesh", "Value"})
+      .Function("SetMaterialParameterB", &GameScriptLibrary::SetMaterialParameterB, {"Mesh", "Value"})
+      .Function("SetMaterialValueC", &GameScriptLibrary::SetMaterialValueC, {"Mesh", "Value"})
+      .Function("SetMaterialValueD", &GameScriptLibrary::SetMaterialValueD, {"Mesh", "Value"})
+      .Function("SetMotionVelocity", &GameScriptLibrary::SetMotionVelocity, {"Character", "Velocity"})
+      .Function("SetPlayerSelectedObject", &GameScriptLibrary::SetPlayerSelectedObject, {"Context", "Object"})
+      .Function("SelectPlayerParentSelection", &GameScriptLibrary::SelectPlayerParentSelection, {"Context"})
+      .Function("SetObjectFlagBit15", &GameScriptLibrary::SetObjectFlagBit15, {"Object", "On"})
+      .Function("SetSaveOptionWord", &GameScriptLibrary::SetSaveOptionWord, {"Context", "Value"})
+      .Function("SelectSaveProgressTrack", &GameScriptLibrary::SelectSaveProgressTrack, {"Context", "Track"})
+      .Function("SetSaveByteOption", &SetSaveByteOption, {"Context", "Option"})
+      .Function("IsIndexedStateNotOne", &GameScriptLibrary::IsIndexedStateNotOne, {"Index"})
+      // The script side has no double: it reads the value as a float.
+      .Function("GetIndexedValue",
+                +[](int32_t index) { return static_cast<float>(GameScriptLibrary::GetIndexedValue(index)); },
+                {"Index"})
+      .Function("AverageIndexedValues", &GameScriptLibrary::AverageIndexedValues, {"Out"})
+      .Function("FindChildByText", &GameScriptLibrary::FindChildByText, {"Container", "Text"})
+      .Function("GetCatalogValue",
+                +[](NameValue name) { return static_cast<float>(GameScriptLibrary::GetCatalogValue(name)); },
+                {"Name"});
+}
+
+GW_DESCRIBE_STRUCT(GameScriptLibrary::ZeroRecord, d) {
+  d.Member("First", &GameScriptLibrary::ZeroRecord::First)
+      .Member("Second", &GameScriptLibrary::ZeroRecord::Second)
+      .Member("Value", &GameScriptLibrary::ZeroRecord::Value);
 }

@@ -205,6 +205,78 @@ class GameScriptLibrary : public ObjectBase {
   // ConfigureNameList for each actor of the list in order (null entries and other objects skipped).
   static void ConfigureNameLists(const DynamicArray<ObjectBase*>& actors, float first, float second, float third);
   static constexpr const char* kNameListComponentName = "ConfiguredNameList";  // our choice
+
+  // --- Progress, hub and player queries; player hand-over, track and save wrappers, materials
+  // (game/central/ScriptLibraryPlayerAccess.cpp: they reach the central objects).
+  // Two zero vectors and a zero int (MakeZeroRecord).
+  struct ZeroRecord {
+    Vector3 First;
+    Vector3 Second;
+    int32_t Value = 0;
+  };
+  static DynamicArray<struct TrackItem> GetTrackList(ObjectBase* context);
+  // 3 unless the program's option 13 is 1; then the current track item's number while the
+  // track list holds any item.
+  static int32_t GetCurrentTrackValue(ObjectBase* context);
+  static bool GetTrackFlagA(ObjectBase* context);  // the record's flag byte
+  static bool GetTrackFlagB(ObjectBase* context);  // the record's five-slots-complete byte
+  static bool IsInTrackSet(ObjectBase* context, WideText text, int32_t& value);
+  static WideText GetSavedLevelName(ObjectBase* context);
+  static void GetCurrentVariantOf(struct VariantRecord& out, ObjectBase* context);
+  static class RecordBook* GetRecordBookOf(ObjectBase* context);
+  static class CompletionStats* GetCompletionStatsOf(ObjectBase* context);
+  static ObjectBase* GetScreenManagerOfHub();
+  // The global hub's screen manager's current widget.
+  static void GetScreenManagerTarget(ObjectBase*& out);
+  static void NotifyHubFloatOf(ObjectBase* context, float value);
+  static ClassRecord* FindPlayerWidgetClass(ObjectBase* context, NameValue name);
+  static class Actor* SpawnAndHold(ObjectBase* character, ClassRecord* cls);
+  static Actor* SpawnDefaultHoldable(ObjectBase* character);
+  static void AttachLabelWidget(ObjectBase* actor);
+  static class PlacedComponent* CreateAttachedPart(class PlacedComponent* parent, Vector3 value);
+  static void GetPlatformUserText(WideText& out, ObjectBase* context);
+  static WideText MakeFixedLabelText();
+  static bool AreVectorsParallel(Vector3 a, Vector3 b);
+  static ZeroRecord MakeZeroRecord();
+  static class HeldObjectComponent* GetPlayerHeldObjectComponent(ObjectBase* context);
+  static uint8_t GetHubFlag();
+  static bool IsWorldQueryClear(ObjectBase* context, NameValue tag, ClassRecord* cls);
+  static bool IsProgramOptionSixOne(ObjectBase* context);
+  static DisplayText MakeDisplayTextWithKey(WideText key, WideText source);
+  static Actor* GetPlayerControlledFigureOf(ObjectBase* context);
+  static void MoveTrackObjectIfAbsent(ObjectBase* context, ObjectBase* object);
+  static void RemoveTrackObjectIfPresent(ObjectBase* context, ObjectBase* object);
+  static void HandOverPlayerControl(ObjectBase* target, DynamicArray<Vector3> path, Vector3 location,
+                                    ObjectBase* carrier, float value, bool possess, uint8_t flag);
+  static bool RemoveTrackSetText(ObjectBase* context, WideText text);
+  static void AddTrackSetText(ObjectBase* context, WideText text, int32_t value);
+  static void ResetGameProgress(ObjectBase* context, bool save);
+  static void AddOrRemoveOnPlayerControl(ObjectBase* context, ObjectBase* object, bool add);
+  static void SetMaterialParameterA(ObjectBase* mesh, float value);
+  static void SetMaterialParameterB(ObjectBase* mesh, float value);
+  static void SetMaterialValueC(ObjectBase* mesh, float value);
+  static void SetMaterialValueD(ObjectBase* mesh, float value);
+  static void SetMotionVelocity(ObjectBase* character, Vector3 velocity);
+  static void SetPlayerSelectedObject(ObjectBase* context, ObjectBase* object);
+  static void SelectPlayerParentSelection(ObjectBase* context);
+  static void SetObjectFlagBit15(ObjectBase* object, bool on);
+  static void SetSaveOptionWord(ObjectBase* context, int32_t value);
+  static void SelectSaveProgressTrack(ObjectBase* context, int32_t track);
+  // The runtime's indexed value service (indices 0 and 1): the state test, the value, and the
+  // mean of both values, each taken as kIndexedDefault unless its state is 1 (true when neither
+  // state was).
+  static constexpr float kIndexedDefault = 0.5f;  // ours
+  static bool IsIndexedStateNotOne(int32_t index);
+  static double GetIndexedValue(int32_t index);
+  static bool AverageIndexedValues(float& out);
+  // The index of the container's first text child whose text equals the text, letter case
+  // aside; -1 when none (our panels keep no reserved children, so every child is searched).
+  static int32_t FindChildByText(ObjectBase* container, WideText text);
+  // The catalogue's level name map entry of the name, joined to it as "key/entry", is looked up
+  // in the runtime's module lookup service; the first byte of the answer (1 for none) indexes
+  // the indexed value service. A name not in the map answers 0.
+  static constexpr char16_t kCatalogSeparator = u'/';  // ours
+  static double GetCatalogValue(NameValue name);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

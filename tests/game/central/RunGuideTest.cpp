@@ -79,13 +79,13 @@ TEST(RunGuideTest, ADualCounterDisplayCountsTheLabelledPartsAndFillsOnUpdate) {
   CollectCounterTargets(f.rules);
   EXPECT_EQ(f.rules->ViewLists[1].Num(), 2);
   UpdateLevelCounterDisplay(f.rules);
-  EXPECT_EQ(display->SecondCounter, 2);
+  EXPECT_EQ(display->UseCount, 2);
   EXPECT_EQ(display->FilledEvents, 1);
   display->AddToSecondCounter(5);
-  EXPECT_EQ(display->SecondCounter, 2) << "never past the maximum";
+  EXPECT_EQ(display->UseCount, 2) << "never past the maximum";
   EXPECT_EQ(display->FilledEvents, 1) << "an unchanged counter raises nothing";
   display->AddToSecondCounter(-9);
-  EXPECT_EQ(display->SecondCounter, 0);
+  EXPECT_EQ(display->UseCount, 0);
   display->RaiseEventIntA(0);
   EXPECT_EQ(display->GetSecondCounterMax(), 2) << "a value of 0 keeps the maximum";
 }

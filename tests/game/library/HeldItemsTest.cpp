@@ -69,7 +69,7 @@ TEST_F(HeldItemsTest, ALimitOfThreeTakesExactlyThreeUsesEachAtTheNearestFreePoin
   ASSERT_EQ(item->UsePoints.Num(), 4);
   EXPECT_EQ(item->GetUseLimit(), 3);
   for (int use = 0; use < 5; ++use) item->ActivateWithDelay(player);
-  EXPECT_EQ(item->SecondCounter, 3);
+  EXPECT_EQ(item->UseCount, 3);
   EXPECT_EQ(Count("OnPointUsed", item), 3);
   EXPECT_EQ(Count("OnUsedUp", item), 1);
   EXPECT_EQ(points[0]->Used, 1) << "the nearest first";
@@ -85,7 +85,7 @@ TEST_F(HeldItemsTest, AUseThatCannotPlayCountsNothingAndTheLimitFollowsThePoints
   AddPoint(item, "PointB", Vector3(80.0f, 0.0f, 100.0f));
   Start();
   item->ActivateWithDelay(player);  // nothing collected: the action does not play
-  EXPECT_EQ(item->SecondCounter, 0);
+  EXPECT_EQ(item->UseCount, 0);
   EXPECT_EQ(point->Used, 0);
   EXPECT_EQ(Count("OnUseFailed", item), 1);
   item->SetUseLimit(7);
@@ -277,7 +277,7 @@ namespace {
 // The shipped item yard places each item with its use points, which the items find at start.
 TEST(ItemYard, TheShippedYardsItemsFindTheirUsePoints) {
   TestWorld test(u"ItemYard");
-  ASSERT_EQ(test.loadedActors, 8) << (test.problems.empty() ? "" : test.problems[0]);
+  ASSERT_EQ(test.loadedActors, 16) << (test.problems.empty() ? "" : test.problems[0]);
   test.BeginPlay();
   DualCounterItem* counted = nullptr;
   ChargeItem* charged = nullptr;
@@ -310,7 +310,7 @@ TEST(HeldItemFace, EachItemReportsItsClassCountAndUsedShare) {
   auto* charged = test.Spawn<ChargeItem>();
   auto* parts = test.Spawn<PartUseItem>();
   test.BeginPlay();
-  counted->SecondCounter = 1;  // of 3
+  counted->UseCount = 1;  // of 3
   charged->SetCharges({NameValue("A"), NameValue("B"), NameValue("C"), NameValue("D")});
   charged->Charges.RemoveAt(0);
   parts->PartUseLimit = 2;

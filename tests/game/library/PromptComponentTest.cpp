@@ -257,4 +257,28 @@ TEST(PromptFade, TheOwnerCanActWhileTheCharacterIsAliveAwakeAndThePromptVisible)
   EXPECT_EQ(prompt->PendingValue, 0u);
 }
 
+TEST(PromptFade, TheThrottledRefreshWaitsOutItsDelayAndRefreshesEveryCallWithoutOne) {
+  LocalControlWorld w;
+  auto* character = w.test.Spawn<PlayerCharacterPlain>();
+  auto* prompt = character->CreateComponent<ComponentB>(NameValue("Prompt"));
+  prompt->RegisterComponent();
+  w.BeginPlay();
+  prompt->Delay = 0.0f;
+  w.test.Tick(0.5f, 2);
+  const float first = w.test.world().GetTimeSeconds();
+  prompt->ThrottledRefresh();
+  EXPECT_FLOAT_EQ(prompt->EndTime, first) << "no delay: refreshed";
+  prompt->Delay = 5.0f;
+  w.test.Tick(0.5f, 4);
+  prompt->ThrottledRefresh();
+  EXPECT_FLOAT_EQ(prompt->EndTime, first) << "within the delay";
+  w.test.Tick(0.5f, 8);
+  prompt->Visible = 0;
+  prompt->ThrottledRefresh();
+  EXPECT_FLOAT_EQ(prompt->EndTime, first) << "hidden";
+  prompt->Visible = 1;
+  prompt->ThrottledRefresh();
+  EXPECT_FLOAT_EQ(prompt->EndTime, w.test.world().GetTimeSeconds()) << "the delay is over";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "runtime/world/Character.h"
 #include "runtime/world/DamageEvent.h"
+#include "game/library/BoundEventActor.h"
 #include "game/library/BoxFadeFollower.h"
 #include "game/library/CooldownActor.h"
 #include "game/library/DelayActionRecord.h"
@@ -141,12 +142,29 @@ TEST(CounterDisplay, TheDisplayRaisesItsEventsAndAZeroMaximumGivesAZeroFraction)
   display->AddToFirstCounter(3);
   EXPECT_FLOAT_EQ(display->GetFirstCounterFraction(), 0.75f);
   EXPECT_EQ(events.Count(NameValue("OnFirstCounterChanged"), display), 1);
-  display->SecondMax = 2;
+  display->UseLimit = 2;
   display->AddToSecondCounter(1);
   EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 0);
   display->AddToSecondCounter(5);
   EXPECT_EQ(events.Count(NameValue("OnUsedUp"), display), 1);
   EXPECT_EQ(display->FilledEvents, 1);
+}
+
+// The bound event tells each live handler by name once; a handler that has gone is dropped.
+TEST(SmallOverrides, TheBoundEventTellsItsHandlersAndDropsGoneOnes) {
+  TestWorld test;
+  auto* actor = test.Spawn<BoundEventActor>();
+  auto* listener = test.Spawn<CooldownActor>();
+  auto* gone = test.Spawn<CooldownActor>();
+  listener->CooldownTime = 100.0f;
+  test.BeginPlay();
+  AddUniqueDynamicBinding(actor->BoundEvent, listener, NameValue("StartCooldown"));
+  AddUniqueDynamicBinding(actor->BoundEvent, gone, NameValue("StartCooldown"));
+  gone->Destroy();
+  test.Tick(0.1f);
+  actor->RaiseBoundEvent();
+  EXPECT_EQ(listener->CooldownLocked, 1);
+  EXPECT_EQ(actor->BoundEvent.Num(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/audio/AudioComponent.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/object/Objects.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -29,6 +34,58 @@ class TestScalingProp : public GameActorRootChildB {
   PlainRoot* grown = nullptr;
   SphereComponent* pushed = nullptr;
 };
+
+// The same prop with a mesh whose two slots the process drives, and a sound that sets the hold.
+class DrivenScalingProp : public TestScalingProp {
+  GW_CLASS(DrivenScalingProp, TestScalingProp)
+
+ public:
+  DrivenScalingProp() {
+    mesh = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("Mesh"));
+    mesh->AttachInConstructor(GetRootComponent());
+    sound = CreateDefaultSubobject<AudioComponent>(NameValue("Sound"));
+    sound->AttachInConstructor(GetRootComponent());
+  }
+  SkeletalMeshComponent* mesh = nullptr;
+  AudioComponent* sound = nullptr;
+};
+
+TEST(TimedScalingProp, ItDrivesItsMeshsOwnMaterialsAndTakesTheHoldFromItsSound) {
+  struct Case {
+    float soundSeconds, fixedTime, hold;
+  };
+  // 20 s less grow 3 and fade 6; a short sound keeps the least hold; a fixed time wins.
+  const Case cases[] = {{20.0f, -1.0f, 11.0f}, {4.0f, -1.0f, 1.0f}, {20.0f, 7.0f, 7.0f}};
+  for (const Case& c : cases) {
+    TestWorld test;
+    SoundAsset* asset = CreateObject<SoundAsset>(nullptr);
+    asset->duration = c.soundSeconds;
+    MaterialVariant* shared = CreateObject<MaterialVariant>(nullptr);
+    ActorSpawnParameters params;
+    params.prepare = [&](Actor& actor) {
+      auto& prop = static_cast<DrivenScalingProp&>(actor);
+      prop.FixedTime = c.fixedTime;
+      prop.sound->SetSound(asset);
+      prop.mesh->SetMaterial(0, shared);
+      prop.mesh->SetMaterial(1, shared);
+    };
+    auto* prop = static_cast<DrivenScalingProp*>(
+        test.world().CreateActorAt(DrivenScalingProp::StaticClass(), Vector3(), Rotation(), params));
+    test.BeginPlay();
+    EXPECT_FLOAT_EQ(prop->PhaseDurations[Prop::Hold], c.hold);
+    EXPECT_EQ(prop->PartX.Get(), prop->mesh);
+    EXPECT_EQ(prop->ShapeParts.Num(), 1);
+    ASSERT_EQ(prop->Materials.Num(), 2);
+    EXPECT_NE(prop->Materials[0].Get(), prop->Materials[1].Get()) << "one instance per slot";
+    prop->UpdateVisuals(0.25f);
+    prop->SetMaterialScalar(4.0f);
+    for (const WeakObjectPtr<MutableMaterial>& each : prop->Materials) {
+      EXPECT_FLOAT_EQ(each.Get()->GetNamedScalar(NameValue(Prop::kProcessScalar)), 0.25f);
+      EXPECT_FLOAT_EQ(each.Get()->GetNamedScalar(NameValue(Prop::kScriptScalar)), 4.0f);
+    }
+    EXPECT_FLOAT_EQ(shared->GetNamedScalar(NameValue(Prop::kScriptScalar)), 0.0f) << "the source is untouched";
+  }
+}
 
 TEST(TimedScalingProp, TheDefaultDurationsAreThoseOfTheSixPhases) {
   TestWorld test;

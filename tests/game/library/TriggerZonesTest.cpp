@@ -12,6 +12,7 @@
 #include "game/library/CharacterStateZone.h"
 #include "game/library/CounterActorBase.h"
 #include "game/library/MovementModeZone.h"
+#include "game/library/StartOfPlayActors.h"
 #include "game/library/OutsideBaseActorB.h"
 #include "game/library/PartsActorC.h"
 #include "game/library/PartsActorD.h"
@@ -77,6 +78,21 @@ TEST(TriggerZones, TheFlagStateAndModeZonesFollowThePlayerInAndOut) {
   EXPECT_EQ(flag.player->ZoneFlag, 0);
   EXPECT_EQ(state.player->CharacterState, 0);
   EXPECT_EQ(mode.player->GetCharacterMovement()->GetMovementMode(), MovementMode::Walking);
+}
+
+TEST(TriggerZones, TheHiddenZoneHidesItselfYetStillActsAndTheListedActorJoinsTheControlOnce) {
+  ZoneGame<HiddenOverlapActor> hidden;
+  EXPECT_TRUE(hidden.zone->IsHidden());
+  hidden.MoveTo(kInside);
+  EXPECT_EQ(hidden.player->GetCharacterMovement()->GetMovementMode(), MovementMode::Custom);
+  hidden.MoveTo(kOutside);
+  EXPECT_EQ(hidden.player->GetCharacterMovement()->GetMovementMode(), MovementMode::Walking);
+  ZoneGame<PlayerListedActor> listed;
+  LocalPlayerControl* control = listed.game.control;
+  ASSERT_EQ(control->ListedOutsideActors.Num(), 1);
+  EXPECT_EQ(control->ListedOutsideActors[0].Get(), listed.zone);
+  AddActorToFirstPlayerControl(listed.zone);
+  EXPECT_EQ(control->ListedOutsideActors.Num(), 1) << "once";
 }
 
 TEST(TriggerZones, TheFlagZoneIgnoresACharacterNobodyPlays) {
