@@ -446,6 +446,9 @@ void ControlSetMode(LocalPlayerControl* control, uint8_t value) {
 void ControlSetBusy(LocalPlayerControl* control, bool busy) {
   if (control) control->Busy = busy ? 1 : 0;
 }
+void ControlSetModeBit(LocalPlayerControl* control, int32_t bit, bool on) {
+  if (control) control->SetModeBit(bit, on);
+}
 bool GetCatalogRowValue(int32_t index, float& value) {
   ProgressCatalog* catalogue = GetProgressCatalog();
   const CatalogLevelRow* row = catalogue ? catalogue->FindRowInTable(index) : nullptr;

@@ -379,6 +379,8 @@ void ControlSetHelperFlag(LocalPlayerControl* control);
 void ControlSetHelperValue(LocalPlayerControl* control, bool value);
 void ControlSetMode(LocalPlayerControl* control, uint8_t value);
 void ControlSetBusy(LocalPlayerControl* control, bool busy);
+// LocalPlayerControl::SetModeBit; nothing for a null control.
+void ControlSetModeBit(LocalPlayerControl* control, int32_t bit, bool on);
 // The expected value of the progress catalogue's station-table row; false without the row.
 bool GetCatalogRowValue(int32_t index, float& value);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).

@@ -212,6 +212,12 @@ class PlayerCharacterBase : public GameCharacter {
  private:
   bool ChargeTrackPlaying() const;
   Vector3 ViewBaseLocation;  // the ViewComponent's own relative location, under the free-look offset
+
+ public:
+  // What a docking station with a delay reads: the time the player's hold has left, and whether a
+  // second hold is on (with no time left it ends the dock).
+  float HoldTime = 0.0f;
+  uint8_t HoldByteB = 0;
 };
 
 namespace PlayerBaseTuning {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
@@ -328,6 +329,35 @@ TEST_F(ActorKindsTest, TheDockedFractionAndTheNotificationReachTheParameterTarge
   dock->SetParameterValue(0.25f);
   EXPECT_FLOAT_EQ(made->GetNamedScalar(NameValue("Docked")), 0.25f);
   EXPECT_FLOAT_EQ(dock->LastParameterValue, 0.25f);
+}
+
+TEST_F(ActorKindsTest, ADockWithADelayWaitsOnThePlayersHoldThenEasesItsParameter) {
+  auto* dock = SpawnPrepared<DockStationKind5>(Vector3{300.0f, 0.0f, 100.0f}, [](DockStationKind5& d) {
+    d.SkipsWalkUp = true;
+    d.DelayValue = 1.0f;
+  });
+  auto* base = CreateObject<MaterialVariant>(dock);
+  dock->ParameterTarget = base;
+  dock->ParameterName = NameValue("Docked");
+  dock->GetStateComponent()->SetComponentOwner(player);
+  dock->ActivateWithDelay(player);
+  auto* motion = CastObject<CharacterMotionComponent>(player->GetCharacterMovement());
+  ASSERT_NE(motion, nullptr);
+  motion->InputHoldValue = 3.0f;
+  player->HoldTime = 0.5f;
+  w.test.Tick(0.5f, 4);
+  EXPECT_EQ(motion->InputHoldValue, 0.0f) << "the docked character's held input is cleared";
+  EXPECT_TRUE(player->AlternateMovement) << "no second hold yet";
+  player->HoldByteB = 1;
+  w.test.Tick(0.1f, 1);
+  EXPECT_TRUE(player->AlternateMovement) << "hold time left";
+  player->HoldTime = 0.0f;
+  w.test.Tick(0.1f, 1);
+  EXPECT_FALSE(player->AlternateMovement) << "the run-out hold ends the dock";
+  w.test.Tick(0.5f, 4);
+  auto* made = CastObject<MutableMaterial>(dock->ParameterTarget.Get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_FLOAT_EQ(made->GetNamedScalar(NameValue("Docked")), GameActorTierTwo::kHoldEndParameterValue);
 }
 
 struct ControlledModeTest : ActorKindsTest {
