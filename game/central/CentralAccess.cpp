@@ -249,6 +249,10 @@ bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry
   return stats && stats->HasEntryForRecord(record);
 }
 
+int32_t CountCompletionStatsCategory(CompletionStats* stats, int32_t category, const TwoTextEntry& record) {
+  return stats ? stats->CountMatchingCategoryEntries(category, record) : 0;
+}
+
 ObjectBase* AsSubLevelScriptObject(ObjectBase* object) { return CastObject<SubLevelScriptObject>(object); }
 
 void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName) {

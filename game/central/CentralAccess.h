@@ -161,6 +161,8 @@ NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
 
 // Whether the completion statistics have an entry that names the record; false for null stats.
 bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry& record);
+// CompletionStats::CountMatchingCategoryEntries for the category and record; 0 for null stats.
+int32_t CountCompletionStatsCategory(CompletionStats* stats, int32_t category, const TwoTextEntry& record);
 
 // What the run's goals, screens and the level grid read of the rules object. Each answers 0
 // (false, null, empty) for a null owner or one that is not the rules object of play.
