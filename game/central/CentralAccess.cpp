@@ -249,6 +249,10 @@ bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry
   return stats && stats->HasEntryForRecord(record);
 }
 
+int32_t CountCompletionStatsCategory(CompletionStats* stats, int32_t category, const TwoTextEntry& record) {
+  return stats ? stats->CountMatchingCategoryEntries(category, record) : 0;
+}
+
 ObjectBase* AsSubLevelScriptObject(ObjectBase* object) { return CastObject<SubLevelScriptObject>(object); }
 
 void SetSubLevelPlacement(ObjectBase* script, const Transform& transform, WideText instanceName) {
@@ -445,6 +449,9 @@ void ControlSetMode(LocalPlayerControl* control, uint8_t value) {
 }
 void ControlSetBusy(LocalPlayerControl* control, bool busy) {
   if (control) control->Busy = busy ? 1 : 0;
+}
+void ControlSetModeBit(LocalPlayerControl* control, int32_t bit, bool on) {
+  if (control) control->SetModeBit(bit, on);
 }
 bool GetCatalogRowValue(int32_t index, float& value) {
   ProgressCatalog* catalogue = GetProgressCatalog();

@@ -163,6 +163,8 @@ NameValue ResolveCatalogueLevelName(ObjectBase* catalogue, NameValue levelName);
 
 // Whether the completion statistics have an entry that names the record; false for null stats.
 bool CompletionStatsHasEntryForRecord(CompletionStats* stats, const TwoTextEntry& record);
+// CompletionStats::CountMatchingCategoryEntries for the category and record; 0 for null stats.
+int32_t CountCompletionStatsCategory(CompletionStats* stats, int32_t category, const TwoTextEntry& record);
 
 // What the run's goals, screens and the level grid read of the rules object. Each answers 0
 // (false, null, empty) for a null owner or one that is not the rules object of play.
@@ -381,6 +383,8 @@ void ControlSetHelperFlag(LocalPlayerControl* control);
 void ControlSetHelperValue(LocalPlayerControl* control, bool value);
 void ControlSetMode(LocalPlayerControl* control, uint8_t value);
 void ControlSetBusy(LocalPlayerControl* control, bool busy);
+// LocalPlayerControl::SetModeBit; nothing for a null control.
+void ControlSetModeBit(LocalPlayerControl* control, int32_t bit, bool on);
 // The expected value of the progress catalogue's station-table row; false without the row.
 bool GetCatalogRowValue(int32_t index, float& value);
 // A character died: the control notes it (LocalPlayerControl::NoteCharacterDied).

@@ -3,6 +3,7 @@
 
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/GameCharacter.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/state/GlobalAcceptFilter.h"
@@ -98,4 +99,25 @@ bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable) {
 
 void RaiseUserAnimationEvent(ObjectBase* character, NameValue name, ObjectBase* object) {
   if (auto* game = CastObject<GameCharacter>(character)) game->RaiseAnimationEvent(name, object);
+}
+
+void ClearUserInputHold(ObjectBase* character) {
+  const auto* pawn = CastObject<Character>(character);
+  if (auto* motion = pawn ? CastObject<CharacterMotionComponent>(pawn->GetCharacterMovement()) : nullptr)
+    motion->InputHoldValue = 0.0f;
+}
+
+float GetUserHoldTime(const ObjectBase* character) {
+  const auto* player = CastObject<PlayerCharacterBase>(character);
+  return player ? player->HoldTime : 0.0f;
+}
+
+uint8_t GetUserHoldByteB(const ObjectBase* character) {
+  const auto* player = CastObject<PlayerCharacterBase>(character);
+  return player ? player->HoldByteB : 0;
+}
+
+void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
+                       float target, float duration, uint8_t curveKind) {
+  AddEntryWithFunction(GetPerObjectEntryList(object), object, function, name, start, target, duration, curveKind, 0);
 }

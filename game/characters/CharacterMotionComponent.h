@@ -164,6 +164,10 @@ class CharacterMotionComponent : public CharacterMovementComponent {
   Quaternion stickAnchorRotation_;
   WeakObjectRef stickSurface_;
   bool stickSurfaceFound_ = false;
+
+ public:
+  // A held input's value; a docking station clears it while it turns the character's view.
+  float InputHoldValue = 0.0f;
 };
 
 // Whether the character's motion part is a CharacterMotionComponent in the surface mode.

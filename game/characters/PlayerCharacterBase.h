@@ -245,6 +245,12 @@ class PlayerCharacterBase : public GameCharacter {
   void LaunchFromVisitorBase();
   WeakObjectPtr<PhysicsVolume> CurrentVolume;  // the volume of the last change notice
   Vector3 ViewBaseLocation;  // the ViewComponent's own relative location, under the free-look offset
+
+ public:
+  // What a docking station with a delay reads: the time the player's hold has left, and whether a
+  // second hold is on (with no time left it ends the dock).
+  float HoldTime = 0.0f;
+  uint8_t HoldByteB = 0;
 };
 
 namespace PlayerBaseTuning {

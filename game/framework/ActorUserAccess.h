@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // What the actor code asks of the character that uses an actor (the characters' folder answers,
 // ActorUserAccess.cpp there); each answers the neutral value for an object that is no
 // GameCharacter.
@@ -41,3 +42,12 @@ bool TellUserHitByHoldable(ObjectBase* character, ObjectBase* holdable);
 // GameCharacter::RaiseAnimationEvent: the character's animation logic hears the name with the
 // object; nothing for anything else.
 void RaiseUserAnimationEvent(ObjectBase* character, NameValue name, ObjectBase* object);
+// The character's motion component's held input value cleared (a CharacterMotionComponent's only).
+void ClearUserInputHold(ObjectBase* character);
+// A player character's hold time (0 for other characters) and its second hold byte (0 likewise).
+float GetUserHoldTime(const ObjectBase* character);
+uint8_t GetUserHoldByteB(const ObjectBase* character);
+// A timed entry on the local player's entry list: function(object, value) runs with the value eased
+// from start to target over the duration by the curve kind; nothing without such a list.
+void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
+                       float target, float duration, uint8_t curveKind);

@@ -1,6 +1,7 @@
 #include "game/framework/GameActorBase.h"
 
 #include "game/base/HeldItemInfo.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/ActorUserAccess.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -542,6 +544,12 @@ Rotation BlendRotationToward(const Rotation& from, const Rotation& to, float alp
 
 }  // namespace
 
+namespace {
+void ApplyDockParameter(ObjectBase* object, float value) {
+  if (auto* station = CastObject<GameActorTierTwo>(object)) station->SetParameterValue(value);
+}
+}  // namespace
+
 bool GameActorTierTwo::BlockingTest(Actor* character) const {
   return !character || IsUserHeldOrPoseLocked(character) || IsAcceptedByGlobalFilter(character) ||
          GetUserMotionFlag(character) || BlockingHealth > GetUserHealth(character) || IsGamePaused(this);
@@ -590,10 +598,24 @@ void GameActorTierTwo::Tick(float deltaSeconds) {
     FinishDock(StateComponent);
     return;
   }
+  ClearUserInputHold(character);
+  const float value = NormaliseRangeX(GetDockValue(), 0.0f, DockTime).x;
   if (GetWorldHub(this)) {
-    const float value = NormaliseRangeX(GetDockValue(), 0.0f, DockTime).x;
     ShowContextTimedOverlay(this, value);
     SetParameterValue(value);
+    if (!self) return;
+  }
+  if (DelayValue > 0.0f) {
+    const float holdTime = GetUserHoldTime(character);
+    ShowScreenMessage(0xffffffffu, WideText::FromUtf8(std::to_string(holdTime)));
+    if (GetUserHoldByteB(character) != 0 && holdTime <= 0.0f) {
+      ShowScreenMessage(0xffffffffu, WideText(u"Dock station: the hold has run out now"));
+      FinishDock(StateComponent);
+      if (!self) return;
+      AddUserValueEntry(this, &ApplyDockParameter, NameValue("DockHoldParameter"), value, kHoldEndParameterValue,
+                        kHoldEndParameterSeconds, 2);
+    }
+    return;
   }
   if (!(HoldsLook && !ReleasesLook)) {
     if (DockTimeLeft <= 0.0f) {
@@ -673,6 +695,7 @@ GW_DESCRIBE_CLASS(GameActorTierTwo, d) {
       .Member("ReleasesLook", &GameActorTierTwo::ReleasesLook)
       .Member("ParameterName", &GameActorTierTwo::ParameterName)
       .Member("BlockingHealth", &GameActorTierTwo::BlockingHealth)
+      .Member("DelayValue", &GameActorTierTwo::DelayValue)
       .Function("BlockingTest", &GameActorTierTwo::BlockingTest, {"Character"})
       .Function("SetParameterValue", &GameActorTierTwo::SetParameterValue, {"Value"});
 }

@@ -245,6 +245,13 @@ class GameActorTierTwo : public GameActorTierOne {
   NameValue ParameterName;
   float LastParameterValue = 0.0f;
   float BlockingHealth = 0.0f;  // a character with less health than this is blocked
+  // Above 0: the dock waits on the player's hold instead of its countdown; once the character's
+  // second hold byte is set with no hold time left, the dock finishes and the parameter target
+  // eases from the docked fraction to kHoldEndParameterValue.
+  float DelayValue = 0.0f;
+  // Our choices: the eased parameter's end value and its seconds.
+  static constexpr float kHoldEndParameterValue = 0.0f;
+  static constexpr float kHoldEndParameterSeconds = 1.0f;
   // Our choice: the value the one-time notification sets on the parameter target.
   static constexpr float kNotifiedParameterValue = 1.0f;
   void Tick(float deltaSeconds) override;

@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/SharedAccessors.h"
+#include "game/state/TwoTextEntry.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlainRoot.h"
@@ -17,6 +22,17 @@ namespace {
 constexpr char16_t kDockLabel[] = u"Dock";
 constexpr char kLookedAtTest[] = "LookedAtAnswer";
 
+// The meter set to the number of the hub's completion entries of the category that the actor's
+// reward matches; nothing without a hub.
+void SetCategoryCountMeter(GameActorTierOne* actor, const char* meter, int32_t category) {
+  WorldHub* hub = GetWorldHub(actor);
+  if (!hub) return;
+  const ActorRewardRecord& r = actor->Reward;
+  const TwoTextEntry record{r.EntryText, r.DetailText, r.DetailFlag, r.DetailKey, static_cast<int8_t>(r.EntryKind)};
+  const int32_t count = CountCompletionStatsCategory(GetHubCompletionStats(hub), category, record);
+  SetContextMeterValue(actor, NameValue(meter), static_cast<float>(count));
+}
+
 }  // namespace
 
 DockStationKind5::DockStationKind5() {
@@ -26,6 +42,13 @@ DockStationKind5::DockStationKind5() {
   NeedsOwner = false;
   DockTime = 5.0f;
   ComponentOptionFlag = true;
+}
+
+void DockStationKind5::Collect() {
+  const WeakObjectPtr<DockStationKind5> self(this);
+  Super::Collect();
+  if (!self.GetEvenIfDestroying()) return;
+  SetCategoryCountMeter(this, kCategoryTwoMeter, 2);
 }
 
 DockStationLook::DockStationLook() {
@@ -95,6 +118,26 @@ void DockStationKind13::OnStartPlay() {
   const std::string digits = std::to_string(DetailNumber);
   Reward.DetailKey = NameValue(std::string_view(digits));
   Super::OnStartPlay();
+}
+
+void DockStationKind13::Collect() {
+  const WeakObjectPtr<DockStationKind13> self(this);
+  Super::Collect();
+  if (!self.GetEvenIfDestroying()) return;
+  SetCategoryCountMeter(this, DockStationKind5::kCategorySixMeter, 6);
+}
+
+void DockStationLook::Collect() {
+  const WeakObjectPtr<DockStationLook> self(this);
+  if (GameStateManager* manager = GetGameStateManager(this))
+    if (GameSaveData* data = manager->GetSaveData()) {
+      World* world = GetWorld();
+      if (world && AsRunRules(world->GetRulesObject()))
+        data->KindTables.Text = Reward.DetailText;
+      else
+        AssignText32(data->Options, Reward.DetailText);
+    }
+  Super::Collect();
 }
 
 DockStationKind7::DockStationKind7() {

@@ -11,6 +11,11 @@ class DockStationKind5 : public GameActorTierTwo {
 
  public:
   DockStationKind5();
+  // Collects, then shows the count of category-2 entries for the reward on its meter.
+  void Collect() override;
+  // Our choice: the meter keys of the category-2 and category-6 counts.
+  static constexpr const char* kCategoryTwoMeter = "DockCategoryTwoCount";
+  static constexpr const char* kCategorySixMeter = "DockCategorySixCount";
 };
 
 class DockStationLook : public DockStationKind5 {
@@ -36,6 +41,9 @@ class DockStationLook : public DockStationKind5 {
   // The state component's use test while a look target is set: handled, and IsLookedAt.
   uint8_t LookedAtAnswer(ObjectBase* character);
   void OnStateReleased(ObjectBase* component) override;
+  // The level's number is kept as the chosen text (the run's, under run rules; else the saved
+  // options'), before the category-2 collection.
+  void Collect() override;
 
  protected:
   void OnStartPlay() override;
@@ -56,6 +64,8 @@ class DockStationKind13 : public GameActorTierTwo {
  public:
   DockStationKind13();
   int32_t DetailNumber = 0;
+  // Collects, then shows the count of category-6 entries for the reward on its meter.
+  void Collect() override;
 
  protected:
   void OnStartPlay() override;

@@ -253,10 +253,10 @@ void StationTriggerActor::PushCharacters() {
     if (!character) continue;
     CharacterMovementComponent* motion = character->GetCharacterMovement();
     if (!motion) continue;
-    // Thrown back the way it faces, off the ground.
+    // Pushed back the way it faces, from a point ahead of it, off the ground.
     motion->SetMovementMode(MovementMode::Falling);
     const Vector3 forward = character->GetForwardVector();
-    character->LaunchCharacter(forward * -kPushStrength + Vector3(0.0f, 0.0f, kPushDistance), true, true);
+    motion->AddRadialPush(kPushStrength, character->GetLocation() + forward * kPushDistance, -forward, kPushRadius);
   }
 }
 

@@ -105,6 +105,8 @@ class StationTriggerActor : public GameActorBase {
   // Our choices for the push: its speed, and how far ahead of the character it starts.
   static constexpr float kPushStrength = 600.0f;
   static constexpr float kPushDistance = 50.0f;
+  // Our choice: the push reaches a body this far from its point (the point is kPushDistance ahead).
+  static constexpr float kPushRadius = 100.0f;
 
   StationTriggerActor();
 

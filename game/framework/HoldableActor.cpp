@@ -37,6 +37,12 @@ constexpr float kOwnerlessThrowFactor = 0.5f;
 // The notice the holder's character hears when the actor comes into its hand (the others are
 // NoticeNames). The characters have no busy value that would hold the notices back.
 constexpr const char* kInHandNotice = "HoldableInHand";
+// The root part's collision: while the holder walks up to it, it only overlaps (the walk is not
+// blocked); thrown or released it blocks what it flies into, so its contacts end the flight.
+constexpr const char* kTakenProfile = "OverlapAll";
+constexpr const char* kFlyingProfile = "BlockAllDynamic";
+// A thrown actor whose way back to the hand is blocked starts this far before the hit point.
+constexpr float kThrowHitClearance = 5.0f;
 
 }  // namespace
 
@@ -118,6 +124,7 @@ void HoldableActor::SetPickUpStep(uint8_t step) {
         timers->StartTimer(WalkUpTimer, TimerCallable::Weak(this, &HoldableActor::OnWalkUpFinished), duration);
       RaiseUserAnimationEvent(owner, NoticeNames[0], this);
     }
+    RootPart->SetCollisionProfileName(NameValue(kTakenProfile));
   } else if (step == 2) {
     if (!owner) return;
     RaiseUserAnimationEvent(owner, NameValue(kInHandNotice), this);
@@ -162,6 +169,7 @@ void HoldableActor::SetThrowStep(uint8_t step) {
   }
   if (step == 2) {
     DetachFromActor(DetachmentRules::KeepWorld());
+    RootPart->SetCollisionProfileName(NameValue(kFlyingProfile));
     RootPart->SetSimulatePhysics(true);
     if (LaunchVelocity.x != 0.0f || LaunchVelocity.y != 0.0f || LaunchVelocity.z != 0.0f) {
       RootPart->SetLinearVelocity(LaunchVelocity);
@@ -171,7 +179,22 @@ void HoldableActor::SetThrowStep(uint8_t step) {
         factor = holder->ThrowScale;
         holder->ThrowScale = 1.0f;
       }
-      RootPart->SetLinearVelocity(ThrowRotation.GetForwardVector() * (kThrowSpeed * factor));
+      const Vector3 direction = ThrowRotation.GetForwardVector();
+      // The way from the holder's hand to the actor: a throw from behind a wall starts before it.
+      const Vector3 location = RootPart->GetWorldLocation();
+      const auto* character = CastObject<Character>(owner);
+      const PlacedComponent* hand = character && character->GetMesh() ? character->GetMesh() : nullptr;
+      const float distance = hand ? Vector3::Distance(hand->GetSocketLocation(HeldObjectComponent::HandSocketName()), location) : 0.0f;
+      if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld()); scene && distance > 0.0f) {
+        TraceQueryParams params = TraceQueryParams::Construct(NameValue("HoldableThrow"), this);
+        params.ExcludeActor(owner);
+        HitResult hit;
+        if (scene->LineTraceSingle(hit, location - direction * distance, location, CollisionChannel_Visibility, params)) {
+          RootPart->SetLinearVelocity(Vector3{});
+          RootPart->SetWorldLocation(hit.impactPoint - direction * kThrowHitClearance, false, nullptr, true);
+        }
+      }
+      RootPart->SetLinearVelocity(direction * (kThrowSpeed * factor));
     }
     LaunchVelocity = Vector3{};
     if (EndsAfterRelease && ReleaseLifetime > 0.0f) SetLifeSpan(ReleaseLifetime);
@@ -197,6 +220,7 @@ void HoldableActor::OnEquipped() {
 void HoldableActor::OnReleased() {
   DetachFromActor(DetachmentRules::KeepWorld());
   RootPart->SetSimulatePhysics(true);
+  RootPart->SetCollisionProfileName(NameValue(kFlyingProfile));
   const WeakObjectPtr<HoldableActor> self(this);
   RaiseUserAnimationEvent(GetOwningCharacter(), NoticeNames[2], this);
   if (!self) return;

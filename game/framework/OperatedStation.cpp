@@ -306,10 +306,16 @@ void OperatedStation::SeatReady() {
   LocalPlayerControl* control = Control();
   NotifyMain(1);
   ControlSetHelperValue(control, false);
+  // Seated, the control lets go of what it had selected, and the station's own label steps back
+  // (deselected) while the station holds the input.
+  ControlSetSelectedObject(control, nullptr);
+  StateComponent->SetComponentSelected(false);
+  ActorControlHookA(this, AsPlayerControl(StationControl.Get()));
   ControlSetMode(control, 1);
+  // The helper's mode stays on, but not its menu bit: the seated task takes no menu input.
+  ControlSetModeBit(control, 0, false);
   ControlSetBusy(control, true);
   StationReady = true;
-  if (PlayerControl* input = AsPlayerControl(StationControl.Get())) input->EnableInputFor(this);
   RecreateContextBackdrop(this, true);
   ViewAnchor->SetFlagModeA(false, 2);
 }

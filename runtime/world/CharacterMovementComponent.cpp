@@ -121,6 +121,18 @@ void CharacterMovementComponent::Launch(const Vector3& launchVelocity, bool over
   launchPending_ = true;
 }
 
+void CharacterMovementComponent::AddRadialPush(float strength, const Vector3& point, const Vector3& direction,
+                                               float radius) {
+  const PlacedComponent* body = GetUpdatedComponent();
+  const float length = direction.Length();
+  if (!body || !(radius > 0.0f) || !(length > 0.0f) || !IsFiniteVector(point) || !std::isfinite(strength)) return;
+  const float distance = (body->GetWorldLocation() - point).Length();
+  if (!(distance < radius)) return;
+  const Vector3 push = direction / length * (strength * (1.0f - distance / radius));
+  if (launchPending_) pendingLaunch_ = pendingLaunch_ + push;
+  else Launch(push, false, false);
+}
+
 bool CharacterMovementComponent::CanCrouchInCurrentState() const {
   return canCrouch && GetCapsule() && (IsMovingOnGround() || IsFalling());
 }

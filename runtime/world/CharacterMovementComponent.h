@@ -121,6 +121,9 @@ class CharacterMovementComponent : public ActorComponent {
   bool DoJump();
   // Applied at the next tick: each part replaces the velocity's (override) or adds to it.
   void Launch(const Vector3& launchVelocity, bool overrideXY, bool overrideZ);
+  // A push from a point: a body within radius of the point gets direction x strength, scaled down
+  // linearly to 0 at the radius, added to its velocity at the next tick (with any pending launch).
+  void AddRadialPush(float strength, const Vector3& point, const Vector3& direction, float radius);
   bool CanCrouchInCurrentState() const;
   bool Crouch();
   // False (still crouched) while there is no room to stand.

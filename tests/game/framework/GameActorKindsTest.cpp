@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
@@ -12,6 +14,8 @@
 #include "game/framework/GameActorHazards.h"
 #include "game/framework/GameActorKinds.h"
 #include "game/framework/HoldableActor.h"
+#include "game/library/CompletionStats.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/object/Objects.h"
@@ -330,6 +334,35 @@ TEST_F(ActorKindsTest, TheDockedFractionAndTheNotificationReachTheParameterTarge
   EXPECT_FLOAT_EQ(dock->LastParameterValue, 0.25f);
 }
 
+TEST_F(ActorKindsTest, ADockWithADelayWaitsOnThePlayersHoldThenEasesItsParameter) {
+  auto* dock = SpawnPrepared<DockStationKind5>(Vector3{300.0f, 0.0f, 100.0f}, [](DockStationKind5& d) {
+    d.SkipsWalkUp = true;
+    d.DelayValue = 1.0f;
+  });
+  auto* base = CreateObject<MaterialVariant>(dock);
+  dock->ParameterTarget = base;
+  dock->ParameterName = NameValue("Docked");
+  dock->GetStateComponent()->SetComponentOwner(player);
+  dock->ActivateWithDelay(player);
+  auto* motion = CastObject<CharacterMotionComponent>(player->GetCharacterMovement());
+  ASSERT_NE(motion, nullptr);
+  motion->InputHoldValue = 3.0f;
+  player->HoldTime = 0.5f;
+  w.test.Tick(0.5f, 4);
+  EXPECT_EQ(motion->InputHoldValue, 0.0f) << "the docked character's held input is cleared";
+  EXPECT_TRUE(player->AlternateMovement) << "no second hold yet";
+  player->HoldByteB = 1;
+  w.test.Tick(0.1f, 1);
+  EXPECT_TRUE(player->AlternateMovement) << "hold time left";
+  player->HoldTime = 0.0f;
+  w.test.Tick(0.1f, 1);
+  EXPECT_FALSE(player->AlternateMovement) << "the run-out hold ends the dock";
+  w.test.Tick(0.5f, 4);
+  auto* made = CastObject<MutableMaterial>(dock->ParameterTarget.Get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_FLOAT_EQ(made->GetNamedScalar(NameValue("Docked")), GameActorTierTwo::kHoldEndParameterValue);
+}
+
 struct ControlledModeTest : ActorKindsTest {
   Actor* camera = nullptr;
   ControlledModeTest() {
@@ -620,3 +653,51 @@ TEST_F(ActorKindsTest, ASpinnerMoverKeepsItsModeForZeroAndMovesItsPartTowardItsT
 }
 
 }  // namespace
+
+// Each dock station's collection counts the completion entries of its own category that name its
+// reward and shows the count on that category's meter; entries of other categories and entries
+// naming something else are not counted, and the look station keeps its level's number as the
+// saved options' text when play runs without run rules.
+TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
+  CompletionStats* stats = w.hub->GetCompletionStats();
+  if (!stats) stats = w.hub->CreateCompletionStats();
+  ASSERT_NE(stats, nullptr);
+  KeyedMeterStore& meters = *w.hub->GetMeterStore();
+  meters.RegisterMeter(NameValue(DockStationKind5::kCategoryTwoMeter), 20.0f);
+  meters.RegisterMeter(NameValue(DockStationKind5::kCategorySixMeter), 20.0f);
+  auto entry = [](const char16_t* name) {
+    CompletionEntry e;
+    e.Name = WideText(name);
+    return e;
+  };
+  for (const char16_t* name : {u"DockReward", u"dockreward", u"Other"}) stats->GetCategoryArray(2).Add(entry(name));
+  for (const char16_t* name : {u"DockReward", u"Other", u"Other"}) stats->GetCategoryArray(6).Add(entry(name));
+  stats->GetCategoryArray(3).Add(entry(u"DockReward"));
+
+  struct Row {
+    const char* what;
+    std::function<GameActorTierOne*()> spawn;
+    const char* meter;
+    float expected;
+  };
+  const Row rows[] = {
+      {"category 2", [&] { return Spawn<DockStationKind5>(Vector3{300.0f, 0.0f, 100.0f}); }, DockStationKind5::kCategoryTwoMeter, 2.0f},
+      {"category 2 with text",
+       [&] { return SpawnPrepared<DockStationLook>(Vector3{0.0f, 300.0f, 100.0f}, [](DockStationLook& d) { d.LevelIndex = 7; }); },
+       DockStationKind5::kCategoryTwoMeter, 2.0f},
+      {"category 6", [&] { return Spawn<DockStationKind13>(Vector3{300.0f, 300.0f, 100.0f}); }, DockStationKind5::kCategorySixMeter, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    meters.SetValue(NameValue(DockStationKind5::kCategoryTwoMeter), 0.0f);
+    meters.SetValue(NameValue(DockStationKind5::kCategorySixMeter), 0.0f);
+    GameActorTierOne* dock = row.spawn();
+    dock->Reward.EntryText = WideText(u"DockReward");
+    dock->Collect();
+    const MeterValue* meter = meters.FindMeter(NameValue(row.meter));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_FLOAT_EQ(meter->Value, row.expected);
+  }
+  EXPECT_EQ(manager()->GetSaveData()->Options.SecondOptionText, WideText(u"7"));
+  EXPECT_TRUE(manager()->GetSaveData()->KindTables.Text.IsEmpty()) << "no run rules: the kind tables' text stays";
+}

@@ -127,6 +127,10 @@ TEST_F(StationsTest, AStationTriggerPlacesTheStationPushesCharactersAndClearsIts
   trigger->Trigger();
   EXPECT_EQ(Events(StationTriggerActor::PushedEvent, trigger), 1);
   EXPECT_EQ(player->GetCharacterMovement()->GetMovementMode(), MovementMode::Falling);
+  const Vector3 forward = player->GetForwardVector();
+  player->GetCharacterMovement()->velocity = {};
+  w.test.Tick(1.0f / 60.0f);
+  EXPECT_LT(Vector3::Dot(player->GetCharacterMovement()->velocity, forward), -100.0f) << "pushed back the way it faces";
   // Removed by its trigger, it still places the station and clears its marking.
   station->SetLocation(Vector3{});
   trigger->DestroyOnTrigger = true;

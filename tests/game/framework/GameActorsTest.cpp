@@ -2,6 +2,8 @@
 // player's character.
 #include <gtest/gtest.h>
 
+#include "tests/support/PhysicsTestLevel.h"
+
 #include <string>
 #include <vector>
 
@@ -301,6 +303,21 @@ TEST_F(GameActorsTest, AThrowUsesTheLaunchVelocityExactlyOnce) {
   EXPECT_EQ(actor->LaunchVelocity.x, 0.0f);
   EXPECT_EQ(actor->LaunchVelocity.z, 0.0f);
   EXPECT_TRUE(actor->InFlight);
+}
+
+TEST_F(GameActorsTest, AnAimedThrowFromBehindAWallStartsBeforeItAndFliesAtTheThrowSpeed) {
+  // The holder's hand at the character, the actor 300 ahead and a wall across the way between.
+  auto* actor = Spawn<LoggingHoldable>(Vector3{300.0f, 0.0f, 100.0f});
+  actor->GetStateComponent()->SetComponentOwner(player);
+  auto* wall = w.test.Spawn<TestBoxActor>(Transform(Vector3{150.0f, 0.0f, 100.0f}));
+  wall->box->SetBoxExtent(Vector3{10.0f, 200.0f, 200.0f});
+  wall->box->SetCollisionProfileName(NameValue("BlockAll"));
+  Holder()->ThrowScale = 2.0f;
+  actor->SetThrowStep(2);
+  EXPECT_NEAR(actor->GetLocation().x, 140.0f - 5.0f, 1.0f) << "placed before the wall's near face";
+  EXPECT_NEAR(actor->RootPart->GetLinearVelocity().x, 2400.0f, 1.0f) << "the throw speed times the scale";
+  EXPECT_FLOAT_EQ(Holder()->ThrowScale, 1.0f);
+  EXPECT_EQ(actor->RootPart->collisionProfile, NameValue("BlockAllDynamic")) << "a flying actor blocks";
 }
 
 TEST_F(GameActorsTest, AResetQueueLeavesNoHeldActorBehindAndRefillsUpToTheLimit) {

@@ -2,6 +2,8 @@
 // character.
 #include <gtest/gtest.h>
 
+#include "game/central/CentralAccess.h"
+
 #include <cmath>
 
 #include "game/central/LocalPlayerControl.h"
@@ -92,6 +94,8 @@ TEST_F(OperatedStationTest, ActivationBlendsTheCharacterOntoTheSeatThenTakesTheI
   EXPECT_TRUE(station->StationReady);
   EXPECT_FLOAT_EQ(station->PostSeatValue, 0.6f);
   EXPECT_EQ(w.control->HelperMode, 1);
+  EXPECT_EQ(w.control->controlModeWord & 1, 0) << "the helper mode without its menu bit";
+  EXPECT_EQ(GetControlSelectedObject(w.control), nullptr) << "the seated control selects nothing";
   // Seated, the station's input is on the control's stack; leaving takes it off.
   auto onStack = [&] {
     for (InputComponent* input : w.control->GetInputStack())

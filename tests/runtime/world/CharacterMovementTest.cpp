@@ -304,3 +304,21 @@ TEST(MovementDeterminism, TwoRunsOfOneScriptMatchBitForBit) {
 }
 
 }  // namespace
+
+TEST_F(Walking, ARadialPushAddsToTheVelocityByDistanceAndMissesBodiesBeyondItsRadius) {
+  TestCharacter* character = AddCharacter({0, 0, 0});
+  Walk(character, {}, 2);
+  CharacterMovementComponent* motion = character->GetCharacterMovement();
+  const Vector3 at = motion->GetUpdatedComponent()->GetWorldLocation();
+  motion->AddRadialPush(400.0f, at + Vector3{500.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 100.0f);
+  motion->velocity = {};
+  Walk(character, {}, 1);
+  EXPECT_NEAR(motion->velocity.x, 0.0f, 1.0f) << "beyond the radius";
+  // Half the radius away: half the strength, along the (normalised) direction, added to a launch.
+  character->LaunchCharacter({0, 0, 300}, false, true);
+  motion->AddRadialPush(400.0f, at + Vector3{50.0f, 0.0f, 0.0f}, {-2.0f, 0.0f, 0.0f}, 100.0f);
+  Walk(character, {}, 1);
+  EXPECT_LT(motion->velocity.x, -150.0f);
+  EXPECT_GT(motion->velocity.x, -201.0f);
+  EXPECT_TRUE(motion->IsFalling());
+}
