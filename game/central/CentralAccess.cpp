@@ -434,6 +434,9 @@ void ControlRefreshValueEvent(LocalPlayerControl* control) {
 void ControlRunHelperAction(LocalPlayerControl* control) {
   if (control) control->RunHelperAction();
 }
+void ControlPassToHelper(LocalPlayerControl* control, uint64_t value) {
+  if (control) control->PassToHelper(value);
+}
 void ControlSetHelperFlag(LocalPlayerControl* control) {
   if (control) control->SetHelperFlag();
 }

@@ -377,6 +377,7 @@ void ControlRefreshValueEvent(LocalPlayerControl* control);
 void ControlRunHelperAction(LocalPlayerControl* control);
 void ControlSetHelperFlag(LocalPlayerControl* control);
 void ControlSetHelperValue(LocalPlayerControl* control, bool value);
+void ControlPassToHelper(LocalPlayerControl* control, uint64_t value);
 void ControlSetMode(LocalPlayerControl* control, uint8_t value);
 void ControlSetBusy(LocalPlayerControl* control, bool busy);
 // The expected value of the progress catalogue's station-table row; false without the row.

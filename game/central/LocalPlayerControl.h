@@ -299,6 +299,8 @@ class LocalPlayerControl : public PlayerControl {
   void RunHelperAction();
   void SetHelperFlag();
   void SetHelperValue(bool value);
+  // The helper's pen position: x in the low 32 bits, y in the high, each a float.
+  void PassToHelper(uint64_t value);
   float HelperValue();
   // index >= 0: helper mode on, the overlay shows the picture of that catalogue row; below 0:
   // helper mode off and the overlay's picture cleared (its ShowPicture stays).
