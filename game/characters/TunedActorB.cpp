@@ -57,6 +57,12 @@ TunedActorB::TunedActorB() {
   primaryTick.canEverTick = true;
 }
 
+namespace {
+// Ours: in the head mode that looks toward the player, the farthest the hold direction turns
+// from the holder's own, degrees.
+constexpr float kHeadLookLimit = 30.0f;
+}  // namespace
+
 bool TunedActorB::HolderAlive() const {
   const GameCharacter* holder = Holder.Get();
   return holder && holder->Health > 0.0f;
@@ -214,13 +220,27 @@ void TunedActorB::Tick(float dt) {
       RandomSway(dt);
     }
     Vector3 direction = UnitOrZero(player->GetLocation() - h);
-    Vector3 turned;
-    RotateVectorAboutAxis(direction, turned, SwayYaw, Vector3::Up());
-    direction = turned;
-    const Vector3 side = UnitOrZero(Vector3::Cross(Vector3::Up(), direction));
-    if (side.LengthSquared() > 0.0f) {
-      RotateVectorAboutAxis(direction, turned, SwayPitch, side);
+    const PlacedComponent* head = Head.Get();
+    if (HeadMode == 1 && head) {
+      // Looking toward the player: the direction runs from the head to the player, kept within
+      // kHeadLookLimit degrees of the one from the holder.
+      const Vector3 look = UnitOrZero(player->GetLocation() - head->GetWorldLocation());
+      const float limit = kHeadLookLimit * 3.14159265f / 180.0f;
+      if (look.LengthSquared() > 0.0f && Vector3::Dot(look, direction) < std::cos(limit)) {
+        const Vector3 across = UnitOrZero(look - direction * Vector3::Dot(look, direction));
+        if (across.LengthSquared() > 0.0f) direction = UnitOrZero(direction * std::cos(limit) + across * std::sin(limit));
+      } else if (look.LengthSquared() > 0.0f) {
+        direction = look;
+      }
+    } else {
+      Vector3 turned;
+      RotateVectorAboutAxis(direction, turned, SwayYaw, Vector3::Up());
       direction = turned;
+      const Vector3 side = UnitOrZero(Vector3::Cross(Vector3::Up(), direction));
+      if (side.LengthSquared() > 0.0f) {
+        RotateVectorAboutAxis(direction, turned, SwayPitch, side);
+        direction = turned;
+      }
     }
     Rotation pitchCheck = Rotation::FromDirection(direction);
     if (pitchCheck.pitch > kPitchUpperLimit || pitchCheck.pitch < kPitchLowerLimit) {

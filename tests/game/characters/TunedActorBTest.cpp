@@ -2,6 +2,8 @@
 // and the two outcomes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/TunedActorB.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
@@ -83,4 +85,26 @@ TEST_F(TunedActorBTest, TheTimeRunningOutEndsTheEncounter) {
   EXPECT_EQ(encounter->State, 4);
 }
 
+}  // namespace
+
+namespace {
+// Looking toward the player, the hold direction runs from the head to the player, at most 30
+// degrees from the holder's own (the player is first eased out to 101); a head at the holder
+// leaves it as it is.
+TEST_F(TunedActorBTest, InTheLookingHeadModeTheDirectionFollowsTheHeadWithinItsLimit) {
+  struct Case {
+    Vector3 headOffset;
+    float bearing;  // of the player seen from the holder, degrees
+  };
+  encounter->HeadMode = 1;
+  for (const Case c : {Case{{0, 200, 0}, -30.0f}, Case{{0, 0, 0}, 0.0f}, Case{{0, 20, 0}, -11.2f}}) {
+    player->SetLocation({100, 0, 100});
+    encounter->SwayYaw = encounter->SwayPitch = 0.0f;
+    encounter->Head->SetWorldLocation(holder->GetLocation() + c.headOffset);
+    encounter->TimeLeft = 20.0f;
+    encounter->Tick(0.02f);
+    const Vector3 offset = player->GetLocation() - holder->GetLocation();
+    EXPECT_NEAR(std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f, c.bearing, 0.05f) << c.headOffset.y;
+  }
+}
 }  // namespace
