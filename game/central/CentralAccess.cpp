@@ -434,6 +434,10 @@ void ControlRefreshValueEvent(LocalPlayerControl* control) {
 void ControlRunHelperAction(LocalPlayerControl* control) {
   if (control) control->RunHelperAction();
 }
+void SetControlPathGraph(LocalPlayerControl* control, Actor* graph) {
+  if (control) control->PathGraph = graph;
+}
+Actor* GetControlPathGraph(LocalPlayerControl* control) { return control ? control->PathGraph.Get() : nullptr; }
 void ControlPassToHelper(LocalPlayerControl* control, uint64_t value) {
   if (control) control->PassToHelper(value);
 }

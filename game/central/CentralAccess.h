@@ -378,6 +378,9 @@ void ControlRunHelperAction(LocalPlayerControl* control);
 void ControlSetHelperFlag(LocalPlayerControl* control);
 void ControlSetHelperValue(LocalPlayerControl* control, bool value);
 void ControlPassToHelper(LocalPlayerControl* control, uint64_t value);
+// The control's path-graph actor (registered at that actor's start of play); null for a null control.
+void SetControlPathGraph(LocalPlayerControl* control, Actor* graph);
+Actor* GetControlPathGraph(LocalPlayerControl* control);
 void ControlSetMode(LocalPlayerControl* control, uint8_t value);
 void ControlSetBusy(LocalPlayerControl* control, bool busy);
 // The expected value of the progress catalogue's station-table row; false without the row.

@@ -118,6 +118,7 @@ class LocalPlayerControl : public PlayerControl {
   WeakObjectPtr<TintedWidget> MainWidget;  // the status display, made by the overlay
   NamedBindingList HelperValueHandlers;  // the value list: fired with the helper's value
   uint8_t HelperMode = 0;
+  WeakObjectPtr<Actor> PathGraph;  // the path-graph actor that registered at its start of play
   uint8_t SkipViewTest = 0;
   uint8_t SuppressValueEvent = 0;
   // Set while a media screen plays its clip.
