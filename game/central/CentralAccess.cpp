@@ -414,6 +414,7 @@ TuningSubComponent* GetControlTuningComponent(LocalPlayerControl* control) {
   return control ? control->TuningComponent : nullptr;
 }
 int32_t GetSessionOption7(ProgramContext* context) { return context ? context->GetOption7() : 0; }
+int32_t GetSessionOption12(ProgramContext* context) { return context ? context->GetOption12() : 0; }
 EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context) {
   WorldHub* hub = GetWorldHub(context);
   return hub ? &hub->InputDeviceChanged : nullptr;

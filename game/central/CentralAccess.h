@@ -364,6 +364,8 @@ EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context);
 // The context's hub's input-device flag (set while the last input came from a gamepad); false
 // without a hub.
 bool GetHubInputDeviceFlag(ObjectBase* context);
+// ProgramContext::GetOption12 (0 for a null context).
+int32_t GetSessionOption12(ProgramContext* context);
 // GameScriptLibrary::FormatDurationText.
 WideText FormatDurationTextOf(int32_t seconds);
 // The media source of a data path that passes the object-path rules; null otherwise.

@@ -70,9 +70,31 @@ bool TunedActorB::HolderAlive() const {
 
 void TunedActorB::Start(GameCharacter* holder, Actor* player) {
   Holder = holder;
+  if (holder) {
+    if (CopyTuning) {
+      Distance = holder->HoldDistance;
+      InputDamping = holder->HoldInputDamping;
+      GazeSpeed = holder->HoldGazeSpeed;
+      AttentionDurationMax = holder->HoldAttentionSeconds;
+    }
+    holder->HoldResolved = 0;
+    StareMeterOn = holder->CanStareInHold() ? 1 : 0;
+  }
+  const float a = StareMeterOn ? StareDifficulty : 0.0f;
+  if (UseOption) HeadMode = GetSessionOption12(GetProgramSession()) > 0 ? 1 : 0;
+  const float c = (GetHubInputDeviceFlag(this) && !StareMeterOn) ? kHubRate : 1.0f;
+  StareThreshold -= StareThreshold * a * kStareEase;
+  FacingThreshold -= a * kFacingEase;
+  WanderRate = (1.0f - a) * WanderRate * c + 1.0f;
+  GazeSpeed = (1.0f - a) * GazeSpeed * c + 1.0f;
+  AttentionDurationMin += a * kAttentionLonger / c;
+  AttentionDurationMax += a * kAttentionLonger / c;
+  SwayOn = 0;
+  AttentionDistanceMin = (1.0f - a) * AttentionDistanceMin + c * kAttentionFarther;
+  AttentionDistanceMax = (1.0f - a) * AttentionDistanceMax + c * kAttentionFarther;
   if (!player) player = GetLocalControlPawn(GetLocalPlayerControl(this));
   Player = player;
-  if (holder) SetLocation(holder->GetLocation());
+  if (holder) SetLocation(holder->GetHoldPoint());
   SetMode(1);
   for (const char* tag : {"Hold", "HoldEncounter", "NoPerch", "NoTarget"}) tags.Add(NameValue(tag));
 }
@@ -85,6 +107,9 @@ void TunedActorB::SetMode(uint8_t state) {
     case 1:
       if (holder && !Head) {
         auto* head = holder->CreateComponent<PlacedComponent>(NameValue("HoldHead"));
+        // A holder still carrying another encounter's head (the name is taken) gives none: the
+        // encounter runs without a head rather than failing.
+        if (!head) break;
         if (PlacedComponent* root = holder->GetRootComponent()) head->AttachTo(root, AttachmentRules::SnapToTarget());
         head->RegisterComponent();
         Head = head;
@@ -116,6 +141,7 @@ void TunedActorB::SetMode(uint8_t state) {
 }
 
 uint8_t TunedActorB::Resolve() {
+  if (GameCharacter* holder = Holder.Get()) holder->HoldResolved = 1;
   if (StareThreshold > StareMeter || StareTime <= 0.0f || !HolderAlive()) {
     SetMode(4);
     PlayerResolved = true;
