@@ -107,6 +107,8 @@ void ChargedShotActor::SetShotGauge(float value) {
   const uint8_t stage = ShotStageOf(Gauge);
   if (stage != Stage) {
     Stage = stage;
+    AnnouncedStage = stage;
+    StageAnnounced = 1;
     logic->SetAnimationLogicMode(stage);
     ShotStageChanged.Raise(this, static_cast<int32_t>(stage));
   }
@@ -185,7 +187,9 @@ void ChargedShotActor::Tick(float dt) {
 }
 
 void ChargedShotActor::Fly(float dt) {
-  SetLocation(GetLocation() + Direction * (Speed * dt));
+  const Vector3 from = GetLocation();
+  // The swept move stops short of anything that blocks the root.
+  SetLocation(from + Direction * (Speed * dt), true);
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (!scene) return;
   const float scale = SmallestComponent(Body->GetWorldScale());
@@ -193,18 +197,17 @@ void ChargedShotActor::Fly(float dt) {
   TraceQueryParams params = TraceQueryParams::Construct(NameValue("ShotSweep"), this);
   for (const WeakObjectPtr<Actor>& entry : HitActors)
     if (Actor* actor = entry.Get()) params.ExcludeActor(actor);
-  // The body's shape where the move ended: every character it overlaps there.
-  std::vector<OverlapResult> overlaps;
-  const Vector3 here = GetLocation();
-  scene->OverlapMultiByObjectType(overlaps, here, GetRotation().ToQuaternion(),
-                                  ObjectQueryParams{CollisionChannel_Character}, shape, params);
+  // The body's shape swept over this frame's way up to where the move ended: every character in it.
+  std::vector<HitResult> hits;
+  scene->SweepMultiByObjectType(hits, from, GetLocation(), GetRotation().ToQuaternion(),
+                                ObjectQueryParams{CollisionChannel_Character}, shape, params);
   GameCharacter* holder = Character.Get();
-  for (const OverlapResult& overlap : overlaps) {
-    Actor* actor = overlap.actor.GetAs<Actor>();
+  for (const HitResult& hit : hits) {
+    Actor* actor = hit.actor.GetAs<Actor>();
     if (!actor || actor == holder || actor == this || WasHit(actor)) continue;
     // Ours: another shot is never hit.
     if (CastObject<ChargedShotActor>(actor)) continue;
-    HitActor(actor, actor->GetLocation());
+    HitActor(actor, hit.location);
     if (IsPendingKill()) return;
   }
   if (!ShotReleased && !HasClearPath()) Finish();
@@ -237,6 +240,8 @@ void ChargedShotActor::OnStartPlay() {
   AttachedGaugeActor::OnStartPlay();
   HitActors.emplace_back(this);
   HitActors.emplace_back(Character.Get());
+  AnnouncedStage = 0;
+  StageAnnounced = 0;
   SetTickEnabled(true);
 }
 

@@ -57,6 +57,9 @@ class ChargedShotActor : public AttachedGaugeActor {
   float ChargedSeconds = 0.0f;
   uint8_t Moving = 0;
   std::vector<WeakObjectPtr<Actor>> HitActors;
+  // The last stage announced and whether one was; both start again at start of play.
+  int32_t AnnouncedStage = 0;
+  uint8_t StageAnnounced = 0;
   TimerHandle FlightTimer;
 
   static inline const ScriptEvent<void(int32_t)> ShotStageChanged{"ShotStageChanged", {"Stage"}};
