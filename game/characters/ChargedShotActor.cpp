@@ -146,8 +146,11 @@ void ChargedShotActor::Start() {
 void ChargedShotActor::Finish() {
   if (IsPendingKill()) return;
   if (Effect) {
-    Effect->Deactivate();
+    // Ours: the effect's end is the named parameter it reads to play out; bit 1 of its flags is
+    // its self-release, so it goes by itself once it has.
+    Effect->SetVectorParameter(kEffectEndName(), Vector3(1.0f, 1.0f, 1.0f));
     Effect->DetachFromParent();
+    Effect->autoRelease = true;
   }
   Destroy();
 }

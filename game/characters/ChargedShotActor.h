@@ -40,6 +40,7 @@ class ChargedShotActor : public AttachedGaugeActor {
   static constexpr float kDefaultSpeed = 250.0f;
   static constexpr float kDefaultRange = 1500.0f;
   static constexpr float kDefaultChargeTime = 3.0f;
+  static NameValue kEffectEndName() { return NameValue("ShotEnd"); }
 
   ChargedShotActor();
 

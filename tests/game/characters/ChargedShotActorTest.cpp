@@ -8,6 +8,7 @@
 #include "game/characters/ChargedShotActor.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "runtime/object/Objects.h"
+#include "runtime/world/EffectComponent.h"
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -86,6 +87,11 @@ TEST_F(ChargedShotTest, WithoutAnAnimationLogicTheShotEnds) {
   ChargedShotActor* shot = SpawnChargedShotActor(bare, nullptr, 1.0f, 1.0f, std::bit_cast<int32_t>(1.0f), NameValue());
   ASSERT_NE(shot, nullptr);
   EXPECT_TRUE(shot->IsPendingKill());
+  // Its effect is told its end, let go of and left to release itself.
+  Vector3 end;
+  EXPECT_TRUE(shot->Effect->GetVectorParameter(ChargedShotActor::kEffectEndName(), end));
+  EXPECT_TRUE(shot->Effect->autoRelease);
+  EXPECT_EQ(shot->Effect->GetAttachParent(), nullptr);
 }
 
 TEST_F(ChargedShotTest, HeldItChargesWithTheValueFromBeforeEachFrame) {
