@@ -210,16 +210,23 @@ void ChargedShotActor::Fly(float dt) {
     if (!actor || actor == holder || actor == this || WasHit(actor)) continue;
     // Ours: another shot is never hit.
     if (CastObject<ChargedShotActor>(actor)) continue;
-    HitActor(actor, hit.location);
+    HitActor(actor, hit);
     if (IsPendingKill()) return;
   }
   if (!ShotReleased && !HasClearPath()) Finish();
 }
 
-void ChargedShotActor::HitActor(Actor* actor, const Vector3& location) {
+void ChargedShotActor::HitActor(Actor* actor, const HitResult& hit) {
+  const Vector3 location = hit.location;
   const Vector3 direction = UnitOrZero(actor->GetLocation() - GetLocation());
   HitActors.emplace_back(actor);
   if (CastObject<UntargetedPlayerCharacter>(actor)) return;
+  // The hit shape's registered hit handlers hear of the body's hit at once.
+  if (PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
+    scene->QueueHitEvents(*Body, hit);
+    scene->DispatchPendingEvents();
+    if (IsPendingKill()) return;
+  }
   auto* character = CastObject<GameCharacter>(actor);
   const bool blocked = character && location.z < character->GetLocation().z - kBlockedHeight;
   if (character && character->Health > 0.0f && !blocked)

@@ -15,6 +15,7 @@
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/HitResult.h"
 #include "runtime/world/TimerService.h"
 
 class BoxVolume;
@@ -88,7 +89,7 @@ class ChargedShotActor : public AttachedGaugeActor {
 
  private:
   void Fly(float dt);
-  void HitActor(Actor* actor, const Vector3& location);
+  void HitActor(Actor* actor, const HitResult& hit);
 };
 
 // The charged shot for the character: the class when it is a shot class (else the shot itself),
