@@ -418,6 +418,7 @@ TuningSubComponent* GetControlTuningComponent(LocalPlayerControl* control) {
   return control ? control->TuningComponent : nullptr;
 }
 int32_t GetSessionOption7(ProgramContext* context) { return context ? context->GetOption7() : 0; }
+int32_t GetSessionOption12(ProgramContext* context) { return context ? context->GetOption12() : 0; }
 EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context) {
   WorldHub* hub = GetWorldHub(context);
   return hub ? &hub->InputDeviceChanged : nullptr;
@@ -437,6 +438,13 @@ void ControlRefreshValueEvent(LocalPlayerControl* control) {
 }
 void ControlRunHelperAction(LocalPlayerControl* control) {
   if (control) control->RunHelperAction();
+}
+void SetControlPathGraph(LocalPlayerControl* control, Actor* graph) {
+  if (control) control->PathGraph = graph;
+}
+Actor* GetControlPathGraph(LocalPlayerControl* control) { return control ? control->PathGraph.Get() : nullptr; }
+void ControlPassToHelper(LocalPlayerControl* control, uint64_t value) {
+  if (control) control->PassToHelper(value);
 }
 void ControlSetHelperFlag(LocalPlayerControl* control) {
   if (control) control->SetHelperFlag();

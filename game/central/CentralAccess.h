@@ -368,6 +368,8 @@ EventList<bool>* GetHubInputDeviceChangedEvent(ObjectBase* context);
 // The context's hub's input-device flag (set while the last input came from a gamepad); false
 // without a hub.
 bool GetHubInputDeviceFlag(ObjectBase* context);
+// ProgramContext::GetOption12 (0 for a null context).
+int32_t GetSessionOption12(ProgramContext* context);
 // GameScriptLibrary::FormatDurationText.
 WideText FormatDurationTextOf(int32_t seconds);
 // The media source of a data path that passes the object-path rules; null otherwise.
@@ -381,6 +383,10 @@ void ControlRefreshValueEvent(LocalPlayerControl* control);
 void ControlRunHelperAction(LocalPlayerControl* control);
 void ControlSetHelperFlag(LocalPlayerControl* control);
 void ControlSetHelperValue(LocalPlayerControl* control, bool value);
+void ControlPassToHelper(LocalPlayerControl* control, uint64_t value);
+// The control's path-graph actor (registered at that actor's start of play); null for a null control.
+void SetControlPathGraph(LocalPlayerControl* control, Actor* graph);
+Actor* GetControlPathGraph(LocalPlayerControl* control);
 void ControlSetMode(LocalPlayerControl* control, uint8_t value);
 void ControlSetBusy(LocalPlayerControl* control, bool busy);
 // LocalPlayerControl::SetModeBit; nothing for a null control.

@@ -365,6 +365,10 @@ void LocalPlayerControl::SetHelperFlag() {
   if (::OverviewHelper* helper = MadeHelper(*this)) helper->Enabled = 1;
 }
 
+void LocalPlayerControl::PassToHelper(uint64_t value) {
+  if (::OverviewHelper* helper = MadeHelper(*this)) helper->SetImageValue(value);
+}
+
 void LocalPlayerControl::SetHelperValue(bool value) {
   if (::OverviewHelper* helper = MadeHelper(*this)) helper->FollowPointer = value ? 1 : 0;
 }

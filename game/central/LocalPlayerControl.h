@@ -119,6 +119,7 @@ class LocalPlayerControl : public PlayerControl {
   WeakObjectPtr<TintedWidget> MainWidget;  // the status display, made by the overlay
   NamedBindingList HelperValueHandlers;  // the value list: fired with the helper's value
   uint8_t HelperMode = 0;
+  WeakObjectPtr<Actor> PathGraph;  // the path-graph actor that registered at its start of play
   uint8_t SkipViewTest = 0;
   uint8_t SuppressValueEvent = 0;
   // Set while a media screen plays its clip.
@@ -303,6 +304,8 @@ class LocalPlayerControl : public PlayerControl {
   void RunHelperAction();
   void SetHelperFlag();
   void SetHelperValue(bool value);
+  // The helper's pen position: x in the low 32 bits, y in the high, each a float.
+  void PassToHelper(uint64_t value);
   float HelperValue();
   // index >= 0: helper mode on, the overlay shows the picture of that catalogue row; below 0:
   // helper mode off and the overlay's picture cleared (its ShowPicture stays).

@@ -9,6 +9,7 @@
 #include "game/central/PlayerScreenOverlay.h"
 #include "game/central/ProgramContext.h"
 #include "game/central/WorldHub.h"
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
@@ -127,7 +128,10 @@ void LocalPlayerControl::OnLookActionPressed() {
   // In helper mode the look action drives the overview helper, never the character.
   if (HelperMode) return;
   auto* character = GetCharacter();
-  if (!character || character->LookInputBlocked) return;
+  if (!character) return;
+  // A creature the player drives leaps to the surface it looks at.
+  if (auto* creature = CastObject<AiControlledCharacter>(character)) creature->TryMoveToTargetPoint();
+  if (character->LookInputBlocked) return;
   const ViewingObject* view = GetViewingObject();
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (!view || !scene) return;

@@ -107,6 +107,8 @@ void ChargedShotActor::SetShotGauge(float value) {
   const uint8_t stage = ShotStageOf(Gauge);
   if (stage != Stage) {
     Stage = stage;
+    AnnouncedStage = stage;
+    StageAnnounced = 1;
     logic->SetAnimationLogicMode(stage);
     ShotStageChanged.Raise(this, static_cast<int32_t>(stage));
   }
@@ -144,8 +146,11 @@ void ChargedShotActor::Start() {
 void ChargedShotActor::Finish() {
   if (IsPendingKill()) return;
   if (Effect) {
-    Effect->Deactivate();
+    // Ours: the effect's end is the named parameter it reads to play out; bit 1 of its flags is
+    // its self-release, so it goes by itself once it has.
+    Effect->SetVectorParameter(kEffectEndName(), Vector3(1.0f, 1.0f, 1.0f));
     Effect->DetachFromParent();
+    Effect->autoRelease = true;
   }
   Destroy();
 }
@@ -185,7 +190,9 @@ void ChargedShotActor::Tick(float dt) {
 }
 
 void ChargedShotActor::Fly(float dt) {
-  SetLocation(GetLocation() + Direction * (Speed * dt));
+  const Vector3 from = GetLocation();
+  // The swept move stops short of anything that blocks the root.
+  SetLocation(from + Direction * (Speed * dt), true);
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (!scene) return;
   const float scale = SmallestComponent(Body->GetWorldScale());
@@ -193,27 +200,33 @@ void ChargedShotActor::Fly(float dt) {
   TraceQueryParams params = TraceQueryParams::Construct(NameValue("ShotSweep"), this);
   for (const WeakObjectPtr<Actor>& entry : HitActors)
     if (Actor* actor = entry.Get()) params.ExcludeActor(actor);
-  // The body's shape where the move ended: every character it overlaps there.
-  std::vector<OverlapResult> overlaps;
-  const Vector3 here = GetLocation();
-  scene->OverlapMultiByObjectType(overlaps, here, GetRotation().ToQuaternion(),
-                                  ObjectQueryParams{CollisionChannel_Character}, shape, params);
+  // The body's shape swept over this frame's way up to where the move ended: every character in it.
+  std::vector<HitResult> hits;
+  scene->SweepMultiByObjectType(hits, from, GetLocation(), GetRotation().ToQuaternion(),
+                                ObjectQueryParams{CollisionChannel_Character}, shape, params);
   GameCharacter* holder = Character.Get();
-  for (const OverlapResult& overlap : overlaps) {
-    Actor* actor = overlap.actor.GetAs<Actor>();
+  for (const HitResult& hit : hits) {
+    Actor* actor = hit.actor.GetAs<Actor>();
     if (!actor || actor == holder || actor == this || WasHit(actor)) continue;
     // Ours: another shot is never hit.
     if (CastObject<ChargedShotActor>(actor)) continue;
-    HitActor(actor, actor->GetLocation());
+    HitActor(actor, hit);
     if (IsPendingKill()) return;
   }
   if (!ShotReleased && !HasClearPath()) Finish();
 }
 
-void ChargedShotActor::HitActor(Actor* actor, const Vector3& location) {
+void ChargedShotActor::HitActor(Actor* actor, const HitResult& hit) {
+  const Vector3 location = hit.location;
   const Vector3 direction = UnitOrZero(actor->GetLocation() - GetLocation());
   HitActors.emplace_back(actor);
   if (CastObject<UntargetedPlayerCharacter>(actor)) return;
+  // The hit shape's registered hit handlers hear of the body's hit at once.
+  if (PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
+    scene->QueueHitEvents(*Body, hit);
+    scene->DispatchPendingEvents();
+    if (IsPendingKill()) return;
+  }
   auto* character = CastObject<GameCharacter>(actor);
   const bool blocked = character && location.z < character->GetLocation().z - kBlockedHeight;
   if (character && character->Health > 0.0f && !blocked)
@@ -237,6 +250,8 @@ void ChargedShotActor::OnStartPlay() {
   AttachedGaugeActor::OnStartPlay();
   HitActors.emplace_back(this);
   HitActors.emplace_back(Character.Get());
+  AnnouncedStage = 0;
+  StageAnnounced = 0;
   SetTickEnabled(true);
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
+#include "runtime/world/HitResult.h"
 #include "runtime/world/TimerService.h"
 
 class BoxVolume;
@@ -40,6 +41,7 @@ class ChargedShotActor : public AttachedGaugeActor {
   static constexpr float kDefaultSpeed = 250.0f;
   static constexpr float kDefaultRange = 1500.0f;
   static constexpr float kDefaultChargeTime = 3.0f;
+  static NameValue kEffectEndName() { return NameValue("ShotEnd"); }
 
   ChargedShotActor();
 
@@ -57,6 +59,9 @@ class ChargedShotActor : public AttachedGaugeActor {
   float ChargedSeconds = 0.0f;
   uint8_t Moving = 0;
   std::vector<WeakObjectPtr<Actor>> HitActors;
+  // The last stage announced and whether one was; both start again at start of play.
+  int32_t AnnouncedStage = 0;
+  uint8_t StageAnnounced = 0;
   TimerHandle FlightTimer;
 
   static inline const ScriptEvent<void(int32_t)> ShotStageChanged{"ShotStageChanged", {"Stage"}};
@@ -84,7 +89,7 @@ class ChargedShotActor : public AttachedGaugeActor {
 
  private:
   void Fly(float dt);
-  void HitActor(Actor* actor, const Vector3& location);
+  void HitActor(Actor* actor, const HitResult& hit);
 };
 
 // The charged shot for the character: the class when it is a shot class (else the shot itself),

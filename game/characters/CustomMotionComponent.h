@@ -100,6 +100,10 @@ class CustomMotionComponent : public CharacterMotionComponent {
   float SpeedScale = 1.0f;  // the step multiplies the velocity by it after the limits
   float FleeRadius = 500.0f;
   uint8_t SteeringActive = 0;
+  // Set (ours: the default), the step's last act looks the world up when the component has none.
+  // A component here always reaches its owner's world, so the lookup finds it at once; the
+  // step stays for a component whose owner is not yet in a world.
+  uint8_t FindWorldOnStep = 1;
   uint8_t BehaviourFlags = 0;
   Vector3 SteeringForce;
   Vector3 SeekTerm, FleeTerm, WanderTerm, TermE, TermD;

@@ -309,6 +309,9 @@ void CustomMotionComponent::UpdateSteering(float dt) {
     if (controller) controller->SetControlRotation(facing.ToRotation());
   }
   if (GetMovementMode() == MovementMode::Custom) owner->SetLocation(owner->GetLocation() + velocity * dt * kCustomMoveFactor);
+  // The world lookup: at most six tries through the owner, stopping at the first that finds one.
+  World* world = GetWorld();
+  for (int32_t attempt = 0; FindWorldOnStep && !world && attempt < 6; ++attempt) world = owner->GetWorld();
   UseSteerPoint = 0;
   UseFaceRotation = 0;
 }

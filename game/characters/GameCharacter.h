@@ -764,6 +764,22 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // to its StartLocation, and its NPC controller starts afresh.
   void RecoverFromFall(Level* level, World* world);
 
+  // --- As the holder of a hold encounter (TunedActorB::Start reads these). The four tuning
+  // values it hands the encounter (its resting distance, input damping, gaze speed and the
+  // longest attention, seconds), whether its stare can fill the encounter's meter, and its hold
+  // point: the offset in its own frame where the encounter stands. The defaults are the
+  // encounter's own, so a plain holder leaves it as it is set; the hold point is the holder itself.
+  float HoldDistance = 200.0f;
+  float HoldInputDamping = 0.96f;
+  float HoldGazeSpeed = 20.0f;
+  float HoldAttentionSeconds = 5.0f;
+  uint8_t HoldStareCapable = 1;
+  Vector3 HoldPointOffset;
+  // The holder's resolved byte: cleared when an encounter starts, set when it is resolved.
+  uint8_t HoldResolved = 0;
+  bool CanStareInHold() const { return HoldStareCapable != 0; }
+  Vector3 GetHoldPoint() const { return GetLocation() + GetRotation().RotateVector(HoldPointOffset); }
+
  protected:
   // The runtime character's own intake, last step of every hit that is not refused.
   virtual float PassHitToRuntime(float damage, const DamageEvent& event, Actor* instigator, Actor* causer) {

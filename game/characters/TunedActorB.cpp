@@ -57,6 +57,12 @@ TunedActorB::TunedActorB() {
   primaryTick.canEverTick = true;
 }
 
+namespace {
+// Ours: in the head mode that looks toward the player, the farthest the hold direction turns
+// from the holder's own, degrees.
+constexpr float kHeadLookLimit = 30.0f;
+}  // namespace
+
 bool TunedActorB::HolderAlive() const {
   const GameCharacter* holder = Holder.Get();
   return holder && holder->Health > 0.0f;
@@ -64,9 +70,31 @@ bool TunedActorB::HolderAlive() const {
 
 void TunedActorB::Start(GameCharacter* holder, Actor* player) {
   Holder = holder;
+  if (holder) {
+    if (CopyTuning) {
+      Distance = holder->HoldDistance;
+      InputDamping = holder->HoldInputDamping;
+      GazeSpeed = holder->HoldGazeSpeed;
+      AttentionDurationMax = holder->HoldAttentionSeconds;
+    }
+    holder->HoldResolved = 0;
+    StareMeterOn = holder->CanStareInHold() ? 1 : 0;
+  }
+  const float a = StareMeterOn ? StareDifficulty : 0.0f;
+  if (UseOption) HeadMode = GetSessionOption12(GetProgramSession()) > 0 ? 1 : 0;
+  const float c = (GetHubInputDeviceFlag(this) && !StareMeterOn) ? kHubRate : 1.0f;
+  StareThreshold -= StareThreshold * a * kStareEase;
+  FacingThreshold -= a * kFacingEase;
+  WanderRate = (1.0f - a) * WanderRate * c + 1.0f;
+  GazeSpeed = (1.0f - a) * GazeSpeed * c + 1.0f;
+  AttentionDurationMin += a * kAttentionLonger / c;
+  AttentionDurationMax += a * kAttentionLonger / c;
+  SwayOn = 0;
+  AttentionDistanceMin = (1.0f - a) * AttentionDistanceMin + c * kAttentionFarther;
+  AttentionDistanceMax = (1.0f - a) * AttentionDistanceMax + c * kAttentionFarther;
   if (!player) player = GetLocalControlPawn(GetLocalPlayerControl(this));
   Player = player;
-  if (holder) SetLocation(holder->GetLocation());
+  if (holder) SetLocation(holder->GetHoldPoint());
   SetMode(1);
   for (const char* tag : {"Hold", "HoldEncounter", "NoPerch", "NoTarget"}) tags.Add(NameValue(tag));
 }
@@ -79,6 +107,9 @@ void TunedActorB::SetMode(uint8_t state) {
     case 1:
       if (holder && !Head) {
         auto* head = holder->CreateComponent<PlacedComponent>(NameValue("HoldHead"));
+        // A holder still carrying another encounter's head (the name is taken) gives none: the
+        // encounter runs without a head rather than failing.
+        if (!head) break;
         if (PlacedComponent* root = holder->GetRootComponent()) head->AttachTo(root, AttachmentRules::SnapToTarget());
         head->RegisterComponent();
         Head = head;
@@ -110,6 +141,7 @@ void TunedActorB::SetMode(uint8_t state) {
 }
 
 uint8_t TunedActorB::Resolve() {
+  if (GameCharacter* holder = Holder.Get()) holder->HoldResolved = 1;
   if (StareThreshold > StareMeter || StareTime <= 0.0f || !HolderAlive()) {
     SetMode(4);
     PlayerResolved = true;
@@ -214,13 +246,27 @@ void TunedActorB::Tick(float dt) {
       RandomSway(dt);
     }
     Vector3 direction = UnitOrZero(player->GetLocation() - h);
-    Vector3 turned;
-    RotateVectorAboutAxis(direction, turned, SwayYaw, Vector3::Up());
-    direction = turned;
-    const Vector3 side = UnitOrZero(Vector3::Cross(Vector3::Up(), direction));
-    if (side.LengthSquared() > 0.0f) {
-      RotateVectorAboutAxis(direction, turned, SwayPitch, side);
+    const PlacedComponent* head = Head.Get();
+    if (HeadMode == 1 && head) {
+      // Looking toward the player: the direction runs from the head to the player, kept within
+      // kHeadLookLimit degrees of the one from the holder.
+      const Vector3 look = UnitOrZero(player->GetLocation() - head->GetWorldLocation());
+      const float limit = kHeadLookLimit * 3.14159265f / 180.0f;
+      if (look.LengthSquared() > 0.0f && Vector3::Dot(look, direction) < std::cos(limit)) {
+        const Vector3 across = UnitOrZero(look - direction * Vector3::Dot(look, direction));
+        if (across.LengthSquared() > 0.0f) direction = UnitOrZero(direction * std::cos(limit) + across * std::sin(limit));
+      } else if (look.LengthSquared() > 0.0f) {
+        direction = look;
+      }
+    } else {
+      Vector3 turned;
+      RotateVectorAboutAxis(direction, turned, SwayYaw, Vector3::Up());
       direction = turned;
+      const Vector3 side = UnitOrZero(Vector3::Cross(Vector3::Up(), direction));
+      if (side.LengthSquared() > 0.0f) {
+        RotateVectorAboutAxis(direction, turned, SwayPitch, side);
+        direction = turned;
+      }
     }
     Rotation pitchCheck = Rotation::FromDirection(direction);
     if (pitchCheck.pitch > kPitchUpperLimit || pitchCheck.pitch < kPitchLowerLimit) {

@@ -42,6 +42,16 @@ class TunedActorB : public Actor {
   static constexpr float kSweepRadius = 20.0f;
   static constexpr float kSwayShaping = 2.0f;        // k = facing ^ kSwayShaping
   static constexpr float kConeAngleScale = 6.2831853f;
+  // The start's difficulty: with the stare meter on the factor is StareDifficulty, else 0; the
+  // threshold loses threshold x factor x kStareEase, the facing cosine factor x kFacingEase, the
+  // attention durations gain factor x kAttentionLonger / c, the attention distances become
+  // (1 - factor) x old + c x kAttentionFarther; c is 1, or kHubRate while the hub's input byte is
+  // set and the meter is off.
+  static constexpr float kStareEase = 0.5f;
+  static constexpr float kFacingEase = 0.1f;
+  static constexpr float kAttentionLonger = 2.0f;
+  static constexpr float kAttentionFarther = 5.0f;
+  static constexpr float kHubRate = 2.0f;
 
   TunedActorB();
 
@@ -66,6 +76,8 @@ class TunedActorB : public Actor {
   float StareThreshold = 3.0f;
   float FacingThreshold = 0.96f;
   uint8_t HeadMode = 0;
+  uint8_t UseOption = 1;   // the head mode follows the program's option
+  uint8_t CopyTuning = 1;  // the holder's four tuning values replace these
   uint8_t DebugDisplay = 0;
   WeakObjectPtr<GameCharacter> Holder;
   WeakObjectPtr<Actor> Player;
@@ -83,6 +95,9 @@ class TunedActorB : public Actor {
   Vector3 GazeStart, GazePoint, AttentionPoint;
   uint8_t PublishCanAct = 0;
   uint8_t StareMeterOn = 1;
+  // Ours: the difficulty factor with the stare meter on; 0 keeps the threshold (3.0), the facing
+  // cosine and the attention durations as set.
+  float StareDifficulty = 0.0f;
   bool PlayerResolved = false;  // the player's flag (1: got away)
 
   static inline const ScriptEvent<void(int32_t)> EncounterStateChanged{"EncounterStateChanged", {"State"}};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "game/base/NamedBindingListReflection.h"
@@ -19,6 +20,7 @@
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/GameViewport.h"
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
@@ -318,8 +320,27 @@ DrawingBoardActor::DrawingBoardActor() {
   PaintComponent = CreateDefaultSubobject<TunedComponentC>(NameValue("PaintComponent"));
 }
 
+NameValue DrawingBoardActor::ResetParameterName() { return NameValue("BoardProgress"); }
+
 void DrawingBoardActor::Reset() {
+  if (BoardMesh && BoardMesh->GetMaterialCount() > 0)
+    if (MaterialVariant* material = MutableSlotMaterial(BoardMesh, 0, this))
+      material->SetNamedScalar(ResetParameterName(), 0.0f);
+  LocalPlayerControl* control = GetLocalPlayerControl(this);
+  ControlRunHelperAction(control);
+  ControlRefreshValueEvent(control);
+  CentreCursor();
+  if (BoardMesh && ScaleValue > 0.0f) BoardMesh->SetRelativeScale(Vector3(1.0f, 1.0f, 1.0f) * (1.0f / ScaleValue));
   if ((Mode == 1 || Mode == 3) && PaintComponent) PaintComponent->ClearCanvas();
+}
+
+void DrawingBoardActor::CentreCursor() {
+  const ViewportSize size = GetViewportSize();
+  const float x = static_cast<float>(size.width) * 0.5f, y = static_cast<float>(size.height) * 0.5f;
+  uint32_t low = 0, high = 0;
+  std::memcpy(&low, &x, 4);
+  std::memcpy(&high, &y, 4);
+  ControlPassToHelper(GetLocalPlayerControl(this), (static_cast<uint64_t>(high) << 32) | low);
 }
 
 void DrawingBoardActor::FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to,
@@ -408,7 +429,9 @@ GW_DESCRIBE_CLASS(ModeSwitchActor, d) {
 GW_DESCRIBE_CLASS(DrawingBoardActor, d) {
   d.Member("FadeParameterName", &DrawingBoardActor::FadeParameterName)
       .Member("Mode", &DrawingBoardActor::Mode)
+      .Member("ScaleValue", &DrawingBoardActor::ScaleValue)
       .Function("Reset", &DrawingBoardActor::Reset)
+      .Function("CentreCursor", &DrawingBoardActor::CentreCursor)
       .Function("FadeComponentMaterials", &DrawingBoardActor::FadeComponentMaterials,
                 {"Name", "Component", "From", "To", "Seconds"})
       .Function("FadeMaterial", &DrawingBoardActor::FadeMaterial, {"Name", "Material", "From", "To", "Seconds"});

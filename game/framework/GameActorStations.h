@@ -188,6 +188,16 @@ class DrawingBoardActor : public GameActorBase {
 
   TunedComponentC* PaintComponent = nullptr;  // owned sub-object: records strokes in modes 1 and 3
   uint8_t Mode = 0;  // 2: drawing places marks; 1 or 3: drawing runs the paint component
-  // A fresh board: in modes 1 and 3 the paint component's canvas is cleared.
+  // A fresh board: the board's material has ResetParameterName set to 0, the local control's
+  // helper runs its action (its drawing cleared) and refreshes its value, the cursor is centred,
+  // the board mesh is scaled by 1 / ScaleValue and, in modes 1 and 3, the paint component's
+  // canvas is cleared.
   void Reset();
+  // Ours: the fixed material parameter and the scale value (1: the board's own size; 0 or less
+  // leaves the scale as it is).
+  static NameValue ResetParameterName();
+  float ScaleValue = 1.0f;
+  // This board has no cursor part: the pointer goes to the centre of the screen (the viewport's
+  // size x 0.5), handed to the local control's helper.
+  void CentreCursor();
 };

@@ -1,6 +1,9 @@
 #include "game/library/NavigationQueries.h"
 
+#include "game/central/CentralAccess.h"
+#include "game/state/TwoNameActor.h"
 #include "runtime/navigation/NavigationPath.h"
+#include "runtime/object/Objects.h"
 #include "runtime/navigation/WorldNavigation.h"
 #include "runtime/reflect/Describe.h"
 
@@ -46,8 +49,19 @@ bool NavigationQueries::FindReachableDestination(ObjectBase* context, const Vect
 void NavigationQueries::FindPathPoints(ObjectBase* context, DynamicArray<Vector3>& out, const Vector3& start,
                                        const Vector3& goal) {
   out.Empty();
+  const Vector3 box(kBoxExtent, kBoxExtent, kBoxHeight);
+  DynamicArray<Vector3> cached;
+  auto* graph = CastObject<TwoNameActor>(GetControlPathGraph(GetLocalPlayerControl(context)));
+  const bool complete = graph && graph->FindPath(cached, start, goal, false) && cached.Num() > 0;
   DynamicArray<Vector3> path;
-  FindNavigationPath(context, nullptr, start, goal, path, Vector3(kBoxExtent, kBoxExtent, kBoxHeight));
+  if (!complete) {
+    if (cached.Num() > 0) {
+      if (!FindNavigationPath(context, nullptr, cached.Last(), goal, path, box)) cached.Add(goal);
+    } else {
+      FindNavigationPath(context, nullptr, start, goal, path, box);
+    }
+  }
+  for (int32_t i = 0; i < cached.Num(); ++i) out.Add(cached[i]);
   for (int32_t i = 0; i < path.Num(); ++i) out.Add(path[i] + Vector3(0.0f, 0.0f, kPointLift));
   if (out.Num() < 2)
     out.Add(goal);

@@ -23,8 +23,10 @@ class NavigationQueries : public ObjectBase {
   // A reachable point within radius of origin with a path from start; attempts counts the tries.
   static bool FindReachableDestination(ObjectBase* context, const Vector3& start, const Vector3& origin,
                                        Vector3& out, float radius, int32_t* attempts = nullptr);
-  // The path points from start to goal, raised by kPointLift, without the first; just the goal
-  // when fewer than two. (No route cache of the player's control exists here: step 3 alone.)
+  // The path points from start to goal, without the first; just the goal when fewer than two.
+  // The route cache is the path graph registered with the local player control: its complete
+  // route stands as it is; a partial one is continued by a navigation path from its last point
+  // (or by the goal itself). Only navigation points are raised by kPointLift.
   static void FindPathPoints(ObjectBase* context, DynamicArray<Vector3>& out, const Vector3& start,
                              const Vector3& goal);
 };

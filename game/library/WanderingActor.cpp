@@ -655,12 +655,25 @@ void WanderingActor::PerchExit(NameValue) {
   HopDistance = 0.0f;
 }
 
-// --- Caught: held still until sent on.
+// --- Caught: held still, then looking for a target again. Its per-frame step is the target-seeking
+// update: of the seven states this is the one whose own step is left open, and the one in which
+// the wanderer, taken out of the chase, seeks a target anew (ours: the follow, strike and flock
+// states always have the owner's target, so there the update's first step would send the
+// wanderer off again every frame). With a usable owner target the owner sends it after the
+// target; for its first kSeekSeconds it raises OnTargetSeen; after that it goes idle.
 void WanderingActor::CaughtEnter(NameValue) {
   StopWandering();
   WanderSpeed = 0.0f;
 }
-void WanderingActor::CaughtUpdate(float) { MoveDirection = Vector3::Zero(); }
+void WanderingActor::CaughtUpdate(float) {
+  MoveDirection = Vector3::Zero();
+  TargetWatcherActor* owner = GetWatcherOwner();
+  if (owner && owner->HasUsableTarget() && !Disabled) owner->SendToStateA(this);
+  if (GetTimeInState() < kSeekSeconds)
+    OnTargetSeen.Raise(this, owner ? owner->Target.Get() : nullptr, Target.Get());
+  else
+    SetHelperStateName(ReplacedState());
+}
 void WanderingActor::CaughtExit(NameValue) { Moving = 1; }
 
 NameValue WanderingActor::FleeEntryName() { return NameValue("Flee"); }
@@ -755,7 +768,8 @@ GW_DESCRIBE_CLASS(WanderingActor, d) {
       .Event(WanderingActor::OnStruck)
       .Event(WanderingActor::OnCaught)
       .Member("StayInPlace", &WanderingActor::StayInPlace)
-      .Event(WanderingActor::OnMood);
+      .Event(WanderingActor::OnMood)
+      .Event(WanderingActor::OnTargetSeen);
   d.Function("Scare", &WanderingActor::Scare, {"On", "Source"});
   d.Function("ReleaseIfIdle", &WanderingActor::ReleaseIfIdle)
       .Function("SetPerchMode", &WanderingActor::SetPerchMode, {"Value"})

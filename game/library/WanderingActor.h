@@ -145,6 +145,10 @@ class WanderingActor : public Actor, public WatchedHelper {
   static inline const ScriptEvent<void(Actor*)> OnStruck{"OnStruck", {"Target"}};
   static inline const ScriptEvent<void(Actor*)> OnCaught{"OnCaught", {"Actor"}};
   static inline const ScriptEvent<void(int32_t)> OnMood{"OnMood", {"Mood"}};
+  // Raised each frame of the first kSeekSeconds of the caught state with (the owner's tracked
+  // actor, Target); either may be null.
+  static inline const ScriptEvent<void(Actor*, Actor*)> OnTargetSeen{"OnTargetSeen", {"Tracked", "Target"}};
+  static constexpr float kSeekSeconds = 3.0f;  // ours
   int32_t Mood = 0;
 
   // Ours: the flee that Scare starts: the push along FleeDirection eases from kFleeSpeed to 0

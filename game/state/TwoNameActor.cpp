@@ -6,6 +6,7 @@
 #include "core/SortByFloatKey.h"
 #include "core/WideText.h"
 #include "game/base/ShowScreenMessage.h"
+#include "game/central/CentralAccess.h"
 #include "game/state/GraphNode.h"
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
@@ -239,6 +240,11 @@ Actor* TwoNameActor::GetRandomNodeActor() const {
   if (count == 0) return nullptr;
   const int32_t pick = std::min(count - 1, static_cast<int32_t>(PlatformRandFraction() * static_cast<float>(count)));
   return NodeActors[pick].Get();
+}
+
+void TwoNameActor::OnStartPlay() {
+  Actor::OnStartPlay();
+  SetControlPathGraph(GetLocalPlayerControl(this), this);
 }
 
 void TwoNameActor::Tick(float deltaSeconds) {

@@ -47,6 +47,10 @@ class TwoNameActor : public Actor {
 
   void Tick(float deltaSeconds) override;
 
+ protected:
+  // Registers with the world's local player control, through which the path-point queries reach it.
+  void OnStartPlay() override;
+
  private:
   void ThinGraph();
   int32_t NearestNodeIndex(const Vector3& point, bool skipSightTests) const;

@@ -244,3 +244,18 @@ TEST_F(AiControlledCharacterTest, APoisedCreatureWithAWallBetweenStaysPoised) {
 }
 
 }  // namespace
+
+// The player driving the creature: the look action leaps it to a wall it looks at; the same
+// action under its own controller does nothing.
+TEST_F(AiControlledCharacterTest, TheLookActionOfThePlayerDrivingItLeapsToTheSurfaceAhead) {
+  test.AddBox({300, 0, 300}, {150, 500, 300});
+  auto* control = CastObject<LocalPlayerControl>(test.world().GetFirstLocalPlayerControl());
+  ASSERT_NE(control, nullptr);
+  creature->TryMoveToTargetPoint();
+  EXPECT_FALSE(creature->IsLeaping) << "not while its own controller drives it";
+  ASSERT_TRUE(control->Possess(creature));
+  control->OnLookActionPressed();
+  EXPECT_TRUE(creature->IsLeaping);
+  EXPECT_GT(creature->LeapTimeLeft, 0.0f);
+  EXPECT_GT(creature->LeapTargetTransform.translation.z, 200.0f) << "a point up the wall, not the floor";
+}

@@ -8,6 +8,8 @@
 #include "game/characters/ChargedShotActor.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "runtime/object/Objects.h"
+#include "runtime/world/EffectComponent.h"
+#include "runtime/world/ShapeComponent.h"
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -86,6 +88,11 @@ TEST_F(ChargedShotTest, WithoutAnAnimationLogicTheShotEnds) {
   ChargedShotActor* shot = SpawnChargedShotActor(bare, nullptr, 1.0f, 1.0f, std::bit_cast<int32_t>(1.0f), NameValue());
   ASSERT_NE(shot, nullptr);
   EXPECT_TRUE(shot->IsPendingKill());
+  // Its effect is told its end, let go of and left to release itself.
+  Vector3 end;
+  EXPECT_TRUE(shot->Effect->GetVectorParameter(ChargedShotActor::kEffectEndName(), end));
+  EXPECT_TRUE(shot->Effect->autoRelease);
+  EXPECT_EQ(shot->Effect->GetAttachParent(), nullptr);
 }
 
 TEST_F(ChargedShotTest, HeldItChargesWithTheValueFromBeforeEachFrame) {
@@ -125,11 +132,19 @@ TEST_F(ChargedShotTest, EachCharacterInItsWayIsHitOnceAndTheHolderNever) {
   shot->Launch(Vector3(1.0f, 0.0f, 0.0f));
   const float before = target->Health;
   const float holderBefore = holder->Health;
+  static int heard;
+  heard = 0;
+  auto* shape = CastObject<ShapeComponent>(target->GetRootComponent());
+  ASSERT_NE(shape, nullptr);
+  shape->onHit.AddStateless([](ShapeComponent*, Actor* other, ShapeComponent*, const Vector3&, const HitResult&) {
+    if (CastObject<ChargedShotActor>(other)) ++heard;
+  });
   for (int i = 0; i < 30 && shot && !shot->IsPendingKill(); ++i) level.Tick(0.05f);
   // Hit once, not once per frame (the character's regeneration gives a little back meanwhile).
   EXPECT_LT(target->Health, before - ChargedShotActor::kHitDamage * 0.5f);
   EXPECT_GT(target->Health, before - ChargedShotActor::kHitDamage * 1.5f);
   EXPECT_TRUE(shot->WasHit(target));
+  EXPECT_EQ(heard, 1) << "the target's hit handlers hear of the hit once";
   EXPECT_EQ(holder->Health, holderBefore);
 }
 

@@ -2,6 +2,8 @@
 // and the two outcomes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/TunedActorB.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
@@ -83,4 +85,73 @@ TEST_F(TunedActorBTest, TheTimeRunningOutEndsTheEncounter) {
   EXPECT_EQ(encounter->State, 4);
 }
 
+}  // namespace
+
+namespace {
+// Looking toward the player, the hold direction runs from the head to the player, at most 30
+// degrees from the holder's own (the player is first eased out to 101); a head at the holder
+// leaves it as it is.
+TEST_F(TunedActorBTest, InTheLookingHeadModeTheDirectionFollowsTheHeadWithinItsLimit) {
+  struct Case {
+    Vector3 headOffset;
+    float bearing;  // of the player seen from the holder, degrees
+  };
+  encounter->HeadMode = 1;
+  for (const Case c : {Case{{0, 200, 0}, -30.0f}, Case{{0, 0, 0}, 0.0f}, Case{{0, 20, 0}, -11.2f}}) {
+    player->SetLocation({100, 0, 100});
+    encounter->SwayYaw = encounter->SwayPitch = 0.0f;
+    encounter->Head->SetWorldLocation(holder->GetLocation() + c.headOffset);
+    encounter->TimeLeft = 20.0f;
+    encounter->Tick(0.02f);
+    const Vector3 offset = player->GetLocation() - holder->GetLocation();
+    EXPECT_NEAR(std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f, c.bearing, 0.05f) << c.headOffset.y;
+  }
+}
+}  // namespace
+
+namespace {
+// The start takes the holder's tuning (unless told not to), its stare, its hold point and the
+// difficulty; a plain holder keeps the distance at 200 and the threshold at 3.0.
+TEST_F(TunedActorBTest, TheStartTakesTheHoldersTuningAndTheDifficulty) {
+  struct Case {
+    const char* name;
+    uint8_t copy, stare;
+    float difficulty, holderDistance, holderGaze;
+    Vector3 holdOffset;
+    float distance, gaze, threshold, facing, wander, durationMin, durationMax, farMin, farMax;
+  };
+  const Case cases[] = {
+      {"plain holder", 1, 1, 0.0f, 200, 20, {}, 200, 21, 3.0f, 0.96f, 6.0f, 1, 5, 15, 20},
+      {"tuned and hard", 1, 1, 0.5f, 150, 30, {50, 0, 0}, 150, 16, 2.25f, 0.91f, 3.5f, 2, 6, 10, 12.5f},
+      {"no stare: no difficulty", 1, 0, 0.5f, 150, 30, {}, 150, 31, 3.0f, 0.96f, 6.0f, 1, 5, 15, 20},
+      {"tuning not copied", 0, 1, 0.0f, 150, 30, {}, 200, 21, 3.0f, 0.96f, 6.0f, 1, 5, 15, 20},
+  };
+  for (const Case& c : cases) {
+    holder->HoldDistance = c.holderDistance;
+    holder->HoldGazeSpeed = c.holderGaze;
+    holder->HoldStareCapable = c.stare;
+    holder->HoldPointOffset = c.holdOffset;
+    holder->HoldResolved = 1;
+    auto* e = test.SpawnAt<TunedActorB>({0, 0, 0});
+    e->CopyTuning = c.copy;
+    e->StareDifficulty = c.difficulty;
+    e->Start(holder, player);
+    EXPECT_EQ(holder->HoldResolved, 0) << c.name;
+    EXPECT_EQ(e->StareMeterOn, c.stare) << c.name;
+    EXPECT_EQ(e->HeadMode, 0) << c.name << ": no program options, the wandering head";
+    EXPECT_EQ(e->SwayOn, 0) << c.name;
+    EXPECT_FLOAT_EQ(e->Distance, c.distance) << c.name;
+    EXPECT_FLOAT_EQ(e->GazeSpeed, c.gaze) << c.name;
+    EXPECT_FLOAT_EQ(e->StareThreshold, c.threshold) << c.name;
+    EXPECT_FLOAT_EQ(e->FacingThreshold, c.facing) << c.name;
+    EXPECT_FLOAT_EQ(e->WanderRate, c.wander) << c.name;
+    EXPECT_FLOAT_EQ(e->AttentionDurationMin, c.durationMin) << c.name;
+    EXPECT_FLOAT_EQ(e->AttentionDurationMax, c.durationMax) << c.name;
+    EXPECT_FLOAT_EQ(e->AttentionDistanceMin, c.farMin) << c.name;
+    EXPECT_FLOAT_EQ(e->AttentionDistanceMax, c.farMax) << c.name;
+    EXPECT_TRUE(Vector3::Distance(e->GetLocation(), holder->GetLocation() + c.holdOffset) < 0.01f) << c.name;
+    e->Resolve();
+    EXPECT_EQ(holder->HoldResolved, 1) << c.name;
+  }
+}
 }  // namespace

@@ -11,6 +11,10 @@
 #include "game/framework/GameActorStations.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
+#include "game/central/LocalPlayerControl.h"
+#include "game/state/OverviewHelper.h"
+#include "game/state/OverviewImage.h"
+#include "runtime/world/GameViewport.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
@@ -224,6 +228,32 @@ TEST_F(StationsTest, TheDrawingBoardFadesItsComponentsMaterialsOnceEachAndOneMat
   board->FadeMaterial(name, one, 1.0f, 0.0f, 2.0f);
   board->Tick(0.5f);
   EXPECT_NEAR(one->GetNamedScalar(name), 0.75f, 1e-4f);
+}
+
+TEST_F(StationsTest, TheDrawingBoardsResetZeroesItsMaterialCentresThePenAndUndoesItsScale) {
+  auto* board = Spawn<DrawingBoardActor>(Vector3{});
+  board->SetTickEnabled(false);
+  board->Reset();  // no material: the other steps still run
+  MaterialVariant* material = MaterialVariant::CreateMutable(nullptr, board);
+  material->SetNamedScalar(DrawingBoardActor::ResetParameterName(), 1.0f);
+  board->BoardMesh->SetMaterial(0, material);
+  board->ScaleValue = 2.0f;
+  ASSERT_NE(w.control->OverviewHelper.Get(), nullptr);
+  OverviewImage* image = w.control->OverviewHelper->GetImage();
+  ASSERT_NE(image, nullptr);
+  image->PenX = image->PenY = 3.0f;
+  board->Reset();
+  MaterialVariant* used = CastObject<MaterialVariant>(board->BoardMesh->GetMaterial(0));
+  ASSERT_NE(used, nullptr);
+  EXPECT_FLOAT_EQ(used->GetNamedScalar(DrawingBoardActor::ResetParameterName()), 0.0f);
+  const ViewportSize size = GetViewportSize();
+  EXPECT_FLOAT_EQ(image->PenX, size.width * 0.5f);
+  EXPECT_FLOAT_EQ(image->PenY, size.height * 0.5f);
+  EXPECT_EQ(w.control->OverviewHelper->Enabled, 0) << "the value refresh clears the pen flag";
+  EXPECT_EQ(board->BoardMesh->GetRelativeScale(), Vector3(0.5f, 0.5f, 0.5f));
+  board->ScaleValue = 0.0f;
+  board->Reset();
+  EXPECT_EQ(board->BoardMesh->GetRelativeScale(), Vector3(0.5f, 0.5f, 0.5f)) << "no scale value: left as it is";
 }
 
 TEST_F(StationsTest, TheCatalogueHoldableLabelsItsRowCountsDownAfterAUseAndResetsAfterARelease) {

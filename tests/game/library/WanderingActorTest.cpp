@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterVariantB.h"
 #include "game/framework/ActorStateComponent.h"
@@ -11,10 +12,12 @@
 #include "game/framework/HoldableActor.h"
 #include "game/library/NamedStateMachine.h"
 #include "game/state/SaveFlagTable.h"
+#include "game/state/TargetWatcherActor.h"
 #include "game/state/SaveOptionsRecord.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/reflect/Describe.h"
 #include "runtime/world/EffectComponent.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
@@ -246,5 +249,56 @@ TEST(WanderingActor, AnItemTheMainPlayerHoldsUnderFlagEightDoesNotScare) {
   holder->Held = nullptr;
   f.w->Scare(true, item);
   EXPECT_TRUE(f.w->Effect->IsActive());
+}
+}  // namespace
+
+namespace {
+class SeeingWanderer : public WanderingActor {
+  GW_CLASS(SeeingWanderer, WanderingActor)
+ public:
+  int32_t Seen = 0;
+  Actor* LastTracked = nullptr;
+  void Saw(Actor* tracked, Actor*) {
+    ++Seen;
+    LastTracked = tracked;
+  }
+};
+}  // namespace
+GW_DESCRIBE_CLASS(SeeingWanderer, d) { d.Event(WanderingActor::OnTargetSeen, &SeeingWanderer::Saw); }
+
+namespace {
+// A caught wanderer seeks a target: without one it reports for three seconds and then goes idle;
+// a watcher with a usable target sends it after it at once, unless it is disabled.
+TEST(WanderingActor, ACaughtWandererSeeksATargetThenGoesIdleOrIsSentAfterTheOwnersTarget) {
+  TestWorld test;
+  PhysicsScene::Install(test.world());
+  auto* alone = test.SpawnAt<SeeingWanderer>(Vector3(0, 0, 200));
+  auto* owned = test.SpawnAt<SeeingWanderer>(Vector3(0, 500, 200));
+  auto* watcher = test.SpawnAt<TargetWatcherActor>(Vector3(0, 2000, 100));
+  auto* target = test.SpawnAt<GameCharacter>(Vector3(3000, 2000, 100));
+  test.BeginPlay();
+  owned->SetActorOwner(watcher);
+  alone->SetHelperStateName(WanderingActor::CaughtState());
+  owned->SetHelperStateName(WanderingActor::CaughtState());
+  test.Tick(0.25f, 8);  // two seconds
+  EXPECT_TRUE(alone->IsHelperStateName(WanderingActor::CaughtState()));
+  EXPECT_GE(alone->Seen, 7);
+  EXPECT_EQ(alone->LastTracked, nullptr);
+  test.Tick(0.25f, 6);
+  EXPECT_TRUE(alone->IsHelperStateName(WanderingActor::WanderState())) << "idle after the seeking time";
+  const int32_t seen = alone->Seen;
+  test.Tick(0.25f, 4);
+  EXPECT_EQ(alone->Seen, seen) << "no report outside the caught state";
+  // The owner's target: held while disabled, sent after it once usable.
+  owned->SetHelperStateName(WanderingActor::CaughtState());
+  watcher->Target = target;
+  watcher->Blocked = 0;
+  owned->Disabled = 1;
+  test.Tick(0.25f);
+  EXPECT_TRUE(owned->IsHelperStateName(WanderingActor::CaughtState()));
+  owned->Disabled = 0;
+  test.Tick(0.25f);
+  EXPECT_TRUE(owned->IsHelperStateName(WanderingActor::FollowState()));
+  EXPECT_EQ(owned->LastTracked, target);
 }
 }  // namespace

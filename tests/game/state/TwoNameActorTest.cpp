@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "game/central/LocalPlayerControl.h"
+#include "game/library/NavigationQueries.h"
 #include "game/state/GraphNode.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/PlacedComponent.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -136,4 +139,34 @@ TEST(TwoNameActor, ARebuildReplacesTheNodesAndOldLinksAreNotRead) {
   EXPECT_EQ(f.N(0)->Neighbours.Num(), 0);
 }
 
+}  // namespace
+
+namespace {
+// The graph registers with the local player's control; the path-point query takes its complete
+// route as it stands (first point dropped, nothing raised) and ends a partial one at the goal.
+TEST(TwoNameActor, ThePathPointQueryUsesTheRegisteredGraphsRoute) {
+  LocalControlWorld w;
+  PhysicsScene::Install(w.test.world());
+  auto* graph = w.test.SpawnAt<TwoNameActor>(Vector3());
+  for (const float x : {0.0f, 600.0f, 1200.0f, 3000.0f}) w.test.SpawnAt<NodeMarker>(Vector3(x, 0, 100));
+  w.test.SpawnAt<Wall>(Vector3(2100, 0, 100));
+  w.BeginPlay();
+  EXPECT_EQ(w.control->PathGraph.Get(), graph);
+  graph->BuildRequested = 1;
+  w.test.Tick(0.05f);
+  struct Case {
+    Vector3 goal;
+    bool complete;
+  };
+  for (const Case c : {Case{{1200, 0, 100}, true}, Case{{3000, 0, 100}, false}}) {
+    DynamicArray<Vector3> route;
+    ASSERT_EQ(graph->FindPath(route, Vector3(-50, 0, 100), c.goal, false), c.complete);
+    ASSERT_GE(route.Num(), 2);
+    if (!c.complete) route.Add(c.goal);  // no navigation here: the goal ends the partial route
+    DynamicArray<Vector3> points;
+    NavigationQueries::FindPathPoints(&w.test.world(), points, Vector3(-50, 0, 100), c.goal);
+    ASSERT_EQ(points.Num(), route.Num() - 1) << c.goal.x;
+    for (int32_t i = 0; i < points.Num(); ++i) EXPECT_EQ(points[i], route[i + 1]) << c.goal.x;
+  }
+}
 }  // namespace
