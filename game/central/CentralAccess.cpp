@@ -590,3 +590,7 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released) {
   if (control) control->BroadcastReleasedObject(character, released);
 }
+
+void SetSessionDisplayName(ProgramContext* context, const WideText& code) {
+  if (context) context->SetDisplayNameAndNotify(code);
+}

@@ -888,3 +888,5 @@ struct CharacterStatusReading {
 };
 // False, with the reading unchanged, for an object that is no GameCharacter.
 bool ReadCharacterStatus(const ObjectBase* character, CharacterStatusReading& out);
+// Hands a language code to the options object (it notifies the runtime); nothing for null.
+void SetSessionDisplayName(ProgramContext* context, const WideText& code);
