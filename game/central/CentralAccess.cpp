@@ -629,3 +629,7 @@ RecordBook* GetSessionRecordBook(ObjectBase* context) {
   WorldHub* hub = GetWorldHub(context);
   return hub ? hub->GetRecordBook() : nullptr;
 }
+
+void SetSessionDisplayName(ProgramContext* context, const WideText& code) {
+  if (context) context->SetDisplayNameAndNotify(code);
+}

@@ -957,3 +957,5 @@ struct CharacterStatusReading {
 bool ReadCharacterStatus(const ObjectBase* character, CharacterStatusReading& out);
 // The actor joins the outside-actor list of its world's first local player control (once).
 void AddActorToFirstPlayerControl(Actor* actor);
+// Hands a language code to the options object (it notifies the runtime); nothing for null.
+void SetSessionDisplayName(ProgramContext* context, const WideText& code);
