@@ -20,9 +20,10 @@
 
 namespace {
 
-// The number of pixels in a box of a captured PNG whose channels all exceed the floor; -1 when it
-// cannot be read.
-int PixelsAbove(const std::string& file, int floor, int x0, int y0, int x1, int y1) {
+// The number of pixels in a box of a captured PNG that the test accepts (given red, green, blue);
+// -1 when it cannot be read.
+template <typename Accept>
+int CountPixels(const std::string& file, int x0, int y0, int x1, int y1, Accept accept) {
   std::string problem;
   cairo_surface_t* surface = ReadPngSurface(file, problem);
   if (!surface) return -1;
@@ -33,31 +34,21 @@ int PixelsAbove(const std::string& file, int floor, int x0, int y0, int x1, int 
     for (int x = x0; x < x1; ++x) {
       uint32_t pixel;
       std::memcpy(&pixel, data + y * stride + 4 * x, 4);
-      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-      count += (r > floor && g > floor && b > floor) ? 1 : 0;
+      count += accept((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
     }
   cairo_surface_destroy(surface);
   return count;
 }
+
+// Pixels whose channels all exceed the floor.
+int PixelsAbove(const std::string& file, int floor, int x0, int y0, int x1, int y1) {
+  return CountPixels(file, x0, y0, x1, y1, [floor](int r, int g, int b) { return r > floor && g > floor && b > floor; });
+}
 int BrightPixels(const std::string& file, int x0, int y0, int x1, int y1) { return PixelsAbove(file, 100, x0, y0, x1, y1); }
 
-// The number of pixels in a box tinted like the focused rows' gold (red well above blue).
+// Pixels tinted like the focused rows' gold (red well above blue).
 int GoldPixels(const std::string& file, int x0, int y0, int x1, int y1) {
-  std::string problem;
-  cairo_surface_t* surface = ReadPngSurface(file, problem);
-  if (!surface) return -1;
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  int count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      uint32_t pixel;
-      std::memcpy(&pixel, data + y * stride + 4 * x, 4);
-      const int r = (pixel >> 16) & 0xFF, b = pixel & 0xFF;
-      count += (r > 100 && r > b + 40) ? 1 : 0;
-    }
-  cairo_surface_destroy(surface);
-  return count;
+  return CountPixels(file, x0, y0, x1, y1, [](int r, int, int b) { return r > 100 && r > b + 40; });
 }
 int GreyPixels(const std::string& file, int x0, int y0, int x1, int y1) { return PixelsAbove(file, 80, x0, y0, x1, y1); }
 
