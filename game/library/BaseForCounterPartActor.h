@@ -29,7 +29,7 @@ class BaseForCounterPartActor : public Actor, public SwitchableActorInfo {
   void SwitchOn() override { ++SwitchCount; }
 
   BoxVolume* Volume = nullptr;  // the root
-  // The two visual parts: shapes without a size of their own (so they take part in no query) that
+  // The two visual parts (owned sub-objects): shapes without a size of their own (so they take part in no query) that
   // carry the collision mode the pieces give them.
   BoxVolume* PartOne = nullptr;
   BoxVolume* PartTwo = nullptr;

@@ -54,7 +54,7 @@ class ThresholdTableActor : public Actor {
   float PeriodY = 150.0f;
 
   RoundVolume* Body = nullptr;  // the root
-  // The visual part, placed at the wobbling offset by each move step.
+  // The visual part (owned sub-object), placed at the wobbling offset by each move step.
   PlacedComponent* Marker = nullptr;
 
   // The body's two sizes: the height becomes b, the radius grows to a but never shrinks.

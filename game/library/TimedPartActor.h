@@ -60,7 +60,7 @@ class TimedPartActor : public Actor {
   DynamicArray<Vector3> AimPath;  // from the part to the aimed point
 
   BoxVolume* Body = nullptr;  // the root
-  PlacedComponent* Marker = nullptr;
+  PlacedComponent* Marker = nullptr;  // owned sub-object
 
  protected:
   // Collision follows Armed; the part standing for the current variant is selected for the player.
