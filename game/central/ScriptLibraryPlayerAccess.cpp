@@ -1,7 +1,7 @@
 // The script library's functions that reach the central objects: the saved progress's queries
 // and wrappers, the hub's objects, the local player control (its hand-over, its selection and
-// its object list) and the material values of a mesh. Each finds its object from the context
-// and does nothing (false, 0, null or an empty text) without it.
+// its object list, its view settings) and the material values of a mesh. Each finds its object
+// from the context and does nothing (false, 0, null or an empty text) without it.
 #include <cmath>
 
 #include "game/base/KeyedText.h"
@@ -22,6 +22,7 @@
 #include "game/framework/HoldableActor.h"
 #include "game/library/CompletionStats.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/ViewSettingsPart.h"
 #include "game/library/RecordBook.h"
 #include "game/library/StoredCountItem.h"
 #include "game/screens/ScreenManager.h"
@@ -31,6 +32,8 @@
 #include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/assets/DataClassLoader.h"
 #include "runtime/engine/RuntimeOptionServices.h"
+#include "runtime/reflect/Describe.h"
+#include "runtime/reflect/DescribeMore.h"
 #include "runtime/object/ClassRecord.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
@@ -42,6 +45,7 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/PathPart.h"
 #include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 
 namespace {
@@ -470,4 +474,24 @@ double GameScriptLibrary::GetCatalogValue(NameValue name) {
   const std::u16string key = name.ToString() + kCatalogSeparator + entry->ToString();
   const std::vector<uint8_t> found = LookupRuntimeModule(key);
   return GetIndexedValue(found.empty() ? 1 : found[0]);
+}
+
+void GameScriptLibrary::ApplyPlayerViewSettings(ObjectBase* context, ObjectBase* target) {
+  LocalPlayerControl* control = ControlOf(context);
+  auto* part = CastObject<ViewSettingsPart>(target);
+  if (!control || !part) return;
+  const ::ViewDescription& view = control->ViewDescription;
+  part->ViewAngle = view.FieldOfView;
+  if (const ViewingObject* viewing = control->GetViewingObject())
+    part->PlaceAt(viewing->GetViewLocation(), viewing->GetViewRotation());
+  part->NearValue = view.NearValue;
+  part->FarValue = view.FarValue;
+  part->ViewFlags = static_cast<int32_t>(view.Flags);
+  part->Effects = view.Effects;
+}
+
+// The library functions whose types live in this layer are described for scripts here: the
+// library's own description cannot name them.
+GW_DESCRIBE_CLASS_MORE(GameScriptLibrary, d) {
+  d.Function("GetCurrentVariantOf", &GameScriptLibrary::GetCurrentVariantOf, {"Out", "Context"});
 }

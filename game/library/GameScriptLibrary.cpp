@@ -207,7 +207,12 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("FindChildByText", &GameScriptLibrary::FindChildByText, {"Container", "Text"})
       .Function("GetCatalogValue",
                 +[](NameValue name) { return static_cast<float>(GameScriptLibrary::GetCatalogValue(name)); },
-                {"Name"});
+                {"Name"})
+      .Function("ApplyPlayerViewSettings", &GameScriptLibrary::ApplyPlayerViewSettings, {"Context", "Target"})
+      .Function("CollectOutsideClassItems", &GameScriptLibrary::CollectOutsideClassItems,
+                {"Out", "Container", "Filter", "Mode"})
+      .Function("CopyBytesOfActor", &GameScriptLibrary::CopyBytesOfActor, {"Component"})
+      .Function("GetTrackValueAtLastSlot", &GameScriptLibrary::GetTrackValueAtLastSlot, {"Book"});
 }
 
 GW_DESCRIBE_STRUCT(GameScriptLibrary::ZeroRecord, d) {

@@ -277,6 +277,24 @@ class GameScriptLibrary : public ObjectBase {
   // the indexed value service. A name not in the map answers 0.
   static constexpr char16_t kCatalogSeparator = u'/';  // ours
   static double GetCatalogValue(NameValue name);
+  // The first local player control's view settings copied into a ViewSettingsPart (nothing for
+  // another target or without a control): the view angle, the part placed at the control's view
+  // point (location and rotation at once), the near and far values, the flag word and the effect
+  // settings.
+  static void ApplyPlayerViewSettings(ObjectBase* context, ObjectBase* target);
+  // --- Item walks and the record book's last list (GameScriptLibraryItems.cpp).
+  // The material items of the actor's mesh parts (each slot's material, in part and slot order)
+  // that pass a test with the class filter: mode -1 or 0 tests the material's own class, mode -1
+  // or 1 the class of the material it was made from; a material passing either is appended (the
+  // material is the item itself). Nothing for no actor or no filter.
+  static void CollectOutsideClassItems(DynamicArray<ObjectBase*>& out, Actor* container, ClassRecord* filter,
+                                       int32_t mode);
+  // A shape part's handlers are told again of each of its current overlaps, from a copy of the
+  // list taken first: the end of the overlap, then its beginning, so that a handler whose rules
+  // changed decides again (nothing for another object).
+  static void CopyBytesOfActor(ObjectBase* component);
+  // The record book's last record list index: its list count less 1 (-1 for no book).
+  static int32_t GetTrackValueAtLastSlot(class RecordBook* book);
 };
 
 // Our choices: the attribute a recorded event carries its value under, and the event a death

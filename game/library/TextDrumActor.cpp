@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/library/RotationCachePart.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
@@ -21,7 +22,8 @@ TextDrumActor::TextDrumActor() {
   primaryTick.canEverTick = true;
   auto* root = CreateDefaultSubobject<PlainRoot>(NameValue("Root"));
   AssignRootComponent(root);
-  SpinPart = CreateDefaultSubobject<PlainRoot>(NameValue("Spin"));
+  // The spin part only ever turns one way: it keeps its angles wrapped.
+  SpinPart = CreateDefaultSubobject<RotationCachePart>(NameValue("Spin"));
   SpinPart->AttachInConstructor(root);
   // The faces stand around the axis, a quarter turn apart.
   const Vector3 places[kFaceCount] = {{kFaceRadius, 0.0f, 0.0f},

@@ -5,6 +5,7 @@
 
 #include "runtime/object/ObjectBase.h"
 #include "runtime/log/Checks.h"
+#include "runtime/reflect/DescribeMore.h"
 #include "runtime/reflect/PropertyDescriptor.h"
 
 ImplementedInterfaceEntry* MakeImplementedInterfaceEntry(ImplementedInterfaceEntry* entry, ClassRecord* interfaceClass,
@@ -89,6 +90,7 @@ ClassReflection* GetClassReflection(ClassRecord* cls) {
   if (cls->reflection) return cls->reflection;
   auto* reflection = new ClassReflection(cls);  // kept for the process, like the class record
   if (cls->describe) cls->describe(*reflection);
+  RunMoreClassDescribes(cls, *reflection);
   reflection->Finish();
   cls->reflection = reflection;
   return reflection;

@@ -104,4 +104,33 @@ TEST(ItemHandOut, ASpawnersItemIsHandedOutForTheSavedLevelAndOnlyWithAPlayerCont
   EXPECT_EQ(GetScriptEventLog(charged).Count(NameValue("OnReady"), charged), 0);
 }
 
+// The shipped item yard's spawner makes its stored-count item after its start delay, and the item
+// is handed out for the player's level (0 without save data: a maximum of 1, where the placed
+// one keeps the 2 its data gives).
+TEST(ItemHandOut, TheShippedItemYardsSpawnerHandsItsItemOut) {
+  LocalControlWorldIn<TestWorld> game{LocalPlayerControl::StaticClass(), u"ItemYard"};
+  game.BeginPlay();
+  CounterActorBase* spawner = nullptr;
+  game.test.world().ForEachActor([&](Actor* actor) {
+    if (auto* found = CastObject<CounterActorBase>(actor)) spawner = found;
+  });
+  ASSERT_NE(spawner, nullptr);
+  game.test.Tick(0.1f, 15);
+  std::vector<StoredCountItem*> items;
+  game.test.world().ForEachActor([&](Actor* actor) {
+    if (auto* found = CastObject<StoredCountItem>(actor)) items.push_back(found);
+  });
+  ASSERT_EQ(items.size(), 2u) << "the placed item and the spawned one";
+  int32_t handedOut = 0;
+  for (const StoredCountItem* item : items) {
+    if (item->GetLocation() != spawner->GetLocation()) {
+      EXPECT_EQ(item->StoredMax, 2) << "the placed item";
+      continue;
+    }
+    ++handedOut;
+    EXPECT_EQ(item->StoredMax, 1) << "min(0 + 1, 3)";
+  }
+  EXPECT_EQ(handedOut, 1);
+}
+
 }  // namespace

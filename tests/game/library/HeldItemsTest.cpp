@@ -277,7 +277,7 @@ namespace {
 // The shipped item yard places each item with its use points, which the items find at start.
 TEST(ItemYard, TheShippedYardsItemsFindTheirUsePoints) {
   TestWorld test(u"ItemYard");
-  ASSERT_EQ(test.loadedActors, 16) << (test.problems.empty() ? "" : test.problems[0]);
+  ASSERT_EQ(test.loadedActors, 18) << (test.problems.empty() ? "" : test.problems[0]);
   test.BeginPlay();
   DualCounterItem* counted = nullptr;
   ChargeItem* charged = nullptr;

@@ -11,6 +11,10 @@
 #include "game/library/DelayActionRecord.h"
 #include "game/library/DamageOverTimeComponent.h"
 #include "game/library/DualCounterItem.h"
+#include "game/library/ForwardingProp.h"
+#include "game/library/RotationCachePart.h"
+#include "game/library/TextDrumActor.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/World.h"
@@ -165,6 +169,81 @@ TEST(SmallOverrides, TheBoundEventTellsItsHandlersAndDropsGoneOnes) {
   actor->RaiseBoundEvent();
   EXPECT_EQ(listener->CooldownLocked, 1);
   EXPECT_EQ(actor->BoundEvent.Num(), 1);
+}
+
+// The forwarders reach the inner list's add (A) and take (B) by their script names; an index
+// outside the list, or no inner object, answers -1 and changes nothing; the cursor is the last
+// forwarded index, kept inside the list's count.
+TEST(SmallOverrides, TheForwardersPassTheirArgumentsToTheInnerListAndClampTheCursor) {
+  struct Case {
+    const char* function;
+    int32_t index, amount;
+    bool notify;
+    int32_t answer;
+    int32_t count0, count1;  // the list afterwards
+    int32_t clampedCursor;
+    int events;  // OnCountChanged raised so far
+  };
+  TestWorld test;
+  auto* list = test.Spawn<ForwardedCountList>();
+  auto* prop = test.Spawn<ForwardingProp>();
+  list->Counts = {3, 1};
+  prop->Inner = list;
+  test.BeginPlay();
+  EXPECT_EQ(prop->GetInnerObject(), list);
+  for (const Case c : {Case{"ForwardToInnerA", 0, 2, false, 5, 5, 1, 0, 0},
+                       Case{"ForwardToInnerB", 1, 5, true, 0, 5, 0, 1, 1},  // a take stops at 0
+                       Case{"ForwardToInnerA", 1, 4, true, 4, 5, 4, 1, 2},
+                       Case{"ForwardToInnerB", 7, 1, true, -1, 5, 4, 2, 2},  // outside: the cursor is clamped
+                       Case{"ForwardToInnerA", -1, 1, true, -1, 5, 4, -1, 2}}) {
+    EXPECT_EQ(CallFunctionByName<int32_t>(prop, NameValue(c.function), c.index, c.amount, c.notify), c.answer)
+        << c.function << " " << c.index;
+    EXPECT_EQ(list->Counts[0], c.count0) << c.function << " " << c.index;
+    EXPECT_EQ(list->Counts[1], c.count1) << c.function << " " << c.index;
+    EXPECT_EQ(CallFunctionByName<int32_t>(prop, NameValue("ClampedCursor")), c.clampedCursor) << c.index;
+    EXPECT_EQ(GetScriptEventLog(list).Count(NameValue("OnCountChanged"), list), c.events) << c.index;
+  }
+  EXPECT_EQ(CallFunctionByName<int32_t>(prop, NameValue("NoIndex")), -1);
+  list->Destroy();
+  test.Tick(0.1f);
+  EXPECT_EQ(prop->GetInnerObject(), nullptr);
+  EXPECT_EQ(prop->ForwardToInnerA(0, 1, false), -1);
+  EXPECT_EQ(prop->ClampedCursor(), -1) << "min(-1, no list's count 0)";
+
+  TestWorld yard(u"ItemYard");  // the shipped yard links its forwarding prop to its count list
+  yard.BeginPlay();
+  ForwardingProp* shipped = nullptr;
+  yard.world().ForEachActor([&](Actor* actor) {
+    if (auto* found = CastObject<ForwardingProp>(actor)) shipped = found;
+  });
+  ASSERT_NE(shipped, nullptr);
+  auto* shippedList = CastObject<ForwardedCountList>(shipped->GetInnerObject());
+  ASSERT_NE(shippedList, nullptr);
+  EXPECT_EQ(shipped->ForwardToInnerB(2, 1, false), 3) << "the yard's third count is 4";
+}
+
+// The cached rotation follows every change of the relative rotation, each angle wrapped, and its
+// quaternion turns a vector as the world transform does; the drum's spin part keeps one.
+TEST(SmallOverrides, TheRotationCacheWrapsTheAnglesOfEveryTurn) {
+  TestWorld test;
+  auto* drum = test.Spawn<TextDrumActor>();
+  test.BeginPlay();
+  auto* spin = CastObject<RotationCachePart>(drum->SpinPart);
+  ASSERT_NE(spin, nullptr);
+  test.Tick(1.0f, 5);  // 450 degrees of turn
+  EXPECT_FLOAT_EQ(spin->GetRelativeRotation().yaw, 450.0f) << "the relative rotation is kept as given";
+  EXPECT_NEAR(spin->GetCachedRotation().yaw, 90.0f, 1e-3f);
+  struct Case {
+    Rotation relative;
+    Rotation cached;
+  };
+  for (const Case c : {Case{{0, 270, 0}, {0, -90, 0}}, Case{{-190, 30, 540}, {170, 30, 180}},
+                       Case{{10, -180, 20}, {10, 180, 20}}}) {
+    spin->SetRelativeRotation(c.relative);
+    EXPECT_TRUE(spin->GetCachedRotation().Equals(c.cached, 1e-3f)) << c.relative.pitch << " " << c.relative.yaw;
+    const Vector3 turned = spin->GetCachedQuaternion().RotateVector(Vector3(1, 2, 3));
+    EXPECT_TRUE(turned.Equals(c.relative.ToQuaternion().RotateVector(Vector3(1, 2, 3)), 1e-3f)) << c.relative.yaw;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The small hooks the game builds on: the after-load hook of level files, the overridable
-// velocity reset, animation notifications, the scalar test of materials and the float event.
+// velocity reset, animation notifications, the scalar test of materials, the float event and the
+// after-transform-update hook of placed parts.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -84,6 +85,20 @@ class KeepingMovement : public CharacterMovementComponent {
   void RefreshVelocityState() override { speed = velocity.Length(); }
 };
 
+// Writes down its world location each time its transform update tells it, under a name.
+class TransformHookPart : public PlacedComponent {
+  GW_CLASS(TransformHookPart, PlacedComponent)
+
+ public:
+  std::vector<std::pair<TransformHookPart*, Vector3>>* seen = nullptr;
+
+ protected:
+  void OnWorldTransformChanged() override {
+    Super::OnWorldTransformChanged();
+    if (seen) seen->push_back({this, GetWorldLocation()});
+  }
+};
+
 // Hears the float event in its script event.
 class FloatEventActor : public Actor {
   GW_CLASS(FloatEventActor, Actor)
@@ -101,6 +116,7 @@ GW_DESCRIBE_CLASS(LoadHookBox, d) { (void)d; }
 GW_DESCRIBE_CLASS(CountingNotify, d) { (void)d; }
 GW_DESCRIBE_CLASS(KeepingMovement, d) { (void)d; }
 GW_DESCRIBE_CLASS(HookMeshActor, d) { (void)d; }
+GW_DESCRIBE_CLASS(TransformHookPart, d) { (void)d; }
 
 namespace {
 
@@ -220,6 +236,31 @@ TEST(RuntimeHooksTest, AMaterialHasAScalarWhenItOrItsSourceSetsIt) {
   EXPECT_FALSE(instance->HasNamedScalar(NameValue("Other")));
   Destroy(instance);
   Destroy(source);
+}
+
+// The hook runs after each transform update with the new world transform in place: for the part's
+// own changes and, parent first, for each child when the parent moves.
+TEST(RuntimeHooksTest, ThePartsTransformHookSeesEachUpdateParentBeforeChild) {
+  TestWorld test;
+  auto* actor = test.Spawn<Actor>();
+  std::vector<std::pair<TransformHookPart*, Vector3>> seen;
+  auto* parent = actor->CreateComponent<TransformHookPart>(NameValue("Parent"));
+  auto* child = actor->CreateComponent<TransformHookPart>(NameValue("Child"));
+  parent->RegisterComponent();
+  child->RegisterComponent();
+  ASSERT_TRUE(child->AttachTo(parent, AttachmentRules::KeepRelative()));
+  child->SetRelativeLocation(Vector3(0, 10, 0));
+  parent->seen = &seen;
+  child->seen = &seen;
+  parent->SetRelativeLocation(Vector3(100, 0, 0));
+  child->SetRelativeRotation(Rotation(0, 90, 0));
+  using Seen = std::pair<TransformHookPart*, Vector3>;
+  const std::vector<Seen> expected = {{parent, {100, 0, 0}}, {child, {100, 10, 0}}, {child, {100, 10, 0}}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].first, expected[i].first) << i;
+    EXPECT_TRUE(seen[i].second.Equals(expected[i].second, 1e-3f)) << i;
+  }
 }
 
 }  // namespace
