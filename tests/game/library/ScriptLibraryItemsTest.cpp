@@ -1,11 +1,12 @@
 // The library's walks over an actor's parts: the material items that pass a class filter by
-// mode, and a shape's current overlaps told again to its handlers.
+// mode, and a shape's current overlaps told again to its handlers; the record book's last list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/RecordBook.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
@@ -84,6 +85,16 @@ TEST(ScriptLibraryItems, AShapesOverlapsAreToldAgainEndFirstUntilTheShapeGoes) {
   // The walk stopped with the first overlap: the only end the second one had came with the
   // actor's own destruction.
   EXPECT_EQ(std::count(trigger->ends.begin(), trigger->ends.end(), second), 1);
+}
+
+TEST(ScriptLibraryItems, TheLastListIndexIsTheBooksListCountLessOne) {
+  auto* book = CreateObject<RecordBook>();
+  book->Lists.Reset();
+  EXPECT_EQ(L::GetTrackValueAtLastSlot(book), -1) << "an empty book";
+  book->Lists.Add(RecordBookList());
+  book->Lists.Add(RecordBookList());
+  EXPECT_EQ(L::GetTrackValueAtLastSlot(book), 1);
+  EXPECT_EQ(L::GetTrackValueAtLastSlot(nullptr), -1);
 }
 
 }  // namespace
