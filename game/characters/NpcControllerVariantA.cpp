@@ -16,6 +16,8 @@
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/math/Vector2.h"
 #include "runtime/navigation/WorldNavigation.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/CharacterMovementComponent.h"
@@ -135,6 +137,9 @@ void NpcControllerVariantA::OnPossess(Pawn* pawn) {
   auto* character = CastObject<PlayerCharacterVariantA>(pawn);
   if (!character) return;
   ControlledVariantCharacter = WeakObjectRef(character);
+  // What the character's capsule touches reaches the touch handler.
+  if (RoundVolume* capsule = character->GetCapsuleComponent(); capsule && !TouchBinding.IsValid())
+    TouchBinding = AddWeakMember(capsule->onHit, this, &NpcControllerVariantA::OnCharacterShapeHit);
   GoToState(1);
   if (character->VariantAFlagA) {
     RareStrikeChance = 0.5f;
@@ -416,6 +421,13 @@ void NpcControllerVariantA::EliminatePlayerCharacter() {
   if (auto* player = CastObject<GameCharacter>(GetLocalControlPawn(control))) player->ClearCaughtState();
   character->SetLocation(EliminationPoint, false);
   character->Destroy(false, true);
+}
+
+void NpcControllerVariantA::OnCharacterShapeHit(ShapeComponent* self, Actor* other, ShapeComponent*, const Vector3&,
+                                               const HitResult&) {
+  PlayerCharacterVariantA* character = GetControlledCharacter();
+  if (!character || !self || self->GetOwnerActor() != character || character->GetController() != this) return;
+  OnTouchedActor(other);
 }
 
 void NpcControllerVariantA::OnTouchedActor(Actor* other) {

@@ -1,10 +1,12 @@
 #include "game/characters/UntargetedPlayerCharacter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/central/CentralAccess.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/HostAndAuxObjects.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -28,7 +30,8 @@ GW_DESCRIBE_CLASS(UntargetedPlayerCharacter, d) {
   d.Member("LinkActorClass", &UntargetedPlayerCharacter::LinkActorClass)
       .Member("HoldFinished", &UntargetedPlayerCharacter::HoldFinished)
       .Event(UntargetedPlayerCharacter::HoldStarted)
-      .Event(UntargetedPlayerCharacter::HoldEnded);
+      .Event(UntargetedPlayerCharacter::HoldEnded)
+      .Event(UntargetedPlayerCharacter::NumberedStatusQuery);
   d.Function("TryHoldCharacter", &UntargetedPlayerCharacter::TryHoldCharacter, {"Other"})
       .Function("ReleaseHeldCharacter", &UntargetedPlayerCharacter::ReleaseHeldCharacter)
       .Function("IsHoldingCharacter", &UntargetedPlayerCharacter::IsHoldingCharacter)
@@ -146,11 +149,27 @@ void UntargetedPlayerCharacter::MarkCharacterFinished() {
 }
 
 void UntargetedPlayerCharacter::DropMarker() {
+  if (!MarkersEnabled || !MarkerClass || !ClassRecordChainTest(MarkerClass, MovingShapeActor::StaticClass())) return;
+  const Rotation view = GetViewRotation();
+  auto nearZero = [](float degrees) { return std::fabs(Rotation::NormalizeAxis(degrees)) <= kMarkerViewBound; };
+  Vector3 direction =
+      nearZero(view.pitch) && nearZero(view.yaw) && nearZero(view.roll) ? view.GetForwardVector() : GetForwardVector();
+  const float lengthSquared = direction.LengthSquared();
+  if (lengthSquared >= 1e-8f && lengthSquared != 1.0f) direction = direction / std::sqrt(lengthSquared);
+  LaunchMarker(direction);
   World* world = GetWorld();
-  if (!MarkersEnabled || !MarkerClass || !world) return;
-  world->CreateActorAt(MarkerClass, GetLocation(), GetRotation());
-  ++MarkersDropped;
+  if (!world) return;
   MarkerBudget -= MarkerCost;
   TravelledDistance = 0.0f;
   LastMarkerTime = world->GetTimeSeconds();
+}
+
+void UntargetedPlayerCharacter::LaunchMarker(const Vector3& direction) {
+  World* world = GetWorld();
+  auto* marker = world ? CastObject<MovingShapeActor>(world->CreateActorAt(MarkerClass, GetLocation(),
+                                                                           Rotation::FromDirection(direction)))
+                       : nullptr;
+  if (!marker) return;
+  ++MarkersDropped;
+  if (marker->Motion) marker->Motion->Launch(direction);
 }
