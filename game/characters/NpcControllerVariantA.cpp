@@ -21,6 +21,8 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 
 using namespace StalkerTuning;
@@ -417,8 +419,13 @@ void NpcControllerVariantA::EliminatePlayerCharacter() {
   if (!character) return;
   ControlledVariantCharacter = WeakObjectRef();
   LocalPlayerControl* control = GetLocalPlayerControl(this);
-  // The local player's character is let go of a catch it may still be held in.
-  if (auto* player = CastObject<GameCharacter>(GetLocalControlPawn(control))) player->ClearCaughtState();
+  // The local player's character is let go of a catch it may still be held in, and its control's
+  // view comes back to it from wherever the catch left it.
+  if (auto* player = CastObject<GameCharacter>(GetLocalControlPawn(control))) {
+    player->ClearCaughtState();
+    if (PlayerControl* playerControl = GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr)
+      if (ViewingObject* viewing = playerControl->GetViewingObject()) viewing->SetViewTarget(player);
+  }
   character->SetLocation(EliminationPoint, false);
   character->Destroy(false, true);
 }

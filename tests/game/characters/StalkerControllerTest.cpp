@@ -15,6 +15,7 @@
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -210,7 +211,11 @@ TEST_F(StalkerControllerTest, LeavingReachesTheWayOutAndTheStalkerIsEliminated) 
 
 TEST_F(StalkerControllerTest, EliminationMovesTheStalkerAwayAndDestroysIt) {
   MakeStalker();
+  ViewingObject* viewing = game.control->GetViewingObject();
+  ASSERT_NE(viewing, nullptr);
+  viewing->SetViewTarget(stalker);
   controller->EliminatePlayerCharacter();
+  EXPECT_EQ(viewing->GetViewTarget(), player) << "the view comes back to the player's character";
   EXPECT_TRUE(stalker->IsPendingKill());
   EXPECT_EQ(stalker->GetLocation(), StalkerTuning::EliminationPoint);
   EXPECT_EQ(controller->GetControlledCharacter(), nullptr);
