@@ -10,6 +10,7 @@
 #include "game/characters/NpcGroupActor.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -142,6 +143,21 @@ TEST_F(NpcPackTest, AFirstHitPushesThroughTheEntryListAndTheSecondKnocksTheTarge
     }
     ASSERT_TRUE(c->EnterState(NpcControllerVariantC::CircleState()));
   }
+}
+
+// Let go of its character, a member's controller leaves nothing bound to the character's sensing
+// and switches the sensing off.
+TEST_F(NpcPackTest, AReleasedCharacterHasItsSensingListsEmptiedAndSwitchedOff) {
+  NpcControllerVariantC* c = members[2];
+  auto* member = c->GetControlledCharacter();
+  ASSERT_NE(member, nullptr);
+  SensingComponent* sensing = member->GetSensingComponent();
+  ASSERT_NE(sensing, nullptr);
+  ASSERT_FALSE(sensing->SeenList.IsEmpty()) << "bound when the start timer ran";
+  c->Release();
+  EXPECT_TRUE(sensing->SeenList.IsEmpty());
+  EXPECT_TRUE(sensing->HeardList.IsEmpty());
+  EXPECT_FALSE(sensing->IsSensingEnabled());
 }
 
 }  // namespace
