@@ -172,4 +172,7 @@ void UntargetedPlayerCharacter::LaunchMarker(const Vector3& direction) {
   if (!marker) return;
   ++MarkersDropped;
   if (marker->Motion) marker->Motion->Launch(direction);
+  // The markers are the actors that register with the local player's untargeted character: a
+  // finished character takes the ones still flying with it.
+  if (GetLocalControlPawn(GetLocalPlayerControl(this)) == this) RegisterActor(marker);
 }

@@ -132,7 +132,8 @@ class UntargetedPlayerCharacter : public GameCharacter {
   // A marker of MarkerClass (a moving shape) sent off along the view (or the facing) direction;
   // it spends MarkerCost of the budget.
   void DropMarker();
-  // Makes the marker at the character and sends it along the direction.
+  // Makes the marker at the character and sends it along the direction; while the character is
+  // the local player's, the marker registers with it.
   virtual void LaunchMarker(const Vector3& direction);
 
   // Every hit returns 0 and reaches neither the character's nor the runtime's intake; a hit of a

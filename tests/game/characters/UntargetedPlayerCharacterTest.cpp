@@ -73,7 +73,7 @@ TEST_F(UntargetedPlayerCharacterTest, MarkersSpendTheBudgetAndTheLastFinishesThe
   EXPECT_TRUE(character->FinishedFlag);
   EXPECT_EQ(character->GetCharacterMovement()->maxWalkSpeed, 40.0f);
   EXPECT_TRUE(character->RegisteredActors.empty());
-  EXPECT_EQ(CountActorsOf(MovingShapeActor::StaticClass()), 2) << "the markers stay";
+  EXPECT_EQ(CountActorsOf(MovingShapeActor::StaticClass()), 0) << "the markers registered and went with the finish";
   EXPECT_EQ(CountActorsOf(TestBoxActor::StaticClass()), boxesBefore) << "the registered one went";
   EXPECT_EQ(FindOrAddKeyedProgress(*manager->GetSaveData(), WideText(level)).Counter3, finishedBefore + 1);
   character->GetCharacterMovement()->maxWalkSpeed = 300.0f;
