@@ -7,6 +7,7 @@
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterDamageTypes.h"
 #include "game/characters/HostAndAuxObjects.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -86,6 +87,18 @@ void UntargetedPlayerCharacter::OnStartPlay() {
   StartPoint = GetLocation();
   GameCharacter::OnStartPlay();
   MarkerBudgetStart = MarkerBudget;
+  // The state component is the focus label: this character's own, without its flag, inactive
+  // until a focus switches it on, with its marker and the hold's text, not selected.
+  if (auto* state = CastObject<ActorStateComponent>(StateComponent)) {
+    state->SetComponentOwner(this);
+    state->ComponentFlagB = false;
+    state->SetComponentActive(false);
+    state->SetLabelMarker(true);
+    state->SetComponentLabelText(DisplayText(WideText(kFocusLabel)));
+    state->Selected = false;
+  }
+  // Every character of the world hears that an untargeted character has started.
+  ForEachCharacterInWorld(this);
 }
 
 Vector3 UntargetedPlayerCharacter::FindDropPoint() {

@@ -25,6 +25,7 @@ class UntargetedPlayerCharacter : public GameCharacter {
   static constexpr float FollowSightDistance = 300.0f;
   static constexpr float LiftHeight = 50.0f;
   static constexpr float FinishedSpeedLimit = 40.0f;
+  static constexpr const char16_t* kFocusLabel = u"Hold now";  // the focus label's text
 
   UntargetedPlayerCharacter();
 

@@ -201,6 +201,7 @@ void UntargetedPlayerCharacter::ReleaseHeldCharacter() {
     LeaveCaughtStateKeepingStat();
     return;
   }
+  if (SkeletalMeshComponent* mesh = held->GetMesh()) mesh->meshFlagWord &= ~(1u << 1);
   if (held->Health <= 0.0f) {
     LeaveCaughtStateKeepingStat();
     return;
