@@ -22,7 +22,9 @@
 GW_DESCRIBE_CLASS(CustomMotionCharacter, d) {
   d.Member("CustomRangeA", &CustomMotionCharacter::CustomRangeA)
       .Member("CustomRangeB", &CustomMotionCharacter::CustomRangeB)
-      .Member("CarryEnabled", &CustomMotionCharacter::CarryEnabled);
+      .Member("CarryEnabled", &CustomMotionCharacter::CarryEnabled)
+      .Member("RoamRadius", &CustomMotionCharacter::RoamRadius)
+      .Member("EffectTemplate", &CustomMotionCharacter::EffectTemplate);
   d.Function("GetLookPoint", &CustomMotionCharacter::GetLookPoint);
   d.Function("GetLeashFraction", &CustomMotionCharacter::GetLeashFraction);
   d.Function("GetYawToLookPoint", &CustomMotionCharacter::GetYawToLookPoint)

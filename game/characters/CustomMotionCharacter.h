@@ -53,6 +53,10 @@ class CustomMotionCharacter : public GameCharacter {
   uint8_t MotionMode = 0;  // 0 idle, 1 turn, 2 pursue, 3 finish
   Vector3 TargetPoint;
   float LeashDistance = 0.0f;
+  // What a pack member's controller reads: how far around its home point it roams, and the effect
+  // it wears while it prepares a dash when it belongs to no group.
+  float RoamRadius = 1000.0f;
+  ClassRecord* EffectTemplate = nullptr;
 
   // The push given to an actor the pursuit touches: (other - self) / |other|, the length of the
   // other's location from the world origin; the zero vector for an actor at the origin.

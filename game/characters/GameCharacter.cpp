@@ -524,6 +524,7 @@ void GameCharacter::OnConstruction(const Transform& transform) {
 
 void GameCharacter::OnStartPlay() {
   Health = MaxHealth;
+  if (const World* world = GetWorld()) SpawnTime = world->GetTimeSeconds();
   Character::OnStartPlay();
   AddWeakMember(LevelRemovedNotices(), this, &GameCharacter::RecoverFromFall);
   OnPlayStartHook();

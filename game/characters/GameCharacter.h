@@ -435,6 +435,12 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnCatchPlacementDone() {}
   // A holding character reached the end of its hold trail and lets the held one go.
   virtual void OnHoldArrival() {}
+  // Back to flying under the local player's input (the timer a let-go hold starts runs it).
+  void RestoreControlCallback();
+  // A blow that carries the character off: launched away from the attacker, horizontally, at the
+  // strength as speed (CharacterControlRestore.cpp).
+  virtual void ReactToHit(Actor* attacker, float strength);
+  float SpawnTime = 0.0f;  // world seconds at the character's start of play
   // What a chasing controller compares with its limit: above it, it stops pursuing the character.
   // An ordinary character never escapes a chase this way (0).
   virtual float GetChaseQuery() const { return 0.0f; }

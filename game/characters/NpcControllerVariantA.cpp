@@ -16,9 +16,13 @@
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/math/Vector2.h"
 #include "runtime/navigation/WorldNavigation.h"
+#include "runtime/object/DelegateInstanceRecord.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 
 using namespace StalkerTuning;
@@ -135,6 +139,9 @@ void NpcControllerVariantA::OnPossess(Pawn* pawn) {
   auto* character = CastObject<PlayerCharacterVariantA>(pawn);
   if (!character) return;
   ControlledVariantCharacter = WeakObjectRef(character);
+  // What the character's capsule touches reaches the touch handler.
+  if (RoundVolume* capsule = character->GetCapsuleComponent(); capsule && !TouchBinding.IsValid())
+    TouchBinding = AddWeakMember(capsule->onHit, this, &NpcControllerVariantA::OnCharacterShapeHit);
   GoToState(1);
   if (character->VariantAFlagA) {
     RareStrikeChance = 0.5f;
@@ -412,10 +419,22 @@ void NpcControllerVariantA::EliminatePlayerCharacter() {
   if (!character) return;
   ControlledVariantCharacter = WeakObjectRef();
   LocalPlayerControl* control = GetLocalPlayerControl(this);
-  // The local player's character is let go of a catch it may still be held in.
-  if (auto* player = CastObject<GameCharacter>(GetLocalControlPawn(control))) player->ClearCaughtState();
+  // The local player's character is let go of a catch it may still be held in, and its control's
+  // view comes back to it from wherever the catch left it.
+  if (auto* player = CastObject<GameCharacter>(GetLocalControlPawn(control))) {
+    player->ClearCaughtState();
+    if (PlayerControl* playerControl = GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr)
+      if (ViewingObject* viewing = playerControl->GetViewingObject()) viewing->SetViewTarget(player);
+  }
   character->SetLocation(EliminationPoint, false);
   character->Destroy(false, true);
+}
+
+void NpcControllerVariantA::OnCharacterShapeHit(ShapeComponent* self, Actor* other, ShapeComponent*, const Vector3&,
+                                               const HitResult&) {
+  PlayerCharacterVariantA* character = GetControlledCharacter();
+  if (!character || !self || self->GetOwnerActor() != character || character->GetController() != this) return;
+  OnTouchedActor(other);
 }
 
 void NpcControllerVariantA::OnTouchedActor(Actor* other) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/BindingHandle.h"
 #include "game/characters/ControllerStateMachine.h"
 #include "game/characters/NpcControllerBase.h"
 #include "runtime/math/Rotation.h"
@@ -20,6 +21,8 @@
 
 class HidingSpotActor;
 class PlayerCharacterVariantA;
+class ShapeComponent;
+struct HitResult;
 
 namespace StalkerTuning {
 // All ours (the behaviour leaves them to us).
@@ -233,6 +236,10 @@ class NpcControllerVariantA : public NpcControllerBase {
   float WorldTime() const;
   // The spot-or-strike choice several states share: 11 at a usable nearest spot, else 10 or 11.
   void StrikeOrCatch(bool rareByChance);
+  // The controlled character's capsule ran into (or was run into by) another actor.
+  void OnCharacterShapeHit(ShapeComponent* self, Actor* other, ShapeComponent* otherShape, const Vector3& impulse,
+                           const HitResult& hit);
+  BindingHandle TouchBinding;
   uint32_t RequestMove(const Vector3& point, float radius);
   uint32_t RequestMoveToTarget(Actor* goal, float radius);
 };

@@ -8,6 +8,7 @@
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/NpcGroupActor.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/characters/ShapePartActorB.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/SaveFlagTable.h"
@@ -119,8 +120,9 @@ void NpcControllerVariantC::OnStartTimer() {
 void NpcControllerVariantC::OnRelease(Pawn* pawn) {
   if (auto* character = CastObject<CustomMotionCharacter>(pawn))
     if (::SensingComponent* sensing = character->SensingComponent) {
-      sensing->SeenList.Remove({WeakObjectRef(this), NameValue("PackSawCharacter")});
-      sensing->HeardList.Remove({WeakObjectRef(this), NameValue("PackHeardCharacter")});
+      sensing->SeenList.bindings.Empty();
+      sensing->HeardList.bindings.Empty();
+      sensing->SetSensingUpdatesEnabled(false);
     }
   NpcControllerBase::OnRelease(pawn);
   SetTickEnabled(false);
@@ -129,10 +131,6 @@ void NpcControllerVariantC::OnRelease(Pawn* pawn) {
 
 void NpcControllerVariantC::Tick(float deltaSeconds) {
   NpcControllerBase::Tick(deltaSeconds);
-  if (PushTimeLeft > 0.0f) {
-    PushTarget(deltaSeconds);
-    PushTimeLeft -= deltaSeconds;
-  }
   if (StateMachine && IsLogicActive()) StateMachine->Tick(deltaSeconds);
 }
 
@@ -155,7 +153,7 @@ bool NpcControllerVariantC::CanEngageTarget() {
   GameCharacter* target = GetPackTarget();
   if (!target || !IsPlayerControlled(target) || !CastObject<PlayerCharacterMain>(target)) return false;
   if (target->Health <= 0.0f || target->IsHidden() || target->IsDisabled) return false;
-  return WorldTime() - TargetSeenTime < EngageMemory;
+  return WorldTime() - TargetSeenTime < EngageMemory && WorldTime() - target->SpawnTime > NpcTuning::MinimumTargetAge;
 }
 
 bool NpcControllerVariantC::TraceToTarget() {
@@ -192,7 +190,7 @@ void NpcControllerVariantC::SetMoveMode(uint8_t mode) {
       if (character) CustomMotionCharacter::RaiseAnimationEventB(character);
       if (World* world = GetWorld()) {
         NpcGroupActor* group = GetGroup();
-        ClassRecord* effect = group ? group->EffectTemplate : nullptr;
+        ClassRecord* effect = group ? group->EffectTemplate : (character ? character->EffectTemplate : nullptr);
         if (effect && character)
           if (Actor* spawned = world->CreateActorAt(effect, AiLocationOf(character), Rotation())) {
             spawned->AttachToActor(character, AttachmentRules::KeepRelative());
@@ -231,7 +229,8 @@ Vector3 NpcControllerVariantC::ChooseRoamPoint() {
   CustomMotionCharacter* character = GetControlledCharacter();
   Vector3 point = HomePoint;
   const WorldNavigation* navigation = GetWorldNavigation(this);
-  if (navigation) navigation->RandomWalkablePointNear(navigation->GetDefaultData(), HomePoint, RoamRadius, point);
+  if (navigation && character)
+    navigation->RandomWalkablePointNear(navigation->GetDefaultData(), HomePoint, character->RoamRadius, point);
   PathPoints.Empty();
   NavigationPath path;
   if (navigation && character &&
@@ -264,8 +263,14 @@ void NpcControllerVariantC::PushTarget(float deltaSeconds) {
   GameCharacter* target = GetPackTarget();
   CharacterMovementComponent* motion = target ? target->GetCharacterMovement() : nullptr;
   if (!motion) return;
-  const float strength = SavedFlag(this) ? HitStrengthFlagSet : HitStrength;
-  motion->velocity = AiUnitVector(AiLocationOf(target) - PushOrigin) * (strength * static_cast<float>(HitCount) * deltaSeconds);
+  motion->velocity =
+      AiUnitVector(AiLocationOf(target) - PushOrigin) * (PushStrength * static_cast<float>(HitCount) * deltaSeconds);
+}
+
+void NpcControllerVariantC::PushTargetFor(float elapsed) {
+  const float step = elapsed - PushElapsed;
+  PushElapsed = elapsed;
+  if (step > 0.0f) PushTarget(step);
 }
 
 // --- Reactions
@@ -467,7 +472,9 @@ void NpcControllerVariantC::AttackTick(float deltaSeconds) {
   const Vector3 t = AiLocationOf(target);
   character->LookPoint = t;
   if (AttackPoint != Vector3::Zero()) {
-    const Vector3 aim = TraceClamp(here, t + DirectionToTarget() * Overshoot);
+    // A wall between the character and the point it heads for holds the aim there.
+    const Vector3 blocked = TraceClamp(here, AttackPoint);
+    const Vector3 aim = blocked != AttackPoint ? blocked : t + DirectionToTarget() * Overshoot;
     AttackPoint = AttackPoint + (aim - AttackPoint) * (deltaSeconds * AimBlendRate);
     if (RecoveryTimer <= 0.0f) motion->SetCharacterLookRotation(Rotation::FromDirection(AiUnitVector(AttackPoint - here)));
     motion->SetCharacterLookPoint(AttackPoint);
@@ -497,8 +504,9 @@ void NpcControllerVariantC::AttackTick(float deltaSeconds) {
     if (RecoveryTimer <= 0.0f) EnterState(AttemptsLeft > 0 && CanEngageTarget() ? CircleState() : RoamState());
     return;
   }
+  // The hit test belongs to the dash: run while poising or closing in, its sweep meets the ground
+  // and the walls, which start the recovery before any dash, and the member never strikes.
   if (!dashing) return;
-  // The hit test.
   const PhysicsScene* scene = PhysicsScene::Find(GetWorld());
   if (scene) {
     TraceQueryParams params = AiQueryParams(character, nullptr);
@@ -514,8 +522,16 @@ void NpcControllerVariantC::AttackTick(float deltaSeconds) {
         const float s = Vector3::Dot(character->GetForwardVector(), DirectionToTarget()) > 0.0f ? -1.0f : 1.0f;
         PushOrigin = (P + Vector3::Cross(P - t, kAxisK * s)) * PushFactorH;
         if (target->canBeDamaged) {
-          // The push carries the hit; the damage is dealt through the target's intake.
-          PushTimeLeft = PushTime;
+          // A first hit pushes the target for a moment; a later one (or any with the saved flag)
+          // knocks it off through its hit reaction. The damage goes through the target's intake.
+          const bool flag = SavedFlag(this);
+          if (HitCount > 1 || flag) {
+            target->ReactToHit(character, static_cast<float>(HitCount) * (flag ? HitStrengthFlagSet : HitStrength));
+          } else {
+            PushElapsed = 0.0f;
+            AddValueCallbackEntry(GetPerObjectEntryList(this), this, &NpcControllerVariantC::PushTargetFor,
+                                  NameValue("PackPush"), 0.0f, PushTime, PushTime, PerObjectEntryList::kCurveLinear, 0);
+          }
           DamageEvent event;
           NpcGroupActor* group = GetGroup();
           event.damageTypeClass = group ? group->DamageType : nullptr;

@@ -40,15 +40,17 @@ constexpr float WindUpBase = 0.5f;
 constexpr float RandomThreshold = 0.3f;
 constexpr float AlertDistance = 2000.0f;
 constexpr float SweepRadius = 60.0f, SweepLength = 120.0f;
-constexpr float HitStrengthFlagSet = 40000.0f, HitStrength = 30000.0f;
-constexpr float PushTime = 0.3f;            // seconds the push drives the target after a hit
+// The hit reaction's launch speed per hit (the saved flag set, clear), and the first hit's push:
+// PushStrength x hit count x the frame's delta as velocity, for PushTime seconds.
+constexpr float HitStrengthFlagSet = 600.0f, HitStrength = 500.0f;
+constexpr float PushStrength = 30000.0f;
+constexpr float PushTime = 0.3f;
 constexpr float HitDamage = 50.0f;          // x the hit count
 constexpr float EngageRangeWithoutGroup = 1500.0f;
 constexpr float NoTargetDistance = 100000.0f;
 constexpr float EffectScale = 2.0f;
 constexpr float LookAhead = 500.0f;
 constexpr float PathPointHeight = 100.0f;
-constexpr float RoamRadius = 1000.0f;
 constexpr float PushFactorH = 1.0f;         // the push origin's factor; the axis K is world up
 }  // namespace PackTuning
 
@@ -78,7 +80,7 @@ class NpcControllerVariantC : public NpcControllerBase {
   float WindUpTime = 0.0f;
   Vector3 PushOrigin;
   uint8_t MoveMode = 0;
-  float PushTimeLeft = 0.0f;
+  float PushElapsed = 0.0f;  // how far the running push entry has got (seconds)
   // Made by the behaviour when it starts; none before.
   std::unique_ptr<ControllerStateMachine> StateMachine;
   WeakObjectRef ControlledPackCharacter;
@@ -105,6 +107,8 @@ class NpcControllerVariantC : public NpcControllerBase {
   Vector3 ChooseRoamPoint();
   void AlertPackMembers();
   void PushTarget(float deltaSeconds);
+  // The push entry's callback: its value is the seconds since the hit; the push gets the step.
+  void PushTargetFor(float elapsed);
   // Enters the named state through the machine (false when it has none or refuses).
   bool EnterState(NameValue name);
 

@@ -1,10 +1,13 @@
 #include "game/characters/UntargetedPlayerCharacter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/central/CentralAccess.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/HostAndAuxObjects.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -28,7 +31,8 @@ GW_DESCRIBE_CLASS(UntargetedPlayerCharacter, d) {
   d.Member("LinkActorClass", &UntargetedPlayerCharacter::LinkActorClass)
       .Member("HoldFinished", &UntargetedPlayerCharacter::HoldFinished)
       .Event(UntargetedPlayerCharacter::HoldStarted)
-      .Event(UntargetedPlayerCharacter::HoldEnded);
+      .Event(UntargetedPlayerCharacter::HoldEnded)
+      .Event(UntargetedPlayerCharacter::NumberedStatusQuery);
   d.Function("TryHoldCharacter", &UntargetedPlayerCharacter::TryHoldCharacter, {"Other"})
       .Function("ReleaseHeldCharacter", &UntargetedPlayerCharacter::ReleaseHeldCharacter)
       .Function("IsHoldingCharacter", &UntargetedPlayerCharacter::IsHoldingCharacter)
@@ -83,6 +87,18 @@ void UntargetedPlayerCharacter::OnStartPlay() {
   StartPoint = GetLocation();
   GameCharacter::OnStartPlay();
   MarkerBudgetStart = MarkerBudget;
+  // The state component is the focus label: this character's own, without its flag, inactive
+  // until a focus switches it on, with its marker and the hold's text, not selected.
+  if (auto* state = CastObject<ActorStateComponent>(StateComponent)) {
+    state->SetComponentOwner(this);
+    state->ComponentFlagB = false;
+    state->SetComponentActive(false);
+    state->SetLabelMarker(true);
+    state->SetComponentLabelText(DisplayText(WideText(kFocusLabel)));
+    state->Selected = false;
+  }
+  // Every character of the world hears that an untargeted character has started.
+  ForEachCharacterInWorld(this);
 }
 
 Vector3 UntargetedPlayerCharacter::FindDropPoint() {
@@ -146,11 +162,30 @@ void UntargetedPlayerCharacter::MarkCharacterFinished() {
 }
 
 void UntargetedPlayerCharacter::DropMarker() {
+  if (!MarkersEnabled || !MarkerClass || !ClassRecordChainTest(MarkerClass, MovingShapeActor::StaticClass())) return;
+  const Rotation view = GetViewRotation();
+  auto nearZero = [](float degrees) { return std::fabs(Rotation::NormalizeAxis(degrees)) <= kMarkerViewBound; };
+  Vector3 direction =
+      nearZero(view.pitch) && nearZero(view.yaw) && nearZero(view.roll) ? view.GetForwardVector() : GetForwardVector();
+  const float lengthSquared = direction.LengthSquared();
+  if (lengthSquared >= 1e-8f && lengthSquared != 1.0f) direction = direction / std::sqrt(lengthSquared);
+  LaunchMarker(direction);
   World* world = GetWorld();
-  if (!MarkersEnabled || !MarkerClass || !world) return;
-  world->CreateActorAt(MarkerClass, GetLocation(), GetRotation());
-  ++MarkersDropped;
+  if (!world) return;
   MarkerBudget -= MarkerCost;
   TravelledDistance = 0.0f;
   LastMarkerTime = world->GetTimeSeconds();
+}
+
+void UntargetedPlayerCharacter::LaunchMarker(const Vector3& direction) {
+  World* world = GetWorld();
+  auto* marker = world ? CastObject<MovingShapeActor>(world->CreateActorAt(MarkerClass, GetLocation(),
+                                                                           Rotation::FromDirection(direction)))
+                       : nullptr;
+  if (!marker) return;
+  ++MarkersDropped;
+  if (marker->Motion) marker->Motion->Launch(direction);
+  // The markers are the actors that register with the local player's untargeted character: a
+  // finished character takes the ones still flying with it.
+  if (GetLocalControlPawn(GetLocalPlayerControl(this)) == this) RegisterActor(marker);
 }

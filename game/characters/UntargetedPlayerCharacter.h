@@ -25,6 +25,7 @@ class UntargetedPlayerCharacter : public GameCharacter {
   static constexpr float FollowSightDistance = 300.0f;
   static constexpr float LiftHeight = 50.0f;
   static constexpr float FinishedSpeedLimit = 40.0f;
+  static constexpr const char16_t* kFocusLabel = u"Hold now";  // the focus label's text
 
   UntargetedPlayerCharacter();
 
@@ -80,6 +81,8 @@ class UntargetedPlayerCharacter : public GameCharacter {
 
   static inline const ScriptEvent<void(GameCharacter*)> HoldStarted{"HoldStarted", {"Held"}};
   static inline const ScriptEvent<void()> HoldEnded{"HoldEnded"};
+  // The class's answer to the second numbered status (false where no script answers).
+  static inline const ScriptEvent<bool()> NumberedStatusQuery{"NumberedStatusQuery"};
 
   bool IsHoldingCharacter() const { return HeldCharacter.Get() != nullptr; }
   bool IsCharacterCaught() const { return IsCaught; }
@@ -102,8 +105,7 @@ class UntargetedPlayerCharacter : public GameCharacter {
   void AddLookUpInput(float value) override;
   void AddTurnInput(float value) override;
   // Kind 1: the gauge as the character's own (none while one is held or a drop point is kept),
-  // without the flag bit; kind 2 asks the class's script query, which this class does not answer
-  // (false); other kinds false.
+  // without the flag bit; kind 2 answers the class's script query; other kinds false.
   bool StartNumberedStatus(uint8_t kind) override;
   // The local control's reach becomes the focus trace's length, markers start, and on a level
   // that starts finished the character is handed back at once.
@@ -128,7 +130,12 @@ class UntargetedPlayerCharacter : public GameCharacter {
   void ReleaseRegisteredActors();
   // Appends the actor (a registering actor at its start of play); nothing for null or twice.
   void RegisterActor(Actor* actor);
+  // A marker of MarkerClass (a moving shape) sent off along the view (or the facing) direction;
+  // it spends MarkerCost of the budget.
   void DropMarker();
+  // Makes the marker at the character and sends it along the direction; while the character is
+  // the local player's, the marker registers with it.
+  virtual void LaunchMarker(const Vector3& direction);
 
   // Every hit returns 0 and reaches neither the character's nor the runtime's intake; a hit of a
   // lethal type empties the marker budget first.
@@ -162,15 +169,18 @@ class UntargetedPlayerCharacter : public GameCharacter {
   static constexpr float kClearCapsuleScale = 0.8f;
   static constexpr int32_t kFocusChannel = 4;
   static constexpr float kClearPlacementSeconds = 0.5f;  // the move next to the let-go character
+  // The view angle (each of its three, in degrees) within which a marker follows the view rather
+  // than the character's facing.
+  static constexpr float kMarkerViewBound = 45.0f;
   TimerHandle RestoreTimer;
 
  private:
   void TickFocus();
   void TickCarrier(float dt);
-  void TickHold(float dt);
+  // False when the frame's update ends with the hold.
+  bool TickHold(float dt);
   // One fixed step of the hold; false when the frame's update ends with it.
-  bool RunHoldStep(GameCharacter* held);
-  void RestoreControlAfterClear();
+  bool RunHoldStep(GameCharacter* held, float dt);
   void TickMarkers();
   // The fixed steps the bank holds (at most kMaxStepsPerFrame; the rest of the bank is dropped).
   int32_t TakeSteps(float dt);

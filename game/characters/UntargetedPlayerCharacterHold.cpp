@@ -18,6 +18,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/PathPart.h"
 #include "runtime/world/PlayerControl.h"
@@ -71,6 +72,7 @@ bool UntargetedPlayerCharacter::HasRepeatIntervalPassed() const {
 }
 
 bool UntargetedPlayerCharacter::StartNumberedStatus(uint8_t kind) {
+  if (kind == 2) return NumberedStatusQuery.Raise(this);
   if (kind != 1) return false;
   if (GaugeActor || DropPointValid) return false;
   if (!GaugeClass || !ClassRecordChainTest(GaugeClass, AttachedGaugeActor::StaticClass()))
@@ -105,7 +107,7 @@ bool UntargetedPlayerCharacter::TryHoldCharacter(GameCharacter* other) {
   ViewComponentFlagWord &= ~(1u << 3);
   HoldRunning = true;
   // The trail drives the character now: the player's input waits until the hold ends.
-  if (PlayerControl* control = FirstLocalControl(this)) control->DisableInputFor(this);
+  ActorControlHookB(this, FirstLocalControl(this));
   BuildHoldTrail();
   if (CarrierPath) Catchable = false;
   HoldStarted.Raise(this, other);
@@ -199,6 +201,7 @@ void UntargetedPlayerCharacter::ReleaseHeldCharacter() {
     LeaveCaughtStateKeepingStat();
     return;
   }
+  if (SkeletalMeshComponent* mesh = held->GetMesh()) mesh->meshFlagWord &= ~(1u << 1);
   if (held->Health <= 0.0f) {
     LeaveCaughtStateKeepingStat();
     return;
@@ -234,7 +237,7 @@ void UntargetedPlayerCharacter::LeaveCaughtState() {
   HitResult sweep;
   if (DropPointValid && SweepScaledCapsule(this, sweep, kClearCapsuleScale).blockingHit) SetLocation(DropPoint, false, nullptr, true);
   if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);
-  if (PlayerControl* control = FirstLocalControl(this)) control->EnableInputFor(this);
+  ActorControlHookA(this, FirstLocalControl(this));
   HeldCharacter = nullptr;
   HoldRunning = false;
   TrailPoints.clear();
@@ -252,7 +255,7 @@ void UntargetedPlayerCharacter::ClearCaughtState() {
   HitResult sweep;
   if (DropPointValid && SweepScaledCapsule(this, sweep, kClearCapsuleScale).blockingHit) SetLocation(DropPoint, false, nullptr, true);
   if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);
-  if (PlayerControl* control = FirstLocalControl(this)) control->EnableInputFor(this);
+  ActorControlHookA(this, FirstLocalControl(this));
   if (held) {
     if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Custom, 0);
     Vector3 clear;
@@ -262,7 +265,7 @@ void UntargetedPlayerCharacter::ClearCaughtState() {
                             0, 1);
     if (World* world = GetWorld())
       world->GetTimerService().StartTimer(RestoreTimer,
-                                          TimerCallable::Weak(this, &UntargetedPlayerCharacter::RestoreControlAfterClear),
+                                          TimerCallable::Weak(static_cast<GameCharacter*>(this), &GameCharacter::RestoreControlCallback),
                                           kClearPlacementSeconds, false);
   }
   HeldCharacter = nullptr;
@@ -324,6 +327,8 @@ void UntargetedPlayerCharacter::TickFocus() {
     state->AlwaysActive = false;
     state->UsableState = false;
   }
+  // The focus is kept while the label fades and, beyond that, while the trace still finds it: a
+  // label fully shown (no longer fading) would otherwise drop the character looked at.
   GameCharacter* focused = FocusedCharacter.Get();
   if (focused && focused->StateComponent && (state->IsLabelFading() || focused == hitCharacter))
     FocusPoint = focused->StateComponent->GetWorldLocation();
@@ -356,16 +361,16 @@ void UntargetedPlayerCharacter::TickCarrier(float dt) {
   } else {
     if (CharacterMovementComponent* motion = GetCharacterMovement())
       motion->velocity = last.GetForwardVector() * PathSpeed;
-    if (PlayerControl* control = FirstLocalControl(this)) control->EnableInputFor(this);
+    ActorControlHookA(this, FirstLocalControl(this));
   }
 }
 
-void UntargetedPlayerCharacter::TickHold(float dt) {
+bool UntargetedPlayerCharacter::TickHold(float dt) {
   GameCharacter* held = HeldCharacter.Get();
   // A held character that is gone ends the hold as a dead one does.
   if (!held || held->Health <= 0.0f) {
     ResolvePendingAction();
-    return;
+    return false;
   }
   if (!TrailPoints.empty() && !LinkActor) {
     HitResult sweep;
@@ -376,16 +381,13 @@ void UntargetedPlayerCharacter::TickHold(float dt) {
   }
   for (int32_t steps = TakeSteps(dt); steps > 0; --steps) {
     held = HeldCharacter.Get();
-    if (!held || !RunHoldStep(held)) return;
+    if (!held) break;
+    if (!RunHoldStep(held, dt)) return false;
   }
+  return true;
 }
 
-void UntargetedPlayerCharacter::RestoreControlAfterClear() {
-  if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);
-  if (PlayerControl* control = FirstLocalControl(this)) control->EnableInputFor(this);
-}
-
-bool UntargetedPlayerCharacter::RunHoldStep(GameCharacter* held) {
+bool UntargetedPlayerCharacter::RunHoldStep(GameCharacter* held, float dt) {
   const float s = kHoldStep;
   const Vector3 p = held->GetViewPointLocation();
   const Vector3 viewFrom = ViewComponent ? ViewComponent->GetWorldLocation() : GetLocation();
@@ -413,7 +415,7 @@ bool UntargetedPlayerCharacter::RunHoldStep(GameCharacter* held) {
   }
   if (TrailPoints.size() <= 2 && IsCaught) {
     if (LinkActor) return false;
-    gTrailWobbleTimer -= s;
+    gTrailWobbleTimer -= dt;  // the frame's delta at every step, as the shared timer always has
     if (gTrailWobbleTimer <= kWobbleThreshold) {
       gTrailWobbleTimer = 0.5f + PlatformRandFraction();
       gTrailWobble = RandomDirectionInCone(held->GetForwardVector(), kWobbleCone) *
@@ -464,6 +466,9 @@ void UntargetedPlayerCharacter::TickMarkers() {
   if (TravelledDistance > MarkerSpacing || due) {
     RoutePoints.push_back(here);
     DropMarker();
+    // The route keeps its spacing where no marker could be made (no moving-shape class).
+    TravelledDistance = 0.0f;
+    if (world) LastMarkerTime = world->GetTimeSeconds();
   }
   if (!FinishedFlag && MarkerBudget <= 0.0f && !ReleaseOnArrival) MarkCharacterFinished();
 }
@@ -476,9 +481,6 @@ void UntargetedPlayerCharacter::TickAlive(float dt) {
     TickCarrier(dt);
     return;
   }
-  if (HeldCharacter || HoldRunning) {
-    TickHold(dt);
-    return;
-  }
+  if ((HeldCharacter || HoldRunning) && !TickHold(dt)) return;
   TickMarkers();
 }

@@ -8,7 +8,9 @@
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
 #include "game/characters/NpcGroupActor.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -104,6 +106,58 @@ TEST_F(NpcPackTest, AnAlertSpreadsToThePackOnceAndSettles) {
   for (NpcControllerVariantC* c : members) circling += In(c, NpcControllerVariantC::CircleState());
   EXPECT_GE(circling, 1);
   for (NpcControllerVariantC* c : members) EXPECT_FALSE(In(c, NpcControllerVariantC::AttackState()));
+}
+
+// A dash that meets the target: the first hit deals 50 and pushes it for a moment through the
+// local player's entry list; the second deals 100 and knocks it off through its hit reaction.
+TEST_F(NpcPackTest, AFirstHitPushesThroughTheEntryListAndTheSecondKnocksTheTargetOff) {
+  NpcControllerVariantC* c = members[0];
+  auto* member = c->GetControlledCharacter();
+  ASSERT_NE(member, nullptr);
+  auto pushEntries = [&] {
+    int n = 0;
+    PerObjectEntryList* list = GetPerObjectEntryList(c);
+    if (list)
+      for (const PerObjectEntry& entry : list->entries) n += !entry.ended && entry.callbackName == NameValue("PackPush");
+    return n;
+  };
+  for (int hit = 1; hit <= 2; ++hit) {
+    member->SetLocation({0, 200, 100}, false, nullptr, true);
+    member->SetRotation(Rotation(0, -90, 0));
+    player->SetLocation({0, 0, 100}, false, nullptr, true);
+    player->GetCharacterMovement()->velocity = Vector3::Zero();
+    player->Health = player->MaxHealth;
+    c->ReactToCharacter(player);
+    ASSERT_TRUE(c->EnterState(NpcControllerVariantC::AttackState())) << hit;
+    c->WindUpTime = -10.0f;  // past the wind-up: this frame dashes
+    const int entriesBefore = pushEntries();
+    c->AttackTick(kStep);
+    EXPECT_EQ(c->HitCount, hit);
+    EXPECT_NEAR(player->MaxHealth - player->Health, 50.0f * static_cast<float>(hit), 1e-3f);
+    EXPECT_EQ(pushEntries(), entriesBefore + (hit == 1 ? 1 : 0)) << "only the first hit is a timed push";
+    EXPECT_GT(c->RecoveryTimer, 0.0f);
+    if (hit == 2) {
+      test.Tick(kStep);
+      const Vector3 v = player->GetCharacterMovement()->velocity;
+      EXPECT_LT(v.y, -500.0f) << "launched away from the member";
+    }
+    ASSERT_TRUE(c->EnterState(NpcControllerVariantC::CircleState()));
+  }
+}
+
+// Let go of its character, a member's controller leaves nothing bound to the character's sensing
+// and switches the sensing off.
+TEST_F(NpcPackTest, AReleasedCharacterHasItsSensingListsEmptiedAndSwitchedOff) {
+  NpcControllerVariantC* c = members[2];
+  auto* member = c->GetControlledCharacter();
+  ASSERT_NE(member, nullptr);
+  SensingComponent* sensing = member->GetSensingComponent();
+  ASSERT_NE(sensing, nullptr);
+  ASSERT_FALSE(sensing->SeenList.IsEmpty()) << "bound when the start timer ran";
+  c->Release();
+  EXPECT_TRUE(sensing->SeenList.IsEmpty());
+  EXPECT_TRUE(sensing->HeardList.IsEmpty());
+  EXPECT_FALSE(sensing->IsSensingEnabled());
 }
 
 }  // namespace

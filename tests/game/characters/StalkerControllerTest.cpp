@@ -3,6 +3,8 @@
 // spots held weakly, and a chain of states that keep sending each other on settling.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/HidingSpotActor.h"
 #include "game/characters/NpcControllerVariantA.h"
@@ -12,6 +14,8 @@
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/PathFollowingComponent.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
@@ -207,7 +211,11 @@ TEST_F(StalkerControllerTest, LeavingReachesTheWayOutAndTheStalkerIsEliminated) 
 
 TEST_F(StalkerControllerTest, EliminationMovesTheStalkerAwayAndDestroysIt) {
   MakeStalker();
+  ViewingObject* viewing = game.control->GetViewingObject();
+  ASSERT_NE(viewing, nullptr);
+  viewing->SetViewTarget(stalker);
   controller->EliminatePlayerCharacter();
+  EXPECT_EQ(viewing->GetViewTarget(), player) << "the view comes back to the player's character";
   EXPECT_TRUE(stalker->IsPendingKill());
   EXPECT_EQ(stalker->GetLocation(), StalkerTuning::EliminationPoint);
   EXPECT_EQ(controller->GetControlledCharacter(), nullptr);
@@ -257,6 +265,30 @@ TEST_F(StalkerControllerTest, StatesThatKeepEnteringEachOtherSettle) {
   EXPECT_TRUE(state == 7 || state == 8);
   EXPECT_LE(c->enters, ControllerStateMachine::kMaxNestedChanges + 1);
   level.Tick(kStep, 3);  // and it goes on running
+}
+
+// What walks into the stalker's capsule reaches its touch handler: a character no player runs is
+// pushed off, the local player's character is let be while the stalker does not leave.
+TEST_F(StalkerControllerTest, ACharacterRunningIntoTheStalkerIsPushedOffButNotThePlayer) {
+  MakeStalker();
+  auto* bystander = level.SpawnAt<PlayerCharacterMain>({0, 600, 100});
+  struct Case {
+    GameCharacter* walker;
+    bool pushed;
+  };
+  for (const Case& c : {Case{bystander, true}, Case{player, false}}) {
+    c.walker->SetLocation({200, 0, 100}, false, nullptr, true);
+    c.walker->GetCharacterMovement()->velocity = Vector3::Zero();
+    c.walker->SetLocation({0, 0, 100}, true);  // stopped by the stalker's capsule
+    ASSERT_GT(c.walker->GetLocation().x, 1.0f) << "the capsules met";
+    level.Tick(kStep);
+    const float away = c.walker->GetCharacterMovement()->velocity.x;
+    if (c.pushed)
+      EXPECT_GT(away, 100.0f);
+    else
+      EXPECT_LT(std::fabs(away), 1.0f);
+    c.walker->SetLocation({0, 600, 100}, false, nullptr, true);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "runtime/world/AttachmentRules.h"
 #include "runtime/world/PathPart.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -220,4 +221,28 @@ TEST_F(UntargetedHoldTest, TheFlagWordsFollowTheHoldAndAMovingCharacterDropsMark
   ASSERT_TRUE(character->TryHoldCharacter(held));
   EXPECT_EQ(character->ViewComponentFlagWord & (1u << 3), 0u) << "cleared while holding";
 }
+// Letting the held character go: a live one is taken over by this character's controller and
+// its mesh bit cleared; a dead one ends the hold keeping the stat, control staying here.
+TEST_F(UntargetedHoldTest, ReleasingHandsControlToALiveHeldCharacterOnly) {
+  for (bool alive : {true, false}) {
+    SCOPED_TRACE(alive);
+    PlayerControl* control = test.world().GetFirstLocalPlayerControl();
+    control->Possess(character);
+    character->HoldFinished = false;
+    held->Health = held->MaxHealth;
+    ASSERT_TRUE(character->TryHoldCharacter(held));
+    ASSERT_NE(held->GetMesh(), nullptr);
+    held->GetMesh()->meshFlagWord |= 1u << 1;
+    if (!alive) held->Health = 0.0f;
+    character->ReleaseHeldCharacter();
+    EXPECT_EQ(held->GetMesh()->meshFlagWord & (1u << 1), alive ? 0u : (1u << 1));
+    EXPECT_EQ(control->GetPawn(), alive ? static_cast<Pawn*>(held) : static_cast<Pawn*>(character));
+    EXPECT_EQ(character->HeldCharacter.Get(), alive ? nullptr : held);
+    EXPECT_EQ(character->HoldFinished, !alive) << "a dead one ends the hold keeping the stat";
+    if (!alive) character->LeaveCaughtState();
+    character->HeldCharacter = nullptr;
+    character->HoldRunning = false;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/characters/HostAndAuxObjects.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -52,7 +53,7 @@ TEST_F(UntargetedPlayerCharacterTest, StartsWithItsMarkerPathAndFocusFigures) {
 
 // Markers come every 500 of travel and each spends 10; the last one finishes the character once.
 TEST_F(UntargetedPlayerCharacterTest, MarkersSpendTheBudgetAndTheLastFinishesTheCharacterOnce) {
-  character->MarkerClass = TestBoxActor::StaticClass();
+  character->MarkerClass = MovingShapeActor::StaticClass();
   const int boxesBefore = CountActorsOf(TestBoxActor::StaticClass());
   auto* registered = test.SpawnAt<TestBoxActor>({-500, -500, 50});
   character->RegisterActor(registered);
@@ -72,7 +73,8 @@ TEST_F(UntargetedPlayerCharacterTest, MarkersSpendTheBudgetAndTheLastFinishesThe
   EXPECT_TRUE(character->FinishedFlag);
   EXPECT_EQ(character->GetCharacterMovement()->maxWalkSpeed, 40.0f);
   EXPECT_TRUE(character->RegisteredActors.empty());
-  EXPECT_EQ(CountActorsOf(TestBoxActor::StaticClass()), boxesBefore + 2) << "the markers stay, the registered one went";
+  EXPECT_EQ(CountActorsOf(MovingShapeActor::StaticClass()), 0) << "the markers registered and went with the finish";
+  EXPECT_EQ(CountActorsOf(TestBoxActor::StaticClass()), boxesBefore) << "the registered one went";
   EXPECT_EQ(FindOrAddKeyedProgress(*manager->GetSaveData(), WideText(level)).Counter3, finishedBefore + 1);
   character->GetCharacterMovement()->maxWalkSpeed = 300.0f;
   character->MarkCharacterFinished();
@@ -81,17 +83,52 @@ TEST_F(UntargetedPlayerCharacterTest, MarkersSpendTheBudgetAndTheLastFinishesThe
   EXPECT_EQ(FindOrAddKeyedProgress(*manager->GetSaveData(), WideText(level)).Counter3, finishedBefore + 1);
 }
 
-TEST_F(UntargetedPlayerCharacterTest, WithoutAMarkerClassOrWithMarkersOffTheBudgetStays) {
-  for (bool withClass : {false, true}) {
-    character->MarkerClass = withClass ? TestBoxActor::StaticClass() : nullptr;
-    character->MarkersEnabled = withClass ? 0 : 1;
+TEST_F(UntargetedPlayerCharacterTest, WithoutAMovingShapeClassOrWithMarkersOffTheBudgetStays) {
+  struct Case {
+    ClassRecord* markerClass;
+    uint8_t enabled;
+    float budgetAfterAdd;
+  };
+  const Case cases[] = {{nullptr, 1, 105.0f},
+                        {TestBoxActor::StaticClass(), 1, 105.0f},  // a marker is a moving shape
+                        {MovingShapeActor::StaticClass(), 0, 100.0f}};
+  for (const Case& c : cases) {
+    character->MarkerClass = c.markerClass;
+    character->MarkersEnabled = c.enabled;
     character->TravelledDistance = 600.0f;
     character->DropMarker();
+    EXPECT_EQ(character->TravelledDistance, 600.0f);
     character->SetOrAddMarkerBudget(5.0f, true);
-    EXPECT_EQ(character->MarkerBudget, withClass ? 100.0f : 105.0f);
+    EXPECT_EQ(character->MarkerBudget, c.budgetAfterAdd);
     character->MarkerBudget = 100.0f;
   }
   EXPECT_EQ(character->MarkersDropped, 0);
+}
+
+// A marker flies along the view while it looks nearly ahead of the world axes, else along the
+// character's own facing.
+TEST_F(UntargetedPlayerCharacterTest, AMarkerSetsOffAlongTheViewOrTheFacing) {
+  character->MarkerClass = MovingShapeActor::StaticClass();
+  character->SetRotation(Rotation(0, 90, 0));
+  PlayerControl* control = test.world().GetFirstLocalPlayerControl();
+  struct Case {
+    float viewYaw;
+    Vector3 expected;
+  };
+  const Case cases[] = {{10.0f, Rotation(0, 10, 0).GetForwardVector()}, {120.0f, Vector3(0, 1, 0)}};
+  for (const Case& c : cases) {
+    control->SetControlRotation(Rotation(0, c.viewYaw, 0));
+    MovingShapeActor* marker = nullptr;
+    character->DropMarker();
+    ASSERT_EQ(CountActorsOf(MovingShapeActor::StaticClass()), 1) << c.viewYaw;
+    test.world().ForEachActor([&](Actor* actor) {
+      if (auto* shape = CastObject<MovingShapeActor>(actor); shape && !shape->IsPendingKill()) marker = shape;
+    });
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(Vector3::Dot(marker->Motion->Velocity.GetSafeNormal(), c.expected), 1.0f, 1e-4f) << c.viewYaw;
+    test.world().RemoveActor(marker);
+  }
+  EXPECT_EQ(character->MarkerBudget, 80.0f) << "each marker spends 10";
 }
 
 TEST_F(UntargetedPlayerCharacterTest, TheDropPointInTheOpenLiesBehindLiftedAndAWallTurnsItAside) {
