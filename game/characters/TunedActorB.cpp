@@ -16,7 +16,10 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/AttachmentRules.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(TunedActorB, d) {
@@ -92,11 +95,50 @@ void TunedActorB::Start(GameCharacter* holder, Actor* player) {
   SwayOn = 0;
   AttentionDistanceMin = (1.0f - a) * AttentionDistanceMin + c * kAttentionFarther;
   AttentionDistanceMax = (1.0f - a) * AttentionDistanceMax + c * kAttentionFarther;
-  if (!player) player = GetLocalControlPawn(GetLocalPlayerControl(this));
+  if (!player) player = FindHoldPlayer(GetWorld());
   Player = player;
+  PreparePlayer(player);
   if (holder) SetLocation(holder->GetHoldPoint());
+  HoldActors.Empty();
+  for (Actor* actor : {static_cast<Actor*>(this), static_cast<Actor*>(holder), player})
+    if (actor) HoldActors.Add(WeakObjectPtr<Actor>(actor));
   SetMode(1);
   for (const char* tag : {"Hold", "HoldEncounter", "NoPerch", "NoTarget"}) tags.Add(NameValue(tag));
+}
+
+Actor* TunedActorB::FindHoldPlayer(World* world) {
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  if (!control) return nullptr;
+  if (Pawn* pawn = control->GetPawn(); CastObject<GameCharacter>(pawn)) return pawn;
+  const ViewingObject* view = control->GetViewingObject();
+  return view ? view->GetViewTarget() : nullptr;
+}
+
+void TunedActorB::PreparePlayer(Actor* player) {
+  auto* character = CastObject<Character>(player);
+  CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr;
+  if (!movement) return;
+  movement->StopMovementImmediately();
+  PlayerMovementModeBefore = static_cast<int32_t>(movement->GetMovementMode());
+  PlayerCustomModeBefore = movement->GetCustomMovementMode();
+  movement->SetMovementMode(MovementMode::Flying);
+}
+
+void TunedActorB::ReleasePlayer() {
+  HoldActors.Empty();
+  if (PlayerMovementModeBefore < 0) return;
+  auto* character = CastObject<Character>(Player.Get());
+  CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr;
+  // Only a movement the hold still has is handed back: one the character's own code changed
+  // meanwhile stays as it is.
+  if (movement && movement->GetMovementMode() == MovementMode::Flying)
+    movement->SetMovementMode(static_cast<MovementMode>(PlayerMovementModeBefore), PlayerCustomModeBefore);
+  PlayerMovementModeBefore = -1;
+}
+
+void TunedActorB::OnEndPlay(EndPlayReason reason) {
+  ReleasePlayer();
+  Actor::OnEndPlay(reason);
 }
 
 void TunedActorB::SetMode(uint8_t state) {
@@ -154,6 +196,7 @@ uint8_t TunedActorB::Resolve() {
     head->DestroyComponent();
   }
   Head = nullptr;
+  ReleasePlayer();
   SetLifeSpan(kLifeAfterResolve);
   return State;
 }
@@ -279,6 +322,8 @@ void TunedActorB::Tick(float dt) {
       if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
         TraceQueryParams params = TraceQueryParams::Construct(NameValue("HoldSweep"), holder);
         params.ExcludeActor(player);
+        for (const WeakObjectPtr<Actor>& entry : HoldActors)
+          if (Actor* actor = entry.Get()) params.ExcludeActor(actor);
         HitResult hit;
         if (scene->SweepSingle(hit, h, target, Quaternion::Identity(), CollisionChannel_Visibility,
                                CollisionShape::MakeSphere(kSweepRadius), params) &&

@@ -407,7 +407,7 @@ bool UntargetedPlayerCharacter::RunHoldStep(GameCharacter* held) {
       World* world = GetWorld();
       auto* link = world ? CastObject<TunedActorB>(world->CreateActorWithTransform(LinkActorClass, Transform())) : nullptr;
       LinkActor = link;
-      if (link) link->Start(held, this);
+      if (link) link->Start(held);
     }
     IsCaught = !ReleaseOnArrival;
   }

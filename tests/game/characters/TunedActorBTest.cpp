@@ -9,6 +9,10 @@
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/ViewingObject.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
@@ -152,6 +156,47 @@ TEST_F(TunedActorBTest, TheStartTakesTheHoldersTuningAndTheDifficulty) {
     EXPECT_TRUE(Vector3::Distance(e->GetLocation(), holder->GetLocation() + c.holdOffset) < 0.01f) << c.name;
     e->Resolve();
     EXPECT_EQ(holder->HoldResolved, 1) << c.name;
+  }
+}
+}  // namespace
+
+namespace {
+// Started without a player, the encounter finds the player's character as the game knows it: the
+// local player's character when it is a game character, else what that player views. The found
+// character is lifted out of its walking for the hold and given it back when the encounter
+// resolves; the runtime list holds the encounter, the holder and the player while it holds.
+TEST(TunedActorBFinding, TheStartFindsThePlayersCharacterAndTheResolveGivesItBack) {
+  LocalControlWorldIn<PhysicsTestLevel> game;
+  PhysicsTestLevel& level = game.test;
+  auto* holder = level.SpawnAt<AiControlledCharacter>({0, 0, 100});
+  auto* walker = level.SpawnAt<AiControlledCharacter>({150, 0, 100});
+  auto* plain = level.SpawnAt<Character>({0, 600, 100});
+  auto* viewed = level.SpawnAt<AiControlledCharacter>({-150, 0, 100});
+  holder->autoPossessAi = walker->autoPossessAi = viewed->autoPossessAi = plain->autoPossessAi = 0;
+  game.BeginPlay();
+  struct Case {
+    const char* name;
+    Pawn* controlled;
+    Actor* found;
+  };
+  for (const Case& c : {Case{"a game character", walker, walker}, Case{"another pawn: the view target", plain, viewed}}) {
+    ASSERT_TRUE(game.control->Possess(c.controlled)) << c.name;
+    if (c.found != c.controlled) game.control->GetViewingObject()->SetViewTarget(c.found);
+    auto* moved = CastObject<Character>(c.found)->GetCharacterMovement();
+    moved->SetMovementMode(MovementMode::Walking);
+    moved->velocity = Vector3(300, 0, 0);
+    auto* e = level.SpawnAt<TunedActorB>({0, 0, 100});
+    e->Start(holder);
+    EXPECT_EQ(e->Player.Get(), c.found) << c.name;
+    EXPECT_EQ(moved->GetMovementMode(), MovementMode::Flying) << c.name << ": the hold places it, not its walk";
+    EXPECT_EQ(moved->velocity, Vector3::Zero()) << c.name;
+    ASSERT_EQ(e->HoldActors.Num(), 3) << c.name;
+    EXPECT_EQ(e->HoldActors[0].Get(), e);
+    EXPECT_EQ(e->HoldActors[1].Get(), holder);
+    EXPECT_EQ(e->HoldActors[2].Get(), c.found);
+    e->Resolve();
+    EXPECT_EQ(moved->GetMovementMode(), MovementMode::Walking) << c.name;
+    EXPECT_EQ(e->HoldActors.Num(), 0) << c.name;
   }
 }
 }  // namespace
