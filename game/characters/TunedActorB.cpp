@@ -251,8 +251,10 @@ void TunedActorB::Tick(float dt) {
   Actor::Tick(dt);
   GameCharacter* holder = Holder.Get();
   Actor* player = Player.Get();
-  if (!player || State >= 3) return;
-  if (!holder) {
+  if (State >= 3) return;
+  // No player's character to hold (none found, or it is gone): the encounter ends rather than
+  // keep its holder waiting.
+  if (!holder || !player) {
     ResolvePlayerAction();
     return;
   }

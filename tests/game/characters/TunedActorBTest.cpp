@@ -83,6 +83,18 @@ TEST_F(TunedActorBTest, ResolveGivesThreeForAFullMeterHeldLongEnoughAndFourOther
   EXPECT_TRUE(encounter->PlayerResolved);
 }
 
+TEST_F(TunedActorBTest, WithNoPlayersCharacterToHoldTheEncounterEndsAtItsFirstFrame) {
+  auto* e = test.SpawnAt<TunedActorB>({0, 0, 100});
+  e->Start(holder);  // no local player here: nobody is found
+  EXPECT_EQ(e->Player.Get(), nullptr);
+  e->Tick(0.02f);
+  EXPECT_EQ(e->State, 4);
+  // The same when the held character goes during the hold.
+  player->Destroy();
+  encounter->Tick(0.02f);
+  EXPECT_EQ(encounter->State, 4);
+}
+
 TEST_F(TunedActorBTest, TheTimeRunningOutEndsTheEncounter) {
   encounter->StareMeterOn = 0;
   for (int i = 0; i < 25 * 50 && encounter->State < 3; ++i) encounter->Tick(0.02f);
