@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
@@ -134,6 +135,14 @@ void TunedActorB::ReleasePlayer() {
   if (movement && movement->GetMovementMode() == MovementMode::Flying)
     movement->SetMovementMode(static_cast<MovementMode>(PlayerMovementModeBefore), PlayerCustomModeBefore);
   PlayerMovementModeBefore = -1;
+}
+
+void TunedActorB::OnStartPlay() {
+  // The parts are gathered before the base start of play starts them.
+  std::vector<ActorComponent*> parts;
+  CollectComponentsOfClass(PlacedComponent::StaticClass(), parts);
+  for (ActorComponent* part : parts) Components.Add(WeakObjectPtr<PlacedComponent>(CastObject<PlacedComponent>(part)));
+  Actor::OnStartPlay();
 }
 
 void TunedActorB::OnEndPlay(EndPlayReason reason) {

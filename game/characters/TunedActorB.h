@@ -106,6 +106,8 @@ class TunedActorB : public Actor {
   DynamicArray<WeakObjectPtr<Actor>> HoldActors;
   // The movement mode the player's character had before the hold took it (restored at the end);
   // -1 while the encounter holds no character's movement.
+  // The encounter's placed parts, gathered at the start of play (appended; never cleared).
+  DynamicArray<WeakObjectPtr<PlacedComponent>> Components;
   int32_t PlayerMovementModeBefore = -1;
   uint8_t PlayerCustomModeBefore = 0;
 
@@ -129,6 +131,7 @@ class TunedActorB : public Actor {
   void Tick(float deltaSeconds) override;
 
  protected:
+  void OnStartPlay() override;
   void OnEndPlay(EndPlayReason reason) override;
 
  private:

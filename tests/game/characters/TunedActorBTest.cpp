@@ -198,6 +198,8 @@ TEST(TunedActorBFinding, TheStartFindsThePlayersCharacterAndTheResolveGivesItBac
     moved->SetMovementMode(MovementMode::Walking);
     moved->velocity = Vector3(300, 0, 0);
     auto* e = level.SpawnAt<TunedActorB>({0, 0, 100});
+    ASSERT_EQ(e->Components.Num(), 1) << "its start of play gathered its one placed part";
+    EXPECT_EQ(e->Components[0].Get(), e->Root);
     e->Start(holder);
     EXPECT_EQ(e->Player.Get(), c.found) << c.name;
     EXPECT_EQ(moved->GetMovementMode(), MovementMode::Flying) << c.name << ": the hold places it, not its walk";
