@@ -154,36 +154,47 @@ void TunedActorB::SetMode(uint8_t state) {
   EncounterStateChanged.Raise(this, static_cast<int32_t>(state));
   GameCharacter* holder = Holder.Get();
   Actor* player = Player.Get();
+  // The saved count of stares won: the outcomes' messages show only until the first.
+  GameStateManager* manager = GetGameStateManager(this);
+  GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  TwoTrackProgressRecord* track = data ? GetTwoTrackProgress(*data) : nullptr;
+  const bool noneWonYet = !track || GetProgressCounter(*track) < 1;
   switch (state) {
     case 1:
       if (holder && !Head) {
-        auto* head = holder->CreateComponent<PlacedComponent>(NameValue("HoldHead"));
         // A holder still carrying another encounter's head (the name is taken) gives none: the
         // encounter runs without a head rather than failing.
-        if (!head) break;
-        if (PlacedComponent* root = holder->GetRootComponent()) head->AttachTo(root, AttachmentRules::SnapToTarget());
-        head->RegisterComponent();
-        Head = head;
-        WanderDirection = player ? UnitOrZero(player->GetLocation() - holder->GetLocation()) : holder->GetForwardVector();
-        GazePoint = GazeStart = head->GetWorldLocation() + WanderDirection * 100.0f;
-        // The head's forward axis is its gaze: it starts on the player's character.
-        if (WanderDirection.LengthSquared() > 0.0f) head->SetWorldRotation(Rotation::FromDirection(WanderDirection));
+        if (auto* head = holder->CreateComponent<PlacedComponent>(NameValue("HoldHead"))) {
+          if (PlacedComponent* root = holder->GetRootComponent()) head->AttachTo(root, AttachmentRules::SnapToTarget());
+          head->RegisterComponent();
+          Head = head;
+          WanderDirection =
+              player ? UnitOrZero(player->GetLocation() - holder->GetLocation()) : holder->GetForwardVector();
+          GazePoint = GazeStart = head->GetWorldLocation() + WanderDirection * 100.0f;
+          // The head's forward axis is its gaze: it starts on the player's character.
+          if (WanderDirection.LengthSquared() > 0.0f) head->SetWorldRotation(Rotation::FromDirection(WanderDirection));
+        }
       }
+      if (holder) holder->OnHoldSequenceStep(1);
       break;
     case 2:
       PlayerResolved = !PlayerResolved;
       break;
-    case 3: {
-      GameStateManager* manager = GetGameStateManager(this);
-      if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr)
-        if (TwoTrackProgressRecord* track = GetTwoTrackProgress(*data)) IncrementProgressCounter(*track);
+    case 3:
+      if (track) {
+        IncrementProgressCounter(*track);
+        // The save data changed: the manager writes it out (at once or when its interval allows).
+        manager->RequestSave();
+      }
+      if (holder) holder->OnHoldSequenceStep(2);
       break;
-    }
     case 4:
-      ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold escaped"));
+      if (holder) holder->OnHoldSequenceStep(3);
+      if (noneWonYet) ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold escaped"));
       break;
     case 5:
-      ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold settled"));
+      if (noneWonYet) ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold settled"));
+      if (holder) holder->OnHoldSequenceStep(3);
       break;
     default:
       break;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/TunedActorB.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/ViewingObject.h"
@@ -73,14 +75,25 @@ TEST_F(TunedActorBTest, CanActNeedsAFullMeterTimeLeftAndALivingHolder) {
 }
 
 TEST_F(TunedActorBTest, ResolveGivesThreeForAFullMeterHeldLongEnoughAndFourOtherwise) {
+  ScriptEventLog& events = GetScriptEventLog(holder);
+  const NameValue step = GameCharacter::HoldSequenceStep.Name();
+  auto lastStep = [&] {
+    int32_t last = 0;
+    for (const ScriptEventRecord& record : events.Entries())
+      if (record.eventName == step && record.object.Get() == holder) std::memcpy(&last, record.parameters.data(), sizeof last);
+    return last;
+  };
+  EXPECT_EQ(lastStep(), 1) << "the start told the holder it holds";
   encounter->StareMeter = encounter->StareThreshold;
   encounter->StareTime = 1.0f;
   EXPECT_EQ(encounter->Resolve(), 3);
   EXPECT_FALSE(encounter->PlayerResolved);
   EXPECT_FALSE(encounter->Head);
+  EXPECT_EQ(lastStep(), 2);
   encounter->StareMeter = 1.0f;
   EXPECT_EQ(encounter->Resolve(), 4);
   EXPECT_TRUE(encounter->PlayerResolved);
+  EXPECT_EQ(lastStep(), 3);
 }
 
 TEST_F(TunedActorBTest, WithNoPlayersCharacterToHoldTheEncounterEndsAtItsFirstFrame) {
