@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "game/characters/PlayerCharacterBase.h"
+#include "game/framework/GameActorHazards.h"
 #include "game/state/OutsideBaseActorS.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
+#include "runtime/world/Controller.h"
 #include "runtime/world/DamageEvent.h"
 #include "runtime/world/DamageType.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(OverlapHandlerSubclass, d) {
@@ -68,8 +71,12 @@ void OverlapHandlerSubclass::AttackTest() {
   Actor* target = Target.Get();
   if (!target || Vector3::Distance(RootLocation(this), RootLocation(target)) >= NearRange) return;
   DamageEvent event;
-  event.damageTypeClass = DamageType::StaticClass();
-  target->TakeDamage(kAttackDamage, event, nullptr, this);
+  // The game's default damage kind (the plain one while the game's kinds are not registered).
+  ClassRecord* kind = ClassRefActorBase::DefaultDamageClass();
+  event.damageTypeClass = kind ? kind : DamageType::StaticClass();
+  // The instigating controller: the one driving this actor's instigator, when there is one.
+  auto* instigator = CastObject<Pawn>(GetInstigator());
+  target->TakeDamage(kAttackDamage, event, instigator ? instigator->GetController() : nullptr, this);
 }
 
 void OverlapHandlerSubclass::Tick(float deltaSeconds) {

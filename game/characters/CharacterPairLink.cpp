@@ -171,7 +171,12 @@ void StartCharacterPairLink(GameCharacter* first, GameCharacter* second) {
   link->First = first;
   link->Second = second;
   link->Input = input;
-  if (input) input->BindAxis(CharacterPairLink::StruggleAxisName());
+  if (input) {
+    input->BindAxis(CharacterPairLink::StruggleAxisName());
+    // The link's input stands over everything below it: while seized, nothing else the player
+    // drives hears the player's input.
+    input->blockInput = true;
+  }
   const NameValue handler = CharacterPairLink::PairLinkStateChangedName();
   AddUniqueDynamicBinding(link->Handlers, first, handler);
   AddUniqueDynamicBinding(link->Handlers, second, handler);

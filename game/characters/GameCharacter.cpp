@@ -196,6 +196,7 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Event(GameCharacter::PairLinkMeterShown)
       .Event(GameCharacter::PairLinkReaction)
       .Event(GameCharacter::PairLinkBegun);
+  d.Event(GameCharacter::HoldSequenceStep);
   d.Event(GameCharacter::CharacterDied)
       .Event(GameCharacter::MarkerCountdownExpired)
       .Event(GameCharacter::FlagBitCleared)

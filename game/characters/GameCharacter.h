@@ -784,6 +784,10 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   // The holder's resolved byte: cleared when an encounter starts, set when it is resolved.
   uint8_t HoldResolved = 0;
   bool CanStareInHold() const { return HoldStareCapable != 0; }
+  // The holder's own sequence of a hold encounter: 1 holding, 2 the stare won, 3 the player got
+  // away or the holder's code ended it (script plays it).
+  static inline const ScriptEvent<void(int32_t)> HoldSequenceStep{"HoldSequenceStep", {"Step"}};
+  virtual void OnHoldSequenceStep(int32_t step) { HoldSequenceStep.Raise(this, step); }
   Vector3 GetHoldPoint() const { return GetLocation() + GetRotation().RotateVector(HoldPointOffset); }
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
@@ -16,7 +17,10 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/AttachmentRules.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(TunedActorB, d) {
@@ -92,47 +96,105 @@ void TunedActorB::Start(GameCharacter* holder, Actor* player) {
   SwayOn = 0;
   AttentionDistanceMin = (1.0f - a) * AttentionDistanceMin + c * kAttentionFarther;
   AttentionDistanceMax = (1.0f - a) * AttentionDistanceMax + c * kAttentionFarther;
-  if (!player) player = GetLocalControlPawn(GetLocalPlayerControl(this));
+  if (!player) player = FindHoldPlayer(GetWorld());
   Player = player;
+  PreparePlayer(player);
   if (holder) SetLocation(holder->GetHoldPoint());
+  HoldActors.Empty();
+  for (Actor* actor : {static_cast<Actor*>(this), static_cast<Actor*>(holder), player})
+    if (actor) HoldActors.Add(WeakObjectPtr<Actor>(actor));
   SetMode(1);
   for (const char* tag : {"Hold", "HoldEncounter", "NoPerch", "NoTarget"}) tags.Add(NameValue(tag));
+}
+
+Actor* TunedActorB::FindHoldPlayer(World* world) {
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  if (!control) return nullptr;
+  if (Pawn* pawn = control->GetPawn(); CastObject<GameCharacter>(pawn)) return pawn;
+  const ViewingObject* view = control->GetViewingObject();
+  return view ? view->GetViewTarget() : nullptr;
+}
+
+void TunedActorB::PreparePlayer(Actor* player) {
+  auto* character = CastObject<Character>(player);
+  CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr;
+  if (!movement) return;
+  movement->StopMovementImmediately();
+  PlayerMovementModeBefore = static_cast<int32_t>(movement->GetMovementMode());
+  PlayerCustomModeBefore = movement->GetCustomMovementMode();
+  movement->SetMovementMode(MovementMode::Flying);
+}
+
+void TunedActorB::ReleasePlayer() {
+  HoldActors.Empty();
+  if (PlayerMovementModeBefore < 0) return;
+  auto* character = CastObject<Character>(Player.Get());
+  CharacterMovementComponent* movement = character ? character->GetCharacterMovement() : nullptr;
+  // Only a movement the hold still has is handed back: one the character's own code changed
+  // meanwhile stays as it is.
+  if (movement && movement->GetMovementMode() == MovementMode::Flying)
+    movement->SetMovementMode(static_cast<MovementMode>(PlayerMovementModeBefore), PlayerCustomModeBefore);
+  PlayerMovementModeBefore = -1;
+}
+
+void TunedActorB::OnStartPlay() {
+  // The parts are gathered before the base start of play starts them.
+  std::vector<ActorComponent*> parts;
+  CollectComponentsOfClass(PlacedComponent::StaticClass(), parts);
+  for (ActorComponent* part : parts) Components.Add(WeakObjectPtr<PlacedComponent>(CastObject<PlacedComponent>(part)));
+  Actor::OnStartPlay();
+}
+
+void TunedActorB::OnEndPlay(EndPlayReason reason) {
+  ReleasePlayer();
+  Actor::OnEndPlay(reason);
 }
 
 void TunedActorB::SetMode(uint8_t state) {
   EncounterStateChanged.Raise(this, static_cast<int32_t>(state));
   GameCharacter* holder = Holder.Get();
   Actor* player = Player.Get();
+  // The saved count of stares won: the outcomes' messages show only until the first.
+  GameStateManager* manager = GetGameStateManager(this);
+  GameSaveData* data = manager ? manager->GetSaveData() : nullptr;
+  TwoTrackProgressRecord* track = data ? GetTwoTrackProgress(*data) : nullptr;
+  const bool noneWonYet = !track || GetProgressCounter(*track) < 1;
   switch (state) {
     case 1:
       if (holder && !Head) {
-        auto* head = holder->CreateComponent<PlacedComponent>(NameValue("HoldHead"));
         // A holder still carrying another encounter's head (the name is taken) gives none: the
         // encounter runs without a head rather than failing.
-        if (!head) break;
-        if (PlacedComponent* root = holder->GetRootComponent()) head->AttachTo(root, AttachmentRules::SnapToTarget());
-        head->RegisterComponent();
-        Head = head;
-        WanderDirection = player ? UnitOrZero(player->GetLocation() - holder->GetLocation()) : holder->GetForwardVector();
-        GazePoint = GazeStart = head->GetWorldLocation() + WanderDirection * 100.0f;
-        // The head's forward axis is its gaze: it starts on the player's character.
-        if (WanderDirection.LengthSquared() > 0.0f) head->SetWorldRotation(Rotation::FromDirection(WanderDirection));
+        if (auto* head = holder->CreateComponent<PlacedComponent>(NameValue("HoldHead"))) {
+          if (PlacedComponent* root = holder->GetRootComponent()) head->AttachTo(root, AttachmentRules::SnapToTarget());
+          head->RegisterComponent();
+          Head = head;
+          WanderDirection =
+              player ? UnitOrZero(player->GetLocation() - holder->GetLocation()) : holder->GetForwardVector();
+          GazePoint = GazeStart = head->GetWorldLocation() + WanderDirection * 100.0f;
+          // The head's forward axis is its gaze: it starts on the player's character.
+          if (WanderDirection.LengthSquared() > 0.0f) head->SetWorldRotation(Rotation::FromDirection(WanderDirection));
+        }
       }
+      if (holder) holder->OnHoldSequenceStep(1);
       break;
     case 2:
       PlayerResolved = !PlayerResolved;
       break;
-    case 3: {
-      GameStateManager* manager = GetGameStateManager(this);
-      if (GameSaveData* data = manager ? manager->GetSaveData() : nullptr)
-        if (TwoTrackProgressRecord* track = GetTwoTrackProgress(*data)) IncrementProgressCounter(*track);
+    case 3:
+      if (track) {
+        IncrementProgressCounter(*track);
+        // The save data changed: the manager writes it out (at once or when its interval allows).
+        manager->RequestSave();
+      }
+      if (holder) holder->OnHoldSequenceStep(2);
       break;
-    }
     case 4:
-      ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold escaped"));
+      if (holder) holder->OnHoldSequenceStep(3);
+      if (noneWonYet) ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold escaped"));
       break;
     case 5:
-      ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold settled"));
+      if (noneWonYet) ShowScreenMessage(ScreenMessageInfoColour, WideText(u"Hold settled"));
+      if (holder) holder->OnHoldSequenceStep(3);
       break;
     default:
       break;
@@ -154,6 +216,7 @@ uint8_t TunedActorB::Resolve() {
     head->DestroyComponent();
   }
   Head = nullptr;
+  ReleasePlayer();
   SetLifeSpan(kLifeAfterResolve);
   return State;
 }
@@ -208,8 +271,10 @@ void TunedActorB::Tick(float dt) {
   Actor::Tick(dt);
   GameCharacter* holder = Holder.Get();
   Actor* player = Player.Get();
-  if (!player || State >= 3) return;
-  if (!holder) {
+  if (State >= 3) return;
+  // No player's character to hold (none found, or it is gone): the encounter ends rather than
+  // keep its holder waiting.
+  if (!holder || !player) {
     ResolvePlayerAction();
     return;
   }
@@ -279,6 +344,8 @@ void TunedActorB::Tick(float dt) {
       if (const PhysicsScene* scene = PhysicsScene::Find(GetWorld())) {
         TraceQueryParams params = TraceQueryParams::Construct(NameValue("HoldSweep"), holder);
         params.ExcludeActor(player);
+        for (const WeakObjectPtr<Actor>& entry : HoldActors)
+          if (Actor* actor = entry.Get()) params.ExcludeActor(actor);
         HitResult hit;
         if (scene->SweepSingle(hit, h, target, Quaternion::Identity(), CollisionChannel_Visibility,
                                CollisionShape::MakeSphere(kSweepRadius), params) &&

@@ -13,6 +13,7 @@
 // gone counts as dead.
 #include <cstdint>
 
+#include "core/DynamicArray.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/ScriptEvent.h"
@@ -99,11 +100,24 @@ class TunedActorB : public Actor {
   // cosine and the attention durations as set.
   float StareDifficulty = 0.0f;
   bool PlayerResolved = false;  // the player's flag (1: got away)
+  // The encounter's runtime list: this encounter, its holder and the player's character while it
+  // holds. The sweep that keeps the player off walls passes through every actor on it; the list
+  // is emptied when the encounter resolves or ends.
+  DynamicArray<WeakObjectPtr<Actor>> HoldActors;
+  // The movement mode the player's character had before the hold took it (restored at the end);
+  // -1 while the encounter holds no character's movement.
+  // The encounter's placed parts, gathered at the start of play (appended; never cleared).
+  DynamicArray<WeakObjectPtr<PlacedComponent>> Components;
+  int32_t PlayerMovementModeBefore = -1;
+  uint8_t PlayerCustomModeBefore = 0;
 
   static inline const ScriptEvent<void(int32_t)> EncounterStateChanged{"EncounterStateChanged", {"State"}};
 
-  // Starts holding the player (null: the local control's character).
-  void Start(GameCharacter* holder, Actor* player);
+  // Starts holding the player's character (null: found as FindHoldPlayer finds it).
+  void Start(GameCharacter* holder, Actor* player = nullptr);
+  // The player's character of the world: the first local player's character when it is a game
+  // character (an untargeted player character among them), else what that player views.
+  static Actor* FindHoldPlayer(World* world);
   void SetMode(uint8_t state);
   uint8_t Resolve();
   bool CanAct() const;
@@ -116,7 +130,15 @@ class TunedActorB : public Actor {
 
   void Tick(float deltaSeconds) override;
 
+ protected:
+  void OnStartPlay() override;
+  void OnEndPlay(EndPlayReason reason) override;
+
  private:
+  // The player's character is stopped and lifted out of its walking for the hold (the encounter
+  // places it every frame); ReleasePlayer gives its movement back and empties the runtime list.
+  void PreparePlayer(Actor* player);
+  void ReleasePlayer();
   void UpdateHead(float dt);
   bool HolderAlive() const;
   // The player's pending action: the character resolves the hold it is part of.

@@ -409,7 +409,7 @@ bool UntargetedPlayerCharacter::RunHoldStep(GameCharacter* held, float dt) {
       World* world = GetWorld();
       auto* link = world ? CastObject<TunedActorB>(world->CreateActorWithTransform(LinkActorClass, Transform())) : nullptr;
       LinkActor = link;
-      if (link) link->Start(held, this);
+      if (link) link->Start(held);
     }
     IsCaught = !ReleaseOnArrival;
   }

@@ -53,9 +53,11 @@ bool ContainsWeak(const DynamicArray<WeakObjectPtr<Actor>>& list, const Actor* a
 
 ClassRefActorBase::ClassRefActorBase() = default;
 
+ClassRecord* ClassRefActorBase::DefaultDamageClass() { return FindClassByName(std::u16string_view(kDefaultDamageClass)); }
+
 void ClassRefActorBase::OnStartPlay() {
   Super::OnStartPlay();
-  if (!DamageClass) DamageClass = FindClassByName(std::u16string_view(kDefaultDamageClass));
+  if (!DamageClass) DamageClass = DefaultDamageClass();
   if (LocalPlayerControl* control = GetLocalPlayerControl(this))
     if (NamedBindingList* handlers = GetControlControlledCharacterHandlers(control))
       AddUniqueDynamicBinding(*handlers, this, HandlerNameOf(kControlledHandler));

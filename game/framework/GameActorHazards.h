@@ -29,6 +29,8 @@ class ClassRefActorBase : public Actor {
   // The damage class dealt; looked up by name at the start of play when left empty (the damage
   // types live above this folder).
   ClassRecord* DamageClass = nullptr;
+  // The class DamageClass takes when left empty (null until the damage types are registered).
+  static ClassRecord* DefaultDamageClass();
   bool HazardActive = false;
   bool PlayerUntargeted = false;  // the local player controls an untargeted character
 

@@ -102,6 +102,7 @@ TEST_F(CharacterPairLinkTest, AStartSeizesTheSecondAndTellsEveryHandler) {
   bool onStack = false;
   for (InputComponent* input : hubWorld.control->GetInputStack()) onStack |= input == link->Input.Get();
   EXPECT_TRUE(onStack) << "the link takes the player's input";
+  EXPECT_TRUE(link->Input->blockInput) << "and nothing below it hears that input";
 }
 
 TEST_F(CharacterPairLinkTest, ActiveInEveryStateButNoneAndEnded) {

@@ -8,7 +8,10 @@
 #include "game/characters/ChargedShotActor.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/EffectComponent.h"
+#include "runtime/world/RoundVolume.h"
 #include "runtime/world/ShapeComponent.h"
 #include "runtime/world/SkeletalMeshAsset.h"
 #include "runtime/world/SkeletalMeshComponent.h"
@@ -154,4 +157,38 @@ TEST_F(ChargedShotTest, AWallAheadOfAHeldShotEndsItAndAClearWayKeepsIt) {
   EXPECT_TRUE(shot->HasClearPath());
   level.AddBox(shot->GetLocation() + Vector3(20.0f, 0.0f, 0.0f), Vector3(10.0f, 500.0f, 500.0f));
   EXPECT_FALSE(shot->HasClearPath());
+}
+
+TEST_F(ChargedShotTest, AHitFarBelowACharactersMiddleHurtsButIsNotAnnounced) {
+  // Two characters ahead of the shot, at its own height: one with its middle there, and a tall
+  // one with its middle far above, so the shot meets it beyond the blocked height.
+  const struct {
+    float halfHeight;
+    float middleAbove;  // the character's middle above the shot
+    bool announced;
+  } cases[] = {{Character::kCapsuleHalfHeight, 0.0f, true},
+               {ChargedShotActor::kBlockedHeight + 140.0f, ChargedShotActor::kBlockedHeight + 50.0f, false}};
+  float y = -300.0f;
+  for (const auto& c : cases) {
+    y = -y;  // each case on its own side, out of the other's way
+    ChargedShotActor* shot = Spawned();
+    // Let go of the hand and set off at the holder's middle, clear of the floor.
+    shot->DetachFromActor();
+    shot->SetLocation(Vector3(60.0f, 0.0f, 100.0f), false, nullptr, true);
+    const float shotHeight = shot->GetLocation().z;
+    auto* target = Spawn<AiControlledCharacter>(Vector3(300.0f, y, shotHeight + c.middleAbove));
+    target->GetCapsuleComponent()->SetCapsuleSize(Character::kCapsuleRadius, c.halfHeight);
+    target->GetCharacterMovement()->SetMovementMode(MovementMode::Flying);  // it stays where it is put
+    shot->SetShotGauge(1.0f);
+    shot->Launch(Vector3(300.0f, y, 0.0f).GetSafeNormal());
+    ScriptEventLog& events = GetScriptEventLog(shot);
+    events.Clear();
+    const float before = target->Health;
+    WeakObjectPtr<ChargedShotActor> weak(shot);
+    for (int i = 0; i < 40 && weak && !weak->WasHit(target); ++i) level.Tick(0.05f);
+    ASSERT_TRUE(weak && weak->WasHit(target)) << c.halfHeight;
+    EXPECT_EQ(events.Count(ChargedShotActor::ShotHit.Name(), shot), c.announced ? 1 : 0) << c.halfHeight;
+    EXPECT_LT(target->Health, before) << "the damage lands either way";
+    target->Destroy();
+  }
 }

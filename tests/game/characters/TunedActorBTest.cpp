@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/TunedActorB.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
+#include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/world/Character.h"
+#include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/ViewingObject.h"
+#include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
@@ -69,14 +75,37 @@ TEST_F(TunedActorBTest, CanActNeedsAFullMeterTimeLeftAndALivingHolder) {
 }
 
 TEST_F(TunedActorBTest, ResolveGivesThreeForAFullMeterHeldLongEnoughAndFourOtherwise) {
+  ScriptEventLog& events = GetScriptEventLog(holder);
+  const NameValue step = GameCharacter::HoldSequenceStep.Name();
+  auto lastStep = [&] {
+    int32_t last = 0;
+    for (const ScriptEventRecord& record : events.Entries())
+      if (record.eventName == step && record.object.Get() == holder) std::memcpy(&last, record.parameters.data(), sizeof last);
+    return last;
+  };
+  EXPECT_EQ(lastStep(), 1) << "the start told the holder it holds";
   encounter->StareMeter = encounter->StareThreshold;
   encounter->StareTime = 1.0f;
   EXPECT_EQ(encounter->Resolve(), 3);
   EXPECT_FALSE(encounter->PlayerResolved);
   EXPECT_FALSE(encounter->Head);
+  EXPECT_EQ(lastStep(), 2);
   encounter->StareMeter = 1.0f;
   EXPECT_EQ(encounter->Resolve(), 4);
   EXPECT_TRUE(encounter->PlayerResolved);
+  EXPECT_EQ(lastStep(), 3);
+}
+
+TEST_F(TunedActorBTest, WithNoPlayersCharacterToHoldTheEncounterEndsAtItsFirstFrame) {
+  auto* e = test.SpawnAt<TunedActorB>({0, 0, 100});
+  e->Start(holder);  // no local player here: nobody is found
+  EXPECT_EQ(e->Player.Get(), nullptr);
+  e->Tick(0.02f);
+  EXPECT_EQ(e->State, 4);
+  // The same when the held character goes during the hold.
+  player->Destroy();
+  encounter->Tick(0.02f);
+  EXPECT_EQ(encounter->State, 4);
 }
 
 TEST_F(TunedActorBTest, TheTimeRunningOutEndsTheEncounter) {
@@ -152,6 +181,49 @@ TEST_F(TunedActorBTest, TheStartTakesTheHoldersTuningAndTheDifficulty) {
     EXPECT_TRUE(Vector3::Distance(e->GetLocation(), holder->GetLocation() + c.holdOffset) < 0.01f) << c.name;
     e->Resolve();
     EXPECT_EQ(holder->HoldResolved, 1) << c.name;
+  }
+}
+}  // namespace
+
+namespace {
+// Started without a player, the encounter finds the player's character as the game knows it: the
+// local player's character when it is a game character, else what that player views. The found
+// character is lifted out of its walking for the hold and given it back when the encounter
+// resolves; the runtime list holds the encounter, the holder and the player while it holds.
+TEST(TunedActorBFinding, TheStartFindsThePlayersCharacterAndTheResolveGivesItBack) {
+  LocalControlWorldIn<PhysicsTestLevel> game;
+  PhysicsTestLevel& level = game.test;
+  auto* holder = level.SpawnAt<AiControlledCharacter>({0, 0, 100});
+  auto* walker = level.SpawnAt<AiControlledCharacter>({150, 0, 100});
+  auto* plain = level.SpawnAt<Character>({0, 600, 100});
+  auto* viewed = level.SpawnAt<AiControlledCharacter>({-150, 0, 100});
+  holder->autoPossessAi = walker->autoPossessAi = viewed->autoPossessAi = plain->autoPossessAi = 0;
+  game.BeginPlay();
+  struct Case {
+    const char* name;
+    Pawn* controlled;
+    Actor* found;
+  };
+  for (const Case& c : {Case{"a game character", walker, walker}, Case{"another pawn: the view target", plain, viewed}}) {
+    ASSERT_TRUE(game.control->Possess(c.controlled)) << c.name;
+    if (c.found != c.controlled) game.control->GetViewingObject()->SetViewTarget(c.found);
+    auto* moved = CastObject<Character>(c.found)->GetCharacterMovement();
+    moved->SetMovementMode(MovementMode::Walking);
+    moved->velocity = Vector3(300, 0, 0);
+    auto* e = level.SpawnAt<TunedActorB>({0, 0, 100});
+    ASSERT_EQ(e->Components.Num(), 1) << "its start of play gathered its one placed part";
+    EXPECT_EQ(e->Components[0].Get(), e->Root);
+    e->Start(holder);
+    EXPECT_EQ(e->Player.Get(), c.found) << c.name;
+    EXPECT_EQ(moved->GetMovementMode(), MovementMode::Flying) << c.name << ": the hold places it, not its walk";
+    EXPECT_EQ(moved->velocity, Vector3::Zero()) << c.name;
+    ASSERT_EQ(e->HoldActors.Num(), 3) << c.name;
+    EXPECT_EQ(e->HoldActors[0].Get(), e);
+    EXPECT_EQ(e->HoldActors[1].Get(), holder);
+    EXPECT_EQ(e->HoldActors[2].Get(), c.found);
+    e->Resolve();
+    EXPECT_EQ(moved->GetMovementMode(), MovementMode::Walking) << c.name;
+    EXPECT_EQ(e->HoldActors.Num(), 0) << c.name;
   }
 }
 }  // namespace
