@@ -874,6 +874,8 @@ void RefreshSavedUnlockFlags(ObjectBase* context);
 // The status texts of the catalogue name at the index (ProgressCatalog::NameAtIndex): each line's
 // label, its value and, when it has one, "/" and its target.
 void GroupStatusTexts(ObjectBase* context, int32_t index, DynamicArray<DisplayText>& out);
+// ProgressCatalog::NameAtIndex; false without a catalogue.
+bool CatalogNameAtIndex(ObjectBase* context, int32_t index, NameValue& name);
 }  // namespace LevelChoice
 // The control's option-changed list (fired with the new layout option); null without a control.
 NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control);

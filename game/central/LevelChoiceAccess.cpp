@@ -108,6 +108,12 @@ void RefreshSavedUnlockFlags(ObjectBase* context) {
   TwoTrackProgressRecord* record = SavedProgress();
   if (catalog && record) catalog->RefreshUnlockFlags(*record);
 }
+bool CatalogNameAtIndex(ObjectBase* context, int32_t index, NameValue& name) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog) return false;
+  name = catalog->NameAtIndex(index);
+  return true;
+}
 void GroupStatusTexts(ObjectBase* context, int32_t index, DynamicArray<DisplayText>& out) {
   ProgressCatalog* catalog = CatalogOf(context);
   if (!catalog) return;

@@ -25,6 +25,14 @@ class ScreenVariantE : public ScreenBase {
 
   // Commits the catalogue entry at the flat index as the level choice does.
   void CommitEntryAtIndex(int32_t flatIndex);
+  // The answers of the track start: a fresh start keeps the value as StartValue and goes on as
+  // StartFreshAnswer does: the manager's menu hold is set, the screen registered under the
+  // manager's screen-class name is navigated to and the hub makes its progress catalogue anew.
+  // CommitFirstEntry clears the hold, edits the save entry of the catalogue's first name (value 0),
+  // asks for a save and commits that name.
+  void StartFresh(uint8_t value);
+  void StartFreshAnswer();
+  void CommitFirstEntry();
 
   WeakObjectPtr<FloatingItemBase> Panel;
   int32_t TrackInt = 0;

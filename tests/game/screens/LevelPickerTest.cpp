@@ -154,6 +154,27 @@ TEST_F(LevelPickerTest, TheCommitRowCommitsThePickedEntryAndTheStatusRowOpensThe
   EXPECT_EQ(panel->Label.GetText(), WideText(u"Tower"));
 }
 
+TEST_F(LevelPickerTest, TheTrackStartAnswersHoldTheMenusAndTheFirstEntryCommitReleasesThem) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  manager->PendingLevel = NameValue();
+  manager->MenuHoldFlag = 1;
+  screen->CommitFirstEntry();
+  EXPECT_EQ(manager->MenuHoldFlag, 0);
+  EXPECT_EQ(manager->PendingLevel, catalog->NameAtIndex(0));
+  EXPECT_TRUE(state->IsSavePending());
+
+  manager->MenuClassMap.Add(NameValue(ScreenManager::ScreenClassName), ScreenBase::StaticClass());
+  ObjectBase* before = hub->GetProgressCatalogObject();
+  screen->StartFreshAnswer();
+  EXPECT_EQ(manager->MenuHoldFlag, 1);
+  EXPECT_EQ(screen->StartValue, 0) << "the answer leaves the start value";
+  ASSERT_NE(manager->RootMenu.Get(), nullptr);
+  EXPECT_EQ(manager->RootMenu->GetClass(), ScreenBase::StaticClass());
+  EXPECT_NE(hub->GetProgressCatalogObject(), before) << "the hub made its catalogue anew";
+  screen->StartFresh(3);
+  EXPECT_EQ(screen->StartValue, 3);
+}
+
 TEST_F(LevelPickerTest, WithoutAPickerRootTheMenuCommitsNothing) {
   auto* lone = CastObject<MenuVariantD>(manager->MakeWidgetInOwnersWorld(
       LoadClassByPath(WideText(u"/Data/ui/LevelPickerRows.LevelPickerRows"), MenuVariantD::StaticClass())));
