@@ -863,6 +863,19 @@ bool IsListedKey(ObjectBase* context, NameValue key);
 void TruncateSavedTrackAt(ObjectBase* context, int32_t flatIndex);
 // GameStateManager::RequestSave(1) on the context's manager.
 void RequestSave(ObjectBase* context);
+// ProgressCatalog::CopyEntries; nothing without a catalogue.
+void CopyEntries(ObjectBase* context, DynamicArray<DisplayText>& out);
+int32_t GroupOfFlatIndex(ObjectBase* context, int32_t flatIndex);
+// The catalogue entry at the flat index: its asset (resolved, null when it names none) and its
+// unlock flag; false for an index outside the entries.
+bool EntryAssetAtFlatIndex(ObjectBase* context, int32_t flatIndex, ObjectBase*& asset, bool& unlocked);
+// ProgressCatalog::RefreshUnlockFlags from the save data's two-track progress.
+void RefreshSavedUnlockFlags(ObjectBase* context);
+// The status texts of the catalogue name at the index (ProgressCatalog::NameAtIndex): each line's
+// label, its value and, when it has one, "/" and its target.
+void GroupStatusTexts(ObjectBase* context, int32_t index, DynamicArray<DisplayText>& out);
+// ProgressCatalog::NameAtIndex; false without a catalogue.
+bool CatalogNameAtIndex(ObjectBase* context, int32_t index, NameValue& name);
 }  // namespace LevelChoice
 // The control's option-changed list (fired with the new layout option); null without a control.
 NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control);

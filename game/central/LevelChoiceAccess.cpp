@@ -1,4 +1,8 @@
+#include <string>
+
 #include "game/central/CentralAccess.h"
+#include "game/central/StatusLine.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/screens/LevelChoiceMenu.h"
@@ -80,5 +84,49 @@ void TruncateSavedTrackAt(ObjectBase* context, int32_t flatIndex) {
 }
 void RequestSave(ObjectBase* context) {
   if (GameStateManager* manager = GetGameStateManager(context)) manager->RequestSave(true);
+}
+void CopyEntries(ObjectBase* context, DynamicArray<DisplayText>& out) {
+  if (ProgressCatalog* catalog = CatalogOf(context)) catalog->CopyEntries(out);
+}
+int32_t GroupOfFlatIndex(ObjectBase* context, int32_t flatIndex) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  return catalog ? catalog->GroupOfFlatIndex(flatIndex) : 0;
+}
+bool EntryAssetAtFlatIndex(ObjectBase* context, int32_t flatIndex, ObjectBase*& asset, bool& unlocked) {
+  asset = nullptr;
+  unlocked = false;
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog || flatIndex < 0 || flatIndex >= catalog->TotalEntryCount()) return false;
+  CatalogEntryRecord entry;
+  catalog->EntryAtFlatIndex(entry, flatIndex);
+  unlocked = entry.Unlocked;
+  if (!entry.Asset.IsNull()) asset = ResolveLazyObjectReference(entry.Asset);
+  return true;
+}
+void RefreshSavedUnlockFlags(ObjectBase* context) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  TwoTrackProgressRecord* record = SavedProgress();
+  if (catalog && record) catalog->RefreshUnlockFlags(*record);
+}
+bool CatalogNameAtIndex(ObjectBase* context, int32_t index, NameValue& name) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog) return false;
+  name = catalog->NameAtIndex(index);
+  return true;
+}
+void GroupStatusTexts(ObjectBase* context, int32_t index, DynamicArray<DisplayText>& out) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  if (!catalog) return;
+  DynamicArray<StatusLine> lines;
+  catalog->BuildStatusText(lines, catalog->NameAtIndex(index));
+  for (const StatusLine& line : lines) {
+    WideText text = line.Label;
+    text.Append(WideText::FromUtf8(std::to_string(line.Current)).View());
+    if (line.Target >= 0) {
+      text.Append(u"/");
+      text.Append(WideText::FromUtf8(std::to_string(line.Target)).View());
+    }
+    out.Add(DisplayText(text));
+  }
 }
 }  // namespace LevelChoice

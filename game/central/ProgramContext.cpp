@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "game/central/CentralAccess.h"
+#include "game/central/ProgramEntryTables.h"
 #include "game/base/PackedKey.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/WorldHub.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SharedAccessors.h"
 #include "game/state/GameStateManager.h"
+#include "runtime/config/ConfigStore.h"
+#include "runtime/config/IniDocument.h"
 #include "runtime/config/SettingsRegistry.h"
+#include "runtime/log/Log.h"
 #include "runtime/engine/EngineObject.h"
 #include "runtime/engine/ParameterDevice.h"
 #include "runtime/engine/RuntimeOptionServices.h"
@@ -333,6 +337,15 @@ int32_t ProgramContext::ComparePackedKey(NameValue name) { return ::ComparePacke
 void ProgramContext::NotifyCountryCodeAfterBase(int32_t userIndex, bool reload, int32_t flags) {
   UserOptionsBase::LoadUserOptions(userIndex, reload, flags);
   SetRuntimeCountryCode(CountryCode);
+  LoadEntryTables();
+}
+
+void ProgramContext::LoadEntryTables() {
+  ConfigStore* store = GetConfigStore();
+  if (!store) return;
+  std::vector<std::string> errors;
+  ReadEntryTables(store->DataLayer(kEntryTablesConfigFile), EntryTables, errors);
+  for (const std::string& error : errors) GW_LOG(LogConfig, Warning, "%s.ini: %s", kEntryTablesConfigFile, error.c_str());
 }
 
 GW_DESCRIBE_STRUCT(MediaSubtitle, d) {

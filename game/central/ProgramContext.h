@@ -144,8 +144,11 @@ class ProgramContext : public UserOptionsBase {
   void SetRuntimeLevelC(int32_t level);
   // Keeps the options for the next run (the base's store).
   bool SaveOptions() { return StoreUserOptions(); }
-  // The entry tables, one per option-3 index (the entry-code lists read the current one).
+  // The entry tables, one per option-3 index (the entry-code lists read the current one). They
+  // are the game's data, not the user's: loading the options reads them from the data layer of
+  // data/config/entries.ini (ProgramEntryTables.h), logging each line it skips.
   DynamicArray<DynamicArray<OptionEntryRecord>> EntryTables;
+  void LoadEntryTables();
 };
 
 // Formats the value in the fixed float format and sets the setting from that text.

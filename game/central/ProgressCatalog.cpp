@@ -259,6 +259,17 @@ void ProgressCatalog::NumberedEntryLabels(DynamicArray<DisplayText>& out) const 
   }
 }
 
+void ProgressCatalog::CopyEntries(DynamicArray<DisplayText>& out) const {
+  int32_t number = 0;
+  for (const CatalogGroupRecord& group : Groups) {
+    for (int32_t e = 0; e < group.Entries.Num(); ++e) {
+      WideText text(EntryCopyPrefix);
+      text.Append(DecimalText(++number).View());
+      out.Add(DisplayText(text));
+    }
+  }
+}
+
 NameValue ProgressCatalog::NameAtIndex(int32_t index) const {
   if (GroupKeys.IsEmpty()) return NameValue(DefaultGroupName);
   return GroupKeys[std::max(index, 0) % GroupKeys.Num()];

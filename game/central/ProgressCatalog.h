@@ -106,6 +106,10 @@ class ProgressCatalog : public ObjectBase {
   std::optional<CatalogUnlockSummary> BuildUnlockSummary(const GameSaveData* save) const;
   void GroupTitles(DynamicArray<DisplayText>& out) const;
   void NumberedEntryLabels(DynamicArray<DisplayText>& out) const;
+  // One text per entry of all groups in order: EntryCopyPrefix and the entry's running number
+  // (from 1); empty for an empty catalogue.
+  static inline const char16_t* const EntryCopyPrefix = u"No ";  // our choice (three characters)
+  void CopyEntries(DynamicArray<DisplayText>& out) const;
   // The group key at index modulo the number of keys; DefaultGroupName without keys.
   NameValue NameAtIndex(int32_t index) const;
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "game/framework/NamedChildren.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/TextureAsset.h"
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/PanelSlot.h"
 
@@ -169,7 +171,20 @@ TunedPanelWidget* FloatingItemField::FindItemInDirection(WidgetVector2 direction
   return best;
 }
 
-GW_DESCRIBE_CLASS(FloatingItemBase, d) { (void)d; }
+void FloatingItemBase::OnShowItem(ObjectBase* item, bool locked, int32_t) {
+  ShownItem = item;
+  ShownLocked = locked;
+  ImageLeafWidget* image = CachedNamedChild(this, ItemImage, kImageName);
+  auto* texture = CastObject<TextureAsset>(item);
+  if (!image || !texture) return;
+  image->SetTexture(texture);
+  image->SetTint(locked ? kLockedTint : LinearColour{1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+GW_DESCRIBE_CLASS(FloatingItemBase, d) {
+  d.Member("ShownItem", &FloatingItemBase::ShownItem).Member("ShownLocked", &FloatingItemBase::ShownLocked);
+  d.Event(FloatingItemBase::ShowItemEvent, &FloatingItemBase::OnShowItem);
+}
 GW_DESCRIBE_CLASS(TunedPanelWidget, d) {
   d.Member("Caption", &TunedPanelWidget::Caption)
       .Member("Damping", &TunedPanelWidget::Damping)

@@ -12,6 +12,7 @@
 #include "runtime/math/LinearColour.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/reflect/ScriptEvent.h"
 
 class FreePlacementSlot;
 class ImageLeafWidget;
@@ -26,6 +27,17 @@ class FloatingItemBase : public GameWidgetBase {
   WeakObjectPtr<GameWidgetBase> AnchorSource;  // its screen position is the item's home
   float UnusedFloat = 0.6f;
   WeakObjectPtr<FreePlacementSlot> ItemSlot;
+
+  // Shows an item (a catalogue entry's asset, say): the native side keeps it and its locked mark;
+  // an item that is a texture goes on the item image, dimmed while locked.
+  static inline const ScriptEvent<void(ObjectBase*, bool, int32_t)> ShowItemEvent{
+      "ShowItemEvent", {"Item", "Locked", "Extra"}};
+  void OnShowItem(ObjectBase* item, bool locked, int32_t extra);
+  // Our choice: the tint of a locked item's image.
+  static constexpr LinearColour kLockedTint{0.35f, 0.35f, 0.35f, 1.0f};
+
+  WeakObjectPtr<ObjectBase> ShownItem;
+  bool ShownLocked = false;
 };
 
 class TunedPanelWidget : public FloatingItemBase {

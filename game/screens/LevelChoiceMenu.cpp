@@ -34,16 +34,21 @@ void LevelChoiceMenu::CommitSavedTrackEntry() {
   LevelChoice::RequestSave(this);
 }
 
-void LevelChoiceMenu::CommitEntryAtIndex(int32_t flatIndex) {
+void LevelChoice::CommitEntryAtIndex(GameWidgetBase* owner, int32_t flatIndex) {
+  if (!owner) return;
   NameValue key;
   bool hasVariant = false;
-  const bool found = LevelChoice::EntryAtFlatIndex(this, flatIndex, key, hasVariant);
-  ClearTravelFlag();
-  if (!found || !hasVariant || LevelChoice::IsListedKey(this, key)) return;
-  LevelChoice::SetSavedTrackInt(flatIndex);
-  LevelChoice::TruncateSavedTrackAt(this, flatIndex);
-  CommitAndSave(key);
+  const bool found = EntryAtFlatIndex(owner, flatIndex, key, hasVariant);
+  ScreenManager* manager = owner->GetScreenManager();
+  if (manager) manager->TravelPending = 0;
+  if (!found || !hasVariant || IsListedKey(owner, key)) return;
+  SetSavedTrackInt(flatIndex);
+  TruncateSavedTrackAt(owner, flatIndex);
+  if (manager) manager->CommitPendingSelection(key);
+  RequestSave(owner);
 }
+
+void LevelChoiceMenu::CommitEntryAtIndex(int32_t flatIndex) { LevelChoice::CommitEntryAtIndex(this, flatIndex); }
 
 void LevelChoiceMenu::CommitGroupStart(int32_t groupIndex) {
   const int32_t first = LevelChoice::FlatIndexForGroup(this, groupIndex);

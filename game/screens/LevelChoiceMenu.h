@@ -16,6 +16,10 @@ namespace LevelChoice {
 // The catalogue's group titles and its current group index (0 without a catalogue); defined with
 // the other catalogue look-ups of the level choice.
 int32_t GroupTitles(ObjectBase* context, DynamicArray<DisplayText>& out);
+// The entry at the flat index, when its level is not listed and a variant backs it: the saved
+// track int becomes the index, the track's items from the variant on are dropped, the key is
+// committed and a save asked for. The owner's manager's travel flag is cleared in every case.
+void CommitEntryAtIndex(GameWidgetBase* owner, int32_t flatIndex);
 }  // namespace LevelChoice
 
 class LevelChoiceMenu : public GameWidgetBaseTwo {

@@ -89,7 +89,23 @@ void SettingsMenu::ConfirmStep() {
     entry->Selector->Confirm();
     return;
   }
-  GameWidgetBaseTwo::ConfirmStep();
+  if (!ConfirmFromStep) GameWidgetBaseTwo::ConfirmStep();
+}
+
+void SettingsMenu::ConfirmAfterStep() {
+  ConfirmFromStep = true;
+  FireConfirmEvent.Raise(this);
+  ConfirmFromStep = false;
+}
+
+void SettingsMenu::OnSecondaryNegative(bool released) {
+  GameWidgetBaseTwo::OnSecondaryNegative(released);
+  if (!released) ConfirmAfterStep();
+}
+
+void SettingsMenu::OnSecondaryPositive(bool released) {
+  GameWidgetBaseTwo::OnSecondaryPositive(released);
+  if (!released) ConfirmAfterStep();
 }
 
 void SettingsMenu::NavigateBack() {

@@ -26,8 +26,14 @@ class SettingsMenu : public GameWidgetBaseTwo {
   void NumberEntriesOnConstruct() override;
   void SetActiveEntry(OptionRow* entry) override;
   void RefreshEntries() override;
-  // Enter on a selector row confirms its selection (the row's change is applied).
+  // Enter on a selector row confirms its selection (the row's change is applied). The confirm a
+  // step raises (below) confirms a selector row only: a row that opens a screen or runs an action
+  // waits for the player's own confirm, so stepping over it never opens or runs it.
   void ConfirmStep() override;
+  // Up and down step as in every menu and then confirm on this menu, so the row stepped to takes
+  // its shown value at once; left and right only forward to the active row.
+  void OnSecondaryNegative(bool released) override;
+  void OnSecondaryPositive(bool released) override;
   // Back with options changed since the last store asks whether to keep them (commit) or not
   // (revert); then the base back step.
   void NavigateBack() override;
@@ -82,6 +88,8 @@ class SettingsMenu : public GameWidgetBaseTwo {
 
  private:
   bool LeavingForSizeQuestion = false;
+  bool ConfirmFromStep = false;
+  void ConfirmAfterStep();
   bool IsModeRowDisabled() const;
   void DisableModeRowUnderModalMenu();
   void Reset();

@@ -138,6 +138,28 @@ TEST_F(MenuKeysRunTest, EnterOnTheMainMenusPlayRowOpensTheLevelChoiceWithTheCata
   EXPECT_GT(BrightPixels(choice, 630, 425, 770, 460), BrightPixels(plain, 630, 425, 770, 460) + 30);
 }
 
+TEST_F(MenuKeysRunTest, TheMainMenusLevelsRowOpensTheLevelPickerWhoseRowsTheArrowsStepThrough) {
+  const std::string plain = Capture("frontend", "", 35, "FrontEnd");
+  const std::string picker = Capture("picker", "10 Down 1\n11 Down 0\n15 Enter 1\n16 Enter 0\n", 35, "FrontEnd");
+  const std::string stepped =
+      Capture("stepped", "10 Down 1\n11 Down 0\n15 Enter 1\n16 Enter 0\n20 Down 1\n21 Down 0\n", 35, "FrontEnd");
+  // The entry row's selector with the first entry (x 610 to 750, y 440 to 475).
+  EXPECT_GT(BrightPixels(picker, 610, 440, 750, 475), BrightPixels(plain, 610, 440, 750, 475) + 30);
+  // The picker opens on its commit row (y 405 to 432); Down takes the focus to the entry row's
+  // label (y 440 to 470) and opens nothing.
+  EXPECT_GT(GoldPixels(picker, 515, 405, 690, 432), 50);
+  EXPECT_EQ(GoldPixels(picker, 515, 440, 590, 470), 0);
+  EXPECT_GT(GoldPixels(stepped, 515, 440, 590, 470), 50);
+  EXPECT_EQ(GoldPixels(stepped, 515, 405, 690, 432), 0);
+}
+
+TEST_F(MenuKeysRunTest, TheYardsStartHintShowsInTheInGameTuningViewAboveItsEntryLines) {
+  const std::string shot = Capture("yard", "", 30, "MotionYard");
+  // The hint's text (x 20 to 280, y 80 to 105) and the entry lines of the first layout below it.
+  EXPECT_GT(BrightPixels(shot, 20, 80, 280, 105), 100);
+  EXPECT_GT(BrightPixels(shot, 20, 122, 60, 157), 20);
+}
+
 TEST_F(MenuKeysRunTest, EnterOnTheGroupRowFliesToTheGroupsFirstLevelAndTakesTheMenusAway) {
   const std::filesystem::path run = folder.Path() / "flight";
   std::filesystem::create_directories(run / "saves");

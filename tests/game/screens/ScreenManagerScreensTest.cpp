@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "game/framework/OptionRow.h"
 #include "game/screens/AnimatedWidget.h"
@@ -17,6 +18,8 @@
 #include "game/screens/SavedNoticeWidget.h"
 #include "game/screens/SideScreenWidget.h"
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/Objects.h"
@@ -181,6 +184,22 @@ TEST_F(ScreenManagerScreensTest, AListPopupTextIsHeardOnceAndWaitsWhileAPromptCo
   manager->OnListPopupText(DisplayText());
   EXPECT_EQ(manager->ListPopup.Get(), nullptr) << "an empty text closes it";
   SetRuntimeGlobalSwitch(true);
+}
+
+TEST_F(ScreenManagerScreensTest, AListPopupGoesBelowTheMenusUnlessTheControlBlocksThem) {
+  auto* catalogue = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
+  ASSERT_NE(catalogue, nullptr);
+  catalogue->WidgetClassMap.Add(NameValue(ScreenManager::ListPopupClassName), LazyClassReference(WideText(u"ListPopupWidget")));
+  control->WidgetClassMap.Add(NameValue(ScreenManager::ListPopupClassName), ListPopupWidget::StaticClass());
+  for (const auto& [blocked, zOrder] : {std::pair{false, -2}, std::pair{true, 6}}) {
+    SCOPED_TRACE(blocked);
+    control->MenuBlocked = blocked;
+    manager->OpenListPopup(DisplayText(WideText(u"Listed")), 0.0f);
+    ASSERT_NE(manager->ListPopup.Get(), nullptr);
+    EXPECT_EQ(manager->ListPopup->GetScreenZOrder(), zOrder);
+    manager->CloseListPopup();
+  }
+  control->MenuBlocked = false;
 }
 
 TEST_F(ScreenManagerScreensTest, TheNoticesModeKeepsAnEntrySelectedOnlyInTheChoosingModes) {

@@ -113,6 +113,45 @@ TEST_F(SettingsAreaTest, TheShippedLevelSlidersRowOpensTheLevelSliders) {
   EXPECT_TRUE(sliders);
 }
 
+TEST_F(SettingsAreaTest, UpAndDownConfirmTheSelectorRowSteppedToButNeverOpenOrRunARow) {
+  options->SetToggle2(false);
+  SettingsMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(area->StoredToggle2, 0);
+  const auto opensSliders = [&] {
+    bool sliders = false;
+    for (const WeakObjectPtr<ScreenBase>& screen : manager->OpenScreens)
+      sliders |= CastObject<LevelSliderPanel>(screen.Get()) != nullptr;
+    return sliders;
+  };
+  // Down onto a selector row takes the value it shows.
+  menu->SelectEntry(menu->Toggle1Row.Get());
+  menu->Toggle2Row->Selector->SetIndex(1, false);
+  ASSERT_FALSE(options->GetToggle2());
+  GameWidgetBase::FireSecondaryNegativeEvent.Raise(menu, false);
+  EXPECT_EQ(menu->ActiveEntry.Get(), menu->Toggle2Row.Get());
+  EXPECT_TRUE(options->GetToggle2()) << "the step confirms the row it lands on";
+  GameWidgetBase::FireSecondaryNegativeEvent.Raise(menu, true);
+  EXPECT_EQ(menu->ActiveEntry.Get(), menu->Toggle2Row.Get()) << "a release does not step";
+  // Down onto the reset row and the level-sliders row, and up from the first row (wrapping to the
+  // last): neither runs.
+  area->StoredScaledValue = 0.25f;
+  menu->SelectEntry(menu->ScaledSettingRow.Get());
+  GameWidgetBase::FireSecondaryNegativeEvent.Raise(menu, false);
+  ASSERT_EQ(menu->ActiveEntry.Get(), menu->ResetRow.Get());
+  EXPECT_FLOAT_EQ(area->StoredScaledValue, 0.25f) << "stepping onto reset resets nothing";
+  GameWidgetBase::FireSecondaryNegativeEvent.Raise(menu, false);
+  menu->SelectEntry(menu->ResolutionRow.Get());
+  GameWidgetBase::FireSecondaryPositiveEvent.Raise(menu, false);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(menu->ActiveEntry->GetName(), NameValue("LevelSlidersRow"));
+  EXPECT_FALSE(opensSliders());
+  // The player's own confirm opens it.
+  GameWidgetBase::FireConfirmEvent.Raise(menu);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_TRUE(opensSliders());
+}
+
 TEST_F(SettingsAreaTest, AToggleRowAppliesAtOnceAndLeavesItsStoredValue) {
   options->SetToggle2(false);
   SettingsMenu* menu = OpenMenu();
