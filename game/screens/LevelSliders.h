@@ -48,6 +48,8 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   void ApplyLevels();
   void RevertLevels();
   void RestoreStep() override { RevertLevels(); }
+  bool HasChangedValues() override { return HasChangedLevels(); }
+  void CommitChanges() override { ApplyLevels(); }
   bool ConfirmLeave();
   // The sliders follow the primary axis (the ring of NextSlider) and the secondary axis moves
   // the selected slider by one; back asks before leaving with unapplied levels (our wiring of
