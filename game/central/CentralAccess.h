@@ -962,7 +962,7 @@ void SetSessionDisplayName(ProgramContext* context, const WideText& code);
 // --- The option menus' reach into the program-wide options by number (OptionMenusAccess.cpp).
 // Without an options object, or for a number that has no such option, reads answer 0 and writes
 // do nothing. Options 4, 14 and 15 are on/off (any value but 0 is on); float option 1 is read and
-// written normalised (0..1), float option 5 as it stands.
+// written normalised (0..1), float options 2 to 5 as they stand (3 is the ambient sound's value).
 namespace NumberedOptions {
 int32_t Get(ProgramContext* options, int32_t number);
 void Set(ProgramContext* options, int32_t number, int32_t value);

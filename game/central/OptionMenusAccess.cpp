@@ -47,6 +47,9 @@ void Set(ProgramContext* options, int32_t number, int32_t value) {
 float GetFloat(ProgramContext* options, int32_t number) {
   if (!options) return 0.0f;
   if (number == 1) return options->NormalisedFloatOption1(false);
+  if (number == 2) return options->GetFloatOption2();
+  if (number == 3) return GetSessionAmbientValue(options);
+  if (number == 4) return options->GetFloatOption4();
   if (number == 5) return options->GetFloatOption5();
   return 0.0f;
 }
@@ -54,6 +57,9 @@ float GetFloat(ProgramContext* options, int32_t number) {
 void SetFloat(ProgramContext* options, int32_t number, float value) {
   if (!options) return;
   if (number == 1) options->SetFloatOption1(value, false);
+  if (number == 2) options->SetFloatOption2(value);
+  if (number == 3) options->SetFloatOption3(value);
+  if (number == 4) options->SetFloatOption4(value);
   if (number == 5) options->SetFloatOption5(value);
 }
 

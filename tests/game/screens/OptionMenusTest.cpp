@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "game/central/CentralAccess.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
 #include "game/screens/CapturingOptionsMenu.h"
@@ -12,6 +13,9 @@
 #include "game/screens/ScreenBase.h"
 #include "game/screens/SecondOptionsMenu.h"
 #include "game/screens/SettingsModelScreen.h"
+#include "game/screens/SoundSlidersMenu.h"
+#include "runtime/audio/SoundAsset.h"
+#include "runtime/audio/SoundRecorder.h"
 #include "tests/game/screens/SettingsAreaFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -25,7 +29,8 @@ TEST(OptionMenusDataTest, TheShippedManagerRegistersTheOptionScreensWithTheirMen
   ASSERT_NE(shipped, nullptr);
   const std::pair<const char*, ClassRecord*> screens[] = {{"Language", LanguageMenu::StaticClass()},
                                                           {"Controls", CapturingOptionsMenu::StaticClass()},
-                                                          {"MoreSettings", SecondOptionsMenu::StaticClass()}};
+                                                          {"MoreSettings", SecondOptionsMenu::StaticClass()},
+                                                          {"Sound", MenuVariantR::StaticClass()}};
   for (const auto& [key, menuClass] : screens) {
     SCOPED_TRACE(key);
     ClassRecord* cls = shipped->FindMenuClass(NameValue(key));
@@ -140,6 +145,37 @@ TEST_F(OptionMenusTest, TheCapturingMenuShowsTheCapturedOptionsAndPutsThemBackOn
   // The toggle row writes its option as it steps.
   menu->Option4Row->Selector->SetIndex(1, true);
   EXPECT_TRUE(options->GetOption4());
+}
+
+TEST_F(OptionMenusTest, TheSoundSlidersWriteTheirValuesAndTheChangeSoundPlaysOnceWhileItSounds) {
+  options->SetFloatOption2(0.3f);
+  options->SetFloatOption4(0.7f);
+  auto* menu = OpenShipped<MenuVariantR>("SoundScreen");
+  ASSERT_NE(menu, nullptr);
+  for (const WeakObjectPtr<OptionRow>* row : {&menu->SliderRowA, &menu->SliderRowB, &menu->SliderRowC}) {
+    ASSERT_NE(row->Get(), nullptr);
+    ASSERT_NE((*row)->ValueWidget.Get(), nullptr);
+  }
+  EXPECT_FLOAT_EQ(menu->SliderRowA->ValueWidget->Value, 0.3f) << "the sliders start from the options";
+  EXPECT_FLOAT_EQ(menu->SliderRowC->ValueWidget->Value, 0.7f);
+  menu->SliderRowA->ValueWidget->SetValue(0.1f);
+  EXPECT_FLOAT_EQ(options->GetFloatOption2(), 0.1f);
+  menu->SliderRowB->ValueWidget->SetValue(0.2f);
+  EXPECT_FLOAT_EQ(GetSessionAmbientValue(options), 0.2f);
+
+  ASSERT_NE(menu->ChangeSound.Get(), nullptr) << "the shipped menu has its change sound";
+  const NameValue sound = menu->ChangeSound->GetName();
+  auto plays = [&] {
+    int count = 0;
+    for (const SoundRequest& request : GetSoundRecorder().Requests()) count += request.sound == sound ? 1 : 0;
+    return count;
+  };
+  const int before = plays();
+  menu->CreatedAt = MenuVariantR::NowSeconds() - 10.0f;  // the last change sound is long over
+  menu->SliderRowC->ValueWidget->SetValue(0.4f);
+  menu->SliderRowC->ValueWidget->SetValue(0.5f);
+  EXPECT_EQ(plays(), before + 1) << "two changes within the sound's duration play it once";
+  EXPECT_FLOAT_EQ(options->GetFloatOption4(), 0.5f) << "and store the value twice";
 }
 
 TEST_F(OptionMenusTest, TheTwoChoiceMenusReportAndCommitTheValueOfTheirActiveRow) {
