@@ -113,10 +113,13 @@ void CapturingOptionsMenu::UpdateLayoutImages(int32_t layout) {
 }
 
 void CapturingOptionsMenu::OnSelectionCommitted(int32_t index) {
-  if (ActiveEntry.Get() && ActiveEntry.Get() == Option14Row.Get()) NumberedOptions::Set(GetProgramSession(), 14, index == 1);
+  if (ActiveEntry.Get() && ActiveEntry.Get() == Option14Row.Get())
+    NumberedOptions::Set(GetProgramSession(), 14, index == 1);
 }
 
-void CapturingOptionsMenu::OnOption14Changed(int32_t index) { NumberedOptions::Set(GetProgramSession(), 14, index == 1); }
+void CapturingOptionsMenu::OnOption14Changed(int32_t index) {
+  NumberedOptions::Set(GetProgramSession(), 14, index == 1);
+}
 
 void CapturingOptionsMenu::OnOption3Changed(int32_t index) {
   NumberedOptions::Set(GetProgramSession(), 3, index);
@@ -124,9 +127,13 @@ void CapturingOptionsMenu::OnOption3Changed(int32_t index) {
   UpdateLayoutImages(index);
 }
 
-void CapturingOptionsMenu::OnOption4Changed(int32_t index) { NumberedOptions::Set(GetProgramSession(), 4, index == 1); }
+void CapturingOptionsMenu::OnOption4Changed(int32_t index) {
+  NumberedOptions::Set(GetProgramSession(), 4, index == 1);
+}
 
-void CapturingOptionsMenu::OnSliderValueChanged(float value) { NumberedOptions::SetFloat(GetProgramSession(), 1, value); }
+void CapturingOptionsMenu::OnSliderValueChanged(float value) {
+  NumberedOptions::SetFloat(GetProgramSession(), 1, value);
+}
 
 GW_DESCRIBE_CLASS(CapturingOptionsMenu, d) {
   d.Member("CapturedFloatOption1", &CapturingOptionsMenu::CapturedFloatOption1)
