@@ -972,3 +972,19 @@ bool ReadCharacterStatus(const ObjectBase* character, CharacterStatusReading& ou
 void AddActorToFirstPlayerControl(Actor* actor);
 // Hands a language code to the options object (it notifies the runtime); nothing for null.
 void SetSessionDisplayName(ProgramContext* context, const WideText& code);
+// --- The option menus' reach into the program-wide options by number (OptionMenusAccess.cpp).
+// Without an options object, or for a number that has no such option, reads answer 0 and writes
+// do nothing. Options 4, 14 and 15 are on/off (any value but 0 is on); float option 1 is read and
+// written normalised (0..1), float options 2 to 5 as they stand (3 is the ambient sound's value).
+namespace NumberedOptions {
+int32_t Get(ProgramContext* options, int32_t number);
+void Set(ProgramContext* options, int32_t number, int32_t value);
+float GetFloat(ProgramContext* options, int32_t number);
+void SetFloat(ProgramContext* options, int32_t number, float value);
+// ProgramContext::ResetOptionGroup (requery: the country code is asked again).
+void ResetGroup(ProgramContext* options, bool requery);
+// The context's world hub applies its record book's entry at index; nothing without a hub.
+void ApplyRecordBookEntry(ObjectBase* context, int32_t index);
+// The context's world hub's record book is filled again from its entries.
+void RebuildRecordBook(ObjectBase* context);
+}  // namespace NumberedOptions

@@ -41,6 +41,7 @@ constexpr char kResolveAction[] = "ResolveAction";
 constexpr char kTrackedAxis[] = "TrackedAxis";
 constexpr char kMirroredFloatAxis[] = "MirroredFloatAxis";
 constexpr char kInteractAction[] = "Interact";
+constexpr char kEscapeAction[] = "MenuEscape";
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
@@ -110,6 +111,12 @@ void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
     axis->flags |= InputBindingFlag::kExecuteWhenPaused;
   // The main road's use of the actor in reach (a portal, the start trigger).
   input->BindActionForObject(NameValue(kInteractAction), InputEvent::Pressed, this, [this] { UseActorInReach(); });
+  // The overlay hears the menu escape only while it is up (its input is pushed with it); in play
+  // the escape reaches it from here, so the escape menu can open.
+  if (InputActionBinding* escape = input->BindActionForObject(NameValue(kEscapeAction), InputEvent::Pressed, this, [this] {
+        if (PlayerScreenOverlay* overlay = GetOverlayOfControl(this)) overlay->OnEscape();
+      }))
+    escape->flags |= InputBindingFlag::kExecuteWhenPaused;
 }
 
 bool LocalPlayerControl::InputKey(NameValue key, InputEvent event, float amount, bool gamepad) {

@@ -65,6 +65,7 @@ class ProgramContext : public UserOptionsBase {
   void SetOption3(int32_t value);
   bool GetOption4() const { return Option4; }
   void SetOption4(bool on) { Option4 = on; }
+  int32_t GetOption5() const { return Option5; }
   void SetOption5(int32_t value) { Option5 = value; }
   int32_t GetOption6() const { return Option6; }
   void SetOption6(int32_t value) { Option6 = value; }

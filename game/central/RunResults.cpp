@@ -100,6 +100,8 @@ RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables) {
     AddPair(results, kEffectsSumLabel, list ? list->SumFinished() : 0);
   }
   results.Part = part;
+  results.Flagged = flagged;
+  results.Statistics = {runRewards, eventsB, eventsA, rules->TickCount, keywordEvents, rowRewards, effects, counter + 1, score};
   AddPair(results, kPartLabel, part);
   AddPair(results, kScoreLabel, score);
 
@@ -129,6 +131,20 @@ RunResults ShowRunResults(RunRules* rules, SaveKindTables& tables) {
   return results;
 }
 
+void RecordRunStatistics(RankedPair& lists, const RunResults& results) {
+  DynamicArray<RankedEntry>& list = results.Flagged ? lists.Second : lists.First;
+  RankedEntry entry;
+  entry.FirstGroup = results.Statistics;
+  entry.SecondGroup = results.Statistics;
+  list.Add(entry);
+  while (list.Num() > kMaxStatisticsRecords) {
+    int32_t lowest = 0;
+    for (int32_t i = 1; i < list.Num(); ++i)
+      if (list[i].Score() < list[lowest].Score()) lowest = i;
+    list.RemoveAt(lowest);
+  }
+}
+
 NamedMenuScreen* ShowResultsScreen(ScreenManager* manager, const RunResults& results) {
   if (!manager) return nullptr;
   // Closing the named menu takes it off the screen but leaves it marked visible, and the manager
@@ -155,6 +171,7 @@ RunResults ShowRunResults(RunRules* rules) {
   RunResults results = ShowRunResults(rules, data ? *data->GetKindTables() : scratch);
   // The player record is the save options: its count member takes the part.
   if (data) AddToInt20(data->Options, results.Part);
+  if (data) RecordRunStatistics(data->StatisticsRecords, results);
   GW_LOG(LogRun, Display, "results: %s (banked total %d)", results.ScoreLine.ToUtf8().c_str(),
          data ? data->GetKindTables()->Total : scratch.Total);
   if (rules) ShowResultsScreen(GetHubScreenManager(GetWorldHub(rules)), results);

@@ -218,6 +218,7 @@ void GameWidgetBaseTwo::ConfirmStep() {
 
 void GameWidgetBaseTwo::NavigateBack() {
   BusyFlag = 1;
+  if (HasChangedValues()) CommitChanges();
   if (CanNavigateBack() && !ActivateParentMenuEntry()) FireScreenDeactivatedEvent();
   BusyFlag = 0;
 }

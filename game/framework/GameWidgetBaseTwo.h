@@ -49,6 +49,12 @@ class GameWidgetBaseTwo : public GameWidgetBase {
   // entry of the parent menu (or of the outer screen's menu) that opened this one; a menu with
   // neither gets its screen-deactivated event. BusyFlag is set while it runs.
   virtual void NavigateBack();
+  // The change query: true when an edited value differs from its stored counterpart; the base has
+  // nothing to report. The commit stores the edits; the base stores nothing. The back step asks the
+  // query and commits when it answers true (our choice: leaving a menu keeps what it shows; menus
+  // whose own back step asks the player first answer before the base runs).
+  virtual bool HasChangedValues() { return false; }
+  virtual void CommitChanges() {}
   // The back step's way up: the parent menu's active entry (or, under a screen, the outer screen's
   // menu's) is activated again; false when there is neither, and the back step then reports the
   // screen deactivated.

@@ -19,6 +19,10 @@ class SegmentWidget : public GameWidgetBase {
 
   // Stores the state; immediate: the material shows it now, else the segment animates to it.
   void SetState(uint8_t state, bool immediate);
+  // The per-frame glide while Animating: clearing (0) and filled (2) lower the light by the frame
+  // time, lighting (1) and emptying (3) move both parameters by the frame's share of
+  // AnimationSeconds; lit hands over to filled, the others end shown at once.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
   // The property refresh: after the base step the stored state is shown at once.
   void BaseHandlerE() override;
   // The image child, found on first use; null when missing or of another class.
@@ -29,6 +33,8 @@ class SegmentWidget : public GameWidgetBase {
   uint8_t State = 0;
   uint8_t Animating = 0;
   float SecondValue = 0.0f;
+  // The time of one full transition (our choice 0.5 s); 0 or less ends a transition at once.
+  float AnimationSeconds = 0.5f;
 
  private:
   WeakObjectPtr<ImageWidget> image_;

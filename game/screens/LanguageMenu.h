@@ -1,7 +1,10 @@
 #pragma once
 // LanguageMenu: one language row filled from the settings model's languages. Choosing a language
 // stores it as the model's language and hands its code to the options object; the restore step
-// (closing every screen) puts the stored language back. Game thread only.
+// (closing every screen) puts the stored language back. Every selector row's committed list
+// reaches OnSelectionCommitted and its index-changed list the (empty) OnIndexChanged; the change
+// query compares the row with the stored language and the commit stores the row's. Game thread
+// only.
 #include <cstdint>
 
 #include "game/framework/GameWidgetBaseTwo.h"
@@ -26,6 +29,10 @@ class LanguageMenu : public GameWidgetBaseTwo {
   void RestoreStoredLanguage();
   // The model's stored language becomes the index and its code goes to the options object.
   void OnSelectionCommitted(int32_t index);
+  // Stepping through the languages sends nothing: a language counts once it is committed.
+  void OnIndexChanged(int32_t index) { (void)index; }
+  bool HasChangedValues() override;
+  void CommitChanges() override;
 
   WeakObjectPtr<OptionRow> LanguageRow;
   WeakObjectPtr<SettingsModelScreen> Model;

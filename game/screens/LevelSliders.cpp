@@ -193,19 +193,36 @@ void LevelSlidersMenu::OnPrimaryPositive(bool released) {
   panel->SelectSlider(panel->NextSlider(1, true));
 }
 
-void LevelSlidersMenu::StepSelectedSlider(int32_t step) {
-  IndexedSlider* slider = SelectedSlider();
-  if (!slider) return;
-  const float top = std::max(0.0f, slider->Span);
-  slider->SetPosition(std::clamp(std::trunc(slider->Position) + static_cast<float>(step), 0.0f, top), true);
-}
-
 void LevelSlidersMenu::OnSecondaryNegative(bool released) {
-  if (!released) StepSelectedSlider(-1);
+  if (!released) OnSliderMoved(SelectedSlider(), false);
 }
 
 void LevelSlidersMenu::OnSecondaryPositive(bool released) {
-  if (!released) StepSelectedSlider(1);
+  if (!released) OnSliderMoved(SelectedSlider(), true);
+}
+
+void LevelSlidersMenu::OnSliderMoved(IndexedSlider* slider, bool raise) {
+  LevelSliderPanel* panel = GetPanel();
+  if (!panel || !slider) return;
+  NameValue key;
+  for (const char* name : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key3})
+    if (panel->FindSlider(Key(name)) == slider) {
+      key = Key(name);
+      break;
+    }
+  if (key.IsNone()) return;
+  if (slider->Mode == 0 && raise) {
+    panel->SelectSliderByKey(key);
+    return;
+  }
+  int32_t step = raise ? (panel->DisplayedNumber > 0 ? 1 : 0) : -1;
+  const int32_t position = static_cast<int32_t>(std::trunc(slider->Position)) + step;
+  if (position < slider->TargetIndex || position > static_cast<int32_t>(std::trunc(slider->Span)))
+    step = 0;
+  else
+    slider->SetPosition(static_cast<float>(position), true);
+  panel->DisplayedNumber -= step;
+  ShowNumberInOverlay(panel->DisplayedNumber);
 }
 
 void LevelSlidersMenu::ConfirmStep() { ApplyLevels(); }

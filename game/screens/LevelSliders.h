@@ -48,23 +48,30 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   void ApplyLevels();
   void RevertLevels();
   void RestoreStep() override { RevertLevels(); }
+  bool HasChangedValues() override { return HasChangedLevels(); }
+  void CommitChanges() override { ApplyLevels(); }
   bool ConfirmLeave();
   // The sliders follow the primary axis (the ring of NextSlider) and the secondary axis moves
-  // the selected slider by one; back asks before leaving with unapplied levels (our wiring of
-  // the menu's operations to its input).
+  // the selected slider by one (OnSliderMoved); back asks before leaving with unapplied levels
+  // (our wiring of the menu's operations to its input).
   void OnPrimaryNegative(bool released) override;
   void OnPrimaryPositive(bool released) override;
   void OnSecondaryNegative(bool released) override;
   void OnSecondaryPositive(bool released) override;
   void NavigateBack() override;
   void ConfirmStep() override;
+  // A raise (the secondary axis's positive side, our choice of the raise key) or lower press on a
+  // slider of the first, second or third level: a selected slider, or any lower press, moves one
+  // step inside [its target index, its span] while the panel's number has points for a raise, and
+  // the number pays for it; a raise on an unselected slider only selects it. The overlay's number
+  // is shown again in every case but a slider of another key.
+  void OnSliderMoved(IndexedSlider* slider, bool raise);
 
   WeakObjectPtr<LevelSliderPanel> Panel;
 
  private:
   void ShowNumberInOverlay(int32_t number);
   IndexedSlider* SelectedSlider();
-  void StepSelectedSlider(int32_t step);
 };
 
 // The older variant of the level screen: four value rows, each keeping an applied value and a

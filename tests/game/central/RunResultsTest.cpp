@@ -84,4 +84,36 @@ TEST(RunResultsTest, EachRunBanksItsPartIntoTheSavedOptions) {
   DeleteConfigStore();
 }
 
+TEST(RunResultsTest, EachRunIsRecordedInItsStatisticsListAndTheListsKeepTheBestRuns) {
+  EffectRulesFixture f;
+  TempDir config{"gw-runstatistics"};
+  TravelRecordingHub* hub = StartRecordingHub(f.world, config.Path(), u"Start");
+  ASSERT_NE(hub, nullptr);
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_NE(save, nullptr);
+  f.row->StepFactor = 1.0f;
+  f.row->EventAValue = 1;
+  f.row->EventCountA = 6;
+  f.row->LevelIndex = 2;  // score (2 + 1) x 6 = 18
+  ShowRunResults(f.rules);
+  ASSERT_EQ(save->StatisticsRecords.First.Num(), 1) << "an unflagged run goes to the first list";
+  EXPECT_TRUE(save->StatisticsRecords.Second.IsEmpty());
+  const RankedEntry& run = save->StatisticsRecords.First[0];
+  EXPECT_EQ(run.Score(), 18);
+  EXPECT_EQ(run.FirstGroup[2], 6) << "events A";
+  EXPECT_EQ(run.FirstGroup[7], 3) << "the level reached";
+  EXPECT_EQ(FindHighestRanked(save->StatisticsRecords, true), &run) << "the standings and summary read it";
+
+  // Beyond the kept count the lowest score goes: the 18 stays, one run of score 0 is dropped.
+  f.row->EventCountA = 0;
+  for (int32_t i = 0; i < kMaxStatisticsRecords; ++i) ShowRunResults(f.rules);
+  ASSERT_EQ(save->StatisticsRecords.First.Num(), kMaxStatisticsRecords);
+  EXPECT_EQ(save->StatisticsRecords.First[0].Score(), 18);
+
+  f.row->Flagged = 1;
+  ShowRunResults(f.rules);
+  EXPECT_EQ(save->StatisticsRecords.Second.Num(), 1) << "a flagged run goes to the second list";
+  DeleteConfigStore();
+}
+
 }  // namespace

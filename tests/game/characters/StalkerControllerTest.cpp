@@ -13,6 +13,7 @@
 #include "game/screens/KeyedMeterStore.h"
 #include "runtime/ai/AiMemory.h"
 #include "runtime/ai/PathFollowingComponent.h"
+#include "runtime/ai/SensingComponent.h"
 #include "runtime/platform/Random.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/ViewingObject.h"
@@ -162,6 +163,10 @@ TEST_F(StalkerControllerTest, AChaseUnseenPastTheGiveUpTimeSearchesWhereThePathW
   level.Tick(kStep, 3);
   ASSERT_EQ(State(), 7);  // seen just now: the time since stays still while chasing
   const Vector3 goal = controller->GetPathFollowing()->GetGoalLocation();
+  // Unseen from here on: with its sight on, the stalker's next scan (its phase follows the
+  // object table, so any object made earlier in the process moves it) could see the target again.
+  ASSERT_NE(stalker->GetSensingComponent(), nullptr);
+  stalker->GetSensingComponent()->OptionBits &= ~SensingComponent::kSees;
   controller->TargetSeenTime = level.world().GetTimeSeconds() - controller->GiveUpTime - 0.5f;
   level.Tick(kStep);
   EXPECT_EQ(State(), 8);

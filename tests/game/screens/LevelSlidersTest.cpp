@@ -127,4 +127,38 @@ TEST_F(LevelSlidersTest, TheValueRowsSetTheLevelsCappedAndTheMenuMovesOn) {
   EXPECT_EQ(Saved().ProgressLevel, 9);
   EXPECT_EQ(menu->ActiveEntry.Get(), rows[1]) << "one step forward";
 }
+TEST_F(LevelSlidersTest, AMovedSliderPaysForEachRaiseFromThePanelsNumberInsideItsBounds) {
+  Open();
+  using namespace LevelKeys;
+  IndexedSlider* slider = Slider(Key1);
+  ASSERT_NE(slider, nullptr);
+  panel->SelectSliderByKey(NameValue(Key0));
+  slider->TargetIndex = 1;
+  slider->SetPosition(1.0f, false);
+  panel->DisplayedNumber = 1;
+  menu->OnSliderMoved(slider, true);
+  EXPECT_NE(slider->Mode, 0) << "a raise on an unselected slider selects it";
+  EXPECT_EQ(panel->GetSliderPosition(NameValue(Key1)), 1) << "and moves nothing";
+  struct Case {
+    const char* what;
+    bool raise;
+    int32_t position, number;  // after the press
+  };
+  const Case presses[] = {{"a raise pays a point", true, 2, 0},
+                          {"without points a raise moves nothing", true, 2, 0},
+                          {"a lower press gives the point back", false, 1, 1},
+                          {"below the target index nothing moves", false, 1, 1}};
+  for (const Case& c : presses) {
+    menu->OnSliderMoved(slider, c.raise);
+    EXPECT_EQ(panel->GetSliderPosition(NameValue(Key1)), c.position) << c.what;
+    EXPECT_EQ(panel->DisplayedNumber, c.number) << c.what;
+  }
+  // The fixed level's slider is not moved this way.
+  panel->SelectSliderByKey(NameValue(Key2));
+  const int32_t fixed = panel->GetSliderPosition(NameValue(Key2));
+  menu->OnSliderMoved(Slider(Key2), false);
+  EXPECT_EQ(panel->GetSliderPosition(NameValue(Key2)), fixed);
+  EXPECT_EQ(panel->DisplayedNumber, 1);
+}
+
 }  // namespace

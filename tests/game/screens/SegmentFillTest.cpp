@@ -8,7 +8,10 @@
 
 #include "game/framework/SegmentBars.h"
 #include "game/framework/SegmentWidget.h"
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/object/Objects.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/ImageWidget.h"
 #include "runtime/world/TimerService.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -92,6 +95,46 @@ TEST_F(SegmentFillTest, ASegmentStateShowsInItsMaterialOnlyWhenImmediate) {
   SetBarPanelTarget(bar, 0.75f);
   EXPECT_EQ(bar->PanelTarget, 0.75f);
   EXPECT_EQ(bar->PanelAnimating, 1);
+}
+
+TEST_F(SegmentFillTest, ASegmentGlidesItsTwoParametersTowardItsStateAndStopsThere) {
+  ClassRecord* shipped = LoadClassByPath(WideText(u"/Data/ui/StatusSegment.StatusSegment"), Widget::StaticClass());
+  ASSERT_NE(shipped, nullptr);
+  struct Case {
+    const char* name;
+    uint8_t state;
+    float seconds;  // AnimationSeconds
+    float first, second;  // where the glide starts
+    int32_t frames;       // of 0.1 s
+    float endFirst, endSecond;
+    uint8_t endState, endAnimating;
+  };
+  const Case cases[] = {
+      {"lighting with a long transition rises slowly", 1, 10.0f, 0.0f, 0.0f, 10, 0.1f, 0.1f, 1, 1},
+      {"lit hands over to filled and stops there", 1, 0.5f, 0.0f, 0.0f, 20, 0.0f, 1.0f, 2, 0},
+      {"clearing lowers the light by the frame time", 0, 10.0f, 0.5f, 0.4f, 3, 0.2f, 0.4f, 0, 1},
+      {"emptying without a transition time is over at once", 3, 0.0f, 1.0f, 1.0f, 1, 0.0f, 0.0f, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* segment = CastObject<SegmentWidget>(manager->MakeWidgetInOwnersWorld(shipped));
+    ASSERT_NE(segment, nullptr);
+    ImageWidget* image = segment->GetImageChild();
+    ASSERT_NE(image, nullptr);
+    image->Material = CreateObject<MaterialVariant>(image);
+    MutableMaterial* material = image->GetMutableMaterial();
+    ASSERT_NE(material, nullptr);
+    material->SetNamedScalar(segment->FirstParameter, c.first);
+    material->SetNamedScalar(segment->SecondParameter, c.second);
+    segment->SecondValue = c.second;
+    segment->AnimationSeconds = c.seconds;
+    segment->SetState(c.state, false);
+    for (int32_t i = 0; i < c.frames; ++i) segment->Tick(WidgetGeometry{}, 0.1f);
+    EXPECT_NEAR(material->GetNamedScalar(segment->FirstParameter), c.endFirst, 1e-4f);
+    EXPECT_NEAR(material->GetNamedScalar(segment->SecondParameter), c.endSecond, 1e-4f);
+    EXPECT_EQ(segment->State, c.endState);
+    EXPECT_EQ(segment->Animating, c.endAnimating);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/framework/SegmentBars.h"
 #include "game/framework/SegmentWidget.h"
 #include "game/framework/TintedWidget.h"
+#include "game/screens/CharacterMeterWidget.h"
+#include "runtime/ui/ImageWidget.h"
 #include "game/library/GlobalModeValue.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/platform/Paths.h"
@@ -193,6 +195,20 @@ TEST_F(StatusDisplayTest, TheHideFlagHidesAVisibleDisplayAndTheLinkedWidgetFades
   linked->SetVisibility(WidgetVisibility_Collapsed);
   Step(0.25f);
   EXPECT_FLOAT_EQ(display->FadeColour.A, 0.75f);
+}
+
+TEST_F(StatusDisplayTest, TheMainWidgetCarriesACollapsedCharacterMeterWhoseFillsReachItsBarsAndFrames) {
+  auto* meter = CastObject<CharacterMeterWidget>(display->FindChildByName(NameValue("CharacterMeter")));
+  ASSERT_NE(meter, nullptr) << "the shipped main widget holds the character meter";
+  EXPECT_EQ(meter->GetVisibility(), WidgetVisibility_Collapsed) << "hidden until a character is tracked";
+  meter->SetFirstFill(0.5f);
+  meter->SetSecondFill(2.0f);
+  for (const char* name : {"FirstFillBar", "FirstFrame", "SecondFillBar", "SecondFrame", "MeterIcon"})
+    ASSERT_NE(CastObject<ImageWidget>(meter->FindChildByName(NameValue(name))), nullptr) << name;
+  auto scale = [&](const char* name) { return meter->FindChildByName(NameValue(name))->GetRenderScale().X; };
+  EXPECT_EQ(scale("FirstFillBar"), 0.5f);
+  EXPECT_EQ(scale("SecondFillBar"), 1.0f) << "the second fill is clamped";
+  EXPECT_FLOAT_EQ(scale("SecondFrame"), 0.95f * 0.5f);
 }
 
 }  // namespace
