@@ -421,10 +421,11 @@ TEST_F(InputStack, AnEventFollowsTheStackAsItsComponentsChangeBetweenAndDuringEv
       {"b blocks from a's handler", [&] { b->blockInput = false; }, [&] { b->blockInput = true; }, {"a"}},
       {"c destroyed", [&] { b->blockInput = false; Destroy(c); }, {}, {"a", "d", "e"}},
       {"d destroyed by a's handler", {}, [&] { Destroy(d); }, {"a", "e"}},
-      {"e's binding removed by a's handler, a new one added",
+      {"e's binding removed by a's handler, new ones added (another key's first)",
        {},
        [&] {
          e->RemoveActionBindings(kJump);
+         e->BindAction(NameValue("Fire"), InputEvent::Pressed, [&] { calls.push_back("e fire"); });
          e->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("e again"); });
        },
        {"a", "e again"}},
