@@ -3,12 +3,13 @@
 // engine frame of 1/60 s, as the frame loop runs it (the engine tick, then the collection of
 // destroyed objects); drawing is not part of it. After every frame the control's input step runs
 // once more on its own, so the counters can give input's share of the frame: the median of the
-// input step over the median frame. Both are timed in the thread's CPU time, so another process
-// taking the core is not counted as ours.
+// input step over the median frame. Timed with the steady clock: reading the thread's CPU time is
+// a system call of about half a microsecond here, as long as the input step itself; medians leave
+// out the frames another process took the core in.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <vector>
 
 #include "game/central/LocalPlayerControl.h"
@@ -20,10 +21,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-double ThreadMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+double Microseconds() {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double Median(std::vector<double>& values) {
@@ -42,12 +41,12 @@ void BM_HubIdleFrame(benchmark::State& state) {
   std::vector<double> frames;
   std::vector<double> inputs;
   for (auto _ : state) {
-    const double start = ThreadMicroseconds();
+    const double start = Microseconds();
     game.test.Tick(kStep);
-    const double between = ThreadMicroseconds();
+    const double between = Microseconds();
     game.control->ProcessPlayerInput(kStep, game.test.world().IsPaused());
     frames.push_back(between - start);
-    inputs.push_back(ThreadMicroseconds() - between);
+    inputs.push_back(Microseconds() - between);
   }
   const double frame = Median(frames);
   const double input = Median(inputs);
