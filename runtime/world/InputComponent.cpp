@@ -249,6 +249,13 @@ void InputComponent::BuildIndex(const InputMappingStore& mappings) {
   for (InputAxisBinding& binding : axes_) {
     binding.keys.clear();
     mappings.CollectAxisKeys(binding.axis, binding.keys);
+    // Looked up once here, not for every key of every axis each frame (a key not in the table
+    // gets an index past its end, which reads 0).
+    binding.keyIndices.clear();
+    for (const AxisKeyMapping& key : binding.keys) {
+      const KeyRecord* record = InputKeys::Find(key.key);
+      binding.keyIndices.push_back(record ? static_cast<uint32_t>(record - InputKeys::All().data()) : UINT32_MAX);
+    }
   }
   indexDirty_ = false;
   indexGeneration_ = mappings.Generation();
@@ -309,10 +316,10 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
       continue;
     }
     float value = 0.0f;
-    for (const AxisKeyMapping& key : binding.keys)
+    for (size_t k = 0; k < binding.keys.size(); ++k)
       if (const auto above = takenKeys.begin() + static_cast<std::ptrdiff_t>(takenAbove);
-          std::find(takenKeys.begin(), above, key.key) == above)
-        value += input.GetKeyValue(key.key) * key.scale;
+          std::find(takenKeys.begin(), above, binding.keys[k].key) == above)
+        value += input.GetKeyValueAt(binding.keyIndices[k]) * binding.keys[k].scale;
     binding.value = value;
     if (binding.Consumes())
       for (const AxisKeyMapping& key : binding.keys) takenKeys.push_back(key.key);

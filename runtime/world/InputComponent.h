@@ -51,6 +51,7 @@ struct InputAxisBinding {
   float value = 0.0f;                   // this frame's value
   bool dropped = false;
   std::vector<AxisKeyMapping> keys;     // the axis's keys, built with the component's index
+  std::vector<uint32_t> keyIndices;     // each key's index in InputKeys::All(), beside it
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
