@@ -22,7 +22,12 @@ PlayerInput::KeyState& PlayerInput::StateAt(uint32_t keyIndex) {
 bool PlayerInput::InputKey(NameValue key, InputEvent event, bool gamepad) {
   const KeyRecord* record = InputKeys::Find(key);
   if (!record || record->IsAxis()) return false;
-  waiting_.push_back({record->name, KeyIndexOf(*record), false, false, event, 0.0f, gamepad});
+  // Filled in place: every key event of every frame comes through here.
+  Waiting& waiting = waiting_.emplace_back();
+  waiting.key = record->name;
+  waiting.keyIndex = KeyIndexOf(*record);
+  waiting.event = event;
+  waiting.gamepad = gamepad;
   return true;
 }
 

@@ -43,6 +43,8 @@ class PlayerInput : public ObjectBase {
   void ConsumeKey(NameValue key);
   // The raw value of an axis key (0 for one never moved).
   float GetKeyValue(NameValue key) const;
+  // The same by the key's index in InputKeys::All(), for callers that looked the key up once.
+  float GetKeyValueAt(uint32_t keyIndex) const { return keyIndex < keys_.size() ? keys_[keyIndex].value : 0.0f; }
   bool lastEventFromGamepad = false;
 
   void FlushAll();

@@ -55,24 +55,32 @@ std::string DescribeType(const PropertyDescriptor* d) {
 bool CheckCallArguments(const ObjectBase* object, const FunctionDescriptor& function,
                         const PropertyDescriptor* const* arguments, int32_t argumentCount,
                         bool wantsResult, const PropertyDescriptor* result) {
-  const std::string functionName = function.name.ToNarrowString();
-  const std::string className = object ? object->GetClass()->name.ToNarrowString() : std::string("(none)");
+  // Every call by name passes here: the names are spelt out only for a report.
+  struct Names {
+    std::string function, className;
+    Names(const ObjectBase* object, const FunctionDescriptor& descriptor)
+        : function(descriptor.name.ToNarrowString()),
+          className(object ? object->GetClass()->name.ToNarrowString() : std::string("(none)")) {}
+  };
   if (function.NumParameters() != argumentCount) {
-    GW_LOG(LogReflect, Error, "call of %s on %s: %d arguments given, it takes %d; not called", functionName.c_str(),
-           className.c_str(), argumentCount, function.NumParameters());
+    const Names names(object, function);
+    GW_LOG(LogReflect, Error, "call of %s on %s: %d arguments given, it takes %d; not called", names.function.c_str(),
+           names.className.c_str(), argumentCount, function.NumParameters());
     return false;
   }
   for (int32_t i = 0; i < argumentCount; ++i) {
     const PropertyDescriptor* parameter = function.Parameter(i);
     if (arguments[i] && ValueTypeFits(*parameter, *arguments[i])) continue;
+    const Names names(object, function);
     GW_LOG(LogReflect, Error, "call of %s on %s: parameter %s is %s, the argument is %s; not called",
-           functionName.c_str(), className.c_str(), parameter->name, DescribeType(parameter).c_str(),
+           names.function.c_str(), names.className.c_str(), parameter->name, DescribeType(parameter).c_str(),
            DescribeType(arguments[i]).c_str());
     return false;
   }
   if (wantsResult && !(result && function.returnValue && ValueTypeFits(*result, *function.returnValue))) {
-    GW_LOG(LogReflect, Error, "call of %s on %s: it returns %s, the caller wants %s; not called", functionName.c_str(),
-           className.c_str(), function.returnValue ? DescribeType(function.returnValue).c_str() : "nothing",
+    const Names names(object, function);
+    GW_LOG(LogReflect, Error, "call of %s on %s: it returns %s, the caller wants %s; not called", names.function.c_str(),
+           names.className.c_str(), function.returnValue ? DescribeType(function.returnValue).c_str() : "nothing",
            DescribeType(result).c_str());
     return false;
   }
@@ -95,7 +103,18 @@ void ProcessEvent(ObjectBase* object, const FunctionDescriptor* function, void* 
 
 // --- event log ----------------------------------------------------------------------------
 
+namespace {
+
+// The most records a log keeps. An event raised every frame with nothing to take it (a query a
+// script would answer) must not grow the log for as long as the program runs: once full, the older
+// half goes (in one step, so a record costs the same on average), and counts cover the recent past.
+constexpr size_t kKeptScriptEvents = 65536;
+
+}  // namespace
+
 void ScriptEventLog::Record(ObjectBase* object, NameValue eventName, const void* parameters, int32_t parameterSize) {
+  if (entries_.size() >= kKeptScriptEvents)
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(kKeptScriptEvents / 2));
   ScriptEventRecord record;
   record.object.Set(object);
   record.objectName = object ? object->GetName() : NameValue();

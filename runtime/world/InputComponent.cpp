@@ -249,6 +249,13 @@ void InputComponent::BuildIndex(const InputMappingStore& mappings) {
   for (InputAxisBinding& binding : axes_) {
     binding.keys.clear();
     mappings.CollectAxisKeys(binding.axis, binding.keys);
+    // Looked up once here, not for every key of every axis each frame (a key not in the table
+    // gets an index past its end, which reads 0).
+    binding.keyIndices.clear();
+    for (const AxisKeyMapping& key : binding.keys) {
+      const KeyRecord* record = InputKeys::Find(key.key);
+      binding.keyIndices.push_back(record ? static_cast<uint32_t>(record - InputKeys::All().data()) : UINT32_MAX);
+    }
   }
   indexDirty_ = false;
   indexGeneration_ = mappings.Generation();
@@ -264,33 +271,34 @@ ObjectBase* BoundTarget(const Binding& binding) {
 
 }  // namespace
 
-bool InputComponent::RunActionBindings(const KeyIndex::Slot& slot, const KeyIndex& index, InputEvent event, bool paused,
-                                       bool& ran) {
-  WalkScope walk(*this);
-  const uint32_t count = slot.count;
-  const uint32_t first = slot.first;
-  bool consumed = false;
-  for (uint32_t n = 0; n < count; ++n) {
-    InputActionBinding& binding = actions_[count == 1 ? first : index.lists[first + n]];
-    if (binding.dropped) continue;
-    ObjectBase* target = nullptr;
-    if (binding.boundToObject) {
-      target = BoundTarget(binding);
-      if (!target) {
-        DropBindingsOf(binding.object);
-        continue;
-      }
-    }
-    if (binding.event != event || (paused && !binding.RunsWhilePaused())) continue;
-    const bool consumes = binding.Consumes();
-    ran = true;
-    if (target && !binding.function.IsNone())
-      CallFunctionByName(target, binding.function);
+void InputComponent::CollectKeyBindings(const InputMappingStore& mappings, InputEvent event,
+                                        std::vector<std::pair<NameValue, uint32_t>>& out) {
+  if (actions_.empty()) return;
+  EnsureIndex(mappings);
+  const KeyIndex& index = actionIndex_[event == InputEvent::Pressed ? 0 : 1];
+  for (const KeyIndex::Slot& slot : index.slots) {
+    if (slot.key.IsNone()) continue;
+    if (slot.count == 1)
+      out.emplace_back(slot.key, slot.first);
     else
-      binding.callable();
-    consumed = consumed || consumes;
+      for (uint32_t n = 0; n < slot.count; ++n) out.emplace_back(slot.key, index.lists[slot.first + n]);
   }
-  return consumed;
+}
+
+bool InputComponent::RunObjectBinding(InputActionBinding& binding, InputEvent event, bool paused, bool& ran) {
+  ObjectBase* target = BoundTarget(binding);
+  if (!target) {
+    DropBindingsOf(binding.object);
+    return false;
+  }
+  if (binding.event != event || (paused && !binding.RunsWhilePaused())) return false;
+  const bool consumes = binding.Consumes();
+  ran = true;
+  if (!binding.function.IsNone())
+    CallFunctionByName(target, binding.function);
+  else
+    binding.callable();
+  return consumes;
 }
 
 void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingStore& mappings, bool paused,
@@ -308,10 +316,10 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
       continue;
     }
     float value = 0.0f;
-    for (const AxisKeyMapping& key : binding.keys)
+    for (size_t k = 0; k < binding.keys.size(); ++k)
       if (const auto above = takenKeys.begin() + static_cast<std::ptrdiff_t>(takenAbove);
-          std::find(takenKeys.begin(), above, key.key) == above)
-        value += input.GetKeyValue(key.key) * key.scale;
+          std::find(takenKeys.begin(), above, binding.keys[k].key) == above)
+        value += input.GetKeyValueAt(binding.keyIndices[k]) * binding.keys[k].scale;
     binding.value = value;
     if (binding.Consumes())
       for (const AxisKeyMapping& key : binding.keys) takenKeys.push_back(key.key);

@@ -26,7 +26,8 @@
 
 class PlayerInput;
 
-struct InputActionBinding {
+// Aligned to its line: an event reaches a binding with one line read, not two.
+struct alignas(64) InputActionBinding {
   NameValue action;
   InputEvent event = InputEvent::Pressed;
   bool boundToObject = false;
@@ -50,6 +51,7 @@ struct InputAxisBinding {
   float value = 0.0f;                   // this frame's value
   bool dropped = false;
   std::vector<AxisKeyMapping> keys;     // the axis's keys, built with the component's index
+  std::vector<uint32_t> keyIndices;     // each key's index in InputKeys::All(), beside it
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
@@ -122,7 +124,35 @@ class InputComponent : public ActorComponent {
     const KeyIndex& index = actionIndex_[event == InputEvent::Pressed ? 0 : 1];
     if (index.slots.empty()) return false;
     const KeyIndex::Slot* slot = index.Find(key);
-    return slot && RunActionBindings(*slot, index, event, paused, ran);
+    return slot &&
+           RunKeyBindings(slot->count == 1 ? &slot->first : index.lists.data() + slot->first, slot->count, event,
+                          paused, ran);
+  }
+  // For an index of a whole stack (InputDispatch.cpp): every (key, binding) pair of the action
+  // bindings of the event, a key's bindings in binding order; binding is an index into
+  // ActionBindings(), valid until the next change of this component's bindings.
+  void CollectKeyBindings(const InputMappingStore& mappings, InputEvent event,
+                          std::vector<std::pair<NameValue, uint32_t>>& out);
+  // One key event through the listed action bindings (in binding order): true when one that fired
+  // consumes it; ran is set when a handler ran.
+  // In the header: it runs for every component an event reaches.
+  bool RunKeyBindings(const uint32_t* bindings, uint32_t count, InputEvent event, bool paused, bool& ran) {
+    WalkScope walk(*this);
+    bool consumed = false;
+    for (uint32_t n = 0; n < count; ++n) {
+      InputActionBinding& binding = actions_[bindings[n]];
+      if (binding.dropped) continue;
+      if (binding.boundToObject) {
+        consumed = RunObjectBinding(binding, event, paused, ran) || consumed;
+        continue;
+      }
+      if (binding.event != event || (paused && !binding.RunsWhilePaused())) continue;
+      const bool consumes = binding.Consumes();
+      ran = true;
+      binding.callable();
+      consumed = consumed || consumes;
+    }
+    return consumed;
   }
   // Every axis binding gets this frame's value (0 when blocked or paused and not running while
   // paused) and its handler runs; keys a consuming binding uses join takenKeys, and keys already
@@ -153,6 +183,9 @@ class InputComponent : public ActorComponent {
   // A binding met with its object gone: every binding of that object is marked dropped, and they
   // leave the lists when the walk ends.
   void DropBindingsOf(WeakObjectRef object);
+  // A binding of an object, met by RunKeyBindings: dropped with the others of its object when that
+  // is gone, else run as any other. True when it ran and consumes.
+  bool RunObjectBinding(InputActionBinding& binding, InputEvent event, bool paused, bool& ran);
   void SettleChanges();
   void MarkChanged() {
     indexDirty_ = true;
@@ -196,7 +229,6 @@ class InputComponent : public ActorComponent {
     }
   };
   KeyIndex actionIndex_[2];
-  bool RunActionBindings(const KeyIndex::Slot& slot, const KeyIndex& index, InputEvent event, bool paused, bool& ran);
   uint64_t indexGeneration_ = 0;  // the mappings' generation the index was built from
   bool indexDirty_ = true;
   bool needsCompact_ = false;

@@ -9,6 +9,11 @@
 // Handlers may change bindings and the stack: a component's bindings stay in place while it is
 // being walked, bindings added meanwhile join it when the walk ends (for the next event), and
 // removed ones are not called after. Bindings whose object is gone are dropped when met.
+//
+// Key events find their bindings through an index of the whole stack (key -> each component that
+// binds it, in stack order), kept for the thread per stack and built again only when bindings, the
+// mappings or the stack change; a change made by a handler is seen from the next component (of
+// bindings or mappings) or the next event (of the stack itself).
 #include <span>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // an event's name and signature once for both its description and its raise calls.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEvent.h"
@@ -136,4 +138,21 @@ TEST_F(TypedCallTest, ScriptEventsDescribeAndRaiseFromOneDeclaration) {
   EXPECT_EQ(GetScriptEventLog(other).Count(NameValue("OnHit"), other), otherBefore);
   EXPECT_TRUE(log.HasError("call of OnHit on MisdeclaredTarget"));
   Destroy(other);
+}
+
+// An event raised every frame with nothing to take it must not grow the log without end, and the
+// log keeps the newest records in order.
+TEST_F(TypedCallTest, AnEventRaisedEveryFrameKeepsTheLogBounded) {
+  ScriptEventLog events;
+  constexpr int32_t kRaised = 1 << 20;
+  for (int32_t i = 0; i < kRaised; ++i) events.Record(target, NameValue("OnAsk"), &i, static_cast<int32_t>(sizeof i));
+  events.Record(target, NameValue("OnHit"), nullptr, 0);
+  ASSERT_LT(events.Entries().size(), static_cast<size_t>(kRaised) / 4);
+  EXPECT_EQ(events.Count(NameValue("OnHit")), 1);
+  const auto& kept = events.Entries();
+  int32_t value = 0;
+  std::memcpy(&value, kept[kept.size() - 2].parameters.data(), sizeof value);
+  EXPECT_EQ(value, kRaised - 1);
+  std::memcpy(&value, kept.front().parameters.data(), sizeof value);
+  EXPECT_EQ(value, kRaised - static_cast<int32_t>(kept.size() - 1)) << "the kept records are the newest, in order";
 }

@@ -1,7 +1,9 @@
 // Key state, mappings and dispatch through a stack of input components, without a world.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/world/InputComponent.h"
@@ -387,6 +389,96 @@ TEST_F(InputStack, BindingsAddedAndRemovedDuringDispatch) {
 }
 
 namespace {
+
+// An event goes only to the components that bind its key, yet in stack order and past the ones
+// that bind other keys only as long as none of those blocks; each step changes the stack's
+// components between frames or while the event goes down, then presses Jump.
+TEST_F(InputStack, AnEventFollowsTheStackAsItsComponentsChangeBetweenAndDuringEvents) {
+  std::vector<std::string> calls;
+  InputComponent* a = Push(4);
+  InputComponent* b = Push(3);  // binds Fire only
+  InputComponent* c = Push(2);
+  InputComponent* d = Push(1);
+  InputComponent* e = Push(0);
+  std::function<void()> duringA;
+  a->BindAction(kJump, InputEvent::Pressed, [&] {
+    calls.push_back("a");
+    if (duringA) duringA();
+  })->flags = 0;
+  b->BindAction(NameValue("Fire"), InputEvent::Pressed, [&] { calls.push_back("b"); });
+  for (const auto& [component, name] : {std::pair{c, "c"}, std::pair{d, "d"}, std::pair{e, "e"}})
+    component->BindAction(kJump, InputEvent::Pressed, [&calls, name = std::string(name)] { calls.push_back(name); })
+        ->flags = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    std::function<void()> during;  // run by a's handler
+    std::vector<std::string> calls;
+  };
+  const Step steps[] = {
+      {"as made", {}, {}, {"a", "c", "d", "e"}},
+      {"b blocks", [&] { b->blockInput = true; }, {}, {"a"}},
+      {"b blocks from a's handler", [&] { b->blockInput = false; }, [&] { b->blockInput = true; }, {"a"}},
+      {"c destroyed", [&] { b->blockInput = false; Destroy(c); }, {}, {"a", "d", "e"}},
+      {"d destroyed by a's handler", {}, [&] { Destroy(d); }, {"a", "e"}},
+      {"e's binding removed by a's handler, new ones added (another key's first)",
+       {},
+       [&] {
+         e->RemoveActionBindings(kJump);
+         e->BindAction(NameValue("Fire"), InputEvent::Pressed, [&] { calls.push_back("e fire"); });
+         e->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("e again"); });
+       },
+       {"a", "e again"}},
+      {"a's binding consumes", [&] { a->ActionBindings()[0].flags = InputBindingFlag::kConsumeInput; }, {}, {"a"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.before) step.before();
+    duringA = step.during;
+    calls.clear();
+    Press(kSpace);
+    Frame();
+    EXPECT_EQ(calls, step.calls);
+    Release(kSpace);
+    Frame();
+  }
+}
+
+// A handler that maps a new key reaches the bindings with the next event of the same frame, and
+// stacks dispatched in turn on one thread (more of them than are kept indexed) each reach only
+// their own bindings.
+TEST_F(InputStack, NewMappingsAndOtherStacksAreSeenAtTheNextEvent) {
+  std::vector<std::string> calls;
+  InputComponent* top = Push(1);
+  InputComponent* below = Push(0);
+  top->BindAction(NameValue("Fire"), InputEvent::Pressed, [&] {  // consumes
+    calls.push_back("fire");
+    GetInputMappings().AddActionMapping(kJump, NameValue("J"));
+  });
+  below->BindAction(kJump, InputEvent::Pressed, [&] { calls.push_back("jump"); });
+  Press(NameValue("LeftMouseButton"));
+  Press(NameValue("J"));
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"fire", "jump"}));
+
+  std::vector<std::vector<InputComponent*>> stacks;
+  for (int s = 0; s < 6; ++s) {
+    InputComponent* component = Push(0);
+    component->BindAction(kJump, InputEvent::Pressed, [&calls, s] { calls.push_back(std::to_string(s)); });
+    stacks.push_back({component});
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int s = 0; s < 6; ++s) {
+      calls.clear();
+      Press(kSpace);
+      input_->BeginFrame();
+      DispatchInputFrame(stacks[s], *input_, GetInputMappings(), false);
+      EXPECT_EQ(calls, std::vector<std::string>{std::to_string(s)}) << "round " << round;
+      Release(kSpace);
+      input_->BeginFrame();
+    }
+  }
+}
 
 TEST_F(InputStack, ADelegateEntryReadsItsAxisByNameWithoutAHandler) {
   InputComponent* component = Push(0);
