@@ -959,3 +959,5 @@ bool ReadCharacterStatus(const ObjectBase* character, CharacterStatusReading& ou
 void AddActorToFirstPlayerControl(Actor* actor);
 // Hands a language code to the options object (it notifies the runtime); nothing for null.
 void SetSessionDisplayName(ProgramContext* context, const WideText& code);
+// ProgramContext::GetOption8 (0 for a null context).
+int32_t GetSessionOption8(ProgramContext* context);

@@ -121,3 +121,21 @@ void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float),
                        float target, float duration, uint8_t curveKind) {
   AddEntryWithFunction(GetPerObjectEntryList(object), object, function, name, start, target, duration, curveKind, 0);
 }
+
+bool IsUserBusy(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->InteractionActive;
+}
+
+ObjectBase* GetUserCurrentComponent(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game ? game->GetCurrentStateComponent() : nullptr;
+}
+
+void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->CurrentStateComponent = component;
+}
+
+void StopUserHurtLoop(ObjectBase* character) {
+  if (auto* player = CastObject<PlayerCharacterBase>(character)) player->SetHurtLoopActive(0.0f);
+}

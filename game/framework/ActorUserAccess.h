@@ -51,3 +51,12 @@ uint8_t GetUserHoldByteB(const ObjectBase* character);
 // from start to target over the duration by the curve kind; nothing without such a list.
 void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
                        float target, float duration, uint8_t curveKind);
+// The character's busy byte (GameCharacter::InteractionActive); false for anything else.
+bool IsUserBusy(const ObjectBase* character);
+// The state component the character would use now (GameCharacter::CurrentStateComponent); null
+// for anything else. The setter does nothing for anything else.
+ObjectBase* GetUserCurrentComponent(const ObjectBase* character);
+void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component);
+// A player character's hurt loop set inactive (PlayerCharacterBase::SetHurtLoopActive with 0);
+// nothing for other characters.
+void StopUserHurtLoop(ObjectBase* character);

@@ -358,8 +358,8 @@ bool HingedDoorActor::StepHinge(DoorHingeRecord& hinge, float d) {
   if (hinge.Delay > 0.0f) {
     hinge.Delay -= d;
     if (hinge.Delay <= 0.0f) {
-      if (hinge.Opening) OpeningStartedEvent.Raise(this, hinge.OpenTime);
-      else ClosingStartedEvent.Raise(this, hinge.CloseTime);
+      if (hinge.Opening) OpeningStartedEvent.Raise(this, hinge, hinge.OpenTime);
+      else ClosingStartedEvent.Raise(this, hinge, hinge.CloseTime);
       hinge.Delay = 0.0f;
     }
     return true;

@@ -170,8 +170,9 @@ class HingedDoorActor : public Actor {
   GW_CLASS(HingedDoorActor, Actor)
 
  public:
-  static inline const ScriptEvent<void(float)> OpeningStartedEvent{"OpeningStartedEvent", {"Time"}};
-  static inline const ScriptEvent<void(float)> ClosingStartedEvent{"ClosingStartedEvent", {"Time"}};
+  // Each carries a copy of the hinge that starts and its open (or close) time.
+  static inline const ScriptEvent<void(DoorHingeRecord, float)> OpeningStartedEvent{"OpeningStartedEvent", {"Hinge", "Time"}};
+  static inline const ScriptEvent<void(DoorHingeRecord, float)> ClosingStartedEvent{"ClosingStartedEvent", {"Hinge", "Time"}};
   static inline const ScriptEvent<void()> ClosedEvent{"ClosedEvent"};
   // Our choices: the longest step a frame makes, the trigger's half extent.
   static constexpr float kMaxStep = 0.1f;

@@ -147,6 +147,7 @@ void HeldObjectComponent::SetHeld(HoldableActor* actor) {
     if (owner) HeldObjectChangedEvent.Raise(owner, !actor->SpecialHold);
   } else if (owner) {
     HeldObjectChangedEvent.Raise(owner, true);
+    StopUserHurtLoop(owner);
   }
   Held = actor;
 }

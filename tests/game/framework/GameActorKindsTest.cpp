@@ -2,6 +2,9 @@
 // stations, in a world with a local player's character.
 #include <gtest/gtest.h>
 
+#include "runtime/reflect/FunctionDescriptor.h"
+#include "runtime/reflect/ProcessEvent.h"
+
 #include <cmath>
 #include <functional>
 
@@ -574,6 +577,48 @@ TEST_F(ActorKindsTest, ADoorOpensAndClosesInTurnUnlessACharacterHoldsIt) {
   door->Tick(0.1f);
   EXPECT_TRUE(door->Blockers.IsEmpty()) << "a dead character is dropped";
   EXPECT_EQ(door->State, 2);
+}
+
+TEST_F(ActorKindsTest, AHingeThatStartsTellsACopyOfItselfAndItsTime) {
+  struct Heard {
+    float angle = -1.0f;
+    float time = -1.0f;
+    int count = 0;
+  };
+  static Heard heard;
+  const auto listen = [](ObjectBase*, const FunctionDescriptor& f, void* p) {
+    const auto* block = static_cast<uint8_t*>(p);
+    heard.angle = reinterpret_cast<const DoorHingeRecord*>(block + f.Parameter(0)->offset)->Angle;
+    heard.time = *reinterpret_cast<const float*>(block + f.Parameter(1)->offset);
+    ++heard.count;
+  };
+  struct Case {
+    bool opening;
+    const ScriptEvent<void(DoorHingeRecord, float)>* event;
+    float time;
+  };
+  for (const Case c : {Case{true, &HingedDoorActor::OpeningStartedEvent, 2.0f},
+                       Case{false, &HingedDoorActor::ClosingStartedEvent, 3.0f}}) {
+    SCOPED_TRACE(c.opening);
+    heard = Heard{};
+    BindScriptStandIn(HingedDoorActor::StaticClass(), c.event->Name(), listen);
+    auto* door = SpawnPrepared<HingedDoorActor>(Vector3{6000.0f, 0.0f, 100.0f}, [](HingedDoorActor&) {});
+    door->SetTickEnabled(false);
+    DoorHingeRecord hinge;
+    hinge.Angle = 75.0f;
+    hinge.Delay = 0.15f;
+    hinge.OpenTime = 2.0f;
+    hinge.CloseTime = 3.0f;
+    hinge.Opening = c.opening;
+    hinge.Active = true;
+    EXPECT_TRUE(door->StepHinge(hinge, 0.1f));
+    EXPECT_EQ(heard.count, 0) << "not while the delay runs";
+    EXPECT_TRUE(door->StepHinge(hinge, 0.1f));
+    EXPECT_EQ(heard.count, 1);
+    EXPECT_EQ(heard.angle, 75.0f) << "the hinge's own record";
+    EXPECT_EQ(heard.time, c.time);
+    UnbindScriptStandIn(HingedDoorActor::StaticClass(), c.event->Name());
+  }
 }
 
 TEST_F(ActorKindsTest, SmallOperationsOfTheActorKinds) {

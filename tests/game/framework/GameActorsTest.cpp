@@ -412,6 +412,12 @@ TEST_F(GameActorsTest, AQueuedActorWaitsUnseenAndShowsAgainWhenItComesBackIntoTh
   ASSERT_EQ(holder->Held.Get(), first);
   EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame()) << "back in the hand";
   EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame()) << "released, not hidden";
+  // An empty hand ends the player character's hurt loop; a hand that only changes keeps it.
+  player->HurtLoop.hurtLoopActive = 1;
+  holder->SetHeld(second);
+  EXPECT_EQ(player->HurtLoop.hurtLoopActive, 1);
+  holder->SetHeld(nullptr);
+  EXPECT_EQ(player->HurtLoop.hurtLoopActive, 0);
 }
 
 TEST_F(GameActorsTest, TheHoldersCharacterHearsTheNoticeOfEachStep) {
