@@ -1,4 +1,5 @@
 #include "game/framework/GameActorHazards.h"
+#include "game/framework/GameActorKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,6 +323,10 @@ PushHazardActor::PushHazardActor() {
   PushPart->AttachInConstructor(GetRootComponent());
   PushPart->SetBoxExtent(Vector3(kBumperContactExtent, kBumperContactExtent, kBumperContactExtent));
   MakeCharacterContact(PushPart);
+  PhaseCurve.Add(0.0f);
+  PhaseCurve.Add(0.0f);
+  PhaseCurve.Add(kPhaseEnd);
+  PhaseCurve.Add(1.0f);
 }
 
 void PushHazardActor::OnStartPlay() {
@@ -363,7 +368,7 @@ void PushHazardActor::OnPushOverlap(ShapeComponent*, Actor* other, ShapeComponen
 
 void PushHazardActor::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
-  if (!Active || LastTouchUntargeted || Amplitude == 0.0f) return;
+  if (PhaseCurve.Num() < 2 || !Active || LastTouchUntargeted || Amplitude == 0.0f) return;
   if (Phase >= kPhaseEnd || Phase <= 0.0f) {
     if ((Phase >= kPhaseEnd && Speed > 0.0f) || (Phase <= 0.0f && Speed < 0.0f)) {
       Speed = -Speed;
@@ -373,7 +378,7 @@ void PushHazardActor::Tick(float deltaSeconds) {
   }
   Phase = std::clamp(Phase + Speed / Amplitude * deltaSeconds, 0.0f, kPhaseEnd);
   Timing = std::fabs(Phase - 0.5f * kPhaseEnd);
-  const float offset = Amplitude * (2.0f * Phase / kPhaseEnd - 1.0f);
+  const float offset = Amplitude * (2.0f * PairCurveValue(PhaseCurve, Phase, Phase / kPhaseEnd) - 1.0f);
   PushPart->SetRelativeLocation(DirectionPart->GetRelativeRotation().GetForwardVector() * offset);
 }
 
@@ -500,13 +505,16 @@ void SpinnerMoverActor::Tick(float deltaSeconds) {
   // Replaces the spinner's own update.
   Actor::Tick(deltaSeconds);
   const float d = deltaSeconds;
+  // The spin part moves while the mover runs and stands while it is paused.
   if (!Paused && CurrentSpinRate <= 0.0f) {
     StartedEvent.Raise(this);
     CurrentSpinRate = SpinRate;
+    SpinPart->SetActive(true);
   } else if (Paused) {
     if (CurrentSpinRate > 0.0f) {
       StoppedEvent.Raise(this);
       CurrentSpinRate = 0.0f;
+      SpinPart->SetActive(false);
     }
     return;
   }
@@ -546,6 +554,7 @@ GW_DESCRIBE_CLASS(PushHazardActor, d) {
       .Member("PushDamage", &PushHazardActor::PushDamage)
       .Member("SideSign", &PushHazardActor::SideSign)
       .Member("Amplitude", &PushHazardActor::Amplitude)
+      .Member("PhaseCurve", &PushHazardActor::PhaseCurve)
       .Member("Speed", &PushHazardActor::Speed)
       .Function("NoteToucher", &PushHazardActor::NoteToucher, {"Character"});
   d.Event(PushHazardActor::TouchedEvent).Event(PushHazardActor::TurnedEvent);

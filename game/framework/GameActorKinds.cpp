@@ -337,6 +337,10 @@ void HingedDoorActor::SetState(uint8_t state) {
 namespace {
 
 // A curve of (x, y) pairs at x; fallback for a curve without a whole point.
+float PairCurveEnd(const DynamicArray<float>& curve) { return curve.Num() >= 2 ? curve[2 * (curve.Num() / 2) - 1] : 1.0f; }
+
+}  // namespace
+
 float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback) {
   const int32_t points = curve.Num() / 2;
   if (points < 1) return fallback;
@@ -348,10 +352,6 @@ float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback) 
   }
   return curve[2 * (points - 1) + 1];
 }
-
-float PairCurveEnd(const DynamicArray<float>& curve) { return curve.Num() >= 2 ? curve[2 * (curve.Num() / 2) - 1] : 1.0f; }
-
-}  // namespace
 
 bool HingedDoorActor::StepHinge(DoorHingeRecord& hinge, float d) {
   if (!hinge.Active) return false;

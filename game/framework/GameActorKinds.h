@@ -144,6 +144,10 @@ class ProgressGoalActor : public GameActorBase {
   void FinishActivation() override { Complete(); }
 };
 
+// A curve given as (x, y) pairs in x order, read between its points (the first and last y
+// outside them); the fallback without a point.
+float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback);
+
 // One hinge of a door: its part turned open and closed over its times.
 struct DoorHingeRecord {
   NameValue PartName;                   // the door's component the hinge turns

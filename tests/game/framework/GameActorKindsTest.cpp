@@ -2,6 +2,8 @@
 // stations, in a world with a local player's character.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/reflect/FunctionDescriptor.h"
 #include "runtime/reflect/ProcessEvent.h"
 
@@ -691,10 +693,44 @@ TEST_F(ActorKindsTest, ASpinnerMoverKeepsItsModeForZeroAndMovesItsPartTowardItsT
   EXPECT_NEAR(mover->MovedPart->GetWorldLocation().z, 200.0f + (100.0f - 200.0f) * 0.2f, 1.0e-3f);
   EXPECT_EQ(Events(SpinnerActor::StartedEvent, mover), 1);
   EXPECT_NEAR(mover->SpinPart->GetRelativeRotation().yaw, 30.0f, 1.0e-3f);
+  EXPECT_TRUE(mover->SpinPart->IsActive()) << "its part moves while it runs";
   mover->Paused = true;
   mover->Tick(0.1f);
   EXPECT_EQ(Events(SpinnerActor::StoppedEvent, mover), 1);
   EXPECT_FLOAT_EQ(mover->CurrentSpinRate, 0.0f);
+  EXPECT_FALSE(mover->SpinPart->IsActive()) << "and stands while it is paused";
+}
+
+TEST_F(ActorKindsTest, APushHazardPlacesItsPartByItsPhaseCurve) {
+  struct Case {
+    const char* what;
+    std::vector<float> curve;  // empty: the class's own
+    bool keepOwn;
+    float offset;  // along the direction part, at phase 0.75
+  };
+  const Case cases[] = {
+      {"its own straight curve", {}, true, 30.0f},
+      {"a curve that holds the middle", {0.0f, 0.5f}, false, 0.0f},
+      {"an eased curve", {0.0f, 0.0f, 0.75f, 0.25f, 1.0f, 1.0f}, false, -30.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* push = Spawn<PushHazardActor>(Vector3{3000.0f, 500.0f, 100.0f});
+    push->SetTickEnabled(false);
+    if (!c.keepOwn) {
+      push->PhaseCurve.Empty();
+      for (const float v : c.curve) push->PhaseCurve.Add(v);
+    }
+    push->Speed = 0.0f;  // the phase stays where it is put
+    push->Phase = 0.75f;
+    push->Tick(0.1f);
+    EXPECT_NEAR(push->PushPart->GetRelativeLocation().x, c.offset, 1.0e-3f);
+  }
+  auto* still = Spawn<PushHazardActor>(Vector3{3000.0f, 900.0f, 100.0f});
+  still->SetTickEnabled(false);
+  still->PhaseCurve.Empty();
+  still->Tick(0.1f);
+  EXPECT_FLOAT_EQ(still->Phase, 0.5f) << "no curve, no move";
 }
 
 }  // namespace
