@@ -139,3 +139,5 @@ void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component) {
 void StopUserHurtLoop(ObjectBase* character) {
   if (auto* player = CastObject<PlayerCharacterBase>(character)) player->SetHurtLoopActive(0.0f);
 }
+
+bool IsUserPlayerCharacter(const ObjectBase* character) { return CastObject<PlayerCharacterBase>(character) != nullptr; }

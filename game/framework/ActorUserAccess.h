@@ -60,3 +60,5 @@ void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component);
 // A player character's hurt loop set inactive (PlayerCharacterBase::SetHurtLoopActive with 0);
 // nothing for other characters.
 void StopUserHurtLoop(ObjectBase* character);
+// Whether the object is a player character (PlayerCharacterBase).
+bool IsUserPlayerCharacter(const ObjectBase* character);

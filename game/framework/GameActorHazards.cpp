@@ -1,5 +1,6 @@
 #include "game/framework/GameActorHazards.h"
 #include "game/framework/GameActorKinds.h"
+#include "game/framework/ActorUserAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,13 +407,13 @@ void StagedPresenceActor::SetStage(uint8_t stage) {
 
 void StagedPresenceActor::OnBeginOverlap(ShapeComponent*, Actor* other, ShapeComponent* otherComponent) {
   if (!Enabled || !other || otherComponent != other->GetRootComponent()) return;
-  if (!IsGameCharacterObject(other) || !IsPlayerControlled(other) || IsAcceptedByGlobalFilter(other)) return;
+  if (!IsUserPlayerCharacter(other) || !IsPlayerControlled(other) || IsAcceptedByGlobalFilter(other)) return;
   PresentCharacter = other;
   SetStage(1);
 }
 
 void StagedPresenceActor::OnEndOverlap(ShapeComponent*, Actor* other, ShapeComponent*) {
-  if (!other || !IsGameCharacterObject(other) || !IsPlayerControlled(other)) return;
+  if (!other || !IsUserPlayerCharacter(other) || !IsPlayerControlled(other)) return;
   PresentCharacter = nullptr;
   if (Stage == 2) SetStage(3);
 }

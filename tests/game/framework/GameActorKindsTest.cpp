@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
@@ -468,6 +469,11 @@ TEST_F(ActorKindsTest, APresenceGoesThroughItsStagesByTimeAndByThePlayer) {
   presence->SetTickEnabled(false);  // stepped by hand
   for (int i = 0; i < 50; ++i) presence->Tick(0.1f);
   EXPECT_EQ(presence->Stage, 0) << "no character, no stage";
+  auto* other = Spawn<AiControlledCharacter>(Vector3{2000.0f, 100.0f, 100.0f});
+  w.control->Possess(other);
+  presence->OnBeginOverlap(nullptr, other, CastObject<ShapeComponent>(other->GetRootComponent()));
+  EXPECT_EQ(presence->Stage, 0) << "a player-controlled character that is no player character";
+  w.control->Possess(player);
   presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
   EXPECT_EQ(presence->Stage, 1);
   for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
