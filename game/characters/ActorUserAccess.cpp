@@ -5,6 +5,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/state/GlobalAcceptFilter.h"
 #include "runtime/world/PlayerControl.h"
@@ -141,3 +142,18 @@ void StopUserHurtLoop(ObjectBase* character) {
 }
 
 bool IsUserPlayerCharacter(const ObjectBase* character) { return CastObject<PlayerCharacterBase>(character) != nullptr; }
+
+ObjectBase* GetUserBusyReference(const ObjectBase* character) {
+  const auto* main = CastObject<PlayerCharacterMain>(character);
+  return main ? main->UsedActor.Get() : nullptr;
+}
+
+bool UserAllowsTakeAtOnce(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->AllowsTakeAtOnce();
+}
+
+bool IsUserControlledByActivePlayer(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->IsControlledByActivePlayer();
+}

@@ -431,6 +431,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void InteractionInput(bool flag) { (void)flag; }
   virtual void StopCurrentAction() {}
   virtual bool CanInteractNow() const { return true; }
+  // Whether a staged take of this character completes at once even while the active player
+  // drives it. Our choice: no character allows it; the player's own character walks up itself.
+  virtual bool AllowsTakeAtOnce() const { return false; }
   virtual void OnDeathStarted() {}
   virtual void OnDeathFinished() {}
   static inline const ScriptEvent<void()> CaughtStateEntered{"CaughtStateEntered"};

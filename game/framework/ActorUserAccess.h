@@ -62,3 +62,10 @@ void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component);
 void StopUserHurtLoop(ObjectBase* character);
 // Whether the object is a player character (PlayerCharacterBase).
 bool IsUserPlayerCharacter(const ObjectBase* character);
+// The character's busy reference: the actor a main player character uses now
+// (PlayerCharacterMain::UsedActor); null for anything else.
+ObjectBase* GetUserBusyReference(const ObjectBase* character);
+// GameCharacter::AllowsTakeAtOnce; false for anything else.
+bool UserAllowsTakeAtOnce(const ObjectBase* character);
+// GameCharacter::IsControlledByActivePlayer; false for anything else.
+bool IsUserControlledByActivePlayer(const ObjectBase* character);
