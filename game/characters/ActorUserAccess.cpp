@@ -1,7 +1,9 @@
 // What the actor code asks of the character using an actor (game/framework/ActorUserAccess.h).
 #include "game/framework/ActorUserAccess.h"
 
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/CharacterPairLink.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
@@ -156,4 +158,12 @@ bool UserAllowsTakeAtOnce(const ObjectBase* character) {
 bool IsUserControlledByActivePlayer(const ObjectBase* character) {
   const auto* game = CastObject<GameCharacter>(character);
   return game && game->IsControlledByActivePlayer();
+}
+
+bool IsUserInAction(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  if (!game) return false;
+  if (const CharacterAnimationLogic* logic = GetAnimationLogic(game))
+    if (logic->CurrentAction.RecordActor || logic->CurrentAction.RecordComponent) return true;
+  return IsCharacterPairLinkActive() && IsCharacterPairLinkMember(GetCharacterPairLink(), character);
 }

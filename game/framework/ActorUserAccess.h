@@ -69,3 +69,6 @@ ObjectBase* GetUserBusyReference(const ObjectBase* character);
 bool UserAllowsTakeAtOnce(const ObjectBase* character);
 // GameCharacter::IsControlledByActivePlayer; false for anything else.
 bool IsUserControlledByActivePlayer(const ObjectBase* character);
+// Whether the character is in an action: its animation logic holds an action record in hand, or
+// it is one of the characters of the active pair link.
+bool IsUserInAction(const ObjectBase* character);

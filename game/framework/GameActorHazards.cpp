@@ -407,7 +407,9 @@ void StagedPresenceActor::SetStage(uint8_t stage) {
 
 void StagedPresenceActor::OnBeginOverlap(ShapeComponent*, Actor* other, ShapeComponent* otherComponent) {
   if (!Enabled || !other || otherComponent != other->GetRootComponent()) return;
-  if (!IsUserPlayerCharacter(other) || !IsPlayerControlled(other) || IsAcceptedByGlobalFilter(other)) return;
+  if (!IsUserPlayerCharacter(other) || !IsPlayerControlled(other) || IsUserInAction(other) ||
+      IsAcceptedByGlobalFilter(other))
+    return;
   PresentCharacter = other;
   SetStage(1);
 }
@@ -421,6 +423,11 @@ void StagedPresenceActor::OnEndOverlap(ShapeComponent*, Actor* other, ShapeCompo
 void StagedPresenceActor::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
   StageTime += deltaSeconds;
+  // A character that goes into an action leaves the presence: back to the first stage.
+  if (Actor* present = PresentCharacter.Get(); present && IsUserInAction(present)) {
+    SetStage(0);
+    PresentCharacter = nullptr;
+  }
   const float duration = Stage < 4 ? StageDurations[Stage] : -1.0f;
   if (duration > 0.0f && duration < StageTime)
     SetStage(Stage == 1 && !PresentCharacter ? static_cast<uint8_t>(0) : static_cast<uint8_t>(Stage + 1));

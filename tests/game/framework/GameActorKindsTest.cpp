@@ -12,6 +12,9 @@
 
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
@@ -487,6 +490,27 @@ TEST_F(ActorKindsTest, APresenceGoesThroughItsStagesByTimeAndByThePlayer) {
   for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
   presence->Tick(0.11f);
   EXPECT_EQ(presence->Stage, 4) << "3.0 s after leaving";
+
+  // A character in an action neither enters nor stays.
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  player->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(player);
+  ASSERT_NE(logic, nullptr);
+  presence->SetStage(0);
+  logic->CurrentAction.RecordActor = other;  // an action record in hand
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  EXPECT_EQ(presence->Stage, 0) << "in an action";
+  logic->CurrentAction.Reset();
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  ASSERT_EQ(presence->Stage, 1);
+  presence->Tick(0.1f);
+  presence->Tick(0.1f);
+  logic->CurrentAction.RecordActor = other;
+  presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 0) << "went into an action";
+  EXPECT_FALSE(presence->PresentCharacter);
+  logic->CurrentAction.Reset();
 
   // A character leaving during stage 1 sends it back to 0 when its time is up.
   presence->SetStage(0);
