@@ -633,3 +633,5 @@ RecordBook* GetSessionRecordBook(ObjectBase* context) {
 void SetSessionDisplayName(ProgramContext* context, const WideText& code) {
   if (context) context->SetDisplayNameAndNotify(code);
 }
+
+int32_t GetSessionOption8(ProgramContext* context) { return context ? context->GetOption8() : 0; }

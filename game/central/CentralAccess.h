@@ -988,3 +988,5 @@ void ApplyRecordBookEntry(ObjectBase* context, int32_t index);
 // The context's world hub's record book is filled again from its entries.
 void RebuildRecordBook(ObjectBase* context);
 }  // namespace NumberedOptions
+// ProgramContext::GetOption8 (0 for a null context).
+int32_t GetSessionOption8(ProgramContext* context);

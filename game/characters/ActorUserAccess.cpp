@@ -1,10 +1,13 @@
 // What the actor code asks of the character using an actor (game/framework/ActorUserAccess.h).
 #include "game/framework/ActorUserAccess.h"
 
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "game/characters/CharacterPairLink.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/state/GlobalAcceptFilter.h"
 #include "runtime/world/PlayerControl.h"
@@ -120,4 +123,47 @@ uint8_t GetUserHoldByteB(const ObjectBase* character) {
 void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
                        float target, float duration, uint8_t curveKind) {
   AddEntryWithFunction(GetPerObjectEntryList(object), object, function, name, start, target, duration, curveKind, 0);
+}
+
+bool IsUserBusy(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->InteractionActive;
+}
+
+ObjectBase* GetUserCurrentComponent(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game ? game->GetCurrentStateComponent() : nullptr;
+}
+
+void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->CurrentStateComponent = component;
+}
+
+void StopUserHurtLoop(ObjectBase* character) {
+  if (auto* player = CastObject<PlayerCharacterBase>(character)) player->SetHurtLoopActive(0.0f);
+}
+
+bool IsUserPlayerCharacter(const ObjectBase* character) { return CastObject<PlayerCharacterBase>(character) != nullptr; }
+
+ObjectBase* GetUserBusyReference(const ObjectBase* character) {
+  const auto* main = CastObject<PlayerCharacterMain>(character);
+  return main ? main->UsedActor.Get() : nullptr;
+}
+
+bool UserAllowsTakeAtOnce(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->AllowsTakeAtOnce();
+}
+
+bool IsUserControlledByActivePlayer(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  return game && game->IsControlledByActivePlayer();
+}
+
+bool IsUserInAction(const ObjectBase* character) {
+  const auto* game = CastObject<GameCharacter>(character);
+  if (!game) return false;
+  if (const CharacterAnimationLogic* logic = GetAnimationLogic(game))
+    if (logic->CurrentAction.RecordActor || logic->CurrentAction.RecordComponent) return true;
+  return IsCharacterPairLinkActive() && IsCharacterPairLinkMember(GetCharacterPairLink(), character);
 }

@@ -255,6 +255,10 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   WeakObjectPtr<Actor> ZoneActor;
   WeakObjectPtr<ObjectBase> ScriptObjectRef;
   bool InteractionActive = false;
+  // The state component this character would use now: the best of the control's nearby entries
+  // for its view, written by the components' updates (null while none is).
+  WeakObjectPtr<ObjectBase> CurrentStateComponent;
+  ObjectBase* GetCurrentStateComponent() const { return CurrentStateComponent.Get(); }
   bool RunInputHeld = false;
   // What a checkpoint shows and blends while the character rests at it, and whether it does.
   float CheckpointDisplayValue = 0.0f;
@@ -427,6 +431,9 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void InteractionInput(bool flag) { (void)flag; }
   virtual void StopCurrentAction() {}
   virtual bool CanInteractNow() const { return true; }
+  // Whether a staged take of this character completes at once even while the active player
+  // drives it. Our choice: no character allows it; the player's own character walks up itself.
+  virtual bool AllowsTakeAtOnce() const { return false; }
   virtual void OnDeathStarted() {}
   virtual void OnDeathFinished() {}
   static inline const ScriptEvent<void()> CaughtStateEntered{"CaughtStateEntered"};

@@ -18,6 +18,8 @@
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/ui/WorldWidgetPart.h"
 #include "runtime/input/InputBindingFlags.h"
+#include "runtime/input/PlayerInput.h"
+#include "runtime/modules/ModuleRegistry.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/InputComponent.h"
 #include "runtime/world/Pawn.h"
@@ -391,14 +393,82 @@ bool ActorStateComponent::IsLabelFading() const {
   return opacity != 0.0f && opacity != 1.0f;
 }
 
+bool ActorStateComponent::ShouldBeSelected() const {
+  Actor* character = OwningCharacter.Get();
+  if (!character) return false;
+  // A character whose motion blocks it, or that is hidden, sees nothing selected.
+  if (GetUserMotionFlag(character) || character->IsHidden()) return false;
+  const bool byActivity = Active && FlagState && !IsUserBusy(character);
+  const bool byTest = Reachable && SelectionTest() && FlagState;
+  if (!byActivity && !byTest) return false;
+  return OwnerOnly || GetUserCurrentComponent(character) == this;
+}
+
+void ActorStateComponent::UpdatePointerPrompt(float deltaSeconds) {
+  if (!PromptEnabled || !ModuleRegistry::Instance().IsLoaded(NameValue(kPromptModule))) return;
+  if (GetSessionOption8(GetProgramSession()) <= 0) return;
+  World* world = GetWorld();
+  PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
+  PlayerInput* input = control ? control->GetPlayerInput() : nullptr;
+  float pointerX = 0.0f, pointerY = 0.0f;
+  if (!input || !input->HasPointer() || !input->GetPointerPosition(pointerX, pointerY)) return;
+  const Actor* owner = GetOwnerActor();
+  const PlacedComponent* root = owner ? owner->GetRootComponent() : nullptr;
+  const Vector3 location = root ? root->GetWorldLocation() : Vector3{};
+  // A point behind the view is as far from the pointer as can be.
+  Vector2 screen;
+  const bool projected = control->ProjectWorldToScreen(location, screen);
+  const float dx = screen.x - pointerX, dy = screen.y - pointerY;
+  const float distance = projected ? std::sqrt(dx * dx + dy * dy) : kNoViewerDistance;
+  float radius = kPromptFixedRadius;
+  Actor* character = OwningCharacter.Get();
+  if (character) {
+    auto* pawn = CastObject<Pawn>(character);
+    auto* view = pawn ? CastObject<PlayerControl>(pawn->GetController()) : nullptr;
+    if (!view) view = control;
+    int32_t width = 0, height = 0;
+    view->ScreenSize(width, height);
+    radius = static_cast<float>(height) * kPromptRadiusShare;
+  }
+  if (distance <= radius * kHoverInner) {
+    HoverTime += deltaSeconds;
+    // Our choice: the hover is told once, when the rest first exceeds the hover time.
+    if (HoverTime > kHoverSeconds && !Hovered) {
+      Hovered = true;
+      OnPointerHover();
+    }
+  }
+  if (Hovered && distance > radius * kHoverOuter) {
+    Hovered = false;
+    HoverTime = 0.0f;
+    if (character) OnPointerUnhover();
+  }
+}
+
 void ActorStateComponent::TickComponent(float deltaSeconds) {
   Super::TickComponent(deltaSeconds);
-  // The component may be used while it is reachable, the viewer faces it, and it is the best of
-  // the nearby components.
-  UsableState = Reachable && CanActivateNow() && IsFacingViewer() && FindBestNearby() == this;
-  if (WorldWidgetPart* part = LabelPart.Get()) part->SetHiddenInGame(!UsableState || !FlagState);
-  const bool shouldSelect = UsableState && FlagState;
-  if (shouldSelect != Selected) SetComponentSelected(shouldSelect);
+  UpdatePointerPrompt(deltaSeconds);
+  // The best of the nearby components for the owning character's view is its current one.
+  Actor* character = OwningCharacter.Get();
+  ActorStateComponent* best = character ? FindBestNearby() : nullptr;
+  if (character) SetUserCurrentComponent(character, best);
+  // It may be activated while it is reachable, passes its own test and is the best nearby.
+  UsableState = Reachable && best == this && SelectionTest();
+  if (!LabelWidget) {
+    if (WorldWidgetPart* part = LabelPart.Get())
+      if (auto* widget = CastObject<ActorLabelWidget>(part->GetWidget())) LabelWidget = widget;
+  }
+  const bool shouldSelect = ShouldBeSelected();
+  if (WorldWidgetPart* part = LabelPart.Get()) part->SetHiddenInGame(!shouldSelect);
+  if (shouldSelect && !Selected) {
+    const DisplayText text = ComponentLabelText;
+    SetComponentLabelText(text);
+    SetComponentSelected(true);
+    SetStateB(true);
+  } else if (!shouldSelect && Selected) {
+    SetComponentSelected(false);
+    SetStateB(false);
+  }
   float alpha = 0.0f;
   if (LabelFade.Step(deltaSeconds, alpha)) ApplyLabelFade(alpha);
 }
@@ -427,6 +497,8 @@ GW_DESCRIBE_CLASS(ActorStateComponent, d) {
       .Member("FlagState", &ActorStateComponent::FlagState)
       .Member("InputAllowed", &ActorStateComponent::InputAllowed)
       .Member("LabelWidgetClass", &ActorStateComponent::LabelWidgetClass)
+      .Member("PromptEnabled", &ActorStateComponent::PromptEnabled)
+      .Member("OwnerOnly", &ActorStateComponent::OwnerOnly)
       .Function("SetComponentActive", &ActorStateComponent::SetComponentActive, {"Active"})
       .Function("SetComponentInputEnabled", &ActorStateComponent::SetComponentInputEnabled, {"Enable"})
       .Function("SetComponentSelected", &ActorStateComponent::SetComponentSelected, {"Selected"})
@@ -438,4 +510,5 @@ GW_DESCRIBE_CLASS(ActorStateComponent, d) {
       .Function("Release", &ActorStateComponent::Release)
       .Function("OnControlledCharacterChanged", &ActorStateComponent::OnControlledCharacterChanged, {"Character"});
   d.Event(ActorStateComponent::InputPressedEvent).Event(ActorStateComponent::InputReleasedEvent);
+  d.Event(ActorStateComponent::PointerHoverEvent).Event(ActorStateComponent::PointerUnhoverEvent);
 }

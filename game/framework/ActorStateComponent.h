@@ -80,6 +80,26 @@ class ActorStateComponent : public RoundVolume {
   static constexpr const char* kInputReleaseAction = "ActionB";
   static inline const ScriptEvent<void()> InputPressedEvent{"InputPressedEvent"};
   static inline const ScriptEvent<void()> InputReleasedEvent{"InputReleasedEvent"};
+  // The pointer prompt: while PromptEnabled, a pointer that rests on the owner's screen point
+  // for kHoverSeconds hovers the component (PointerHoverEvent) until it leaves the wider circle
+  // (PointerUnhoverEvent).
+  bool PromptEnabled = false;
+  bool Hovered = false;
+  float HoverTime = 0.0f;
+  // Set: the component is selected whenever its rules hold; clear: only while it is also the
+  // owning character's current component (the best of the nearby entries for its view).
+  bool OwnerOnly = false;
+  // Our choices: the module that must be loaded for the prompt (the screen point source), the
+  // prompt radius as a share of the viewport height (a fixed radius in pixels without an owning
+  // character), the inner and outer circles as multiples of it, and the rest before a hover.
+  static constexpr const char* kPromptModule = "ScreenPoint";
+  static constexpr float kPromptRadiusShare = 0.05f;
+  static constexpr float kPromptFixedRadius = 40.0f;
+  static constexpr float kHoverInner = 1.0f;
+  static constexpr float kHoverOuter = 1.5f;
+  static constexpr float kHoverSeconds = 0.5f;
+  static inline const ScriptEvent<void()> PointerHoverEvent{"PointerHoverEvent"};
+  static inline const ScriptEvent<void()> PointerUnhoverEvent{"PointerUnhoverEvent"};
 
   float GetReachA() const { return capsuleHalfHeight; }
   float GetReachB() const { return capsuleRadius; }
@@ -130,6 +150,12 @@ class ActorStateComponent : public RoundVolume {
   virtual void SetComponentSelected(bool selected);
   virtual void OnInputPressed() { InputPressedEvent.Raise(this); }
   virtual void OnInputReleased() { InputReleasedEvent.Raise(this); }
+  virtual void OnPointerHover() { PointerHoverEvent.Raise(this); }
+  virtual void OnPointerUnhover() { PointerUnhoverEvent.Raise(this); }
+  // The component's own part of the selection: the viewer may activate it now and faces it.
+  virtual bool SelectionTest() const { return CanActivateNow() && IsFacingViewer(); }
+  // Whether the owning character should see the component selected now (the rules of the update).
+  bool ShouldBeSelected() const;
   // The fade's values: the label widget's alpha; a label faded out while unselected is hidden.
   void ApplyLabelFade(float value);
 
@@ -143,6 +169,7 @@ class ActorStateComponent : public RoundVolume {
   void AddToNearbyList();
   void RemoveFromNearbyList();
   Transform ViewerViewPoint(bool& found) const;
+  void UpdatePointerPrompt(float deltaSeconds);
   BindingHandle beginOverlapBinding_;
   BindingHandle endOverlapBinding_;
 };

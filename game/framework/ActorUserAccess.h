@@ -51,3 +51,24 @@ uint8_t GetUserHoldByteB(const ObjectBase* character);
 // from start to target over the duration by the curve kind; nothing without such a list.
 void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
                        float target, float duration, uint8_t curveKind);
+// The character's busy byte (GameCharacter::InteractionActive); false for anything else.
+bool IsUserBusy(const ObjectBase* character);
+// The state component the character would use now (GameCharacter::CurrentStateComponent); null
+// for anything else. The setter does nothing for anything else.
+ObjectBase* GetUserCurrentComponent(const ObjectBase* character);
+void SetUserCurrentComponent(ObjectBase* character, ObjectBase* component);
+// A player character's hurt loop set inactive (PlayerCharacterBase::SetHurtLoopActive with 0);
+// nothing for other characters.
+void StopUserHurtLoop(ObjectBase* character);
+// Whether the object is a player character (PlayerCharacterBase).
+bool IsUserPlayerCharacter(const ObjectBase* character);
+// The character's busy reference: the actor a main player character uses now
+// (PlayerCharacterMain::UsedActor); null for anything else.
+ObjectBase* GetUserBusyReference(const ObjectBase* character);
+// GameCharacter::AllowsTakeAtOnce; false for anything else.
+bool UserAllowsTakeAtOnce(const ObjectBase* character);
+// GameCharacter::IsControlledByActivePlayer; false for anything else.
+bool IsUserControlledByActivePlayer(const ObjectBase* character);
+// Whether the character is in an action: its animation logic holds an action record in hand, or
+// it is one of the characters of the active pair link.
+bool IsUserInAction(const ObjectBase* character);

@@ -1,4 +1,6 @@
 #include "game/framework/GameActorHazards.h"
+#include "game/framework/GameActorKinds.h"
+#include "game/framework/ActorUserAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +326,10 @@ PushHazardActor::PushHazardActor() {
   PushPart->AttachInConstructor(GetRootComponent());
   PushPart->SetBoxExtent(Vector3(kBumperContactExtent, kBumperContactExtent, kBumperContactExtent));
   MakeCharacterContact(PushPart);
+  PhaseCurve.Add(0.0f);
+  PhaseCurve.Add(0.0f);
+  PhaseCurve.Add(kPhaseEnd);
+  PhaseCurve.Add(1.0f);
 }
 
 void PushHazardActor::OnStartPlay() {
@@ -365,7 +371,7 @@ void PushHazardActor::OnPushOverlap(ShapeComponent*, Actor* other, ShapeComponen
 
 void PushHazardActor::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
-  if (!Active || LastTouchUntargeted || Amplitude == 0.0f) return;
+  if (PhaseCurve.Num() < 2 || !Active || LastTouchUntargeted || Amplitude == 0.0f) return;
   if (Phase >= kPhaseEnd || Phase <= 0.0f) {
     if ((Phase >= kPhaseEnd && Speed > 0.0f) || (Phase <= 0.0f && Speed < 0.0f)) {
       Speed = -Speed;
@@ -375,7 +381,7 @@ void PushHazardActor::Tick(float deltaSeconds) {
   }
   Phase = std::clamp(Phase + Speed / Amplitude * deltaSeconds, 0.0f, kPhaseEnd);
   Timing = std::fabs(Phase - 0.5f * kPhaseEnd);
-  const float offset = Amplitude * (2.0f * Phase / kPhaseEnd - 1.0f);
+  const float offset = Amplitude * (2.0f * PairCurveValue(PhaseCurve, Phase, Phase / kPhaseEnd) - 1.0f);
   PushPart->SetRelativeLocation(DirectionPart->GetRelativeRotation().GetForwardVector() * offset);
 }
 
@@ -403,13 +409,15 @@ void StagedPresenceActor::SetStage(uint8_t stage) {
 
 void StagedPresenceActor::OnBeginOverlap(ShapeComponent*, Actor* other, ShapeComponent* otherComponent) {
   if (!Enabled || !other || otherComponent != other->GetRootComponent()) return;
-  if (!IsGameCharacterObject(other) || !IsPlayerControlled(other) || IsAcceptedByGlobalFilter(other)) return;
+  if (!IsUserPlayerCharacter(other) || !IsPlayerControlled(other) || IsUserInAction(other) ||
+      IsAcceptedByGlobalFilter(other))
+    return;
   PresentCharacter = other;
   SetStage(1);
 }
 
 void StagedPresenceActor::OnEndOverlap(ShapeComponent*, Actor* other, ShapeComponent*) {
-  if (!other || !IsGameCharacterObject(other) || !IsPlayerControlled(other)) return;
+  if (!other || !IsUserPlayerCharacter(other) || !IsPlayerControlled(other)) return;
   PresentCharacter = nullptr;
   if (Stage == 2) SetStage(3);
 }
@@ -417,6 +425,11 @@ void StagedPresenceActor::OnEndOverlap(ShapeComponent*, Actor* other, ShapeCompo
 void StagedPresenceActor::Tick(float deltaSeconds) {
   Super::Tick(deltaSeconds);
   StageTime += deltaSeconds;
+  // A character that goes into an action leaves the presence: back to the first stage.
+  if (Actor* present = PresentCharacter.Get(); present && IsUserInAction(present)) {
+    SetStage(0);
+    PresentCharacter = nullptr;
+  }
   const float duration = Stage < 4 ? StageDurations[Stage] : -1.0f;
   if (duration > 0.0f && duration < StageTime)
     SetStage(Stage == 1 && !PresentCharacter ? static_cast<uint8_t>(0) : static_cast<uint8_t>(Stage + 1));
@@ -502,13 +515,16 @@ void SpinnerMoverActor::Tick(float deltaSeconds) {
   // Replaces the spinner's own update.
   Actor::Tick(deltaSeconds);
   const float d = deltaSeconds;
+  // The spin part moves while the mover runs and stands while it is paused.
   if (!Paused && CurrentSpinRate <= 0.0f) {
     StartedEvent.Raise(this);
     CurrentSpinRate = SpinRate;
+    SpinPart->SetActive(true);
   } else if (Paused) {
     if (CurrentSpinRate > 0.0f) {
       StoppedEvent.Raise(this);
       CurrentSpinRate = 0.0f;
+      SpinPart->SetActive(false);
     }
     return;
   }
@@ -548,6 +564,7 @@ GW_DESCRIBE_CLASS(PushHazardActor, d) {
       .Member("PushDamage", &PushHazardActor::PushDamage)
       .Member("SideSign", &PushHazardActor::SideSign)
       .Member("Amplitude", &PushHazardActor::Amplitude)
+      .Member("PhaseCurve", &PushHazardActor::PhaseCurve)
       .Member("Speed", &PushHazardActor::Speed)
       .Function("NoteToucher", &PushHazardActor::NoteToucher, {"Character"});
   d.Event(PushHazardActor::TouchedEvent).Event(PushHazardActor::TurnedEvent);

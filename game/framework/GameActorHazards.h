@@ -265,6 +265,10 @@ class PushHazardActor : public ClassRefActorBase {
   float Phase = 0.5f;
   float Amplitude = 60.0f;
   float Speed = 40.0f;
+  // The phase curve: (phase, v) pairs, read between its points; the push part stands at
+  // Amplitude * (2v - 1) along the direction part. Our default is the straight line; a hazard
+  // whose curve has no point does not move.
+  DynamicArray<float> PhaseCurve;
 
   void OnPushOverlap(ShapeComponent* self, Actor* other, ShapeComponent* otherComponent);
   Actor* NoteToucher(Actor* character);

@@ -337,6 +337,10 @@ void HingedDoorActor::SetState(uint8_t state) {
 namespace {
 
 // A curve of (x, y) pairs at x; fallback for a curve without a whole point.
+float PairCurveEnd(const DynamicArray<float>& curve) { return curve.Num() >= 2 ? curve[2 * (curve.Num() / 2) - 1] : 1.0f; }
+
+}  // namespace
+
 float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback) {
   const int32_t points = curve.Num() / 2;
   if (points < 1) return fallback;
@@ -349,17 +353,13 @@ float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback) 
   return curve[2 * (points - 1) + 1];
 }
 
-float PairCurveEnd(const DynamicArray<float>& curve) { return curve.Num() >= 2 ? curve[2 * (curve.Num() / 2) - 1] : 1.0f; }
-
-}  // namespace
-
 bool HingedDoorActor::StepHinge(DoorHingeRecord& hinge, float d) {
   if (!hinge.Active) return false;
   if (hinge.Delay > 0.0f) {
     hinge.Delay -= d;
     if (hinge.Delay <= 0.0f) {
-      if (hinge.Opening) OpeningStartedEvent.Raise(this, hinge.OpenTime);
-      else ClosingStartedEvent.Raise(this, hinge.CloseTime);
+      if (hinge.Opening) OpeningStartedEvent.Raise(this, hinge, hinge.OpenTime);
+      else ClosingStartedEvent.Raise(this, hinge, hinge.CloseTime);
       hinge.Delay = 0.0f;
     }
     return true;

@@ -144,6 +144,10 @@ class ProgressGoalActor : public GameActorBase {
   void FinishActivation() override { Complete(); }
 };
 
+// A curve given as (x, y) pairs in x order, read between its points (the first and last y
+// outside them); the fallback without a point.
+float PairCurveValue(const DynamicArray<float>& curve, float x, float fallback);
+
 // One hinge of a door: its part turned open and closed over its times.
 struct DoorHingeRecord {
   NameValue PartName;                   // the door's component the hinge turns
@@ -170,8 +174,9 @@ class HingedDoorActor : public Actor {
   GW_CLASS(HingedDoorActor, Actor)
 
  public:
-  static inline const ScriptEvent<void(float)> OpeningStartedEvent{"OpeningStartedEvent", {"Time"}};
-  static inline const ScriptEvent<void(float)> ClosingStartedEvent{"ClosingStartedEvent", {"Time"}};
+  // Each carries a copy of the hinge that starts and its open (or close) time.
+  static inline const ScriptEvent<void(DoorHingeRecord, float)> OpeningStartedEvent{"OpeningStartedEvent", {"Hinge", "Time"}};
+  static inline const ScriptEvent<void(DoorHingeRecord, float)> ClosingStartedEvent{"ClosingStartedEvent", {"Hinge", "Time"}};
   static inline const ScriptEvent<void()> ClosedEvent{"ClosedEvent"};
   // Our choices: the longest step a frame makes, the trigger's half extent.
   static constexpr float kMaxStep = 0.1f;

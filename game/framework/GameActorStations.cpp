@@ -9,6 +9,7 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/framework/ActorUserAccess.h"
 #include "game/framework/HoldableActor.h"
 #include "game/state/TunedComponentC.h"
 #include "runtime/object/DelegateInstanceRecord.h"
@@ -45,6 +46,20 @@ MaterialVariant* MutableSlotMaterial(SkeletalMeshComponent* mesh, int32_t slot, 
 }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+
+// The fades' values, each on the board's materials of its kind.
+void ApplyComponentFade(ObjectBase* object, float value) {
+  auto* board = CastObject<DrawingBoardActor>(object);
+  if (!board) return;
+  for (const WeakObjectPtr<MaterialVariant>& each : board->FadeMaterials)
+    if (MaterialVariant* material = each.Get()) material->SetNamedScalar(board->FadeParameterName, value);
+}
+
+void ApplyMaterialFade(ObjectBase* object, float value) {
+  auto* board = CastObject<DrawingBoardActor>(object);
+  if (MaterialVariant* material = board ? board->FadeMaterialTarget.Get() : nullptr)
+    material->SetNamedScalar(board->FadeParameterName, value);
+}
 
 }  // namespace
 
@@ -257,6 +272,7 @@ void StationTriggerActor::PushCharacters() {
     if (!motion) continue;
     // Pushed back the way it faces, from a point ahead of it, off the ground.
     motion->SetMovementMode(MovementMode::Falling);
+    character->ReceiveFloatEvent(kPushNotice);
     const Vector3 forward = character->GetForwardVector();
     motion->AddRadialPush(kPushStrength, character->GetLocation() + forward * kPushDistance, -forward, kPushRadius);
   }
@@ -355,24 +371,14 @@ void DrawingBoardActor::FadeComponentMaterials(NameValue name, PlacedComponent* 
     }
   }
   FadeParameterName = name;
-  ComponentFade.Start(from, to, seconds);
+  AddUserValueEntry(this, &ApplyComponentFade, NameValue(kComponentFadeEntry), from, to, seconds, 2);
 }
 
 void DrawingBoardActor::FadeMaterial(NameValue name, MaterialVariant* material, float from, float to, float seconds) {
   if (!material || name.IsNone()) return;
   FadeMaterialTarget = material;
   FadeParameterName = name;
-  MaterialFade.Start(from, to, seconds);
-}
-
-void DrawingBoardActor::Tick(float deltaSeconds) {
-  Super::Tick(deltaSeconds);
-  float value = 0.0f;
-  if (ComponentFade.Step(deltaSeconds, value))
-    for (const WeakObjectPtr<MaterialVariant>& each : FadeMaterials)
-      if (MaterialVariant* material = each.Get()) material->SetNamedScalar(FadeParameterName, value);
-  if (MaterialFade.Step(deltaSeconds, value))
-    if (MaterialVariant* material = FadeMaterialTarget.Get()) material->SetNamedScalar(FadeParameterName, value);
+  AddUserValueEntry(this, &ApplyMaterialFade, NameValue(kMaterialFadeEntry), from, to, seconds, 2);
 }
 
 // --- Reflection

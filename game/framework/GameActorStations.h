@@ -107,6 +107,9 @@ class StationTriggerActor : public GameActorBase {
   static constexpr float kPushDistance = 50.0f;
   // Our choice: the push reaches a body this far from its point (the point is kPushDistance ahead).
   static constexpr float kPushRadius = 100.0f;
+  // Our choice: the float each pushed character hears (its float event) before the push, the
+  // push's strength as a share of the full one, so its script can brace for it.
+  static constexpr float kPushNotice = 1.0f;
 
   StationTriggerActor();
 
@@ -178,13 +181,15 @@ class DrawingBoardActor : public GameActorBase {
   NameValue FadeParameterName;
   WeakObjectPtr<MaterialVariant> FadeMaterialTarget;
   DynamicArray<WeakObjectPtr<MaterialVariant>> FadeMaterials;
-  ValueFade ComponentFade;  // drives FadeParameterName on every FadeMaterials entry
-  ValueFade MaterialFade;   // drives it on FadeMaterialTarget
+  // Our choices: the names of the two timed entries (on the local player's entry list) that
+  // drive FadeParameterName, on every FadeMaterials entry and on FadeMaterialTarget.
+  static constexpr const char* kComponentFadeEntry = "BoardComponentFade";
+  static constexpr const char* kMaterialFadeEntry = "BoardMaterialFade";
 
-  // Every material slot of the component joins FadeMaterials (made mutable first), once.
+  // Every material slot of the component joins FadeMaterials (made mutable first), once; then a
+  // timed entry eases the parameter on all of them from one value to the other.
   void FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to, float seconds);
   void FadeMaterial(NameValue name, MaterialVariant* material, float from, float to, float seconds);
-  void Tick(float deltaSeconds) override;
 
   TunedComponentC* PaintComponent = nullptr;  // owned sub-object: records strokes in modes 1 and 3
   uint8_t Mode = 0;  // 2: drawing places marks; 1 or 3: drawing runs the paint component

@@ -147,6 +147,7 @@ void HeldObjectComponent::SetHeld(HoldableActor* actor) {
     if (owner) HeldObjectChangedEvent.Raise(owner, !actor->SpecialHold);
   } else if (owner) {
     HeldObjectChangedEvent.Raise(owner, true);
+    StopUserHurtLoop(owner);
   }
   Held = actor;
 }
@@ -196,9 +197,9 @@ void HeldObjectComponent::TickComponent(float deltaSeconds) {
   Actor* owner = OwnerCharacter.Get();
   // Only a character that a local player's control has taken over completes takes here.
   if (!owner || !IsUserLocallyControlled(owner) || !IsPickUpStepActive()) return;
-  // While the active local player drives it, the character walks up and takes the actor itself;
-  // otherwise the take completes at once.
-  if (IsPlayerControlled(owner)) return;
+  // While the active local player drives a free character, it walks up and takes the actor
+  // itself (unless it allows the take at once); otherwise the take completes at once.
+  if (!GetUserBusyReference(owner) && !UserAllowsTakeAtOnce(owner) && IsUserControlledByActivePlayer(owner)) return;
   for (uint8_t step = PickUpStep + 1; step <= 3; ++step)
     if (HoldableActor* target = PendingTarget.Get()) target->SetPickUpStep(step);
 }

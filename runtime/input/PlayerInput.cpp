@@ -38,6 +38,19 @@ bool PlayerInput::InputAxis(NameValue key, float value, bool gamepad) {
   return true;
 }
 
+void PlayerInput::SetPointerPosition(float x, float y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  pointerKnown_ = true;
+}
+
+bool PlayerInput::GetPointerPosition(float& x, float& y) const {
+  if (!HasPointer()) return false;
+  x = pointerX_;
+  y = pointerY_;
+  return true;
+}
+
 void PlayerInput::BeginFrame() {
   frameEvents_.clear();
   // Only the keys marked last frame are cleared: the walk does not grow with every key ever used.
@@ -52,6 +65,13 @@ void PlayerInput::BeginFrame() {
     KeyState& state = StateAt(input.keyIndex);
     lastEventFromGamepad = input.gamepad;
     if (input.isAxis) {
+      static const NameValue kMouseX("MouseX");
+      static const NameValue kMouseY("MouseY");
+      if (input.key == kMouseX || input.key == kMouseY) {
+        if (input.key == kMouseX) pointerX_ += input.value;
+        else pointerY_ -= input.value;
+        pointerKnown_ = true;
+      }
       state.value = input.value;
       state.resetsEachFrame = input.resetsEachFrame;
       if (state.resetsEachFrame) Mark(state);

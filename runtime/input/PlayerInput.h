@@ -47,6 +47,14 @@ class PlayerInput : public ObjectBase {
   float GetKeyValueAt(uint32_t keyIndex) const { return keyIndex < keys_.size() ? keys_[keyIndex].value : 0.0f; }
   bool lastEventFromGamepad = false;
 
+  // The pointer: a screen point in pixels from the top left. The platform places it; the mouse
+  // axes applied at BeginFrame move it (MouseY up moves it up the screen). It is reported once it
+  // was placed or moved, and while the last event did not come from a gamepad.
+  void SetPointerPosition(float x, float y);
+  bool HasPointer() const { return pointerKnown_ && !lastEventFromGamepad; }
+  // False (out untouched) while no pointer is reported.
+  bool GetPointerPosition(float& x, float& y) const;
+
   void FlushAll();
 
  private:
@@ -79,6 +87,9 @@ class PlayerInput : public ObjectBase {
   // BeginFrame clears; the states stay where they are.
   std::vector<KeyState*> marked_;
   bool anyConsumed_ = false;
+  bool pointerKnown_ = false;
+  float pointerX_ = 0.0f;
+  float pointerY_ = 0.0f;
   std::vector<Waiting> waiting_;
   std::vector<KeyEventRecord> frameEvents_;
 };

@@ -2,10 +2,19 @@
 // stations, in a world with a local player's character.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "runtime/reflect/FunctionDescriptor.h"
+#include "runtime/reflect/ProcessEvent.h"
+
 #include <cmath>
 #include <functional>
 
+#include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterMotionComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/SkeletalMeshAsset.h"
+#include "game/characters/CharacterAnimationLogic.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
@@ -463,6 +472,11 @@ TEST_F(ActorKindsTest, APresenceGoesThroughItsStagesByTimeAndByThePlayer) {
   presence->SetTickEnabled(false);  // stepped by hand
   for (int i = 0; i < 50; ++i) presence->Tick(0.1f);
   EXPECT_EQ(presence->Stage, 0) << "no character, no stage";
+  auto* other = Spawn<AiControlledCharacter>(Vector3{2000.0f, 100.0f, 100.0f});
+  w.control->Possess(other);
+  presence->OnBeginOverlap(nullptr, other, CastObject<ShapeComponent>(other->GetRootComponent()));
+  EXPECT_EQ(presence->Stage, 0) << "a player-controlled character that is no player character";
+  w.control->Possess(player);
   presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
   EXPECT_EQ(presence->Stage, 1);
   for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
@@ -476,6 +490,27 @@ TEST_F(ActorKindsTest, APresenceGoesThroughItsStagesByTimeAndByThePlayer) {
   for (int i = 0; i < 29; ++i) presence->Tick(0.1f);
   presence->Tick(0.11f);
   EXPECT_EQ(presence->Stage, 4) << "3.0 s after leaving";
+
+  // A character in an action neither enters nor stays.
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  player->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(player);
+  ASSERT_NE(logic, nullptr);
+  presence->SetStage(0);
+  logic->CurrentAction.RecordActor = other;  // an action record in hand
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  EXPECT_EQ(presence->Stage, 0) << "in an action";
+  logic->CurrentAction.Reset();
+  presence->OnBeginOverlap(nullptr, player, CastObject<ShapeComponent>(player->GetRootComponent()));
+  ASSERT_EQ(presence->Stage, 1);
+  presence->Tick(0.1f);
+  presence->Tick(0.1f);
+  logic->CurrentAction.RecordActor = other;
+  presence->Tick(0.1f);
+  EXPECT_EQ(presence->Stage, 0) << "went into an action";
+  EXPECT_FALSE(presence->PresentCharacter);
+  logic->CurrentAction.Reset();
 
   // A character leaving during stage 1 sends it back to 0 when its time is up.
   presence->SetStage(0);
@@ -576,6 +611,48 @@ TEST_F(ActorKindsTest, ADoorOpensAndClosesInTurnUnlessACharacterHoldsIt) {
   EXPECT_EQ(door->State, 2);
 }
 
+TEST_F(ActorKindsTest, AHingeThatStartsTellsACopyOfItselfAndItsTime) {
+  struct Heard {
+    float angle = -1.0f;
+    float time = -1.0f;
+    int count = 0;
+  };
+  static Heard heard;
+  const auto listen = [](ObjectBase*, const FunctionDescriptor& f, void* p) {
+    const auto* block = static_cast<uint8_t*>(p);
+    heard.angle = reinterpret_cast<const DoorHingeRecord*>(block + f.Parameter(0)->offset)->Angle;
+    heard.time = *reinterpret_cast<const float*>(block + f.Parameter(1)->offset);
+    ++heard.count;
+  };
+  struct Case {
+    bool opening;
+    const ScriptEvent<void(DoorHingeRecord, float)>* event;
+    float time;
+  };
+  for (const Case c : {Case{true, &HingedDoorActor::OpeningStartedEvent, 2.0f},
+                       Case{false, &HingedDoorActor::ClosingStartedEvent, 3.0f}}) {
+    SCOPED_TRACE(c.opening);
+    heard = Heard{};
+    BindScriptStandIn(HingedDoorActor::StaticClass(), c.event->Name(), listen);
+    auto* door = SpawnPrepared<HingedDoorActor>(Vector3{6000.0f, 0.0f, 100.0f}, [](HingedDoorActor&) {});
+    door->SetTickEnabled(false);
+    DoorHingeRecord hinge;
+    hinge.Angle = 75.0f;
+    hinge.Delay = 0.15f;
+    hinge.OpenTime = 2.0f;
+    hinge.CloseTime = 3.0f;
+    hinge.Opening = c.opening;
+    hinge.Active = true;
+    EXPECT_TRUE(door->StepHinge(hinge, 0.1f));
+    EXPECT_EQ(heard.count, 0) << "not while the delay runs";
+    EXPECT_TRUE(door->StepHinge(hinge, 0.1f));
+    EXPECT_EQ(heard.count, 1);
+    EXPECT_EQ(heard.angle, 75.0f) << "the hinge's own record";
+    EXPECT_EQ(heard.time, c.time);
+    UnbindScriptStandIn(HingedDoorActor::StaticClass(), c.event->Name());
+  }
+}
+
 TEST_F(ActorKindsTest, SmallOperationsOfTheActorKinds) {
   auto* spinner = Spawn<SpinnerActor>(Vector3{});
   struct Step {
@@ -646,10 +723,44 @@ TEST_F(ActorKindsTest, ASpinnerMoverKeepsItsModeForZeroAndMovesItsPartTowardItsT
   EXPECT_NEAR(mover->MovedPart->GetWorldLocation().z, 200.0f + (100.0f - 200.0f) * 0.2f, 1.0e-3f);
   EXPECT_EQ(Events(SpinnerActor::StartedEvent, mover), 1);
   EXPECT_NEAR(mover->SpinPart->GetRelativeRotation().yaw, 30.0f, 1.0e-3f);
+  EXPECT_TRUE(mover->SpinPart->IsActive()) << "its part moves while it runs";
   mover->Paused = true;
   mover->Tick(0.1f);
   EXPECT_EQ(Events(SpinnerActor::StoppedEvent, mover), 1);
   EXPECT_FLOAT_EQ(mover->CurrentSpinRate, 0.0f);
+  EXPECT_FALSE(mover->SpinPart->IsActive()) << "and stands while it is paused";
+}
+
+TEST_F(ActorKindsTest, APushHazardPlacesItsPartByItsPhaseCurve) {
+  struct Case {
+    const char* what;
+    std::vector<float> curve;  // empty: the class's own
+    bool keepOwn;
+    float offset;  // along the direction part, at phase 0.75
+  };
+  const Case cases[] = {
+      {"its own straight curve", {}, true, 30.0f},
+      {"a curve that holds the middle", {0.0f, 0.5f}, false, 0.0f},
+      {"an eased curve", {0.0f, 0.0f, 0.75f, 0.25f, 1.0f, 1.0f}, false, -30.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* push = Spawn<PushHazardActor>(Vector3{3000.0f, 500.0f, 100.0f});
+    push->SetTickEnabled(false);
+    if (!c.keepOwn) {
+      push->PhaseCurve.Empty();
+      for (const float v : c.curve) push->PhaseCurve.Add(v);
+    }
+    push->Speed = 0.0f;  // the phase stays where it is put
+    push->Phase = 0.75f;
+    push->Tick(0.1f);
+    EXPECT_NEAR(push->PushPart->GetRelativeLocation().x, c.offset, 1.0e-3f);
+  }
+  auto* still = Spawn<PushHazardActor>(Vector3{3000.0f, 900.0f, 100.0f});
+  still->SetTickEnabled(false);
+  still->PhaseCurve.Empty();
+  still->Tick(0.1f);
+  EXPECT_FLOAT_EQ(still->Phase, 0.5f) << "no curve, no move";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and selection, in a world with a local player's character.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorLabelWidget.h"
 #include "game/framework/ActorStateComponent.h"
@@ -11,6 +13,7 @@
 #include "game/framework/GameActorStations.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/framework/HoldableActor.h"
+#include "game/characters/PerObjectEntryList.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/state/OverviewHelper.h"
 #include "game/state/OverviewImage.h"
@@ -131,6 +134,11 @@ TEST_F(StationsTest, AStationTriggerPlacesTheStationPushesCharactersAndClearsIts
   trigger->Trigger();
   EXPECT_EQ(Events(StationTriggerActor::PushedEvent, trigger), 1);
   EXPECT_EQ(player->GetCharacterMovement()->GetMovementMode(), MovementMode::Falling);
+  float heard = -1.0f;
+  for (const ScriptEventRecord& entry : GetScriptEventLog(player).Entries())
+    if (entry.eventName == NameValue("FloatEvent") && entry.object.Get() == player && entry.parameters.size() >= sizeof(float))
+      std::memcpy(&heard, entry.parameters.data(), sizeof(float));
+  EXPECT_EQ(heard, StationTriggerActor::kPushNotice) << "the pushed character hears its float first";
   const Vector3 forward = player->GetForwardVector();
   player->GetCharacterMovement()->velocity = {};
   w.test.Tick(1.0f / 60.0f);
@@ -209,6 +217,10 @@ TEST_F(StationsTest, ASpinningPartTurnsOnlyWhileItsSpinnerMoves) {
 TEST_F(StationsTest, TheDrawingBoardFadesItsComponentsMaterialsOnceEachAndOneMaterial) {
   auto* board = Spawn<DrawingBoardActor>(Vector3{});
   board->SetTickEnabled(false);
+  // The fades are timed entries of the local player's entry list, stepped here by hand.
+  if (!GetPerObjectEntryList(board)) w.test.Tick(1.0f / 60.0f);
+  PerObjectEntryList* entries = GetPerObjectEntryList(board);
+  ASSERT_NE(entries, nullptr);
   MaterialVariant* source = MaterialVariant::CreateMutable(nullptr, board);
   board->BoardMesh->SetMaterial(0, source);
   board->BoardMesh->SetMaterial(1, nullptr);
@@ -216,18 +228,24 @@ TEST_F(StationsTest, TheDrawingBoardFadesItsComponentsMaterialsOnceEachAndOneMat
   board->FadeComponentMaterials(name, board->BoardMesh, 0.0f, 1.0f, 1.0f);
   board->FadeComponentMaterials(name, board->BoardMesh, 0.0f, 1.0f, 1.0f);
   EXPECT_EQ(board->FadeMaterials.Num(), 2) << "each slot once";
-  board->Tick(0.5f);
+  entries->TickComponent(0.5f);
   for (const WeakObjectPtr<MaterialVariant>& each : board->FadeMaterials)
     EXPECT_NEAR(each->GetNamedScalar(name), 0.5f, 1e-4f);
-  board->Tick(0.6f);
+  entries->TickComponent(0.6f);
   EXPECT_FLOAT_EQ(source->GetNamedScalar(name), 1.0f);
 
-  MaterialVariant* one = MaterialVariant::CreateMutable(nullptr, board);
+  MaterialVariant* one = MaterialVariant::CreateMutable(nullptr, player);  // outlives the board
+  one->SetNamedScalar(name, 0.3f);
   board->FadeMaterial(NameValue(), one, 1.0f, 0.0f, 1.0f);
-  EXPECT_FALSE(board->MaterialFade.Active) << "no name, no fade";
+  entries->TickComponent(0.5f);
+  EXPECT_FLOAT_EQ(one->GetNamedScalar(name), 0.3f) << "no name, no fade";
+  EXPECT_FALSE(board->FadeMaterialTarget);
   board->FadeMaterial(name, one, 1.0f, 0.0f, 2.0f);
-  board->Tick(0.5f);
-  EXPECT_NEAR(one->GetNamedScalar(name), 0.75f, 1e-4f);
+  entries->TickComponent(0.5f);
+  EXPECT_NEAR(one->GetNamedScalar(name), 0.875f, 1e-4f) << "eased in and out: a quarter of the way, an eighth down";
+  board->Destroy();
+  entries->TickComponent(0.5f);
+  EXPECT_NEAR(one->GetNamedScalar(name), 0.875f, 1e-4f) << "a destroyed board's fade runs no more";
 }
 
 TEST_F(StationsTest, TheDrawingBoardsResetZeroesItsMaterialCentresThePenAndUndoesItsScale) {

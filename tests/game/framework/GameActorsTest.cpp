@@ -10,6 +10,7 @@
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterPlain.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/framework/GameActorBase.h"
 #include "game/framework/HeldObjectComponent.h"
@@ -370,6 +371,20 @@ TEST_F(GameActorsTest, TheHolderCompletesAStagedTakeOnlyForACharacterALocalContr
   ASSERT_EQ(Holder()->PickUpStep, 1);
   Holder()->TickComponent(0.1f);
   EXPECT_EQ(Holder()->PickUpStep, 1);
+
+  // A main character that the active player drives completes the take at once while it is busy
+  // using another actor.
+  auto* main = Spawn<PlayerCharacterMain>(Vector3{-800.0f, 400.0f, 100.0f});
+  w.control->Possess(main);
+  main->IsLocallyControlled = true;
+  auto* mainHolder = CastObject<HeldObjectComponent>(main->HeldObjects);
+  ASSERT_NE(mainHolder, nullptr);
+  mainHolder->Take(Holdable("busy"), true);
+  mainHolder->TickComponent(0.1f);
+  EXPECT_EQ(mainHolder->PickUpStep, 1) << "free: it walks up itself";
+  main->UsedActor = Holdable("used");
+  mainHolder->TickComponent(0.1f);
+  EXPECT_EQ(mainHolder->PickUpStep, 3) << "busy";
 }
 
 TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNotThePlayer) {
@@ -412,6 +427,12 @@ TEST_F(GameActorsTest, AQueuedActorWaitsUnseenAndShowsAgainWhenItComesBackIntoTh
   ASSERT_EQ(holder->Held.Get(), first);
   EXPECT_FALSE(first->GetRootComponent()->IsHiddenInGame()) << "back in the hand";
   EXPECT_FALSE(second->GetRootComponent()->IsHiddenInGame()) << "released, not hidden";
+  // An empty hand ends the player character's hurt loop; a hand that only changes keeps it.
+  player->HurtLoop.hurtLoopActive = 1;
+  holder->SetHeld(second);
+  EXPECT_EQ(player->HurtLoop.hurtLoopActive, 1);
+  holder->SetHeld(nullptr);
+  EXPECT_EQ(player->HurtLoop.hurtLoopActive, 0);
 }
 
 TEST_F(GameActorsTest, TheHoldersCharacterHearsTheNoticeOfEachStep) {
