@@ -5,6 +5,7 @@
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/PlayerCharacterBase.h"
+#include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/HeldObjectComponent.h"
 #include "game/state/GlobalAcceptFilter.h"
 #include "runtime/world/PlayerControl.h"
@@ -120,4 +121,16 @@ uint8_t GetUserHoldByteB(const ObjectBase* character) {
 void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
                        float target, float duration, uint8_t curveKind) {
   AddEntryWithFunction(GetPerObjectEntryList(object), object, function, name, start, target, duration, curveKind, 0);
+}
+
+void AdjustUserMovementStat(ObjectBase* character, float amount, bool set) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->AdjustMovementStat(amount, set);
+}
+
+void SetUserTickHookEnabled(ObjectBase* character, bool on) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->TickHookEnabled = on;
+}
+
+void AddUserClampedCounter(ObjectBase* character, int32_t delta) {
+  if (auto* main = CastObject<PlayerCharacterMain>(character)) main->AddClampedCounter(delta);
 }

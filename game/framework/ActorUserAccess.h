@@ -51,3 +51,9 @@ uint8_t GetUserHoldByteB(const ObjectBase* character);
 // from start to target over the duration by the curve kind; nothing without such a list.
 void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float), NameValue name, float start,
                        float target, float duration, uint8_t curveKind);
+// What a movement boost asks of the character that takes it: GameCharacter::AdjustMovementStat
+// (amount, set) and its TickHookEnabled switch (nothing for anything else); a main player
+// character's AddClampedCounter (nothing for any other object).
+void AdjustUserMovementStat(ObjectBase* character, float amount, bool set);
+void SetUserTickHookEnabled(ObjectBase* character, bool on);
+void AddUserClampedCounter(ObjectBase* character, int32_t delta);

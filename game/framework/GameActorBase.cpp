@@ -294,6 +294,7 @@ void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
   const WeakObjectPtr<GameActorTierOne> self(this);
   Super::ActivateWithDelay(instigator);
   if (!self) return;
+  if (RootPart->IsSimulatingPhysics()) RootPart->SetSimulatePhysics(false);
   // With an owner and OptionC the owner's own sequence takes the reward (its contact collects it).
   if (StateComponent->OwningCharacter && OptionC) {
     RootPart->SetCollisionEnabled(false);

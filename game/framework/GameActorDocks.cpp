@@ -1,4 +1,5 @@
 #include "game/framework/GameActorDocks.h"
+#include "game/framework/TierOneRewards.h"
 
 #include <string>
 #include <vector>
@@ -21,17 +22,8 @@ namespace {
 
 constexpr char16_t kDockLabel[] = u"Dock";
 constexpr char kLookedAtTest[] = "LookedAtAnswer";
-
-// The meter set to the number of the hub's completion entries of the category that the actor's
-// reward matches; nothing without a hub.
-void SetCategoryCountMeter(GameActorTierOne* actor, const char* meter, int32_t category) {
-  WorldHub* hub = GetWorldHub(actor);
-  if (!hub) return;
-  const ActorRewardRecord& r = actor->Reward;
-  const TwoTextEntry record{r.EntryText, r.DetailText, r.DetailFlag, r.DetailKey, static_cast<int8_t>(r.EntryKind)};
-  const int32_t count = CountCompletionStatsCategory(GetHubCompletionStats(hub), category, record);
-  SetContextMeterValue(actor, NameValue(meter), static_cast<float>(count));
-}
+// While the look test decides, the view cone no longer does: any direction is within it.
+constexpr float kLookedAtConeTolerance = 2.0f;
 
 }  // namespace
 
@@ -48,7 +40,7 @@ void DockStationKind5::Collect() {
   const WeakObjectPtr<DockStationKind5> self(this);
   Super::Collect();
   if (!self.GetEvenIfDestroying()) return;
-  SetCategoryCountMeter(this, kCategoryTwoMeter, 2);
+  SetRewardCategoryMeter(this, kCategoryTwoMeter, 2);
 }
 
 DockStationLook::DockStationLook() {
@@ -78,6 +70,7 @@ void DockStationLook::OnStartPlay() {
     StateComponent->UsableTest.object.Set(this);
     StateComponent->UsableTest.functionName = NameValue(kLookedAtTest);
     SkipsWalkUp = true;
+    StateComponent->ConeTolerance = kLookedAtConeTolerance;
   }
 }
 
@@ -124,7 +117,7 @@ void DockStationKind13::Collect() {
   const WeakObjectPtr<DockStationKind13> self(this);
   Super::Collect();
   if (!self.GetEvenIfDestroying()) return;
-  SetCategoryCountMeter(this, DockStationKind5::kCategorySixMeter, 6);
+  SetRewardCategoryMeter(this, DockStationKind5::kCategorySixMeter, 6);
 }
 
 void DockStationLook::Collect() {
@@ -138,6 +131,8 @@ void DockStationLook::Collect() {
         AssignText32(data->Options, Reward.DetailText);
     }
   Super::Collect();
+  if (!self.GetEvenIfDestroying()) return;
+  StyleScreenManagerPopup(GetScreenManager(this), PopupWidget.Get());
 }
 
 DockStationKind7::DockStationKind7() {

@@ -14,6 +14,7 @@
 #include "game/framework/GameActorHazards.h"
 #include "game/framework/GameActorKinds.h"
 #include "game/framework/HoldableActor.h"
+#include "game/framework/TierOneRewards.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
@@ -654,7 +655,7 @@ TEST_F(ActorKindsTest, ASpinnerMoverKeepsItsModeForZeroAndMovesItsPartTowardItsT
 
 }  // namespace
 
-// Each dock station's collection counts the completion entries of its own category that name its
+// Each dock station's (and each counting reward's) collection counts the completion entries of its own category that name its
 // reward and shows the count on that category's meter; entries of other categories and entries
 // naming something else are not counted, and the look station keeps its level's number as the
 // saved options' text when play runs without run rules.
@@ -665,6 +666,8 @@ TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
   KeyedMeterStore& meters = *w.hub->GetMeterStore();
   meters.RegisterMeter(NameValue(DockStationKind5::kCategoryTwoMeter), 20.0f);
   meters.RegisterMeter(NameValue(DockStationKind5::kCategorySixMeter), 20.0f);
+  meters.RegisterMeter(NameValue(TierOneKind8::kCategoryOneMeter), 20.0f);
+  meters.RegisterMeter(NameValue(TierOnePrompt::kPromptMeter), 40.0f);
   auto entry = [](const char16_t* name) {
     CompletionEntry e;
     e.Name = WideText(name);
@@ -673,6 +676,8 @@ TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
   for (const char16_t* name : {u"DockReward", u"dockreward", u"Other"}) stats->GetCategoryArray(2).Add(entry(name));
   for (const char16_t* name : {u"DockReward", u"Other", u"Other"}) stats->GetCategoryArray(6).Add(entry(name));
   stats->GetCategoryArray(3).Add(entry(u"DockReward"));
+  for (const char16_t* name : {u"DockReward", u"Other"}) stats->GetCategoryArray(1).Add(entry(name));
+  for (const char16_t* name : {u"DOCKREWARD", u"Other"}) stats->GetCategoryArray(4).Add(entry(name));
 
   struct Row {
     const char* what;
@@ -686,11 +691,14 @@ TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
        [&] { return SpawnPrepared<DockStationLook>(Vector3{0.0f, 300.0f, 100.0f}, [](DockStationLook& d) { d.LevelIndex = 7; }); },
        DockStationKind5::kCategoryTwoMeter, 2.0f},
       {"category 6", [&] { return Spawn<DockStationKind13>(Vector3{300.0f, 300.0f, 100.0f}); }, DockStationKind5::kCategorySixMeter, 1.0f},
+      {"category 1", [&] { return Spawn<TierOneKind8>(Vector3{-300.0f, 300.0f, 100.0f}); }, TierOneKind8::kCategoryOneMeter, 1.0f},
+      {"categories 3 and 4", [&] { return Spawn<TierOnePrompt>(Vector3{-300.0f, 0.0f, 100.0f}); }, TierOnePrompt::kPromptMeter, 2.0f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    meters.SetValue(NameValue(DockStationKind5::kCategoryTwoMeter), 0.0f);
-    meters.SetValue(NameValue(DockStationKind5::kCategorySixMeter), 0.0f);
+    for (const char* key : {DockStationKind5::kCategoryTwoMeter, DockStationKind5::kCategorySixMeter,
+                            TierOneKind8::kCategoryOneMeter, TierOnePrompt::kPromptMeter})
+      meters.SetValue(NameValue(key), 0.0f);
     GameActorTierOne* dock = row.spawn();
     dock->Reward.EntryText = WideText(u"DockReward");
     dock->Collect();
