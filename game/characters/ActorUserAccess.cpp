@@ -134,3 +134,10 @@ void SetUserTickHookEnabled(ObjectBase* character, bool on) {
 void AddUserClampedCounter(ObjectBase* character, int32_t delta) {
   if (auto* main = CastObject<PlayerCharacterMain>(character)) main->AddClampedCounter(delta);
 }
+
+bool GetUserViewAngle(const ObjectBase* character, float& out) {
+  const auto* game = CastObject<GameCharacter>(character);
+  if (!game || !game->ViewComponent) return false;
+  out = game->ViewComponent->ViewAngle;
+  return true;
+}

@@ -57,3 +57,6 @@ void AddUserValueEntry(ObjectBase* object, void (*function)(ObjectBase*, float),
 void AdjustUserMovementStat(ObjectBase* character, float amount, bool set);
 void SetUserTickHookEnabled(ObjectBase* character, bool on);
 void AddUserClampedCounter(ObjectBase* character, int32_t delta);
+// The view angle held by a GameCharacter's view component: true with it in out; false (out
+// untouched) for anything else or a character without one.
+bool GetUserViewAngle(const ObjectBase* character, float& out);

@@ -28,6 +28,7 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/PlayerControl.h"
@@ -409,7 +410,28 @@ GameActorTierTwo::GameActorTierTwo() {
   StateComponent->PlacementOption = true;
 }
 
+namespace {
+
+// What a dock's source answers: a source actor's first mesh part answers its material in the slot
+// SourceIndex names; a source object that is a mesh part answers its first material, any other
+// source object itself (our choices: the resolved object is what the dock effect feeds a value).
+ObjectBase* ResolveFromSourceActor(Actor* source, int32_t index) {
+  auto* mesh = source->FirstComponentOfClass<SkeletalMeshComponent>();
+  return mesh ? mesh->GetMaterial(index) : nullptr;
+}
+
+ObjectBase* ResolveFromSourceObject(ObjectBase* source) {
+  if (auto* mesh = CastObject<SkeletalMeshComponent>(source)) return mesh->GetMaterial(0);
+  return source;
+}
+
+}  // namespace
+
 void GameActorTierTwo::OnStartPlay() {
+  if (Actor* source = SourceActor.Get())
+    ResolvedObject = ResolveFromSourceActor(source, SourceIndex);
+  else if (ObjectBase* object = SourceObject.Get())
+    ResolvedObject = ResolveFromSourceObject(object);
   Super::OnStartPlay();
   World* world = GetWorld();
   PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
@@ -417,6 +439,26 @@ void GameActorTierTwo::OnStartPlay() {
 }
 
 namespace {
+
+// Our choices: the named value the dock effect feeds the resolved object, and its end value.
+constexpr char kResolvedEffectName[] = "DockEffect";
+constexpr float kResolvedEffectEndValue = 1.0f;
+
+// The dock effect's value on the station's resolved object: a material gets it as a named scalar
+// (a mutable copy, kept as the resolved object, stands in for a shared one).
+void ApplyResolvedEffect(ObjectBase* object, float value) {
+  auto* station = CastObject<GameActorTierTwo>(object);
+  ObjectBase* resolved = station ? station->ResolvedObject.Get() : nullptr;
+  if (!resolved) return;
+  MaterialVariant* material = CastObject<MutableMaterial>(resolved);
+  if (!material) {
+    auto* source = CastObject<MaterialVariant>(resolved);
+    if (!source) return;
+    material = MaterialVariant::CreateMutable(source, station);
+    station->ResolvedObject = material;
+  }
+  if (material) material->SetNamedScalar(NameValue(kResolvedEffectName), value);
+}
 
 Character* ControlledCharacterOf(PlayerControl* control) {
   return control ? CastObject<Character>(control->GetControlledCharacter()) : nullptr;
@@ -464,7 +506,13 @@ void GameActorTierTwo::ActivateWithDelay(ObjectBase*) {
 }
 
 void GameActorTierTwo::OnDockArrived() {
-  if (!DockPending) return;
+  if (!DockPending) {
+    // Nothing to arrive at: the resolved object's effect value runs up instead.
+    if (ResolvedObject)
+      AddUserValueEntry(this, &ApplyResolvedEffect, NameValue(kResolvedEffectName), 0.0f, kResolvedEffectEndValue,
+                        EffectDuration, 2);
+    return;
+  }
   Actor* character = StateComponent->OwningCharacter.Get();
   if (!character) character = ControlledCharacterOf(LocalControl.Get());
   if (float* offset = GetUserViewAngleOffset(character))

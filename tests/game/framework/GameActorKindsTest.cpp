@@ -25,6 +25,7 @@
 #include "game/base/NamedBindingList.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/PlainRoot.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/GameViewport.h"
@@ -411,6 +412,61 @@ TEST_F(ControlledModeTest, EnteringAndLeavingSwitchTheCaptureAndTheTrigger) {
   EXPECT_FALSE(alone->IsInControlledMode());
   EXPECT_TRUE(alone->SwitchedOn);
   EXPECT_EQ(alone->GetCaptureTarget(false), nullptr);
+}
+
+// Entering runs the capture part with the player character's own view angle, and the capture
+// shows through a copy of the actor's mesh material put in the mesh's first slot.
+TEST_F(ControlledModeTest, EnteringRunsTheCaptureAtTheCharactersViewAngleOnTheMeshMaterial) {
+  player->ViewComponent->ViewAngle = 70.0f;
+  auto* source = CreateObject<MaterialVariant>(player);
+  auto* actor = SpawnPrepared<ControlledModeActor>(Vector3{}, [&](ControlledModeActor& a) {
+    a.ControlledObject = camera;
+    auto* mesh = a.CreateComponent<SkeletalMeshComponent>(NameValue("Screen"));
+    mesh->SetMaterial(0, source);
+  });
+  ASSERT_TRUE(actor->IsInControlledMode());
+  EXPECT_TRUE(Capture()->IsActive());
+  EXPECT_FLOAT_EQ(Capture()->ViewAngle, 70.0f);
+  auto* mesh = actor->FirstComponentOfClass<SkeletalMeshComponent>();
+  ASSERT_NE(mesh, nullptr);
+  MutableMaterial* material = actor->GetCaptureMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(mesh->GetMaterial(0), material);
+  EXPECT_NE(static_cast<ObjectBase*>(material), static_cast<ObjectBase*>(source)) << "a copy, the source stays shared";
+  EXPECT_EQ(material->GetNamedTexture(NameValue(ControlledModeActor::kCaptureTextureName)), Capture()->Target.Get());
+  actor->LeaveControlledMode();
+  EXPECT_FALSE(Capture()->IsActive());
+}
+
+// A dock resolves its object from its source at the start of play (a source actor's mesh
+// material in the slot of SourceIndex, else a source object itself); with no arrival pending the
+// arrival runs the resolved object's effect value up over EffectDuration on a copy of it.
+TEST_F(ActorKindsTest, ADockFeedsItsResolvedObjectWhenNoArrivalIsPending) {
+  auto* first = CreateObject<MaterialVariant>(player);
+  auto* second = CreateObject<MaterialVariant>(player);
+  auto* source = SpawnPrepared<Actor>(Vector3{0.0f, 2000.0f, 100.0f}, [&](Actor& a) {
+    auto* mesh = a.CreateComponent<SkeletalMeshComponent>(NameValue("SourceMesh"));
+    mesh->SetMaterial(0, first);
+    mesh->SetMaterial(1, second);
+  });
+  auto* dock = SpawnPrepared<GameActorTierTwo>(Vector3{300.0f, 2000.0f, 100.0f}, [&](GameActorTierTwo& d) {
+    d.SourceActor = source;
+    d.SourceIndex = 1;
+    d.SourceObject = first;  // the source actor comes first
+    d.EffectDuration = 1.0f;
+  });
+  EXPECT_EQ(dock->ResolvedObject.Get(), second);
+  auto* byObject = SpawnPrepared<GameActorTierTwo>(Vector3{-300.0f, 2000.0f, 100.0f},
+                                                   [&](GameActorTierTwo& d) { d.SourceObject = first; });
+  EXPECT_EQ(byObject->ResolvedObject.Get(), first);
+
+  dock->DockPending = false;
+  dock->OnDockArrived();
+  for (int i = 0; i < 15; ++i) w.test.world().Tick(0.1f);
+  auto* fed = CastObject<MutableMaterial>(dock->ResolvedObject.Get());
+  ASSERT_NE(fed, nullptr);
+  EXPECT_FLOAT_EQ(fed->GetNamedScalar(NameValue("DockEffect")), 1.0f);
+  EXPECT_FALSE(second->HasNamedScalar(NameValue("DockEffect"))) << "the shared material is left alone";
 }
 
 TEST_F(ControlledModeTest, TheModeTimerDecidesOnceItsPeriodIsReached) {
