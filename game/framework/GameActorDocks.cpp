@@ -13,6 +13,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlainRoot.h"
+#include "runtime/world/ShapeComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
@@ -63,6 +64,11 @@ void DockStationLook::OnStartPlay() {
     CollectWorldActorsWithTag(this, LookTargetTag, tagged);
     if (!tagged.empty()) LookTarget = tagged.front();
   }
+  if (!LookProbe && !LookProbeTag.IsNone()) {
+    std::vector<ActorComponent*> probes;
+    GetComponentsByClassAndTag(ShapeComponent::StaticClass(), LookProbeTag, probes);
+    if (!probes.empty()) LookProbe = static_cast<ShapeComponent*>(probes.front());
+  }
   SetLevelIndex(LevelIndex);
   Super::OnStartPlay();
   StateComponent->ForcedUsable = false;
@@ -85,6 +91,7 @@ bool DockStationLook::IsLookedAt() const {
   const Vector3 u = length > 1.0e-4f ? d / length : Vector3{};
   const float dot = Vector3::Dot(u, view->GetViewRotation().GetForwardVector());
   if (dot < MinLookDot) return false;
+  if (const ShapeComponent* probe = LookProbe.Get()) return !(probe->GetDistanceToPoint(view->GetViewLocation()) > 0.0f);
   return MinLookDistance <= length && length <= MaxLookDistance;
 }
 
@@ -151,6 +158,7 @@ GW_DESCRIBE_CLASS(DockStationLook, d) {
       .Member("MaxLookDistance", &DockStationLook::MaxLookDistance)
       .Member("MinLookDot", &DockStationLook::MinLookDot)
       .Member("LookTargetTag", &DockStationLook::LookTargetTag)
+      .Member("LookProbeTag", &DockStationLook::LookProbeTag)
       .Function("LookedAtAnswer", &DockStationLook::LookedAtAnswer, {"Character"});
 }
 GW_DESCRIBE_CLASS(DockStationLookPlus, d) { d.Member("PlusCount", &DockStationLookPlus::PlusCount); }

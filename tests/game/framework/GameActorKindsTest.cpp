@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/PlayerCharacterPlain.h"
@@ -237,6 +238,23 @@ TEST_F(ActorKindsTest, ADockLooksForItsTargetWithinItsDistances) {
   }
   target->SetLocation(eye - ahead * 100.0f);
   EXPECT_FALSE(dock->IsLookedAt()) << "behind the camera";
+  EXPECT_FLOAT_EQ(dock->GetStateComponent()->ConeTolerance, 2.0f) << "the look test stands in for the view cone";
+
+  // With a probe the camera must stand in it; the distances no longer count.
+  auto* probe = dock->CreateComponent<BoxVolume>(NameValue("Probe"));
+  probe->SetBoxExtent(Vector3{10.0f, 10.0f, 10.0f});
+  probe->RegisterComponent();
+  dock->LookProbe = probe;
+  for (const auto& [at, distance, expected] :
+       {std::tuple{eye, 500.0f, true}, std::tuple{eye, 100.0f, true}, std::tuple{eye + Vector3{0.0f, 0.0f, 500.0f}, 100.0f, false}}) {
+    SCOPED_TRACE(distance);
+    probe->SetWorldLocation(at);
+    target->SetLocation(eye + ahead * distance);
+    EXPECT_EQ(dock->IsLookedAt(), expected);
+  }
+  target->SetLocation(eye - ahead * 100.0f);
+  probe->SetWorldLocation(eye);
+  EXPECT_FALSE(dock->IsLookedAt()) << "the probe counts only when looking at the target";
 }
 
 TEST_F(ActorKindsTest, ADockTakesTheCharacterAndGivesItBack) {
