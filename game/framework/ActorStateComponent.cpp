@@ -368,6 +368,8 @@ void ActorStateComponent::ApplyLabelFade(float value) {
 
 void ActorStateComponent::SetComponentFlagBits(bool on) {
   FlagState = on;
+  renderMarkedA = on;
+  renderMarkedB = on;
   if (on) Activated = false;
 }
 

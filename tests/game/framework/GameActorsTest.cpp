@@ -382,9 +382,12 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
   actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
   EXPECT_TRUE(actor->InFlight) << "held: nothing";
   // A held actor's flag is refreshed to clear although its holder may use it.
-  actor->GetStateComponent()->FlagState = true;
-  actor->GetStateComponent()->RefreshComponentFlag();
-  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+  ActorStateComponent* component = actor->GetStateComponent();
+  component->SetComponentFlagBits(true);
+  EXPECT_TRUE(component->renderMarkedA && component->renderMarkedB) << "the render marking follows the flag";
+  component->RefreshComponentFlag();
+  EXPECT_FALSE(component->FlagState);
+  EXPECT_FALSE(component->renderMarkedA || component->renderMarkedB);
 
   holder->ReleaseCurrent(true, true);
   ASSERT_TRUE(actor->InFlight);
