@@ -297,8 +297,14 @@ void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
   if (!self) return;
   if (RootPart->IsSimulatingPhysics()) RootPart->SetSimulatePhysics(false);
   // With an owner and OptionC the owner's own sequence takes the reward (its contact collects it).
-  if (StateComponent->OwningCharacter && OptionC) {
+  if (Actor* owner = StateComponent->OwningCharacter.Get(); owner && OptionC) {
     RootPart->SetCollisionEnabled(false);
+    // The owner stops and its animation logic hears the reward's name; its input stays with it
+    // (nothing of the program takes the reward from that event and would hand the input back).
+    if (auto* character = CastObject<Character>(owner))
+      if (CharacterMovementComponent* movement = character->GetCharacterMovement()) movement->StopMovementImmediately();
+    RaiseUserAnimationEvent(owner, RewardName, this);
+    SetCharacterScriptFlagK(owner, false);
     return;
   }
   Collect();

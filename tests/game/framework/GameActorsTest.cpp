@@ -586,6 +586,37 @@ TEST_F(RewardsTest, ACollectionCountsKeepsItsDetailTextOnceShowsItsKindAndHandsT
   EXPECT_FALSE(again->PopupWidget);
 }
 
+// An owned reward that goes on to its owner: its activation stops the owner, tells the owner's
+// animation logic the reward's name and clears its script flag, and leaves the collection to the
+// owner; it no longer collects by contact and stops falling.
+TEST_F(RewardsTest, AnOwnedRewardsActivationGoesOnToItsOwner) {
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  player->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(player);
+  ASSERT_NE(logic, nullptr);
+  ScriptEventLog& events = GetScriptEventLog(logic);
+  events.Clear();
+  const int32_t records = Records();
+  auto* coin = Spawn<TierOneCurrency>(kAway);
+  coin->Reward.EntryText = WideText(u"Owned");
+  coin->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  coin->RootPart->SetSimulatePhysics(true);
+  player->ScriptFlagK = true;
+  player->GetCharacterMovement()->velocity = Vector3{300.0f, 0.0f, 0.0f};
+  coin->ActivateWithDelay(coin->GetStateComponent());
+  EXPECT_FALSE(coin->RootPart->IsSimulatingPhysics());
+  EXPECT_FALSE(coin->RootPart->collisionEnabled);
+  EXPECT_FALSE(player->ScriptFlagK);
+  EXPECT_FLOAT_EQ(player->GetCharacterMovement()->velocity.Length(), 0.0f);
+  size_t named = 0;
+  for (const ScriptEventRecord& e : events.Entries())
+    if (e.eventName == CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Name()) ++named;
+  EXPECT_EQ(named, 1u);
+  EXPECT_EQ(Records(), records) << "not collected by the activation";
+  EXPECT_FALSE(coin->IsPendingKill());
+}
+
 TEST_F(RewardsTest, ACoinUnderThePlayersCharacterIsCollectedAtItsStart) {
   const int32_t total = data().Options.OptionInt;
   auto* coin = w.test.SpawnAt<TierOneCurrency>(player->GetLocation(), Rotation(), [] {
