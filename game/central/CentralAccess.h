@@ -977,3 +977,8 @@ DisplayText FindCompletionStatsEntryText(CompletionStats* stats, int32_t categor
 void ShowScreenManagerPrompt(ScreenManager* manager, const DisplayText& text, int32_t value);
 // ScreenManager::StylePopup for the popup; nothing without a manager.
 void StyleScreenManagerPopup(ScreenManager* manager, ObjectBase* popup);
+// The catalogue entries of a state component (StateComponentAccess.cpp), from the hub's progress
+// catalogue: the icon entry of the name resolved when it is a texture; the widget-class entry of
+// the name resolved when it derives from base. Null otherwise, or without a hub or catalogue.
+ObjectBase* FindCatalogueIcon(WorldHub* hub, NameValue name);
+ClassRecord* FindCatalogueWidgetClass(WorldHub* hub, NameValue name, const ClassRecord* base);

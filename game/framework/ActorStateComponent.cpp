@@ -38,6 +38,8 @@ constexpr float kBestStart = -2.0f;           // below any dot product: every li
 constexpr float kRefreshDelayScale = 1.0f / static_cast<float>(RAND_MAX);
 constexpr float kRefreshDelayFactor = 1.0f;
 constexpr float kRefreshDelayBase = 0.1f;
+// Our choice: the catalogue's widget-class entry of the label widget.
+constexpr char kLabelWidgetEntry[] = "ActorLabel";
 
 Vector3 UnitOrZero(const Vector3& from, const Vector3& to) {
   const Vector3 d = to - from;
@@ -70,6 +72,13 @@ ActorStateComponent::ActorStateComponent() {
 void ActorStateComponent::OnStartPlay() {
   Super::OnStartPlay();
   StateEffectObject = nullptr;
+  // The catalogue gives the icon and the label's class (a class the level or the owner set
+  // stays when the catalogue names none).
+  if (WorldHub* hub = GetWorldHub(this)) {
+    ComponentIcon = FindCatalogueIcon(hub, ComponentName);
+    if (ClassRecord* cls = FindCatalogueWidgetClass(hub, NameValue(kLabelWidgetEntry), ActorLabelWidget::StaticClass()))
+      LabelWidgetClass = cls;
+  }
   Actor* owner = GetOwnerActor();
   if (owner) {
     auto* part = owner->CreateComponent<WorldWidgetPart>(NameValue("StateLabel"));
@@ -82,6 +91,7 @@ void ActorStateComponent::OnStartPlay() {
     part->SetRelativeScale(LabelScale);
     LabelPart = part;
     if (Widget* widget = part->InitWidget()) LabelWidget = widget;
+    AttachToLabelWidget(ComponentIcon.Get());
   }
   World* world = GetWorld();
   LocalControl = world ? world->GetFirstLocalPlayerControl() : nullptr;

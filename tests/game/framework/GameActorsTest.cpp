@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
+#include "game/framework/ActorLabelWidget.h"
+#include "runtime/render/TextureAsset.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/framework/ActorStateComponent.h"
@@ -332,6 +336,37 @@ TEST_F(GameActorsTest, AResetQueueLeavesNoHeldActorBehindAndRefillsUpToTheLimit)
   holder->ResetQueue(false);
   ASSERT_EQ(holder->Queue.Num(), 1) << "a class that is no holdable spawns nothing; the limit stops the rest";
   EXPECT_TRUE(CastObject<LoggingHoldable>(holder->Queue[0].Get()));
+}
+
+// The catalogue gives a state component its icon (shown on its label in place of the text) and
+// its label's class; an entry of another kind gives nothing and leaves the class set before.
+TEST_F(GameActorsTest, AStateComponentTakesItsIconAndLabelClassFromTheCatalogue) {
+  w.hub->CreateProgressCatalog();
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  ASSERT_NE(catalogue, nullptr);
+  catalogue->IconMap.Add(NameValue("StateIcon"), LazyObjectReference(WideText(u"/Data/textures/IconAtlas.IconAtlas")));
+  catalogue->IconMap.Add(NameValue("NotAnIcon"), LazyObjectReference(WideText(u"/Data/ui/ActorLabel.ActorLabel")));
+  catalogue->WidgetClassMap.Add(NameValue("ActorLabel"), LazyClassReference(WideText(u"/Data/ui/ActorLabel.ActorLabel")));
+  auto* actor = Spawn<TierOnePlain>(Vector3{0.0f, 2000.0f, 100.0f});
+  ActorStateComponent* component = actor->GetStateComponent();
+  EXPECT_TRUE(CastObject<TextureAsset>(component->ComponentIcon.Get()));
+  ASSERT_NE(component->LabelWidgetClass, nullptr);
+  EXPECT_TRUE(ClassDerivesFrom(component->LabelWidgetClass, ActorLabelWidget::StaticClass()));
+  auto* label = CastObject<ActorLabelWidget>(component->LabelWidget.Get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->Shown) << "the icon is on the label";
+
+  *catalogue->WidgetClassMap.Find(NameValue("ActorLabel")) = LazyClassReference(WideText(u"World"));
+  ActorSpawnParameters params;
+  params.prepare = [](Actor& a) {
+    ActorStateComponent* state = static_cast<TierOnePlain&>(a).GetStateComponent();
+    state->ComponentName = NameValue("NotAnIcon");
+    state->LabelWidgetClass = ActorLabelWidget::StaticClass();
+  };
+  auto* other = w.test.SpawnAt<TierOnePlain>(Vector3{0.0f, 2400.0f, 100.0f}, Rotation(), params);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->GetStateComponent()->ComponentIcon);
+  EXPECT_EQ(other->GetStateComponent()->LabelWidgetClass, ActorLabelWidget::StaticClass());
 }
 
 TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
