@@ -112,6 +112,8 @@ void ActorStateComponent::OnStartPlay() {
 void ActorStateComponent::OnEndPlay(EndPlayReason reason) {
   SetComponentInputEnabled(false);
   RemoveFromNearbyList();
+  // Timed entries of the component never run after it is gone.
+  MarkContextEntriesOfObject(this, this);
   if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(RefreshTimer);
   if (WorldWidgetPart* part = LabelPart.Get()) part->DestroyComponent(true);
   LabelPart = nullptr;
