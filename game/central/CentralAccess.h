@@ -990,3 +990,26 @@ void RebuildRecordBook(ObjectBase* context);
 }  // namespace NumberedOptions
 // ProgramContext::GetOption8 (0 for a null context).
 int32_t GetSessionOption8(ProgramContext* context);
+
+// --- The reward actors' steps into the rules, the completion stats and the screens
+// (ActorRewardAccess.cpp).
+struct ActorRewardRecord;
+// RunRules::AddRowReward and RunRules::ShowRowRewardText for an actor's reward: the reward goes in
+// as the rules' record (entry text and detail text as its two texts, the detail flag as its flag,
+// Amount as its value, Extra) and what the rules write comes back (the grown detail text, the
+// value as Amount). Nothing for null rules.
+void AddRulesRowReward(RunRules* rules, ActorRewardRecord& reward);
+void ShowRulesRowRewardText(RunRules* rules, ActorRewardRecord& reward);
+// The description of the first category-3 or category-4 entry named by the key
+// (CompletionStats::FindCategory3Entry / FindCategory4Entry); the stats' missing-entry text for
+// any other category; an empty text for null stats.
+DisplayText FindCompletionStatsEntryText(CompletionStats* stats, int32_t category, const WideText& key);
+// ScreenManager::SetPromptScreenVisible (true, the text, the value); nothing without a manager.
+void ShowScreenManagerPrompt(ScreenManager* manager, const DisplayText& text, int32_t value);
+// ScreenManager::StylePopup for the popup; nothing without a manager.
+void StyleScreenManagerPopup(ScreenManager* manager, ObjectBase* popup);
+// The catalogue entries of a state component (StateComponentAccess.cpp), from the hub's progress
+// catalogue: the icon entry of the name resolved when it is a texture; the widget-class entry of
+// the name resolved when it derives from base. Null otherwise, or without a hub or catalogue.
+ObjectBase* FindCatalogueIcon(WorldHub* hub, NameValue name);
+ClassRecord* FindCatalogueWidgetClass(WorldHub* hub, NameValue name, const ClassRecord* base);

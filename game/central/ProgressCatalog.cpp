@@ -567,6 +567,7 @@ GW_DESCRIBE_CLASS(ProgressCatalog, d) {
   d.Member("ObjectTable", &ProgressCatalog::ObjectTable).Member("RequirementTable", &ProgressCatalog::RequirementTable);
   d.Member("VariantRecords", &ProgressCatalog::VariantRecords);
   d.Member("WidgetClassMap", &ProgressCatalog::WidgetClassMap);
+  d.Member("IconMap", &ProgressCatalog::IconMap);
   d.Member("ReopenNames", &ProgressCatalog::ReopenNames).Member("LevelFolderMap", &ProgressCatalog::LevelFolderMap);
   d.Member("TrackedLevelNames", &ProgressCatalog::TrackedLevelNames);
 }

@@ -73,6 +73,8 @@ class ProgressCatalog : public ObjectBase {
   DynamicArray<NameValue> ReopenNames;
   EightByteKeyMap<NameValue, NameValue> LevelFolderMap;
   DynamicArray<NameValue> TrackedLevelNames;
+  // The icons of the actors' state components, by their component names.
+  EightByteKeyMap<NameValue, LazyObjectReference> IconMap;
 
   // Loading. FillFromDataFiles gives every member that the class data left empty the contents of
   // the catalogue's tables under data/catalog/ (group keys, locked groups and level prefixes from

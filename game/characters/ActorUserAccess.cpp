@@ -167,3 +167,22 @@ bool IsUserInAction(const ObjectBase* character) {
     if (logic->CurrentAction.RecordActor || logic->CurrentAction.RecordComponent) return true;
   return IsCharacterPairLinkActive() && IsCharacterPairLinkMember(GetCharacterPairLink(), character);
 }
+
+void AdjustUserMovementStat(ObjectBase* character, float amount, bool set) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->AdjustMovementStat(amount, set);
+}
+
+void SetUserTickHookEnabled(ObjectBase* character, bool on) {
+  if (auto* game = CastObject<GameCharacter>(character)) game->TickHookEnabled = on;
+}
+
+void AddUserClampedCounter(ObjectBase* character, int32_t delta) {
+  if (auto* main = CastObject<PlayerCharacterMain>(character)) main->AddClampedCounter(delta);
+}
+
+bool GetUserViewAngle(const ObjectBase* character, float& out) {
+  const auto* game = CastObject<GameCharacter>(character);
+  if (!game || !game->ViewComponent) return false;
+  out = game->ViewComponent->ViewAngle;
+  return true;
+}

@@ -40,6 +40,8 @@ constexpr float kBestStart = -2.0f;           // below any dot product: every li
 constexpr float kRefreshDelayScale = 1.0f / static_cast<float>(RAND_MAX);
 constexpr float kRefreshDelayFactor = 1.0f;
 constexpr float kRefreshDelayBase = 0.1f;
+// Our choice: the catalogue's widget-class entry of the label widget.
+constexpr char kLabelWidgetEntry[] = "ActorLabel";
 
 Vector3 UnitOrZero(const Vector3& from, const Vector3& to) {
   const Vector3 d = to - from;
@@ -72,6 +74,13 @@ ActorStateComponent::ActorStateComponent() {
 void ActorStateComponent::OnStartPlay() {
   Super::OnStartPlay();
   StateEffectObject = nullptr;
+  // The catalogue gives the icon and the label's class (a class the level or the owner set
+  // stays when the catalogue names none).
+  if (WorldHub* hub = GetWorldHub(this)) {
+    ComponentIcon = FindCatalogueIcon(hub, ComponentName);
+    if (ClassRecord* cls = FindCatalogueWidgetClass(hub, NameValue(kLabelWidgetEntry), ActorLabelWidget::StaticClass()))
+      LabelWidgetClass = cls;
+  }
   Actor* owner = GetOwnerActor();
   if (owner) {
     auto* part = owner->CreateComponent<WorldWidgetPart>(NameValue("StateLabel"));
@@ -84,6 +93,7 @@ void ActorStateComponent::OnStartPlay() {
     part->SetRelativeScale(LabelScale);
     LabelPart = part;
     if (Widget* widget = part->InitWidget()) LabelWidget = widget;
+    AttachToLabelWidget(ComponentIcon.Get());
   }
   World* world = GetWorld();
   LocalControl = world ? world->GetFirstLocalPlayerControl() : nullptr;
@@ -104,6 +114,8 @@ void ActorStateComponent::OnStartPlay() {
 void ActorStateComponent::OnEndPlay(EndPlayReason reason) {
   SetComponentInputEnabled(false);
   RemoveFromNearbyList();
+  // Timed entries of the component never run after it is gone.
+  MarkContextEntriesOfObject(this, this);
   if (TimerService* timers = GetWorldTimerService(this)) timers->StopTimer(RefreshTimer);
   if (WorldWidgetPart* part = LabelPart.Get()) part->DestroyComponent(true);
   LabelPart = nullptr;
@@ -370,6 +382,8 @@ void ActorStateComponent::ApplyLabelFade(float value) {
 
 void ActorStateComponent::SetComponentFlagBits(bool on) {
   FlagState = on;
+  renderMarkedA = on;
+  renderMarkedB = on;
   if (on) Activated = false;
 }
 

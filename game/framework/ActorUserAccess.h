@@ -72,3 +72,12 @@ bool IsUserControlledByActivePlayer(const ObjectBase* character);
 // Whether the character is in an action: its animation logic holds an action record in hand, or
 // it is one of the characters of the active pair link.
 bool IsUserInAction(const ObjectBase* character);
+// What a movement boost asks of the character that takes it: GameCharacter::AdjustMovementStat
+// (amount, set) and its TickHookEnabled switch (nothing for anything else); a main player
+// character's AddClampedCounter (nothing for any other object).
+void AdjustUserMovementStat(ObjectBase* character, float amount, bool set);
+void SetUserTickHookEnabled(ObjectBase* character, bool on);
+void AddUserClampedCounter(ObjectBase* character, int32_t delta);
+// The view angle held by a GameCharacter's view component: true with it in out; false (out
+// untouched) for anything else or a character without one.
+bool GetUserViewAngle(const ObjectBase* character, float& out);

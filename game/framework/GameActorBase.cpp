@@ -28,6 +28,7 @@
 #include "runtime/world/Level.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/PlayerControl.h"
@@ -294,9 +295,16 @@ void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
   const WeakObjectPtr<GameActorTierOne> self(this);
   Super::ActivateWithDelay(instigator);
   if (!self) return;
+  if (RootPart->IsSimulatingPhysics()) RootPart->SetSimulatePhysics(false);
   // With an owner and OptionC the owner's own sequence takes the reward (its contact collects it).
-  if (StateComponent->OwningCharacter && OptionC) {
+  if (Actor* owner = StateComponent->OwningCharacter.Get(); owner && OptionC) {
     RootPart->SetCollisionEnabled(false);
+    // The owner stops and its animation logic hears the reward's name; its input stays with it
+    // (nothing of the program takes the reward from that event and would hand the input back).
+    if (auto* character = CastObject<Character>(owner))
+      if (CharacterMovementComponent* movement = character->GetCharacterMovement()) movement->StopMovementImmediately();
+    RaiseUserAnimationEvent(owner, RewardName, this);
+    SetCharacterScriptFlagK(owner, false);
     return;
   }
   Collect();
@@ -408,7 +416,28 @@ GameActorTierTwo::GameActorTierTwo() {
   StateComponent->PlacementOption = true;
 }
 
+namespace {
+
+// What a dock's source answers: a source actor's first mesh part answers its material in the slot
+// SourceIndex names; a source object that is a mesh part answers its first material, any other
+// source object itself (our choices: the resolved object is what the dock effect feeds a value).
+ObjectBase* ResolveFromSourceActor(Actor* source, int32_t index) {
+  auto* mesh = source->FirstComponentOfClass<SkeletalMeshComponent>();
+  return mesh ? mesh->GetMaterial(index) : nullptr;
+}
+
+ObjectBase* ResolveFromSourceObject(ObjectBase* source) {
+  if (auto* mesh = CastObject<SkeletalMeshComponent>(source)) return mesh->GetMaterial(0);
+  return source;
+}
+
+}  // namespace
+
 void GameActorTierTwo::OnStartPlay() {
+  if (Actor* source = SourceActor.Get())
+    ResolvedObject = ResolveFromSourceActor(source, SourceIndex);
+  else if (ObjectBase* object = SourceObject.Get())
+    ResolvedObject = ResolveFromSourceObject(object);
   Super::OnStartPlay();
   World* world = GetWorld();
   PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr;
@@ -416,6 +445,26 @@ void GameActorTierTwo::OnStartPlay() {
 }
 
 namespace {
+
+// Our choices: the named value the dock effect feeds the resolved object, and its end value.
+constexpr char kResolvedEffectName[] = "DockEffect";
+constexpr float kResolvedEffectEndValue = 1.0f;
+
+// The dock effect's value on the station's resolved object: a material gets it as a named scalar
+// (a mutable copy, kept as the resolved object, stands in for a shared one).
+void ApplyResolvedEffect(ObjectBase* object, float value) {
+  auto* station = CastObject<GameActorTierTwo>(object);
+  ObjectBase* resolved = station ? station->ResolvedObject.Get() : nullptr;
+  if (!resolved) return;
+  MaterialVariant* material = CastObject<MutableMaterial>(resolved);
+  if (!material) {
+    auto* source = CastObject<MaterialVariant>(resolved);
+    if (!source) return;
+    material = MaterialVariant::CreateMutable(source, station);
+    station->ResolvedObject = material;
+  }
+  if (material) material->SetNamedScalar(NameValue(kResolvedEffectName), value);
+}
 
 Character* ControlledCharacterOf(PlayerControl* control) {
   return control ? CastObject<Character>(control->GetControlledCharacter()) : nullptr;
@@ -463,7 +512,13 @@ void GameActorTierTwo::ActivateWithDelay(ObjectBase*) {
 }
 
 void GameActorTierTwo::OnDockArrived() {
-  if (!DockPending) return;
+  if (!DockPending) {
+    // Nothing to arrive at: the resolved object's effect value runs up instead.
+    if (ResolvedObject)
+      AddUserValueEntry(this, &ApplyResolvedEffect, NameValue(kResolvedEffectName), 0.0f, kResolvedEffectEndValue,
+                        EffectDuration, 2);
+    return;
+  }
   Actor* character = StateComponent->OwningCharacter.Get();
   if (!character) character = ControlledCharacterOf(LocalControl.Get());
   if (float* offset = GetUserViewAngleOffset(character))

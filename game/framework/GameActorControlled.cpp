@@ -1,4 +1,6 @@
 #include "game/framework/GameActorControlled.h"
+#include "game/framework/ActorUserAccess.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 
 #include <vector>
 
@@ -94,11 +96,17 @@ void ControlledModeActor::EnterControlledMode() {
     capture->FlagWord &= ~SceneCapturePart::kCapturePausedBit;
     capture->CaptureBytes[0] = 1;
     capture->SetCaptureSwitch(true);
-    capture->Deactivate();
+    capture->Activate();
     ModeActive = true;
     TriggerPart->SetCollisionMode(CollisionMode::QueryAndBody);
+    // The capture sees with the player's view angle: its character's view component's, else the
+    // control's viewing part's.
     PlayerControl* control = LocalControlOf(this);
-    if (control && control->GetViewingObject()) capture->ViewAngle = control->GetViewingObject()->fieldOfView;
+    float angle = 0.0f;
+    if (control && GetUserViewAngle(control->GetControlledCharacter(), angle))
+      capture->ViewAngle = angle;
+    else if (control && control->GetViewingObject())
+      capture->ViewAngle = control->GetViewingObject()->fieldOfView;
   }
   SetSwitch(false);
 }
@@ -136,13 +144,18 @@ void ControlledModeActor::Tick(float deltaSeconds) {
 }
 
 PlacedComponent* ControlledModeActor::GetMeshPart() {
-  if (!MeshPart) MeshPart = FirstComponentOfClass<PlacedComponent>();
+  // The mesh part: the runtime's part with material slots.
+  if (!MeshPart) MeshPart = FirstComponentOfClass<SkeletalMeshComponent>();
   return MeshPart.Get();
 }
 
 MutableMaterial* ControlledModeActor::GetCaptureMaterial() {
-  // The runtime's parts carry no material slots: the capture material is the actor's own.
-  if (!CaptureMaterial) CaptureMaterial = MaterialVariant::CreateMutable(nullptr, this);
+  if (CaptureMaterial) return CaptureMaterial.Get();
+  // A mesh part's first material slot gets a mutable copy of its material; without a mesh part
+  // the capture material is the actor's own.
+  auto* mesh = CastObject<SkeletalMeshComponent>(GetMeshPart());
+  CaptureMaterial = MaterialVariant::CreateMutable(mesh ? CastObject<MaterialVariant>(mesh->GetMaterial(0)) : nullptr, this);
+  if (mesh && CaptureMaterial) mesh->SetMaterial(0, CaptureMaterial.Get());
   return CaptureMaterial.Get();
 }
 
@@ -186,8 +199,10 @@ void ControlledModeActor::PassActorThrough(Actor* actor) {
   const Vector3 velocity = root ? root->GetLinearVelocity() : Vector3{};
   const Rotation rotation = capture->GetWorldRotation();
   const Vector3 direction = rotation.GetForwardVector();
+  // The actor's own facing is turned by the capture's rotation.
+  const Vector3 facing = actor->GetRootComponent() ? actor->GetRootComponent()->GetForwardVector() : Vector3::Forward();
   actor->SetLocation(capture->GetWorldLocation() + direction * kPassDistance);
-  actor->SetRotation(rotation);
+  actor->SetRotation(Rotation::FromDirection(capture->GetWorldQuaternion().RotateVector(facing)));
   const Vector3 passed = direction * velocity.Length();
   if (root) root->SetLinearVelocity(passed);
   if (auto* holdable = CastObject<HoldableActor>(actor)) holdable->LaunchVelocity = passed;

@@ -1,4 +1,5 @@
 #include "game/framework/GameActorDocks.h"
+#include "game/framework/TierOneRewards.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/PlainRoot.h"
+#include "runtime/world/ShapeComponent.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
@@ -21,17 +23,8 @@ namespace {
 
 constexpr char16_t kDockLabel[] = u"Dock";
 constexpr char kLookedAtTest[] = "LookedAtAnswer";
-
-// The meter set to the number of the hub's completion entries of the category that the actor's
-// reward matches; nothing without a hub.
-void SetCategoryCountMeter(GameActorTierOne* actor, const char* meter, int32_t category) {
-  WorldHub* hub = GetWorldHub(actor);
-  if (!hub) return;
-  const ActorRewardRecord& r = actor->Reward;
-  const TwoTextEntry record{r.EntryText, r.DetailText, r.DetailFlag, r.DetailKey, static_cast<int8_t>(r.EntryKind)};
-  const int32_t count = CountCompletionStatsCategory(GetHubCompletionStats(hub), category, record);
-  SetContextMeterValue(actor, NameValue(meter), static_cast<float>(count));
-}
+// While the look test decides, the view cone no longer does: any direction is within it.
+constexpr float kLookedAtConeTolerance = 2.0f;
 
 }  // namespace
 
@@ -48,7 +41,7 @@ void DockStationKind5::Collect() {
   const WeakObjectPtr<DockStationKind5> self(this);
   Super::Collect();
   if (!self.GetEvenIfDestroying()) return;
-  SetCategoryCountMeter(this, kCategoryTwoMeter, 2);
+  SetRewardCategoryMeter(this, kCategoryTwoMeter, 2);
 }
 
 DockStationLook::DockStationLook() {
@@ -71,6 +64,11 @@ void DockStationLook::OnStartPlay() {
     CollectWorldActorsWithTag(this, LookTargetTag, tagged);
     if (!tagged.empty()) LookTarget = tagged.front();
   }
+  if (!LookProbe && !LookProbeTag.IsNone()) {
+    std::vector<ActorComponent*> probes;
+    GetComponentsByClassAndTag(ShapeComponent::StaticClass(), LookProbeTag, probes);
+    if (!probes.empty()) LookProbe = static_cast<ShapeComponent*>(probes.front());
+  }
   SetLevelIndex(LevelIndex);
   Super::OnStartPlay();
   StateComponent->ForcedUsable = false;
@@ -78,6 +76,7 @@ void DockStationLook::OnStartPlay() {
     StateComponent->UsableTest.object.Set(this);
     StateComponent->UsableTest.functionName = NameValue(kLookedAtTest);
     SkipsWalkUp = true;
+    StateComponent->ConeTolerance = kLookedAtConeTolerance;
   }
 }
 
@@ -92,6 +91,7 @@ bool DockStationLook::IsLookedAt() const {
   const Vector3 u = length > 1.0e-4f ? d / length : Vector3{};
   const float dot = Vector3::Dot(u, view->GetViewRotation().GetForwardVector());
   if (dot < MinLookDot) return false;
+  if (const ShapeComponent* probe = LookProbe.Get()) return !(probe->GetDistanceToPoint(view->GetViewLocation()) > 0.0f);
   return MinLookDistance <= length && length <= MaxLookDistance;
 }
 
@@ -124,7 +124,7 @@ void DockStationKind13::Collect() {
   const WeakObjectPtr<DockStationKind13> self(this);
   Super::Collect();
   if (!self.GetEvenIfDestroying()) return;
-  SetCategoryCountMeter(this, DockStationKind5::kCategorySixMeter, 6);
+  SetRewardCategoryMeter(this, DockStationKind5::kCategorySixMeter, 6);
 }
 
 void DockStationLook::Collect() {
@@ -138,6 +138,8 @@ void DockStationLook::Collect() {
         AssignText32(data->Options, Reward.DetailText);
     }
   Super::Collect();
+  if (!self.GetEvenIfDestroying()) return;
+  StyleScreenManagerPopup(GetScreenManager(this), PopupWidget.Get());
 }
 
 DockStationKind7::DockStationKind7() {
@@ -156,6 +158,7 @@ GW_DESCRIBE_CLASS(DockStationLook, d) {
       .Member("MaxLookDistance", &DockStationLook::MaxLookDistance)
       .Member("MinLookDot", &DockStationLook::MinLookDot)
       .Member("LookTargetTag", &DockStationLook::LookTargetTag)
+      .Member("LookProbeTag", &DockStationLook::LookProbeTag)
       .Function("LookedAtAnswer", &DockStationLook::LookedAtAnswer, {"Character"});
 }
 GW_DESCRIBE_CLASS(DockStationLookPlus, d) { d.Member("PlusCount", &DockStationLookPlus::PlusCount); }

@@ -6,6 +6,8 @@
 #include "game/framework/GameActorBase.h"
 #include "runtime/object/WeakObjectPtr.h"
 
+class ShapeComponent;
+
 class DockStationKind5 : public GameActorTierTwo {
   GW_CLASS(DockStationKind5, GameActorTierTwo)
 
@@ -32,6 +34,11 @@ class DockStationLook : public DockStationKind5 {
   float MinLookDistance = 20.0f;
   float MaxLookDistance = 200.0f;
   float MinLookDot = 0.89f;
+  // A probe shape: while set, a look within MinLookDot counts only when the camera stands inside
+  // (or on) it, whatever the distance. A level names it by tag: the station's first shape part
+  // carrying it.
+  WeakObjectPtr<ShapeComponent> LookProbe;
+  NameValue LookProbeTag;
 
   // The level the station stands for; its number becomes the reward's detail text.
   void SetLevelIndex(int32_t index);

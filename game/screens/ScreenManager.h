@@ -267,6 +267,11 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
                             const DynamicArray<NameValue>* keys, uint8_t notifyValue, float promptDelay,
                             int32_t zOrder, bool resumeContinuation, uint8_t keyLabelValue, float holdTime,
                             bool pauseGame);
+  // Gives a shown popup the highlight style: its colour becomes kStyledPopupColour (our choice, a
+  // warm yellow, so a popup a station styles stands out from the plain white ones); nothing for
+  // null or for an object that is no widget.
+  static constexpr float kStyledPopupColour[4] = {1.0f, 0.85f, 0.3f, 1.0f};
+  void StylePopup(ObjectBase* popup);
 
   // Making widgets: the class when it derives from base (else null); a widget of it for the
   // world's first local player control, or in the owner's world.

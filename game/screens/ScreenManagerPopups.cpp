@@ -208,3 +208,9 @@ void ScreenManager::AgePopups(float step) {
     }
   }
 }
+
+void ScreenManager::StylePopup(ObjectBase* popup) {
+  auto* widget = CastObject<Widget>(popup);
+  if (!widget) return;
+  widget->SetColour(kStyledPopupColour[0], kStyledPopupColour[1], kStyledPopupColour[2], kStyledPopupColour[3]);
+}

@@ -35,6 +35,10 @@ class PlacedComponent : public ActorComponent {
   // Bits owners keep on the component they place their actor by (a ride sets bit 3 while it
   // carries a character); the runtime reads none of them.
   uint8_t placementFlags = 0;
+  // The component's render marking (an outline a renderer may draw around it): one flag in each
+  // of two flag words, which owners switch together.
+  bool renderMarkedA = false;
+  bool renderMarkedB = false;
 
   // --- Relative placement
   const Vector3& GetRelativeLocation() const { return relativeLocation_; }

@@ -19,7 +19,7 @@ TEST(ActorYardRunTest, TheActorYardLoadsAndPlays) {
   const GridwalkResult run =
       RunGridwalk({"-map=ActorYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=100"}, folder.Path());
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, testing::HasSubstr("level ActorYard: 44 actor(s)"));
+  EXPECT_THAT(run.out, testing::HasSubstr("level ActorYard: 49 actor(s)"));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Error")));
   EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Warning")));
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterMotionComponent.h"
@@ -23,6 +24,7 @@
 #include "game/framework/GameActorHazards.h"
 #include "game/framework/GameActorKinds.h"
 #include "game/framework/HoldableActor.h"
+#include "game/framework/TierOneRewards.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/state/GameSaveData.h"
@@ -33,6 +35,7 @@
 #include "game/base/NamedBindingList.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/PlainRoot.h"
+#include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/render/SceneCapturePart.h"
 #include "runtime/world/GameViewport.h"
@@ -244,6 +247,23 @@ TEST_F(ActorKindsTest, ADockLooksForItsTargetWithinItsDistances) {
   }
   target->SetLocation(eye - ahead * 100.0f);
   EXPECT_FALSE(dock->IsLookedAt()) << "behind the camera";
+  EXPECT_FLOAT_EQ(dock->GetStateComponent()->ConeTolerance, 2.0f) << "the look test stands in for the view cone";
+
+  // With a probe the camera must stand in it; the distances no longer count.
+  auto* probe = dock->CreateComponent<BoxVolume>(NameValue("Probe"));
+  probe->SetBoxExtent(Vector3{10.0f, 10.0f, 10.0f});
+  probe->RegisterComponent();
+  dock->LookProbe = probe;
+  for (const auto& [at, distance, expected] :
+       {std::tuple{eye, 500.0f, true}, std::tuple{eye, 100.0f, true}, std::tuple{eye + Vector3{0.0f, 0.0f, 500.0f}, 100.0f, false}}) {
+    SCOPED_TRACE(distance);
+    probe->SetWorldLocation(at);
+    target->SetLocation(eye + ahead * distance);
+    EXPECT_EQ(dock->IsLookedAt(), expected);
+  }
+  target->SetLocation(eye - ahead * 100.0f);
+  probe->SetWorldLocation(eye);
+  EXPECT_FALSE(dock->IsLookedAt()) << "the probe counts only when looking at the target";
 }
 
 TEST_F(ActorKindsTest, ADockTakesTheCharacterAndGivesItBack) {
@@ -419,6 +439,61 @@ TEST_F(ControlledModeTest, EnteringAndLeavingSwitchTheCaptureAndTheTrigger) {
   EXPECT_FALSE(alone->IsInControlledMode());
   EXPECT_TRUE(alone->SwitchedOn);
   EXPECT_EQ(alone->GetCaptureTarget(false), nullptr);
+}
+
+// Entering runs the capture part with the player character's own view angle, and the capture
+// shows through a copy of the actor's mesh material put in the mesh's first slot.
+TEST_F(ControlledModeTest, EnteringRunsTheCaptureAtTheCharactersViewAngleOnTheMeshMaterial) {
+  player->ViewComponent->ViewAngle = 70.0f;
+  auto* source = CreateObject<MaterialVariant>(player);
+  auto* actor = SpawnPrepared<ControlledModeActor>(Vector3{}, [&](ControlledModeActor& a) {
+    a.ControlledObject = camera;
+    auto* mesh = a.CreateComponent<SkeletalMeshComponent>(NameValue("Screen"));
+    mesh->SetMaterial(0, source);
+  });
+  ASSERT_TRUE(actor->IsInControlledMode());
+  EXPECT_TRUE(Capture()->IsActive());
+  EXPECT_FLOAT_EQ(Capture()->ViewAngle, 70.0f);
+  auto* mesh = actor->FirstComponentOfClass<SkeletalMeshComponent>();
+  ASSERT_NE(mesh, nullptr);
+  MutableMaterial* material = actor->GetCaptureMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(mesh->GetMaterial(0), material);
+  EXPECT_NE(static_cast<ObjectBase*>(material), static_cast<ObjectBase*>(source)) << "a copy, the source stays shared";
+  EXPECT_EQ(material->GetNamedTexture(NameValue(ControlledModeActor::kCaptureTextureName)), Capture()->Target.Get());
+  actor->LeaveControlledMode();
+  EXPECT_FALSE(Capture()->IsActive());
+}
+
+// A dock resolves its object from its source at the start of play (a source actor's mesh
+// material in the slot of SourceIndex, else a source object itself); with no arrival pending the
+// arrival runs the resolved object's effect value up over EffectDuration on a copy of it.
+TEST_F(ActorKindsTest, ADockFeedsItsResolvedObjectWhenNoArrivalIsPending) {
+  auto* first = CreateObject<MaterialVariant>(player);
+  auto* second = CreateObject<MaterialVariant>(player);
+  auto* source = SpawnPrepared<Actor>(Vector3{0.0f, 2000.0f, 100.0f}, [&](Actor& a) {
+    auto* mesh = a.CreateComponent<SkeletalMeshComponent>(NameValue("SourceMesh"));
+    mesh->SetMaterial(0, first);
+    mesh->SetMaterial(1, second);
+  });
+  auto* dock = SpawnPrepared<GameActorTierTwo>(Vector3{300.0f, 2000.0f, 100.0f}, [&](GameActorTierTwo& d) {
+    d.SourceActor = source;
+    d.SourceIndex = 1;
+    d.SourceObject = first;  // the source actor comes first
+    d.EffectDuration = 1.0f;
+  });
+  EXPECT_EQ(dock->ResolvedObject.Get(), second);
+  auto* byObject = SpawnPrepared<GameActorTierTwo>(Vector3{-300.0f, 2000.0f, 100.0f},
+                                                   [&](GameActorTierTwo& d) { d.SourceObject = first; });
+  EXPECT_EQ(byObject->ResolvedObject.Get(), first);
+
+  dock->DockPending = false;
+  dock->OnDockArrived();
+  for (int i = 0; i < 15; ++i) w.test.world().Tick(0.1f);
+  auto* fed = CastObject<MutableMaterial>(dock->ResolvedObject.Get());
+  ASSERT_NE(fed, nullptr);
+  EXPECT_FLOAT_EQ(fed->GetNamedScalar(NameValue("DockEffect")), 1.0f);
+  EXPECT_FALSE(second->HasNamedScalar(NameValue("DockEffect"))) << "the shared material is left alone";
 }
 
 TEST_F(ControlledModeTest, TheModeTimerDecidesOnceItsPeriodIsReached) {
@@ -765,7 +840,7 @@ TEST_F(ActorKindsTest, APushHazardPlacesItsPartByItsPhaseCurve) {
 
 }  // namespace
 
-// Each dock station's collection counts the completion entries of its own category that name its
+// Each dock station's (and each counting reward's) collection counts the completion entries of its own category that name its
 // reward and shows the count on that category's meter; entries of other categories and entries
 // naming something else are not counted, and the look station keeps its level's number as the
 // saved options' text when play runs without run rules.
@@ -776,6 +851,8 @@ TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
   KeyedMeterStore& meters = *w.hub->GetMeterStore();
   meters.RegisterMeter(NameValue(DockStationKind5::kCategoryTwoMeter), 20.0f);
   meters.RegisterMeter(NameValue(DockStationKind5::kCategorySixMeter), 20.0f);
+  meters.RegisterMeter(NameValue(TierOneKind8::kCategoryOneMeter), 20.0f);
+  meters.RegisterMeter(NameValue(TierOnePrompt::kPromptMeter), 40.0f);
   auto entry = [](const char16_t* name) {
     CompletionEntry e;
     e.Name = WideText(name);
@@ -784,6 +861,8 @@ TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
   for (const char16_t* name : {u"DockReward", u"dockreward", u"Other"}) stats->GetCategoryArray(2).Add(entry(name));
   for (const char16_t* name : {u"DockReward", u"Other", u"Other"}) stats->GetCategoryArray(6).Add(entry(name));
   stats->GetCategoryArray(3).Add(entry(u"DockReward"));
+  for (const char16_t* name : {u"DockReward", u"Other"}) stats->GetCategoryArray(1).Add(entry(name));
+  for (const char16_t* name : {u"DOCKREWARD", u"Other"}) stats->GetCategoryArray(4).Add(entry(name));
 
   struct Row {
     const char* what;
@@ -797,11 +876,14 @@ TEST_F(ActorKindsTest, ADockStationsCollectionCountsItsCategoryOnItsMeter) {
        [&] { return SpawnPrepared<DockStationLook>(Vector3{0.0f, 300.0f, 100.0f}, [](DockStationLook& d) { d.LevelIndex = 7; }); },
        DockStationKind5::kCategoryTwoMeter, 2.0f},
       {"category 6", [&] { return Spawn<DockStationKind13>(Vector3{300.0f, 300.0f, 100.0f}); }, DockStationKind5::kCategorySixMeter, 1.0f},
+      {"category 1", [&] { return Spawn<TierOneKind8>(Vector3{-300.0f, 300.0f, 100.0f}); }, TierOneKind8::kCategoryOneMeter, 1.0f},
+      {"categories 3 and 4", [&] { return Spawn<TierOnePrompt>(Vector3{-300.0f, 0.0f, 100.0f}); }, TierOnePrompt::kPromptMeter, 2.0f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    meters.SetValue(NameValue(DockStationKind5::kCategoryTwoMeter), 0.0f);
-    meters.SetValue(NameValue(DockStationKind5::kCategorySixMeter), 0.0f);
+    for (const char* key : {DockStationKind5::kCategoryTwoMeter, DockStationKind5::kCategorySixMeter,
+                            TierOneKind8::kCategoryOneMeter, TierOnePrompt::kPromptMeter})
+      meters.SetValue(NameValue(key), 0.0f);
     GameActorTierOne* dock = row.spawn();
     dock->Reward.EntryText = WideText(u"DockReward");
     dock->Collect();

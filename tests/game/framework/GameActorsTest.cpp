@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "game/central/LocalPlayerControl.h"
+#include "game/central/ProgressCatalog.h"
+#include "game/central/WorldHub.h"
+#include "game/framework/ActorLabelWidget.h"
+#include "runtime/render/TextureAsset.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/PlayerCharacterMain.h"
@@ -335,6 +339,37 @@ TEST_F(GameActorsTest, AResetQueueLeavesNoHeldActorBehindAndRefillsUpToTheLimit)
   EXPECT_TRUE(CastObject<LoggingHoldable>(holder->Queue[0].Get()));
 }
 
+// The catalogue gives a state component its icon (shown on its label in place of the text) and
+// its label's class; an entry of another kind gives nothing and leaves the class set before.
+TEST_F(GameActorsTest, AStateComponentTakesItsIconAndLabelClassFromTheCatalogue) {
+  w.hub->CreateProgressCatalog();
+  ProgressCatalog* catalogue = GetProgressCatalog();
+  ASSERT_NE(catalogue, nullptr);
+  catalogue->IconMap.Add(NameValue("StateIcon"), LazyObjectReference(WideText(u"/Data/textures/IconAtlas.IconAtlas")));
+  catalogue->IconMap.Add(NameValue("NotAnIcon"), LazyObjectReference(WideText(u"/Data/ui/ActorLabel.ActorLabel")));
+  catalogue->WidgetClassMap.Add(NameValue("ActorLabel"), LazyClassReference(WideText(u"/Data/ui/ActorLabel.ActorLabel")));
+  auto* actor = Spawn<TierOnePlain>(Vector3{0.0f, 2000.0f, 100.0f});
+  ActorStateComponent* component = actor->GetStateComponent();
+  EXPECT_TRUE(CastObject<TextureAsset>(component->ComponentIcon.Get()));
+  ASSERT_NE(component->LabelWidgetClass, nullptr);
+  EXPECT_TRUE(ClassDerivesFrom(component->LabelWidgetClass, ActorLabelWidget::StaticClass()));
+  auto* label = CastObject<ActorLabelWidget>(component->LabelWidget.Get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->Shown) << "the icon is on the label";
+
+  *catalogue->WidgetClassMap.Find(NameValue("ActorLabel")) = LazyClassReference(WideText(u"World"));
+  ActorSpawnParameters params;
+  params.prepare = [](Actor& a) {
+    ActorStateComponent* state = static_cast<TierOnePlain&>(a).GetStateComponent();
+    state->ComponentName = NameValue("NotAnIcon");
+    state->LabelWidgetClass = ActorLabelWidget::StaticClass();
+  };
+  auto* other = w.test.SpawnAt<TierOnePlain>(Vector3{0.0f, 2400.0f, 100.0f}, Rotation(), params);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->GetStateComponent()->ComponentIcon);
+  EXPECT_EQ(other->GetStateComponent()->LabelWidgetClass, ActorLabelWidget::StaticClass());
+}
+
 TEST_F(GameActorsTest, UsingAHoldableTakesItIntoTheHand) {
   HoldableActor* actor = Holdable("used");
   actor->GetStateComponent()->SetComponentOwner(player);
@@ -397,9 +432,12 @@ TEST_F(GameActorsTest, AContactEndsAFlightOnlyWhenTheActorIsFreeAndTheOtherIsNot
   actor->OnHoldableContact(nullptr, other, nullptr, Vector3{}, HitResult{});
   EXPECT_TRUE(actor->InFlight) << "held: nothing";
   // A held actor's flag is refreshed to clear although its holder may use it.
-  actor->GetStateComponent()->FlagState = true;
-  actor->GetStateComponent()->RefreshComponentFlag();
-  EXPECT_FALSE(actor->GetStateComponent()->FlagState);
+  ActorStateComponent* component = actor->GetStateComponent();
+  component->SetComponentFlagBits(true);
+  EXPECT_TRUE(component->renderMarkedA && component->renderMarkedB) << "the render marking follows the flag";
+  component->RefreshComponentFlag();
+  EXPECT_FALSE(component->FlagState);
+  EXPECT_FALSE(component->renderMarkedA || component->renderMarkedB);
 
   holder->ReleaseCurrent(true, true);
   ASSERT_TRUE(actor->InFlight);
@@ -602,6 +640,37 @@ TEST_F(RewardsTest, ACollectionCountsKeepsItsDetailTextOnceShowsItsKindAndHandsT
   again->RemoveWhenCollected = false;
   again->Collect();
   EXPECT_FALSE(again->PopupWidget);
+}
+
+// An owned reward that goes on to its owner: its activation stops the owner, tells the owner's
+// animation logic the reward's name and clears its script flag, and leaves the collection to the
+// owner; it no longer collects by contact and stops falling.
+TEST_F(RewardsTest, AnOwnedRewardsActivationGoesOnToItsOwner) {
+  auto* asset = CreateObject<SkeletalMeshAsset>(GetTemporaryPackage());
+  asset->animationLogicClass = NameValue("CharacterAnimationLogic");
+  player->GetMesh()->SetMesh(asset);
+  CharacterAnimationLogic* logic = GetAnimationLogic(player);
+  ASSERT_NE(logic, nullptr);
+  ScriptEventLog& events = GetScriptEventLog(logic);
+  events.Clear();
+  const int32_t records = Records();
+  auto* coin = Spawn<TierOneCurrency>(kAway);
+  coin->Reward.EntryText = WideText(u"Owned");
+  coin->GetStateComponent()->HandleOverlapStart(nullptr, player, nullptr);
+  coin->RootPart->SetSimulatePhysics(true);
+  player->ScriptFlagK = true;
+  player->GetCharacterMovement()->velocity = Vector3{300.0f, 0.0f, 0.0f};
+  coin->ActivateWithDelay(coin->GetStateComponent());
+  EXPECT_FALSE(coin->RootPart->IsSimulatingPhysics());
+  EXPECT_FALSE(coin->RootPart->collisionEnabled);
+  EXPECT_FALSE(player->ScriptFlagK);
+  EXPECT_FLOAT_EQ(player->GetCharacterMovement()->velocity.Length(), 0.0f);
+  size_t named = 0;
+  for (const ScriptEventRecord& e : events.Entries())
+    if (e.eventName == CharacterAnimationLogic::RaiseAnimationLogicNamedEvent.Name()) ++named;
+  EXPECT_EQ(named, 1u);
+  EXPECT_EQ(Records(), records) << "not collected by the activation";
+  EXPECT_FALSE(coin->IsPendingKill());
 }
 
 TEST_F(RewardsTest, ACoinUnderThePlayersCharacterIsCollectedAtItsStart) {
