@@ -6,7 +6,9 @@
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/IndexedSlider.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/framework/MessageMenu.h"
+#include "game/screens/MenuQuestion.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -208,7 +210,13 @@ void LevelSlidersMenu::OnSecondaryPositive(bool released) {
   if (!released) StepSelectedSlider(1);
 }
 
-void LevelSlidersMenu::ConfirmStep() { ApplyLevels(); }
+void LevelSlidersMenu::ConfirmStep() {
+  const WeakObjectPtr<LevelSlidersMenu> self(this);
+  GameWidgetBaseTwo::ConfirmStep();
+  if (!self) return;
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(kConfirmNote));
+  ConfirmLeave();
+}
 
 void LevelSlidersMenu::NavigateBack() {
   if (ConfirmLeave()) return;
@@ -248,6 +256,29 @@ void LevelValuesMenu::ApplyValues() {
   StepActiveEntry(1);
 }
 
+void LevelValuesMenu::RevertValues() {
+  for (LevelValueRow* row : {Level1Row.Get(), Level0Row.Get(), Level3Row.Get(), Level2Row.Get()})
+    if (row) row->RevertPendingValue();
+  ScreenManager* manager = GetScreenManager();
+  if (auto* root = manager ? CastObject<ScreenVariantB>(manager->RootMenu.Get()) : nullptr)
+    if (GameWidgetBase* overlay = manager->GetMenuOverlay()) overlay->SetChildNumberText(&root->DisplayedNumber);
+}
+
+void LevelValuesMenu::SetActiveEntry(OptionRow* entry) {
+  GameWidgetBaseTwo::SetActiveEntry(entry);
+  if (!entry || entry != FurtherRow.Get()) return;
+  bool unapplied = false;
+  for (const LevelValueRow* row : {Level1Row.Get(), Level0Row.Get(), Level3Row.Get(), Level2Row.Get()})
+    unapplied = (row && row->PendingValue != row->AppliedValue) || unapplied;  // every row is asked
+  if (unapplied)
+    AskThroughMessageScreen(this, this, &LevelValuesMenu::ApplyValues, &LevelValuesMenu::RevertValues, nullptr);
+}
+
+void LevelValuesMenu::HideAndPrompt() {
+  GameWidgetBaseTwo::HideAndPrompt();
+  RevertValues();
+}
+
 GW_DESCRIBE_CLASS(LevelValueRow, d) {
   d.Member("AppliedValue", &LevelValueRow::AppliedValue).Member("PendingValue", &LevelValueRow::PendingValue);
   d.Function("RevertPendingValue", &LevelValueRow::RevertPendingValue);
@@ -255,7 +286,9 @@ GW_DESCRIBE_CLASS(LevelValueRow, d) {
 
 GW_DESCRIBE_CLASS(ScreenVariantB, d) { d.Member("DisplayedNumber", &ScreenVariantB::DisplayedNumber); }
 
-GW_DESCRIBE_CLASS(LevelValuesMenu, d) { d.Function("ApplyValues", &LevelValuesMenu::ApplyValues); }
+GW_DESCRIBE_CLASS(LevelValuesMenu, d) {
+  d.Function("ApplyValues", &LevelValuesMenu::ApplyValues).Function("RevertValues", &LevelValuesMenu::RevertValues);
+}
 
 GW_DESCRIBE_CLASS(LevelSliderPanel, d) {
   d.Member("DisplayedNumber", &LevelSliderPanel::DisplayedNumber);

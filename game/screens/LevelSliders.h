@@ -57,7 +57,10 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   void OnSecondaryNegative(bool released) override;
   void OnSecondaryPositive(bool released) override;
   void NavigateBack() override;
+  // The menu's confirm step, a short note on screen, then the question before leaving with
+  // unapplied levels (nothing more without any).
   void ConfirmStep() override;
+  static constexpr const char16_t* kConfirmNote = u"Levels confirmed";  // 16 characters, ours
 
   WeakObjectPtr<LevelSliderPanel> Panel;
 
@@ -95,6 +98,14 @@ class LevelValuesMenu : public GameWidgetBaseTwo {
   static constexpr const char* kRowNames[5] = {"ValueRow1", "ValueRow0", "ValueRow3", "ValueRow2", "FurtherRow"};
   void NumberEntriesOnConstruct() override;
   void ApplyValues();
+  // The edits are dropped (each row's pending value back to its applied one) and the overlay
+  // shows the root's number again; without a number-keeping root only the rows change.
+  void RevertValues();
+  // After the base: choosing the further row with any row's edit unapplied asks first (apply or
+  // revert; the message screen keeps its text).
+  void SetActiveEntry(OptionRow* entry) override;
+  // Closing drops the edits.
+  void HideAndPrompt() override;
   // Confirm applies the values (our wiring).
   void ConfirmStep() override { ApplyValues(); }
 

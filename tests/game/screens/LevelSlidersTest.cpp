@@ -127,4 +127,56 @@ TEST_F(LevelSlidersTest, TheValueRowsSetTheLevelsCappedAndTheMenuMovesOn) {
   EXPECT_EQ(Saved().ProgressLevel, 9);
   EXPECT_EQ(menu->ActiveEntry.Get(), rows[1]) << "one step forward";
 }
+// Confirming on the sliders asks before leaving only when a level changed; the answer applies.
+TEST_F(LevelSlidersTest, ConfirmAsksOnlyWithChangedLevels) {
+  Open();
+  menu->ConfirmStep();
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "nothing changed: nothing asked";
+  EXPECT_EQ(Saved().OptionLevel0, 0);
+  Slider(LevelKeys::Key0)->SetPosition(3.0f, false);
+  menu->ConfirmStep();
+  auto* message = CastObject<MessageMenu>(manager->MessageScreen.Get());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(Saved().OptionLevel0, 0) << "asked, not applied yet";
+  message->FirstAnswer.ExecuteIfBound();
+  EXPECT_EQ(Saved().OptionLevel0, 3);
+}
+
+// Choosing the value menu's further row asks (apply or revert) only while an edit is unapplied;
+// reverting or closing drops the edits and shows the root's number again.
+TEST_F(LevelSlidersTest, TheValueMenuAsksBeforeMovingOnWithAnEditAndRevertDropsIt) {
+  auto* root = CastObject<ScreenVariantB>(manager->MakeWidgetInOwnersWorld(ScreenVariantB::StaticClass()));
+  auto* menu = CastObject<LevelValuesMenu>(manager->MakeWidgetInOwnersWorld(LevelValuesMenu::StaticClass()));
+  auto* further = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  ASSERT_TRUE(root && menu && further);
+  manager->RootMenu = root;
+  LevelValueRow* rows[4];
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = CastObject<LevelValueRow>(manager->MakeWidgetInOwnersWorld(LevelValueRow::StaticClass()));
+    rows[i]->AppliedValue = rows[i]->PendingValue = 1;
+    menu->Entries.Add(rows[i]);
+  }
+  menu->Level1Row = rows[0];
+  menu->Level0Row = rows[1];
+  menu->Level3Row = rows[2];
+  menu->Level2Row = rows[3];
+  menu->FurtherRow = further;
+  menu->Entries.Add(further);
+
+  menu->SetActiveEntry(further);
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "no edit: nothing asked";
+  rows[3]->PendingValue = 4;  // only the last row asked holds an edit
+  menu->SetActiveEntry(rows[0]);
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "a value row asks nothing";
+  menu->SetActiveEntry(further);
+  auto* message = CastObject<MessageMenu>(manager->MessageScreen.Get());
+  ASSERT_NE(message, nullptr);
+  message->SecondAnswer.ExecuteIfBound();
+  EXPECT_EQ(rows[3]->PendingValue, 1) << "the second answer reverts";
+
+  rows[1]->PendingValue = 3;
+  menu->HideAndPrompt();
+  EXPECT_EQ(rows[1]->PendingValue, 1) << "closing drops the edit";
+}
+
 }  // namespace
