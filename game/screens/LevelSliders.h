@@ -57,6 +57,11 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   void OnSecondaryNegative(bool released) override;
   void OnSecondaryPositive(bool released) override;
   void NavigateBack() override;
+  // After the base refresh the second style byte is cleared.
+  void RefreshEntries() override {
+    GameWidgetBaseTwo::RefreshEntries();
+    SecondStyleByte = 0;
+  }
   // The menu's confirm step, a short note on screen, then the question before leaving with
   // unapplied levels (nothing more without any).
   void ConfirmStep() override;
