@@ -2,7 +2,9 @@
 #include "game/framework/NamedChildren.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/IndexedSlider.h"
@@ -97,15 +99,37 @@ void LevelSliderPanel::SetSliderPositionByKey(NameValue key, int32_t position) {
   if (IndexedSlider* slider = FindSlider(key)) slider->SetPosition(static_cast<float>(position), false);
 }
 
+// The six item texts of each slider (our wording), in the order the show sets the sliders.
+static const DynamicArray<DisplayText>& SliderTexts(int32_t list) {
+  static const std::array<DynamicArray<DisplayText>, 4> lists = [] {
+    const char* formats[4] = {"Fixed level %d of six", "Opponent strength: %d of 6", "Movement speed %d of 6",
+                              "Stamina reserve %d / 6"};
+    std::array<DynamicArray<DisplayText>, 4> made;
+    for (int32_t k = 0; k < 4; ++k)
+      for (int32_t i = 1; i <= 6; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, formats[k], i);
+        made[k].Add(DisplayText(WideText::FromUtf8(text)));
+      }
+    return made;
+  }();
+  return lists[static_cast<size_t>(list)];
+}
+
 void LevelSliderPanel::OnShown() {
   ScreenBase::OnShown();
-  for (const char* name : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3})
-    if (IndexedSlider* slider = FindSlider(Key(name))) {
-      slider->TargetIndex = GetSavedLevel(Key(name));
-      slider->SnapToTarget(false);
-    }
   if (const SaveOptionsRecord* options = SavedOptions(this)) DisplayedNumber = options->ProgressLevel;
-  SelectSliderByKey(Key(LevelKeys::Key1));
+  ScreenManager* manager = GetScreenManager();
+  if (GameWidgetBase* overlay = manager ? manager->GetMenuOverlay() : nullptr) overlay->SetChildNumberText(&DisplayedNumber);
+  // Every slider starts at its saved level with its texts; the first level's carries the move
+  // flag (it is the one selected).
+  const struct {
+    const char* key;
+    uint8_t mode;
+  } order[] = {{LevelKeys::Key2, 0}, {LevelKeys::Key1, 0}, {LevelKeys::Key0, 1}, {LevelKeys::Key3, 0}};
+  for (int32_t i = 0; i < 4; ++i)
+    if (IndexedSlider* slider = FindSlider(Key(order[i].key)))
+      slider->SetTarget(GetSavedLevel(Key(order[i].key)), order[i].mode, &SliderTexts(i));
 }
 
 LevelSliderPanel* LevelSlidersMenu::GetPanel() {

@@ -55,6 +55,33 @@ TEST_F(LevelSlidersTest, NextSliderWalksTheRingOfThreeAndKeepsTheFixedLevelOut) 
   EXPECT_TRUE(panel->Sliders.Contains(NameValue("NoSuchSlider")));
 }
 
+// Each show puts the sliders at the saved levels with six texts each, selects the first level's
+// slider (the move flag) and shows the points in the overlay.
+TEST_F(LevelSlidersTest, AShowStartsTheSlidersAtTheSavedLevelsWithTheFirstSelected) {
+  Open();
+  Saved().OptionLevel0 = 2;
+  Saved().OptionLevel1 = 1;
+  Saved().OptionLevel2 = 4;
+  Saved().OptionLevel3 = 3;
+  Saved().ProgressLevel = 6;
+  panel->OnShown();
+  using namespace LevelKeys;
+  const struct {
+    const char* key;
+    float level;
+    uint8_t mode;
+  } expected[] = {{Key0, 2, 1}, {Key1, 1, 0}, {Key2, 4, 0}, {Key3, 3, 0}};
+  for (const auto& e : expected) {
+    IndexedSlider* slider = Slider(e.key);
+    ASSERT_NE(slider, nullptr) << e.key;
+    EXPECT_EQ(slider->Position, e.level) << e.key;
+    EXPECT_EQ(slider->Mode, e.mode) << e.key;
+    EXPECT_EQ(slider->ItemTexts.Num(), 6) << e.key;
+  }
+  EXPECT_EQ(panel->DisplayedNumber, 6);
+  EXPECT_EQ(panel->NextSlider(0, true), Slider(Key0)) << "the first level is the current one";
+}
+
 TEST_F(LevelSlidersTest, LeavingUnchangedAsksNothingAndApplyingCapsTheLevels) {
   Open();
   EXPECT_FALSE(menu->HasChangedLevels());
