@@ -10,6 +10,7 @@
 #include "game/framework/IndexedSlider.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/ValueDisplayWidget.h"
 #include "game/screens/MenuQuestion.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
@@ -296,6 +297,23 @@ void LevelValuesMenu::SetActiveEntry(OptionRow* entry) {
     unapplied = (row && row->PendingValue != row->AppliedValue) || unapplied;  // every row is asked
   if (unapplied)
     AskThroughMessageScreen(this, this, &LevelValuesMenu::ApplyValues, &LevelValuesMenu::RevertValues, nullptr);
+}
+
+void LevelValuesMenu::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ScreenManager* manager = GetScreenManager();
+  const SaveOptionsRecord* options = SavedOptions(this);
+  if (!options || !manager || !CastObject<ScreenVariantB>(manager->RootMenu.Get())) return;
+  const struct {
+    LevelValueRow* row;
+    uint8_t level;
+  } rows[] = {{Level1Row.Get(), options->OptionLevel1}, {Level0Row.Get(), options->OptionLevel0},
+              {Level3Row.Get(), options->OptionLevel3}, {Level2Row.Get(), options->OptionLevel2}};
+  for (const auto& r : rows)
+    if (r.row) r.row->AppliedValue = r.row->PendingValue = r.level;
+  if (ValueDisplayWidget* label = CachedNamedChild(this, Label, kLabelName))
+    label->SetValueLabelText(options->OptionLevel2 <= 5 ? MakeKeyedText(WideText(kLevelLabels[options->OptionLevel2]))
+                                                        : DisplayText());
 }
 
 void LevelValuesMenu::HideAndPrompt() {

@@ -10,6 +10,8 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/screens/ScreenBase.h"
 
+class ValueDisplayWidget;
+
 class IndexedSlider;
 
 namespace LevelKeys {
@@ -111,6 +113,15 @@ class LevelValuesMenu : public GameWidgetBaseTwo {
   void SetActiveEntry(OptionRow* entry) override;
   // Closing drops the edits.
   void HideAndPrompt() override;
+  // After the base, under a number-keeping root: the four rows start at the saved levels 1, 0, 3
+  // and 2 (nothing pending), and the label display names saved level 2 (0 to 5; another value
+  // leaves it empty).
+  void RefreshEntries() override;
+  static constexpr const char* kLabelName = "LevelLabel";  // our name
+  static constexpr const char16_t* kLevelLabels[6] = {u"Fixed level: lightest", u"Fixed level: light",  // ours
+                                                      u"Fixed level: moderate", u"Fixed level: firm",
+                                                      u"Fixed level: hard", u"Fixed level: hardest"};
+  WeakObjectPtr<ValueDisplayWidget> Label;
   // Confirm applies the values (our wiring).
   void ConfirmStep() override { ApplyValues(); }
 

@@ -5,6 +5,7 @@
 #include "game/central/WorldHub.h"
 #include "game/framework/IndexedSlider.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/ValueDisplayWidget.h"
 #include "game/screens/LevelSliders.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
@@ -204,6 +205,43 @@ TEST_F(LevelSlidersTest, TheValueMenuAsksBeforeMovingOnWithAnEditAndRevertDropsI
   rows[1]->PendingValue = 3;
   menu->HideAndPrompt();
   EXPECT_EQ(rows[1]->PendingValue, 1) << "closing drops the edit";
+}
+
+// The value menu's refresh starts its rows at the saved levels and names saved level 2 in its
+// label; a level beyond the six names leaves the label empty; another root changes nothing.
+TEST_F(LevelSlidersTest, TheValueMenuRefreshStartsAtTheSavedLevels) {
+  auto* root = CastObject<ScreenVariantB>(manager->MakeWidgetInOwnersWorld(ScreenVariantB::StaticClass()));
+  auto* menu = CastObject<LevelValuesMenu>(manager->MakeWidgetInOwnersWorld(LevelValuesMenu::StaticClass()));
+  auto* label = CastObject<ValueDisplayWidget>(manager->MakeWidgetInOwnersWorld(ValueDisplayWidget::StaticClass()));
+  ASSERT_TRUE(root && menu && label);
+  LevelValueRow* rows[4];
+  for (LevelValueRow*& row : rows) {
+    row = CastObject<LevelValueRow>(manager->MakeWidgetInOwnersWorld(LevelValueRow::StaticClass()));
+    row->AppliedValue = row->PendingValue = 9;
+  }
+  menu->Level1Row = rows[0];
+  menu->Level0Row = rows[1];
+  menu->Level3Row = rows[2];
+  menu->Level2Row = rows[3];
+  menu->Label = label;
+  Saved().OptionLevel1 = 1;
+  Saved().OptionLevel0 = 0;
+  Saved().OptionLevel3 = 3;
+  Saved().OptionLevel2 = 2;
+  menu->RefreshEntries();
+  EXPECT_EQ(rows[0]->PendingValue, 9) << "not under a number-keeping root";
+
+  manager->RootMenu = root;
+  menu->RefreshEntries();
+  const int32_t levels[4] = {1, 0, 3, 2};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(rows[i]->AppliedValue, levels[i]) << i;
+    EXPECT_EQ(rows[i]->PendingValue, levels[i]) << i;
+  }
+  EXPECT_EQ(label->OwnText.GetText(), WideText(LevelValuesMenu::kLevelLabels[2]));
+  Saved().OptionLevel2 = 6;
+  menu->RefreshEntries();
+  EXPECT_TRUE(label->OwnText.GetText().IsEmpty());
 }
 
 }  // namespace
