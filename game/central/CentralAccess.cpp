@@ -602,6 +602,12 @@ bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int
   return true;
 }
 
+bool ShowPlatformProfile(ObjectBase* context, uint64_t userValue, const std::shared_ptr<void>& userRef) {
+  PlatformService* service = GetPlatformService();
+  PlatformIdentityHolder identity = service ? service->GetIdentity() : PlatformIdentityHolder();
+  return identity && identity->ShowProfile(GetPlatformUserOfLocalPlayer(context, 0), userValue, userRef);
+}
+
 void BroadcastReleasedObject(LocalPlayerControl* control, Actor* character, ObjectBase* released) {
   if (control) control->BroadcastReleasedObject(character, released);
 }

@@ -10,6 +10,7 @@
 #include "runtime/object/NameValue.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 template <class T>
@@ -883,6 +884,10 @@ NamedBindingList* GetControlOptionChangedHandlers(LocalPlayerControl* control);
 // score, order; false beyond the entries or for another object).
 void RefreshPlatformResults(ObjectBase* link);
 bool GetPlatformResultEntry(ObjectBase* link, int32_t index, WideText& name, int32_t& score, int64_t& order);
+// Asks the platform, through the identity of the context's local player 0, to show the profile of
+// the user a result entry names (its value and shared reference); false without a service, an
+// identity or that local user.
+bool ShowPlatformProfile(ObjectBase* context, uint64_t userValue, const std::shared_ptr<void>& userRef);
 
 // --- Released objects (CentralAccess.cpp): LocalPlayerControl::BroadcastReleasedObject; nothing
 // without a control.

@@ -7,6 +7,8 @@
 
 #include "game/framework/SegmentWidget.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/world/World.h"
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/world/TimerCallable.h"
 #include "runtime/world/TimerService.h"
@@ -90,6 +92,52 @@ void StaggerEntryActions(SegmentBarBase* bar, int32_t count, bool immediate, flo
   bar->CurrentCount = filled;
 }
 
+void SegmentBar::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  SegmentBarBase::Tick(geometry, deltaSeconds);
+  if (PanelAnimating) {
+    // A long frame closes the gap at most, never past it.
+    const float step = std::min(deltaSeconds * kGain, 1.0f);
+    for (const WeakObjectPtr<SegmentWidget>& weak : Segments) {
+      SegmentWidget* segment = weak.Get();
+      ImageWidget* image = segment ? segment->GetImageChild() : nullptr;
+      MutableMaterial* material = image ? image->GetMutableMaterial() : nullptr;
+      if (!material) continue;
+      const float second = GetMaterialScalar(material, segment->SecondParameter);
+      const float first = GetMaterialScalar(material, segment->FirstParameter);
+      const float diff = PanelTarget - second;
+      if (std::fabs(diff) > kDeadBand) {
+        material->SetNamedScalar(segment->SecondParameter, second + diff * step);
+        const float toward = diff > 0.0f ? 1.0f : 0.0f;
+        material->SetNamedScalar(segment->FirstParameter, first + (toward - first) * step);
+        WarnTimer = kWarnSeconds;
+      } else if (first > 0.0f) {
+        material->SetNamedScalar(segment->FirstParameter, std::max(first - deltaSeconds, 0.0f));
+      }
+    }
+  }
+  if (WarnTimer > 0.0f) WarnTimer -= deltaSeconds;
+  const float opacity = GetRenderOpacity();
+  // Only the fade-in: hiding an idle bar is its auto-hide's work (SetShown), which the counting
+  // bars rely on; a fade-out here would hide a shown count half a second after it appeared.
+  if (WarnTimer > 0.0f && opacity < 1.0f) SetRenderOpacity(std::min(opacity + kFadeRate * deltaSeconds, 1.0f));
+  const World* world = GetWorld();
+  if (!world) return;
+  LinearColour colour = GetColour();
+  if (WarnThreshold > 0.0f && GetRenderOpacity() > 0.0f && PanelTarget > 0.0f && PanelTarget <= WarnThreshold) {
+    const float r = 1.0f - PanelTarget / WarnThreshold;
+    const float t = (std::sin(world->GetTimeSeconds() * kGain * r * kPulseFactor) + 1.0f) * 0.5f;
+    colour.R = kFirstWarningColour.R + (kSecondWarningColour.R - kFirstWarningColour.R) * t;
+    colour.G = kFirstWarningColour.G + (kSecondWarningColour.G - kFirstWarningColour.G) * t;
+    colour.B = kFirstWarningColour.B + (kSecondWarningColour.B - kFirstWarningColour.B) * t;
+    SetColour(colour);
+    Pulsing = 1;
+  } else if (Pulsing) {
+    colour.R = colour.G = colour.B = 1.0f;
+    SetColour(colour);
+    Pulsing = 0;
+  }
+}
+
 void SetBarPanelTarget(SegmentBar* bar, float target) {
   if (!bar) return;
   bar->PanelTarget = target;
@@ -105,7 +153,8 @@ GW_DESCRIBE_CLASS(SegmentBarBase, d) {
 GW_DESCRIBE_CLASS(SegmentBar, d) {
   d.Member("CurrentValue", &SegmentBar::CurrentValue)
       .Member("SegmentDelay", &SegmentBar::SegmentDelay)
-      .Member("SecondDelay", &SegmentBar::SecondDelay);
+      .Member("SecondDelay", &SegmentBar::SecondDelay)
+      .Member("WarnThreshold", &SegmentBar::WarnThreshold);
 }
 GW_DESCRIBE_CLASS(SegmentBarVariant, d) {
   d.Member("PendingCount", &SegmentBarVariant::PendingCount).Member("ForceShowLevel", &SegmentBarVariant::ForceShowLevel);

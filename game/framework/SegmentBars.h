@@ -59,6 +59,24 @@ class SegmentBar : public SegmentBarBase {
   uint8_t Filling = 0;
   float PanelTarget = 0.0f;
   uint8_t PanelAnimating = 0;
+  float WarnTimer = 0.0f;
+  float WarnThreshold = 0.0f;  // 0 or less: the bar never pulses
+  uint8_t Pulsing = 0;
+
+  // The per-frame step, after the base: while the panel animates each segment's second
+  // parameter closes on PanelTarget (its first toward 1 when rising, 0 when falling) and keeps
+  // the bar shown for kWarnSeconds, fading it in while that lasts; a value at or
+  // below WarnThreshold pulses the tint between the two warning colours, faster as it falls.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  // Our choices: the dead band, the gain, the pulse factor and the two warning colours (the
+  // pulse tints red, green and blue; the bar's opacity stays its own).
+  static constexpr float kDeadBand = 0.01f;
+  static constexpr float kGain = 4.0f;
+  static constexpr float kPulseFactor = 3.0f;
+  static constexpr float kWarnSeconds = 3.0f;
+  static constexpr float kFadeRate = 2.0f;
+  static constexpr LinearColour kFirstWarningColour{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr LinearColour kSecondWarningColour{1.0f, 0.25f, 0.2f, 1.0f};
 };
 
 // The value the bar's panel moves toward.

@@ -8,5 +8,8 @@ class BackOnEntryMenu : public GameWidgetBaseTwo {
 
  public:
   void SetActiveEntry(OptionRow* entry) override;
+  // After the base: under a category data screen root, the root's detail child becomes its
+  // active child and is shown.
+  void RefreshEntries() override;
   void HideAndPrompt() override;
 };

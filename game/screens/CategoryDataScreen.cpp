@@ -35,6 +35,8 @@ CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
   return ListWidget.Get();
 }
 
+GameWidgetBase* CategoryDataScreen::GetDetailChild() { return CachedNamedChild(this, DetailChild, kDetailChildName); }
+
 Widget* CategoryDataScreen::GetEntryList() {
   if (!entryListLookedUp_)
     if (CompletionEntryViewer* viewer = GetListWidget()) {

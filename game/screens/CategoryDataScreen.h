@@ -45,6 +45,11 @@ class CategoryDataScreen : public ScreenBase {
   Widget* GetEntryList();
   WeakObjectPtr<Widget> EntryList;
 
+  // The detail widget beside the item screens (our name), found by name on first use and kept.
+  static constexpr const char* kDetailChildName = "Detail";
+  GameWidgetBase* GetDetailChild();
+  WeakObjectPtr<GameWidgetBase> DetailChild;
+
  private:
   bool entryListLookedUp_ = false;
 };

@@ -23,6 +23,18 @@ void CategoryScreenBase::OnTreeInitialized() {
     AddUniqueDynamicBinding(selector->ConfirmedHandlers, this, HandlerNameOf(u"GameWidgetBaseTwo::OnSelectorCommitted"));
 }
 
+void CategoryScreenBase::HideAndPrompt() {
+  GameWidgetBaseTwo::HideAndPrompt();
+  if (auto* data = CastObject<CategoryDataScreen>(DataScreen.Get()))
+    if (CompletionEntryViewer* viewer = data->GetListWidget()) viewer->SetVisibility(WidgetVisibility_Collapsed);
+}
+
+void CategoryScreenSix::RefreshEntries() {
+  CategoryScreenBase::RefreshEntries();
+  OptionRow* row = ValueRow.Get();
+  if (OptionSelector* selector = row ? row->Selector.Get() : nullptr) selector->ApplyDisplayMode(1);
+}
+
 void CategoryScreenBase::RefreshEntries() {
   GameWidgetBaseTwo::RefreshEntries();
   ModeFlag = 1;

@@ -27,6 +27,8 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   // (the value row's desired width x kEntryListRowFactor, this screen's y - the list's desired
   // height x kEntryListHeightFactor).
   void PlaceEntryList();
+  // After the base: the data screen's entry viewer is collapsed.
+  void HideAndPrompt() override;
   // Our choices: halfway along the row, the list's own height above the screen.
   static constexpr float kEntryListRowFactor = 0.5f;
   static constexpr float kEntryListHeightFactor = 1.0f;
@@ -93,6 +95,8 @@ class CategoryScreenSix : public CategoryScreenBase {
 
  public:
   CategoryScreenSix() { Category = 6; }
+  // The category refresh, then the value row's selector sizes its frame to its content (mode 1).
+  void RefreshEntries() override;
   // The companion when there is one; otherwise one is made in the screen's world from
   // CompanionClass (nothing when that is no companion class) and kept.
   CompanionWidget* GetOrCreateCompanionWidget();

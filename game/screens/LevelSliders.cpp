@@ -2,11 +2,16 @@
 #include "game/framework/NamedChildren.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "game/central/CentralAccess.h"
 #include "game/framework/IndexedSlider.h"
+#include "game/base/ShowScreenMessage.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/ValueDisplayWidget.h"
+#include "game/screens/MenuQuestion.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -95,15 +100,37 @@ void LevelSliderPanel::SetSliderPositionByKey(NameValue key, int32_t position) {
   if (IndexedSlider* slider = FindSlider(key)) slider->SetPosition(static_cast<float>(position), false);
 }
 
+// The six item texts of each slider (our wording), in the order the show sets the sliders.
+static const DynamicArray<DisplayText>& SliderTexts(int32_t list) {
+  static const std::array<DynamicArray<DisplayText>, 4> lists = [] {
+    const char* formats[4] = {"Fixed level %d of six", "Opponent strength: %d of 6", "Movement speed %d of 6",
+                              "Stamina reserve %d / 6"};
+    std::array<DynamicArray<DisplayText>, 4> made;
+    for (int32_t k = 0; k < 4; ++k)
+      for (int32_t i = 1; i <= 6; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, formats[k], i);
+        made[k].Add(DisplayText(WideText::FromUtf8(text)));
+      }
+    return made;
+  }();
+  return lists[static_cast<size_t>(list)];
+}
+
 void LevelSliderPanel::OnShown() {
   ScreenBase::OnShown();
-  for (const char* name : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3})
-    if (IndexedSlider* slider = FindSlider(Key(name))) {
-      slider->TargetIndex = GetSavedLevel(Key(name));
-      slider->SnapToTarget(false);
-    }
   if (const SaveOptionsRecord* options = SavedOptions(this)) DisplayedNumber = options->ProgressLevel;
-  SelectSliderByKey(Key(LevelKeys::Key1));
+  ScreenManager* manager = GetScreenManager();
+  if (GameWidgetBase* overlay = manager ? manager->GetMenuOverlay() : nullptr) overlay->SetChildNumberText(&DisplayedNumber);
+  // Every slider starts at its saved level with its texts; the first level's carries the move
+  // flag (it is the one selected).
+  const struct {
+    const char* key;
+    uint8_t mode;
+  } order[] = {{LevelKeys::Key2, 0}, {LevelKeys::Key1, 0}, {LevelKeys::Key0, 1}, {LevelKeys::Key3, 0}};
+  for (int32_t i = 0; i < 4; ++i)
+    if (IndexedSlider* slider = FindSlider(Key(order[i].key)))
+      slider->SetTarget(GetSavedLevel(Key(order[i].key)), order[i].mode, &SliderTexts(i));
 }
 
 LevelSliderPanel* LevelSlidersMenu::GetPanel() {
@@ -225,7 +252,13 @@ void LevelSlidersMenu::OnSliderMoved(IndexedSlider* slider, bool raise) {
   ShowNumberInOverlay(panel->DisplayedNumber);
 }
 
-void LevelSlidersMenu::ConfirmStep() { ApplyLevels(); }
+void LevelSlidersMenu::ConfirmStep() {
+  const WeakObjectPtr<LevelSlidersMenu> self(this);
+  GameWidgetBaseTwo::ConfirmStep();
+  if (!self) return;
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(kConfirmNote));
+  ConfirmLeave();
+}
 
 void LevelSlidersMenu::NavigateBack() {
   if (ConfirmLeave()) return;
@@ -265,6 +298,46 @@ void LevelValuesMenu::ApplyValues() {
   StepActiveEntry(1);
 }
 
+void LevelValuesMenu::RevertValues() {
+  for (LevelValueRow* row : {Level1Row.Get(), Level0Row.Get(), Level3Row.Get(), Level2Row.Get()})
+    if (row) row->RevertPendingValue();
+  ScreenManager* manager = GetScreenManager();
+  if (auto* root = manager ? CastObject<ScreenVariantB>(manager->RootMenu.Get()) : nullptr)
+    if (GameWidgetBase* overlay = manager->GetMenuOverlay()) overlay->SetChildNumberText(&root->DisplayedNumber);
+}
+
+void LevelValuesMenu::SetActiveEntry(OptionRow* entry) {
+  GameWidgetBaseTwo::SetActiveEntry(entry);
+  if (!entry || entry != FurtherRow.Get()) return;
+  bool unapplied = false;
+  for (const LevelValueRow* row : {Level1Row.Get(), Level0Row.Get(), Level3Row.Get(), Level2Row.Get()})
+    unapplied = (row && row->PendingValue != row->AppliedValue) || unapplied;  // every row is asked
+  if (unapplied)
+    AskThroughMessageScreen(this, this, &LevelValuesMenu::ApplyValues, &LevelValuesMenu::RevertValues, nullptr);
+}
+
+void LevelValuesMenu::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ScreenManager* manager = GetScreenManager();
+  const SaveOptionsRecord* options = SavedOptions(this);
+  if (!options || !manager || !CastObject<ScreenVariantB>(manager->RootMenu.Get())) return;
+  const struct {
+    LevelValueRow* row;
+    uint8_t level;
+  } rows[] = {{Level1Row.Get(), options->OptionLevel1}, {Level0Row.Get(), options->OptionLevel0},
+              {Level3Row.Get(), options->OptionLevel3}, {Level2Row.Get(), options->OptionLevel2}};
+  for (const auto& r : rows)
+    if (r.row) r.row->AppliedValue = r.row->PendingValue = r.level;
+  if (ValueDisplayWidget* label = CachedNamedChild(this, Label, kLabelName))
+    label->SetValueLabelText(options->OptionLevel2 <= 5 ? MakeKeyedText(WideText(kLevelLabels[options->OptionLevel2]))
+                                                        : DisplayText());
+}
+
+void LevelValuesMenu::HideAndPrompt() {
+  GameWidgetBaseTwo::HideAndPrompt();
+  RevertValues();
+}
+
 GW_DESCRIBE_CLASS(LevelValueRow, d) {
   d.Member("AppliedValue", &LevelValueRow::AppliedValue).Member("PendingValue", &LevelValueRow::PendingValue);
   d.Function("RevertPendingValue", &LevelValueRow::RevertPendingValue);
@@ -272,7 +345,9 @@ GW_DESCRIBE_CLASS(LevelValueRow, d) {
 
 GW_DESCRIBE_CLASS(ScreenVariantB, d) { d.Member("DisplayedNumber", &ScreenVariantB::DisplayedNumber); }
 
-GW_DESCRIBE_CLASS(LevelValuesMenu, d) { d.Function("ApplyValues", &LevelValuesMenu::ApplyValues); }
+GW_DESCRIBE_CLASS(LevelValuesMenu, d) {
+  d.Function("ApplyValues", &LevelValuesMenu::ApplyValues).Function("RevertValues", &LevelValuesMenu::RevertValues);
+}
 
 GW_DESCRIBE_CLASS(LevelSliderPanel, d) {
   d.Member("DisplayedNumber", &LevelSliderPanel::DisplayedNumber);

@@ -10,6 +10,8 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/screens/ScreenBase.h"
 
+class ValueDisplayWidget;
+
 class IndexedSlider;
 
 namespace LevelKeys {
@@ -59,6 +61,13 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   void OnSecondaryNegative(bool released) override;
   void OnSecondaryPositive(bool released) override;
   void NavigateBack() override;
+  // After the base refresh the second style byte is cleared.
+  void RefreshEntries() override {
+    GameWidgetBaseTwo::RefreshEntries();
+    SecondStyleByte = 0;
+  }
+  // The menu's confirm step, a short note on screen, then the question before leaving with
+  // unapplied levels (nothing more without any).
   void ConfirmStep() override;
   // A raise (the secondary axis's positive side, our choice of the raise key) or lower press on a
   // slider of the first, second or third level: a selected slider, or any lower press, moves one
@@ -66,6 +75,7 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   // the number pays for it; a raise on an unselected slider only selects it. The overlay's number
   // is shown again in every case but a slider of another key.
   void OnSliderMoved(IndexedSlider* slider, bool raise);
+  static constexpr const char16_t* kConfirmNote = u"Levels confirmed";  // 16 characters, ours
 
   WeakObjectPtr<LevelSliderPanel> Panel;
 
@@ -102,6 +112,23 @@ class LevelValuesMenu : public GameWidgetBaseTwo {
   static constexpr const char* kRowNames[5] = {"ValueRow1", "ValueRow0", "ValueRow3", "ValueRow2", "FurtherRow"};
   void NumberEntriesOnConstruct() override;
   void ApplyValues();
+  // The edits are dropped (each row's pending value back to its applied one) and the overlay
+  // shows the root's number again; without a number-keeping root only the rows change.
+  void RevertValues();
+  // After the base: choosing the further row with any row's edit unapplied asks first (apply or
+  // revert; the message screen keeps its text).
+  void SetActiveEntry(OptionRow* entry) override;
+  // Closing drops the edits.
+  void HideAndPrompt() override;
+  // After the base, under a number-keeping root: the four rows start at the saved levels 1, 0, 3
+  // and 2 (nothing pending), and the label display names saved level 2 (0 to 5; another value
+  // leaves it empty).
+  void RefreshEntries() override;
+  static constexpr const char* kLabelName = "LevelLabel";  // our name
+  static constexpr const char16_t* kLevelLabels[6] = {u"Fixed level: lightest", u"Fixed level: light",  // ours
+                                                      u"Fixed level: moderate", u"Fixed level: firm",
+                                                      u"Fixed level: hard", u"Fixed level: hardest"};
+  WeakObjectPtr<ValueDisplayWidget> Label;
   // Confirm applies the values (our wiring).
   void ConfirmStep() override { ApplyValues(); }
 

@@ -5,11 +5,21 @@
 #include "game/framework/CodedImageWidget.h"
 #include "game/framework/OptionRow.h"
 #include "game/library/RecordBook.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/SettingsModelScreen.h"
 #include "runtime/reflect/Describe.h"
 
 void MenuVariantJ::RefreshEntries() {
   GameWidgetBaseTwo::RefreshEntries();
-  ShowPreset(PresetIndex);
+  ScreenManager* manager = GetScreenManager();
+  if (!manager) return;
+  manager->SetRootMenuActiveScreen(ParentWidget.Get());
+  if (CastObject<SettingsModelScreen>(manager->RootMenu.Get())) ShowPreset(PresetIndex);
+}
+
+void MenuVariantJ::HideAndPrompt() {
+  GameWidgetBaseTwo::HideAndPrompt();
+  if (ScreenManager* manager = GetScreenManager()) manager->SetRootMenuActiveScreen(nullptr);
 }
 
 void MenuVariantJ::ShowPreset(int32_t index) {

@@ -1,8 +1,11 @@
 #include "game/screens/RestartCounterMenu.h"
 
+#include <string>
+
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameActorBase.h"
 #include "game/framework/OptionRow.h"
+#include "game/framework/OptionSelector.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
@@ -42,8 +45,28 @@ void RestartCounterMenu::NavigateBack() {
   }
 }
 
+void RestartCounterMenu::Setup(uint8_t rowIndex, int32_t count, uint8_t variant) {
+  ShownRowIndex = rowIndex;
+  WideText caption(rowIndex >= 1 && rowIndex <= 4 ? kRowWords[rowIndex - 1] : u"");
+  caption += kCaptionEnd;
+  if (OptionRow* first = FirstRow.Get()) first->SetSelectorLabel(DisplayText(WideText(kFirstLabels[variant ? 1 : 0])));
+  OptionRow* counter = CounterRow.Get();
+  if (!counter) return;
+  counter->SetSelectorLabel(DisplayText(caption));
+  DynamicArray<DisplayText> counts;
+  for (int32_t i = 1; i <= (count + 1) / 5 * 5; ++i)
+  {
+    WideText text(kCountPrefix);
+    text += WideText::FromUtf8(std::to_string(i)).View();
+    counts.Add(DisplayText(text));
+  }
+  if (OptionSelector* selector = counter->Selector.Get()) selector->SetOptions(counts, 0, true, -1);
+}
+
 GW_DESCRIBE_CLASS(RestartCounterMenu, d) {
   d.Member("FirstRow", &RestartCounterMenu::FirstRow)
       .Member("CounterRow", &RestartCounterMenu::CounterRow)
-      .Member("RestartRow", &RestartCounterMenu::RestartRow);
+      .Member("RestartRow", &RestartCounterMenu::RestartRow)
+      .Member("ShownRowIndex", &RestartCounterMenu::ShownRowIndex);
+  d.Function("Setup", &RestartCounterMenu::Setup, {"RowIndex", "Count", "Variant"});
 }

@@ -18,6 +18,18 @@ class RestartCounterMenu : public GameWidgetBaseTwo {
   void OnTreeInitialized() override;
   void SetActiveEntry(OptionRow* entry) override;
   void NavigateBack() override;
+  // Sets the menu up for a rules-table row: the counter row is captioned by the row (1 to 4; no
+  // caption word for others), the first row labelled by the variant, and the counter row offers
+  // the counts 1 to ((count + 1) / 5) x 5, the first chosen.
+  void Setup(uint8_t rowIndex, int32_t count, uint8_t variant);
+  // The fixed texts (ours): the row words (5, 6, 12 and 15 characters), the caption's end (7),
+  // the two first-row labels and the count prefix (7).
+  static constexpr const char16_t* kRowWords[4] = {u"Short", u"Middle", u"Long stretch", u"Whole long road"};
+  static constexpr const char16_t* kCaptionEnd = u" counts";
+  static constexpr const char16_t* kFirstLabels[2] = {u"Restart here", u"Restart from start"};
+  static constexpr const char16_t* kCountPrefix = u"Count #";
+
+  uint8_t ShownRowIndex = 0;
 
   WeakObjectPtr<OptionRow> FirstRow;
   WeakObjectPtr<OptionRow> CounterRow;

@@ -115,6 +115,39 @@ void StandingsMenu::RefreshEntries() {
   }
 }
 
+void StandingsMenu::ConfirmStep() {
+  if (SelectedRow < 0 || SelectedRow >= Rows.Num()) return;
+  const StandingsEntry& entry = Rows[SelectedRow].Entry;
+  ShowPlatformProfile(this, entry.Extra, entry.ExtraRef);
+}
+
+static bool IsFilled(const StandingsRow& row) { return !row.Entry.Name.IsEmpty(); }
+
+void StandingsMenu::OnSecondaryNegative(bool released) {
+  if (!released) SelectNextRow();
+}
+
+void StandingsMenu::OnSecondaryPositive(bool released) {
+  if (!released) SelectPreviousRow();
+}
+
+void StandingsMenu::SelectNextRow() {
+  if (SelectedRow < 0 || SelectedRow >= Rows.Num()) return;
+  SetMarkers(Rows[SelectedRow], false);
+  ++SelectedRow;
+  if (SelectedRow >= Rows.Num() || !IsFilled(Rows[SelectedRow])) SelectedRow = IsFilled(Rows[0]) ? 0 : -1;
+  if (SelectedRow >= 0) SetMarkers(Rows[SelectedRow], true);
+}
+
+void StandingsMenu::SelectPreviousRow() {
+  if (SelectedRow < 0 || SelectedRow >= Rows.Num()) return;
+  SetMarkers(Rows[SelectedRow], false);
+  int32_t at = SelectedRow == 0 ? Rows.Num() - 1 : SelectedRow - 1;
+  while (at >= 0 && !IsFilled(Rows[at])) --at;
+  SelectedRow = at;
+  if (SelectedRow >= 0) SetMarkers(Rows[SelectedRow], true);
+}
+
 GW_DESCRIBE_CLASS(StandingsMenu, d) {
   d.Member("SelectedRow", &StandingsMenu::SelectedRow);
   d.Event(StandingsMenu::StatusEvent);

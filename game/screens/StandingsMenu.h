@@ -51,6 +51,15 @@ class StandingsMenu : public GameWidgetBaseTwo {
   void ShowRecords(bool received);
   // After the base refresh: the player's best, then with a service its status 1 and a refresh.
   void RefreshEntries() override;
+  // Instead of the base: the selected row's user goes to the platform's profile view.
+  void ConfirmStep() override;
+  // The second axis moves the selection (pressed only): negative to the next filled row (from the
+  // last back to row 0), positive to the previous one (from row 0 round to the last). A row is
+  // filled when it shows a name; with none, nothing is selected (-1).
+  void OnSecondaryNegative(bool released) override;
+  void OnSecondaryPositive(bool released) override;
+  void SelectNextRow();
+  void SelectPreviousRow();
 
   WeakObjectPtr<ObjectBase> ServiceUser;  // the platform result link
   int32_t SelectedRow = -1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/base/KeyedText.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/Describe.h"
@@ -107,6 +108,13 @@ void UnlockNode::OnTreeInitialized() {
   GameWidgetBase::OnTreeInitialized();
   GetMaterial();
   SetState(StateFromSave(), 0);
+}
+
+void UnlockNode::BaseHandlerE() {
+  GameWidgetBase::BaseHandlerE();
+  for (const NameValue name : {FirstParameter, SecondParameter})
+    ParameterTargets.FindOrAdd(name) = ParameterTarget(name, State, 0);
+  if (!Label.IsEmpty()) Label = MakeKeyedTextFromText(Label);
 }
 
 void UnlockNode::Tick(const WidgetGeometry& geometry, float deltaSeconds) {

@@ -62,6 +62,9 @@ class UnlockNode : public GameWidgetBase {
   WidgetVector2 GetAbsoluteCentre() const;
 
   void OnTreeInitialized() override;
+  // The property refresh, after the toolkit's: both parameters' glide records aim at the present
+  // state (slow), and a label is replaced by its localised form.
+  void BaseHandlerE() override;
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
   // Input on a node of an unlock tree screen selects it; a press also activates it.
   InputReplyRecord BasePressHandler(const WidgetGeometry& geometry, const WidgetPointerEvent& event) override;

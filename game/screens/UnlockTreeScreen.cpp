@@ -265,6 +265,8 @@ void UnlockTreeScreen::RefreshConnectorLights() {
     if (!connector) continue;
     const UnlockNode* parent = connector->ParentEnd.Get();
     connector->Lit = parent && parent->State == UnlockNode::kOwned ? 1.0f : 0.0f;
+    // The connector glides its material toward the new light (our link: nothing else sets it).
+    connector->GlideTarget = connector->Lit;
   }
 }
 
@@ -316,6 +318,52 @@ void UnlockTreeScreen::ConfirmStep() {
   if (!node) return;
   ActivateNode(node);
   if (SelectedNode.Get() == node) NodeConfirmedAtEvent.Raise(this, node->GetAbsoluteCentre());
+}
+
+// A running delay drops by the frame's time; true on the frame it runs out.
+static bool RunsOut(float& delay, float deltaSeconds) {
+  if (!(delay > 0.0f)) return false;
+  delay -= deltaSeconds;
+  return delay <= 0.0f;
+}
+
+void UnlockTreeScreen::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  ScreenBase::Tick(geometry, deltaSeconds);
+  const bool placementDue = RunsOut(PlacementDelay, deltaSeconds);
+  if (RunsOut(RefreshCountdown, deltaSeconds) || placementDue)
+    for (const WeakObjectPtr<WidgetVariantK>& connector : Connectors)
+      if (WidgetVariantK* placed = connector.Get()) placed->UpdatePlacement();
+  Advance();
+}
+
+void UnlockTreeScreen::MoveSelectionFromSelected(WidgetVector2 direction) {
+  UnlockNode* from = SelectedNode.Get();
+  UnlockNode* target = NearestNodeInDirection(from, direction);
+  if (target && target != from) SelectNode(target);
+}
+
+void UnlockTreeScreen::OnSecondaryNegative(bool released) {
+  const WeakObjectPtr<UnlockTreeScreen> self(this);
+  ScreenBase::OnSecondaryNegative(released);
+  if (self && !released) MoveSelectionFromSelected({0.0f, 1.0f});
+}
+
+void UnlockTreeScreen::OnSecondaryPositive(bool released) {
+  const WeakObjectPtr<UnlockTreeScreen> self(this);
+  ScreenBase::OnSecondaryPositive(released);
+  if (self && !released) MoveSelectionFromSelected({0.0f, -1.0f});
+}
+
+void UnlockTreeScreen::OnPrimaryNegative(bool released) {
+  const WeakObjectPtr<UnlockTreeScreen> self(this);
+  ScreenBase::OnPrimaryNegative(released);
+  if (self && !released) MoveSelectionFromSelected({-1.0f, 0.0f});
+}
+
+void UnlockTreeScreen::OnPrimaryPositive(bool released) {
+  const WeakObjectPtr<UnlockTreeScreen> self(this);
+  ScreenBase::OnPrimaryPositive(released);
+  if (self && !released) MoveSelectionFromSelected({1.0f, 0.0f});
 }
 
 GW_DESCRIBE_CLASS(UnlockTreeScreen, d) {

@@ -84,6 +84,15 @@ class UnlockTreeScreen : public ScreenBase {
   static constexpr int32_t kUnlockedMeterNumber = 9;
   // The base step, then the selected node activated, unless a message screen is fresh.
   void ConfirmStep() override;
+  // After the base: each of the two delays (PlacementDelay, RefreshCountdown) counts down and, on
+  // the frame it runs out, every connector is placed again; then the step check runs.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  // The screen's step, then (pressed only) the selection moves to the nearest node that way:
+  // second axis negative down (0, 1), positive up (0, -1); first axis left (-1, 0), right (1, 0).
+  void OnSecondaryNegative(bool released) override;
+  void OnSecondaryPositive(bool released) override;
+  void OnPrimaryNegative(bool released) override;
+  void OnPrimaryPositive(bool released) override;
 
   // The guided steps: the step list holds two steps (select a node, then own one besides the
   // key-11 start node); Advance stops at the first step not done yet. When both are done the
@@ -110,4 +119,5 @@ class UnlockTreeScreen : public ScreenBase {
 
  private:
   void CollectAndLinkNodes();
+  void MoveSelectionFromSelected(WidgetVector2 direction);
 };

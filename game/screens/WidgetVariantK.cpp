@@ -1,9 +1,14 @@
 #include "game/screens/WidgetVariantK.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "game/framework/NamedChildren.h"
 
 #include "game/screens/UnlockNode.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/Panel.h"
 #include "runtime/ui/PanelSlot.h"
 
@@ -32,6 +37,23 @@ void WidgetVariantK::UpdatePlacement() {
   slot->SetPosition(from);
   slot->SetSize({length, kThickness});
   SetRenderAngle(angle);
+}
+
+void WidgetVariantK::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  if (std::fabs(GlideTarget - GlideValue) <= kGlideEpsilon) return;
+  ImageWidget* image = CachedNamedChild(this, Image, kImageChildName);
+  // The image's own material instance, made on first use, so every connector glides apart.
+  MutableMaterial* material = image ? image->GetMutableMaterial() : nullptr;
+  if (!material) return;
+  const float step = deltaSeconds * GlideRate;
+  if (GlideTarget > GlideValue) {
+    GlideValue = std::clamp(GlideValue + step, 0.0f, GlideTarget);
+    material->SetNamedScalar(NameValue(kRiseParameterName), GlideValue);
+  } else {
+    GlideValue = std::min(std::max(GlideValue - step, GlideTarget), 1.0f);
+    material->SetNamedScalar(NameValue(kFallParameterName), GlideValue);
+  }
 }
 
 GW_DESCRIBE_CLASS(WidgetVariantK, d) {

@@ -65,6 +65,14 @@ bool PlatformIdentity::SignIn(int32_t userNumber, const PlatformCredentials&) {
   return true;
 }
 
+bool PlatformIdentity::ShowProfile(int32_t userNumber, uint64_t userValue, const std::shared_ptr<void>& userRef) {
+  (void)userRef;  // the platform would resolve the user through it
+  if (userNumber < 0 || userNumber >= GetLocalUserCount()) return false;
+  ++profileRequests_;
+  lastProfileValue_ = userValue;
+  return true;
+}
+
 bool PlatformIdentity::SignOut(int32_t userNumber) {
   if (userNumber < 0 || userNumber >= GetLocalUserCount()) return false;
   const bool was = users_[static_cast<size_t>(userNumber)].signedIn;

@@ -123,6 +123,12 @@ class PlatformIdentity {
   // Asks the platform to sign the local user out; true when the request was made (an existing
   // local user; the sign-out takes effect at once).
   bool SignOut(int32_t userNumber);
+  // Asks the platform to show another user's profile to a local user (the user is named by a
+  // value and a shared reference, as a result entry carries them). This platform has no profile
+  // view: it counts the request and keeps the value; false for an unknown local user.
+  bool ShowProfile(int32_t userNumber, uint64_t userValue, const std::shared_ptr<void>& userRef);
+  int32_t GetProfileRequestCount() const { return profileRequests_; }
+  uint64_t GetLastProfileValue() const { return lastProfileValue_; }
 
   // The identity's events (game thread), raised inside SignIn and SignOut: a user's sign-in state
   // changed (user, signed in); a sign-in finished (user, succeeded); a sign-out finished (user,
@@ -144,6 +150,8 @@ class PlatformIdentity {
   };
   std::vector<LocalUser> users_;
   int32_t signInRequests_ = 0;
+  int32_t profileRequests_ = 0;
+  uint64_t lastProfileValue_ = 0;
   PlatformUserRequestsHolder requests_;
 };
 

@@ -226,6 +226,7 @@ TEST_F(CategoryDataScreenTest, TheFiguresUnlocksAreTheSavedValuesOfTheSelectedRe
 }  // namespace
 
 #include "game/framework/OptionRow.h"
+#include "game/screens/BackOnEntryMenu.h"
 #include "game/screens/CategoryScreens.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
@@ -312,6 +313,44 @@ TEST_F(CategoryDataScreenTest, ACategoryScreenRefreshListsItsCategoryAndTheViewe
   screen->RefreshEntries();
   EXPECT_EQ(slotText(1), "");
   EXPECT_EQ(indicator->GetVisibility(), WidgetVisibility_Collapsed);
+
+  // Closing the screen takes its viewer down with it.
+  screen->HideAndPrompt();
+  EXPECT_EQ(viewer->GetVisibility(), WidgetVisibility_Collapsed);
+}
+
+// The sixth category's screen sizes its selector's frame to its content on every refresh.
+TEST_F(CategoryDataScreenTest, TheSixthScreensRefreshSizesItsSelectorToItsContent) {
+  auto* screen = CastObject<CategoryScreenSix>(manager->MakeWidgetInOwnersWorld(CategoryScreenSix::StaticClass()));
+  auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  auto* selector = CastObject<OptionSelector>(manager->MakeWidgetInOwnersWorld(OptionSelector::StaticClass()));
+  ASSERT_TRUE(screen && row && selector);
+  row->Selector = selector;
+  screen->ValueRow = row;
+  selector->ApplyDisplayMode(2);
+  screen->RefreshEntries();
+  EXPECT_EQ(selector->DisplayMode, 1);
+}
+
+// The menu that goes back on any entry hands its data screen's detail child the root's active
+// child when shown, and lets go of it when closed.
+TEST_F(CategoryDataScreenTest, TheBackOnEntryMenuShowsTheDetailChildWhileItIsUp) {
+  CategoryDataScreen* data = MakeScreen();
+  auto* menu = CastObject<BackOnEntryMenu>(manager->MakeWidgetInOwnersWorld(BackOnEntryMenu::StaticClass()));
+  auto* detail = CastObject<GameWidgetBase>(manager->MakeWidgetInOwnersWorld(GameWidgetBase::StaticClass()));
+  ASSERT_TRUE(data && menu && detail);
+  menu->RefreshEntries();
+  EXPECT_EQ(manager->GetRootMenuActiveScreen(), nullptr) << "no data screen root";
+  manager->RootMenu = data;
+  menu->RefreshEntries();
+  EXPECT_EQ(manager->GetRootMenuActiveScreen(), nullptr) << "no detail child";
+  data->DetailChild = detail;
+  detail->SetVisibility(WidgetVisibility_Collapsed);
+  menu->RefreshEntries();
+  EXPECT_EQ(manager->GetRootMenuActiveScreen(), detail);
+  EXPECT_NE(detail->GetVisibility(), WidgetVisibility_Collapsed) << "shown";
+  menu->HideAndPrompt();
+  EXPECT_EQ(manager->GetRootMenuActiveScreen(), nullptr);
 }
 
 TEST_F(CategoryDataScreenTest, TheViewerReplacesItsLinkedPopupAndPutsItsOverlayUpOnce) {

@@ -9,6 +9,7 @@
 #include "game/screens/BackOnEntryMenu.h"
 #include "game/screens/GameActionsMenu.h"
 #include "game/screens/MenuOverlayWidget.h"
+#include "game/framework/OptionSelector.h"
 #include "game/screens/RestartCounterMenu.h"
 #include "game/screens/ScreenBase.h"
 #include "game/central/ProgramContext.h"
@@ -116,6 +117,35 @@ TEST_F(GameMenusTest, AnswerForwardHandsTheChoiceToTheEntryThenAnswersFirst) {
   menu->SetActiveEntry(nullptr);  // no entry: the answer all the same
   EXPECT_EQ(Events("ChosenEvent", entry), 1);
   EXPECT_EQ(Events("FirstAnswerEvent", menu), 2);
+}
+
+// The restart menu's set-up offers the counts 1 up to the multiple of five the count reaches (plus
+// one), captions the counter row by the rules row and labels the first row by the variant.
+TEST_F(GameMenusTest, TheRestartSetupOffersCountsUpToAMultipleOfFive) {
+  auto* menu = Make<RestartCounterMenu>();
+  menu->FirstRow = Row(menu);
+  menu->CounterRow = Row(menu);
+  auto* selector = Make<OptionSelector>();
+  menu->CounterRow->Selector = selector;
+  struct Case {
+    int32_t count;
+    int32_t offered;
+  };
+  for (const Case c : {Case{3, 0}, Case{5, 5}, Case{9, 10}, Case{14, 15}}) {
+    menu->Setup(2, c.count, 0);
+    EXPECT_EQ(selector->GetOptionCount(), c.offered) << c.count;
+    if (c.offered > 0) {
+      EXPECT_EQ(selector->GetIndex(), 0);
+      EXPECT_EQ(selector->GetOptionText(c.offered - 1).GetText(),
+                WideText::FromUtf8("Count #" + std::to_string(c.offered)));
+    }
+  }
+  EXPECT_EQ(menu->ShownRowIndex, 2);
+  EXPECT_EQ(menu->CounterRow->LabelText.GetText(), WideText(u"Middle counts"));
+  EXPECT_EQ(menu->FirstRow->LabelText.GetText(), WideText(RestartCounterMenu::kFirstLabels[0]));
+  menu->Setup(7, 5, 1);
+  EXPECT_EQ(menu->CounterRow->LabelText.GetText(), WideText(RestartCounterMenu::kCaptionEnd)) << "no row word";
+  EXPECT_EQ(menu->FirstRow->LabelText.GetText(), WideText(RestartCounterMenu::kFirstLabels[1]));
 }
 
 TEST_F(GameMenusTest, TheRestartRowAndTheBackStepSwitchTheNamedMenus) {

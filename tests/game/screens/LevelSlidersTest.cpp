@@ -5,6 +5,7 @@
 #include "game/central/WorldHub.h"
 #include "game/framework/IndexedSlider.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/ValueDisplayWidget.h"
 #include "game/screens/LevelSliders.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
@@ -53,6 +54,33 @@ TEST_F(LevelSlidersTest, NextSliderWalksTheRingOfThreeAndKeepsTheFixedLevelOut) 
   // A key without a slider child is kept as null and answers null.
   EXPECT_EQ(panel->FindSlider(NameValue("NoSuchSlider")), nullptr);
   EXPECT_TRUE(panel->Sliders.Contains(NameValue("NoSuchSlider")));
+}
+
+// Each show puts the sliders at the saved levels with six texts each, selects the first level's
+// slider (the move flag) and shows the points in the overlay.
+TEST_F(LevelSlidersTest, AShowStartsTheSlidersAtTheSavedLevelsWithTheFirstSelected) {
+  Open();
+  Saved().OptionLevel0 = 2;
+  Saved().OptionLevel1 = 1;
+  Saved().OptionLevel2 = 4;
+  Saved().OptionLevel3 = 3;
+  Saved().ProgressLevel = 6;
+  panel->OnShown();
+  using namespace LevelKeys;
+  const struct {
+    const char* key;
+    float level;
+    uint8_t mode;
+  } expected[] = {{Key0, 2, 1}, {Key1, 1, 0}, {Key2, 4, 0}, {Key3, 3, 0}};
+  for (const auto& e : expected) {
+    IndexedSlider* slider = Slider(e.key);
+    ASSERT_NE(slider, nullptr) << e.key;
+    EXPECT_EQ(slider->Position, e.level) << e.key;
+    EXPECT_EQ(slider->Mode, e.mode) << e.key;
+    EXPECT_EQ(slider->ItemTexts.Num(), 6) << e.key;
+  }
+  EXPECT_EQ(panel->DisplayedNumber, 6);
+  EXPECT_EQ(panel->NextSlider(0, true), Slider(Key0)) << "the first level is the current one";
 }
 
 TEST_F(LevelSlidersTest, LeavingUnchangedAsksNothingAndApplyingCapsTheLevels) {
@@ -159,6 +187,95 @@ TEST_F(LevelSlidersTest, AMovedSliderPaysForEachRaiseFromThePanelsNumberInsideIt
   menu->OnSliderMoved(Slider(Key2), false);
   EXPECT_EQ(panel->GetSliderPosition(NameValue(Key2)), fixed);
   EXPECT_EQ(panel->DisplayedNumber, 1);
+}
+
+// Confirming on the sliders asks before leaving only when a level changed; the answer applies.
+TEST_F(LevelSlidersTest, ConfirmAsksOnlyWithChangedLevels) {
+  Open();
+  menu->ConfirmStep();
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "nothing changed: nothing asked";
+  EXPECT_EQ(Saved().OptionLevel0, 0);
+  Slider(LevelKeys::Key0)->SetPosition(3.0f, false);
+  menu->ConfirmStep();
+  auto* message = CastObject<MessageMenu>(manager->MessageScreen.Get());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(Saved().OptionLevel0, 0) << "asked, not applied yet";
+  message->FirstAnswer.ExecuteIfBound();
+  EXPECT_EQ(Saved().OptionLevel0, 3);
+}
+
+// Choosing the value menu's further row asks (apply or revert) only while an edit is unapplied;
+// reverting or closing drops the edits and shows the root's number again.
+TEST_F(LevelSlidersTest, TheValueMenuAsksBeforeMovingOnWithAnEditAndRevertDropsIt) {
+  auto* root = CastObject<ScreenVariantB>(manager->MakeWidgetInOwnersWorld(ScreenVariantB::StaticClass()));
+  auto* menu = CastObject<LevelValuesMenu>(manager->MakeWidgetInOwnersWorld(LevelValuesMenu::StaticClass()));
+  auto* further = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+  ASSERT_TRUE(root && menu && further);
+  manager->RootMenu = root;
+  LevelValueRow* rows[4];
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = CastObject<LevelValueRow>(manager->MakeWidgetInOwnersWorld(LevelValueRow::StaticClass()));
+    rows[i]->AppliedValue = rows[i]->PendingValue = 1;
+    menu->Entries.Add(rows[i]);
+  }
+  menu->Level1Row = rows[0];
+  menu->Level0Row = rows[1];
+  menu->Level3Row = rows[2];
+  menu->Level2Row = rows[3];
+  menu->FurtherRow = further;
+  menu->Entries.Add(further);
+
+  menu->SetActiveEntry(further);
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "no edit: nothing asked";
+  rows[3]->PendingValue = 4;  // only the last row asked holds an edit
+  menu->SetActiveEntry(rows[0]);
+  EXPECT_EQ(manager->MessageScreen.Get(), nullptr) << "a value row asks nothing";
+  menu->SetActiveEntry(further);
+  auto* message = CastObject<MessageMenu>(manager->MessageScreen.Get());
+  ASSERT_NE(message, nullptr);
+  message->SecondAnswer.ExecuteIfBound();
+  EXPECT_EQ(rows[3]->PendingValue, 1) << "the second answer reverts";
+
+  rows[1]->PendingValue = 3;
+  menu->HideAndPrompt();
+  EXPECT_EQ(rows[1]->PendingValue, 1) << "closing drops the edit";
+}
+
+// The value menu's refresh starts its rows at the saved levels and names saved level 2 in its
+// label; a level beyond the six names leaves the label empty; another root changes nothing.
+TEST_F(LevelSlidersTest, TheValueMenuRefreshStartsAtTheSavedLevels) {
+  auto* root = CastObject<ScreenVariantB>(manager->MakeWidgetInOwnersWorld(ScreenVariantB::StaticClass()));
+  auto* menu = CastObject<LevelValuesMenu>(manager->MakeWidgetInOwnersWorld(LevelValuesMenu::StaticClass()));
+  auto* label = CastObject<ValueDisplayWidget>(manager->MakeWidgetInOwnersWorld(ValueDisplayWidget::StaticClass()));
+  ASSERT_TRUE(root && menu && label);
+  LevelValueRow* rows[4];
+  for (LevelValueRow*& row : rows) {
+    row = CastObject<LevelValueRow>(manager->MakeWidgetInOwnersWorld(LevelValueRow::StaticClass()));
+    row->AppliedValue = row->PendingValue = 9;
+  }
+  menu->Level1Row = rows[0];
+  menu->Level0Row = rows[1];
+  menu->Level3Row = rows[2];
+  menu->Level2Row = rows[3];
+  menu->Label = label;
+  Saved().OptionLevel1 = 1;
+  Saved().OptionLevel0 = 0;
+  Saved().OptionLevel3 = 3;
+  Saved().OptionLevel2 = 2;
+  menu->RefreshEntries();
+  EXPECT_EQ(rows[0]->PendingValue, 9) << "not under a number-keeping root";
+
+  manager->RootMenu = root;
+  menu->RefreshEntries();
+  const int32_t levels[4] = {1, 0, 3, 2};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(rows[i]->AppliedValue, levels[i]) << i;
+    EXPECT_EQ(rows[i]->PendingValue, levels[i]) << i;
+  }
+  EXPECT_EQ(label->OwnText.GetText(), WideText(LevelValuesMenu::kLevelLabels[2]));
+  Saved().OptionLevel2 = 6;
+  menu->RefreshEntries();
+  EXPECT_TRUE(label->OwnText.GetText().IsEmpty());
 }
 
 }  // namespace

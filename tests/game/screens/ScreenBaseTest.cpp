@@ -6,6 +6,7 @@
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
+#include "game/screens/AnchoredSubmenu.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
@@ -262,6 +263,31 @@ TEST_F(ScreenBaseTest, APlacedMenuMovesUpAnAnchorHeightAtATimeUntilItsBottomIsOn
   shownSlot->SetPosition(WidgetVector2{});
   screen->PlaceMenu(parent, shown);
   EXPECT_EQ(shownSlot->GetPosition().Y, 0.0f);
+}
+
+// A submenu measures itself into place: beside its parent menu's first entry, moved up an entry
+// height at a time until its bottom is on the screen; without a parent menu it stays put.
+TEST_F(ScreenBaseTest, AnAnchoredSubmenuPlacesItselfBesideItsParentsFirstEntry) {
+  auto* parent = Make<OpenerMenu>();
+  auto* first = Make<OptionRow>();
+  auto* submenu = Make<AnchoredSubmenu>();
+  auto* canvas = Make<CanvasPanel>();
+  auto* firstSlot = CastObject<FreePlacementSlot>(canvas->AddChild(first));
+  auto* submenuSlot = CastObject<FreePlacementSlot>(canvas->AddChild(submenu));
+  ASSERT_TRUE(firstSlot && submenuSlot);
+  parent->Entries.Add(first);
+  parent->Entries.Add(Make<OptionRow>());
+  first->PlacedPosition = WidgetVector2{300.0f, 800.0f};  // below a 720 high screen
+  firstSlot->SetSize(WidgetVector2{120.0f, 50.0f});
+
+  submenuSlot->SetPosition(WidgetVector2{5.0f, 5.0f});
+  submenu->CacheDesiredSize();
+  EXPECT_EQ(submenuSlot->GetPosition().Y, 5.0f) << "no parent menu: not placed";
+
+  submenu->ParentWidget = parent;
+  submenu->CacheDesiredSize();
+  EXPECT_EQ(submenuSlot->GetPosition().X, 420.0f) << "one entry width to the right";
+  EXPECT_EQ(submenuSlot->GetPosition().Y, 700.0f) << "two entry heights up";
 }
 
 }  // namespace

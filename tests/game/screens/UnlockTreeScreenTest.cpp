@@ -14,7 +14,10 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/CanvasPanel.h"
+#include "runtime/ui/ImageWidget.h"
+#include "runtime/ui/PanelSlot.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
@@ -315,6 +318,123 @@ TEST_F(UnlockTreeScreenTest, TheGuidedStepsStopAtTheFirstStepNotDone) {
   other->State = UnlockNode::kOwned;
   tree->Advance();
   EXPECT_EQ(tree->Steps.Num(), 0) << "both done: the steps are over";
+}
+
+// The four direction events move the selection to the nearest node that way, on the press only.
+TEST_F(UnlockTreeScreenTest, ADirectionPressMovesTheSelectionAndAReleaseDoesNot) {
+  UnlockNode* centre = Node(1);
+  UnlockNode* right = Node(2);
+  UnlockNode* left = Node(3);
+  UnlockNode* up = Node(4);
+  UnlockNode* down = Node(5);
+  UnlockTreeScreen* screen = Tree({centre, right, left, up, down});
+  const struct {
+    UnlockNode* node;
+    float x, y;
+  } places[] = {{centre, 100, 100}, {right, 200, 100}, {left, 0, 100}, {up, 100, 0}, {down, 100, 200}};
+  for (const auto& p : places) p.node->Arrange(WidgetGeometry::Make({p.x, p.y}, {20, 20}, 1.0f));
+  struct Case {
+    const char* name;
+    void (UnlockTreeScreen::*event)(bool);
+    UnlockNode* expected;
+  };
+  const Case cases[] = {
+      {"second axis negative: down", &UnlockTreeScreen::OnSecondaryNegative, down},
+      {"second axis positive: up", &UnlockTreeScreen::OnSecondaryPositive, up},
+      {"first axis negative: left", &UnlockTreeScreen::OnPrimaryNegative, left},
+      {"first axis positive: right", &UnlockTreeScreen::OnPrimaryPositive, right},
+  };
+  for (const Case& c : cases) {
+    screen->SelectNode(centre);
+    (screen->*c.event)(true);
+    EXPECT_EQ(screen->SelectedNode.Get(), centre) << c.name << ": a release moves nothing";
+    (screen->*c.event)(false);
+    EXPECT_EQ(screen->SelectedNode.Get(), c.expected) << c.name;
+  }
+  screen->SelectNode(nullptr);
+  screen->OnPrimaryPositive(false);
+  EXPECT_EQ(screen->SelectedNode.Get(), nullptr) << "no selected node: nothing to move from";
+}
+
+// Each delay places the connectors again on the frame it runs out, and only then; the guided
+// steps are checked every frame.
+TEST_F(UnlockTreeScreenTest, TheConnectorsArePlacedAgainWhenADelayRunsOut) {
+  UnlockNode* root = Node(1);
+  UnlockNode* child = Node(2, {1});
+  UnlockTreeScreen* screen = Tree({root, child});
+  ASSERT_EQ(screen->Connectors.Num(), 1);
+  auto* slot = CastObject<FreePlacementSlot>(screen->Connectors[0]->GetSlot());
+  ASSERT_NE(slot, nullptr);
+  root->Arrange(WidgetGeometry::Make({0, 0}, {20, 20}, 1.0f));
+  child->Arrange(WidgetGeometry::Make({100, 0}, {20, 20}, 1.0f));
+  const WidgetGeometry whole = WidgetGeometry::Make({0, 0}, {1280, 720}, 1.0f);
+  float* delays[] = {&screen->PlacementDelay, &screen->RefreshCountdown};
+  for (float* delay : delays) {
+    slot->SetSize({0, 0});
+    *delay = 0.3f;
+    screen->Tick(whole, 0.2f);
+    EXPECT_EQ(slot->GetSize().X, 0.0f) << "still waiting";
+    screen->Tick(whole, 0.2f);
+    EXPECT_FLOAT_EQ(slot->GetSize().X, 100.0f) << "placed from centre to centre";
+    slot->SetSize({0, 0});
+    screen->Tick(whole, 0.2f);
+    EXPECT_EQ(slot->GetSize().X, 0.0f) << "once only";
+  }
+  screen->RegisterNamedHandlerPair();
+  screen->SelectedNode = root;  // selected without the selection step, which would advance itself
+  child->State = UnlockNode::kOwned;
+  screen->Tick(whole, 0.1f);
+  EXPECT_EQ(screen->Steps.Num(), 0) << "the frame's step check finished the steps";
+}
+
+// A connector glides its value toward the light it was given and writes it to its image's
+// material: rising into the first parameter, falling into the second; without a material nothing
+// moves.
+TEST_F(UnlockTreeScreenTest, AConnectorGlidesTowardItsLightThroughItsMaterial) {
+  UnlockNode* root = Node(1);
+  UnlockTreeScreen* screen = Tree({root, Node(2, {1})});
+  WidgetVariantK* connector = screen->Connectors[0].Get();
+  const WidgetGeometry none = WidgetGeometry::Make({0, 0}, {10, 4}, 1.0f);
+  root->State = UnlockNode::kOwned;
+  screen->RefreshConnectorLights();
+  EXPECT_EQ(connector->GlideTarget, 1.0f);
+  connector->Tick(none, 0.5f);
+  EXPECT_EQ(connector->GlideValue, 0.0f) << "no image material: no glide";
+
+  auto* image = CreateObject<ImageWidget>(connector, NameValue(WidgetVariantK::kImageChildName));
+  image->SetMaterial(CreateObject<MaterialVariant>(nullptr));
+  connector->SetRootWidget(image);
+  const NameValue rise(WidgetVariantK::kRiseParameterName);
+  const NameValue fall(WidgetVariantK::kFallParameterName);
+  connector->GlideRate = 0.5f;
+  connector->Tick(none, 1.0f);
+  EXPECT_FLOAT_EQ(connector->GlideValue, 0.5f);
+  EXPECT_FLOAT_EQ(GetMaterialScalar(image->GetMutableMaterial(), rise), 0.5f);
+  connector->Tick(none, 4.0f);
+  EXPECT_FLOAT_EQ(connector->GlideValue, 1.0f) << "not beyond the target";
+  root->State = UnlockNode::kAvailable;
+  screen->RefreshConnectorLights();
+  connector->Tick(none, 1.0f);
+  EXPECT_FLOAT_EQ(connector->GlideValue, 0.5f);
+  EXPECT_FLOAT_EQ(GetMaterialScalar(image->GetMutableMaterial(), fall), 0.5f);
+  EXPECT_FLOAT_EQ(GetMaterialScalar(image->GetMutableMaterial(), rise), 1.0f) << "a fall leaves the first";
+  connector->Tick(none, 9.0f);
+  EXPECT_FLOAT_EQ(connector->GlideValue, 0.0f) << "not below the target";
+}
+
+// The property refresh aims both glide records at the present state, so the node glides there.
+TEST_F(UnlockTreeScreenTest, ThePropertyRefreshAimsTheGlideAtThePresentState) {
+  UnlockNode* node = Node(1);
+  node->State = UnlockNode::kOwned;
+  node->ParameterTargets.Empty();
+  node->BaseHandlerE();
+  const UnlockGlideRecord* first = node->ParameterTargets.Find(node->FirstParameter);
+  const UnlockGlideRecord* second = node->ParameterTargets.Find(node->SecondParameter);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->Target, 0.0f);
+  EXPECT_EQ(second->Target, 1.0f);
+  EXPECT_GT(second->Rate, 0.0f) << "gliding, not set at once";
 }
 
 }  // namespace

@@ -226,4 +226,16 @@ TEST_F(PlatformUserServiceTest, SignInAndOutRaiseTheIdentitysEvents) {
   EXPECT_EQ(Heard(), expected);
 }
 
+// A profile request is counted for a known local user only, and keeps the user's value.
+TEST_F(PlatformUserServiceTest, AProfileRequestIsMadeForAKnownLocalUserOnly) {
+  PlatformIdentityHolder identity = GetPlatformUserService()->GetIdentity();
+  ASSERT_TRUE(identity);
+  EXPECT_FALSE(identity->ShowProfile(-1, 7, nullptr));
+  EXPECT_FALSE(identity->ShowProfile(identity->GetLocalUserCount(), 7, nullptr));
+  EXPECT_EQ(identity->GetProfileRequestCount(), 0);
+  EXPECT_TRUE(identity->ShowProfile(0, 42, std::make_shared<int>(1)));
+  EXPECT_EQ(identity->GetProfileRequestCount(), 1);
+  EXPECT_EQ(identity->GetLastProfileValue(), 42u);
+}
+
 }  // namespace
