@@ -19,7 +19,6 @@ GW_DESCRIBE_CLASS(OverlapHandlerSubclass, d) {
       .Member("LoseRange", &OverlapHandlerSubclass::LoseRange)
       .Member("MarkerSpacing", &OverlapHandlerSubclass::MarkerSpacing)
       .Member("AttackGate", &OverlapHandlerSubclass::AttackGate);
-  d.Function("NotifyStaggered", &OverlapHandlerSubclass::NotifyStaggered, {"Cause"});
   d.Event(OverlapHandlerSubclass::DisplayValueShown);
 }
 
@@ -61,9 +60,9 @@ void OverlapHandlerSubclass::OnOverlapBegin(ShapeComponent* overlapped, Actor* o
   Mover.ChaseTarget = other;
 }
 
-void OverlapHandlerSubclass::NotifyStaggered(ObjectBase* cause) {
-  (void)cause;
+void OverlapHandlerSubclass::OnWaypointReached(WaypointActor* reached) {
   SetState(5);
+  OverlapHandlerActor::OnWaypointReached(reached);
 }
 
 void OverlapHandlerSubclass::AttackTest() {

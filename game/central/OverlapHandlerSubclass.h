@@ -1,9 +1,10 @@
 #pragma once
 // OverlapHandlerSubclass: a pursuer. A player character touching it is pursued (2), attacked
 // below NearRange (3: a repeating attack test strikes while it stays near), and given up at
-// LoseRange or beyond (4: it heads back to the last marker of its trail); a stagger (5) shakes it
-// for StaggerSeconds, then it pursues again. While returning or staggered it drops trail markers
-// (OutsideBaseActorS) every MarkerSpacing. The target and the markers are held weakly.
+// LoseRange or beyond (4: it heads back to the last marker of its trail); a stagger (5), on
+// reaching a waypoint of its route, shakes it for StaggerSeconds, then it pursues again. While
+// returning or staggered it drops trail markers (OutsideBaseActorS) every MarkerSpacing. The
+// target and the markers are held weakly.
 #include <cstdint>
 
 #include "core/DynamicArray.h"
@@ -43,7 +44,8 @@ class OverlapHandlerSubclass : public OverlapHandlerActor {
 
   void SetState(int32_t state);
   void OnOverlapBegin(ShapeComponent* overlapped, Actor* other, ShapeComponent* otherComponent) override;
-  void NotifyStaggered(ObjectBase* cause);
+  // The stagger: reaching a waypoint of its route shakes it (5), then the base's arrival runs.
+  void OnWaypointReached(WaypointActor* reached) override;
   void AttackTest();
   void Tick(float deltaSeconds) override;
   // The float-driven display (script shows it).

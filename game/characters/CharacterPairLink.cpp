@@ -145,7 +145,8 @@ CharacterPairLink* GetCharacterPairLink() { return gLink.GetAs<CharacterPairLink
 void StartCharacterPairLink(GameCharacter* first, GameCharacter* second) {
   using namespace PairLinkTuning;
   if (!first) return;
-  if (first->IsDisabled && first->CarrierObject && second && CastObject<PlayerCharacterAlt>(second)) {
+  // The reference the AI also will not act past (script's object on the character).
+  if (first->IsDisabled && first->ScriptObjectRef && second && CastObject<PlayerCharacterAlt>(second)) {
     second->ReactToPairLink(RefusedReaction);
     return;
   }

@@ -121,6 +121,9 @@ void ChargedShotActor::Launch(const Vector3& direction) {
   Released = true;
   Moving = 1;
   ChargedSeconds = 2.0f;
+  // A released shot flies straight on in the world: left on the hand it would swing and fall
+  // with its holder.
+  DetachFromActor();
 }
 
 void ChargedShotActor::Start() {

@@ -1,12 +1,13 @@
 // The pursuer: only a player character starts the pursuit; 250 strict to attack, 1000 gives up;
 // the attack timer lives only in state 3; the trail drops a marker at once and then every 200;
-// the stagger hands back to the pursuit.
+// reaching a waypoint of its route staggers it, and the stagger hands back to the pursuit.
 #include "game/central/OverlapHandlerSubclass.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/central/WaypointActor.h"
 #include "game/characters/GameCharacter.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/state/OutsideBaseActorS.h"
@@ -104,7 +105,7 @@ TEST_F(PursuerTest, ReturningDropsAMarkerAtOnceThenOneEvery200) {
 }
 
 TEST_F(PursuerTest, TheStaggerEndsInThePursuitEvenWithoutATarget) {
-  pursuer->NotifyStaggered(nullptr);
+  pursuer->OnWaypointReached(nullptr);
   EXPECT_EQ(pursuer->State, 5);
   test.Tick(0.25f, 3);
   EXPECT_EQ(pursuer->State, 5);
@@ -112,4 +113,21 @@ TEST_F(PursuerTest, TheStaggerEndsInThePursuitEvenWithoutATarget) {
   EXPECT_EQ(pursuer->State, 2) << "the stagger hands over to the pursuit";
   test.Tick(0.02f);
   EXPECT_EQ(pursuer->State, 4) << "and without a target the next frame gives up";
+}
+
+TEST_F(PursuerTest, WalkingItsRouteItIsStaggeredAtTheWaypointAndStepsOnPastIt) {
+  auto* post = test.SpawnAt<WaypointActor>({300, 0, 100});
+  auto* next = test.SpawnAt<WaypointActor>({300, 2000, 100});
+  post->NextWaypoint = next;
+  pursuer->Mover.MoveSpeed = 100.0f;
+  pursuer->Mover.CurrentWaypoint = post;
+  player->SetLocation({-2000, 0, 100}, false, nullptr, true);
+  int frames = 0;
+  while (pursuer->State == 1 && frames < 60) {
+    test.Tick(0.1f);
+    ++frames;
+  }
+  EXPECT_EQ(pursuer->State, 5) << "staggered on arrival";
+  EXPECT_GT(frames, 10) << "only once it came within the arrival radius";
+  EXPECT_EQ(pursuer->Mover.CurrentWaypoint.Get(), next);
 }

@@ -4,6 +4,7 @@
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/CharacterAiController.h"
 #include "game/characters/CharacterPairLink.h"
+#include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/framework/GameActorHazards.h"
 #include "game/state/GameSaveData.h"
@@ -103,6 +104,33 @@ TEST_F(CharacterPairLinkTest, AStartSeizesTheSecondAndTellsEveryHandler) {
   for (InputComponent* input : hubWorld.control->GetInputStack()) onStack |= input == link->Input.Get();
   EXPECT_TRUE(onStack) << "the link takes the player's input";
   EXPECT_TRUE(link->Input->blockInput) << "and nothing below it hears that input";
+}
+
+TEST_F(CharacterPairLinkTest, ADisabledFirstHoldingTheScriptObjectOnlyMakesAnAltSecondReact) {
+  auto* alt = Spawn<PlayerCharacterAlt>(Vector3(200.0f, 0.0f, 100.0f));
+  auto* held = Spawn<GameCharacter>(Vector3(0.0f, 400.0f, 100.0f));
+  struct Case {
+    bool disabled;
+    bool scriptObject;
+    bool carrier;  // the carrier object is not the reference this test reads
+    GameCharacter* second;
+    bool refused;
+  };
+  const Case cases[] = {{true, true, false, alt, true},    {true, false, true, alt, false},
+                        {false, true, false, alt, false},  {true, true, false, player, false},
+                        {true, true, false, nullptr, false}};
+  for (const Case& c : cases) {
+    creature->IsDisabled = c.disabled;
+    creature->ScriptObjectRef = c.scriptObject ? held : nullptr;
+    creature->CarrierObject = c.carrier ? held : nullptr;
+    ScriptEventLog& events = GetScriptEventLog(alt);
+    events.Clear();
+    StartCharacterPairLink(creature, c.second);
+    EXPECT_EQ(GetCharacterPairLink() == nullptr, c.refused) << c.disabled << c.scriptObject << c.carrier;
+    EXPECT_EQ(events.Count(GameCharacter::PairLinkReaction.Name(), alt), c.refused ? 1 : 0);
+    if (CharacterPairLink* link = GetCharacterPairLink()) link->TearDown();
+    level.Tick(0.02f);
+  }
 }
 
 TEST_F(CharacterPairLinkTest, ActiveInEveryStateButNoneAndEnded) {

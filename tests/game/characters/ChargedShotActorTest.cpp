@@ -151,6 +151,19 @@ TEST_F(ChargedShotTest, EachCharacterInItsWayIsHitOnceAndTheHolderNever) {
   EXPECT_EQ(holder->Health, holderBefore);
 }
 
+TEST_F(ChargedShotTest, ALaunchedShotLeavesTheHandAndFliesOnWhereverItsHolderGoes) {
+  ChargedShotActor* shot = Spawned();
+  ASSERT_EQ(shot->GetAttachParentActor(), holder) << "held on the hand";
+  shot->Launch(Vector3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(shot->GetAttachParentActor(), nullptr);
+  const Vector3 at = shot->GetLocation();
+  holder->SetLocation(holder->GetLocation() + Vector3(0.0f, 800.0f, -60.0f), false, nullptr, true);
+  level.Tick(0.1f);
+  EXPECT_NEAR(shot->GetLocation().x - at.x, 25.0f, 0.5f);
+  EXPECT_NEAR(shot->GetLocation().y, at.y, 1e-3f);
+  EXPECT_NEAR(shot->GetLocation().z, at.z, 1e-3f);
+}
+
 TEST_F(ChargedShotTest, AWallAheadOfAHeldShotEndsItAndAClearWayKeepsIt) {
   ChargedShotActor* shot = Spawned();
   shot->Direction = Vector3(1.0f, 0.0f, 0.0f);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/central/OverlapHandlerSubclass.h"
+#include "game/central/WaypointActor.h"
 #include "game/characters/ChargedShotActor.h"
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
@@ -213,6 +214,21 @@ TEST(MotionYardWorld, ThePursuerChasesTheCharacterThatTouchesItAndTurnsBackWhenI
   player->SetLocation(pursuer->GetLocation() + Vector3(1500, 0, 0), false, nullptr, true);
   run.game.test.Tick(0.05f, 2);
   EXPECT_EQ(pursuer->State, 4);
+  EXPECT_GE(pursuer->Trail.Num(), 1);
+}
+
+TEST(MotionYardWorld, ThePursuerWalksToItsPostIsStaggeredThereAndThenTurnsBack) {
+  YardRun run;
+  OverlapHandlerSubclass* pursuer = nullptr;
+  run.game.test.world().ForEachActor([&](Actor* actor) {
+    if (!pursuer) pursuer = CastObject<OverlapHandlerSubclass>(actor);
+  });
+  ASSERT_NE(pursuer, nullptr);
+  ASSERT_NE(pursuer->Mover.CurrentWaypoint.Get(), nullptr) << "the level names its post";
+  for (int i = 0; i < 200 && pursuer->State == 1; ++i) run.game.test.Tick(0.05f);
+  EXPECT_EQ(pursuer->State, 5) << "staggered at the post";
+  run.game.test.Tick(0.05f, 22);
+  EXPECT_EQ(pursuer->State, 4) << "the stagger ended; with no one to pursue it turns back";
   EXPECT_GE(pursuer->Trail.Num(), 1);
 }
 
