@@ -152,6 +152,23 @@ TEST_F(MenuKeysRunTest, OnTheStartLevelThePauseMenuKeyOpensThePauseMenuOnTop) {
   EXPECT_LT(title(resumed), 50) << "a second press closes it, heard once";
 }
 
+TEST_F(MenuKeysRunTest, BackOnTheSettingsAreaWithAChangedRowAsksItsQuestionAndYesReturnsToTheEscapeMenu) {
+  // The escape menu's Settings row opens the area; Down and Right change its second row.
+  const std::string script =
+      "10 Tab 1\n11 Tab 0\n14 Down 1\n15 Down 0\n18 Enter 1\n19 Enter 0\n24 Down 1\n25 Down 0\n"
+      "28 Right 1\n29 Right 0\n32 BackSpace 1\n33 BackSpace 0\n44 Enter 1\n45 Enter 0\n";
+  const std::string plain = Capture("plain", "", 40, "Start");
+  const std::string asked = Capture("asked", script, 40, "Start");
+  const std::string answered = Capture("answered", script, 52, "Start");
+  // The end of the question's line (y 320 to 350), right of where the escape menu's rows reach.
+  const auto question = [](const std::string& shot) { return BrightPixels(shot, 712, 320, 770, 350); };
+  EXPECT_GT(question(asked), question(plain) + 50) << "the question is on the screen";
+  EXPECT_LT(MenuTitle(asked), 50) << "and the area it asks about has left it";
+  EXPECT_LT(question(answered), 50) << "Enter answered it";
+  EXPECT_GT(MenuTitle(answered), 50) << "the escape menu is back";
+  EXPECT_GT(GoldPixels(answered, 550, 240, 655, 268), 50) << "on its Settings row";
+}
+
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {
   const std::string shot = Capture("frontend", "", 20, "FrontEnd");
   EXPECT_GT(MenuTitle(shot), 50);
