@@ -42,6 +42,7 @@ constexpr char kTrackedAxis[] = "TrackedAxis";
 constexpr char kMirroredFloatAxis[] = "MirroredFloatAxis";
 constexpr char kInteractAction[] = "Interact";
 constexpr char kEscapeAction[] = "MenuEscape";
+constexpr char kMenuPauseAction[] = "MenuPause";
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
@@ -117,6 +118,9 @@ void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
         if (PlayerScreenOverlay* overlay = GetOverlayOfControl(this)) overlay->OnEscape();
       }))
     escape->flags |= InputBindingFlag::kExecuteWhenPaused;
+  // The overlay's pause-menu key likewise reaches its pause toggle in play; while a menu is up the
+  // overlay's own binding, above this one, hears it first.
+  bind(kMenuPauseAction, InputEvent::Pressed, &C::OnPauseMenuPressed, true, true);
 }
 
 bool LocalPlayerControl::InputKey(NameValue key, InputEvent event, float amount, bool gamepad) {

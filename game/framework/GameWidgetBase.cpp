@@ -8,6 +8,7 @@
 #include "game/framework/MessageMenu.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/FontAsset.h"
 #include "runtime/ui/Panel.h"
 #include "runtime/ui/TextWidget.h"
@@ -220,7 +221,9 @@ void GameWidgetBase::Show() {
         message && message != this && message->ToolkitStateQuery(0))
       return;
   }
-  StoredOpacity = GetColour().A;
+  // A show while one is pending keeps the alpha that one brings back (the shown widget's alpha
+  // is 0 until then).
+  if (!ShownPending) StoredOpacity = GetColour().A;
   SetRenderOpacity(0.0f);
   if (!TestStateB() && AddToScreenFlag) AddToScreen(ZOrder);
   SetVisibility(WidgetVisibility_Shown);
@@ -257,6 +260,11 @@ void GameWidgetBase::HideAndPrompt() {
   if (!message) return;
   BindWeakMember(message->FirstAnswer, this, &GameWidgetBase::RaiseFirstAnswer);
   BindWeakMember(message->SecondAnswer, this, &GameWidgetBase::RaiseSecondAnswer);
+}
+
+void GameWidgetBase::HandleScreenDeactivated() {
+  GetScriptEventLog(this).Record(this, ScreenDeactivatedEvent.Name(), nullptr, 0);
+  if (IsVisible()) HideAndPrompt();
 }
 
 void GameWidgetBase::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
@@ -314,7 +322,7 @@ GW_DESCRIBE_CLASS(GameWidgetBase, d) {
       .Event(GameWidgetBase::FirstAnswerEvent)
       .Event(GameWidgetBase::SecondAnswerEvent)
       .Event(GameWidgetBase::QueryOpenMenuBackEvent)
-      .Event(GameWidgetBase::ScreenDeactivatedEvent)
+      .Event(GameWidgetBase::ScreenDeactivatedEvent, &GameWidgetBase::HandleScreenDeactivated)
       .Event(GameWidgetBase::FireConfirmEvent)
       .Event(GameWidgetBase::FireBackEvent)
       .Event(GameWidgetBase::FirePrimaryNegativeEvent)

@@ -43,6 +43,10 @@ class GameWidgetBase : public UserWidget {
   // Raised when the widget stops being the screen the player works in.
   static inline const ScriptEvent<void()> ScreenDeactivatedEvent{"ScreenDeactivatedEvent"};
   void FireScreenDeactivatedEvent() { ScreenDeactivatedEvent.Raise(this); }
+  // Its native step: a widget the player leaves goes off the screen as its close takes it
+  // (HideAndPrompt), so a screen left for another no longer stays drawn beneath it; a widget
+  // already hidden is left alone. The script side still hears the event.
+  void HandleScreenDeactivated();
   // The menu input the screen manager routes to the one widget that should receive it.
   static inline const ScriptEvent<void()> FireConfirmEvent{"FireConfirmEvent"};
   static inline const ScriptEvent<void()> FireBackEvent{"FireBackEvent"};

@@ -101,6 +101,7 @@ TEST_F(MenuKeysRunTest, MenuKeyBOpensTheSettingsAreaWithItsRowsFilledFromTheMode
 TEST_F(MenuKeysRunTest, TheArrowsMoveTheFocusedRowOfTheSettingsAreaAndEnterOnItsLastRowOpensTheLevelSliders) {
   const std::string open = Capture("settings", "10 Two 1\n11 Two 0\n", 30);
   const std::string down = Capture("down", "10 Two 1\n11 Two 0\n15 Down 1\n16 Down 0\n", 30);
+  const std::string wrapped = Capture("wrapped", "10 Two 1\n11 Two 0\n15 Up 1\n16 Up 0\n", 30);
   const std::string sliders = Capture("sliders", "10 Two 1\n11 Two 0\n15 Up 1\n16 Up 0\n20 Enter 1\n21 Enter 0\n", 30);
   // The labels of the first row (y 160 to 183), the second (185 to 207) and the last (527 to 547).
   const auto first = [](const std::string& shot) { return GoldPixels(shot, 480, 160, 620, 183); };
@@ -110,9 +111,11 @@ TEST_F(MenuKeysRunTest, TheArrowsMoveTheFocusedRowOfTheSettingsAreaAndEnterOnIts
   EXPECT_EQ(second(open), 0);
   EXPECT_GT(second(down), 50) << "Down moves the focus to the second row";
   EXPECT_EQ(first(down), 0) << "and takes it from the first";
-  EXPECT_GT(last(sliders), 50) << "Up from the first row wraps to the last";
-  // Enter on it opens the level sliders: the first slider's value stands right of its bar.
+  EXPECT_GT(last(wrapped), 50) << "Up from the first row wraps to the last";
+  // Enter on it opens the level sliders: the first slider's value stands right of its bar, and
+  // the area it left is off the screen.
   EXPECT_GT(BrightPixels(sliders, 736, 224, 758, 250), BrightPixels(open, 736, 224, 758, 250) + 10);
+  EXPECT_EQ(last(sliders), 0) << "the settings area stays drawn beneath the sliders";
 }
 
 TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes) {
@@ -121,6 +124,49 @@ TEST_F(MenuKeysRunTest, TheOverlaysEscapeOnTheOpenSettingsAreaClosesItAndResumes
   EXPECT_LT(MenuTitle(closed) + 50, MenuTitle(open)) << "the title went with the menu";
   // The pause shade went too: a corner only the background reaches is lighter again.
   EXPECT_GT(PixelsAbove(closed, 15, 1200, 20, 1260, 60), PixelsAbove(open, 15, 1200, 20, 1260, 60));
+}
+
+// The start level draws only its background: the escape menu's title band and the pause shade
+// over a corner tell the in-game menu and the paused level apart from plain play.
+TEST_F(MenuKeysRunTest, OnTheStartLevelTabOpensTheInGameMenuOverThePausedLevelAndTabAgainClosesIt) {
+  const std::string script = "10 Tab 1\n11 Tab 0\n40 Tab 1\n41 Tab 0\n";
+  const std::string plain = Capture("plain", "", 30, "Start");
+  const std::string open = Capture("open", script, 30, "Start");
+  const std::string closed = Capture("closed", script, 50, "Start");
+  const auto corner = [](const std::string& shot) { return PixelsAbove(shot, 15, 1200, 660, 1260, 700); };
+  EXPECT_GT(MenuTitle(open), MenuTitle(plain) + 50) << "the menu's title is up";
+  EXPECT_GT(GoldPixels(open, 550, 205, 650, 232), 50) << "its first row has the focus";
+  EXPECT_LT(corner(open), corner(plain)) << "the level behind it is paused under the shade";
+  EXPECT_LT(MenuTitle(closed), 50) << "Tab at 40 closed it";
+  EXPECT_EQ(corner(closed), corner(plain)) << "and the pause went with it";
+}
+
+TEST_F(MenuKeysRunTest, OnTheStartLevelThePauseMenuKeyOpensThePauseMenuOnTop) {
+  const std::string plain = Capture("plain", "", 20, "Start");
+  const std::string paused = Capture("paused", "10 P 1\n11 P 0\n", 20, "Start");
+  const std::string resumed = Capture("resumed", "10 P 1\n11 P 0\n15 P 1\n16 P 0\n", 20, "Start");
+  // The pause menu's title (y 270 to 330) and its first row (y 380 to 412).
+  const auto title = [](const std::string& shot) { return BrightPixels(shot, 540, 270, 740, 330); };
+  EXPECT_GT(title(paused), title(plain) + 50);
+  EXPECT_GT(BrightPixels(paused, 580, 380, 680, 412), BrightPixels(plain, 580, 380, 680, 412) + 30);
+  EXPECT_LT(title(resumed), 50) << "a second press closes it, heard once";
+}
+
+TEST_F(MenuKeysRunTest, BackOnTheSettingsAreaWithAChangedRowAsksItsQuestionAndYesReturnsToTheEscapeMenu) {
+  // The escape menu's Settings row opens the area; Down and Right change its second row.
+  const std::string script =
+      "10 Tab 1\n11 Tab 0\n14 Down 1\n15 Down 0\n18 Enter 1\n19 Enter 0\n24 Down 1\n25 Down 0\n"
+      "28 Right 1\n29 Right 0\n32 BackSpace 1\n33 BackSpace 0\n44 Enter 1\n45 Enter 0\n";
+  const std::string plain = Capture("plain", "", 40, "Start");
+  const std::string asked = Capture("asked", script, 40, "Start");
+  const std::string answered = Capture("answered", script, 52, "Start");
+  // The end of the question's line (y 320 to 350), right of where the escape menu's rows reach.
+  const auto question = [](const std::string& shot) { return BrightPixels(shot, 712, 320, 770, 350); };
+  EXPECT_GT(question(asked), question(plain) + 50) << "the question is on the screen";
+  EXPECT_LT(MenuTitle(asked), 50) << "and the area it asks about has left it";
+  EXPECT_LT(question(answered), 50) << "Enter answered it";
+  EXPECT_GT(MenuTitle(answered), 50) << "the escape menu is back";
+  EXPECT_GT(GoldPixels(answered, 550, 240, 655, 268), 50) << "on its Settings row";
 }
 
 TEST_F(MenuKeysRunTest, TheFrontEndLevelOpensItsMainMenuAtStart) {

@@ -87,6 +87,26 @@ TEST_F(ScreenManagerMenusTest, NavigationKeepsTheHistoryAndGoesBackFromTheTop) {
   EXPECT_EQ(manager->OpenScreens.Num(), 2);
 }
 
+TEST_F(ScreenManagerMenusTest, AScreenLeftForAnotherGoesOffTheScreenAndIsShownAgainWhenNavigatedBackTo) {
+  ScreenBase* a = Go(A);
+  ScreenBase* b = Go(B);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(a->IsVisible()) << "the screen left no longer draws beneath the new one";
+  EXPECT_TRUE(b->IsVisible());
+  EXPECT_EQ(Go(B), a);
+  EXPECT_TRUE(a->IsVisible());
+  EXPECT_FALSE(b->IsVisible());
+
+  // A widget already off the screen is left alone: its close, and the question that may ask, do
+  // not run again; the script side still hears the event.
+  GameWidgetBase* hidden = Make(GameWidgetBase::StaticClass());
+  ASSERT_NE(hidden, nullptr);
+  hidden->SetVisibility(WidgetVisibility_Collapsed);
+  hidden->FireScreenDeactivatedEvent();
+  EXPECT_EQ(Events("QueryOpenMenuBackEvent", hidden), 0);
+  EXPECT_EQ(Events("ScreenDeactivatedEvent", hidden), 1);
+}
+
 TEST_F(ScreenManagerMenusTest, AChildOfTheRootMenuIsPushedAndAMiddleScreenPopsEverythingAboveIt) {
   ScreenBase* a = Go(A);
   ScreenBase* b = manager->FindOrCreateScreen(B, a);
