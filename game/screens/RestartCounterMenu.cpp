@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameActorBase.h"
 #include "game/framework/OptionRow.h"
+#include "game/framework/OptionSelector.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
@@ -18,6 +19,11 @@ void RestartCounterMenu::OnTreeInitialized() {
   if (!FirstRow) FirstRow = RowNamed(this, kFirstRowName);
   if (!CounterRow) CounterRow = RowNamed(this, kCounterRowName);
   if (!RestartRow) RestartRow = RowNamed(this, kRestartRowName);
+  // A committed counter also raises the selector's secondary event.
+  if (OptionSelector* selector = CounterRow.Get() ? CounterRow->Selector.Get() : nullptr)
+    selector->ConfirmRaisesSecondary = true;
+  if (OptionSelector* selector = FirstRow.Get() ? FirstRow->Selector.Get() : nullptr)
+    AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, HandlerNameOf(u"RestartCounterMenu::OnIndexChanged"));
 }
 
 void RestartCounterMenu::SetActiveEntry(OptionRow* entry) {
@@ -46,4 +52,5 @@ GW_DESCRIBE_CLASS(RestartCounterMenu, d) {
   d.Member("FirstRow", &RestartCounterMenu::FirstRow)
       .Member("CounterRow", &RestartCounterMenu::CounterRow)
       .Member("RestartRow", &RestartCounterMenu::RestartRow);
+  d.Function("OnIndexChanged", &RestartCounterMenu::OnIndexChanged, {"Index"});
 }

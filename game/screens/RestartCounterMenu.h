@@ -18,6 +18,8 @@ class RestartCounterMenu : public GameWidgetBaseTwo {
   void OnTreeInitialized() override;
   void SetActiveEntry(OptionRow* entry) override;
   void NavigateBack() override;
+  // Bound to the first row's index changes for the menu's script; natively a step changes nothing.
+  void OnIndexChanged(int32_t index) { (void)index; }
 
   WeakObjectPtr<OptionRow> FirstRow;
   WeakObjectPtr<OptionRow> CounterRow;
