@@ -2,6 +2,8 @@
 #include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/CarouselWidget.h"
+#include "game/framework/StateHost.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CompletionEntryViewer.h"
@@ -33,6 +35,11 @@ const CompletionEntry& CategoryDataScreen::GetSelectedRecord(uint8_t category) {
 CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
   CachedNamedChild(this, ListWidget, kListWidgetName);
   return ListWidget.Get();
+}
+
+CarouselWidget* CategoryDataScreen::GetEntryMap() {
+  CachedNamedChild(this, EntryMap, kEntryMapName);
+  return EntryMap.Get();
 }
 
 Widget* CategoryDataScreen::GetEntryList() {
