@@ -38,6 +38,21 @@ void OptionValueWidget::SetValue(float value) {
   BroadcastNamedBindings(ValueChangedHandlers, &value);
 }
 
+void OptionValueWidget::SetDecoratedLabels(const WideText& first, const WideText& second) {
+  if (!FirstLabel.Get()) FirstLabel = CastObject<TextWidget>(FindChildByName(NameValue(kFirstLabelName)));
+  if (!SecondLabel.Get()) SecondLabel = CastObject<TextWidget>(FindChildByName(NameValue(kSecondLabelName)));
+  if (TextWidget* label = FirstLabel.Get()) {
+    WideText text(kDecoratedPrefix);
+    text += first.View();
+    label->SetText(DisplayText(text));
+  }
+  if (TextWidget* label = SecondLabel.Get()) {
+    WideText text = second;
+    text += kDecoratedSuffix;
+    label->SetText(DisplayText(text));
+  }
+}
+
 void OptionRow::HandlePrimaryNegative(bool released) {
   // The script side hears the event as well.
   GetScriptEventLog(this).Record(this, FirePrimaryNegativeEvent.Name(), &released, static_cast<int32_t>(sizeof released));
@@ -393,6 +408,7 @@ GW_DESCRIBE_CLASS(OptionValueWidget, d) {
       .Member("SlowChange", &OptionValueWidget::SlowChange);
   d.Event(OptionValueWidget::FocusEvent).Event(OptionValueWidget::ChangeEvent);
   d.Function("IsEngaged", &OptionValueWidget::IsEngaged).Function("SetValue", &OptionValueWidget::SetValue, {"Value"});
+  d.Function("SetDecoratedLabels", &OptionValueWidget::SetDecoratedLabels, {"First", "Second"});
 }
 
 GW_DESCRIBE_CLASS(OptionRowIndicator, d) { (void)d; }

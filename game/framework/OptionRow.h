@@ -40,6 +40,17 @@ class OptionValueWidget : public GameWidgetBase {
   // The set-value step: stores the value and tells the value-changed handlers (float Value).
   void SetValue(float value);
   NamedBindingList ValueChangedHandlers;
+
+  // The range labels beside a slider: the first label child shows kDecoratedPrefix then the
+  // first text, the second label child the second text then kDecoratedSuffix. Each label is found
+  // by its name on first use; a missing one is skipped.
+  static inline const char* const kFirstLabelName = "FirstLabel";
+  static inline const char* const kSecondLabelName = "SecondLabel";
+  static inline const char16_t* const kDecoratedPrefix = u"Lo ";  // our wording, three characters
+  static inline const char16_t* const kDecoratedSuffix = u" Hi";  // our wording, three characters
+  void SetDecoratedLabels(const WideText& first, const WideText& second);
+  WeakObjectPtr<TextWidget> FirstLabel;
+  WeakObjectPtr<TextWidget> SecondLabel;
 };
 
 // The row's indicator child.

@@ -289,6 +289,24 @@ void TintedWidget::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   AnimateIcons(worldSeconds);
 }
 
+void TintedWidget::SetIconMode(bool enabled, bool pair) {
+  Widget* const icons[3] = {ImageA.Get(), ImageB.Get(), ImageC.Get()};
+  auto shows = [&icons](int i) { return icons[i] && icons[i]->IsVisible(); };
+  auto set = [&icons](int i, uint8_t code) {
+    if (icons[i]) icons[i]->SetVisibility(code);
+  };
+  if (!enabled) {
+    if (!shows(0) && !shows(1) && !shows(2)) return;
+    for (int i = 0; i < 3; ++i) set(i, 1);
+  } else if (pair) {
+    if (shows(0) && shows(1)) return;
+    set(0, 0), set(1, 0), set(2, 1);
+  } else {
+    if (shows(2)) return;
+    set(0, 1), set(1, 1), set(2, 0);
+  }
+}
+
 void TintedWidget::AnimateIcons(float worldSeconds) {
   const float phase = std::sin(worldSeconds * kPulseRate);
   if (CodedImageWidget* first = ImageA.Get(); first && first->IsVisible()) {
@@ -305,6 +323,7 @@ GW_DESCRIBE_CLASS(TintedWidget, d) {
   d.Member("ReadoutEnabled", &TintedWidget::ReadoutEnabled).Member("FadeColour", &TintedWidget::FadeColour);
   d.Function("BindToCharacter", &TintedWidget::BindToCharacter, {"Character"})
       .Function("RefreshEntries", &TintedWidget::RefreshEntries, {"Entry"})
+      .Function("SetIconMode", &TintedWidget::SetIconMode, {"Enabled", "Pair"})
       .Function("SetThirdSegmentBar", &TintedWidget::SetThirdSegmentBar, {"Count", "Quiet"})
       .Function("SetVariantValueIfDisabled", &TintedWidget::SetVariantValueIfDisabled, {"Value", "ForceLevel"})
       .Function("SetStatusChildVisibility", &TintedWidget::SetStatusChildVisibility, {"Visible"})

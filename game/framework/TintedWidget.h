@@ -114,6 +114,10 @@ class TintedWidget : public GameWidgetBase {
   static constexpr float kBobAmplitude = 4.0f;
   // The icons' pulse (ImageA and ImageB, while ImageA shows) and ImageC's bob at a world time.
   void AnimateIcons(float worldSeconds);
+  // Disabled: all three icons collapse (unless none shows). Enabled with pair: ImageA and ImageB
+  // show and ImageC collapses (unless the first two already show); enabled without pair: the
+  // other way round (unless ImageC already shows).
+  void SetIconMode(bool enabled, bool pair);
   // How often a hidden display tests whether it may show again (our choice, seconds).
   static constexpr float kRetrySeconds = 0.5f;
 

@@ -59,11 +59,25 @@ void ValueDisplayWidget::BaseHandlerE() {
   RefreshLayout();
 }
 
+void ValueDisplayWidget::ShowAlternateChild(bool alternate) {
+  auto find = [this](WeakObjectPtr<Widget>& member, const char* name) {
+    if (!member.Get()) member = FindChildByName(NameValue(name));
+    return member.Get();
+  };
+  Widget* main = find(MainChild, kMainChildName);
+  if (!main) return;
+  main->SetVisibility(alternate ? 1 : 3);
+  if (Widget* second = find(AlternateChild, kAlternateChildName); second && UsesAlternate) second->SetVisibility(alternate ? 3 : 1);
+  if (Widget* third = find(ThirdChild, kThirdChildName)) third->SetVisibility(1);
+}
+
 GW_DESCRIBE_CLASS(ValueDisplayWidget, d) {
   d.Member("OwnText", &ValueDisplayWidget::OwnText)
       .Member("Scale", &ValueDisplayWidget::Scale)
       .Member("MinimumWidth", &ValueDisplayWidget::MinimumWidth)
-      .Member("FixedHeight", &ValueDisplayWidget::FixedHeight);
+      .Member("FixedHeight", &ValueDisplayWidget::FixedHeight)
+      .Member("UsesAlternate", &ValueDisplayWidget::UsesAlternate);
   d.Function("RefreshLayout", &ValueDisplayWidget::RefreshLayout)
+      .Function("ShowAlternateChild", &ValueDisplayWidget::ShowAlternateChild, {"Alternate"})
       .Function("RefreshLayoutNextFrame", &ValueDisplayWidget::RefreshLayoutNextFrame);
 }

@@ -48,4 +48,16 @@ class ValueDisplayWidget : public GameWidgetBase {
   float CachedWidth = 0.0f;
   WeakObjectPtr<SizeBox> BoxChild;
   WeakObjectPtr<ImageLeafWidget> ImageChild;
+
+  // Swaps the display to its alternate look (a bought entry, say): with a main child, set
+  // collapses it and clear shows it (code 3); the alternate child, while UsesAlternate is set,
+  // takes the other code; the third child always collapses. Children found by name on first use.
+  static inline const char* const kMainChildName = "MainChild";            // our choice
+  static inline const char* const kAlternateChildName = "AlternateChild";  // our choice
+  static inline const char* const kThirdChildName = "ThirdChild";          // our choice
+  void ShowAlternateChild(bool alternate);
+  uint8_t UsesAlternate = 0;
+  WeakObjectPtr<Widget> MainChild;
+  WeakObjectPtr<Widget> AlternateChild;
+  WeakObjectPtr<Widget> ThirdChild;
 };

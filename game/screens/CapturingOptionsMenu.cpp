@@ -1,7 +1,9 @@
 #include "game/screens/CapturingOptionsMenu.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/MessageMenu.h"
 #include "game/framework/NameBoundCallable.h"
@@ -11,10 +13,14 @@
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SelectionMarker.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/Describe.h"
 
 namespace {
+static_assert(std::u16string_view(CapturingOptionsMenu::kApplyPromptText).size() == 50);
+static_assert(std::u16string_view(CapturingOptionsMenu::kDeclineText).size() == 46);
+
 // The toggle rows' texts, off then on, and the layout row's (our choices).
 DynamicArray<DisplayText> ToggleTexts() { return {DisplayText(WideText(u"Off")), DisplayText(WideText(u"On"))}; }
 DynamicArray<DisplayText> LayoutTexts() {
@@ -61,6 +67,7 @@ void CapturingOptionsMenu::RefreshEntries() {
   if (OptionRow* row = Option14Row.Get()) row->SetOptions(ToggleTexts(), CapturedOption14, true, -1);
   if (OptionRow* row = Option3Row.Get()) row->SetOptions(LayoutTexts(), CapturedOption3, true, -1);
   if (OptionRow* row = Option4Row.Get()) row->SetOptions(ToggleTexts(), CapturedOption4, true, -1);
+  RefreshSelectionMarker(this, SelectionMarker);
   static const NameValue ask = HandlerNameOf(u"CapturingOptionsMenu::OnApplyRowChosen");
   if (OptionRow* row = ApplyRow.Get()) AddUniqueDynamicBinding(row->ChosenHandlers, this, ask);
 }
@@ -99,11 +106,15 @@ void CapturingOptionsMenu::AskApply() {
   if (!message) return;
   BindWeakMember(message->FirstAnswer, this, &CapturingOptionsMenu::ApplyAnswer);
   BindWeakMember(message->SecondAnswer, this, &CapturingOptionsMenu::DeclineAnswer);
+  ShowScreenMessage(ScreenMessageInfoColour, WideText(kApplyPromptText));
 }
+
+void CapturingOptionsMenu::DeclineAnswer() { ShowScreenMessage(ScreenMessageInfoColour, WideText(kDeclineText)); }
 
 void CapturingOptionsMenu::ApplyAnswer() {
   NumberedOptions::RebuildRecordBook(this);
   UpdateLayoutImages(NumberedOptions::Get(GetProgramSession(), 3));
+  RefreshSelectionMarker(this, SelectionMarker);
 }
 
 void CapturingOptionsMenu::UpdateLayoutImages(int32_t layout) {
@@ -125,6 +136,7 @@ void CapturingOptionsMenu::OnOption3Changed(int32_t index) {
   NumberedOptions::Set(GetProgramSession(), 3, index);
   NumberedOptions::ApplyRecordBookEntry(this, index);
   UpdateLayoutImages(index);
+  RefreshSelectionMarker(this, SelectionMarker);
 }
 
 void CapturingOptionsMenu::OnOption4Changed(int32_t index) {

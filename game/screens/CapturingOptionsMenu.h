@@ -25,6 +25,10 @@ class CapturingOptionsMenu : public GameWidgetBaseTwo {
   static constexpr const char* kApplyRowName = "ApplyRow";
   static constexpr const char* kPauseMenuName = "PauseMenu";
   static constexpr float kFloatTolerance = 0.001f;
+  // The transient messages of the apply question (fifty characters) and of its decline (forty-six);
+  // our wording.
+  static constexpr const char16_t* kApplyPromptText = u"Confirm to rebuild the key layout from the choices";
+  static constexpr const char16_t* kDeclineText = u"Key layout left as it was; nothing has changed";
 
   void NumberEntriesOnConstruct() override;
   // After the base: captures the four options and fills the rows from them.
@@ -36,12 +40,13 @@ class CapturingOptionsMenu : public GameWidgetBaseTwo {
   void HideAndPrompt() override;
 
   void RestoreCaptured();
-  // The apply row's handler: the message screen asks; its answers are ApplyAnswer and
-  // DeclineAnswer.
+  // The apply row's handler: the message screen asks, its answers being ApplyAnswer and
+  // DeclineAnswer, and the apply prompt shows as a transient message.
   void AskApply();
   void OnApplyRowChosen(Widget* instigator) { (void)instigator, AskApply(); }
   void ApplyAnswer();
-  void DeclineAnswer() {}
+  // Only the decline message shows.
+  void DeclineAnswer();
 
   void OnSelectionCommitted(int32_t index);
   void OnOption14Changed(int32_t index);
@@ -58,6 +63,7 @@ class CapturingOptionsMenu : public GameWidgetBaseTwo {
   WeakObjectPtr<OptionRow> Option4Row;
   WeakObjectPtr<OptionRow> SliderRow;
   WeakObjectPtr<OptionRow> ApplyRow;
+  WeakObjectPtr<Widget> SelectionMarker;
 
  private:
   void UpdateLayoutImages(int32_t layout);

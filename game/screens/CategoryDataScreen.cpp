@@ -2,6 +2,8 @@
 #include "game/framework/NamedChildren.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/CarouselWidget.h"
+#include "game/framework/StateHost.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CompletionEntryViewer.h"
@@ -36,6 +38,10 @@ CompletionEntryViewer* CategoryDataScreen::GetListWidget() {
 }
 
 GameWidgetBase* CategoryDataScreen::GetDetailChild() { return CachedNamedChild(this, DetailChild, kDetailChildName); }
+CarouselWidget* CategoryDataScreen::GetEntryMap() {
+  CachedNamedChild(this, EntryMap, kEntryMapName);
+  return EntryMap.Get();
+}
 
 Widget* CategoryDataScreen::GetEntryList() {
   if (!entryListLookedUp_)

@@ -7,6 +7,7 @@
 
 #include "game/screens/ScreenBase.h"
 
+class CarouselWidget;
 class CompletionEntryViewer;
 struct CompletionEntry;
 
@@ -49,6 +50,12 @@ class CategoryDataScreen : public ScreenBase {
   static constexpr const char* kDetailChildName = "Detail";
   GameWidgetBase* GetDetailChild();
   WeakObjectPtr<GameWidgetBase> DetailChild;
+  // The entry map: the keyed value displays of the screen's carousel (our name), found on first
+  // use; a purchase shows the bought look on the display under kBoughtEntryKey.
+  static constexpr const char* kEntryMapName = "EntryMap";
+  static constexpr uint8_t kBoughtEntryKey = 2;
+  CarouselWidget* GetEntryMap();
+  WeakObjectPtr<CarouselWidget> EntryMap;
 
  private:
   bool entryListLookedUp_ = false;

@@ -33,6 +33,15 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   static constexpr float kEntryListRowFactor = 0.5f;
   static constexpr float kEntryListHeightFactor = 1.0f;
 
+  // The first answer of the purchase question: buys the entry at the value row's index (nothing
+  // more when the data screen refuses), stores that index as the category's choice, labels the
+  // row as bought and shows the entry's name; category 6 also records the purchase by level.
+  virtual void OnPurchaseConfirmed();
+  // The value row's label after a purchase (our key, fourteen characters) and the kind of the
+  // category-6 purchase record (kept under the data screen's purchase key).
+  static constexpr const char16_t* kPurchasedLabelKey = u"PurchasedLabel";
+  static constexpr int8_t kLevelPurchaseKind = 13;
+
   WeakObjectPtr<OptionRow> ValueRow;
   uint8_t Category = 0;  // 0 to 6
   WeakObjectPtr<ObjectBase> DataScreen;  // the category data screen holding the stored selection per category

@@ -21,6 +21,11 @@ void RestartCounterMenu::OnTreeInitialized() {
   if (!FirstRow) FirstRow = RowNamed(this, kFirstRowName);
   if (!CounterRow) CounterRow = RowNamed(this, kCounterRowName);
   if (!RestartRow) RestartRow = RowNamed(this, kRestartRowName);
+  // A committed counter also raises the selector's secondary event.
+  if (OptionSelector* selector = CounterRow.Get() ? CounterRow->Selector.Get() : nullptr)
+    selector->ConfirmRaisesSecondary = true;
+  if (OptionSelector* selector = FirstRow.Get() ? FirstRow->Selector.Get() : nullptr)
+    AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, HandlerNameOf(u"RestartCounterMenu::OnIndexChanged"));
 }
 
 void RestartCounterMenu::SetActiveEntry(OptionRow* entry) {
@@ -69,4 +74,5 @@ GW_DESCRIBE_CLASS(RestartCounterMenu, d) {
       .Member("RestartRow", &RestartCounterMenu::RestartRow)
       .Member("ShownRowIndex", &RestartCounterMenu::ShownRowIndex);
   d.Function("Setup", &RestartCounterMenu::Setup, {"RowIndex", "Count", "Variant"});
+  d.Function("OnIndexChanged", &RestartCounterMenu::OnIndexChanged, {"Index"});
 }

@@ -30,6 +30,8 @@ class RestartCounterMenu : public GameWidgetBaseTwo {
   static constexpr const char16_t* kCountPrefix = u"Count #";
 
   uint8_t ShownRowIndex = 0;
+  // Bound to the first row's index changes for the menu's script; natively a step changes nothing.
+  void OnIndexChanged(int32_t index) { (void)index; }
 
   WeakObjectPtr<OptionRow> FirstRow;
   WeakObjectPtr<OptionRow> CounterRow;

@@ -1,5 +1,7 @@
 #include "game/screens/SecondOptionsMenu.h"
 
+#include "core/DecimalText.h"
+
 #include "game/central/CentralAccess.h"
 #include "game/framework/NamedChildren.h"
 #include "game/framework/OptionRow.h"
@@ -24,6 +26,7 @@ void SecondOptionsMenu::NumberEntriesOnConstruct() {
     OptionSelector* selector = entry && entry->Kind == 3 ? entry->Selector.Get() : nullptr;
     if (!selector) continue;
     AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, changed);
+    selector->ConfirmRaisesSecondary = true;
     AddUniqueDynamicBinding(selector->ConfirmedHandlers, this, committed);
   }
   if (OptionRow* slider = SliderRow.Get(); slider && slider->ValueWidget.Get())
@@ -72,8 +75,10 @@ void SecondOptionsMenu::FillRows() {
          model->FindLanguageIndex(SessionSettings::CopyShortText(options)));
     fill(ListRow, model->ToggleTextsC, model->StoredOption15);
   }
-  if (OptionRow* slider = SliderRow.Get(); slider && slider->ValueWidget.Get())
+  if (OptionRow* slider = SliderRow.Get(); slider && slider->ValueWidget.Get()) {
     slider->ValueWidget->SetValue(NumberedOptions::GetFloat(options, 5));
+    slider->ValueWidget->SetDecoratedLabels(WideText(DecimalText(kSliderPrefix)), WideText(DecimalText(kSliderSuffix)));
+  }
   RecordedIndices.Empty();
   for (const WeakObjectPtr<OptionRow>& weak : Entries) {
     OptionRow* entry = weak.Get();

@@ -126,6 +126,38 @@ TEST_F(TintedWidgetTest, TheFirstIconsPulseWhileTheFirstShowsAndTheThirdBobs) {
   EXPECT_NEAR(images[2]->GetRenderTranslation().X, 0.0f, 1e-5f) << "a hidden third icon stops bobbing";
 }
 
+TEST_F(TintedWidgetTest, TheIconModeShowsThePairOrTheThirdAndLeavesIconsAloneThatAlreadyMatch) {
+  ClassRecord* cls = Load("TintedIconModes", R"({"parent": "TintedWidget", "children": {
+      "name": "Root", "class": "CanvasPanel", "children": [
+        {"name": "ImageA", "class": "CodedImageWidget"}, {"name": "ImageB", "class": "CodedImageWidget"},
+        {"name": "ImageC", "class": "CodedImageWidget"}]}})");
+  auto* display = MakeOf<TintedWidget>(cls);
+  ASSERT_NE(display->ImageC.Get(), nullptr);
+  CodedImageWidget* images[] = {display->ImageA.Get(), display->ImageB.Get(), display->ImageC.Get()};
+  struct Case {
+    uint8_t before[3];
+    bool enabled;
+    bool pair;
+    uint8_t after[3];
+  };
+  // Visibility codes: 0 visible, 1 collapsed, 2 hidden, 3 visible without hits.
+  const Case cases[] = {
+      {{0, 3, 0}, false, false, {1, 1, 1}},
+      {{2, 1, 2}, false, true, {2, 1, 2}},   // none shows: untouched
+      {{1, 0, 0}, true, true, {0, 0, 1}},
+      {{0, 3, 2}, true, true, {0, 3, 2}},    // the pair shows already: the third keeps its code
+      {{0, 0, 1}, true, false, {1, 1, 0}},
+      {{0, 2, 3}, true, false, {0, 2, 3}},   // the third shows already
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " pair " << c.pair << " from " << int(c.before[0])
+                                    << int(c.before[1]) << int(c.before[2]));
+    for (int i = 0; i < 3; ++i) images[i]->SetVisibility(c.before[i]);
+    display->SetIconMode(c.enabled, c.pair);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(images[i]->GetVisibility(), c.after[i]) << "icon " << i;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -6,7 +6,10 @@
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
 #include "game/screens/CompletionEntryViewer.h"
+#include "game/framework/CarouselWidget.h"
+#include "game/framework/StateHost.h"
 #include "game/framework/OptionSelector.h"
+#include "game/framework/ValueDisplayWidget.h"
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/CategoryLinkedPopup.h"
 #include "runtime/ui/TextWidget.h"
@@ -419,6 +422,117 @@ TEST_F(CategoryDataScreenTest, TheRefreshPlacesTheEntryListByTheScreensPositionO
   EXPECT_FLOAT_EQ(at.X, row->GetDesiredSize().X * CategoryScreenBase::kEntryListRowFactor);
   EXPECT_FLOAT_EQ(at.Y, 400.0f - list->GetDesiredSize().Y * CategoryScreenBase::kEntryListHeightFactor);
   EXPECT_EQ(data->GetEntryList(), list) << "kept once found";
+}
+
+TEST_F(CategoryDataScreenTest, AConfirmedPurchaseUnlocksTheChosenEntryAndOnlyTheSixthCategoryRecordsItsLevel) {
+  CompletionStats* stats = hub->CreateCompletionStats();
+  GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
+  ASSERT_TRUE(stats && save);
+  struct Case {
+    uint8_t category;
+    int32_t balance;
+    bool bought;
+  };
+  const Case cases[] = {{6, 10, true}, {2, 10, true}, {6, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "category " << int(c.category) << " balance " << c.balance);
+    for (int32_t category = 0; category < CompletionStats::CategoryCount; ++category)
+      stats->GetCategoryArray(category).Empty();
+    for (int i = 0; i < 3; ++i) {
+      CompletionEntry entry;
+      entry.Name = WideText::FromUtf8("Item" + std::to_string(i));
+      entry.Title = WideText::FromUtf8("Fine item " + std::to_string(i));
+      entry.Cost = 5;
+      entry.Locked = 1;
+      stats->GetCategoryArray(c.category).Add(entry);
+    }
+    save->GetOptions()->OptionInt = 0;
+    AddToInt20(*save->GetOptions(), c.balance);
+    const int32_t recordsBefore = FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey)).Records.Num();
+
+    CategoryDataScreen* data = MakeScreen();
+    auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(
+        c.category == 6 ? CategoryScreenSix::StaticClass() : CategoryScreenTwo::StaticClass()));
+    auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+    auto* selector = CastObject<OptionSelector>(manager->MakeWidgetInOwnersWorld(OptionSelector::StaticClass()));
+    ASSERT_TRUE(data && screen && row && selector);
+    auto* value = CreateObject<TextWidget>(selector, NameValue("Value"));
+    selector->ValueTextChild = value;
+    DynamicArray<DisplayText> texts;
+    for (int i = 0; i < 3; ++i) texts.Add(DisplayText(WideText(u"-")));
+    selector->SetOptions(texts, 1, false, -1);
+    row->Selector = selector;
+    screen->ValueRow = row;
+    screen->DataScreen = data;
+    // The entry map with the display the bought look goes to, and one under another key.
+    auto* map = CastObject<CarouselWidget>(manager->MakeWidgetInOwnersWorld(CarouselWidget::StaticClass()));
+    ASSERT_NE(map, nullptr);
+    ValueDisplayWidget* displays[2] = {};
+    for (uint8_t key = 1; key <= 2; ++key) {
+      ValueDisplayWidget* display = displays[key - 1] =
+          CastObject<ValueDisplayWidget>(manager->MakeWidgetInOwnersWorld(ValueDisplayWidget::StaticClass()));
+      ASSERT_NE(display, nullptr);
+      display->MainChild = CreateObject<TextWidget>(display, NameValue("Main"));
+      CarouselEntry entry;
+      entry.Widget = display;
+      entry.Key = key;
+      map->Entries.Add(entry);
+    }
+    data->EntryMap = map;
+
+    screen->OnPurchaseConfirmed();
+    EXPECT_EQ(displays[1]->MainChild->GetVisibility(), c.bought ? WidgetVisibility_Collapsed : WidgetVisibility_Visible)
+        << "the display under key 2 shows the bought look";
+    EXPECT_EQ(displays[0]->MainChild->GetVisibility(), WidgetVisibility_Visible);
+    const CompletionEntry& item = stats->GetCategoryArray(c.category)[1];
+    EXPECT_EQ(item.Locked, c.bought ? 0 : 1) << "the statistics' own entry is unlocked";
+    EXPECT_EQ(data->SelectedIndexSlot(c.category), c.bought ? 1 : 0);
+    EXPECT_EQ(row->LabelText.GetText().ToUtf8(), c.bought ? "PurchasedLabel" : "");
+    EXPECT_EQ(value->GetText().GetText().ToUtf8(), c.bought ? "Item1" : "-");
+    const KeyedProgressEntry& progress = FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey));
+    int32_t levelRecords = 0;
+    for (int32_t i = recordsBefore; i < progress.Records.Num(); ++i) {
+      const TwoTextEntry& record = progress.Records[i];
+      if (record.Kind != CategoryScreenBase::kLevelPurchaseKind) continue;
+      ++levelRecords;
+      EXPECT_TRUE(record.FirstText.View().ends_with(u"Item1")) << "the level's name, then the entry's";
+      EXPECT_EQ(record.SecondText.View(), u"Fine item 1");
+      EXPECT_EQ(record.Reference, NameValue("0"));
+      EXPECT_EQ(record.NewFlag, 0);
+    }
+    EXPECT_EQ(levelRecords, c.bought && c.category == 6 ? 1 : 0);
+  }
+}
+
+TEST_F(CategoryDataScreenTest, TheBoughtLookSwapsTheMainAndAlternateChildrenAndAlwaysHidesTheThird) {
+  struct Case {
+    bool alternate;
+    uint8_t uses;
+    uint8_t main, second, third;  // visibility codes after; the second starts at 0
+  };
+  const Case cases[] = {{true, 1, 1, 3, 1}, {false, 1, 3, 1, 1}, {true, 0, 1, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alternate " << c.alternate << " uses " << int(c.uses));
+    auto* display = CastObject<ValueDisplayWidget>(manager->MakeWidgetInOwnersWorld(ValueDisplayWidget::StaticClass()));
+    ASSERT_NE(display, nullptr);
+    Widget* children[3] = {CreateObject<TextWidget>(display, NameValue("A")), CreateObject<TextWidget>(display, NameValue("B")),
+                           CreateObject<TextWidget>(display, NameValue("C"))};
+    display->MainChild = children[0];
+    display->AlternateChild = children[1];
+    display->ThirdChild = children[2];
+    display->UsesAlternate = c.uses;
+    display->ShowAlternateChild(c.alternate);
+    EXPECT_EQ(children[0]->GetVisibility(), c.main);
+    EXPECT_EQ(children[1]->GetVisibility(), c.second);
+    EXPECT_EQ(children[2]->GetVisibility(), c.third);
+  }
+  // Without a main child nothing changes.
+  auto* bare = CastObject<ValueDisplayWidget>(manager->MakeWidgetInOwnersWorld(ValueDisplayWidget::StaticClass()));
+  ASSERT_NE(bare, nullptr);
+  Widget* third = CreateObject<TextWidget>(bare, NameValue("C"));
+  bare->ThirdChild = third;
+  bare->ShowAlternateChild(true);
+  EXPECT_EQ(third->GetVisibility(), WidgetVisibility_Visible);
 }
 
 }  // namespace

@@ -5,17 +5,23 @@
 #include <functional>
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/MessageMenu.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/central/WorldHub.h"
+#include "game/library/RecordBook.h"
 #include "game/screens/CapturingOptionsMenu.h"
+#include "game/screens/SelectionMarker.h"
 #include "game/screens/ChoiceMenus.h"
 #include "game/screens/LanguageMenu.h"
 #include "game/screens/ScreenBase.h"
+#include "game/screens/RestartCounterMenu.h"
 #include "game/screens/SecondOptionsMenu.h"
 #include "game/screens/SettingsModelScreen.h"
 #include "game/screens/SoundSlidersMenu.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundRecorder.h"
+#include "runtime/ui/TextWidget.h"
 #include "tests/game/screens/SettingsAreaFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -212,6 +218,89 @@ TEST_F(OptionMenusTest, TheTwoChoiceMenusReportAndCommitTheValueOfTheirActiveRow
   ASSERT_NE(layout, nullptr);
   options->SetOption3(3);
   EXPECT_FALSE(layout->HasChangedValues()) << "without a settings model nothing is read";
+}
+
+TEST_F(OptionMenusTest, TheSecondOptionsMenusSelectorsCommitOnwardAndItsSliderShowsItsRange) {
+  auto* menu = OpenShipped<SecondOptionsMenu>("MoreSettings");
+  ASSERT_NE(menu, nullptr);
+  int32_t selectors = 0;
+  for (const WeakObjectPtr<OptionRow>& entry : menu->Entries) {
+    const OptionRow* row = entry.Get();
+    if (!row || row->Kind != 3 || !row->Selector.Get()) continue;
+    ++selectors;
+    EXPECT_TRUE(row->Selector->ConfirmRaisesSecondary) << Utf16ToUtf8(row->GetName().ToString());
+  }
+  EXPECT_EQ(selectors, menu->RecordedIndices.Num());
+  ASSERT_NE(menu->SliderRow.Get(), nullptr);
+  OptionValueWidget* value = menu->SliderRow->ValueWidget.Get();
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(value->FirstLabel.Get(), nullptr) << "the shipped slider has its range labels";
+  ASSERT_NE(value->SecondLabel.Get(), nullptr);
+  EXPECT_EQ(value->FirstLabel->GetText().GetText().ToUtf8(), "Lo 40");
+  EXPECT_EQ(value->SecondLabel->GetText().GetText().ToUtf8(), "120 Hi");
+
+  auto* counter = CastObject<RestartCounterMenu>(manager->MakeWidgetInOwnersWorld(Shipped("CounterRestartMenu")));
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(counter->CounterRow.Get(), nullptr);
+  ASSERT_NE(counter->CounterRow->Selector.Get(), nullptr);
+  EXPECT_TRUE(counter->CounterRow->Selector->ConfirmRaisesSecondary) << "the counter row commits onward too";
+}
+
+TEST_F(OptionMenusTest, TheLayoutMarkerShowsOnlyForTheCurrentListWhileItDiffersFromTheStockOne) {
+  RecordBook* book = hub->GetRecordBook();
+  ASSERT_NE(book, nullptr);
+  auto listWith = [](uint64_t word) {
+    RecordBookList list;
+    RecordBookRecord record;
+    RecordBookSubEntry sub;
+    RecordBookItem item;
+    item.Word1 = word;
+    sub.Items.Add(item);
+    record.FirstList.Add(sub);
+    list.Records.Add(record);
+    return list;
+  };
+  auto* menu = OpenShipped<CapturingOptionsMenu>("ControlsScreen");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->SelectionMarker.Get(), nullptr) << "the shipped menu has its marker";
+  struct Case {
+    int32_t layout;
+    uint64_t lastWord;  // list 0 holds 10
+    bool shown;
+  };
+  const Case cases[] = {{2, 11, true}, {2, 10, false}, {1, 11, false}, {0, 10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " last word " << c.lastWord);
+    book->Lists.Empty();
+    book->Lists.Add(listWith(10));
+    book->Lists.Add(listWith(12));
+    book->Lists.Add(listWith(c.lastWord));
+    options->SetOption3(c.layout);
+    RefreshSelectionMarker(menu, menu->SelectionMarker);
+    EXPECT_EQ(menu->SelectionMarker->GetVisibility(), c.shown ? 0 : 1);
+  }
+  // Choosing another layout on its row refreshes the marker as well.
+  book->Lists.Last() = listWith(11);
+  options->SetOption3(2);
+  RefreshSelectionMarker(menu, menu->SelectionMarker);
+  ASSERT_EQ(menu->SelectionMarker->GetVisibility(), 0);
+  menu->OnOption3Changed(1);
+  EXPECT_EQ(menu->SelectionMarker->GetVisibility(), 1);
+}
+
+TEST_F(OptionMenusTest, TheApplyQuestionAndItsDeclineEachShowTheirMessage) {
+  auto* menu = OpenShipped<CapturingOptionsMenu>("ControlsScreen");
+  ASSERT_NE(menu, nullptr);
+  const std::string prompt = WideText(CapturingOptionsMenu::kApplyPromptText).ToUtf8();
+  const std::string decline = WideText(CapturingOptionsMenu::kDeclineText).ToUtf8();
+  LogCapture log;
+  menu->AskApply();
+  EXPECT_EQ(log.Count(LogVerbosity::Display, prompt), 1);
+  EXPECT_EQ(log.Count(LogVerbosity::Display, decline), 0) << "nothing is declined yet";
+  EXPECT_NE(manager->MessageScreen.Get(), nullptr) << "the question is asked on the message screen";
+  menu->DeclineAnswer();
+  EXPECT_EQ(log.Count(LogVerbosity::Display, decline), 1);
+  EXPECT_EQ(log.Count(LogVerbosity::Display, prompt), 1) << "the decline shows only its own message";
 }
 
 }  // namespace
