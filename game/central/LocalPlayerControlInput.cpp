@@ -215,9 +215,10 @@ void LocalPlayerControl::OnMenuDPressed() {
 }
 
 void LocalPlayerControl::OnMirroredFloatAxis(float value) {
+  if (value == 0.0f || std::isnan(value)) return;  // at rest, every frame: nothing to look up
   const World* world = GetWorld();
   ProgramContext* session = GetProgramSession();
-  if (value == 0.0f || std::isnan(value) || !world || !session) return;
+  if (!world || !session) return;
   const float slider = session->GetMirroredEngineFloat(false);
   const float moved = std::clamp(value * static_cast<float>(world->GetDeltaSeconds()) + slider, 0.0f, ProgramContext::K);
   session->SetMirroredEngineFloat(moved, false);

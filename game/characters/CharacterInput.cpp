@@ -99,9 +99,13 @@ void GameCharacter::AddLookUpInput(float value) {
   using namespace CharacterTuning;
   if (PoseLocked) value = 0.0f;
   if (LookInputBlocked) return;
-  ProgramContext* session = AsProgramContext(ProgramSession.Get());
-  if (GetSessionInvertOption(session)) value = -value;
-  if (IsLocallyControlled && session) value *= GetSpeedScaled();
+  // The axis runs every frame, mostly at rest: a still stick needs no session options (the
+  // factors are finite, so they leave a zero as it is).
+  if (value != 0.0f) {
+    ProgramContext* session = AsProgramContext(ProgramSession.Get());
+    if (GetSessionInvertOption(session)) value = -value;
+    if (IsLocallyControlled && session) value *= GetSpeedScaled();
+  }
   if (CharacterMotionComponent* motion = GetCachedMotionComponent(); motion && IsLocallyControlled) {
     if (motion->SurfaceModeActive) {
       if (motion->MovedShape)
@@ -117,7 +121,7 @@ void GameCharacter::AddTurnInput(float value) {
   using namespace CharacterTuning;
   if (PoseLocked) value = 0.0f;
   if (TurnInputBlocked) return;
-  if (IsLocallyControlled && ProgramSession) value *= GetSpeedScaled();
+  if (value != 0.0f && IsLocallyControlled && ProgramSession) value *= GetSpeedScaled();
   if (CharacterMotionComponent* motion = GetCachedMotionComponent(); motion && IsLocallyControlled) {
     motion->PlacedRotation[1] = value;
     if (motion->SurfaceModeActive) return;

@@ -567,6 +567,9 @@ void PlayerCharacterBase::EmptyStamina() {
 }
 
 void PlayerCharacterBase::SetHurtLoopActive(float value) {
+  // The axis runs every frame, mostly at rest: only a start of a stopped loop or a stop of a running
+  // one changes anything, and the gates (the pose lock asks the animation's scripts) are asked only then.
+  if (HurtLoop.hurtLoopActive ? value != 0.0f : !(value > 0.0f)) return;
   HurtLoopGates gates;
   gates.holdingBreath = IsHoldingBreath != 0;
   gates.poseLocked = IsPoseLocked();

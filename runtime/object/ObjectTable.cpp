@@ -208,24 +208,24 @@ void ObjectTable::SetKeepAlive(const ObjectBase* object, bool keep) {
 }
 
 void ObjectTable::Link(Chain& chain, int32_t index, LinkMember link) {
-  ChainLink& added = slots_[index].*link;
+  ChainLink& added = links_[index].*link;
   added.previous = chain.tail;
   added.next = -1;
   if (chain.tail >= 0)
-    (slots_[chain.tail].*link).next = index;
+    (links_[chain.tail].*link).next = index;
   else
     chain.head = index;
   chain.tail = index;
 }
 
 bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
-  ChainLink& removed = slots_[index].*link;
+  ChainLink& removed = links_[index].*link;
   if (removed.previous >= 0)
-    (slots_[removed.previous].*link).next = removed.next;
+    (links_[removed.previous].*link).next = removed.next;
   else
     chain.head = removed.next;
   if (removed.next >= 0)
-    (slots_[removed.next].*link).previous = removed.previous;
+    (links_[removed.next].*link).previous = removed.previous;
   else
     chain.tail = removed.previous;
   removed = ChainLink{};
@@ -233,16 +233,16 @@ bool ObjectTable::Unlink(Chain& chain, int32_t index, LinkMember link) {
 }
 
 void ObjectTable::AddToNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
-  Link(indexes_->byName.FindOrAdd(name), index, &Slot::byName);
+  Link(indexes_->byName.FindOrAdd(name), index, &SlotLinks::byName);
   if (IsOwnerIndexed(owner, owner ? owner->ownedCount_ : 0))
-    Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, name}), index, &Slot::byOwnerName);
+    Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, name}), index, &SlotLinks::byOwnerName);
 }
 
 void ObjectTable::RemoveFromNameIndex(int32_t index, const ObjectBase* owner, NameValue name) {
-  if (Chain* named = indexes_->byName.Find(name); named && Unlink(*named, index, &Slot::byName)) indexes_->byName.Remove(name);
+  if (Chain* named = indexes_->byName.Find(name); named && Unlink(*named, index, &SlotLinks::byName)) indexes_->byName.Remove(name);
   if (!IsOwnerIndexed(owner, owner ? owner->ownedCount_ : 0)) return;
   const OwnerName key{owner, name};
-  if (Chain* keyed = indexes_->byOwnerName.Find(key); keyed && Unlink(*keyed, index, &Slot::byOwnerName)) indexes_->byOwnerName.Remove(key);
+  if (Chain* keyed = indexes_->byOwnerName.Find(key); keyed && Unlink(*keyed, index, &SlotLinks::byOwnerName)) indexes_->byOwnerName.Remove(key);
 }
 
 void ObjectTable::JoinOwner(ObjectBase* object, ObjectBase* owner) {
@@ -254,7 +254,7 @@ void ObjectTable::JoinOwner(ObjectBase* object, ObjectBase* owner) {
   ObjectBase* oldest = owner->firstOwned_;
   while (oldest->nextSibling_) oldest = oldest->nextSibling_;
   for (ObjectBase* owned = oldest; owned; owned = owned->previousSibling_)
-    Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, owned->name_}), owned->tableIndex_, &Slot::byOwnerName);
+    Link(indexes_->byOwnerName.FindOrAdd(OwnerName{owner, owned->name_}), owned->tableIndex_, &SlotLinks::byOwnerName);
   owner->ownedCount_ = -1;
 }
 
@@ -286,6 +286,7 @@ void ObjectTable::Add(ObjectBase* object) {
   entered.object = object;
   entered.serial = nextSerial_;
   const int32_t index = slots_.Emplace(entered);
+  if (static_cast<size_t>(index) >= links_.size()) links_.resize(static_cast<size_t>(index) + 1);
   // Serials are never 0; the counter wraps after 2^31 - 1 entries, far beyond any run.
   nextSerial_ = nextSerial_ == std::numeric_limits<int32_t>::max() ? 1 : nextSerial_ + 1;
   object->tableIndex_ = index;
@@ -402,7 +403,7 @@ ObjectBase* ObjectTable::FirstLive(const Chain& chain, LinkMember link, Test&& t
   for (int32_t index = chain.head; index >= 0;) {
     const Slot& slot = slots_[index];
     if (!(slot.flags & kPendingKillFlag) && test(slot.object)) return slot.object;
-    index = (slot.*link).next;
+    index = (links_[index].*link).next;
   }
   return nullptr;
 }
@@ -412,15 +413,15 @@ ObjectBase* ObjectTable::FindByName(NameValue name, const ObjectBase* owner, con
   if (owner) {
     if (!IsOwnerIndexed(owner, owner->ownedCount_)) return FindOwnedByWalk(name, owner, cls);
     const Chain* keyed = indexes_->byOwnerName.Find(OwnerName{owner, name});
-    return keyed ? FirstLive(*keyed, &Slot::byOwnerName, passes) : nullptr;
+    return keyed ? FirstLive(*keyed, &SlotLinks::byOwnerName, passes) : nullptr;
   }
   const Chain* named = indexes_->byName.Find(name);
-  return named ? FirstLive(*named, &Slot::byName, passes) : nullptr;
+  return named ? FirstLive(*named, &SlotLinks::byName, passes) : nullptr;
 }
 
 ObjectBase* ObjectTable::FindByNameExact(NameValue name, const ObjectBase* owner) const {
   if (!IsOwnerIndexed(owner, owner ? owner->ownedCount_ : 0)) return FindOwnedByWalk(name, owner, nullptr);
   const Chain* keyed = indexes_->byOwnerName.Find(OwnerName{owner, name});
   if (!keyed) return nullptr;
-  return FirstLive(*keyed, &Slot::byOwnerName, [](const ObjectBase*) { return true; });
+  return FirstLive(*keyed, &SlotLinks::byOwnerName, [](const ObjectBase*) { return true; });
 }

@@ -28,10 +28,14 @@ class ObjectTable {
     int32_t next = -1;
   };
 
+  // 16 bytes: a resolve reads only this, so four slots share a cache line. The name chains, used
+  // when objects are made, renamed, found by name or freed, live in a side array (links_).
   struct Slot {
     ObjectBase* object = nullptr;
     int32_t serial = 0;  // 0 while the object is being freed
     uint32_t flags = 0;
+  };
+  struct SlotLinks {
     ChainLink byName;       // all objects of the name, creation order
     ChainLink byOwnerName;  // the objects of the name under the same owner, creation order
   };
@@ -105,6 +109,7 @@ class ObjectTable {
   size_t FreeObject(ObjectBase* object);
 
   SlotArray<Slot> slots_;  // its free list gives the last freed slot first
+  std::vector<SlotLinks> links_;  // by slot index, as long as the slots have ever been
   int32_t nextSerial_ = 1;
   // Entries marked since the last collection; a freed one no longer resolves and is skipped.
   std::vector<PendingEntry> pending_;
@@ -116,7 +121,7 @@ class ObjectTable {
     int32_t head = -1;
     int32_t tail = -1;
   };
-  using LinkMember = ChainLink Slot::*;
+  using LinkMember = ChainLink SlotLinks::*;
 
   void Link(Chain& chain, int32_t index, LinkMember link);
   // Unlinks the slot; true when the chain is empty afterwards.

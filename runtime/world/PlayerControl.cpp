@@ -90,15 +90,24 @@ void PlayerControl::SortInputStack() {
 }
 
 void PlayerControl::RefreshInputStack() {
-  bool changed = std::erase_if(stack_, [](const StackEntry& e) { return !e.component.Get(); }) != 0;
-  // A priority may be changed at any time: one walk a frame notices it.
-  for (StackEntry& entry : stack_) {
-    const int32_t priority = entry.component.GetAs<InputComponent>()->priority;
-    if (entry.priority != priority) {
-      entry.priority = priority;
+  // A priority may be changed at any time: one walk a frame notices it, and drops the gone
+  // components on the way (each reference resolved once; the stack holds input components only).
+  bool changed = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < stack_.size(); ++i) {
+    const auto* component = static_cast<const InputComponent*>(stack_[i].component.Get());
+    if (!component) {
+      changed = true;
+      continue;
+    }
+    if (stack_[i].priority != component->priority) {
+      stack_[i].priority = component->priority;
       changed = true;
     }
+    if (kept != i) stack_[kept] = stack_[i];
+    ++kept;
   }
+  stack_.resize(kept);
   if (changed) SortInputStack();
 }
 
