@@ -990,3 +990,10 @@ void RebuildRecordBook(ObjectBase* context);
 }  // namespace NumberedOptions
 // ProgramContext::GetOption8 (0 for a null context).
 int32_t GetSessionOption8(ProgramContext* context);
+namespace LevelChoice {
+// A new game's track item: the first catalogue entry's variant becomes the active track's
+// current item (second number 3), the items from its catalogue position on dropped first.
+void StartSavedTrackAtFirstEntry(ObjectBase* context);
+}  // namespace LevelChoice
+// The global hub's restricted-menu flag; false without a global hub.
+bool IsGlobalHubMenuRestricted();
