@@ -997,3 +997,5 @@ void StartSavedTrackAtFirstEntry(ObjectBase* context);
 }  // namespace LevelChoice
 // The global hub's restricted-menu flag; false without a global hub.
 bool IsGlobalHubMenuRestricted();
+// ProgramContext::ApplyPresetValue (flagOnly: only the save's preset value); nothing for null.
+void ApplySessionPresetValue(ProgramContext* context, int32_t value, bool flagOnly);

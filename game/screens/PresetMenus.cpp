@@ -6,7 +6,6 @@
 #include "game/base/KeyedText.h"
 #include "game/base/ShowScreenMessage.h"
 #include "game/central/CentralAccess.h"
-#include "game/central/ProgramContext.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
 #include "game/library/CompletionStats.h"
@@ -75,15 +74,14 @@ OptionRow* IndexedMenuB::PresetRow(NameValue name) const {
 }
 
 void IndexedMenuB::RefreshEntries() {
-  ProgramContext* options = GetProgramSession();
-  int32_t preset = options && options->QuerySavedFlag() ? 1 : 0;
+  int32_t preset = IsProgramSavedFlagSet() ? 1 : 0;
   OptionRow* first = FirstRow.Get();
   if (IsMenuHeld(this)) {
     if (first) {
       OptionRow::FireEntryStateEvent.Raise(first, 0);
       first->SetVisibility(0);
     }
-    if (options) options->ApplyPresetValue(0, false);
+    ApplySessionPresetValue(GetProgramSession(), 0, false);
     preset = 0;
   } else if (first) {
     OptionRow::FireEntryStateEvent.Raise(first, 2);
@@ -106,7 +104,7 @@ void IndexedMenuB::SetActiveEntry(OptionRow* entry) {
     if (entry != PresetRow(PresetName(preset))) continue;
     SelectPreset(PresetName(preset));
     if (IsMenuHeld(this))
-      if (ProgramContext* options = GetProgramSession()) options->ApplyPresetValue(preset, false);
+      ApplySessionPresetValue(GetProgramSession(), preset, false);
     break;
   }
   // The preset choice may have changed the root's menus: asked again.
@@ -126,7 +124,7 @@ void IndexedMenuB::SelectPreset(NameValue name) {
   for (int32_t preset = 0; preset < 2; ++preset) {
     if (name != PresetName(preset)) continue;
     ChosenPreset = preset;
-    if (ProgramContext* options = GetProgramSession()) options->ApplyPresetValue(preset, true);
+    ApplySessionPresetValue(GetProgramSession(), preset, true);
   }
 }
 
@@ -147,7 +145,7 @@ bool IndexedMenuB::StartNewGame() {
       state->ResetSaveData();
     }
   }
-  if (ProgramContext* options = GetProgramSession()) options->ApplyPresetValue(ChosenPreset, true);
+  ApplySessionPresetValue(GetProgramSession(), ChosenPreset, true);
   NameValue key;
   bool hasVariant = false;
   LevelChoice::EntryAtFlatIndex(this, 0, key, hasVariant);
@@ -164,7 +162,8 @@ bool IndexedMenuB::StartNewGame() {
 
 void IndexedMenuA::NumberEntriesOnConstruct() {
   GameWidgetBaseTwo::NumberEntriesOnConstruct();
-  Options = GetProgramSession();
+  ObjectBase* session = GetProgramSessionObject();
+  Options.Set(AsProgramContext(session) ? session : nullptr);
   KeptRow = ChildRow(this, NameValue(kKeptRowName));
   static const NameValue handler = HandlerNameOf(u"IndexedMenuA::OnRowEvent");
   for (const WeakObjectPtr<OptionRow>& weak : Entries) {
@@ -232,14 +231,11 @@ void IndexedMenuA::ApplyPresetMode(uint8_t mode) {
 
 void IndexedMenuA::ApplyRowValue(OptionRow* row, int32_t value) {
   if (!row) return;
-  using Setter = void (ProgramContext::*)(int32_t);
-  static constexpr Setter setters[kRowCount] = {&ProgramContext::SetOption5,  &ProgramContext::SetOption10,
-                                                &ProgramContext::SetOption6,  &ProgramContext::SetOption7,
-                                                &ProgramContext::SetOption13, &ProgramContext::SetOption11,
-                                                &ProgramContext::SetOption12};
+  // The options the seven rows write, in row order.
+  static constexpr int32_t optionNumbers[kRowCount] = {5, 10, 6, 7, 13, 11, 12};
   for (int i = 0; i < kRowCount; ++i) {
     if (row != RowNamed(NameValue(kRowNames[i]))) continue;
-    if (ProgramContext* options = Options.Get()) (options->*setters[i])(value);
+    NumberedOptions::Set(AsProgramContext(Options.Get()), optionNumbers[i], value);
     std::u16string line(kLogLabels[i]);
     line += row->GetName().ToText().View();
     if (LogHub* log = GetLogHub()) log->WriteText(line);
@@ -288,7 +284,7 @@ GW_DESCRIBE_CLASS(IndexedMenuB, d) {
 }
 
 GW_DESCRIBE_CLASS(IndexedMenuA, d) {
-  d.Member("Options", &IndexedMenuA::Options).Member("Mode", &IndexedMenuA::Mode).Member("KeptRow", &IndexedMenuA::KeptRow);
+  d.Member("Mode", &IndexedMenuA::Mode).Member("KeptRow", &IndexedMenuA::KeptRow);
   d.Function("ChoosePreset", &IndexedMenuA::ChoosePreset)
       .Function("ApplyPresetMode", &IndexedMenuA::ApplyPresetMode, {"Mode"})
       .Function("ApplyRowValue", &IndexedMenuA::ApplyRowValue, {"Row", "Value"})

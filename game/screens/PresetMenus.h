@@ -91,7 +91,8 @@ class IndexedMenuA : public GameWidgetBaseTwo {
   // The row of the name (found once, then kept in RowsByName); null when there is none.
   OptionRow* RowNamed(NameValue name);
 
-  WeakObjectPtr<ProgramContext> Options;
+  // The program-wide options object, kept only when it is a ProgramContext.
+  WeakObjectRef Options;
   uint8_t Mode = 0;
   NameKeyedMap<WeakObjectPtr<OptionRow>> RowsByName;
   NameKeyedMap<int32_t> RecordedIndices;
