@@ -1018,3 +1018,12 @@ void StyleScreenManagerPopup(ScreenManager* manager, ObjectBase* popup);
 // the name resolved when it derives from base. Null otherwise, or without a hub or catalogue.
 ObjectBase* FindCatalogueIcon(WorldHub* hub, NameValue name);
 ClassRecord* FindCatalogueWidgetClass(WorldHub* hub, NameValue name, const ClassRecord* base);
+namespace LevelChoice {
+// A new game's track item: the first catalogue entry's variant becomes the active track's
+// current item (second number 3), the items from its catalogue position on dropped first.
+void StartSavedTrackAtFirstEntry(ObjectBase* context);
+}  // namespace LevelChoice
+// The global hub's restricted-menu flag; false without a global hub.
+bool IsGlobalHubMenuRestricted();
+// ProgramContext::ApplyPresetValue (flagOnly: only the save's preset value); nothing for null.
+void ApplySessionPresetValue(ProgramContext* context, int32_t value, bool flagOnly);

@@ -130,3 +130,26 @@ void GroupStatusTexts(ObjectBase* context, int32_t index, DynamicArray<DisplayTe
   }
 }
 }  // namespace LevelChoice
+
+namespace LevelChoice {
+void StartSavedTrackAtFirstEntry(ObjectBase* context) {
+  ProgressCatalog* catalog = CatalogOf(context);
+  TwoTrackProgressRecord* record = SavedProgress();
+  if (!catalog || !record) return;
+  CatalogEntryRecord entry;
+  catalog->EntryAtFlatIndex(entry, 0);
+  const VariantRecord* variant = catalog->FindVariantRecord(entry.RowKey, entry.RowNumber);
+  if (!variant) return;
+  TrackItem item;
+  item.Name = variant->Key;
+  item.Number = variant->Number;
+  // The new game's item carries 3 as its second number.
+  item.SecondNumber = 3;
+  TruncateTrackItems(*record, context, item, /*drop=*/true);
+}
+}  // namespace LevelChoice
+
+bool IsGlobalHubMenuRestricted() {
+  const WorldHub* hub = GetGlobalWorldHub();
+  return hub && hub->RestrictedMenuFlag != 0;
+}

@@ -76,3 +76,7 @@ void RebuildRecordBook(ObjectBase* context) {
   if (RecordBook* book = hub ? hub->GetRecordBook() : nullptr) BindingPresets::RebuildRecordBook(*book);
 }
 }  // namespace NumberedOptions
+
+void ApplySessionPresetValue(ProgramContext* context, int32_t value, bool flagOnly) {
+  if (context) context->ApplyPresetValue(value, flagOnly);
+}

@@ -165,6 +165,9 @@ class WorldHub : public GameWideObjectBase {
   // The world objects the points and world menus show (HubListMenu); whoever places them lists
   // them here, and closing such a menu removes them.
   DynamicArray<WeakObjectPtr<Actor>> MenuObjects;
+  // While set, some menu entries are removed or disabled (the player-session menu's); cleared at
+  // construction and set by whoever restricts the menus.
+  uint8_t RestrictedMenuFlag = 0;
 
  private:
   void ReadFirstRunKeys();
