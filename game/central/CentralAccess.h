@@ -990,3 +990,13 @@ void RebuildRecordBook(ObjectBase* context);
 }  // namespace NumberedOptions
 // ProgramContext::GetOption8 (0 for a null context).
 int32_t GetSessionOption8(ProgramContext* context);
+// --- The track menus' reach into the saved progress and the catalogue (LevelChoiceAccess.cpp);
+// each answers false or does nothing without them.
+namespace LevelChoice {
+// Whether the saved two-track progress has a current track item (GetCurrentTrackItem).
+bool HasSavedCurrentTrackItem();
+// The catalogue's flag byte is set.
+bool IsCatalogFlagSet(ObjectBase* context);
+// ResetProgressData on the save data for the track.
+void ResetSavedProgress(uint8_t track);
+}  // namespace LevelChoice

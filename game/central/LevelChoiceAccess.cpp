@@ -130,3 +130,17 @@ void GroupStatusTexts(ObjectBase* context, int32_t index, DynamicArray<DisplayTe
   }
 }
 }  // namespace LevelChoice
+
+namespace LevelChoice {
+bool HasSavedCurrentTrackItem() {
+  TwoTrackProgressRecord* record = SavedProgress();
+  return record && GetCurrentTrackItem(*record) != nullptr;
+}
+bool IsCatalogFlagSet(ObjectBase* context) {
+  const ProgressCatalog* catalog = CatalogOf(context);
+  return catalog && catalog->FlagByte != 0;
+}
+void ResetSavedProgress(uint8_t track) {
+  if (GameSaveData* data = GetCurrentSaveData()) ResetProgressData(*data, track);
+}
+}  // namespace LevelChoice
