@@ -196,7 +196,7 @@ void GroupStartMenu::OnGroupIndexChanged(int32_t) {
 
 // --- TrackEntryMenu
 
-bool TrackEntryMenu::QueryToolkitState(int32_t) const { return IsOnScreen(); }
+bool TrackEntryMenu::QueryToolkitState(int32_t) const { return IsVisible(); }
 
 void TrackEntryMenu::ShowNumberDisplay() {
   if (ValueDisplayWidget* display = NumberDisplay.Get())

@@ -116,8 +116,8 @@ class TrackEntryMenu : public GameWidgetBaseTwo {
   static constexpr LinearColour kReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr LinearColour kNotReadyColour{0.5f, 0.5f, 0.5f, 1.0f};
 
-  // The toolkit's state query on the menu (our choice of the state: whether the menu is on screen;
-  // a menu that is not cannot start a track, and its number display stays up meanwhile).
+  // The toolkit's state query on the menu (our choice of the state: whether the menu is visible;
+  // a hidden menu cannot start a track, and its number display stays up meanwhile).
   bool QueryToolkitState(int32_t argument) const;
 
   // After the base: the rows and the number display are kept; the display collapses while the

@@ -206,7 +206,7 @@ TEST_F(TrackMenusTest, TheSecondTrackMenusCommitOnlyWhatTheyMay) {
   EXPECT_EQ(entries->Rows[1]->State, 2) << "without a saved item there is nothing to continue";
   EXPECT_EQ(entries->Rows[2]->State, 2);
   ASSERT_NE(entries->NumberDisplay.Get(), nullptr);
-  EXPECT_EQ(entries->NumberDisplay->Visibility, entries->QueryToolkitState(0) ? 1 : 4);
+  EXPECT_EQ(entries->NumberDisplay->Visibility, 1) << "the number display gives way while the menu is up";
 
   // The group row shows the picked group's first entry on the screen's panel; the start row
   // commits that entry.
@@ -230,12 +230,11 @@ TEST_F(TrackMenusTest, TheSecondTrackMenusCommitOnlyWhatTheyMay) {
   // Over a saved item the new-track row asks first; declining changes nothing.
   SetCurrentItem(true);
   manager->PendingLevel = NameValue();
+  ASSERT_TRUE(entries->QueryToolkitState(0)) << "the shown menu may start a track";
   entries->SetActiveEntry(entries->Rows[0].Get());
-  if (entries->QueryToolkitState(0)) {
-    ASSERT_NE(Message(), nullptr);
-    EXPECT_EQ(Message()->SecondText, WideText(TrackEntryMenu::kNewTrackQuestion));
-    EXPECT_FALSE(Message()->SecondAnswer.IsBound()) << "declining does nothing";
-  }
+  ASSERT_NE(Message(), nullptr);
+  EXPECT_EQ(Message()->SecondText, WideText(TrackEntryMenu::kNewTrackQuestion));
+  EXPECT_FALSE(Message()->SecondAnswer.IsBound()) << "declining does nothing";
   EXPECT_EQ(manager->PendingLevel, NameValue());
 }
 
