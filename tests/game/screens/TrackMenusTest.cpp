@@ -279,3 +279,18 @@ TEST_F(TrackMenusTest, TheRecordMenuFollowsTheLockAndNewMarksOfItsRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrackMenusTest, TheFreshStartScreensBackStepShowsItsName) {
+  auto* screen = OpenScreen<ScreenVariantI>(u"/Data/ui/FreshStart.FreshStart");
+  ASSERT_NE(screen, nullptr);
+  std::string name;
+  for (const char16_t unit : screen->GetName().ToString()) name.push_back(static_cast<char>(unit));
+  ASSERT_FALSE(name.empty());
+  LogCapture log;
+  screen->NavigateBack();
+  EXPECT_EQ(log.Count(LogVerbosity::Display, name), 1);
+}
+
+}  // namespace
