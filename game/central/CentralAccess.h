@@ -1027,3 +1027,13 @@ void StartSavedTrackAtFirstEntry(ObjectBase* context);
 bool IsGlobalHubMenuRestricted();
 // ProgramContext::ApplyPresetValue (flagOnly: only the save's preset value); nothing for null.
 void ApplySessionPresetValue(ProgramContext* context, int32_t value, bool flagOnly);
+// --- The track menus' reach into the saved progress and the catalogue (LevelChoiceAccess.cpp);
+// each answers false or does nothing without them.
+namespace LevelChoice {
+// Whether the saved two-track progress has a current track item (GetCurrentTrackItem).
+bool HasSavedCurrentTrackItem();
+// The catalogue's flag byte is set.
+bool IsCatalogFlagSet(ObjectBase* context);
+// ResetProgressData on the save data for the track.
+void ResetSavedProgress(uint8_t track);
+}  // namespace LevelChoice

@@ -153,3 +153,17 @@ bool IsGlobalHubMenuRestricted() {
   const WorldHub* hub = GetGlobalWorldHub();
   return hub && hub->RestrictedMenuFlag != 0;
 }
+
+namespace LevelChoice {
+bool HasSavedCurrentTrackItem() {
+  TwoTrackProgressRecord* record = SavedProgress();
+  return record && GetCurrentTrackItem(*record) != nullptr;
+}
+bool IsCatalogFlagSet(ObjectBase* context) {
+  const ProgressCatalog* catalog = CatalogOf(context);
+  return catalog && catalog->FlagByte != 0;
+}
+void ResetSavedProgress(uint8_t track) {
+  if (GameSaveData* data = GetCurrentSaveData()) ResetProgressData(*data, track);
+}
+}  // namespace LevelChoice

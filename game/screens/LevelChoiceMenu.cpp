@@ -6,33 +6,50 @@
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
 
-void LevelChoiceMenu::CommitAndSave(NameValue key) {
-  if (ScreenManager* manager = GetScreenManager()) manager->CommitPendingSelection(key);
-  LevelChoice::RequestSave(this);
+namespace {
+void CommitAndSave(GameWidgetBase* owner, NameValue key) {
+  if (ScreenManager* manager = owner->GetScreenManager()) manager->CommitPendingSelection(key);
+  LevelChoice::RequestSave(owner);
 }
+}  // namespace
 
-void LevelChoiceMenu::ClearTravelFlag() {
-  if (ScreenManager* manager = GetScreenManager()) manager->TravelPending = 0;
-}
-
-void LevelChoiceMenu::CommitSavedVariant() {
-  TrackValue = LevelChoice::GetSavedTrackInt();
+void LevelChoice::CommitSavedVariant(GameWidgetBase* owner, int32_t& trackValue) {
+  trackValue = GetSavedTrackInt();
   NameValue key;
-  if (!LevelChoice::CurrentVariantKey(this, key) || LevelChoice::IsListedKey(this, key)) return;
-  ClearTravelFlag();
-  CommitAndSave(key);
+  if (!owner || !CurrentVariantKey(owner, key) || IsListedKey(owner, key)) return;
+  if (ScreenManager* manager = owner->GetScreenManager()) manager->TravelPending = 0;
+  CommitAndSave(owner, key);
 }
 
-void LevelChoiceMenu::CommitSavedTrackEntry() {
+void LevelChoice::CommitSavedTrackEntry(GameWidgetBase* owner) {
+  if (!owner) return;
   NameValue key;
   bool hasVariant = false;
   // An index outside the entries has no key to commit; the track still changes and is saved.
-  if (LevelChoice::EntryAtFlatIndex(this, LevelChoice::GetSavedTrackInt(), key, hasVariant)) {
-    if (ScreenManager* manager = GetScreenManager()) manager->CommitPendingSelection(key);
+  if (EntryAtFlatIndex(owner, GetSavedTrackInt(), key, hasVariant)) {
+    if (ScreenManager* manager = owner->GetScreenManager()) manager->CommitPendingSelection(key);
   }
-  LevelChoice::SelectSavedTrack(1);
-  LevelChoice::RequestSave(this);
+  SelectSavedTrack(1);
+  RequestSave(owner);
 }
+
+void LevelChoice::CommitGroupStart(GameWidgetBase* owner, int32_t groupIndex) {
+  if (!owner) return;
+  const int32_t first = FlatIndexForGroup(owner, groupIndex);
+  NameValue key;
+  bool hasVariant = false;
+  const bool found = EntryAtFlatIndex(owner, first, key, hasVariant);
+  SelectSavedTrack(1);
+  if (!found) return;
+  const int32_t index = FlatIndexOfEntryAt(owner, first);
+  SetSavedTrackInt(index);
+  TruncateSavedTrackAt(owner, index);
+  CommitAndSave(owner, key);
+}
+
+void LevelChoiceMenu::CommitSavedVariant() { LevelChoice::CommitSavedVariant(this, TrackValue); }
+
+void LevelChoiceMenu::CommitSavedTrackEntry() { LevelChoice::CommitSavedTrackEntry(this); }
 
 void LevelChoice::CommitEntryAtIndex(GameWidgetBase* owner, int32_t flatIndex) {
   if (!owner) return;
@@ -50,18 +67,7 @@ void LevelChoice::CommitEntryAtIndex(GameWidgetBase* owner, int32_t flatIndex) {
 
 void LevelChoiceMenu::CommitEntryAtIndex(int32_t flatIndex) { LevelChoice::CommitEntryAtIndex(this, flatIndex); }
 
-void LevelChoiceMenu::CommitGroupStart(int32_t groupIndex) {
-  const int32_t first = LevelChoice::FlatIndexForGroup(this, groupIndex);
-  NameValue key;
-  bool hasVariant = false;
-  const bool found = LevelChoice::EntryAtFlatIndex(this, first, key, hasVariant);
-  LevelChoice::SelectSavedTrack(1);
-  if (!found) return;
-  const int32_t index = LevelChoice::FlatIndexOfEntryAt(this, first);
-  LevelChoice::SetSavedTrackInt(index);
-  LevelChoice::TruncateSavedTrackAt(this, index);
-  CommitAndSave(key);
-}
+void LevelChoiceMenu::CommitGroupStart(int32_t groupIndex) { LevelChoice::CommitGroupStart(this, groupIndex); }
 
 void LevelChoiceMenu::NumberEntriesOnConstruct() {
   GameWidgetBaseTwo::NumberEntriesOnConstruct();

@@ -20,6 +20,12 @@ int32_t GroupTitles(ObjectBase* context, DynamicArray<DisplayText>& out);
 // track int becomes the index, the track's items from the variant on are dropped, the key is
 // committed and a save asked for. The owner's manager's travel flag is cleared in every case.
 void CommitEntryAtIndex(GameWidgetBase* owner, int32_t flatIndex);
+// The commits of the level-choice menus, run for the owner (a menu or the screen it sits on):
+// see the members of the same names below. CommitSavedVariant stores the saved track int in
+// trackValue.
+void CommitSavedVariant(GameWidgetBase* owner, int32_t& trackValue);
+void CommitSavedTrackEntry(GameWidgetBase* owner);
+void CommitGroupStart(GameWidgetBase* owner, int32_t groupIndex);
 }  // namespace LevelChoice
 
 class LevelChoiceMenu : public GameWidgetBaseTwo {
@@ -50,8 +56,4 @@ class LevelChoiceMenu : public GameWidgetBaseTwo {
   void CommitEntryAtIndex(int32_t flatIndex);
   // The first entry of the group, as CommitEntryAtIndex does but always on the first track.
   void CommitGroupStart(int32_t groupIndex);
-
- private:
-  void CommitAndSave(NameValue key);
-  void ClearTravelFlag();
 };
