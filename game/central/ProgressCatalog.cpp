@@ -569,4 +569,5 @@ GW_DESCRIBE_CLASS(ProgressCatalog, d) {
   d.Member("WidgetClassMap", &ProgressCatalog::WidgetClassMap);
   d.Member("ReopenNames", &ProgressCatalog::ReopenNames).Member("LevelFolderMap", &ProgressCatalog::LevelFolderMap);
   d.Member("TrackedLevelNames", &ProgressCatalog::TrackedLevelNames);
+  d.Member("ExtraTexts", &ProgressCatalog::ExtraTexts);
 }

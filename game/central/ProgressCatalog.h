@@ -73,6 +73,8 @@ class ProgressCatalog : public ObjectBase {
   DynamicArray<NameValue> ReopenNames;
   EightByteKeyMap<NameValue, NameValue> LevelFolderMap;
   DynamicArray<NameValue> TrackedLevelNames;
+  // Texts listed after the catalogue's groups as one more section (class data fills it).
+  DynamicArray<DisplayText> ExtraTexts;
 
   // Loading. FillFromDataFiles gives every member that the class data left empty the contents of
   // the catalogue's tables under data/catalog/ (group keys, locked groups and level prefixes from
