@@ -17,6 +17,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TwoTrackProgressRecord.h"
+#include "runtime/assets/AssetRegistry.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/ScrollContainer.h"
 #include "runtime/ui/TextWidget.h"
@@ -210,6 +211,16 @@ TEST(ProgressWidgetsTest, AShowPicksTheFirstItemAndLeavesAHiddenStartTransparent
     widget->OnShown();
     EXPECT_FLOAT_EQ(widget->GetRenderOpacity(), c.opacity) << int(c.startHidden);
   }
+
+  // The shipped files: the list starts with its (empty) item panel, the panel starts hidden.
+  auto* shippedList = CastObject<FirstItemWidget>(manager->MakeWidgetInOwnersWorld(
+      LoadClassByPath(WideText(u"/Data/ui/FirstItemList.FirstItemList"), FirstItemWidget::StaticClass())));
+  ASSERT_NE(shippedList, nullptr);
+  EXPECT_TRUE(shippedList->Items.IsEmpty());
+  auto* shippedPanel = CastObject<HiddenStartWidget>(manager->MakeWidgetInOwnersWorld(
+      LoadClassByPath(WideText(u"/Data/ui/HiddenStartPanel.HiddenStartPanel"), HiddenStartWidget::StaticClass())));
+  ASSERT_NE(shippedPanel, nullptr);
+  EXPECT_EQ(shippedPanel->StartHidden, 1);
   UiApplication::Shutdown();
 }
 
