@@ -570,4 +570,5 @@ GW_DESCRIBE_CLASS(ProgressCatalog, d) {
   d.Member("IconMap", &ProgressCatalog::IconMap);
   d.Member("ReopenNames", &ProgressCatalog::ReopenNames).Member("LevelFolderMap", &ProgressCatalog::LevelFolderMap);
   d.Member("TrackedLevelNames", &ProgressCatalog::TrackedLevelNames);
+  d.Member("ExtraTexts", &ProgressCatalog::ExtraTexts);
 }

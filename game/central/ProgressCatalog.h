@@ -75,6 +75,8 @@ class ProgressCatalog : public ObjectBase {
   DynamicArray<NameValue> TrackedLevelNames;
   // The icons of the actors' state components, by their component names.
   EightByteKeyMap<NameValue, LazyObjectReference> IconMap;
+  // Texts listed after the catalogue's groups as one more section (class data fills it).
+  DynamicArray<DisplayText> ExtraTexts;
 
   // Loading. FillFromDataFiles gives every member that the class data left empty the contents of
   // the catalogue's tables under data/catalog/ (group keys, locked groups and level prefixes from
