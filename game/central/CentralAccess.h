@@ -990,3 +990,6 @@ void RebuildRecordBook(ObjectBase* context);
 }  // namespace NumberedOptions
 // ProgramContext::GetOption8 (0 for a null context).
 int32_t GetSessionOption8(ProgramContext* context);
+// The rules' restart fields (row index, counter value, mode flag) as RunRules::RestartAtCounter
+// left them; false, and the outputs untouched, for null rules.
+bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag);

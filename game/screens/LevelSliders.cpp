@@ -95,7 +95,13 @@ void LevelSliderPanel::SetSliderPositionByKey(NameValue key, int32_t position) {
   if (IndexedSlider* slider = FindSlider(key)) slider->SetPosition(static_cast<float>(position), false);
 }
 
+GameWidgetBase* LevelSliderPanel::MenuOverlay() {
+  ScreenManager* manager = GetScreenManager();
+  return manager ? manager->GetMenuOverlay() : nullptr;
+}
+
 void LevelSliderPanel::OnShown() {
+  if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildText(WideText(kOverlayShownText));
   ScreenBase::OnShown();
   for (const char* name : {LevelKeys::Key0, LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3})
     if (IndexedSlider* slider = FindSlider(Key(name))) {
@@ -103,7 +109,13 @@ void LevelSliderPanel::OnShown() {
       slider->SnapToTarget(false);
     }
   if (const SaveOptionsRecord* options = SavedOptions(this)) DisplayedNumber = options->ProgressLevel;
+  if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildNumberText(&DisplayedNumber);
   SelectSliderByKey(Key(LevelKeys::Key1));
+}
+
+void LevelSliderPanel::HideAndPrompt() {
+  ScreenBase::HideAndPrompt();
+  if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildText(WideText(kOverlayClosedText));
 }
 
 LevelSliderPanel* LevelSlidersMenu::GetPanel() {
