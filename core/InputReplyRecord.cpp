@@ -70,3 +70,8 @@ InputReplyRecord::~InputReplyRecord() {
   OptionalValue.reset();
   Holder1.Reset();
 }
+
+void InputReplyRecord::SetCaptureWidget(const SharedHolder<void>& widget) {
+  Holder1 = widget;
+  FlagBits |= kCaptureBit;
+}

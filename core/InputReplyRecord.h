@@ -34,6 +34,12 @@ struct InputReplyRecord {
   ~InputReplyRecord();
 
   static constexpr int kMiddleHolders = 6;  // holders 2 to 7
+  // The flag bit that asks for the input capture (the toolkit reads the same bit).
+  static constexpr uint8_t kCaptureBit = 0x20;
+
+  // The reply names the widget that takes the capture: Holder1 (our choice of the capture
+  // widget's holder) takes a strong count on it, releasing what it held, and kCaptureBit is set.
+  void SetCaptureWidget(const SharedHolder<void>& widget);
 
   bool Handled = false;  // the first word
   SharedHolder<void> Holder1;

@@ -1037,3 +1037,6 @@ bool IsCatalogFlagSet(ObjectBase* context);
 // ResetProgressData on the save data for the track.
 void ResetSavedProgress(uint8_t track);
 }  // namespace LevelChoice
+// The rules' restart fields (row index, counter value, mode flag) as RunRules::RestartAtCounter
+// left them; false, and the outputs untouched, for null rules.
+bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag);

@@ -97,3 +97,11 @@ void ClearRulesNextLevelTrigger(RunRules* rules) {
 void PopulateRulesLevel(RunRules* rules) {
   if (rules) rules->PopulateLevel();
 }
+
+bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag) {
+  if (!rules) return false;
+  rowIndex = rules->RestartRowIndex;
+  counter = rules->RestartValue;
+  modeFlag = rules->RestartUsesCounter;
+  return true;
+}

@@ -250,6 +250,11 @@ void GameWidgetBase::ShowIntInChild(const int32_t* value) {
   text->SetText(DisplayText(WideText::FromUtf8(std::to_string(*value))));
 }
 
+void GameWidgetBase::SetChildText(const WideText& text) {
+  static const NameValue name(kLabelChildName);
+  if (auto* label = CastObject<TextWidget>(FindChildByName(name))) label->SetText(MakeKeyedText(text));
+}
+
 void GameWidgetBase::HideAndPrompt() {
   SetRenderOpacity(StoredOpacity);
   SetVisibility(WidgetVisibility_Collapsed);

@@ -140,6 +140,10 @@ class GameWidgetBase : public UserWidget {
   void SetChildNumberText(const int32_t* value) { ShowIntInChild(value); }
   // The name of the number text child (our choice).
   static constexpr const char* kNumberChildName = "Number";
+  // The label text child (kLabelChildName, a text widget) shows the text as a keyed text (its
+  // localised form); nothing without such a child.
+  void SetChildText(const WideText& text);
+  static constexpr const char* kLabelChildName = "Label";
 
   // The desired size becomes the cached desired size (what placement falls back on).
   virtual void CacheDesiredSize() { CachedDesiredSize = GetDesiredSize(); }

@@ -25,6 +25,11 @@ void ForwardToLinked(CategoryLinkedPopup* widget, bool positive) {
 void ForwardPrimaryNegativeToLinked(CategoryLinkedPopup* widget) { ForwardToLinked(widget, false); }
 void ForwardPrimaryPositiveToLinked(CategoryLinkedPopup* widget) { ForwardToLinked(widget, true); }
 
+void AssignLinkedWidgetAsset(CategoryLinkedPopup* widget, ObjectBase* object) {
+  CategoryDataScreen* screen = widget ? widget->LinkedScreen.Get() : nullptr;
+  if (CompletionEntryViewer* list = screen ? screen->GetListWidget() : nullptr) list->LinkedAsset = WeakObjectRef(object);
+}
+
 bool CategoryLinkedPopup::IsDismissing() const {
   const TimerService* timers = GetWorldTimerService(this);
   return timers && timers->IsTimerActive(DismissTimer);
@@ -33,8 +38,7 @@ bool CategoryLinkedPopup::IsDismissing() const {
 void CategoryLinkedPopup::Dismiss(float delay) {
   // The popup binds no input of its own on the overlay, so there is none to remove.
   RemoveWidgetFromParent();
-  if (CategoryDataScreen* screen = LinkedScreen.Get())
-    if (CompletionEntryViewer* list = screen->GetListWidget()) list->LinkedAsset = Asset;
+  AssignLinkedWidgetAsset(this, Asset.Get());
   if (TimerService* timers = GetWorldTimerService(this))
     timers->StartTimer(DismissTimer, TimerCallable::Weak(this, &CategoryLinkedPopup::OnDismissTimer), delay, false, delay);
 }

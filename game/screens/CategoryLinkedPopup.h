@@ -34,3 +34,6 @@ class CategoryLinkedPopup : public GameWidgetBase {
 // The first axis's step (with released false) raised on the item list of the linked data screen.
 void ForwardPrimaryNegativeToLinked(CategoryLinkedPopup* widget);
 void ForwardPrimaryPositiveToLinked(CategoryLinkedPopup* widget);
+// The item list of the linked data screen takes a reference to the object as its asset (a null
+// object clears it); nothing without a linked screen or list.
+void AssignLinkedWidgetAsset(CategoryLinkedPopup* widget, ObjectBase* object);

@@ -8,6 +8,8 @@
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/ScreenManager.h"
+#include "game/state/GameSaveData.h"
+#include "game/state/GameStateManager.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
 #include "game/screens/TuningSubComponent.h"
@@ -98,7 +100,10 @@ GW_DESCRIBE_CLASS(CompanionWidget, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
   d.Member("CompanionClass", &CategoryScreenSix::CompanionClass);
   d.Function("GetOrCreateCompanionWidget", &CategoryScreenSix::GetOrCreateCompanionWidget);
+  d.Function("TravelAnswer", &CategoryScreenSix::TravelAnswer);
 }
+
+void CategoryScreenSix::TravelAnswer() { TravelToLevelNamed(this, GetConfiguredLevelName(GetScreenManager()), true); }
 Panel* ChildClassMenu::InnerPanel() const {
   Widget* child = ChildWidget.Get();
   if (auto* user = CastObject<UserWidget>(child)) return CastObject<Panel>(user->GetRootWidget());
@@ -119,6 +124,35 @@ void ChildClassMenu::FillEntries(const DynamicArray<DynamicArray<EntryTextData>>
       panel->AddChild(entry);
     }
   }
+}
+
+namespace {
+// The saved progress's nested record lists as entry texts: each record gives its text, the entry
+// keeping its default colour, placement and size (the records carry no more).
+DynamicArray<DynamicArray<EntryTextData>> SavedEntryLists() {
+  DynamicArray<DynamicArray<EntryTextData>> lists;
+  GameSaveData* save = GetCurrentSaveData();
+  const TwoTrackProgressRecord* progress = save ? GetTwoTrackProgress(*save) : nullptr;
+  if (!progress) return lists;
+  for (const DynamicArray<TrackNestedRecord>& records : progress->NestedRecords) {
+    DynamicArray<EntryTextData> list;
+    for (const TrackNestedRecord& record : records) {
+      EntryTextData entry;
+      entry.Text = record.Text;
+      list.Add(entry);
+    }
+    lists.Add(list);
+  }
+  return lists;
+}
+}  // namespace
+
+void ChildClassMenu::OnShown() {
+  GameWidgetBaseTwo::OnShown();
+  ScreenManager* manager = GetScreenManager();
+  ChildWidget = manager ? manager->GetRootMenuActiveScreen() : nullptr;
+  FillEntries(SavedEntryLists());
+  if (auto* child = CastObject<GameWidgetBase>(ChildWidget.Get())) child->Show();
 }
 
 GW_DESCRIBE_CLASS(ChildClassMenu, d) {

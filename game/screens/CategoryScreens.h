@@ -109,6 +109,8 @@ class CategoryScreenSix : public CategoryScreenBase {
   // The companion when there is one; otherwise one is made in the screen's world from
   // CompanionClass (nothing when that is no companion class) and kept.
   CompanionWidget* GetOrCreateCompanionWidget();
+  // The answer of the question asked during play: travel to the manager's configured level.
+  void TravelAnswer();
   ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
   WeakObjectPtr<CompanionWidget> Companion;
 };
@@ -123,6 +125,9 @@ class ChildClassMenu : public GameWidgetBaseTwo {
   // is emptied and gets one entry text widget per record of every list, in order.
   void FillEntries(const DynamicArray<DynamicArray<EntryTextData>>& lists);
   Panel* InnerPanel() const;
+  // After the menu base's refresh the root menu's active child becomes the child widget, is
+  // filled with the saved progress's nested record lists and shown.
+  void OnShown() override;
 
   WeakObjectPtr<Widget> ChildWidget;
   ClassRecord* ChildClass = nullptr;  // the entry widget class; class records live for the process

@@ -117,11 +117,16 @@ static const DynamicArray<DisplayText>& SliderTexts(int32_t list) {
   return lists[static_cast<size_t>(list)];
 }
 
+GameWidgetBase* LevelSliderPanel::MenuOverlay() {
+  ScreenManager* manager = GetScreenManager();
+  return manager ? manager->GetMenuOverlay() : nullptr;
+}
+
 void LevelSliderPanel::OnShown() {
+  if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildText(WideText(kOverlayShownText));
   ScreenBase::OnShown();
   if (const SaveOptionsRecord* options = SavedOptions(this)) DisplayedNumber = options->ProgressLevel;
-  ScreenManager* manager = GetScreenManager();
-  if (GameWidgetBase* overlay = manager ? manager->GetMenuOverlay() : nullptr) overlay->SetChildNumberText(&DisplayedNumber);
+  if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildNumberText(&DisplayedNumber);
   // Every slider starts at its saved level with its texts; the first level's carries the move
   // flag (it is the one selected).
   const struct {
@@ -131,6 +136,11 @@ void LevelSliderPanel::OnShown() {
   for (int32_t i = 0; i < 4; ++i)
     if (IndexedSlider* slider = FindSlider(Key(order[i].key)))
       slider->SetTarget(GetSavedLevel(Key(order[i].key)), order[i].mode, &SliderTexts(i));
+}
+
+void LevelSliderPanel::HideAndPrompt() {
+  ScreenBase::HideAndPrompt();
+  if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildText(WideText(kOverlayClosedText));
 }
 
 LevelSliderPanel* LevelSlidersMenu::GetPanel() {

@@ -33,10 +33,18 @@ class LevelSliderPanel : public ScreenBase {
   void SelectSlider(IndexedSlider* slider);
   void SelectSliderByKey(NameValue key);
   void SetSliderPositionByKey(NameValue key, int32_t position);
-  // Each time the panel is shown its sliders start at the saved levels, the first level selected.
+  // Our choice of the menu overlay's label texts: while the panel is shown, and once it closes.
+  static constexpr const char16_t* kOverlayShownText = u"Points left to use:";
+  static constexpr const char16_t* kOverlayClosedText = u"Your points";
+  // Each time the panel is shown its sliders start at the saved levels, the first level selected;
+  // the menu overlay's label names the points and its number shows those left to spend.
   void OnShown() override;
+  // After the base close the overlay's label goes back to the closed text.
+  void HideAndPrompt() override;
 
   int32_t DisplayedNumber = 5;
+  // The manager's menu overlay (made on first use), or null.
+  GameWidgetBase* MenuOverlay();
   // Slider children found so far (a failed find is kept as null).
   NameKeyedMap<WeakObjectPtr<IndexedSlider>> Sliders;
 };

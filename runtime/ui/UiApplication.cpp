@@ -17,6 +17,8 @@
 #include "runtime/ui/Widget.h"
 #include "runtime/world/GameViewport.h"
 
+static_assert(kReplyCapturePointer == InputReplyRecord::kCaptureBit, "the reply and the toolkit agree on the capture bit");
+
 namespace {
 
 std::unique_ptr<UiApplication>& Instance() {

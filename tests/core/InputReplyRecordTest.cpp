@@ -181,3 +181,20 @@ TEST(InputReplyRecordTest, DestructionReleasesInTheFixedOrder) {
   EXPECT_EQ(pool.DestroyOrder(), (std::vector<int>{8, kNestedTag, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(pool.live(), 0);
 }
+
+TEST(InputReplyRecordTest, SettingTheCaptureWidgetHoldsItReleasesThePreviousAndKeepsOtherFlags) {
+  HolderPool pool;
+  InputReplyRecord record;
+  record.FlagBits = 0x01;
+  record.Holder1 = pool.Make(1);
+  SharedHolder<void> widget = pool.Make(2);
+  record.SetCaptureWidget(widget);
+  EXPECT_EQ(pool.DestroyOrder(), std::vector<int>{1}) << "the previous holder is released";
+  EXPECT_EQ(record.Holder1.Get(), widget.Get());
+  EXPECT_EQ(widget.GetController()->GetStrongCount(), 2) << "the reply holds its own count";
+  EXPECT_EQ(record.FlagBits, 0x01 | InputReplyRecord::kCaptureBit);
+  widget = SharedHolder<void>();
+  EXPECT_TRUE(pool.live() == 1) << "the reply keeps the widget alive on its own";
+  record.SetCaptureWidget(record.Holder1);  // the same holder again changes nothing
+  EXPECT_EQ(pool.live(), 1);
+}
