@@ -15,19 +15,7 @@ class RestartCounterMenu : public GameWidgetBaseTwo {
   static constexpr const char* kCounterRowName = "CounterRow";
   static constexpr const char* kRestartRowName = "RestartRow";
 
-  // Our choices of the fixed texts: the counter row's caption for rows 1 to 4 (no caption for any
-  // other row), the word after it, the first row's two labels (by variant) and the prefix of each
-  // counter option.
-  static constexpr const char16_t* kRowCaptions[4] = {u"Short", u"Middle", u"Long journey", u"Longest journey"};
-  static constexpr const char16_t* kCaptionSuffix = u" stages";
-  static constexpr const char16_t* kFirstRowLabels[2] = {u"Keep the counter", u"Back to the run"};
-  static constexpr const char16_t* kCounterPrefix = u"Stage #";
-
   void OnTreeInitialized() override;
-  // Shows the menu for a rules row: the row index is kept, the first row's label follows the
-  // variant, the counter row's label names the row, and its selector offers the counters 1 to
-  // the count rounded up to whole fives ((count + 1) / 5 * 5; none below 4), the first chosen.
-  void Setup(uint8_t rowIndex, int32_t count, uint8_t variant);
   void SetActiveEntry(OptionRow* entry) override;
   void NavigateBack() override;
   // Sets the menu up for a rules-table row: the counter row is captioned by the row (1 to 4; no
@@ -48,5 +36,4 @@ class RestartCounterMenu : public GameWidgetBaseTwo {
   WeakObjectPtr<OptionRow> FirstRow;
   WeakObjectPtr<OptionRow> CounterRow;
   WeakObjectPtr<OptionRow> RestartRow;
-  uint8_t ShownRowIndex = 0;
 };

@@ -227,8 +227,12 @@ TEST_F(TrackMenusTest, TheSecondTrackMenusCommitOnlyWhatTheyMay) {
   groups->HideAndPrompt();
   EXPECT_EQ(screen->Panel->Visibility, 1);
 
-  // Over a saved item the new-track row asks first; declining changes nothing.
+  // Over a saved item the new-track row asks first; declining changes nothing. The commit above
+  // left the screen, so it is opened again.
   SetCurrentItem(true);
+  screen = OpenScreen<ScreenVariantN>(u"/Data/ui/SecondTrack.SecondTrack");
+  entries = MenuOf<TrackEntryMenu>(screen);
+  ASSERT_NE(entries, nullptr);
   manager->PendingLevel = NameValue();
   ASSERT_TRUE(entries->QueryToolkitState(0)) << "the shown menu may start a track";
   entries->SetActiveEntry(entries->Rows[0].Get());
