@@ -990,3 +990,6 @@ void RebuildRecordBook(ObjectBase* context);
 }  // namespace NumberedOptions
 // ProgramContext::GetOption8 (0 for a null context).
 int32_t GetSessionOption8(ProgramContext* context);
+
+// ProgramContext::NormalisedFloatOption1 (raw) of the program session; 1 without one.
+float SessionNormalisedFloatOption1(bool raw);
