@@ -18,6 +18,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/CharacterMovementComponent.h"
@@ -404,8 +405,10 @@ void DrawingBoardActor::BeginUse() {
   TellCharacter(control, 1);
   ControlSetHelperValue(control, false);
   CentreCursor();
+  PlayerControl* player = FirstLocalControl(this);
+  ActorControlHookA(this, player);
   ControlSetMode(control, 1);
-  if (PlayerControl* player = FirstLocalControl(this)) {
+  if (player) {
     if (BoardInput) {
       float value = 0.0f;
       for (const char* axis : {kAxisA, kAxisB, kAxisC, kAxisD})
@@ -423,6 +426,8 @@ void DrawingBoardActor::BeginUse() {
     }
   }
   Active = 1;
+  RecreateContextBackdrop(this, true);
+  if (Cursor) Cursor->SetFlagModeA(false, 2);
 }
 
 void DrawingBoardActor::PressDraw() {

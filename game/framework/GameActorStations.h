@@ -252,7 +252,8 @@ class DrawingBoardActor : public GameActorBase {
   // (dot(centre - cursor, first axis), dot(centre - cursor, second axis)).
   Vector2 CursorBoardCoordinates() const;
   // The board in use: the character told (mode 1), the helper reset, the cursor centred, the
-  // control in mode 1 with the board's axes on its input stack.
+  // actor's input hook run, the control in mode 1 with the board's axes and draw input on its
+  // input stack, the backdrop made again and the cursor's visibility mode off.
   void BeginUse();
   void PressDraw();
   void ReleaseDraw();

@@ -3,6 +3,7 @@
 // back, and in the shipped yard a stroke paints the board's canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,6 +146,8 @@ TEST(DrawingBoardTest, TheCursorGlidesBackLinearlyAndTheStartDelayBeginsTheUse) 
   EXPECT_EQ(board.Active, 0);
   board.Tick(0.3f);
   ASSERT_EQ(board.Active, 1);
+  const std::vector<InputComponent*> stack = b.w.control->GetInputStack();
+  EXPECT_NE(std::find(stack.begin(), stack.end(), board.BoardInput), stack.end()) << "the board takes the input";
   const Vector3 centre = board.BoardCentre(), away = centre + Vector3{0, 40, 0};
   board.ReturnPoint = away;
   board.ReturnTimer = 1.0f;
