@@ -498,6 +498,8 @@ void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
   DecalComponent* last = LastMark.Get();
   const int32_t count = MarkKinds.Num();
   const auto pick = [&] { return std::min(static_cast<int32_t>(count * PlatformRandFraction()), count - 1); };
+  // Too near the last mark, even for a new stroke: nothing this frame.
+  if (last && Vector3::Distance(last->GetWorldLocation(), p) <= s / 2) return;
   if (StrokeEnded || !last) {
     DecalComponent* mark = PlaceMark(this, MarkKinds[pick()].Get(), Vector3(kStartMarkDepth, s, s), p, facing, 0.0f);
     if (!mark) return;
@@ -507,7 +509,6 @@ void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
   }
   const Vector3 from = last->GetWorldLocation();
   const float distance = Vector3::Distance(from, p);
-  if (distance <= s / 2) return;
   const int32_t n = static_cast<int32_t>(std::nearbyint(distance / (s / 2) * kSpacingFactor + 0.5f)) / 2;
   const Vector3 u = distance > 1e-6f ? (p - from) / distance : kFallbackDirection;
   for (int32_t i = 1; i <= n; ++i) {

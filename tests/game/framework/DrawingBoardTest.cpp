@@ -129,9 +129,19 @@ TEST(DrawingBoardTest, AStrokeStartsWithOneMarkAndFillsFastMovesEvenlyUpToTheLim
   EXPECT_EQ(board.Drawing, 0) << "and a new press finds no room";
 
   board.MarkLimit = 100;
+  board.PlaceCursorAt(centre + right * 10.5f);
   board.PressDraw();
   board.Tick(0.1f);
-  EXPECT_EQ(board.Marks.Num(), 10) << "a released stroke starts again with one mark";
+  EXPECT_EQ(board.Marks.Num(), 9) << "a new stroke too near the last mark waits";
+  board.PlaceCursorAt(centre + right * 20.0f);
+  board.Tick(0.1f);
+  EXPECT_EQ(board.Marks.Num(), 17) << "having waited while drawing, it goes on from the last mark";
+  board.ReleaseDraw();
+  board.Tick(0.1f);
+  board.PlaceCursorAt(centre + right * 30.0f);
+  board.PressDraw();
+  board.Tick(0.1f);
+  EXPECT_EQ(board.Marks.Num(), 18) << "a released stroke starts again with one mark";
   EXPECT_EQ(board.StrokeEnded, 0);
   board.ReleaseDraw();
   board.Tick(0.1f);
