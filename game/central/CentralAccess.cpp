@@ -641,3 +641,8 @@ void SetSessionDisplayName(ProgramContext* context, const WideText& code) {
 }
 
 int32_t GetSessionOption8(ProgramContext* context) { return context ? context->GetOption8() : 0; }
+
+float SessionNormalisedFloatOption1(bool raw) {
+  const ProgramContext* session = GetProgramSession();
+  return session ? session->NormalisedFloatOption1(raw) : 1.0f;
+}

@@ -1040,3 +1040,5 @@ void ResetSavedProgress(uint8_t track);
 // The rules' restart fields (row index, counter value, mode flag) as RunRules::RestartAtCounter
 // left them; false, and the outputs untouched, for null rules.
 bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag);
+// ProgramContext::NormalisedFloatOption1 (raw) of the program session; 1 without one.
+float SessionNormalisedFloatOption1(bool raw);

@@ -73,6 +73,9 @@ GW_DESCRIBE_CLASS(PlayerCharacterMain, d) {
       .Function("SetMarkedObject", &PlayerCharacterMain::SetMarkedObject, {"Object"})
       .Function("GetScriptObject", &PlayerCharacterMain::GetScriptObject);
   d.Event(PlayerCharacterMain::ChargeModeChanged);
+  d.Event(PlayerCharacterMain::BoardCursorChanged);
+  d.Member("BoardCursorMode", &PlayerCharacterMain::BoardCursorMode)
+      .Function("SetBoardCursor", &PlayerCharacterMain::SetBoardCursor, {"Cursor", "Centre", "BoardX", "BoardY", "Mode"});
   d.Event(PlayerCharacterMain::DisabledModeQuery);
   d.Event(PlayerCharacterMain::DisabledMoveRequested);
   d.Event(PlayerCharacterMain::MainStateQuery);
@@ -599,4 +602,9 @@ void PlayerCharacterMain::AddTurnInput(float value) {
   const float limit = GetFreeLookYawLimit();
   if (std::abs(yaw) > limit) yaw = yaw > 0.0f ? limit : -limit;
   FreeLookDirty = 0;
+}
+
+void PlayerCharacterMain::SetBoardCursor(Vector3 cursor, Vector3 centre, float boardX, float boardY, uint8_t mode) {
+  BoardCursorMode = mode;
+  BoardCursorChanged.Raise(this, cursor, centre, boardX, boardY);
 }

@@ -24,6 +24,8 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   static inline const ScriptEvent<void(Vector3, Vector3, ObjectBase*, uint8_t)> MainPointsNotified{
       "MainPointsNotified", {"PointA", "PointB", "Object", "Value"}};
   static inline const ScriptEvent<void()> ObjectActivated{"ObjectActivated"};
+  static inline const ScriptEvent<void(Vector3, Vector3, float, float)> BoardCursorChanged{
+      "BoardCursorChanged", {"Cursor", "Centre", "BoardX", "BoardY"}};
   // Script answers whether the disabled character keeps its view on the body (and its state).
   static inline const ScriptEvent<bool()> MainStateQuery{"MainStateQuery"};
   static inline const ScriptEvent<void()> MainNotice{"MainNotice"};
@@ -163,6 +165,11 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   // character is targetable exactly when this one is disabled.
   void OnControllerAssigned(Controller* controller) override;
   void ResetControlOnDeath() override;
+
+  // A drawing board's cursor, told every frame while the board is in use (mode 1: the use begins,
+  // 2: moving, 3: drawing); the mode is kept and the event carries the rest.
+  uint8_t BoardCursorMode = 0;
+  void SetBoardCursor(Vector3 cursor, Vector3 centre, float boardX, float boardY, uint8_t mode);
 
  protected:
   void OnStartPlay() override;

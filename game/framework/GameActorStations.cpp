@@ -18,9 +18,14 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/DecalComponent.h"
+#include "runtime/platform/Random.h"
+#include "runtime/world/InputComponent.h"
+#include "runtime/world/Pawn.h"
 #include "runtime/world/GameViewport.h"
 #include "runtime/world/PlainRoot.h"
 #include "runtime/world/PlayerControl.h"
@@ -334,6 +339,13 @@ DrawingBoardActor::DrawingBoardActor() {
   BoardMesh = CreateDefaultSubobject<SkeletalMeshComponent>(NameValue("BoardMesh"));
   BoardMesh->AttachInConstructor(GetRootComponent());
   PaintComponent = CreateDefaultSubobject<TunedComponentC>(NameValue("PaintComponent"));
+  Board = CreateDefaultSubobject<BoxVolume>(NameValue("Board"));
+  Board->AttachInConstructor(BoardMesh);
+  Board->SetBoxExtent(kBoardExtent);
+  Board->SetCollisionProfileName(NameValue("BlockAll"));
+  Cursor = CreateDefaultSubobject<PlainRoot>(NameValue("Cursor"));
+  Cursor->AttachInConstructor(Board);
+  BoardInput = CreateDefaultSubobject<InputComponent>(NameValue("BoardInput"));
 }
 
 NameValue DrawingBoardActor::ResetParameterName() { return NameValue("BoardProgress"); }
@@ -351,12 +363,190 @@ void DrawingBoardActor::Reset() {
 }
 
 void DrawingBoardActor::CentreCursor() {
+  if (Cursor) {
+    PlaceCursorAt(BoardCentre());
+    return;
+  }
   const ViewportSize size = GetViewportSize();
   const float x = static_cast<float>(size.width) * 0.5f, y = static_cast<float>(size.height) * 0.5f;
   uint32_t low = 0, high = 0;
   std::memcpy(&low, &x, 4);
   std::memcpy(&high, &y, 4);
   ControlPassToHelper(GetLocalPlayerControl(this), (static_cast<uint64_t>(high) << 32) | low);
+}
+
+Vector3 DrawingBoardActor::BoardCentre() const {
+  return Board ? Board->GetWorldBounds().GetCenter() : GetLocation();
+}
+
+Vector2 DrawingBoardActor::CursorBoardCoordinates() const {
+  if (!Board || !Cursor) return Vector2{};
+  const Vector3 d = BoardCentre() - Cursor->GetWorldLocation();
+  return Vector2{Vector3::Dot(d, Board->GetRightVector()), Vector3::Dot(d, Board->GetUpVector())};
+}
+
+void DrawingBoardActor::TellCharacter(LocalPlayerControl* control, uint8_t mode) {
+  // The character is reached by name: the characters' layer stands above this one.
+  Pawn* character = GetLocalControlPawn(control);
+  static const NameValue setBoardCursor("SetBoardCursor");
+  const FunctionDescriptor* function = character ? FindFunctionByName(character, setBoardCursor) : nullptr;
+  if (!function || !Cursor) return;
+  const Vector2 coordinates = CursorBoardCoordinates();
+  struct {
+    Vector3 cursor, centre;
+    float x, y;
+    uint8_t mode;
+  } params{Cursor->GetWorldLocation(), BoardCentre(), coordinates.x, coordinates.y, mode};
+  ProcessEvent(character, function, &params);
+}
+
+void DrawingBoardActor::BeginUse() {
+  LocalPlayerControl* control = GetLocalPlayerControl(this);
+  TellCharacter(control, 1);
+  ControlSetHelperValue(control, false);
+  CentreCursor();
+  PlayerControl* player = FirstLocalControl(this);
+  ActorControlHookA(this, player);
+  ControlSetMode(control, 1);
+  if (player) {
+    if (BoardInput) {
+      float value = 0.0f;
+      for (const char* axis : {kAxisA, kAxisB, kAxisC, kAxisD})
+        if (!BoardInput->FindAxisValue(NameValue(axis), value)) BoardInput->AddDelegateEntry(NameValue(axis));
+      // The draw input is the use input of the board's state component: press on the first
+      // action, release on the second.
+      if (BoardInput->ActionBindings().empty()) {
+        BoardInput->BindActionForObject(NameValue(ActorStateComponent::kInputPressAction), InputEvent::Pressed, this,
+                                        [this] { PressDraw(); });
+        BoardInput->BindActionForObject(NameValue(ActorStateComponent::kInputReleaseAction), InputEvent::Released,
+                                        this, [this] { ReleaseDraw(); });
+      }
+      player->PopInputComponent(BoardInput);
+      player->PushInputComponent(BoardInput);
+    }
+  }
+  Active = 1;
+  RecreateContextBackdrop(this, true);
+  if (Cursor) Cursor->SetFlagModeA(false, 2);
+}
+
+void DrawingBoardActor::PressDraw() {
+  if (!Active || ReturnTimer > 0.0f) return;
+  Drawing = Marks.Num() < MarkLimit ? 1 : 0;
+  if (Drawing) ControlSetHelperFlag(GetLocalPlayerControl(this));
+}
+
+void DrawingBoardActor::ReleaseDraw() {
+  Drawing = 0;
+  ControlRefreshValueEvent(GetLocalPlayerControl(this));
+}
+
+void DrawingBoardActor::PlaceCursorAt(Vector3 location) {
+  if (!Cursor) return;
+  Cursor->SetWorldLocation(location);
+  PlayerControl* player = FirstLocalControl(this);
+  Vector2 screen;
+  if (!player || !player->ProjectWorldToScreen(Cursor->GetWorldLocation(), screen)) return;
+  uint32_t low = 0, high = 0;
+  std::memcpy(&low, &screen.x, 4);
+  std::memcpy(&high, &screen.y, 4);
+  ControlPassToHelper(GetLocalPlayerControl(this), (static_cast<uint64_t>(high) << 32) | low);
+}
+
+void DrawingBoardActor::MoveCursor(LocalPlayerControl* control) {
+  (void)control;
+  if (!BoardInput || !Board || !Cursor) return;
+  const float h = BoardInput->GetAxisValue(NameValue(kAxisA)) + BoardInput->GetAxisValue(NameValue(kAxisB));
+  const float v = BoardInput->GetAxisValue(NameValue(kAxisD)) - BoardInput->GetAxisValue(NameValue(kAxisC));
+  if (h == 0.0f && v == 0.0f) return;
+  float mh = CursorSpeed * h, mv = CursorSpeed * v;
+  DynamicArray<LayoutCodeRecord> codes;
+  bool alternative = false;
+  if (GetHubLayoutCodes(0, codes, alternative) && alternative) {
+    mh *= kAlternativeInputFactor;
+    mv *= kAlternativeInputFactor;
+  }
+  const float option = SessionNormalisedFloatOption1(true);
+  mh *= option;
+  mv *= option;
+  const Vector3 first = Board->GetRightVector(), second = Board->GetUpVector(), centre = BoardCentre();
+  if (RadiusMode != 0) {
+    Vector3 p = Cursor->GetWorldLocation() - first * mh - second * mv;
+    const Vector3 d = p - centre;
+    const float length = d.Length();
+    if (length > CursorRadius) p = centre + (length > 1e-6f ? d / length : kFallbackDirection) * CursorRadius;
+    PlaceCursorAt(p);
+    return;
+  }
+  const Box box = Board->GetWorldBounds();
+  const Vector3 p1 = Cursor->GetWorldLocation() - first * mh;
+  if (box.IsInside(p1)) Cursor->SetWorldLocation(p1);
+  const Vector3 p2 = Cursor->GetWorldLocation() - second * mv;
+  if (box.IsInside(p2)) Cursor->SetWorldLocation(p2);
+  PlaceCursorAt(Cursor->GetWorldLocation());
+}
+
+void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
+  if (Drawing && Marks.Num() >= MarkLimit) {
+    Drawing = 0;
+    ControlRefreshValueEvent(control);
+  }
+  if (!Drawing || MarkKinds.IsEmpty() || !Board || !Cursor) return;
+  const Vector3 p = Cursor->GetWorldLocation();
+  const Rotation facing = Rotation::FromDirection(Board->GetForwardVector() * kMarkNormalScale);
+  const float s = MinimumMarkSize + PlatformRandFraction() * (MaximumMarkSize - MinimumMarkSize);
+  DecalComponent* last = LastMark.Get();
+  const int32_t count = MarkKinds.Num();
+  const auto pick = [&] { return std::min(static_cast<int32_t>(count * PlatformRandFraction()), count - 1); };
+  // Too near the last mark, even for a new stroke: nothing this frame.
+  if (last && Vector3::Distance(last->GetWorldLocation(), p) <= s / 2) return;
+  if (StrokeEnded || !last) {
+    DecalComponent* mark = PlaceMark(this, MarkKinds[pick()].Get(), Vector3(kStartMarkDepth, s, s), p, facing, 0.0f);
+    if (!mark) return;
+    LastMark = mark;
+    Marks.Add(mark);
+    return;
+  }
+  const Vector3 from = last->GetWorldLocation();
+  const float distance = Vector3::Distance(from, p);
+  const int32_t n = static_cast<int32_t>(std::nearbyint(distance / (s / 2) * kSpacingFactor + 0.5f)) / 2;
+  const Vector3 u = distance > 1e-6f ? (p - from) / distance : kFallbackDirection;
+  for (int32_t i = 1; i <= n; ++i) {
+    int32_t index = pick();
+    if (index == 0) index = 1 % count;  // a continuing stroke keeps the first kind for its starts
+    DecalComponent* mark = PlaceMark(this, MarkKinds[index].Get(), Vector3(kStrokeMarkDepth, s, s),
+                                     from + u * (distance * static_cast<float>(i) / static_cast<float>(n)), facing, 0.0f);
+    if (mark) Marks.Add(mark);
+  }
+  if (!Marks.IsEmpty()) LastMark = Marks[Marks.Num() - 1];
+}
+
+void DrawingBoardActor::Tick(float deltaSeconds) {
+  GameActorBase::Tick(deltaSeconds);
+  if (StartDelay > 0.0f && !IsGamePaused(this)) {
+    StartDelay -= deltaSeconds;
+    if (StartDelay <= 0.0f) BeginUse();
+  }
+  if (Active) {
+    LocalPlayerControl* control = GetLocalPlayerControl(this);
+    // The remaining-marks fraction is left unshown: the status display takes a value of its own
+    // only while its bars are off, and this board would hand it one only while they are on.
+    if (ReturnTimer <= 0.0f) MoveCursor(control);
+    if (Mode == 2) PlaceMarks(control);
+    if ((Mode == 1 || Mode == 3) && Drawing && PaintComponent && Board && Cursor) {
+      const Vector3 normal = Board->GetForwardVector(), at = Cursor->GetWorldLocation();
+      PaintComponent->PaintAtTrace(at + normal, at + normal * (kPaintDirection * kPaintDepth), StrokeEnded != 0);
+    }
+    if (ReturnTimer > 0.0f) {
+      const Vector3 centre = BoardCentre();
+      PlaceCursorAt(centre + (ReturnPoint - centre) * ReturnTimer);
+      ReturnTimer -= deltaSeconds;
+      TellCharacter(control, 2);
+    } else {
+      TellCharacter(control, Drawing ? 3 : 2);
+    }
+  }
+  StrokeEnded = Drawing == 0 ? 1 : 0;
 }
 
 void DrawingBoardActor::FadeComponentMaterials(NameValue name, PlacedComponent* component, float from, float to,
@@ -436,7 +626,21 @@ GW_DESCRIBE_CLASS(DrawingBoardActor, d) {
   d.Member("FadeParameterName", &DrawingBoardActor::FadeParameterName)
       .Member("Mode", &DrawingBoardActor::Mode)
       .Member("ScaleValue", &DrawingBoardActor::ScaleValue)
+      .Member("MarkKinds", &DrawingBoardActor::MarkKinds)
+      .Member("MinimumMarkSize", &DrawingBoardActor::MinimumMarkSize)
+      .Member("MaximumMarkSize", &DrawingBoardActor::MaximumMarkSize)
+      .Member("CursorSpeed", &DrawingBoardActor::CursorSpeed)
+      .Member("MarkLimit", &DrawingBoardActor::MarkLimit)
+      .Member("RadiusMode", &DrawingBoardActor::RadiusMode)
+      .Member("StartDelay", &DrawingBoardActor::StartDelay)
+      .Member("CursorRadius", &DrawingBoardActor::CursorRadius)
+      .Member("ReturnTimer", &DrawingBoardActor::ReturnTimer)
+      .Member("ReturnPoint", &DrawingBoardActor::ReturnPoint)
       .Function("Reset", &DrawingBoardActor::Reset)
+      .Function("BeginUse", &DrawingBoardActor::BeginUse)
+      .Function("PressDraw", &DrawingBoardActor::PressDraw)
+      .Function("ReleaseDraw", &DrawingBoardActor::ReleaseDraw)
+      .Function("PlaceCursorAt", &DrawingBoardActor::PlaceCursorAt, {"Location"})
       .Function("CentreCursor", &DrawingBoardActor::CentreCursor)
       .Function("FadeComponentMaterials", &DrawingBoardActor::FadeComponentMaterials,
                 {"Name", "Component", "From", "To", "Seconds"})

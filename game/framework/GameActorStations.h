@@ -15,10 +15,14 @@
 #include "game/framework/GameActorHazards.h"
 #include "game/framework/ValueFade.h"
 #include "runtime/math/Rotation.h"
+#include "runtime/math/Vector2.h"
 #include "runtime/world/TimerHandle.h"
 
 class BoxVolume;
+class DecalComponent;
 class HoldableActor;
+class InputComponent;
+class LocalPlayerControl;
 class MaterialVariant;
 class PlacedComponent;
 class ShapeComponent;
@@ -202,7 +206,63 @@ class DrawingBoardActor : public GameActorBase {
   // leaves the scale as it is).
   static NameValue ResetParameterName();
   float ScaleValue = 1.0f;
-  // This board has no cursor part: the pointer goes to the centre of the screen (the viewport's
-  // size x 0.5), handed to the local control's helper.
+  // The cursor goes to the centre of the board's box (its screen position handed to the local
+  // control's helper); a board without a cursor part sends the pointer to the centre of the
+  // screen (the viewport's size x 0.5).
   void CentreCursor();
+
+  // Our choices: the board's box half extents (thin along its normal), the four axes read while
+  // in use (h = A + B, v = D - C), the speed factor under the alternative input, the fallback
+  // direction, the normal scale of the marks' rotation, the two mark depths, the spacing factor,
+  // and the paint segment (from 1 unit in front of the cursor to kPaintDepth behind it).
+  static inline const Vector3 kBoardExtent{0.5f, 100.0f, 100.0f};
+  static constexpr const char* kAxisA = "MoveRight";
+  static constexpr const char* kAxisB = "Turn";
+  static constexpr const char* kAxisC = "LookUp";
+  static constexpr const char* kAxisD = "MoveForward";
+  static constexpr float kAlternativeInputFactor = 2.0f;
+  static inline const Vector3 kFallbackDirection{0.0f, 1.0f, 0.0f};
+  static constexpr float kMarkNormalScale = -1.0f;
+  static constexpr float kStartMarkDepth = 4.0f;
+  static constexpr float kStrokeMarkDepth = 2.0f;
+  static constexpr float kSpacingFactor = 2.0f;
+  static constexpr float kPaintDirection = -1.0f;
+  static constexpr float kPaintDepth = 20.0f;
+
+  BoxVolume* Board = nullptr;  // owned sub-object: the drawing surface
+  PlacedComponent* Cursor = nullptr;  // owned sub-object on the board: the drawing position
+  InputComponent* BoardInput = nullptr;  // owned sub-object: the four axes, on the control while in use
+  DynamicArray<WeakObjectPtr<ObjectBase>> MarkKinds;
+  float MinimumMarkSize = 2.5f;
+  float MaximumMarkSize = 2.5f;
+  float CursorSpeed = 1.0f;
+  int32_t MarkLimit = 1500;
+  uint8_t RadiusMode = 1;  // 1: inside a circle of CursorRadius around the centre; 0: inside the box
+  float StartDelay = -1.0f;
+  float CursorRadius = 0.0f;
+  float ReturnTimer = -1.0f;  // above 0: the cursor glides back from ReturnPoint; also the fraction
+  Vector3 ReturnPoint;
+  uint8_t Active = 0;
+  uint8_t Drawing = 0;
+  DynamicArray<WeakObjectPtr<DecalComponent>> Marks;
+  WeakObjectPtr<DecalComponent> LastMark;
+  uint8_t StrokeEnded = 1;
+
+  Vector3 BoardCentre() const;
+  // (dot(centre - cursor, first axis), dot(centre - cursor, second axis)).
+  Vector2 CursorBoardCoordinates() const;
+  // The board in use: the character told (mode 1), the helper reset, the cursor centred, the
+  // actor's input hook run, the control in mode 1 with the board's axes and draw input on its
+  // input stack, the backdrop made again and the cursor's visibility mode off.
+  void BeginUse();
+  void PressDraw();
+  void ReleaseDraw();
+  // Places the cursor and hands its screen position to the local control's helper.
+  void PlaceCursorAt(Vector3 location);
+  void Tick(float deltaSeconds) override;
+
+ private:
+  void MoveCursor(LocalPlayerControl* control);
+  void PlaceMarks(LocalPlayerControl* control);
+  void TellCharacter(LocalPlayerControl* control, uint8_t mode);
 };

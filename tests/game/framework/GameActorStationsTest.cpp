@@ -264,9 +264,13 @@ TEST_F(StationsTest, TheDrawingBoardsResetZeroesItsMaterialCentresThePenAndUndoe
   MaterialVariant* used = CastObject<MaterialVariant>(board->BoardMesh->GetMaterial(0));
   ASSERT_NE(used, nullptr);
   EXPECT_FLOAT_EQ(used->GetNamedScalar(DrawingBoardActor::ResetParameterName()), 0.0f);
-  const ViewportSize size = GetViewportSize();
-  EXPECT_FLOAT_EQ(image->PenX, size.width * 0.5f);
-  EXPECT_FLOAT_EQ(image->PenY, size.height * 0.5f);
+  // The cursor goes to the board's centre and the pen to where the control sees it.
+  EXPECT_LT(Vector3::Distance(board->Cursor->GetWorldLocation(), board->BoardCentre()), 1e-3f);
+  Vector2 screen{3.0f, 3.0f};
+  if (w.control->ProjectWorldToScreen(board->BoardCentre(), screen)) {
+    EXPECT_FLOAT_EQ(image->PenX, screen.x);
+    EXPECT_FLOAT_EQ(image->PenY, screen.y);
+  }
   EXPECT_EQ(w.control->OverviewHelper->Enabled, 0) << "the value refresh clears the pen flag";
   EXPECT_EQ(board->BoardMesh->GetRelativeScale(), Vector3(0.5f, 0.5f, 0.5f));
   board->ScaleValue = 0.0f;
