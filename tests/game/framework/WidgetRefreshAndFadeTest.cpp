@@ -5,6 +5,8 @@
 #include "game/framework/NumberLabelWidget.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/framework/ParameterImageWidget.h"
+#include "runtime/render/MaterialVariant.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/ImageWidget.h"
@@ -101,6 +103,38 @@ TEST_F(WidgetRefreshAndFadeTest, APropertyRefreshShowsTheStoredNumberAgain) {
   number->BaseHandlerE();
   EXPECT_EQ(text->GetText().GetText().View(), u"42");
 
+}
+
+// The four stored floats reach the image child's material only at a refresh, each under its
+// own name; a widget without the image child refreshes without harm.
+TEST_F(WidgetRefreshAndFadeTest, AParameterImageRefreshHandsTheFourFloatsToItsMaterial) {
+  ClassRecord* cls = Load("ParamImage", R"({"parent": "ParameterImageWidget", "children": {
+      "name": "ParameterImage", "class": "ImageWidget"}})");
+  auto* widget = MakeOf<ParameterImageWidget>(cls);
+  ASSERT_NE(widget, nullptr);
+  ImageWidget* image = widget->GetImageChild();
+  ASSERT_NE(image, nullptr);
+  auto* material = CreateObject<MaterialVariant>(nullptr, NameValue("ParamMaterial"));
+  made_.push_back(material);
+  image->SetMaterial(material);
+  widget->SetFirstParameter(0.25f);
+  widget->SetSecondParameter(0.5f);
+  widget->SetThirdParameter(0.75f);
+  widget->SetFourthParameter(2.0f);
+  MutableMaterial* own = image->GetMutableMaterial();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetNamedScalar(NameValue(ParameterImageWidget::kParameterNames[0])), 0.0f) << "stored only";
+  widget->BaseHandlerE();
+  const float expected[4] = {0.25f, 0.5f, 0.75f, 2.0f};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(own->GetNamedScalar(NameValue(ParameterImageWidget::kParameterNames[i])), expected[i]) << i;
+
+  ClassRecord* bare = Load("ParamImageBare", R"({"parent": "ParameterImageWidget"})");
+  auto* without = MakeOf<ParameterImageWidget>(bare);
+  ASSERT_NE(without, nullptr);
+  without->SetFirstParameter(1.0f);
+  without->BaseHandlerE();
+  EXPECT_EQ(without->GetImageChild(), nullptr);
 }
 
 }  // namespace
