@@ -8,6 +8,8 @@
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/MenuQuestion.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/framework/OptionRow.h"
@@ -52,6 +54,31 @@ void CategoryScreenBase::RefreshEntries() {
   PlaceEntryList();
 }
 
+void CategoryScreenBase::ApplySelectedItem() {
+  OptionRow* row = ValueRow.Get();
+  OptionSelector* selector = row ? row->Selector.Get() : nullptr;
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+  if (!row || !selector || !stats) return;
+  DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(Category);
+  if (entries.IsEmpty()) return;
+  const int32_t index = selector->GetIndex();
+  CompletionEntry& entry = index < 0 ? entries.Last() : entries[index % entries.Num()];
+  if (entry.Locked != 0) {
+    CallFunctionByName(this, NameValue(kLockedItemFunction));
+    return;
+  }
+  auto* data = CastObject<CategoryDataScreen>(DataScreen.Get());
+  if (CompletionEntryViewer* list = data ? data->GetListWidget() : nullptr) {
+    data->ActiveChild = list;
+    CompletionEntryViewer::ContentChangedEvent.Raise(list);
+  }
+  if (entry.New != 0) {
+    GameStateManager* state = GetGameStateManager(this);
+    stats->UpdateStatsEntry(entry, state ? state->GetSaveData() : nullptr);
+  }
+  row->SetIndicatorVisible(entry.New != 0);
+}
+
 void CategoryScreenBase::PlaceEntryList() {
   // The data screen's entry list sits beside the value row, just above this screen's position.
   auto* own = CastObject<FreePlacementSlot>(GetSlot());
@@ -69,6 +96,7 @@ GW_DESCRIBE_CLASS(CategoryScreenBase, d) {
   d.Member("ValueRow", &CategoryScreenBase::ValueRow).Member("Category", &CategoryScreenBase::Category);
   d.Member("DataScreen", &CategoryScreenBase::DataScreen).Member("ModeByte", &CategoryScreenBase::ModeByte);
   d.Member("ModeFlag", &CategoryScreenBase::ModeFlag);
+  d.Function("ApplySelectedItem", &CategoryScreenBase::ApplySelectedItem);
 }
 GW_DESCRIBE_CLASS(CategoryScreenZero, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenOne, d) { d.Member("LinkedObject", &CategoryScreenOne::LinkedObject); }
@@ -89,6 +117,15 @@ GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
   d.Member("CompanionClass", &CategoryScreenSix::CompanionClass);
   d.Function("GetOrCreateCompanionWidget", &CategoryScreenSix::GetOrCreateCompanionWidget);
   d.Function("TravelAnswer", &CategoryScreenSix::TravelAnswer);
+}
+
+void CategoryScreenSix::ApplySelectedItem() {
+  if (IsContextOwnerInMenuMode(this)) {
+    CategoryScreenBase::ApplySelectedItem();
+    return;
+  }
+  AskThroughMessageScreen(this, this, &CategoryScreenSix::TravelAnswer, static_cast<void (CategoryScreenSix::*)()>(nullptr),
+                          kTravelQuestionKey);
 }
 
 void CategoryScreenSix::TravelAnswer() { TravelToLevelNamed(this, GetConfiguredLevelName(GetScreenManager()), true); }

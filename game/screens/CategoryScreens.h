@@ -27,6 +27,12 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   // (the value row's desired width x kEntryListRowFactor, this screen's y - the list's desired
   // height x kEntryListHeightFactor).
   void PlaceEntryList();
+  // Applies the entry at the value row's index (wrapped): an owned one makes the data screen's
+  // list widget its active child and tells it the content changed; a new one is refreshed in the
+  // statistics and the row's indicator follows it. A locked one runs the screen's script function
+  // kLockedItemFunction (nothing when the class has none).
+  virtual void ApplySelectedItem();
+  static constexpr const char* kLockedItemFunction = "LockedItemEvent";
   // Our choices: halfway along the row, the list's own height above the screen.
   static constexpr float kEntryListRowFactor = 0.5f;
   static constexpr float kEntryListHeightFactor = 1.0f;
@@ -98,6 +104,10 @@ class CategoryScreenSix : public CategoryScreenBase {
   CompanionWidget* GetOrCreateCompanionWidget();
   // The answer of the question asked during play: travel to the manager's configured level.
   void TravelAnswer();
+  // In the front end the base step; during play the player is asked (kTravelQuestionKey) and the
+  // first answer travels, the second does nothing.
+  void ApplySelectedItem() override;
+  static constexpr const char16_t* kTravelQuestionKey = u"CategoryTravelText";  // our key
   ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
   WeakObjectPtr<CompanionWidget> Companion;
 };
