@@ -2,7 +2,12 @@
 // to travel (the first answer travels, the second does nothing); in the front end nothing is asked.
 #include <gtest/gtest.h>
 
+#include "game/central/CentralAccess.h"
 #include "game/framework/MessageMenu.h"
+#include "game/framework/OptionRow.h"
+#include "game/framework/OptionSelector.h"
+#include "game/library/CompletionEntry.h"
+#include "game/library/CompletionStats.h"
 #include "game/screens/CategoryScreens.h"
 #include "game/screens/ScreenManager.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -35,6 +40,43 @@ TEST_F(CategoryItemApplyTest, TheCompanionCategoryAsksForTravelOnlyDuringPlay) {
       EXPECT_FALSE(message->SecondAnswer.IsBound()) << "the second answer does nothing";
     }
   }
+}
+
+// Applying refreshes an owned entry that is new and leaves a locked one as it is; the value
+// row's index wraps into the category.
+TEST_F(CategoryItemApplyTest, ApplyingRefreshesANewOwnedEntryAndLeavesALockedOne) {
+  CompletionStats* stats = GetHubCompletionStats(hub);
+  ASSERT_NE(stats, nullptr);
+  struct Case {
+    uint8_t locked;
+    uint8_t isNew;
+    uint8_t newAfter;
+  };
+  const Case cases[] = {{1, 1, 1}, {0, 1, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(2);
+    entries.Empty();
+    entries.Add(CompletionEntry{});
+    CompletionEntry target;
+    target.Locked = c.locked;
+    target.New = c.isNew;
+    entries.Add(target);
+    entries[0].New = 1;  // the entry beside it stays untouched
+    auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(CategoryScreenTwo::StaticClass()));
+    auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+    auto* selector = CastObject<OptionSelector>(manager->MakeWidgetInOwnersWorld(OptionSelector::StaticClass()));
+    ASSERT_TRUE(screen && row && selector);
+    ASSERT_EQ(screen->Category, 2);
+    row->Selector = selector;
+    screen->ValueRow = row;
+    DynamicArray<DisplayText> options;
+    for (const char16_t* text : {u"A", u"B", u"C", u"D"}) options.Add(DisplayText(WideText(text)));
+    selector->SetOptions(options, 3, false, 0);  // index 3 of two entries: the second
+    screen->ApplySelectedItem();
+    EXPECT_EQ(stats->GetCategoryArray(2)[1].New, c.newAfter) << int(c.locked) << int(c.isNew);
+    EXPECT_EQ(stats->GetCategoryArray(2)[0].New, 1);
+  }
+  stats->GetCategoryArray(2).Empty();
 }
 
 }  // namespace
