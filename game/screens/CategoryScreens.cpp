@@ -112,7 +112,7 @@ CompanionWidget* CategoryScreenSix::GetOrCreateCompanionWidget() {
   return Companion.Get();
 }
 
-GW_DESCRIBE_CLASS(CompanionWidget, d) { (void)d; }
+GW_DESCRIBE_CLASS(CompanionWidget, d) { d.Event(CompanionWidget::NamedEvent); }
 GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
   d.Member("CompanionClass", &CategoryScreenSix::CompanionClass);
   d.Function("GetOrCreateCompanionWidget", &CategoryScreenSix::GetOrCreateCompanionWidget);
@@ -122,6 +122,18 @@ GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
 void CategoryScreenSix::ApplySelectedItem() {
   if (IsContextOwnerInMenuMode(this)) {
     CategoryScreenBase::ApplySelectedItem();
+    OptionRow* row = ValueRow.Get();
+    OptionSelector* selector = row ? row->Selector.Get() : nullptr;
+    CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+    if (!selector || !stats || stats->GetCategoryArray(Category).IsEmpty()) return;
+    const CompletionEntry entry = stats->GetCategoryEntryWrapped(selector->GetIndex(), Category);
+    if (entry.Locked != 0 || entry.Available == 0) return;
+    CompanionWidget* companion = GetOrCreateCompanionWidget();
+    if (!companion) return;
+    if (!companion->TestStateB()) companion->AddToScreen(kCompanionZOrder);
+    if (auto* data = CastObject<CategoryDataScreen>(DataScreen.Get())) data->ActiveChild = companion;
+    companion->Show();
+    CompanionWidget::NamedEvent.Raise(companion, NameValue(kCompanionEventName), 0);
     return;
   }
   AskThroughMessageScreen(this, this, &CategoryScreenSix::TravelAnswer, static_cast<void (CategoryScreenSix::*)()>(nullptr),

@@ -92,6 +92,9 @@ class CategoryScreenFive : public CategoryScreenBase {
 // class; its parent is that screen.
 class CompanionWidget : public GameWidgetBase {
   GW_CLASS(CompanionWidget, GameWidgetBase)
+
+ public:
+  static inline const ScriptEvent<void(NameValue, int32_t)> NamedEvent{"NamedEvent", {"Name", "Value"}};
 };
 
 class CategoryScreenSix : public CategoryScreenBase {
@@ -104,9 +107,13 @@ class CategoryScreenSix : public CategoryScreenBase {
   CompanionWidget* GetOrCreateCompanionWidget();
   // The answer of the question asked during play: travel to the manager's configured level.
   void TravelAnswer();
-  // In the front end the base step; during play the player is asked (kTravelQuestionKey) and the
+  // In the front end the base step, then an owned, available entry brings the companion on the
+  // screen (z-order kCompanionZOrder) as the data screen's active child, shown and told
+  // kCompanionEventName with 0; during play the player is asked (kTravelQuestionKey) and the
   // first answer travels, the second does nothing.
   void ApplySelectedItem() override;
+  static constexpr int32_t kCompanionZOrder = 5;
+  static constexpr const char* kCompanionEventName = "ItemApplied";  // our name
   static constexpr const char16_t* kTravelQuestionKey = u"CategoryTravelText";  // our key
   ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
   WeakObjectPtr<CompanionWidget> Companion;

@@ -10,6 +10,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryScreens.h"
 #include "game/screens/ScreenManager.h"
+#include "runtime/reflect/ScriptEventLog.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
@@ -77,6 +78,38 @@ TEST_F(CategoryItemApplyTest, ApplyingRefreshesANewOwnedEntryAndLeavesALockedOne
     EXPECT_EQ(stats->GetCategoryArray(2)[0].New, 1);
   }
   stats->GetCategoryArray(2).Empty();
+}
+
+// In the front end an owned, available entry brings the companion on the screen and tells it;
+// a locked one does not.
+TEST_F(CategoryItemApplyTest, InTheFrontEndAnOwnedEntryShowsTheCompanion) {
+  CompletionStats* stats = GetHubCompletionStats(hub);
+  ASSERT_NE(stats, nullptr);
+  hub->LevelScriptFlag = true;
+  for (const uint8_t locked : {uint8_t(0), uint8_t(1)}) {
+    DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(6);
+    entries.Empty();
+    CompletionEntry entry;
+    entry.Locked = locked;
+    entries.Add(entry);
+    auto* screen = CastObject<CategoryScreenSix>(manager->MakeWidgetInOwnersWorld(CategoryScreenSix::StaticClass()));
+    auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
+    auto* selector = CastObject<OptionSelector>(manager->MakeWidgetInOwnersWorld(OptionSelector::StaticClass()));
+    ASSERT_TRUE(screen && row && selector);
+    screen->CompanionClass = CompanionWidget::StaticClass();
+    row->Selector = selector;
+    screen->ValueRow = row;
+    DynamicArray<DisplayText> options;
+    options.Add(DisplayText(WideText(u"A")));
+    selector->SetOptions(options, 0, false, 0);
+    screen->ApplySelectedItem();
+    CompanionWidget* companion = screen->Companion.Get();
+    const bool shown = companion && companion->TestStateB();
+    EXPECT_EQ(shown, locked == 0) << int(locked);
+    const int32_t told = companion ? GetScriptEventLog(companion).Count(CompanionWidget::NamedEvent.Name(), companion) : 0;
+    EXPECT_EQ(told, locked == 0 ? 1 : 0) << int(locked);
+  }
+  stats->GetCategoryArray(6).Empty();
 }
 
 }  // namespace
