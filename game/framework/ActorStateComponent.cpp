@@ -376,7 +376,11 @@ void ActorStateComponent::SetComponentSelected(bool selected) {
 void ActorStateComponent::ApplyLabelFade(float value) {
   WorldWidgetPart* visual = LabelPart.Get();
   if (!visual) return;
-  if (Widget* widget = visual->GetWidget()) widget->SetRenderOpacity(value);
+  if (Widget* widget = visual->GetWidget()) {
+    LinearColour colour = widget->GetColour();
+    colour.A = value;
+    widget->SetColour(colour);
+  }
   if (!Selected && value <= 0.0f) visual->SetFlagModeA(false, 1);
 }
 

@@ -198,6 +198,11 @@ void CodedImageWidget::RefreshWidget() {
   }
 }
 
+void CodedImageWidget::BaseHandlerE() {
+  ImageWidget::BaseHandlerE();
+  RefreshWidget();
+}
+
 void CodedImageWidget::BaseInitialize() {
   ImageWidget::BaseInitialize();
   if (AutoApply) RefreshWidget();

@@ -67,6 +67,8 @@ class CodedImageWidget : public ImageWidget {
   void OnLayoutChanged(int32_t layout) { ApplyImageSet(layout); }
   // Applies the action's image or the image code again.
   void RefreshWidget();
+  // The property refresh: the image widget's own, then RefreshWidget.
+  void BaseHandlerE() override;
   void SetColour(const LinearColour& colour) {
     Colour = colour;
     SetTint(colour);

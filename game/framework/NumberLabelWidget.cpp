@@ -18,6 +18,11 @@ void NumberLabelWidget::OnTreeInitialized() {
   GetTextChild();
 }
 
+void NumberLabelWidget::BaseHandlerE() {
+  GameWidgetBase::BaseHandlerE();
+  SetValue(Value);
+}
+
 void NumberLabelWidget::SetValue(int32_t value) {
   if (Value != value) Value = value;
   TextWidget* text = GetTextChild();

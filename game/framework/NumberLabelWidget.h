@@ -20,6 +20,8 @@ class NumberLabelWidget : public GameWidgetBase {
   // The tree set-up: its value children, caption and backdrop by name (null when absent or of
   // another class), then its number text child.
   void OnTreeInitialized() override;
+  // The property refresh: after the base step the number is shown again.
+  void BaseHandlerE() override;
 
   int32_t Value = 0;
   uint8_t DurationFormat = 0;

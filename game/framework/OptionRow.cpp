@@ -239,6 +239,11 @@ void OptionRow::OnSelectorIndexChanged(int32_t index) {
   BroadcastNamedBindings(OptionChangedHandlers, &parameters);
 }
 
+void OptionRow::ForwardValueChanged(int32_t value) {
+  RowIndexParameters parameters{this, value};
+  BroadcastNamedBindings(ValueForwardHandlers, &parameters);
+}
+
 void OptionRow::OnTreeInitialized() {
   GameWidgetBase::OnTreeInitialized();
   ForEachDescendant([this](Widget* visited) {
@@ -258,8 +263,10 @@ void OptionRow::OnTreeInitialized() {
   FireEntryStateEvent.Raise(this, State);
   ShowKind(Kind);
   SetState(State);
-  if (Kind == 3 && Selector.Get())
+  if (Kind == 3 && Selector.Get()) {
     AddUniqueDynamicBinding(Selector->IndexChangedHandlers, this, HandlerNameOf(u"OptionRow::OnSelectorIndexChanged"));
+    AddUniqueDynamicBinding(Selector->IndexChangedHandlers, this, HandlerNameOf(u"OptionRow::ForwardValueChanged"));
+  }
 }
 
 void OptionRow::SyncSize() {
@@ -332,6 +339,7 @@ void OptionRowVariantA::RefreshTexts() {
   OptionRow::RefreshTexts();
   if (CodedImageWidget* image = GetCodedImageChild()) {
     image->SetVisibility(ShowCodedImage ? WidgetVisibility_HitTestInvisible : WidgetVisibility_Collapsed);
+    image->ActionCode = KeyCode;
     image->RefreshWidget();
   }
 }
@@ -428,6 +436,7 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .Member("SecondHandlers", &OptionRow::SecondHandlers)
       .Member("ChosenHandlers", &OptionRow::ChosenHandlers)
       .Member("OptionChangedHandlers", &OptionRow::OptionChangedHandlers)
+      .Member("ValueForwardHandlers", &OptionRow::ValueForwardHandlers)
       .Member("ListIndex", &OptionRow::ListIndex)
       .ClassMember<GameWidgetBase>("ScreenClassToOpen", &OptionRow::ScreenClassToOpen)
       .ClassMember<GameWidgetBase>("MenuClassToOpen", &OptionRow::MenuClassToOpen)
@@ -448,10 +457,13 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
       .Function("GetValueWidgetValue", &OptionRow::GetValueWidgetValue)
       .Function("SetIndicatorVisible", &OptionRow::SetIndicatorVisible, {"Visible"})
       .Function("SetSelectorLabel", &OptionRow::SetSelectorLabel, {"Text"})
-      .Function("OnSelectorIndexChanged", &OptionRow::OnSelectorIndexChanged, {"Index"});
+      .Function("OnSelectorIndexChanged", &OptionRow::OnSelectorIndexChanged, {"Index"})
+      .Function("ForwardValueChanged", &OptionRow::ForwardValueChanged, {"Value"});
 }
 
-GW_DESCRIBE_CLASS(OptionRowVariantA, d) { d.Member("ShowCodedImage", &OptionRowVariantA::ShowCodedImage); }
+GW_DESCRIBE_CLASS(OptionRowVariantA, d) {
+  d.Member("ShowCodedImage", &OptionRowVariantA::ShowCodedImage).Member("KeyCode", &OptionRowVariantA::KeyCode);
+}
 
 GW_DESCRIBE_CLASS(OptionRowVariantB, d) {
   d.Member("PipCount", &OptionRowVariantB::PipCount).Member("VariantCount", &OptionRowVariantB::VariantCount);

@@ -106,6 +106,9 @@ class OptionRow : public GameWidgetBase {
   void ResetSelection();
   // The selector's index-changed handler: broadcasts OptionChangedHandlers with (row, index).
   void OnSelectorIndexChanged(int32_t index);
+  // The value child's change forward of a selector row: broadcasts ValueForwardHandlers with
+  // (row, value).
+  void ForwardValueChanged(int32_t value);
 
   TextWidget* GetValueTextChild();
   Widget* GetHighlightChild();
@@ -152,6 +155,7 @@ class OptionRow : public GameWidgetBase {
   NamedBindingList ChosenHandlers;
   WeakObjectRef HoverCue;
   NamedBindingList OptionChangedHandlers;
+  NamedBindingList ValueForwardHandlers;
   int32_t ListIndex = -1;
   // What navigation follows from this entry: the screen class it opens and the menu class it opens.
   ClassRecord* ScreenClassToOpen = nullptr;
@@ -185,6 +189,8 @@ class OptionRowVariantA : public OptionRow {
   CodedImageWidget* GetCodedImageChild();
 
   bool ShowCodedImage = false;
+  // Handed to the coded image child at each refresh, before the child's own refresh.
+  uint8_t KeyCode = 0;
   WeakObjectPtr<CodedImageWidget> CodedImageChild;
 };
 

@@ -69,6 +69,15 @@ void SummaryPanelWidget::SetTitle(const DisplayText& title) {
   if (OptionRow* row = GetRow()) row->SetSelectorLabel(Title);
 }
 
+void SummaryPanelWidget::BaseHandlerE() {
+  GameWidgetBase::BaseHandlerE();
+  // Copies: both setters compare against the stored member they may overwrite.
+  const WideText name = Name;
+  const DisplayText title = Title;
+  SetName(name);
+  SetTitle(title);
+}
+
 void SummaryPanelWidget::SetName(const WideText& name) {
   if (CompareWideTextNoCase(name.CStr(), Name.CStr()) != 0) Name = name;
   if (OptionRow* row = GetSecondRow()) row->SetValueText(DisplayText(Name));

@@ -35,6 +35,8 @@ class SummaryPanelWidget : public GameWidgetBase {
   void SetTitle(const DisplayText& title);
   // Stored only when it differs ignoring case; the second row shows it either way.
   void SetName(const WideText& name);
+  // The property refresh: after the base step the name and the title are shown again.
+  void BaseHandlerE() override;
   NumberLabelWidget* GetNumberChild(int32_t index);
   OptionRow* GetRow();
   OptionRow* GetSecondRow();

@@ -8,6 +8,8 @@
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/MenuQuestion.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/framework/OptionRow.h"
@@ -64,6 +66,31 @@ void CategoryScreenBase::RefreshEntries() {
   PlaceEntryList();
 }
 
+void CategoryScreenBase::ApplySelectedItem() {
+  OptionRow* row = ValueRow.Get();
+  OptionSelector* selector = row ? row->Selector.Get() : nullptr;
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+  if (!row || !selector || !stats) return;
+  DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(Category);
+  if (entries.IsEmpty()) return;
+  const int32_t index = selector->GetIndex();
+  CompletionEntry& entry = index < 0 ? entries.Last() : entries[index % entries.Num()];
+  if (entry.Locked != 0) {
+    CallFunctionByName(this, NameValue(kLockedItemFunction));
+    return;
+  }
+  auto* data = CastObject<CategoryDataScreen>(DataScreen.Get());
+  if (CompletionEntryViewer* list = data ? data->GetListWidget() : nullptr) {
+    data->ActiveChild = list;
+    CompletionEntryViewer::ContentChangedEvent.Raise(list);
+  }
+  if (entry.New != 0) {
+    GameStateManager* state = GetGameStateManager(this);
+    stats->UpdateStatsEntry(entry, state ? state->GetSaveData() : nullptr);
+  }
+  row->SetIndicatorVisible(entry.New != 0);
+}
+
 void CategoryScreenBase::PlaceEntryList() {
   // The data screen's entry list sits beside the value row, just above this screen's position.
   auto* own = CastObject<FreePlacementSlot>(GetSlot());
@@ -81,6 +108,7 @@ GW_DESCRIBE_CLASS(CategoryScreenBase, d) {
   d.Member("ValueRow", &CategoryScreenBase::ValueRow).Member("Category", &CategoryScreenBase::Category);
   d.Member("DataScreen", &CategoryScreenBase::DataScreen).Member("ModeByte", &CategoryScreenBase::ModeByte);
   d.Member("ModeFlag", &CategoryScreenBase::ModeFlag);
+  d.Function("ApplySelectedItem", &CategoryScreenBase::ApplySelectedItem);
 }
 GW_DESCRIBE_CLASS(CategoryScreenZero, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenOne, d) { d.Member("LinkedObject", &CategoryScreenOne::LinkedObject); }
@@ -96,11 +124,32 @@ CompanionWidget* CategoryScreenSix::GetOrCreateCompanionWidget() {
   return Companion.Get();
 }
 
-GW_DESCRIBE_CLASS(CompanionWidget, d) { (void)d; }
+GW_DESCRIBE_CLASS(CompanionWidget, d) { d.Event(CompanionWidget::NamedEvent); }
 GW_DESCRIBE_CLASS(CategoryScreenSix, d) {
   d.Member("CompanionClass", &CategoryScreenSix::CompanionClass);
   d.Function("GetOrCreateCompanionWidget", &CategoryScreenSix::GetOrCreateCompanionWidget);
   d.Function("TravelAnswer", &CategoryScreenSix::TravelAnswer);
+}
+
+void CategoryScreenSix::ApplySelectedItem() {
+  if (IsContextOwnerInMenuMode(this)) {
+    CategoryScreenBase::ApplySelectedItem();
+    OptionRow* row = ValueRow.Get();
+    OptionSelector* selector = row ? row->Selector.Get() : nullptr;
+    CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+    if (!selector || !stats || stats->GetCategoryArray(Category).IsEmpty()) return;
+    const CompletionEntry entry = stats->GetCategoryEntryWrapped(selector->GetIndex(), Category);
+    if (entry.Locked != 0 || entry.Available == 0) return;
+    CompanionWidget* companion = GetOrCreateCompanionWidget();
+    if (!companion) return;
+    if (!companion->TestStateB()) companion->AddToScreen(kCompanionZOrder);
+    if (auto* data = CastObject<CategoryDataScreen>(DataScreen.Get())) data->ActiveChild = companion;
+    companion->Show();
+    CompanionWidget::NamedEvent.Raise(companion, NameValue(kCompanionEventName), 0);
+    return;
+  }
+  AskThroughMessageScreen(this, this, &CategoryScreenSix::TravelAnswer, static_cast<void (CategoryScreenSix::*)()>(nullptr),
+                          kTravelQuestionKey);
 }
 
 void CategoryScreenSix::TravelAnswer() { TravelToLevelNamed(this, GetConfiguredLevelName(GetScreenManager()), true); }

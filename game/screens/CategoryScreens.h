@@ -29,6 +29,12 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   void PlaceEntryList();
   // After the base: the data screen's entry viewer is collapsed.
   void HideAndPrompt() override;
+  // Applies the entry at the value row's index (wrapped): an owned one makes the data screen's
+  // list widget its active child and tells it the content changed; a new one is refreshed in the
+  // statistics and the row's indicator follows it. A locked one runs the screen's script function
+  // kLockedItemFunction (nothing when the class has none).
+  virtual void ApplySelectedItem();
+  static constexpr const char* kLockedItemFunction = "LockedItemEvent";
   // Our choices: halfway along the row, the list's own height above the screen.
   static constexpr float kEntryListRowFactor = 0.5f;
   static constexpr float kEntryListHeightFactor = 1.0f;
@@ -97,6 +103,9 @@ class CategoryScreenFive : public CategoryScreenBase {
 // class; its parent is that screen.
 class CompanionWidget : public GameWidgetBase {
   GW_CLASS(CompanionWidget, GameWidgetBase)
+
+ public:
+  static inline const ScriptEvent<void(NameValue, int32_t)> NamedEvent{"NamedEvent", {"Name", "Value"}};
 };
 
 class CategoryScreenSix : public CategoryScreenBase {
@@ -111,6 +120,14 @@ class CategoryScreenSix : public CategoryScreenBase {
   CompanionWidget* GetOrCreateCompanionWidget();
   // The answer of the question asked during play: travel to the manager's configured level.
   void TravelAnswer();
+  // In the front end the base step, then an owned, available entry brings the companion on the
+  // screen (z-order kCompanionZOrder) as the data screen's active child, shown and told
+  // kCompanionEventName with 0; during play the player is asked (kTravelQuestionKey) and the
+  // first answer travels, the second does nothing.
+  void ApplySelectedItem() override;
+  static constexpr int32_t kCompanionZOrder = 5;
+  static constexpr const char* kCompanionEventName = "ItemApplied";  // our name
+  static constexpr const char16_t* kTravelQuestionKey = u"CategoryTravelText";  // our key
   ClassRecord* CompanionClass = nullptr;  // the companion widget class; class records live for the process
   WeakObjectPtr<CompanionWidget> Companion;
 };

@@ -19,6 +19,7 @@
 #include "runtime/ui/UserWidget.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/TextWidget.h"
+#include "runtime/ui/ImageWidget.h"
 
 OptionSelector* CompletionEntryViewer::GetSelector() {
   CachedNamedChild(this, Selector, kSelectorName);
@@ -122,6 +123,33 @@ void CompletionEntryViewer::ApplyLoadedAssets() {
   }
   PendingPaths.Empty();
   AssetsShownEvent.Raise(this, ResolvedAssets.Num());
+  EntryFade.Start(0.0f, 1.0f, kEntryFadeSeconds);
+  ApplyFade(0.0f);
+}
+
+ImageWidget* CompletionEntryViewer::GetImageChild() {
+  CachedNamedChild(this, ImageChild, kImageName);
+  return ImageChild.Get();
+}
+
+TextWidget* CompletionEntryViewer::GetDetailChild() {
+  CachedNamedChild(this, DetailChild, kDetailName);
+  return DetailChild.Get();
+}
+
+void CompletionEntryViewer::ApplyFade(float value) {
+  if (TextWidget* title = GetTitleChild()) {
+    title->SetTextColour(LinearColour{1.0f, 1.0f, 1.0f, value});
+    title->SetShadowColour(LinearColour{0.0f, 0.0f, 0.0f, value});
+  }
+  if (ImageWidget* image = GetImageChild()) image->SetTint(LinearColour{1.0f, 1.0f, 1.0f, value});
+  if (TextWidget* detail = GetDetailChild()) detail->SetTextColour(LinearColour{1.0f, 1.0f, 1.0f, value});
+}
+
+void CompletionEntryViewer::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBase::Tick(geometry, deltaSeconds);
+  float value = 0.0f;
+  if (EntryFade.Step(deltaSeconds, value)) ApplyFade(value);
 }
 
 void CompletionEntryViewer::HandlePrimaryNegative(bool released) {
@@ -207,6 +235,7 @@ GW_DESCRIBE_CLASS(CompletionEntryViewer, d) {
   d.Function("StepToAvailable", &CompletionEntryViewer::StepToAvailable, {"Direction"})
       .Function("ShowEntry", &CompletionEntryViewer::ShowEntry)
       .Function("ApplyLoadedAssets", &CompletionEntryViewer::ApplyLoadedAssets)
+      .Function("ApplyFade", &CompletionEntryViewer::ApplyFade, {"Value"})
       .Function("ReplaceLinkedScreen", &CompletionEntryViewer::ReplaceLinkedScreen, {"PopupClass"})
       .Function("ShowCreatedOverlayOnce", &CompletionEntryViewer::ShowCreatedOverlayOnce);
   d.ClassMember<UserWidget>("OverlayClass", &CompletionEntryViewer::OverlayClass);

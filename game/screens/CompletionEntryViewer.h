@@ -6,11 +6,13 @@
 
 #include "core/DynamicArray.h"
 #include "game/framework/GameWidgetBase.h"
+#include "game/framework/ValueFade.h"
 #include "runtime/assets/AsyncAssetLoads.h"
 #include "runtime/reflect/ScriptEvent.h"
 
 class CategoryDataScreen;
 class CategoryLinkedPopup;
+class ImageWidget;
 class OptionSelector;
 class TextWidget;
 class UserWidget;
@@ -66,7 +68,22 @@ class CompletionEntryViewer : public GameWidgetBase {
   // Raised with the number of assets once they are all there.
   static inline const ScriptEvent<void(int32_t)> AssetsShownEvent{"AssetsShownEvent", {"Count"}};
   static constexpr const char16_t* kLoadRequestName = u"CompletionEntryViewerAssetLoads";  // 31 characters
+  // Shows the resolved assets, then fades the entry in (ApplyFade from 0 to 1 over
+  // kEntryFadeSeconds, stepped by Tick).
   void ApplyLoadedAssets();
+  // The entry's fade: the title's text colour (1, 1, 1, v) and shadow (0, 0, 0, v), the image's
+  // tint (1, 1, 1, v) and the detail text's colour (1, 1, 1, v).
+  void ApplyFade(float value);
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
+  ImageWidget* GetImageChild();
+  TextWidget* GetDetailChild();
+  // The fade-in's length and the image and detail children's names (our choices).
+  static constexpr float kEntryFadeSeconds = 0.25f;
+  static constexpr const char* kImageName = "EntryImage";
+  static constexpr const char* kDetailName = "Detail";
+  ValueFade EntryFade;
+  WeakObjectPtr<ImageWidget> ImageChild;
+  WeakObjectPtr<TextWidget> DetailChild;
   DynamicArray<WeakObjectRef> ResolvedAssets;
   DynamicArray<WideText> PendingPaths;
   AsyncLoadHandle LoadRequest = 0;
