@@ -175,6 +175,7 @@ void EngineObject::ShowPlayerScreen() {
   const LocalPlayer* player = control->GetLocalPlayer();
   const int32_t index = player ? player->GetControllerIndex() : 0;
   if (auto* overlay = CastObject<ScreenOverlayBase>(control->GetScreenOverlay())) app->ShowOverlay(index, overlay);
+  app->SetPlayerControl(index, control);
   if (const ViewingObject* viewing = control->GetViewingObject()) {
     ScreenProjection view;
     view.ViewLocation = viewing->GetViewLocation();

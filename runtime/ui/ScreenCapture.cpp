@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "core/TextEncoding.h"
 #include "runtime/assets/ImageFile.h"
@@ -15,6 +17,11 @@
 #include "runtime/platform/QuoteForDisplay.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/ui/WidgetPainter.h"
+#include "runtime/ui/WorldWidgetPart.h"
+#include "runtime/world/Actor.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
+#include "runtime/world/World.h"
 
 namespace {
 
@@ -51,6 +58,44 @@ const RuntimeEventHandle gCheckAtExit = AddRuntimeEventHandler(RuntimeEvent::Pre
 
 }  // namespace
 
+void PaintWorldWidgetParts(cairo_t* cr, int32_t playerIndex) {
+  auto* control = CastObject<PlayerControl>(UiApplication::Get().GetPlayerControl(playerIndex));
+  World* world = control ? control->GetWorld() : nullptr;
+  const ViewingObject* viewing = control ? control->GetViewingObject() : nullptr;
+  if (!world || !viewing) return;
+  struct Placed {
+    float distanceSquared;
+    Vector2 at;
+    Widget* widget;
+    WidgetVector2 size;
+  };
+  std::vector<Placed> placed;
+  const Vector3 eye = viewing->GetViewLocation();
+  world->ForEachActor([&](Actor* actor) {
+    if (!actor) return;
+    for (ActorComponent* component : actor->GetComponents()) {
+      auto* part = CastObject<WorldWidgetPart>(component);
+      Widget* widget = part ? part->GetWidget() : nullptr;
+      if (!widget || !part->IsVisible() || part->IsHiddenInGame()) continue;
+      Vector2 at;
+      if (!control->ProjectWorldToScreen(part->GetWorldLocation(), at)) continue;  // behind the view
+      const Vector3 offset = part->GetWorldLocation() - eye;
+      placed.push_back({Vector3::Dot(offset, offset), at, widget, part->DrawSize});
+    }
+  });
+  // Farthest first, so that nearer widgets lie over farther ones; equal distances keep world order.
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.distanceSquared > b.distanceSquared; });
+  for (const Placed& p : placed) {
+    // The widget faces the screen at its draw size in pixels, centred on the projected point (our
+    // choice: a label reads the same at any distance). Its layout is at the origin (the part's tick).
+    cairo_save(cr);
+    cairo_translate(cr, p.at.x - p.size.X * 0.5f, p.at.y - p.size.Y * 0.5f);
+    PaintWidgetTree(cr, p.widget, LinearColour{});
+    cairo_restore(cr);
+  }
+}
+
 cairo_surface_t* PaintScreenImage(int32_t playerIndex) {
   UiApplication& app = UiApplication::Get();
   const WidgetVector2 size = app.GetScreenSize();
@@ -59,6 +104,7 @@ cairo_surface_t* PaintScreenImage(int32_t playerIndex) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgba(cr, kCaptureBackground[0], kCaptureBackground[1], kCaptureBackground[2], kCaptureBackground[3]);
   cairo_paint(cr);
+  PaintWorldWidgetParts(cr, playerIndex);
   if (WidgetScreen* screen = app.FindScreen(playerIndex)) PaintScreen(cr, *screen);
   PaintDrawList(cr, app.GetOverlayDrawList(playerIndex));
   cairo_destroy(cr);

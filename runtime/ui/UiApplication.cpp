@@ -153,6 +153,11 @@ int32_t UiApplication::ResolvePlayerIndex(const ObjectBase* playerControl) const
 
 void UiApplication::SetPlayerView(int32_t playerIndex, const ScreenProjection& view) { players_[playerIndex].View = view; }
 
+ObjectBase* UiApplication::GetPlayerControl(int32_t playerIndex) const {
+  auto found = players_.find(playerIndex);
+  return found == players_.end() ? nullptr : found->second.Control.Get();
+}
+
 ScreenProjection UiApplication::GetPlayerView(int32_t playerIndex) {
   ScreenProjection view = players_[playerIndex].View;
   view.ScreenSize = screenSize_;

@@ -49,6 +49,10 @@ class UiApplication {
   // The view a player's screen shows (the overlay's surface projects through it).
   void SetPlayerView(int32_t playerIndex, const ScreenProjection& view);
   ScreenProjection GetPlayerView(int32_t playerIndex);
+  // The player control whose view the player's screen shows (the engine sets it each frame with
+  // the view; null until then or once it is gone). The capture projects world widgets through it.
+  void SetPlayerControl(int32_t playerIndex, ObjectBase* control) { players_[playerIndex].Control.Set(control); }
+  ObjectBase* GetPlayerControl(int32_t playerIndex) const;
 
   // Overlays: drawn after the widgets of their player's screen, in the order they were added.
   void AddOverlay(int32_t playerIndex, ScreenOverlayBase* overlay);
@@ -147,6 +151,7 @@ class UiApplication {
     std::vector<WeakObjectRef> Overlays;
     std::vector<DrawListEntry> OverlayDrawList;
     ScreenProjection View;
+    WeakObjectRef Control;
   };
 
   WidgetVector2 screenSize_{kDefaultScreenWidth, kDefaultScreenHeight};

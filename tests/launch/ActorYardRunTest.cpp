@@ -5,6 +5,7 @@
 #include "GridwalkProcess.h"
 #include "LaunchTestSupport.h"
 
+#include <cairo.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,37 @@ TEST(ActorYardRunTest, TheCoinIsPaidOnceAndTheSwitchAnswersTheUseKey) {
   const size_t at = again.out.find("FirstText=\"YardCoin\"");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(again.out.find("FirstText=\"YardCoin\"", at + 1), std::string::npos) << "one entry";
+}
+
+TEST(ActorYardRunTest, TheCaptureShowsTheSwitchsLabelAtItsProjectedPoint) {
+  TempDir folder;
+  const std::filesystem::path input = folder.Path() / "yard.input";
+  std::ofstream(input) << "14 W 1\n17 W 0\n20 E 1\n21 E 0\n";
+  const std::filesystem::path shot = folder.Path() / "yard.png";
+  const GridwalkResult run =
+      RunGridwalk({"-map=ActorYard", "-console", "-fixed-seed", "-fixed-dt=0.1", "-frames=20", "-input=" + input.string(),
+                   "-save-dir=" + (folder.Path() / "saves").string(), "-capture=" + shot.string(), "-capture-frame=15"},
+                  folder.Path());
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const auto light = [&](int x, int y) {
+    const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+    return ((p >> 16) & 0xff) > 0xc0 && ((p >> 8) & 0xff) > 0xc0 && (p & 0xff) > 0xc0;
+  };
+  // The switch straight ahead of the view projects to about (640, 412); its label is laid out at
+  // its 500 x 500 draw size centred there, the white "Use" in the top-left corner.
+  int lit = 0;
+  for (int y = 190; y < 220; ++y)
+    for (int x = 385; x < 430; ++x) lit += light(x, y);
+  EXPECT_GT(lit, 20) << "the label's text";
+  int beside = 0;
+  for (int y = 190; y < 220; ++y)
+    for (int x = 300; x < 380; ++x) beside += light(x, y);
+  EXPECT_EQ(beside, 0) << "nothing light left of the label";
+  cairo_surface_destroy(image);
 }
 
 }  // namespace

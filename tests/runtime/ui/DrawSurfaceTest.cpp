@@ -10,7 +10,12 @@
 #include "runtime/ui/ImageLeafWidget.h"
 #include "runtime/ui/ScreenOverlayBase.h"
 #include "runtime/ui/WidgetPainter.h"
+#include "runtime/ui/WorldWidgetPart.h"
+#include "runtime/world/LocalPlayer.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/ViewingObject.h"
 #include "tests/runtime/ui/UiTestSupport.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -175,6 +180,69 @@ TEST_F(DrawSurfaceTest, MissingPicturesAndFontsDrawNothingWithoutFailing) {
   row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(painted) + 360 * cairo_image_surface_get_stride(painted));
   EXPECT_EQ(row[640], 0xFF00FF00u);
   cairo_surface_destroy(painted);
+}
+
+TEST_F(DrawSurfaceTest, WorldWidgetPartsArePaintedAtTheirProjectedPointOnlyWhenShownInFrontOfTheView) {
+  TestWorld test;
+  PlayerControl* control = test.world().CreateLocalPlayer(0)->GetPlayerControl();
+  test.BeginPlay();
+  test.Tick(0.1f);
+  const ViewingObject* view = control->GetViewingObject();
+  const Vector3 eye = view->GetViewLocation();
+  const Vector3 ahead = view->GetViewRotation().GetForwardVector();
+  const Vector3 right = view->GetViewRotation().GetRightVector();
+  Actor* actor = test.Spawn<Actor>();
+  struct Case {
+    const char* name;
+    Vector3 location;
+    LinearColour colour;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"in front, off centre", eye + ahead * 500 + right * 100, {0, 0, 1, 1}, false},
+      {"behind the view", eye - ahead * 500 + right * 100, {1, 0, 0, 1}, false},
+      {"hidden in game", eye + ahead * 400 - right * 150, {0, 1, 0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    auto* part = CreateObject<WorldWidgetPart>(actor);
+    part->SetWidgetClass(ImageLeafWidget::StaticClass());
+    part->SetDrawSize({40, 20});
+    part->SetRelativeLocation(c.location);
+    part->SetHiddenInGame(c.hidden);
+    CastObject<ImageLeafWidget>(part->InitWidget())->SetTint(c.colour);
+    part->RegisterComponent();
+  }
+  // A part without a widget is skipped too.
+  CreateObject<WorldWidgetPart>(actor)->RegisterComponent();
+  test.Tick(0.1f);
+
+  Vector2 at;
+  ASSERT_TRUE(control->ProjectWorldToScreen(cases[0].location, at));
+  cairo_surface_t* image = PaintScreenImage(0);
+  const auto pixel = [&](float x, float y) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    return reinterpret_cast<const uint32_t*>(data + static_cast<int>(y) * cairo_image_surface_get_stride(image))[static_cast<int>(x)];
+  };
+  const uint32_t background = pixel(0, 0);
+  EXPECT_EQ(pixel(at.x, at.y), 0xFF0000FFu) << "centred on the projected point";
+  EXPECT_EQ(pixel(at.x - 19, at.y - 9), 0xFF0000FFu);
+  EXPECT_EQ(pixel(at.x + 19, at.y + 9), 0xFF0000FFu);
+  EXPECT_EQ(pixel(at.x + 22, at.y), background) << "at its draw size";
+  EXPECT_EQ(pixel(at.x, at.y - 12), background);
+  int others = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(image); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+      const uint32_t p = pixel(static_cast<float>(x), static_cast<float>(y));
+      others += p != background && p != 0xFF0000FFu;
+    }
+  EXPECT_EQ(others, 0) << "the part behind the view and the hidden one paint nothing";
+  cairo_surface_destroy(image);
+
+  cairo_surface_t* other = PaintScreenImage(7);  // a player without a control sees no world
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(other) +
+                                              static_cast<int>(at.y) * cairo_image_surface_get_stride(other))[static_cast<int>(at.x)],
+            background);
+  cairo_surface_destroy(other);
 }
 
 }  // namespace
