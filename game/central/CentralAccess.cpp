@@ -646,3 +646,12 @@ float SessionNormalisedFloatOption1(bool raw) {
   const ProgramContext* session = GetProgramSession();
   return session ? session->NormalisedFloatOption1(raw) : 1.0f;
 }
+
+void GetScreenManagerFixedName(NameValue& out, ObjectBase* context) {
+  WorldHub* hub = context ? GetWorldHub(context) : nullptr;
+  out = GetConfiguredLevelName(hub ? hub->GetScreenManager() : nullptr);
+}
+
+void RefreshWidgetOfClass(ObjectBase* rules) {
+  if (RunRules* run = AsRunRules(rules)) RefreshEffects(run);
+}

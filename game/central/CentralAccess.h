@@ -1042,3 +1042,9 @@ void ResetSavedProgress(uint8_t track);
 bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag);
 // ProgramContext::NormalisedFloatOption1 (raw) of the program session; 1 without one.
 float SessionNormalisedFloatOption1(bool raw);
+// The FixedName of the screen manager of the context's hub (the level the continue and travel
+// answers open); none without a hub or manager.
+void GetScreenManagerFixedName(NameValue& out, ObjectBase* context);
+// Refreshes the list entries of the rules object's effect list (the run's on-screen effects) when
+// the rules are a RunRules; nothing otherwise.
+void RefreshWidgetOfClass(ObjectBase* rules);

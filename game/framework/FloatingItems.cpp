@@ -185,6 +185,7 @@ GW_DESCRIBE_CLASS(FloatingItemBase, d) {
   d.Member("ShownItem", &FloatingItemBase::ShownItem).Member("ShownLocked", &FloatingItemBase::ShownLocked);
   d.Event(FloatingItemBase::ShowItemEvent, &FloatingItemBase::OnShowItem);
 }
+GW_DESCRIBE_CLASS(TunedPanelBase, d) { (void)d; }
 GW_DESCRIBE_CLASS(TunedPanelWidget, d) {
   d.Member("Caption", &TunedPanelWidget::Caption)
       .Member("Damping", &TunedPanelWidget::Damping)

@@ -40,8 +40,14 @@ class FloatingItemBase : public GameWidgetBase {
   bool ShownLocked = false;
 };
 
-class TunedPanelWidget : public FloatingItemBase {
-  GW_CLASS(TunedPanelWidget, FloatingItemBase)
+// The panel the picker screens show their picked entry on, and the base of the floating items:
+// the image, anchor, slot and shown-item members and the show-item event stand in its base.
+class TunedPanelBase : public FloatingItemBase {
+  GW_CLASS(TunedPanelBase, FloatingItemBase)
+};
+
+class TunedPanelWidget : public TunedPanelBase {
+  GW_CLASS(TunedPanelWidget, TunedPanelBase)
 
  public:
   // Tuning (our choices).

@@ -59,3 +59,4 @@ GW_DESCRIBE_CLASS(CategoryLinkedPopup, d) {
       .Event(GameWidgetBase::FirePrimaryPositiveEvent, &CategoryLinkedPopup::HandlePrimaryPositive);
   d.Function("Dismiss", &CategoryLinkedPopup::Dismiss, {"Delay"});
 }
+GW_DESCRIBE_CLASS(WidgetVariantB, d) { (void)d; }

@@ -31,6 +31,12 @@ class CategoryLinkedPopup : public GameWidgetBase {
   void Step(bool positive, bool released);
 };
 
+// The linked popup a completion entry viewer replaces (CompletionEntryViewer::ReplaceLinkedScreen):
+// only classes of this kind replace the one shown. Its timer, screen and asset stand in its base.
+class WidgetVariantB : public CategoryLinkedPopup {
+  GW_CLASS(WidgetVariantB, CategoryLinkedPopup)
+};
+
 // The first axis's step (with released false) raised on the item list of the linked data screen.
 void ForwardPrimaryNegativeToLinked(CategoryLinkedPopup* widget);
 void ForwardPrimaryPositiveToLinked(CategoryLinkedPopup* widget);

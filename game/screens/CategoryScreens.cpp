@@ -14,6 +14,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/framework/StyledTextWidget.h"
 #include "game/screens/TuningSubComponent.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/assets/AssetRegistry.h"
@@ -152,7 +153,11 @@ void CategoryScreenSix::ApplySelectedItem() {
                           kTravelQuestionKey);
 }
 
-void CategoryScreenSix::TravelAnswer() { TravelToLevelNamed(this, GetConfiguredLevelName(GetScreenManager()), true); }
+void CategoryScreenSix::TravelAnswer() {
+  NameValue level;
+  GetScreenManagerFixedName(level, this);
+  TravelToLevelNamed(this, level, true);
+}
 Panel* ChildClassMenu::InnerPanel() const {
   Widget* child = ChildWidget.Get();
   if (auto* user = CastObject<UserWidget>(child)) return CastObject<Panel>(user->GetRootWidget());
@@ -166,8 +171,8 @@ void ChildClassMenu::FillEntries(const DynamicArray<DynamicArray<EntryTextData>>
   panel->ClearChildren();
   for (const DynamicArray<EntryTextData>& list : lists) {
     for (const EntryTextData& record : list) {
-      if (!ChildClass) ChildClass = LoadClassByPath(WideText(kEntryClassPath), EntryTextWidget::StaticClass());
-      auto* entry = CastObject<EntryTextWidget>(CreateWidgetOfClass(ChildClass, 0, this, GetOwningPlayer()));
+      if (!EntryWidgetClass) EntryWidgetClass = LoadClassByPath(WideText(kEntryClassPath), StyledTextWidget::StaticClass());
+      auto* entry = CastObject<StyledTextWidget>(CreateWidgetOfClass(EntryWidgetClass, 0, this, GetOwningPlayer()));
       if (!entry) continue;
       entry->SetEntryData(record);
       panel->AddChild(entry);
@@ -205,7 +210,7 @@ void ChildClassMenu::OnShown() {
 }
 
 GW_DESCRIBE_CLASS(ChildClassMenu, d) {
-  d.Member("ChildWidget", &ChildClassMenu::ChildWidget).Member("ChildClass", &ChildClassMenu::ChildClass);
+  d.Member("ChildWidget", &ChildClassMenu::ChildWidget).Member("EntryWidgetClass", &ChildClassMenu::EntryWidgetClass);
 }
 GW_DESCRIBE_CLASS(MenuWidgetIntermediate, d) { d.Member("MenuMode", &MenuWidgetIntermediate::MenuMode); }
 GW_DESCRIBE_CLASS(ModeSixMenu, d) { (void)d; }

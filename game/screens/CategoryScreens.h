@@ -139,7 +139,8 @@ class ChildClassMenu : public GameWidgetBaseTwo {
   // Where the entry widget class is loaded from on first use (our choice).
   static constexpr const char16_t* kEntryClassPath = u"/Data/ui/ChildEntry.ChildEntry";
   // The child widget's inner panel (the root panel of a user widget, else the first child panel)
-  // is emptied and gets one entry text widget per record of every list, in order.
+  // is emptied and gets one styled text widget per record of every list, in order (a class at
+  // the path that is no StyledTextWidget class makes none).
   void FillEntries(const DynamicArray<DynamicArray<EntryTextData>>& lists);
   Panel* InnerPanel() const;
   // After the menu base's refresh the root menu's active child becomes the child widget, is
@@ -147,7 +148,7 @@ class ChildClassMenu : public GameWidgetBaseTwo {
   void OnShown() override;
 
   WeakObjectPtr<Widget> ChildWidget;
-  ClassRecord* ChildClass = nullptr;  // the entry widget class; class records live for the process
+  ClassRecord* EntryWidgetClass = nullptr;  // loaded on first use; class records live for the process
 };
 
 class MenuWidgetIntermediate : public GameWidgetBaseTwo {

@@ -200,13 +200,13 @@ void CompletionEntryViewer::ShowAttachedSlots() {
 }
 
 void CompletionEntryViewer::ReplaceLinkedScreen(ClassRecord* popupClass) {
-  const bool popup = popupClass && ClassDerivesFrom(popupClass, CategoryLinkedPopup::StaticClass());
-  if (CategoryLinkedPopup* shown = LinkedPopup.Get(); shown && popup) {
+  const bool popup = popupClass && ClassDerivesFrom(popupClass, WidgetVariantB::StaticClass());
+  if (WidgetVariantB* shown = LinkedPopup.Get(); shown && popup) {
     shown->Dismiss(kReplaceDismissDelay);
     LinkedPopup = nullptr;
   }
   if (!popup) return;
-  auto* made = CastObject<CategoryLinkedPopup>(CreateWidgetOfClass(popupClass, 0, this, GetOwningPlayer()));
+  auto* made = CastObject<WidgetVariantB>(CreateWidgetOfClass(popupClass, 0, this, GetOwningPlayer()));
   LinkedPopup = made;
   if (CategoryDataScreen* screen = DataScreen.Get()) screen->ActiveChild = made;
   if (!made) return;

@@ -11,7 +11,7 @@
 #include "runtime/reflect/ScriptEvent.h"
 
 class CategoryDataScreen;
-class CategoryLinkedPopup;
+class WidgetVariantB;
 class ImageWidget;
 class OptionSelector;
 class TextWidget;
@@ -94,7 +94,7 @@ class CompletionEntryViewer : public GameWidgetBase {
   WeakObjectRef LinkedAsset;
 
   // The linked popup in place of the one shown: a shown popup is dismissed when the class is a
-  // popup class; a popup of the class is then made for the viewer's player, becomes the data
+  // WidgetVariantB class; a popup of the class is then made for the viewer's player, becomes the data
   // screen's active child with the viewer as its parent, and is shown. Another class changes
   // nothing but the dismissal it does not cause.
   void ReplaceLinkedScreen(ClassRecord* popupClass);
@@ -106,7 +106,7 @@ class CompletionEntryViewer : public GameWidgetBase {
   static constexpr float kReplaceDismissDelay = 0.25f;
   static constexpr int32_t kOverlayZOrder = 10;
   static constexpr const char* kOverlayChildName = "Hint";
-  WeakObjectPtr<CategoryLinkedPopup> LinkedPopup;
+  WeakObjectPtr<WidgetVariantB> LinkedPopup;
   ClassRecord* OverlayClass = nullptr;  // class records live for the process
   WeakObjectPtr<UserWidget> Overlay;
   WeakObjectPtr<CategoryDataScreen> DataScreen;

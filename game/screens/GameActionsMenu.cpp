@@ -49,7 +49,9 @@ void GameActionsMenu::SetActiveEntry(OptionRow* entry) {
 void GameActionsMenu::ContinueAnswer() {
   ShowScreenMessage(ScreenMessageInfoColour, WideText(kContinueLine));
   if (GameStateManager* state = StateManagerOf(this)) state->LoadSave();
-  TravelToLevelNamed(this, GetConfiguredLevelName(GetScreenManager()), true);
+  NameValue level;
+  GetScreenManagerFixedName(level, this);
+  TravelToLevelNamed(this, level, true);
 }
 
 void GameActionsMenu::RestartAnswer() {

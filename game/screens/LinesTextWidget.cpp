@@ -60,6 +60,12 @@ void LinesTextWidget::ReapplyText() {
     SetText(FixedText);
 }
 
+SharedHolder<NativeWidget> LinesTextWidget::ReapplyTextB() {
+  SharedHolder<NativeWidget> made = TextWidget::CreateNativeWidget();
+  ReapplyText();
+  return made;
+}
+
 void LinesTextWidget::RebuildTextLines() {
   const DynamicArray<WideText> texts = EntryCodeTexts(*this, EntryCode);
   WideText joined;

@@ -25,6 +25,10 @@ class LinesTextWidget : public TextWidget {
   void BaseInitialize() override;
   // A fixed text is shown as it is; without one the lines are rebuilt.
   void ReapplyText();
+  // The native widget's rebuild: the toolkit's step, then the same choice as ReapplyText, so a
+  // rebuilt widget shows the lines again; answers what the toolkit made.
+  SharedHolder<NativeWidget> CreateNativeWidget() override { return ReapplyTextB(); }
+  SharedHolder<NativeWidget> ReapplyTextB();
   void RebuildTextLines();
 
   uint8_t EntryCode = 0;

@@ -15,7 +15,7 @@
 namespace {
 OptionSelector* SelectorOf(const WeakObjectPtr<OptionRow>& row) { return row.Get() ? row->Selector.Get() : nullptr; }
 
-FloatingItemBase* PanelOf(ScreenVariantE* screen) { return screen ? screen->Panel.Get() : nullptr; }
+TunedPanelBase* PanelOf(ScreenVariantE* screen) { return screen ? screen->GetCachedPanelChild() : nullptr; }
 }  // namespace
 
 ScreenVariantE* MenuVariantD::GetSourceScreen() {
@@ -53,13 +53,13 @@ bool MenuVariantD::IsPickedEntryLocked() {
 }
 
 void MenuVariantD::ShowEntryOnPanel(bool locked) {
-  FloatingItemBase* panel = PanelOf(GetSourceScreen());
+  TunedPanelBase* panel = PanelOf(GetSourceScreen());
   if (!panel) return;
   ObjectBase* asset = nullptr;
   bool unlocked = false;
   const int32_t index = EntryRow.Get() ? EntryRow->SelectorCurrentIndex() : -1;
   LevelChoice::EntryAssetAtFlatIndex(this, index, asset, unlocked);
-  FloatingItemBase::ShowItemEvent.Raise(panel, asset, locked, 0);
+  TunedPanelBase::ShowItemEvent.Raise(panel, asset, locked, 0);
 }
 
 void MenuVariantD::RefreshEntries() {
@@ -77,7 +77,7 @@ void MenuVariantD::RefreshEntries() {
     const int32_t current = LevelChoice::GroupTitles(this, titles);
     row->SetOptions(titles, current, false, -1);
   }
-  FloatingItemBase* panel = PanelOf(source);
+  TunedPanelBase* panel = PanelOf(source);
   if (!panel) return;
   panel->SetVisibility(3);
   ShowEntryOnPanel(IsPickedEntryLocked());
@@ -109,7 +109,7 @@ void MenuVariantD::SetActiveEntry(OptionRow* entry) {
 
 void MenuVariantD::HideAndPrompt() {
   GameWidgetBaseTwo::HideAndPrompt();
-  if (FloatingItemBase* panel = PanelOf(GetSourceScreen())) panel->SetVisibility(1);
+  if (TunedPanelBase* panel = PanelOf(GetSourceScreen())) panel->SetVisibility(1);
 }
 
 void MenuVariantD::OnEntryIndexChanged(int32_t index) {

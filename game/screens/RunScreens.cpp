@@ -29,7 +29,10 @@ void ScreenVariantA::ResumePlay() {
 
 void ScreenVariantA::FirstAnswer() {
   bool answer = false;
+  // The listeners may close this screen; the world is taken first.
+  World* world = GetWorld();
   BroadcastNamedBindings(AnsweredEvent, &answer);
+  if (world) RefreshWidgetOfClass(world->GetRulesObject());
   ResumePlay();
 }
 

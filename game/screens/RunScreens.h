@@ -19,7 +19,8 @@ class ScreenVariantA : public ScreenBase {
   // player overlay is shown, play pauses and input goes to the menus.
   void OnShown() override;
   // Each raises AnsweredEvent (false for the first, true for the second) and resumes play: every
-  // screen closes, the overlay hides, play goes on and input goes back to the game.
+  // screen closes, the overlay hides, play goes on and input goes back to the game. The first
+  // also refreshes the run rules' effect list (RefreshWidgetOfClass) before play resumes.
   void FirstAnswer();
   void SecondAnswer();
   // After the toolkit's teardown the manager's message screen, the one this screen asked with,

@@ -26,6 +26,8 @@ void ScreenVariantE::OnShown() {
   TakeSavedProgress();
 }
 
+TunedPanelBase* ScreenVariantE::GetCachedPanelChild() { return CachedNamedChild(this, Panel, kPanelName); }
+
 void ScreenVariantE::CommitEntryAtIndex(int32_t flatIndex) { LevelChoice::CommitEntryAtIndex(this, flatIndex); }
 
 void ScreenVariantE::StartFresh(uint8_t value) {

@@ -7,7 +7,7 @@
 #include "game/screens/ScreenBase.h"
 #include "runtime/object/WeakObjectPtr.h"
 
-class FloatingItemBase;
+class TunedPanelBase;
 
 class ScreenVariantE : public ScreenBase {
   GW_CLASS(ScreenVariantE, ScreenBase)
@@ -33,8 +33,10 @@ class ScreenVariantE : public ScreenBase {
   void StartFresh(uint8_t value);
   void StartFreshAnswer();
   void CommitFirstEntry();
+  // The panel child, kept once found (bound at construction; a missing one is searched again).
+  TunedPanelBase* GetCachedPanelChild();
 
-  WeakObjectPtr<FloatingItemBase> Panel;
+  WeakObjectPtr<TunedPanelBase> Panel;
   int32_t TrackInt = 0;
   uint8_t StartValue = 0;
 

@@ -18,6 +18,7 @@
 #include "game/screens/ScreenVariantE.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/render/TextureAsset.h"
 
 namespace {
 constexpr int32_t kEnabled = 0;
@@ -42,6 +43,8 @@ void ScreenVariantN::BaseInitialize() {
   ScreenBase::BaseInitialize();
   BindNamedChild(this, Panel, kPanelName);
 }
+
+TunedPanelBase* ScreenVariantN::GetCachedPanelChild() { return CachedNamedChild(this, Panel, kPanelName); }
 
 void ScreenVariantN::OnShown() {
   ScreenBase::OnShown();
@@ -152,13 +155,14 @@ void GroupStartMenu::NumberEntriesOnConstruct() {
   }
 }
 
-void GroupStartMenu::ShowGroupOnPanel(FloatingItemBase* panel) {
+void GroupStartMenu::ShowGroupOnPanel(TunedPanelBase* panel) {
   if (!panel) return;
   const int32_t group = GroupRow.Get() ? GroupRow->SelectorCurrentIndex() : 0;
   ObjectBase* asset = nullptr;
   bool unlocked = false;
   LevelChoice::EntryAssetAtFlatIndex(this, LevelChoice::FlatIndexForGroup(this, group), asset, unlocked);
-  FloatingItemBase::ShowItemEvent.Raise(panel, asset, !unlocked, 0);
+  // Only a texture is kept: it is what the panel shows.
+  TunedPanelBase::ShowItemEvent.Raise(panel, CastObject<TextureAsset>(asset), !unlocked, 0);
 }
 
 void GroupStartMenu::RefreshEntries() {
@@ -170,7 +174,7 @@ void GroupStartMenu::RefreshEntries() {
     row->SetOptions(titles, current, false, -1);
   }
   ScreenVariantN* root = GetRootScreen();
-  FloatingItemBase* panel = root ? root->Panel.Get() : nullptr;
+  TunedPanelBase* panel = root ? root->GetCachedPanelChild() : nullptr;
   if (!panel) return;
   panel->SetVisibility(WidgetVisibility_HitTestInvisible);
   ShowGroupOnPanel(panel);
@@ -186,12 +190,12 @@ void GroupStartMenu::SetActiveEntry(OptionRow* entry) {
 void GroupStartMenu::HideAndPrompt() {
   GameWidgetBaseTwo::HideAndPrompt();
   ScreenVariantN* root = GetRootScreen();
-  if (FloatingItemBase* panel = root ? root->Panel.Get() : nullptr) panel->SetVisibility(WidgetVisibility_Collapsed);
+  if (TunedPanelBase* panel = root ? root->GetCachedPanelChild() : nullptr) panel->SetVisibility(WidgetVisibility_Collapsed);
 }
 
 void GroupStartMenu::OnGroupIndexChanged(int32_t) {
   ScreenVariantN* root = GetRootScreen();
-  ShowGroupOnPanel(root ? root->Panel.Get() : nullptr);
+  ShowGroupOnPanel(root ? root->GetCachedPanelChild() : nullptr);
 }
 
 // --- TrackEntryMenu

@@ -14,7 +14,7 @@
 #include "runtime/object/WeakObjectPtr.h"
 
 class CompletionEntryViewer;
-class FloatingItemBase;
+class TunedPanelBase;
 class OptionRow;
 class ValueDisplayWidget;
 
@@ -35,8 +35,10 @@ class ScreenVariantN : public ScreenBase {
   void StartTrackAnswer();
   void CommitGroupStart(int32_t groupIndex);
   void CommitSavedTrackEntry();
+  // The panel child, kept once found (bound at construction; a missing one is searched again).
+  TunedPanelBase* GetCachedPanelChild();
 
-  WeakObjectPtr<FloatingItemBase> Panel;
+  WeakObjectPtr<TunedPanelBase> Panel;
 };
 
 class ScreenVariantI : public ScreenBase {
@@ -101,7 +103,7 @@ class GroupStartMenu : public GameWidgetBaseTwo {
 
  private:
   ScreenVariantN* GetRootScreen();
-  void ShowGroupOnPanel(FloatingItemBase* panel);
+  void ShowGroupOnPanel(TunedPanelBase* panel);
 };
 
 class TrackEntryMenu : public GameWidgetBaseTwo {

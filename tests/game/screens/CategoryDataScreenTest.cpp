@@ -361,15 +361,15 @@ TEST_F(CategoryDataScreenTest, TheViewerReplacesItsLinkedPopupAndPutsItsOverlayU
   auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
   ASSERT_TRUE(data && viewer);
   viewer->DataScreen = data;
-  viewer->ReplaceLinkedScreen(CategoryLinkedPopup::StaticClass());
-  CategoryLinkedPopup* first = viewer->LinkedPopup.Get();
+  viewer->ReplaceLinkedScreen(WidgetVariantB::StaticClass());
+  WidgetVariantB* first = viewer->LinkedPopup.Get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(data->ActiveChild.Get(), first);
   EXPECT_EQ(first->ParentWidget.Get(), viewer);
   viewer->ReplaceLinkedScreen(TextWidget::StaticClass());
   EXPECT_EQ(viewer->LinkedPopup.Get(), first) << "another class neither dismisses nor replaces";
   EXPECT_FALSE(first->IsDismissing());
-  viewer->ReplaceLinkedScreen(CategoryLinkedPopup::StaticClass());
+  viewer->ReplaceLinkedScreen(WidgetVariantB::StaticClass());
   EXPECT_TRUE(first->IsDismissing());
   ASSERT_NE(viewer->LinkedPopup.Get(), nullptr);
   EXPECT_NE(viewer->LinkedPopup.Get(), first);

@@ -29,7 +29,7 @@ TEST_F(CategoryScreensTest, EachPresetStoresItsCategoryOverTheBaseDefaults) {
     EXPECT_EQ(screen->SpareFlag, 1);
   }
   EXPECT_EQ(Make<MenuWidgetIntermediate>()->AddToScreenFlag, 1) << "its show puts it on the screen";
-  EXPECT_EQ(Make<ChildClassMenu>()->ChildClass, nullptr);
+  EXPECT_EQ(Make<ChildClassMenu>()->EntryWidgetClass, nullptr);
 }
 
 TEST_F(CategoryScreensTest, TheCompanionIsMadeOnceFromACompanionClassOnly) {
@@ -63,7 +63,7 @@ TEST_F(CategoryScreensTest, FillingTheChildClassMenuPutsOneEntryPerRecordInTheIn
     lists.Add(list);
   }
   menu->FillEntries(lists);
-  ASSERT_NE(menu->ChildClass, nullptr) << "the shipped entry class is loaded on first use";
+  ASSERT_NE(menu->EntryWidgetClass, nullptr) << "the shipped entry class is loaded on first use";
   ASSERT_EQ(panel->GetChildCount(), 3) << "the old child went";
   std::string shown;
   for (int32_t i = 0; i < 3; ++i) {
