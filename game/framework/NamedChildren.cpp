@@ -6,8 +6,8 @@
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/ui/ImageWidget.h"
 
-OptionRow* CachedRowWithHandlers(Widget* owner, WeakObjectPtr<OptionRow>& member, const char* name,
-                                 const ObjectBase* handlerOwner, const RowHandlerNames& handlers) {
+OptionRow* GetCachedChildWithHandlers(Widget* owner, WeakObjectPtr<OptionRow>& member, const char* name,
+                                      const ObjectBase* handlerOwner, const RowHandlerNames& handlers) {
   if (OptionRow* held = member.Get()) return held;
   OptionRow* row = CachedNamedChild(owner, member, name);
   if (!row || !handlerOwner) return row;

@@ -7,7 +7,7 @@
 //                     searched again, a null one is searched again on the next call;
 //   KeyedNamedChild   a name-keyed map filled on demand: a miss is kept too, so each name is
 //                     searched once.
-// CachedRowWithHandlers is the cached getter of a row that, on the call that finds it, adds its
+// GetCachedChildWithHandlers is the cached getter of a row that, on the call that finds it, adds its
 // owner's handlers by name to the row's value widget; CachedNamedMaterial keeps the mutable
 // material of a named image child. A root-menu getter is CachedNamedChild with the screen
 // manager's root menu as the owner. Game thread only.
@@ -55,8 +55,8 @@ struct RowHandlerNames {
   NameValue indexChanged;
   NameValue valueChanged;
 };
-OptionRow* CachedRowWithHandlers(Widget* owner, WeakObjectPtr<OptionRow>& member, const char* name,
-                                 const ObjectBase* handlerOwner, const RowHandlerNames& handlers);
+OptionRow* GetCachedChildWithHandlers(Widget* owner, WeakObjectPtr<OptionRow>& member, const char* name,
+                                      const ObjectBase* handlerOwner, const RowHandlerNames& handlers);
 
 // The mutable material of the owner's image child of that name, kept in the cache once made; null
 // while the child is missing or no image.

@@ -11,6 +11,7 @@
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
 #include "game/screens/FixedViewScreen.h"
+#include "game/screens/MenuMembers.h"
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SelectionMarker.h"
@@ -26,34 +27,34 @@ DynamicArray<DisplayText> ToggleTexts() { return {DisplayText(WideText(u"Off")),
 DynamicArray<DisplayText> LayoutTexts() {
   return {DisplayText(WideText(u"#1")), DisplayText(WideText(u"#2")), DisplayText(WideText(u"Custom"))};
 }
-OptionSelector* SelectorOf(const WeakObjectPtr<OptionRow>& row) {
-  OptionRow* live = row.Get();
-  return live ? live->Selector.Get() : nullptr;
-}
 }  // namespace
 
-void CapturingOptionsMenu::NumberEntriesOnConstruct() {
-  GameWidgetBaseTwo::NumberEntriesOnConstruct();
-  BindNamedChild(this, Option14Row, kOption14RowName);
-  BindNamedChild(this, Option3Row, kOption3RowName);
-  BindNamedChild(this, Option4Row, kOption4RowName);
-  BindNamedChild(this, SliderRow, kSliderRowName);
-  BindNamedChild(this, ApplyRow, kApplyRowName);
-  static const NameValue committed = HandlerNameOf(u"CapturingOptionsMenu::OnSelectionCommitted");
-  const std::pair<WeakObjectPtr<OptionRow>*, NameValue> changed[] = {
-      {&Option14Row, HandlerNameOf(u"CapturingOptionsMenu::OnOption14Changed")},
-      {&Option3Row, HandlerNameOf(u"CapturingOptionsMenu::OnOption3Changed")},
-      {&Option4Row, HandlerNameOf(u"CapturingOptionsMenu::OnOption4Changed")}};
-  for (const auto& [row, handler] : changed) {
-    if (OptionSelector* selector = SelectorOf(*row)) {
-      AddUniqueDynamicBinding(selector->ConfirmedHandlers, this, committed);
-      AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, handler);
-    }
-  }
-  if (OptionRow* slider = SliderRow.Get(); slider && slider->ValueWidget.Get())
-    AddUniqueDynamicBinding(slider->ValueWidget->ValueChangedHandlers, this,
-                            HandlerNameOf(u"CapturingOptionsMenu::OnSliderValueChanged"));
+// The three selector rows bind the commit handler and their own index handler, the slider row its
+// value handler, each on the call that finds the row.
+OptionRow* CapturingOptionsMenu::GetOption14Row() {
+  static const RowHandlerNames handlers{HandlerNameOf(u"CapturingOptionsMenu::OnSelectionCommitted"),
+                                        HandlerNameOf(u"CapturingOptionsMenu::OnOption14Changed"), NameValue()};
+  return GetCachedChildWithHandlers(this, Option14Row, kOption14RowName, this, handlers);
 }
+
+OptionRow* CapturingOptionsMenu::GetOption3Row() {
+  static const RowHandlerNames handlers{HandlerNameOf(u"CapturingOptionsMenu::OnSelectionCommitted"),
+                                        HandlerNameOf(u"CapturingOptionsMenu::OnOption3Changed"), NameValue()};
+  return GetCachedChildWithHandlers(this, Option3Row, kOption3RowName, this, handlers);
+}
+
+OptionRow* CapturingOptionsMenu::GetOption4Row() {
+  static const RowHandlerNames handlers{HandlerNameOf(u"CapturingOptionsMenu::OnSelectionCommitted"),
+                                        HandlerNameOf(u"CapturingOptionsMenu::OnOption4Changed"), NameValue()};
+  return GetCachedChildWithHandlers(this, Option4Row, kOption4RowName, this, handlers);
+}
+
+OptionRow* CapturingOptionsMenu::GetSliderRow() {
+  static const RowHandlerNames handlers{NameValue(), NameValue(), HandlerNameOf(u"CapturingOptionsMenu::OnSliderValueChanged")};
+  return GetCachedChildWithHandlers(this, SliderRow, kSliderRowName, this, handlers);
+}
+
+OptionRow* CapturingOptionsMenu::GetApplyRow() { return CachedNamedChild(this, ApplyRow, kApplyRowName); }
 
 void CapturingOptionsMenu::RefreshEntries() {
   GameWidgetBaseTwo::RefreshEntries();
@@ -62,14 +63,13 @@ void CapturingOptionsMenu::RefreshEntries() {
   CapturedOption3 = NumberedOptions::Get(options, 3);
   CapturedOption4 = NumberedOptions::Get(options, 4) ? 1 : 0;
   CapturedOption14 = NumberedOptions::Get(options, 14) ? 1 : 0;
-  if (OptionRow* slider = SliderRow.Get(); slider && slider->ValueWidget.Get())
-    slider->ValueWidget->SetValue(CapturedFloatOption1);
-  if (OptionRow* row = Option14Row.Get()) row->SetOptions(ToggleTexts(), CapturedOption14, true, -1);
-  if (OptionRow* row = Option3Row.Get()) row->SetOptions(LayoutTexts(), CapturedOption3, true, -1);
-  if (OptionRow* row = Option4Row.Get()) row->SetOptions(ToggleTexts(), CapturedOption4, true, -1);
+  RaiseSliderValue(GetSliderRow(), CapturedFloatOption1);
+  if (OptionRow* row = GetOption14Row()) row->SetOptions(ToggleTexts(), CapturedOption14, true, -1);
+  if (OptionRow* row = GetOption3Row()) row->SetOptions(LayoutTexts(), CapturedOption3, true, -1);
+  if (OptionRow* row = GetOption4Row()) row->SetOptions(ToggleTexts(), CapturedOption4, true, -1);
   RefreshSelectionMarker(this, SelectionMarker);
   static const NameValue ask = HandlerNameOf(u"CapturingOptionsMenu::OnApplyRowChosen");
-  if (OptionRow* row = ApplyRow.Get()) AddUniqueDynamicBinding(row->ChosenHandlers, this, ask);
+  if (OptionRow* row = GetApplyRow()) AddUniqueDynamicBinding(row->ChosenHandlers, this, ask);
 }
 
 bool CapturingOptionsMenu::HasChangedValues() {

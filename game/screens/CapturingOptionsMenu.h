@@ -30,7 +30,13 @@ class CapturingOptionsMenu : public GameWidgetBaseTwo {
   static constexpr const char16_t* kApplyPromptText = u"Confirm to rebuild the key layout from the choices";
   static constexpr const char16_t* kDeclineText = u"Key layout left as it was; nothing has changed";
 
-  void NumberEntriesOnConstruct() override;
+  // The rows' cached getters; the selector and slider rows bind this menu's handlers on the call
+  // that finds them.
+  OptionRow* GetOption14Row();
+  OptionRow* GetOption3Row();
+  OptionRow* GetOption4Row();
+  OptionRow* GetSliderRow();
+  OptionRow* GetApplyRow();
   // After the base: captures the four options and fills the rows from them.
   void RefreshEntries() override;
   bool HasChangedValues() override;

@@ -21,6 +21,8 @@
 #include "runtime/ui/UserWidget.h"
 #include "runtime/ui/Panel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/WorldQueries.h"
 
 void CategoryScreenBase::OnTreeInitialized() {
   GameWidgetBaseTwo::OnTreeInitialized();
@@ -212,7 +214,19 @@ void ChildClassMenu::OnShown() {
 GW_DESCRIBE_CLASS(ChildClassMenu, d) {
   d.Member("ChildWidget", &ChildClassMenu::ChildWidget).Member("EntryWidgetClass", &ChildClassMenu::EntryWidgetClass);
 }
-GW_DESCRIBE_CLASS(MenuWidgetIntermediate, d) { d.Member("MenuMode", &MenuWidgetIntermediate::MenuMode); }
+void MenuWidgetIntermediate::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ScreenManager* manager = GetScreenManager();
+  if (manager && manager->RootMenu.Get()) manager->SetRootMenuActiveScreen(this);
+  if (IsCurrentMapOneOfTwo(this)) return;
+  if (manager) manager->ShowPlayerOverlay();
+  PausedByMenu = SetGamePaused(this, true) ? 1 : 0;
+  if (auto* control = CastObject<PlayerControl>(GetOwningPlayer())) control->SetInputMode(InputModeRecord::UIOnly());
+}
+
+GW_DESCRIBE_CLASS(MenuWidgetIntermediate, d) {
+  d.Member("MenuMode", &MenuWidgetIntermediate::MenuMode).Member("PausedByMenu", &MenuWidgetIntermediate::PausedByMenu);
+}
 GW_DESCRIBE_CLASS(ModeSixMenu, d) { (void)d; }
 GW_DESCRIBE_CLASS(TuningSubComponent, d) {
   d.Member("TuningObject", &TuningSubComponent::TuningObject).Member("TuningFloatA", &TuningSubComponent::TuningFloatA);

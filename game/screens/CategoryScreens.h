@@ -156,7 +156,11 @@ class MenuWidgetIntermediate : public GameWidgetBaseTwo {
 
  public:
   MenuWidgetIntermediate() { AddToScreenFlag = 1; }
+  // After the base: the root menu's active child becomes this menu; in play the overlay shows, the
+  // game pauses (PausedByMenu keeps whether it did) and the owning control takes menu input.
+  void RefreshEntries() override;
   uint8_t MenuMode = 0;
+  uint8_t PausedByMenu = 0;
 };
 
 // The intermediate menu in its sixth mode.

@@ -9,6 +9,8 @@
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/reflect/Describe.h"
+#include "runtime/world/PlayerControl.h"
+#include "runtime/world/World.h"
 
 namespace {
 static_assert(std::u16string_view(GameActionsMenu::kContinueQuestion).size() == 20);
@@ -29,6 +31,24 @@ void GameActionsMenu::OnTreeInitialized() {
   if (!SecondRow) SecondRow = RowNamed(this, kContinueRowName);
   if (!ThirdRow) ThirdRow = RowNamed(this, kRestartRowName);
   if (!FourthRow) FourthRow = RowNamed(this, kNewGameRowName);
+}
+
+void GameActionsMenu::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  const WidgetVector2 size = GetSlotSizeOrZero();
+  World* world = GetWorld();
+  if (PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr)
+    control->SetCursorPosition(Vector2(static_cast<float>(static_cast<int32_t>(size.X)),
+                                       static_cast<float>(static_cast<int32_t>(size.Y))));
+  if (!PendingEntrySync) {
+    PendingEntrySync = 1;
+    RearmStartEvents();
+  }
+}
+
+void GameActionsMenu::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
+  GameWidgetBaseTwo::Tick(geometry, deltaSeconds);
+  if (PendingEntrySync && AreEntriesSettled()) PendingEntrySync = 0;
 }
 
 void GameActionsMenu::SetActiveEntry(OptionRow* entry) {

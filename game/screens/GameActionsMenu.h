@@ -26,6 +26,12 @@ class GameActionsMenu : public GameWidgetBaseTwo {
   static constexpr const char16_t* kFreshLevelText = u"Start";
 
   void OnTreeInitialized() override;
+  // After the base: the menu's slot size (whole numbers) becomes the first local control's cursor
+  // position; then, when no entry sync is pending, one is armed and the start-up events fire again.
+  void RefreshEntries() override;
+  // The sync ends on the first frame all entries have settled, so a later refresh does not start
+  // the menu transparent.
+  void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
   // After the base: the resume row runs the escape step; the other three rows ask.
   void SetActiveEntry(OptionRow* entry) override;
 

@@ -60,10 +60,12 @@ WideText FormatMeterText(const MeterValue& meter) {
 
 KeyedMeterStore* GetKeyedMeterStore(ObjectBase* context) { return GetHubMeterStore(GetWorldHub(context)); }
 
-ObjectBase* KeyedMeterStore::AttachService(WorldHub* hub) {
-  OwnerRef.Set(HubObject(hub));
+KeyedMeterStore* KeyedMeterStore::AttachUserData(ObjectBase* owner) {
+  OwnerRef.Set(owner);
   return this;
 }
+
+ObjectBase* KeyedMeterStore::AttachService(WorldHub* hub) { return AttachUserData(HubObject(hub)); }
 
 WorldHub* KeyedMeterStore::GetOwner() const { return AsWorldHub(OwnerRef.Get()); }
 
@@ -264,13 +266,10 @@ const NameValue& WorldMeterStore::FixedMeterName(int32_t number) {
   return number >= 1 && number <= kFixedMeterCount ? names[static_cast<size_t>(number - 1)] : none;
 }
 
-ObjectBase* WorldMeterStore::AttachService(WorldHub* hub) {
-  KeyedMeterStore::AttachService(hub);
-  BuildStaticKeyCountTable();
-  return this;
-}
+ObjectBase* WorldMeterStore::AttachService(WorldHub* hub) { return BuildStaticKeyCountTable(hub); }
 
-void WorldMeterStore::BuildStaticKeyCountTable() {
+WorldMeterStore* WorldMeterStore::BuildStaticKeyCountTable(WorldHub* owner) {
+  AttachUserData(HubObject(owner));
   WorldHub* hub = GetOwner();
   const CompletionStats* stats = GetHubCompletionStats(hub);
   auto entries = [stats](int32_t category) {
@@ -292,6 +291,7 @@ void WorldMeterStore::BuildStaticKeyCountTable() {
   auto add = [this](int32_t number, float maximum) { Meters.FindOrAdd(FixedMeterName(number)) = MeterValue{0.0f, maximum}; };
   for (int32_t number = 1; number < kFixedMeterCount; ++number) add(number, maxima[number - 1]);
   add(kFixedMeterCount, static_cast<float>(Meters.Num() - 1));
+  return this;
 }
 
 void WorldMeterStore::OnMeterChanged(NameValue name, float) {

@@ -55,7 +55,10 @@ class KeyedMeterStore : public ObjectBase, public HubServiceInterface {
   // The manager interface: the store has no per-frame work and nothing to let go of.
   void TickService(float) override {}
   void DetachService() override { OwnerRef.Reset(); }
+  // Through the owner form: the store keeps the hub as its owner and answers itself.
   ObjectBase* AttachService(WorldHub* hub) override;
+  // Only keeps the owner (held weakly); answers the store.
+  KeyedMeterStore* AttachUserData(ObjectBase* owner);
 
   WorldHub* GetOwner() const;
 
@@ -83,9 +86,10 @@ class WorldMeterStore : public KeyedMeterStore {
   // How the hub obtains the store: the owner kept, then the world's fixed meters registered
   // (BuildStaticKeyCountTable).
   ObjectBase* AttachService(WorldHub* hub) override;
-  // Registers the 44 fixed meters in order with their maxima: fixed ones, the catalogue's
-  // requirement row sum (1.0 when that is 0 or less) and the hub's completion category counts.
-  void BuildStaticKeyCountTable();
+  // Keeps the owner, then registers the 44 fixed meters in order with their maxima: fixed ones,
+  // the catalogue's requirement row sum (1.0 when that is 0 or less) and the owner's completion
+  // category counts. Answers the store.
+  WorldMeterStore* BuildStaticKeyCountTable(WorldHub* owner);
 
   static constexpr int32_t kFixedMeterCount = 44;
   // The fixed meters' names, first to last.

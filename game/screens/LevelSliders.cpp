@@ -216,26 +216,51 @@ IndexedSlider* LevelSlidersMenu::SelectedSlider() {
   return selected;
 }
 
-void LevelSlidersMenu::OnPrimaryNegative(bool released) {
+void LevelSlidersMenu::WalkSliders(int32_t step) {
   LevelSliderPanel* panel = GetPanel();
-  if (released || !panel) return;
+  if (!panel) return;
+  SelectedSlider();  // every key's slider is looked up, so the ring knows the current one
+  CurrentSlider = panel->NextSlider(step, true);
+  panel->SelectSlider(CurrentSlider.Get());
+}
+
+void LevelSlidersMenu::StepCurrentSlider(bool raise) {
+  LevelSliderPanel* panel = GetPanel();
+  if (!panel || (raise && panel->DisplayedNumber <= 0)) return;
   SelectedSlider();
-  panel->SelectSlider(panel->NextSlider(-1, true));
+  CurrentSlider = panel->NextSlider(0, true);
+  if (IndexedSlider* slider = CurrentSlider.Get()) {
+    const int32_t position = static_cast<int32_t>(std::trunc(slider->Position)) + (raise ? 1 : -1);
+    if (position >= slider->TargetIndex && position <= static_cast<int32_t>(std::trunc(slider->Span))) {
+      slider->SetPosition(static_cast<float>(position), false);
+      panel->DisplayedNumber += raise ? -1 : 1;
+    }
+  }
+  ShowNumberInOverlay(panel->DisplayedNumber);
+}
+
+void LevelSlidersMenu::OnPrimaryNegative(bool released) {
+  const WeakObjectPtr<LevelSlidersMenu> self(this);
+  GameWidgetBaseTwo::OnPrimaryNegative(released);
+  if (self && !released) WalkSliders(-1);
 }
 
 void LevelSlidersMenu::OnPrimaryPositive(bool released) {
-  LevelSliderPanel* panel = GetPanel();
-  if (released || !panel) return;
-  SelectedSlider();
-  panel->SelectSlider(panel->NextSlider(1, true));
+  const WeakObjectPtr<LevelSlidersMenu> self(this);
+  GameWidgetBaseTwo::OnPrimaryPositive(released);
+  if (self && !released) WalkSliders(1);
 }
 
 void LevelSlidersMenu::OnSecondaryNegative(bool released) {
-  if (!released) OnSliderMoved(SelectedSlider(), false);
+  const WeakObjectPtr<LevelSlidersMenu> self(this);
+  GameWidgetBaseTwo::OnSecondaryNegative(released);
+  if (self && !released) StepCurrentSlider(false);
 }
 
 void LevelSlidersMenu::OnSecondaryPositive(bool released) {
-  if (!released) OnSliderMoved(SelectedSlider(), true);
+  const WeakObjectPtr<LevelSlidersMenu> self(this);
+  GameWidgetBaseTwo::OnSecondaryPositive(released);
+  if (self && !released) StepCurrentSlider(true);
 }
 
 void LevelSlidersMenu::OnSliderMoved(IndexedSlider* slider, bool raise) {
@@ -367,6 +392,7 @@ GW_DESCRIBE_CLASS(LevelSliderPanel, d) {
 }
 
 GW_DESCRIBE_CLASS(LevelSlidersMenu, d) {
+  d.Member("CurrentSlider", &LevelSlidersMenu::CurrentSlider);
   d.Function("ApplyLevels", &LevelSlidersMenu::ApplyLevels)
       .Function("RevertLevels", &LevelSlidersMenu::RevertLevels)
       .Function("HasChangedLevels", &LevelSlidersMenu::HasChangedLevels)

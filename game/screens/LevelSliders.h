@@ -61,9 +61,10 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   bool HasChangedValues() override { return HasChangedLevels(); }
   void CommitChanges() override { ApplyLevels(); }
   bool ConfirmLeave();
-  // The sliders follow the primary axis (the ring of NextSlider) and the secondary axis moves
-  // the selected slider by one (OnSliderMoved); back asks before leaving with unapplied levels
-  // (our wiring of the menu's operations to its input).
+  // Each direction runs the menu's base step first; a press on the primary axis then walks the
+  // ring of NextSlider (CurrentSlider selected), one on the secondary axis lowers (down) or raises
+  // (up) the current slider by one, paid from or returned to the panel's number; back asks
+  // before leaving with unapplied levels.
   void OnPrimaryNegative(bool released) override;
   void OnPrimaryPositive(bool released) override;
   void OnSecondaryNegative(bool released) override;
@@ -86,8 +87,13 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   static constexpr const char16_t* kConfirmNote = u"Levels confirmed";  // 16 characters, ours
 
   WeakObjectPtr<LevelSliderPanel> Panel;
+  WeakObjectPtr<IndexedSlider> CurrentSlider;  // the slider last walked to or moved
 
  private:
+  void WalkSliders(int32_t step);
+  // Inside [target index, threshold]; a raise only while the number is above 0. The overlay shows
+  // the number after every lower press and every raise tried with points.
+  void StepCurrentSlider(bool raise);
   void ShowNumberInOverlay(int32_t number);
   IndexedSlider* SelectedSlider();
 };

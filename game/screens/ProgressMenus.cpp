@@ -8,6 +8,7 @@
 #include "game/framework/OptionRow.h"
 #include "game/framework/SummaryPanelWidget.h"
 #include "game/framework/ValueDisplayWidget.h"
+#include "game/screens/MenuMembers.h"
 #include "game/screens/ScreenBase.h"
 #include "game/screens/ScreenManager.h"
 #include "runtime/reflect/Describe.h"
@@ -38,7 +39,8 @@ void AddTextChild(Widget* owner, Panel* panel, const DisplayText& text, float fo
 void NamedMenu::NumberEntriesOnConstruct() {
   GameWidgetBaseTwo::NumberEntriesOnConstruct();
   BindNamedChild(this, SummaryPanel, kSummaryPanelName);
-  BindNamedChild(this, LabelledRow, kLabelledRowName);
+  // The labelled row is the holder's own row, taken into the entries when not there yet.
+  LabelledRow = AddLabelledRowToEntries(this, BindNamedChild(this, Labelled, kLabelledName));
 }
 
 ValueDisplayWidget* NamedMenu::GetValueDisplay() { return CachedNamedChild(this, ValueDisplay, kValueDisplayName); }
@@ -152,6 +154,7 @@ void HiddenStartWidget::Show() {
 GW_DESCRIBE_CLASS(NamedMenu, d) {
   d.Member("LevelName", &NamedMenu::LevelName)
       .Member("SummaryPanel", &NamedMenu::SummaryPanel)
+      .Member("Labelled", &NamedMenu::Labelled)
       .Member("LabelledRow", &NamedMenu::LabelledRow);
 }
 

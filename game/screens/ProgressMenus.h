@@ -22,6 +22,7 @@
 #include "runtime/math/LinearColour.h"
 #include "runtime/reflect/ScriptEvent.h"
 
+class LabelledWidgetA;
 class OptionRow;
 class Panel;
 class PanelSlot;
@@ -52,7 +53,7 @@ class NamedMenu : public GameWidgetBaseTwo {
  public:
   // Child names (our choice).
   static inline const char* const kSummaryPanelName = "SummaryPanel";
-  static inline const char* const kLabelledRowName = "LabelledRow";
+  static inline const char* const kLabelledName = "Labelled";
   static inline const char* const kValueDisplayName = "LevelLabel";
   // The key of the display's label (twenty characters, our choice).
   static inline const char16_t* const kLabelKey = u"MENU_RESULTS_SUMMARY";
@@ -69,7 +70,8 @@ class NamedMenu : public GameWidgetBaseTwo {
 
   NameValue LevelName{kLevelName};
   WeakObjectPtr<SummaryPanelWidget> SummaryPanel;
-  WeakObjectPtr<OptionRow> LabelledRow;
+  WeakObjectPtr<LabelledWidgetA> Labelled;
+  WeakObjectPtr<OptionRow> LabelledRow;  // the row of Labelled
   WeakObjectPtr<ValueDisplayWidget> ValueDisplay;
 };
 

@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/NamedChildren.h"
 #include "game/framework/OptionRow.h"
+#include "game/screens/MenuMembers.h"
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/audio/SoundCalls.h"
 #include "runtime/platform/PerformanceCounter.h"
@@ -32,6 +33,14 @@ void MenuVariantR::NumberEntriesOnConstruct() {
     AddUniqueDynamicBinding(value->ValueChangedHandlers, this, HandlerNameOf(slider.handler));
     value->SetValue(NumberedOptions::GetFloat(options, slider.option));
   }
+}
+
+void MenuVariantR::RefreshEntries() {
+  GameWidgetBaseTwo::RefreshEntries();
+  ProgramContext* options = GetProgramSession();
+  RaiseSliderValue(SliderRowA.Get(), NumberedOptions::GetFloat(options, 2));
+  RaiseSliderValue(SliderRowB.Get(), NumberedOptions::GetFloat(options, 3));
+  RaiseSliderValue(SliderRowC.Get(), NumberedOptions::GetFloat(options, 4));
 }
 
 void MenuVariantR::OnSliderAChanged(float value) { NumberedOptions::SetFloat(GetProgramSession(), 2, value); }

@@ -25,6 +25,8 @@ class MenuVariantR : public GameWidgetBaseTwo {
   // After the base: finds the rows, notes the time, binds the sliders and sets them from the
   // options.
   void NumberEntriesOnConstruct() override;
+  // After the base: the three sliders show float options 2, 3 and 4.
+  void RefreshEntries() override;
   void OnSliderAChanged(float value);
   void OnSliderBChanged(float value);
   void OnSliderCChanged(float value);

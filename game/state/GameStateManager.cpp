@@ -36,14 +36,19 @@ WorldHub* GameStateManager::GetOwner() const { return AsWorldHub(Owner.Get()); }
 
 ObjectBase* GameStateManager::AttachService(WorldHub* hub) {
   if (!hub) return Initialise(nullptr);
-  Owner = CastObject<GameWideObjectBase>(HubObject(hub));
+  SetOwnerPointer(HubObject(hub));
   ResetSaveData();
   AddSaveTextProvider();
   return this;
 }
 
+GameStateManager* GameStateManager::SetOwnerPointer(ObjectBase* owner) {
+  Owner = CastObject<GameWideObjectBase>(owner);
+  return this;
+}
+
 GameStateManager* GameStateManager::Initialise(WorldHub* hub) {
-  Owner = CastObject<GameWideObjectBase>(HubObject(hub));
+  SetOwnerPointer(HubObject(hub));
   ResetSaveData();
   AddSaveTextProvider();
   if (TickerHandle == 0) {

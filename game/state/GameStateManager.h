@@ -33,6 +33,8 @@ class GameStateManager : public ObjectBase, public HubServiceInterface {
   // The manager interface: attached to a hub, the manager is set up as above but is ticked by
   // the hub's per-frame callback instead of its own; detached, it has no owner.
   ObjectBase* AttachService(WorldHub* hub) override;
+  // Keeps the owner (a game-wide object, else none); answers the manager.
+  GameStateManager* SetOwnerPointer(ObjectBase* owner);
   void TickService(float) override { TickPendingSave(); }
   void DetachService() override { Owner = nullptr; }
 

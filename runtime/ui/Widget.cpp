@@ -53,6 +53,11 @@ bool Widget::ToolkitStateQuery(int32_t argument) const {
 }
 
 PanelSlot* Widget::GetSlot() const { return slot_.GetEvenIfDestroying(); }
+
+WidgetVector2 Widget::GetSlotSizeOrZero() const {
+  const auto* slot = CastObject<FreePlacementSlot>(GetSlot());
+  return slot ? slot->GetSize() : WidgetVector2{0, 0};
+}
 UserWidget* Widget::GetHostUserWidget() const { return hostUserWidget_.GetEvenIfDestroying(); }
 
 Panel* Widget::GetParentPanel() const {

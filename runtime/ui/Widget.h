@@ -82,6 +82,8 @@ class Widget : public ObjectBase {
   // Tree links.
   // Still answers while the slot is marked for destruction and not yet freed.
   PanelSlot* GetSlot() const;
+  // The size held by the slot when it is a positionable (canvas) slot, else (0, 0).
+  WidgetVector2 GetSlotSizeOrZero() const;
   Panel* GetParentPanel() const;
   // The panel holding this widget, or the user widget whose tree root it is; null at the top.
   Widget* GetParentWidget() const;

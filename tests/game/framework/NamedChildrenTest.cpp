@@ -74,15 +74,15 @@ TEST_F(NamedChildrenTest, AMissingChildIsSearchedAgainAKeyedMissNever) {
 TEST_F(NamedChildrenTest, AFoundRowGetsItsOwnersHandlersOnceAndAMissingOneNone) {
   const RowHandlerNames handlers{NameValue("OnCommitted"), NameValue("OnIndexChanged"), NameValue("OnValueChanged")};
   WeakObjectPtr<OptionRow> member;
-  EXPECT_EQ(CachedRowWithHandlers(owner, member, "Row", owner, handlers), nullptr);
+  EXPECT_EQ(GetCachedChildWithHandlers(owner, member, "Row", owner, handlers), nullptr);
   auto* row = CreateObject<OptionRow>(owner, NameValue("Row"));
   auto* selector = CreateObject<OptionSelector>(owner, NameValue("RowSelector"));
   row->Kind = 3;
   row->Selector = selector;
   root->AddChild(row);
   const int32_t committed = selector->ConfirmedHandlers.Num(), indexed = selector->IndexChangedHandlers.Num();
-  EXPECT_EQ(CachedRowWithHandlers(owner, member, "Row", owner, handlers), row);
-  EXPECT_EQ(CachedRowWithHandlers(owner, member, "Row", owner, handlers), row);
+  EXPECT_EQ(GetCachedChildWithHandlers(owner, member, "Row", owner, handlers), row);
+  EXPECT_EQ(GetCachedChildWithHandlers(owner, member, "Row", owner, handlers), row);
   EXPECT_EQ(selector->ConfirmedHandlers.Num(), committed + 1);
   EXPECT_EQ(selector->IndexChangedHandlers.Num(), indexed + 1);
   // A slider row's value widget gets the value handler only.
@@ -92,7 +92,7 @@ TEST_F(NamedChildrenTest, AFoundRowGetsItsOwnersHandlersOnceAndAMissingOneNone) 
   slider->Kind = 2;
   slider->ValueWidget = value;
   root->AddChild(slider);
-  CachedRowWithHandlers(owner, sliderMember, "Slider", owner, handlers);
+  GetCachedChildWithHandlers(owner, sliderMember, "Slider", owner, handlers);
   EXPECT_EQ(value->ValueChangedHandlers.Num(), 1);
 }
 

@@ -85,7 +85,7 @@ TEST_F(WorldMeterStoreTest, TheHubsStoreRegistersTheFixedMetersWithTheirMaxima) 
   };
   for (const Case& c : {Case{{1, 2, 3, 4}, 10.0f}, Case{{0, 0, 0, 0}, 1.0f}, Case{{-5, 1, 1, 1}, 1.0f}}) {
     *row = c.targets;
-    store->BuildStaticKeyCountTable();
+    store->BuildStaticKeyCountTable(store->GetOwner());
     EXPECT_EQ(maximum(6), c.sixth);
   }
   EXPECT_EQ(store->GetValue(WorldMeterStore::FixedMeterName(9)), 0.0f);

@@ -156,6 +156,22 @@ TEST_F(WidgetLayoutTest, CanvasPlacesByPositionAlignmentAndSize) {
   EXPECT_EQ(image->GetCachedGeometry().Position, (WidgetVector2{540, 310}));
 }
 
+// Only a canvas slot holds a size of its own; any other slot, or none, answers (0, 0).
+TEST_F(WidgetLayoutTest, TheSlotSizeIsThatOfACanvasSlotOnly) {
+  auto* canvas = Make<CanvasPanel>();
+  auto* stack = Make<StackPanel>();
+  auto* placed = Make<ImageLeafWidget>();
+  auto* stacked = Make<ImageLeafWidget>();
+  auto* loose = Make<ImageLeafWidget>();
+  CastObject<FreePlacementSlot>(canvas->AddChild(placed))->SetSize({200, 100});
+  canvas->AddChild(stack);
+  stack->AddChild(stacked)->SetPadding(5, 5, 5, 5);
+  EXPECT_EQ(placed->GetSlotSizeOrZero(), (WidgetVector2{200, 100}));
+  EXPECT_EQ(stacked->GetSlotSizeOrZero(), (WidgetVector2{0, 0}));
+  EXPECT_EQ(loose->GetSlotSizeOrZero(), (WidgetVector2{0, 0}));
+  EXPECT_EQ(stack->GetSlotSizeOrZero(), (WidgetVector2{100, 30})) << "the canvas slot's default size";
+}
+
 TEST_F(WidgetLayoutTest, ScrollContainerMovesItsContentByTheOffset) {
   auto* canvas = Make<CanvasPanel>();
   canvas->AddToScreen(0);
