@@ -646,3 +646,19 @@ float SessionNormalisedFloatOption1(bool raw) {
   const ProgramContext* session = GetProgramSession();
   return session ? session->NormalisedFloatOption1(raw) : 1.0f;
 }
+
+int32_t CountCompletionCategoryEntries(ObjectBase* context, uint8_t category) {
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(context));
+  return stats ? stats->GetCategoryArray(category).Num() : 0;
+}
+
+bool GetCompletionCategoryEntryTitle(ObjectBase* context, uint8_t category, int32_t index, WideText& out) {
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(context));
+  if (!stats || stats->GetCategoryArray(category).Num() == 0) return false;
+  out = stats->GetCategoryEntryWrapped(index, category).Title;
+  return true;
+}
+
+void CommitScreenManagerPendingSelection(ScreenManager* manager, NameValue level) {
+  if (manager) manager->CommitPendingSelection(level);
+}

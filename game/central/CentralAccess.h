@@ -1042,3 +1042,9 @@ void ResetSavedProgress(uint8_t track);
 bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag);
 // ProgramContext::NormalisedFloatOption1 (raw) of the program session; 1 without one.
 float SessionNormalisedFloatOption1(bool raw);
+// The framework's small widgets' reach (SmallActions.h): the entries of a completion category of
+// the context's hub (0 without one), the title of the entry at index (wrapped; false without
+// stats or entries), and ScreenManager::CommitPendingSelection (nothing for a null manager).
+int32_t CountCompletionCategoryEntries(ObjectBase* context, uint8_t category);
+bool GetCompletionCategoryEntryTitle(ObjectBase* context, uint8_t category, int32_t index, WideText& out);
+void CommitScreenManagerPendingSelection(ScreenManager* manager, NameValue level);
