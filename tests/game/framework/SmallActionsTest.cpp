@@ -21,6 +21,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/KeyedMeterStore.h"
+#include "game/screens/LevelSliders.h"
 #include "game/screens/StandingsMenu.h"
 #include "game/screens/TrackMenus.h"
 #include "runtime/reflect/FunctionDescriptor.h"
@@ -418,6 +419,30 @@ TEST_F(SmallActionsWorldTest, TheProjectedPointBecomesTheScreenPosition) {
   }
   EXPECT_GT(projected, 0);
   EXPECT_GT(behind, 0);
+}
+
+// Dropping the level menu's edits shows each row's restored value in its points child.
+TEST_F(SmallActionsWorldTest, RevertingTheLevelValuesReshowsEachRowsValueInItsPointsChild) {
+  auto* menu = MakeWidget<LevelValuesMenu>();
+  ASSERT_NE(menu, nullptr);
+  WeakObjectPtr<LevelValueRow>* members[4] = {&menu->Level1Row, &menu->Level0Row, &menu->Level3Row, &menu->Level2Row};
+  IndexedWidget* points[4];
+  for (int i = 0; i < 4; ++i) {
+    auto* row = MakeWidget<LevelValueRow>();
+    points[i] = MakeWidget<IndexedWidget>();
+    ASSERT_TRUE(row && points[i]);
+    points[i]->PipCount = 5;
+    row->PointsWidget = points[i];
+    row->AppliedValue = i + 1;
+    row->PendingValue = 5;  // an edit not applied
+    points[i]->SetValue(5);
+    *members[i] = row;
+  }
+  menu->RevertValues();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ((*members[i])->PendingValue, i + 1) << i;
+    EXPECT_EQ(points[i]->Value, i + 1) << "the points child shows the row's value again: " << i;
+  }
 }
 
 // The record menu's refresh flags every entry of its viewer's child menu.
