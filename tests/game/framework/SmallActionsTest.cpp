@@ -16,6 +16,7 @@
 #include "game/framework/OptionSelector.h"
 #include "game/framework/SmallActions.h"
 #include "game/framework/StagedWidget.h"
+#include "game/framework/SummaryPanelWidget.h"
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
@@ -220,6 +221,31 @@ TEST_F(SmallActionsTest, StoredIndexMembersAndNames) {
   for (const NameCase& c : names) {
     named->NameText = WideText(c.name);
     EXPECT_EQ(named->IsOneOfTwoNames(), c.matches) << WideText(c.name).ToUtf8();
+  }
+}
+
+// The panel's refresh is bound to its row's selector: choosing another record refreshes it, and
+// the status children show only for the first.
+TEST_F(SmallActionsTest, ASummaryPanelRefreshesWhenItsRowChoosesAnotherRecord) {
+  Load("PanelSelector", R"({"parent": "OptionSelector", "children": {
+      "name": "SizeBox", "class": "CanvasPanel", "children": [{"name": "ValueText", "class": "TextWidget"}]}})");
+  Load("PanelRow", R"({"parent": "OptionRow", "defaults": {"Kind": 3}, "children": {
+      "name": "ContentBox", "class": "CanvasPanel", "children": [
+        {"name": "Label", "class": "TextWidget"}, {"name": "Sel", "class": "/Data/ui/PanelSelector.PanelSelector"}]}})");
+  ClassRecord* cls = Load("RecordPanel", R"({"parent": "SummaryPanelWidget", "children": {
+      "name": "Lines", "class": "StackPanel", "children": [
+        {"name": "SummaryRow", "class": "/Data/ui/PanelRow.PanelRow"}, {"name": "StatusA", "class": "TextWidget"}]}})");
+  auto* panel = MakeOf<SummaryPanelWidget>(cls);
+  ASSERT_NE(panel, nullptr);
+  OptionRow* row = panel->GetRow();
+  ASSERT_TRUE(row && row->Selector.Get());
+  DynamicArray<DisplayText> options;
+  for (const char16_t* text : {u"Best", u"Other"}) options.Add(DisplayText(WideText(text)));
+  row->SetOptions(options, 0, false, 0);
+  Widget* status = Child<Widget>("StatusA", panel);
+  for (int32_t index : {1, 0, 1}) {
+    row->Selector->SetIndex(index, true);
+    EXPECT_EQ(status->GetVisibility(), index != 0 ? WidgetVisibility_Collapsed : WidgetVisibility_Shown) << index;
   }
 }
 
