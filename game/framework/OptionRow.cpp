@@ -368,7 +368,7 @@ void OptionRowVariantB::ReleaseEngagement() {
 void OptionRowVariantB::OnTreeInitialized() {
   PointsWidget = CastObject<IndexedWidget>(FindChildByName(NameValue(kPointsName)));
   if (IndexedWidget* points = PointsWidget.Get()) {
-    AddUniqueDynamicBinding(points->PipHandlers, this, HandlerNameOf(u"OptionRowVariantB::OnPipChanged"));
+    AddUniqueDynamicBinding(points->PipHandlers, this, HandlerNameOf(u"OptionRowVariantB::TriggerCue"));
     FocusTarget = points;
     points->SetPipCount(PipCount);
   }

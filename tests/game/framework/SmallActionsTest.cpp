@@ -300,7 +300,8 @@ TEST_F(SmallActionsTest, EveryEntryOfTheHoldersChildMenuGetsTheFlag) {
 // Recommitting tells the value child its pending value again (the child takes it) and turns the
 // highlight off; the points row's cue sounds unless the row is disabled.
 TEST_F(SmallActionsTest, TheValueOwnerRecommitsItsPendingValueAndTheRowCueFollowsTheState) {
-  Load("OwnerPoints", R"({"parent": "IndexedWidget", "children": {"name": "PipImage", "class": "ImageWidget"}})");
+  Load("OwnerPoints", R"({"parent": "IndexedWidget", "children": {"name": "Box", "class": "CanvasPanel", "children": [
+      {"name": "PipPanel", "class": "StackPanel"}, {"name": "PipImage", "class": "ImageWidget"}]}})");
   ClassRecord* cls = Load("Owner", R"({"parent": "ValueOwnerWidget", "defaults": {"Kind": 2, "PipCount": 5},
       "children": {"name": "Points", "class": "/Data/ui/OwnerPoints.OwnerPoints"}})");
   auto* owner = MakeOf<ValueOwnerWidget>(cls);
@@ -325,15 +326,18 @@ TEST_F(SmallActionsTest, TheValueOwnerRecommitsItsPendingValueAndTheRowCueFollow
 
   auto* cue = MakeOf<TextWidget>(TextWidget::StaticClass());
   owner->PipCue = WeakObjectRef(cue);
+  // The cue is bound by name to the pip changes: every changed pip sounds it unless the row is
+  // disabled.
   struct CueCase {
     uint8_t state;
-    size_t cues;
+    int32_t value;
+    bool cues;
   };
-  for (const CueCase& c : {CueCase{0, 1}, CueCase{2, 0}, CueCase{1, 1}}) {
+  for (const CueCase& c : {CueCase{0, 3, true}, CueCase{2, 5, false}, CueCase{1, 2, true}}) {
     owner->State = c.state;
     const size_t before = UiApplication::Get().GetTriggeredCues().size();
-    owner->TriggerCue();
-    EXPECT_EQ(UiApplication::Get().GetTriggeredCues().size() - before, c.cues) << int(c.state);
+    points->SetValue(c.value);
+    EXPECT_EQ(UiApplication::Get().GetTriggeredCues().size() > before, c.cues) << int(c.state);
   }
 }
 
