@@ -655,3 +655,19 @@ void GetScreenManagerFixedName(NameValue& out, ObjectBase* context) {
 void RefreshWidgetOfClass(ObjectBase* rules) {
   if (RunRules* run = AsRunRules(rules)) RefreshEffects(run);
 }
+
+int32_t CountCompletionCategoryEntries(ObjectBase* context, uint8_t category) {
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(context));
+  return stats ? stats->GetCategoryArray(category).Num() : 0;
+}
+
+bool GetCompletionCategoryEntryTitle(ObjectBase* context, uint8_t category, int32_t index, WideText& out) {
+  CompletionStats* stats = GetHubCompletionStats(GetWorldHub(context));
+  if (!stats || stats->GetCategoryArray(category).Num() == 0) return false;
+  out = stats->GetCategoryEntryWrapped(index, category).Title;
+  return true;
+}
+
+void CommitScreenManagerPendingSelection(ScreenManager* manager, NameValue level) {
+  if (manager) manager->CommitPendingSelection(level);
+}

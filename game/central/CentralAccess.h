@@ -1048,3 +1048,9 @@ void GetScreenManagerFixedName(NameValue& out, ObjectBase* context);
 // Refreshes the list entries of the rules object's effect list (the run's on-screen effects) when
 // the rules are a RunRules; nothing otherwise.
 void RefreshWidgetOfClass(ObjectBase* rules);
+// The framework's small widgets' reach (SmallActions.h): the entries of a completion category of
+// the context's hub (0 without one), the title of the entry at index (wrapped; false without
+// stats or entries), and ScreenManager::CommitPendingSelection (nothing for a null manager).
+int32_t CountCompletionCategoryEntries(ObjectBase* context, uint8_t category);
+bool GetCompletionCategoryEntryTitle(ObjectBase* context, uint8_t category, int32_t index, WideText& out);
+void CommitScreenManagerPendingSelection(ScreenManager* manager, NameValue level);

@@ -89,5 +89,6 @@ GW_DESCRIBE_CLASS(IndexedWidget, d) {
       .Member("Value", &IndexedWidget::Value)
       .Member("CommittedValue", &IndexedWidget::CommittedValue);
   d.Event(IndexedWidget::PipChangedEvent);
+  d.Event(IndexedWidget::ValueChildEvent, &IndexedWidget::SetValue);
   d.Function("SetValue", &IndexedWidget::SetValue, {"Value"});
 }

@@ -50,6 +50,8 @@ class IndexedWidget : public GameWidgetBase {
 
   // Raised for every pip whose lit state changes, with its index and new state.
   static inline const ScriptEvent<void(int32_t, bool)> PipChangedEvent{"PipChangedEvent", {"Index", "Lit"}};
+  // The value told to the widget by its owner row; its native body is SetValue.
+  static inline const ScriptEvent<void(int32_t)> ValueChildEvent{"ValueChildEvent", {"Value"}};
 
   // Requested value v becomes min(PipCount, max(v, CommittedValue)); a raise the pool cannot
   // cover keeps the old value, else the pool changes by old - new; the pips are refreshed.

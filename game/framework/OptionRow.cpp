@@ -368,7 +368,7 @@ void OptionRowVariantB::ReleaseEngagement() {
 void OptionRowVariantB::OnTreeInitialized() {
   PointsWidget = CastObject<IndexedWidget>(FindChildByName(NameValue(kPointsName)));
   if (IndexedWidget* points = PointsWidget.Get()) {
-    AddUniqueDynamicBinding(points->PipHandlers, this, HandlerNameOf(u"OptionRowVariantB::OnPipChanged"));
+    AddUniqueDynamicBinding(points->PipHandlers, this, HandlerNameOf(u"OptionRowVariantB::TriggerCue"));
     FocusTarget = points;
     points->SetPipCount(PipCount);
   }
@@ -377,6 +377,10 @@ void OptionRowVariantB::OnTreeInitialized() {
 
 void OptionRowVariantB::OnPipChanged(int32_t index, bool lit) {
   (void)index, (void)lit;
+  TriggerCue();
+}
+
+void OptionRowVariantB::TriggerCue() {
   if (State != 2) TriggerCueFor(PipCue.Get(), PointsWidget.Get());
 }
 
@@ -468,4 +472,5 @@ GW_DESCRIBE_CLASS(OptionRowVariantA, d) {
 GW_DESCRIBE_CLASS(OptionRowVariantB, d) {
   d.Member("PipCount", &OptionRowVariantB::PipCount).Member("VariantCount", &OptionRowVariantB::VariantCount);
   d.Function("OnPipChanged", &OptionRowVariantB::OnPipChanged, {"Index", "Lit"});
+  d.Function("TriggerCue", &OptionRowVariantB::TriggerCue);
 }

@@ -207,8 +207,11 @@ class OptionRowVariantB : public OptionRow {
   void SetState(uint8_t state) override;
   void ReleaseEngagement() override;
   void OnTreeInitialized() override;
-  // The points widget's pip handler: the cue unless the row is disabled.
+  // A pip change as a script call: the row's cue (TriggerCue).
   void OnPipChanged(int32_t index, bool lit);
+  // Unless the row is disabled (state 2), the toolkit's cue call with PipCue and the points widget
+  // as its target. Bound by name to the points widget's pip changes at the tree set-up.
+  void TriggerCue();
 
   WeakObjectPtr<IndexedWidget> PointsWidget;
   int32_t PipCount = 3;

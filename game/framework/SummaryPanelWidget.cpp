@@ -5,6 +5,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/NumberLabelWidget.h"
 #include "game/framework/OptionRow.h"
+#include "game/framework/OptionSelector.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/RankedEntries.h"
@@ -23,6 +24,20 @@ OptionRow* SummaryPanelWidget::GetSecondRow() {
 NumberLabelWidget* SummaryPanelWidget::GetNumberChild(int32_t index) {
   if (index < 0 || index >= kNumberCount) return nullptr;
   return CastObject<NumberLabelWidget>(FindChildByName(NameValue(("Number" + std::to_string(index)).c_str())));
+}
+
+void SummaryPanelWidget::OnTreeInitialized() {
+  GameWidgetBase::OnTreeInitialized();
+  OptionRow* row = GetRow();
+  if (!row) return;
+  // The row may not have run its own set-up yet: its selector is then found in its tree.
+  OptionSelector* selector = row->Selector.Get();
+  if (!selector)
+    row->ForEachDescendant([&selector](Widget* widget) {
+      if (!selector) selector = CastObject<OptionSelector>(widget);
+    });
+  if (selector)
+    AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, HandlerNameOf(u"SummaryPanelWidget::Refresh"));
 }
 
 void SummaryPanelWidget::Refresh() {

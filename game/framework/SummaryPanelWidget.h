@@ -37,6 +37,9 @@ class SummaryPanelWidget : public GameWidgetBase {
   void SetName(const WideText& name);
   // The property refresh: after the base step the name and the title are shown again.
   void BaseHandlerE() override;
+  // The tree set-up: Refresh is bound by name to the option row's selector, so a new choice of
+  // record shows at once.
+  void OnTreeInitialized() override;
   NumberLabelWidget* GetNumberChild(int32_t index);
   OptionRow* GetRow();
   OptionRow* GetSecondRow();

@@ -57,6 +57,40 @@ void ValueDisplayWidget::BaseHandlerE() {
   if (!text || !GetBoxChild()) return;
   text->SetText(MakeKeyedTextFromText(OwnText));
   RefreshLayout();
+  SetChildTint(Tint);
+}
+
+bool TintRecord::SameAs(const TintRecord& other) const {
+  return Colour == other.Colour && Kind == other.Kind && (Kind != 1 || Extra == other.Extra);
+}
+
+LinearColour TintRecord::Resolved() const {
+  LinearColour colour = Colour;
+  if (Kind == 1) colour.A *= Extra;
+  return colour;
+}
+
+TextStyleRecord TextStyleRecord::Of(const TextWidget& text) { return {text.TextColour, text.ShadowColour, text.ShadowOffset}; }
+
+void TextStyleRecord::ApplyTo(TextWidget& text) const {
+  text.SetTextColour(Colour);
+  text.SetShadowColour(ShadowColour);
+  text.SetShadowOffset(ShadowOffset);
+}
+
+void ValueDisplayWidget::SetChildTint(const TintRecord& tint) {
+  if (!tint.SameAs(Tint)) Tint = tint;
+  if (TextWidget* text = GetTextChild()) text->SetColour(Tint.Resolved());
+}
+
+void ValueDisplayWidget::SetLinkedStyle(const TextStyleRecord& style) {
+  TextWidget* text = GetTextChild();
+  if (text && !(TextStyleRecord::Of(*text) == style)) style.ApplyTo(*text);
+}
+
+void ValueDisplayWidget::SetChildVisibleOrCollapsed(bool shown) {
+  if (!Marker.Get()) Marker = FindChildByName(NameValue(kMarkerName));
+  if (Widget* marker = Marker.Get()) marker->SetVisibility(shown ? WidgetVisibility_Shown : WidgetVisibility_Collapsed);
 }
 
 void ValueDisplayWidget::ShowAlternateChild(bool alternate) {
@@ -71,7 +105,20 @@ void ValueDisplayWidget::ShowAlternateChild(bool alternate) {
   if (Widget* third = find(ThirdChild, kThirdChildName)) third->SetVisibility(1);
 }
 
+GW_DESCRIBE_STRUCT(TintRecord, d) {
+  d.Member("Colour", &TintRecord::Colour).Member("Kind", &TintRecord::Kind).Member("Extra", &TintRecord::Extra);
+}
+GW_DESCRIBE_STRUCT(TextStyleRecord, d) {
+  d.Member("Colour", &TextStyleRecord::Colour)
+      .Member("ShadowColour", &TextStyleRecord::ShadowColour)
+      .Member("ShadowOffset", &TextStyleRecord::ShadowOffset);
+}
+
 GW_DESCRIBE_CLASS(ValueDisplayWidget, d) {
+  d.Member("Tint", &ValueDisplayWidget::Tint).Member("Style", &ValueDisplayWidget::Style);
+  d.Function("SetChildTint", &ValueDisplayWidget::SetChildTint, {"Tint"})
+      .Function("SetLinkedStyle", &ValueDisplayWidget::SetLinkedStyle, {"Style"})
+      .Function("SetChildVisibleOrCollapsed", &ValueDisplayWidget::SetChildVisibleOrCollapsed, {"Shown"});
   d.Member("OwnText", &ValueDisplayWidget::OwnText)
       .Member("Scale", &ValueDisplayWidget::Scale)
       .Member("MinimumWidth", &ValueDisplayWidget::MinimumWidth)

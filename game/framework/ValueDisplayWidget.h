@@ -2,10 +2,35 @@
 // ValueDisplayWidget: a labelled value display; its text is kept and shown in its text child,
 // inside a box (a size box child) sized to the text.
 #include "game/framework/GameWidgetBase.h"
+#include "runtime/math/LinearColour.h"
+#include "runtime/math/WidgetVector2.h"
 #include "runtime/reflect/DisplayText.h"
 #include "runtime/world/TimerHandle.h"
 
 class SizeBox;
+
+// The tint of a display's text: a colour and how it is used. Kind 0 uses the colour as it is;
+// kind 1 scales its opacity by Extra (our reading of the second kind and its extra value).
+struct TintRecord {
+  LinearColour Colour;
+  uint8_t Kind = 0;
+  float Extra = 1.0f;
+  // The same tint: equal colours and kinds, and for kind 1 equal extra values.
+  bool SameAs(const TintRecord& other) const;
+  // The colour the text takes.
+  LinearColour Resolved() const;
+};
+
+// The style of a display's text: its colour, its shadow's colour and its shadow's offset. The
+// defaults are a plain text's own, so a display left at its default style looks as before.
+struct TextStyleRecord {
+  LinearColour Colour;
+  LinearColour ShadowColour{0.0f, 0.0f, 0.0f, 0.0f};
+  WidgetVector2 ShadowOffset{2.0f, 2.0f};
+  static TextStyleRecord Of(const TextWidget& text);
+  void ApplyTo(TextWidget& text) const;
+  friend bool operator==(const TextStyleRecord&, const TextStyleRecord&) = default;
+};
 
 class ImageLeafWidget;
 class TextureAsset;
@@ -36,8 +61,22 @@ class ValueDisplayWidget : public GameWidgetBase {
   // RefreshLayout once on the next frame (the timer holds the widget weakly); nothing without a
   // world.
   void RefreshLayoutNextFrame();
-  // The property refresh: after the base step the text is shown again and the box laid out.
+  // The property refresh: after the base step the text is shown again, the box laid out and the
+  // stored tint applied again (SetChildTint).
   void BaseHandlerE() override;
+
+  // A tint that differs from the stored one (SameAs) is stored; the text child then takes the
+  // stored tint's colour as its colour and opacity. Without a text child only the store happens.
+  void SetChildTint(const TintRecord& tint);
+  // The linked widget (the text child), when present, takes the style unless it has it already.
+  void SetLinkedStyle(const TextStyleRecord& style);
+  // The marker child (kMarkerName) is shown (code 4) when set, else collapsed (code 1).
+  void SetChildVisibleOrCollapsed(bool shown);
+  static constexpr const char* kMarkerName = "Marker";  // our choice
+  TintRecord Tint;
+  // The display's own style, the one its owner gives back when a highlight ends.
+  TextStyleRecord Style;
+  WeakObjectPtr<Widget> Marker;
 
   DisplayText OwnText;
   int64_t Key = -1;

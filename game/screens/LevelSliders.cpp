@@ -334,8 +334,11 @@ void LevelValuesMenu::ApplyValues() {
 }
 
 void LevelValuesMenu::RevertValues() {
-  for (LevelValueRow* row : {Level1Row.Get(), Level0Row.Get(), Level3Row.Get(), Level2Row.Get()})
-    if (row) row->RevertPendingValue();
+  for (LevelValueRow* row : {Level1Row.Get(), Level0Row.Get(), Level3Row.Get(), Level2Row.Get()}) {
+    if (!row) continue;
+    row->RevertPendingValue();
+    row->RecommitPendingValue();
+  }
   ScreenManager* manager = GetScreenManager();
   if (auto* root = manager ? CastObject<ScreenVariantB>(manager->RootMenu.Get()) : nullptr)
     if (GameWidgetBase* overlay = manager->GetMenuOverlay()) overlay->SetChildNumberText(&root->DisplayedNumber);

@@ -7,6 +7,7 @@
 
 #include "game/base/NameKeyedMap.h"
 #include "game/framework/OptionRow.h"
+#include "game/framework/SmallActions.h"
 #include "game/framework/GameWidgetBaseTwo.h"
 #include "game/screens/ScreenBase.h"
 
@@ -100,12 +101,17 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
 
 // The older variant of the level screen: four value rows, each keeping an applied value and a
 // pending one (the value being edited), set the same levels; its root screen keeps the number.
-class LevelValueRow : public OptionRow {
-  GW_CLASS(LevelValueRow, OptionRow)
+// A row owns its points child: recommitting tells the child the row's pending value.
+class LevelValueRow : public ValueOwnerWidget {
+  GW_CLASS(LevelValueRow, ValueOwnerWidget)
 
  public:
   // The edit is dropped: the pending value goes back to the applied one.
   void RevertPendingValue() { PendingValue = AppliedValue; }
+  bool GetPendingValue(int32_t& out) const override {
+    out = PendingValue;
+    return true;
+  }
   int32_t AppliedValue = 0;
   int32_t PendingValue = 0;
 };
@@ -126,8 +132,9 @@ class LevelValuesMenu : public GameWidgetBaseTwo {
   static constexpr const char* kRowNames[5] = {"ValueRow1", "ValueRow0", "ValueRow3", "ValueRow2", "FurtherRow"};
   void NumberEntriesOnConstruct() override;
   void ApplyValues();
-  // The edits are dropped (each row's pending value back to its applied one) and the overlay
-  // shows the root's number again; without a number-keeping root only the rows change.
+  // The edits are dropped (each row's pending value back to its applied one, then shown again by
+  // its value child: RecommitPendingValue) and the overlay shows the root's number again; without
+  // a number-keeping root only the rows change.
   void RevertValues();
   // After the base: choosing the further row with any row's edit unapplied asks first (apply or
   // revert; the message screen keeps its text).

@@ -15,19 +15,16 @@ namespace {
 
 DisplayText NumberText(int32_t value) { return DisplayText(WideText::FromUtf8(std::to_string(value))); }
 
+// The text, then the style: the highlight style, or the display's own style given back.
 void ShowInWidget(ValueDisplayWidget* widget, const DisplayText& text, bool highlight) {
   if (!widget) return;
   widget->SetValueLabelText(text);
-  if (TextWidget* child = widget->GetTextChild())
-    child->SetTextColour(highlight ? StandingsMenu::kHighlightColour : StandingsMenu::kPlainColour);
+  widget->SetLinkedStyle(highlight ? StandingsMenu::HighlightStyle() : widget->Style);
 }
 
 void SetMarkers(const StandingsRow& row, bool shown) {
-  for (ValueDisplayWidget* widget : {row.PlaceWidget.Get(), row.NameWidget.Get(), row.ScoreWidget.Get()}) {
-    if (!widget) continue;
-    if (Widget* marker = widget->FindChildByName(NameValue(StandingsMenu::kMarkerName)))
-      marker->SetVisibility(shown ? WidgetVisibility_Visible : WidgetVisibility_Collapsed);
-  }
+  for (ValueDisplayWidget* widget : {row.PlaceWidget.Get(), row.NameWidget.Get(), row.ScoreWidget.Get()})
+    if (widget) widget->SetChildVisibleOrCollapsed(shown);
 }
 
 }  // namespace

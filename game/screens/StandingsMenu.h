@@ -9,8 +9,7 @@
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
 #include "game/framework/GameWidgetBaseTwo.h"
-
-class ValueDisplayWidget;
+#include "game/framework/ValueDisplayWidget.h"
 
 struct StandingsEntry {
   int32_t Place = -1;  // shown when 1 or more
@@ -34,12 +33,13 @@ class StandingsMenu : public GameWidgetBaseTwo {
  public:
   // 1 while the service refreshes, 0 when entries arrived, 2 when they did not.
   static inline const ScriptEvent<void(int32_t)> StatusEvent{"StatusEvent", {"Status"}};
-  // Our choices: the highlight colour, the plain colour, the marker child's name inside each
-  // value display, and the row widgets' names (PlaceN, NameN, ScoreN, N from 0) found at set-up.
+  // Our choices: the highlight colour (the highlight style is that colour with the rest of the
+  // style zero: no shadow), and the row widgets' names (PlaceN, NameN, ScoreN, N from 0) found at
+  // set-up. Each value display's marker child is its own (ValueDisplayWidget::kMarkerName).
   static constexpr LinearColour kHighlightColour{1.0f, 0.85f, 0.3f, 1.0f};
-  static constexpr LinearColour kPlainColour{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr const char* kMarkerName = "Marker";
+  static constexpr const char* kMarkerName = ValueDisplayWidget::kMarkerName;
   static constexpr int32_t kMaxRows = 10;
+  static TextStyleRecord HighlightStyle() { return {kHighlightColour, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}}; }
 
   // After the base: the rows from the named value displays (a row for each index whose place,
   // name or score display exists).

@@ -11,6 +11,7 @@
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/framework/SmallActions.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/LevelChoiceMenu.h"
 #include "game/screens/MenuQuestion.h"
@@ -274,6 +275,7 @@ void MenuVariantO::RefreshEntries() {
   GameWidgetBaseTwo::RefreshEntries();
   OptionRow* row = FirstRow.Get();
   if (CompletionEntryViewer* viewer = Viewer.Get()) {
+    SetAllEntriesFlag(viewer, 1);
     viewer->AttachSelector(static_cast<uint8_t>(kCategory), row ? row->Selector.Get() : nullptr);
     viewer->ParentWidget = this;
     viewer->PlaceNextToWidget(this, WidgetVector2{0.0f, 0.0f}, WidgetVector2{kViewerWidthFactor, 1.0f}, false);

@@ -154,8 +154,9 @@ class MenuVariantO : public GameWidgetBaseTwo {
   // at 0 and shows whether any is completed; the menu hears the row's index changes and the
   // manager's category updates.
   void NumberEntriesOnConstruct() override;
-  // After the base: the viewer follows the first row, is placed beside the menu and shown; the
-  // second row follows the picked record.
+  // After the base: every entry of the viewer's child menu is flagged (SetAllEntriesFlag 1), the
+  // viewer follows the first row, is placed beside the menu and shown; the second row follows the
+  // picked record.
   void RefreshEntries() override;
   // After the base: the second row opens the viewer for a record that is still locked.
   void SetActiveEntry(OptionRow* entry) override;

@@ -374,6 +374,11 @@ void UiApplication::TriggerWidgetCue(ObjectBase* cue, ObjectBase* context) {
   cues_.push_back({WeakObjectRef(cue), WeakObjectRef(context)});
 }
 
+void UiApplication::RecordToolkitCall(NameValue call, ObjectBase* target, int32_t argument) {
+  if (toolkitCalls_.size() >= 256) toolkitCalls_.erase(toolkitCalls_.begin());
+  toolkitCalls_.push_back({call, WeakObjectRef(target), argument});
+}
+
 void UiApplication::NotifyPressEnded(int32_t code) { lastPressEndCode_ = code; }
 
 void UiApplication::UpdateInput() {

@@ -119,6 +119,15 @@ class UiApplication {
     WeakObjectRef Context;
   };
   const std::vector<TriggeredCue>& GetTriggeredCues() const { return cues_; }
+  // Opaque toolkit calls the game hands over for their own sake (a call name, its target, one
+  // argument): headless they are only recorded, in order, the last 256 kept.
+  void RecordToolkitCall(NameValue call, ObjectBase* target, int32_t argument);
+  struct ToolkitCall {
+    NameValue Call;
+    WeakObjectRef Target;
+    int32_t Argument = 0;
+  };
+  const std::vector<ToolkitCall>& GetToolkitCalls() const { return toolkitCalls_; }
 
   // Frame steps (see above).
   void UpdateInput();
@@ -163,6 +172,7 @@ class UiApplication {
   std::function<int32_t(const ObjectBase*)> resolver_;
   int32_t lastPressEndCode_ = 0;
   std::vector<TriggeredCue> cues_;
+  std::vector<ToolkitCall> toolkitCalls_;
   uint64_t appliedReplies_ = 0;
   uint64_t frameUpdates_ = 0;
   double currentTime_ = 0;

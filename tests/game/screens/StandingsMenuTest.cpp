@@ -45,7 +45,7 @@ class StandingsMenuTest : public ScreenManagerFixture {
   }
   static bool Marked(const StandingsRow& row) {
     return row.NameWidget->FindChildByName(NameValue(StandingsMenu::kMarkerName))->GetVisibility() ==
-           WidgetVisibility_Visible;
+           WidgetVisibility_Shown;
   }
   static RankedEntry Ranked(int32_t score) {
     RankedEntry entry;
