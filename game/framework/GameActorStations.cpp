@@ -430,6 +430,15 @@ void DrawingBoardActor::BeginUse() {
   if (Cursor) Cursor->SetFlagModeA(false, 2);
 }
 
+void DrawingBoardActor::FinishActivation() {
+  if (Active || StartDelay > 0.0f) return;
+  if (UseStartDelay > 0.0f) {
+    StartDelay = UseStartDelay;
+    return;
+  }
+  BeginUse();
+}
+
 void DrawingBoardActor::PressDraw() {
   if (!Active || ReturnTimer > 0.0f) return;
   Drawing = Marks.Num() < MarkLimit ? 1 : 0;
@@ -633,6 +642,7 @@ GW_DESCRIBE_CLASS(DrawingBoardActor, d) {
       .Member("MarkLimit", &DrawingBoardActor::MarkLimit)
       .Member("RadiusMode", &DrawingBoardActor::RadiusMode)
       .Member("StartDelay", &DrawingBoardActor::StartDelay)
+      .Member("UseStartDelay", &DrawingBoardActor::UseStartDelay)
       .Member("CursorRadius", &DrawingBoardActor::CursorRadius)
       .Member("ReturnTimer", &DrawingBoardActor::ReturnTimer)
       .Member("ReturnPoint", &DrawingBoardActor::ReturnPoint)

@@ -3,6 +3,7 @@
 // inside a box (a size box child) sized to the text.
 #include "game/framework/GameWidgetBase.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/ui/FontRecord.h"
 #include "runtime/world/TimerHandle.h"
 
 class SizeBox;
@@ -36,8 +37,10 @@ class ValueDisplayWidget : public GameWidgetBase {
   // RefreshLayout once on the next frame (the timer holds the widget weakly); nothing without a
   // world.
   void RefreshLayoutNextFrame();
-  // The property refresh: after the base step the text is shown again and the box laid out.
+  // The property refresh: after the base step the text takes ValueFont (when it names a font),
+  // is shown again and the box laid out.
   void BaseHandlerE() override;
+  FontRecord ValueFont;  // no font: the text child keeps its own
 
   DisplayText OwnText;
   int64_t Key = -1;

@@ -10,6 +10,8 @@
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/base/NamedBindingList.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/framework/GameActorStations.h"
 #include "game/state/TunedComponentC.h"
 #include "runtime/render/MaterialVariant.h"
@@ -195,6 +197,24 @@ TEST(DrawingBoardTest, AStrokeOnTheYardsBoardPaintsItsCanvas) {
   EXPECT_GT(painted, 0);
   EXPECT_EQ(canvas->ReadTexel(0, 0).A, 0) << "the corner is left unpainted";
   if (const char* capture = std::getenv("GW_BOARD_CAPTURE")) canvas->WriteImage(capture);
+}
+
+// The player's activation of the yard's board (its state component used) starts a use once the
+// use's start delay has run out; a second activation while in use starts nothing again.
+TEST(DrawingBoardTest, ActivatingTheYardsBoardBeginsAUseAfterItsDelay) {
+  BoardWorld<YardLevel> b;
+  DrawingBoardActor& board = *b.board;
+  ASSERT_EQ(board.Active, 0);
+  ObjectBase* component = board.GetStateComponent();
+  BroadcastNamedBindings(board.GetStateComponent()->ComponentActivatedHandlers, &component);
+  EXPECT_FLOAT_EQ(board.StartDelay, board.UseStartDelay);
+  EXPECT_EQ(board.Active, 0) << "not before the delay has run out";
+  for (int i = 0; i < 4; ++i) b.w.test.Tick(0.1f);
+  ASSERT_EQ(board.Active, 1);
+  const std::vector<InputComponent*> stack = b.w.control->GetInputStack();
+  EXPECT_NE(std::find(stack.begin(), stack.end(), board.BoardInput), stack.end()) << "the board takes the input";
+  BroadcastNamedBindings(board.GetStateComponent()->ComponentActivatedHandlers, &component);
+  EXPECT_LE(board.StartDelay, 0.0f) << "no second start while in use";
 }
 
 }  // namespace
