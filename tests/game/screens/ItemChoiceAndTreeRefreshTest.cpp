@@ -3,7 +3,8 @@
 // choice only for an available owned item; the category broadcast hides the row's indicator. The
 // unlock tree places its connectors again shortly after any name joins the track set. The
 // shipped layout screen's two rows show their layout on its icons; a level slider the player moves
-// becomes the selected one; the controls screen's key prompts follow the layout at each show.
+// becomes the selected one; the controls screen's key prompts follow the layout at each show; the
+// settings menu's script stores a slider's normalised value as the mirrored float.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +36,7 @@
 #include "game/screens/LevelSliders.h"
 #include "game/screens/PauseMenuWidget.h"
 #include "game/screens/LayoutIconsWidget.h"
+#include "game/screens/SettingsMenu.h"
 #include "game/screens/SettingsModelScreen.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
@@ -270,6 +272,17 @@ TEST_F(LayoutScreenTest, TheControlsScreensKeyPromptsShowTheirKeysAgainAtEachSho
   screen->OnShown();
   for (const WeakObjectPtr<KeyPromptWidget>& prompt : status->KeyPrompts)
     EXPECT_EQ(prompt->GetImageChild()->ActionCode, prompt->KeyCode);
+}
+
+TEST_F(LayoutScreenTest, TheSettingsMenuStoresASlidersValueAsTheMirroredFloat) {
+  auto* menu = CastObject<SettingsMenu>(manager->MakeWidgetInOwnersWorld(SettingsMenu::StaticClass()));
+  ASSERT_NE(menu, nullptr);
+  menu->Options = options;
+  for (const float value : {0.0f, 0.25f, 1.0f}) {
+    menu->SetMirroredFloat(value);
+    EXPECT_NEAR(options->GetMirroredEngineFloat(false), value, 1e-4f) << "scaled back on the way in";
+  }
+  EXPECT_NE(options->GetMirroredEngineFloat(true), 1.0f) << "stored scaled, not as the slider's value";
 }
 
 }  // namespace
