@@ -18,8 +18,8 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   CategoryScreenBase() { SpareFlag = 1; }
   // After the base: the value row's selector reports its index changes to OnValueIndexChanged
   // and a committed choice moves on to the next entry; clicks on its halves do not step it, its
-  // arrows show (visibility 2), the row's indicator shows when the category has entries, and
-  // the manager's category broadcast reaches OnCategoryUpdated.
+  // arrows show (visibility 2), the row's indicator shows when the category has new available
+  // entries, and the manager's category broadcast reaches OnCategoryUpdated.
   void OnTreeInitialized() override;
   // After the base refresh: the root menu's category data screen (when it is one) shows this
   // category: the value row's selector lists the category's entries at the stored index, the
