@@ -502,7 +502,8 @@ void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
   }
   if (!Drawing || MarkKinds.IsEmpty() || !Board || !Cursor) return;
   const Vector3 p = Cursor->GetWorldLocation();
-  const Rotation facing = Rotation::FromDirection(Board->GetForwardVector() * kMarkNormalScale);
+  const Vector3 facingDirection = Board->GetForwardVector() * kMarkNormalScale;
+  const Rotation facing = DirectionToRotation(facingDirection);
   const float s = MinimumMarkSize + PlatformRandFraction() * (MaximumMarkSize - MinimumMarkSize);
   DecalComponent* last = LastMark.Get();
   const int32_t count = MarkKinds.Num();
@@ -524,7 +525,8 @@ void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
     int32_t index = pick();
     if (index == 0) index = 1 % count;  // a continuing stroke keeps the first kind for its starts
     DecalComponent* mark = PlaceMark(this, MarkKinds[index].Get(), Vector3(kStrokeMarkDepth, s, s),
-                                     from + u * (distance * static_cast<float>(i) / static_cast<float>(n)), facing, 0.0f);
+                                     from + u * (distance * static_cast<float>(i) / static_cast<float>(n)),
+                                     RotationOpA(facingDirection), 0.0f);
     if (mark) Marks.Add(mark);
   }
   if (!Marks.IsEmpty()) LastMark = Marks[Marks.Num() - 1];
