@@ -684,7 +684,7 @@ void GameActorTierTwo::Tick(float deltaSeconds) {
     Vector3 eye;
     Rotation view;
     if (control && target && GetCharacterViewPoint(character, eye, view)) {
-      const Rotation wanted = Rotation::FromDirection(target->GetWorldLocation() - eye);
+      const Rotation wanted = DirectionToRotation(target->GetWorldLocation() - eye);
       control->SetControlRotation(BlendRotationToward(control->GetControlRotation(), wanted, std::min(1.0f, deltaSeconds)));
     }
   }

@@ -430,6 +430,15 @@ void DrawingBoardActor::BeginUse() {
   if (Cursor) Cursor->SetFlagModeA(false, 2);
 }
 
+void DrawingBoardActor::FinishActivation() {
+  if (Active || StartDelay > 0.0f) return;
+  if (UseStartDelay > 0.0f) {
+    StartDelay = UseStartDelay;
+    return;
+  }
+  BeginUse();
+}
+
 void DrawingBoardActor::PressDraw() {
   if (!Active || ReturnTimer > 0.0f) return;
   Drawing = Marks.Num() < MarkLimit ? 1 : 0;
@@ -493,7 +502,8 @@ void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
   }
   if (!Drawing || MarkKinds.IsEmpty() || !Board || !Cursor) return;
   const Vector3 p = Cursor->GetWorldLocation();
-  const Rotation facing = Rotation::FromDirection(Board->GetForwardVector() * kMarkNormalScale);
+  const Vector3 facingDirection = Board->GetForwardVector() * kMarkNormalScale;
+  const Rotation facing = DirectionToRotation(facingDirection);
   const float s = MinimumMarkSize + PlatformRandFraction() * (MaximumMarkSize - MinimumMarkSize);
   DecalComponent* last = LastMark.Get();
   const int32_t count = MarkKinds.Num();
@@ -515,7 +525,8 @@ void DrawingBoardActor::PlaceMarks(LocalPlayerControl* control) {
     int32_t index = pick();
     if (index == 0) index = 1 % count;  // a continuing stroke keeps the first kind for its starts
     DecalComponent* mark = PlaceMark(this, MarkKinds[index].Get(), Vector3(kStrokeMarkDepth, s, s),
-                                     from + u * (distance * static_cast<float>(i) / static_cast<float>(n)), facing, 0.0f);
+                                     from + u * (distance * static_cast<float>(i) / static_cast<float>(n)),
+                                     RotationOpA(facingDirection), 0.0f);
     if (mark) Marks.Add(mark);
   }
   if (!Marks.IsEmpty()) LastMark = Marks[Marks.Num() - 1];
@@ -633,6 +644,7 @@ GW_DESCRIBE_CLASS(DrawingBoardActor, d) {
       .Member("MarkLimit", &DrawingBoardActor::MarkLimit)
       .Member("RadiusMode", &DrawingBoardActor::RadiusMode)
       .Member("StartDelay", &DrawingBoardActor::StartDelay)
+      .Member("UseStartDelay", &DrawingBoardActor::UseStartDelay)
       .Member("CursorRadius", &DrawingBoardActor::CursorRadius)
       .Member("ReturnTimer", &DrawingBoardActor::ReturnTimer)
       .Member("ReturnPoint", &DrawingBoardActor::ReturnPoint)

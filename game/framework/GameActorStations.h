@@ -255,6 +255,12 @@ class DrawingBoardActor : public GameActorBase {
   // actor's input hook run, the control in mode 1 with the board's axes and draw input on its
   // input stack, the backdrop made again and the cursor's visibility mode off.
   void BeginUse();
+  // The player's activation of the board (its state component used, after ActivationDelay):
+  // unless the board is in use or a start is pending, the start delay becomes UseStartDelay, so
+  // the use begins once it has run out (our choice of what sets the delay; 0 or less begins at
+  // once).
+  void FinishActivation() override;
+  float UseStartDelay = 0.25f;
   void PressDraw();
   void ReleaseDraw();
   // Places the cursor and hands its screen position to the local control's helper.

@@ -30,6 +30,10 @@ void IndexedSlider::SetPosition(float position, bool fromUser) {
   if (fromUser)
     if (MaterialVariant* material = Material.Get()) material->SetNamedScalar(PositionParam, position);
   ShowItemAt(Position);
+  if (fromUser && position != old) {
+    ObjectBase* self = this;
+    BroadcastNamedBindings(ChangeHandlers, &self);
+  }
 }
 
 void IndexedSlider::SetRate(float rate, bool apply) {

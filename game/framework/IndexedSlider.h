@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/DynamicArray.h"
+#include "game/base/NamedBindingList.h"
 #include "game/framework/GameWidgetBase.h"
 #include "runtime/math/LinearColour.h"
 #include "runtime/reflect/DisplayText.h"
@@ -64,6 +65,9 @@ class IndexedSlider : public GameWidgetBase {
   uint8_t Mode = 0;
   bool SettledByCode = false;
   DynamicArray<DisplayText> ItemTexts;
+  // Told (with the slider) of each new position the player's input sets (SetPosition from the
+  // user); code that places the slider tells nobody.
+  NamedBindingList ChangeHandlers;
   WeakObjectPtr<ValueDisplayWidget> ValueDisplay;
   WeakObjectPtr<MaterialVariant> Material;
 

@@ -117,9 +117,11 @@ void SegmentBar::Tick(const WidgetGeometry& geometry, float deltaSeconds) {
   }
   if (WarnTimer > 0.0f) WarnTimer -= deltaSeconds;
   const float opacity = GetRenderOpacity();
-  // Only the fade-in: hiding an idle bar is its auto-hide's work (SetShown), which the counting
-  // bars rely on; a fade-out here would hide a shown count half a second after it appeared.
   if (WarnTimer > 0.0f && opacity < 1.0f) SetRenderOpacity(std::min(opacity + kFadeRate * deltaSeconds, 1.0f));
+  // The idle fade-out is for a bar its panel brought up: one that SetShown holds shown keeps its
+  // opacity until its own auto-hide, so a count it shows does not vanish half a second later.
+  else if (WarnTimer <= 0.0f && opacity > 0.0f && PanelAnimating && !Shown)
+    SetRenderOpacity(std::max(opacity - kFadeRate * deltaSeconds, 0.0f));
   const World* world = GetWorld();
   if (!world) return;
   LinearColour colour = GetColour();

@@ -65,7 +65,8 @@ class SegmentBar : public SegmentBarBase {
 
   // The per-frame step, after the base: while the panel animates each segment's second
   // parameter closes on PanelTarget (its first toward 1 when rising, 0 when falling) and keeps
-  // the bar shown for kWarnSeconds, fading it in while that lasts; a value at or
+  // the bar shown for kWarnSeconds, fading it in while that lasts and out once it has run out
+  // (unless SetShown holds the bar shown); a value at or
   // below WarnThreshold pulses the tint between the two warning colours, faster as it falls.
   void Tick(const WidgetGeometry& geometry, float deltaSeconds) override;
   // Our choices: the dead band, the gain, the pulse factor and the two warning colours (the

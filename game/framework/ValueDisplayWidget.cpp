@@ -55,6 +55,7 @@ void ValueDisplayWidget::BaseHandlerE() {
   GameWidgetBase::BaseHandlerE();
   TextWidget* text = GetTextChild();
   if (!text || !GetBoxChild()) return;
+  if (ValueFont.FontObject) text->SetFontRecord(ValueFont);
   text->SetText(MakeKeyedTextFromText(OwnText));
   RefreshLayout();
   SetChildTint(Tint);
@@ -123,7 +124,8 @@ GW_DESCRIBE_CLASS(ValueDisplayWidget, d) {
       .Member("Scale", &ValueDisplayWidget::Scale)
       .Member("MinimumWidth", &ValueDisplayWidget::MinimumWidth)
       .Member("FixedHeight", &ValueDisplayWidget::FixedHeight)
-      .Member("UsesAlternate", &ValueDisplayWidget::UsesAlternate);
+      .Member("UsesAlternate", &ValueDisplayWidget::UsesAlternate)
+      .Member("ValueFont", &ValueDisplayWidget::ValueFont);
   d.Function("RefreshLayout", &ValueDisplayWidget::RefreshLayout)
       .Function("ShowAlternateChild", &ValueDisplayWidget::ShowAlternateChild, {"Alternate"})
       .Function("RefreshLayoutNextFrame", &ValueDisplayWidget::RefreshLayoutNextFrame);

@@ -5,6 +5,7 @@
 #include "runtime/math/LinearColour.h"
 #include "runtime/math/WidgetVector2.h"
 #include "runtime/reflect/DisplayText.h"
+#include "runtime/ui/FontRecord.h"
 #include "runtime/world/TimerHandle.h"
 
 class SizeBox;
@@ -61,9 +62,10 @@ class ValueDisplayWidget : public GameWidgetBase {
   // RefreshLayout once on the next frame (the timer holds the widget weakly); nothing without a
   // world.
   void RefreshLayoutNextFrame();
-  // The property refresh: after the base step the text is shown again, the box laid out and the
-  // stored tint applied again (SetChildTint).
+  // The property refresh: after the base step the text takes ValueFont (when it names a font),
+  // is shown again, the box laid out and the stored tint applied again (SetChildTint).
   void BaseHandlerE() override;
+  FontRecord ValueFont;  // no font: the text child keeps its own
 
   // A tint that differs from the stored one (SameAs) is stored; the text child then takes the
   // stored tint's colour as its colour and opacity. Without a text child only the store happens.

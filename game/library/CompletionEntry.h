@@ -22,10 +22,11 @@ struct CompletionEntry {
   uint8_t Available = 1;
   uint8_t New = 0;
   int32_t Cost = 0;  // what buying the entry spends of the saved balance
+  uint8_t Offered = 1;  // a locked entry is offered for purchase only while this is set
 
   friend bool operator==(const CompletionEntry& a, const CompletionEntry& b) {
     return a.Reference.path == b.Reference.path && a.Title == b.Title && a.Number == b.Number && a.Locked == b.Locked &&
            a.Texts == b.Texts && a.Name == b.Name && a.Description == b.Description && a.UnlockName == b.UnlockName &&
-           a.Available == b.Available && a.New == b.New && a.Cost == b.Cost;
+           a.Available == b.Available && a.New == b.New && a.Cost == b.Cost && a.Offered == b.Offered;
   }
 };

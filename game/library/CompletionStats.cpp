@@ -221,7 +221,8 @@ GW_DESCRIBE_STRUCT(CompletionEntry, d) {
       .Member("UnlockName", &CompletionEntry::UnlockName)
       .Member("Available", &CompletionEntry::Available)
       .Member("New", &CompletionEntry::New)
-      .Member("Cost", &CompletionEntry::Cost);
+      .Member("Cost", &CompletionEntry::Cost)
+      .Member("Offered", &CompletionEntry::Offered);
 }
 
 GW_DESCRIBE_CLASS(CompletionStats, d) {

@@ -66,7 +66,7 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   TwoTextEntry& added = AppendTwoTextEntry(FindOrAddKeyedProgress(*data, WideText(kPurchaseKey)).Records, record);
   added.NewFlag = 0;
   SaveOptionsRecord& options = *data->GetOptions();
-  if (options.CollectedTexts.Find(added.SecondText) < 0) options.CollectedTexts.Add(added.SecondText);
+  options.AddUniqueName(added.SecondText);
   // The menu overlay's number shows the balance that is left.
   if (ScreenManager* manager = GetScreenManager())
     if (GameWidgetBase* overlay = manager->GetMenuOverlay()) {

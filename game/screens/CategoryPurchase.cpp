@@ -12,7 +12,9 @@
 #include "game/library/CompletionStats.h"
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/CategoryScreens.h"
+#include "game/framework/MessageMenu.h"
 #include "game/screens/ScreenManager.h"
+#include "runtime/object/DelegateInstanceRecord.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -64,5 +66,37 @@ void CategoryScreenBase::OnPurchaseConfirmed() {
   TwoTextEntry& added = AppendTwoTextEntry(FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey)).Records, record);
   added.NewFlag = 0;
   SaveOptionsRecord& options = *save->GetOptions();
-  if (options.CollectedTexts.Find(added.SecondText) < 0) options.CollectedTexts.Add(added.SecondText);
+  options.AddUniqueName(added.SecondText);
 }
+
+static_assert(std::u16string_view(CategoryScreenBase::kPurchaseQuestionKey).size() == 14);
+
+void CategoryScreenBase::SetActiveEntry(OptionRow* entry) {
+  GameWidgetBaseTwo::SetActiveEntry(entry);
+  OptionRow* row = ValueRow.Get();
+  ScreenManager* manager = GetScreenManager();
+  CompletionStats* stats = manager ? GetHubCompletionStats(manager->GetOwnerHub()) : nullptr;
+  if (!row || !stats) return;
+  const CompletionEntry* chosen = WrappedEntry(*stats, row->SelectorCurrentIndex(), Category);
+  if (!chosen) return;
+  if (chosen->Locked == 0) {
+    OnItemChosen(entry);
+    return;
+  }
+  GameStateManager* state = GetGameStateManager(this);
+  GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  if (!chosen->Offered || !save || save->GetOptions()->OptionInt < chosen->Cost) return;
+  MessageMenu* message = manager->ShowMessageScreen(MakeKeyedText(WideText(kPurchaseQuestionKey)).GetText());
+  if (!message) return;
+  message->FirstAnswer.Destroy();
+  message->SecondAnswer.Destroy();
+  BindWeakMember(message->FirstAnswer, this, &CategoryScreenBase::OnPurchaseConfirmed);
+  BindWeakMember(message->SecondAnswer, this, &CategoryScreenBase::OnPurchaseDeclined);
+}
+
+void CategoryScreenBase::OnItemChosen(OptionRow* row) {
+  (void)row;  // the value row's index already names the item
+  ApplySelectedItem();
+}
+
+void CategoryScreenBase::OnPurchaseDeclined() { ApplySelectedItem(); }

@@ -1,6 +1,12 @@
 #include "game/screens/CategoryScreens.h"
 #include "runtime/ui/PanelSlot.h"
 
+#include <string_view>
+
+#include "core/DecimalText.h"
+#include "game/base/KeyedText.h"
+#include "runtime/ui/TextWidget.h"
+
 #include "game/base/NamedBindingList.h"
 #include "game/central/CentralAccess.h"
 #include "game/library/CompletionEntry.h"
@@ -26,8 +32,57 @@
 
 void CategoryScreenBase::OnTreeInitialized() {
   GameWidgetBaseTwo::OnTreeInitialized();
-  if (OptionSelector* selector = ValueRow.Get() ? ValueRow->Selector.Get() : nullptr)
+  ScreenManager* manager = GetScreenManager();
+  if (auto* data = manager ? CastObject<CategoryDataScreen>(manager->RootMenu.Get()) : nullptr) DataScreen = data;
+  OptionRow* row = ValueRow.Get();
+  if (OptionSelector* selector = row ? row->Selector.Get() : nullptr) {
+    AddUniqueDynamicBinding(selector->IndexChangedHandlers, this, NameValue("OnValueIndexChanged"));
     AddUniqueDynamicBinding(selector->ConfirmedHandlers, this, HandlerNameOf(u"GameWidgetBaseTwo::OnSelectorCommitted"));
+    selector->ClickStepsDisabled = true;
+    selector->SetArrowsVisible(2);
+  }
+  if (row) {
+    CompletionStats* stats = GetHubCompletionStats(GetWorldHub(this));
+    DynamicArray<CompletionEntry> found;
+    row->SetIndicatorVisible(stats && stats->FindCategoryEntries(found, Category));
+  }
+  if (manager) AddUniqueDynamicBinding(manager->ScriptEventA, this, NameValue("OnCategoryUpdated"));
+}
+
+namespace {
+// The stored entry at the index, wrapped as GetCategoryEntryWrapped wraps it; null for an empty
+// category or without statistics.
+CompletionEntry* EntryAtWrapped(CompletionStats* stats, int32_t index, uint8_t category) {
+  if (!stats) return nullptr;
+  DynamicArray<CompletionEntry>& entries = stats->GetCategoryArray(category);
+  if (entries.IsEmpty()) return nullptr;
+  return index < 0 ? &entries.Last() : &entries[index % entries.Num()];
+}
+}  // namespace
+
+void CategoryScreenBase::OnValueIndexChanged(int32_t index) {
+  OptionRow* row = ValueRow.Get();
+  const CompletionEntry* entry = EntryAtWrapped(GetHubCompletionStats(GetWorldHub(this)), index, Category);
+  if (!row || !entry) return;
+  row->SetIndicatorVisible(entry->New != 0);
+  const bool locked = entry->Locked != 0;
+  row->SetSelectorLabel(MakeKeyedText(WideText(locked ? kLockedRowKey : kOwnedRowKey)));
+  if (entry->Available == 0 || locked) {
+    OptionSelector* selector = row->Selector.Get();
+    if (TextWidget* value = selector ? selector->ValueTextChild.Get() : nullptr) {
+      WideText text = MakeKeyedText(WideText(kNotOwnedValueKey)).GetText();
+      text += std::u16string_view(kNotOwnedSeparator);
+      text += std::u16string_view(DecimalText(index));
+      value->SetText(DisplayText(text));
+    }
+    return;
+  }
+  if (auto* data = CastObject<CategoryDataScreen>(DataScreen.Get())) data->SelectedIndexSlot(Category) = index;
+}
+
+void CategoryScreenBase::OnCategoryUpdated(int32_t category) {
+  if (category == kRecordsCategory) return;
+  if (OptionRow* row = ValueRow.Get()) row->SetIndicatorVisible(false);
 }
 
 void CategoryScreenBase::HideAndPrompt() {
@@ -90,6 +145,10 @@ void CategoryScreenBase::ApplySelectedItem() {
   if (entry.New != 0) {
     GameStateManager* state = GetGameStateManager(this);
     stats->UpdateStatsEntry(entry, state ? state->GetSaveData() : nullptr);
+    if (ScreenManager* manager = GetScreenManager()) {
+      int32_t category = Category;
+      BroadcastNamedBindings(manager->ScriptEventA, &category);
+    }
   }
   row->SetIndicatorVisible(entry.New != 0);
 }
@@ -112,6 +171,10 @@ GW_DESCRIBE_CLASS(CategoryScreenBase, d) {
   d.Member("DataScreen", &CategoryScreenBase::DataScreen).Member("ModeByte", &CategoryScreenBase::ModeByte);
   d.Member("ModeFlag", &CategoryScreenBase::ModeFlag);
   d.Function("ApplySelectedItem", &CategoryScreenBase::ApplySelectedItem);
+  d.Function("OnPurchaseConfirmed", &CategoryScreenBase::OnPurchaseConfirmed);
+  d.Function("OnPurchaseDeclined", &CategoryScreenBase::OnPurchaseDeclined);
+  d.Function("OnValueIndexChanged", &CategoryScreenBase::OnValueIndexChanged, {"Index"});
+  d.Function("OnCategoryUpdated", &CategoryScreenBase::OnCategoryUpdated, {"Category"});
 }
 GW_DESCRIBE_CLASS(CategoryScreenZero, d) { (void)d; }
 GW_DESCRIBE_CLASS(CategoryScreenOne, d) { d.Member("LinkedObject", &CategoryScreenOne::LinkedObject); }

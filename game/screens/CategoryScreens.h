@@ -16,7 +16,10 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
 
  public:
   CategoryScreenBase() { SpareFlag = 1; }
-  // After the base: a committed choice on the value row moves on to the next entry.
+  // After the base: the value row's selector reports its index changes to OnValueIndexChanged
+  // and a committed choice moves on to the next entry; clicks on its halves do not step it, its
+  // arrows show (visibility 2), the row's indicator shows when the category has new available
+  // entries, and the manager's category broadcast reaches OnCategoryUpdated.
   void OnTreeInitialized() override;
   // After the base refresh: the root menu's category data screen (when it is one) shows this
   // category: the value row's selector lists the category's entries at the stored index, the
@@ -35,6 +38,28 @@ class CategoryScreenBase : public GameWidgetBaseTwo {
   // kLockedItemFunction (nothing when the class has none).
   virtual void ApplySelectedItem();
   static constexpr const char* kLockedItemFunction = "LockedItemEvent";
+  // Choosing a row: an owned entry (at the value row's index, wrapped) goes to OnItemChosen; a
+  // locked one that is offered and affordable (the saved balance at least its cost) asks whether
+  // to buy it, the answers being OnPurchaseConfirmed and OnPurchaseDeclined.
+  void SetActiveEntry(OptionRow* entry) override;
+  // An owned item chosen: it is applied (ApplySelectedItem).
+  virtual void OnItemChosen(OptionRow* row);
+  // The purchase declined: the entry stays locked and is applied as one, so the screen's
+  // locked-item function runs (our choice: that is the apply step meant for an item not owned).
+  virtual void OnPurchaseDeclined();
+  static constexpr const char16_t* kPurchaseQuestionKey = u"BuyItemMessage";  // our key, fourteen characters
+  // The value row moved to an index: its indicator follows the entry's new byte, its label says
+  // whether the entry is locked, an unavailable or locked entry's value reads kNotOwnedValueKey,
+  // kNotOwnedSeparator and the index, and an available owned one becomes the category's choice.
+  virtual void OnValueIndexChanged(int32_t index);
+  // The manager's category broadcast: any category but the records' one hides the row's indicator.
+  void OnCategoryUpdated(int32_t category);
+  // Our keys (thirteen, fourteen and eighteen characters) and separator.
+  static constexpr const char16_t* kLockedRowKey = u"ItemLockedRow";
+  static constexpr const char16_t* kOwnedRowKey = u"ItemOwnedLabel";
+  static constexpr const char16_t* kNotOwnedValueKey = u"ItemUnavailableTxt";
+  static constexpr const char16_t* kNotOwnedSeparator = u" #";
+  static constexpr int32_t kRecordsCategory = 7;
   // Our choices: halfway along the row, the list's own height above the screen.
   static constexpr float kEntryListRowFactor = 0.5f;
   static constexpr float kEntryListHeightFactor = 1.0f;

@@ -3,6 +3,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/framework/NamedChildren.h"
 #include "game/framework/OptionRow.h"
+#include "game/screens/LayoutIconsWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SettingsModelScreen.h"
 #include "game/state/GameSaveData.h"
@@ -33,6 +34,17 @@ void LayoutChoiceMenu::CommitChanges() {
   const int32_t layout = IsSecondActive() ? 1 : 0;
   NumberedOptions::Set(GetModelOptions(), 3, layout);
   NumberedOptions::ApplyRecordBookEntry(this, layout);
+}
+
+void LayoutChoiceMenu::SetActiveEntry(OptionRow* entry) {
+  GameWidgetBaseTwo::SetActiveEntry(entry);
+  const bool first = entry && entry == FirstRow.Get(), second = entry && entry == SecondRow.Get();
+  ScreenManager* manager = GetScreenManager();
+  auto* model = manager ? CastObject<SettingsModelScreen>(manager->RootMenu.Get()) : nullptr;
+  if (!model || !(first || second)) return;
+  if (!model->LayoutIcons) model->LayoutIcons = CastObject<LayoutIconsWidget>(model->GetCachedDetailChild());
+  if (LayoutIconsWidget* icons = model->LayoutIcons.Get()) icons->SetLayout(first ? 0 : 1);
+  if (GameWidgetBase* detail = model->GetCachedDetailChild()) detail->SetAsActiveScreen(false);
 }
 
 bool Option4ChoiceMenu::HasChangedValues() {

@@ -36,6 +36,10 @@ class LayoutChoiceMenu : public TwoChoiceMenuBase {
   bool HasChangedValues() override;
   // Layout 1 when the second row is active, else 0, into option 3 and the hub's record book.
   void CommitChanges() override;
+  // After the base, under a settings model: choosing the first or second row shows layout 0 or
+  // 1 on the model's layout icons, and the detail child becomes the root's active screen
+  // (SetAsActiveScreen with 0).
+  void SetActiveEntry(OptionRow* entry) override;
 };
 
 class Option4ChoiceMenu : public TwoChoiceMenuBase {

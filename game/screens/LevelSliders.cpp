@@ -138,6 +138,22 @@ void LevelSliderPanel::OnShown() {
       slider->SetTarget(GetSavedLevel(Key(order[i].key)), order[i].mode, &SliderTexts(i));
 }
 
+void LevelSliderPanel::BaseInitialize() {
+  ScreenBase::BaseInitialize();
+  LevelSlidersMenu* menu = nullptr;
+  ForEachDescendant([&menu](Widget* visited) {
+    if (!menu) menu = CastObject<LevelSlidersMenu>(visited);
+  });
+  if (!menu) return;
+  static const NameValue changed = HandlerNameOf(u"LevelSlidersMenu::OnSliderChanged");
+  for (const char* key : {LevelKeys::Key1, LevelKeys::Key2, LevelKeys::Key3})
+    if (IndexedSlider* slider = FindSlider(Key(key))) AddUniqueDynamicBinding(slider->ChangeHandlers, menu, changed);
+}
+
+void LevelSlidersMenu::OnSliderChanged(IndexedSlider* slider) {
+  if (LevelSliderPanel* panel = GetPanel()) panel->SelectSlider(slider);
+}
+
 void LevelSliderPanel::HideAndPrompt() {
   ScreenBase::HideAndPrompt();
   if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildText(WideText(kOverlayClosedText));
@@ -399,5 +415,6 @@ GW_DESCRIBE_CLASS(LevelSlidersMenu, d) {
   d.Function("ApplyLevels", &LevelSlidersMenu::ApplyLevels)
       .Function("RevertLevels", &LevelSlidersMenu::RevertLevels)
       .Function("HasChangedLevels", &LevelSlidersMenu::HasChangedLevels)
-      .Function("ConfirmLeave", &LevelSlidersMenu::ConfirmLeave);
+      .Function("ConfirmLeave", &LevelSlidersMenu::ConfirmLeave)
+      .Function("OnSliderChanged", &LevelSlidersMenu::OnSliderChanged, {"Slider"});
 }

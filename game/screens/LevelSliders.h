@@ -42,6 +42,9 @@ class LevelSliderPanel : public ScreenBase {
   void OnShown() override;
   // After the base close the overlay's label goes back to the closed text.
   void HideAndPrompt() override;
+  // After the base construction: the first LevelSlidersMenu of the tree hears the changes of the
+  // sliders under the second, third and fourth keys (OnSliderChanged).
+  void BaseInitialize() override;
 
   int32_t DisplayedNumber = 5;
   // The manager's menu overlay (made on first use), or null.
@@ -85,6 +88,8 @@ class LevelSlidersMenu : public GameWidgetBaseTwo {
   // the number pays for it; a raise on an unselected slider only selects it. The overlay's number
   // is shown again in every case but a slider of another key.
   void OnSliderMoved(IndexedSlider* slider, bool raise);
+  // A slider the player moved becomes the selected one.
+  void OnSliderChanged(IndexedSlider* slider);
   static constexpr const char16_t* kConfirmNote = u"Levels confirmed";  // 16 characters, ours
 
   WeakObjectPtr<LevelSliderPanel> Panel;

@@ -50,7 +50,6 @@ GW_DESCRIBE_CLASS(LabelPanelWidget, d) {
 }
 GW_DESCRIBE_CLASS(TransientMenuScreen, d) { d.Event(TransientMenuScreen::ArrivalEvent); }
 GW_DESCRIBE_CLASS(ModalMenuScreen, d) { (void)d; }
-GW_DESCRIBE_CLASS(FixedViewScreen, d) { (void)d; }
 GW_DESCRIBE_CLASS(BlockingChildWidget, d) { (void)d; }
 GW_DESCRIBE_CLASS(NoticeDataScreenWidget, d) { d.Member("Data", &NoticeDataScreenWidget::Data); }
 

@@ -168,6 +168,10 @@ void SettingsMenu::OnScaledValueChanged(float value) {
   if (SettingsModelScreen* model = GetModel()) model->StoredScaledValue = value;
 }
 
+void SettingsMenu::SetMirroredFloat(float value) {
+  SessionSettings::SetMirroredEngineFloat(GetOptions(), value);
+}
+
 // The single-row applies: false for a missing row or an unchanged value; otherwise the value is
 // written and, unless suppressed, the row's follow-up runs.
 bool SettingsMenu::ApplyToggle4Row(bool suppressApply) {
@@ -426,6 +430,7 @@ GW_DESCRIBE_CLASS(SettingsMenu, d) {
   d.Member("CapturedMirroredValue", &SettingsMenu::CapturedMirroredValue);
   d.Function("OnRowChanged", &SettingsMenu::OnRowChanged, {"Index"})
       .Function("OnScaledValueChanged", &SettingsMenu::OnScaledValueChanged, {"Value"})
+      .Function("SetMirroredFloat", &SettingsMenu::SetMirroredFloat, {"Value"})
       .Function("KeepResolution", &SettingsMenu::KeepResolution)
       .Function("ApplyStoredResolution", &SettingsMenu::ApplyStoredResolution)
       .Function("CommitRows", &SettingsMenu::CommitRows)

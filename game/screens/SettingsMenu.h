@@ -47,6 +47,8 @@ class SettingsMenu : public GameWidgetBaseTwo {
   void StoreModeRow();
   void OnRowChanged(int32_t committedIndex);
   void OnScaledValueChanged(float value);
+  // Script-callable: a normalised slider value, scaled back into the mirrored float and stored.
+  void SetMirroredFloat(float value);
   void KeepResolution();
 
   bool ApplyToggle4Row(bool suppressApply);

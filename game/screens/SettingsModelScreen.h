@@ -11,6 +11,7 @@
 #include "runtime/engine/RuntimeSettings.h"
 #include "runtime/reflect/DisplayText.h"
 
+class LayoutIconsWidget;
 class ProgramContext;
 
 class SettingsModelScreen : public ScreenBase {
@@ -90,4 +91,6 @@ class SettingsModelScreen : public ScreenBase {
   DynamicArray<CultureName> Languages;
   WeakObjectPtr<GameWidgetBase> SpareChild;
   WeakObjectPtr<GameWidgetBase> DetailChild;
+  // The layout icons the layout choice shows: the detail child, taken on first use.
+  WeakObjectPtr<LayoutIconsWidget> LayoutIcons;
 };

@@ -40,6 +40,12 @@ void UnlockTreeScreen::BaseInitialize() {
   CollectAndLinkNodes();
   RefreshNodes();
   BuildConnectors();
+  AddWeakMember(GameScriptLibrary::TrackNameAddedEvent(), this, &UnlockTreeScreen::OnGlobalEvent);
+}
+
+void UnlockTreeScreen::OnGlobalEvent(NameValue name) {
+  (void)name;
+  RefreshCountdown = kGlobalRefreshSeconds;
 }
 
 void UnlockTreeScreen::CollectAndLinkNodes() {

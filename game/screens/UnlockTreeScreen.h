@@ -43,8 +43,13 @@ class UnlockTreeScreen : public ScreenBase {
   static constexpr float kMaximumDistance = 2000.0f;
   static constexpr float kEpsilon = 1e-4f;
 
-  // The construction step (see the file comment), after the screen's own.
+  // The construction step (see the file comment), after the screen's own; last the screen
+  // listens to the process-wide list of names added to the track set (OnGlobalEvent).
   void BaseInitialize() override;
+  // A name joined the track set (an unlock anywhere, this tree's own steps included): the
+  // connectors are placed again kGlobalRefreshSeconds later. The name itself is not read.
+  void OnGlobalEvent(NameValue name);
+  static constexpr float kGlobalRefreshSeconds = 0.2f;
   // After the base step: with no question to ask and no steps left, the screen leaves: menu key
   // D when it is the open menu, else a navigation to its own class.
   void NavigateBack() override;

@@ -24,6 +24,10 @@ struct SaveOptionsRecord {
   SaveFlagTable Flags;
 
   bool operator==(const SaveOptionsRecord&) const = default;
+  // Appends the text to CollectedTexts unless they hold it already.
+  void AddUniqueName(const WideText& text) {
+    if (CollectedTexts.Find(text) < 0) CollectedTexts.Add(text);
+  }
 };
 
 

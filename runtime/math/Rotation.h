@@ -50,3 +50,8 @@ struct Rotation {
 };
 
 static_assert(sizeof(Rotation) == 12);
+
+// The rotation that faces along a direction, whatever its length (Rotation::FromDirection): the
+// names under which the game's callers ask for it.
+inline Rotation DirectionToRotation(const Vector3& direction) { return Rotation::FromDirection(direction); }
+inline Rotation RotationOpA(const Vector3& direction) { return Rotation::FromDirection(direction); }

@@ -1,6 +1,7 @@
 // The drawing board in use: the cursor keeps to its box or circle, a stroke leaves a first mark
 // and then evenly spaced ones up to the cursor, the mark limit ends drawing, the cursor glides
-// back, and in the shipped yard a stroke paints the board's canvas.
+// back, and in the shipped yard a stroke paints the board's canvas and the player before the board
+// starts a use of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/PlayerCharacterMain.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/framework/GameActorStations.h"
 #include "game/state/TunedComponentC.h"
 #include "runtime/render/MaterialVariant.h"
@@ -195,6 +197,39 @@ TEST(DrawingBoardTest, AStrokeOnTheYardsBoardPaintsItsCanvas) {
   EXPECT_GT(painted, 0);
   EXPECT_EQ(canvas->ReadTexel(0, 0).A, 0) << "the corner is left unpainted";
   if (const char* capture = std::getenv("GW_BOARD_CAPTURE")) canvas->WriteImage(capture);
+}
+
+// The player's use of the yard's board: within its reach, facing it, the player can activate it,
+// and the use begins once the use's start delay has run out; from further away the board is not
+// usable. A further activation while in use starts nothing again.
+TEST(DrawingBoardTest, ThePlayerBeforeTheYardsBoardUsesItAndTheUseBeginsAfterItsDelay) {
+  struct Case {
+    float distance;
+    bool usable;
+  };
+  for (const Case c : {Case{400.0f, false}, Case{150.0f, true}}) {
+    BoardWorld<YardLevel> b;
+    DrawingBoardActor& board = *b.board;
+    b.player->SetLocation(board.GetLocation() - Vector3{c.distance, 0.0f, 0.0f});
+    b.player->SetRotation(Rotation{});
+    b.w.control->SetControlRotation(Rotation{});
+    for (int i = 0; i < 5; ++i) b.w.test.Tick(0.1f);
+    ActorStateComponent* component = board.GetStateComponent();
+    ASSERT_EQ(component->UsableState, c.usable) << c.distance;
+    component->Activate();  // what the player's use input asks of the current component
+    if (!c.usable) {
+      EXPECT_LE(board.StartDelay, 0.0f) << "out of reach: no use pending";
+      continue;
+    }
+    EXPECT_FLOAT_EQ(board.StartDelay, board.UseStartDelay);
+    EXPECT_EQ(board.Active, 0) << "not before the delay has run out";
+    for (int i = 0; i < 4; ++i) b.w.test.Tick(0.1f);
+    ASSERT_EQ(board.Active, 1);
+    const std::vector<InputComponent*> stack = b.w.control->GetInputStack();
+    EXPECT_NE(std::find(stack.begin(), stack.end(), board.BoardInput), stack.end()) << "the board takes the input";
+    board.FinishActivation();
+    EXPECT_LE(board.StartDelay, 0.0f) << "no second start while in use";
+  }
 }
 
 }  // namespace

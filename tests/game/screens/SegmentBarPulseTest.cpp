@@ -1,7 +1,8 @@
 // A segment bar's per-frame step: its segments' parameters close on the panel target and keep the
-// bar shown for a while, fading it in; a low value pulses the bar's tint.
+// bar shown for a while, fading it in and, once idle, out; a low value pulses the bar's tint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/framework/SegmentBars.h"
@@ -46,10 +47,15 @@ TEST_F(SegmentBarPulseTest, TheSegmentsCloseOnThePanelTargetAndKeepTheBarShown) 
   EXPECT_FLOAT_EQ(bar->WarnTimer, SegmentBar::kWarnSeconds - 0.1f);
   EXPECT_FLOAT_EQ(bar->GetRenderOpacity(), 0.1f * SegmentBar::kFadeRate) << "fading in";
 
-  for (int i = 0; i < 100; ++i) bar->Tick(geometry, 0.1f);
+  float highest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    bar->Tick(geometry, 0.1f);
+    highest = std::max(highest, bar->GetRenderOpacity());
+  }
   EXPECT_NEAR(Parameter(segment, segment->SecondParameter), 1.0f, SegmentBar::kDeadBand);
   EXPECT_EQ(Parameter(segment, segment->FirstParameter), 0.0f) << "settled: the first dropped back";
-  EXPECT_EQ(bar->GetRenderOpacity(), 1.0f) << "not beyond full";
+  EXPECT_EQ(highest, 1.0f) << "not beyond full";
+  EXPECT_EQ(bar->GetRenderOpacity(), 0.0f) << "idle past the warn time: faded out";
 
   SetBarPanelTarget(bar, 0.0f);
   const float firstBefore = Parameter(segment, segment->FirstParameter);
@@ -59,6 +65,23 @@ TEST_F(SegmentBarPulseTest, TheSegmentsCloseOnThePanelTargetAndKeepTheBarShown) 
 
   bar->Tick(geometry, 10.0f);
   EXPECT_GE(Parameter(segment, segment->SecondParameter), 0.0f) << "a long frame does not overshoot";
+}
+
+// Once its panel stops moving it, the bar stays for the warn time and then fades out at the fade
+// rate, unless SetShown holds it shown.
+TEST_F(SegmentBarPulseTest, AnIdlePanelBarFadesOutUnlessHeldShown) {
+  for (const bool held : {false, true}) {
+    auto* bar = Make<SegmentBar>();
+    bar->Segments.Add(Segment());
+    SetBarPanelTarget(bar, 0.0f);  // already there: idle from the start
+    bar->SetRenderOpacity(1.0f);
+    bar->Shown = held;
+    bar->WarnTimer = 0.15f;
+    bar->Tick(geometry, 0.1f);
+    EXPECT_EQ(bar->GetRenderOpacity(), 1.0f) << "held " << held << ": the warn time still runs";
+    bar->Tick(geometry, 0.1f);
+    EXPECT_FLOAT_EQ(bar->GetRenderOpacity(), held ? 1.0f : 1.0f - 0.1f * SegmentBar::kFadeRate) << "held " << held;
+  }
 }
 
 TEST_F(SegmentBarPulseTest, ALowValuePulsesTheTintAndAnyOtherEndsThePulse) {

@@ -1,6 +1,7 @@
 // The value display sizes its box to its text: the measured size plus the margins, a minimum
 // width only when it is wider, an empty text leaving the width alone; the next-frame layout runs
-// once on the next frame and not at all for a display gone by then.
+// once on the next frame and not at all for a display gone by then; the refresh applies the
+// display's own font only when it names one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Paths.h"
+#include "runtime/ui/FontAsset.h"
 #include "runtime/ui/SizeBox.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/world/TimerService.h"
@@ -87,6 +89,23 @@ TEST_F(ValueDisplayLayoutTest, TheNextFrameLayoutRunsOnceAndNotForADisplayGoneMe
   EXPECT_FALSE(display->GetBoxChild()->OverrideWidth) << "not before the next frame";
   GetWorldTimerService(hub)->RunNextFrameCallbacks();  // the next frame's timer step
   EXPECT_TRUE(display->GetBoxChild()->OverrideWidth);
+}
+
+// The refresh hands the display's font record to its text when the record names a font; a
+// record without one leaves the text's own font and size.
+TEST_F(ValueDisplayLayoutTest, TheRefreshAppliesTheDisplaysFontOnlyWhenItNamesOne) {
+  for (const bool named : {false, true}) {
+    ValueDisplayWidget* display = Display(u"Middle");
+    ASSERT_TRUE(display && display->GetTextChild() && display->GetBoxChild());
+    TextWidget* text = display->GetTextChild();
+    const FontRecord own = text->GetFontRecord();
+    auto* font = CreateObject<FontAsset>();
+    display->ValueFont.FontObject = named ? font : nullptr;
+    display->ValueFont.Size = own.Size + 7;
+    display->BaseHandlerE();
+    EXPECT_EQ(text->GetFontRecord().FontObject.Get(), named ? font : own.FontObject.Get()) << named;
+    EXPECT_EQ(text->GetFontRecord().Size, named ? own.Size + 7 : own.Size) << named;
+  }
 }
 
 }  // namespace

@@ -66,6 +66,19 @@ TEST(RotationTest, NormalizeAxisBringsAnglesIntoPlusMinus180) {
   EXPECT_TRUE(Rotation(0, 350, 0).Equals(Rotation(0, -10, 0)));
 }
 
+// Both named conversions face along the direction and ignore its length.
+TEST(RotationTest, TheNamedDirectionConversionsFaceAlongAnyLengthOfDirection) {
+  const Vector3 directions[] = {{1, 1, std::sqrt(2.0f)}, {0, -3, 0}, {-0.01f, 0, 0.01f}, {0, 0, 0}};
+  for (const Vector3& d : directions) {
+    const Rotation unit = Rotation::FromDirection(d);
+    for (const float scale : {1.0f, 7.5f}) {
+      EXPECT_TRUE(DirectionToRotation(d * scale).Equals(unit)) << d.x << " " << d.y << " " << d.z << " x" << scale;
+      EXPECT_TRUE(RotationOpA(d * scale).Equals(unit)) << d.x << " " << d.y << " " << d.z << " x" << scale;
+    }
+    if (!d.IsNearlyZero(1e-8f)) EXPECT_TRUE(Near(DirectionToRotation(d).GetForwardVector(), d.GetSafeNormal()));
+  }
+}
+
 TEST(RotationTest, LerpTakesTheShorterWayAndDirectionsInvert) {
   const Rotation mid = Rotation::Lerp(Rotation(0, 170, 0), Rotation(0, -170, 0), 0.5f);
   EXPECT_NEAR(std::fabs(mid.yaw), 180.0f, 1e-3f);
