@@ -114,7 +114,8 @@ void GameCharacter::AddLookUpInput(float value) {
     }
     motion->PlacedRotation[0] = GetViewRotation().pitch;
   }
-  if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddPitchInput(value);
+  if (value == 0.0f) return;
+  if (auto* control = CastObject<PlayerControl>(GetController())) control->AddPitchInput(value);
 }
 
 void GameCharacter::AddTurnInput(float value) {
@@ -133,7 +134,8 @@ void GameCharacter::AddTurnInput(float value) {
     const float d = Rotation::NormalizeAxis(body - (view + value));
     if ((d >= DisabledYawMax && value < 0.0f) || (d <= DisabledYawMin && value > 0.0f)) return;
   }
-  if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddYawInput(value);
+  if (value == 0.0f) return;
+  if (auto* control = CastObject<PlayerControl>(GetController())) control->AddYawInput(value);
 }
 
 void GameCharacter::AddMoveInput(const Vector3& direction, float scale, bool force) {

@@ -52,6 +52,7 @@ bool PlayerInput::GetPointerPosition(float& x, float& y) const {
 }
 
 void PlayerInput::BeginFrame() {
+  ++valueChanges_;
   frameEvents_.clear();
   // Only the keys marked last frame are cleared: the walk does not grow with every key ever used.
   for (KeyState* state : marked_) {
@@ -141,6 +142,7 @@ float PlayerInput::GetKeyValue(NameValue key) const {
 }
 
 void PlayerInput::FlushAll() {
+  ++valueChanges_;
   keys_.clear();
   marked_.clear();
   anyConsumed_ = false;

@@ -45,6 +45,9 @@ class PlayerInput : public ObjectBase {
   float GetKeyValue(NameValue key) const;
   // The same by the key's index in InputKeys::All(), for callers that looked the key up once.
   float GetKeyValueAt(uint32_t keyIndex) const { return keyIndex < keys_.size() ? keys_[keyIndex].value : 0.0f; }
+  // Steps whenever key values may have changed (BeginFrame, FlushAll): a reader that took values
+  // once for a frame knows when they are no longer current.
+  uint64_t ValueChanges() const { return valueChanges_; }
   bool lastEventFromGamepad = false;
 
   // The pointer: a screen point in pixels from the top left. The platform places it; the mouse
@@ -87,6 +90,7 @@ class PlayerInput : public ObjectBase {
   // BeginFrame clears; the states stay where they are.
   std::vector<KeyState*> marked_;
   bool anyConsumed_ = false;
+  uint64_t valueChanges_ = 0;
   bool pointerKnown_ = false;
   float pointerX_ = 0.0f;
   float pointerY_ = 0.0f;
