@@ -57,8 +57,10 @@ namespace {
 // character under local control, a non-zero value switches the component to its custom mode (6)
 // and the value (scaled) is stored in the slot; true when the axis ends there.
 bool TakeSurfaceInput(GameCharacter& character, float value, float CharacterMotionComponent::*slot) {
+  // The cheap tests first: the move axes run every frame, mostly off the surface.
+  if (!character.IsLocallyControlled || !GetMotionFlag(&character)) return false;
   CharacterMotionComponent* motion = character.GetCachedMotionComponent();
-  if (!motion || !GetMotionFlag(&character) || !character.IsLocallyControlled) return false;
+  if (!motion) return false;
   if (value != 0.0f) motion->SetMovementMode(MovementMode::Custom, 0);
   motion->*slot = value * CharacterTuning::SurfaceInputScale;
   return true;

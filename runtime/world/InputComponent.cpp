@@ -368,8 +368,10 @@ bool InputComponent::RunAxisSteps(const AxisStep* steps, uint32_t count, const A
       continue;
     }
     float value = 0.0f;
-    const AxisTerm* term = pass.terms + step.firstTerm[mode];
-    for (uint32_t t = 0; t < step.termCount[mode]; ++t, ++term) value += pass.keyValues[term->key] * term->scale;
+    if (!pass.allZero) {
+      const AxisTerm* term = pass.terms + step.firstTerm[mode];
+      for (uint32_t t = 0; t < step.termCount[mode]; ++t, ++term) value += pass.keyValues[term->key] * term->scale;
+    }
     binding.value = value;
     if (binding.boundToObject) {
       ObjectBase* target = BoundTarget(binding);

@@ -191,6 +191,9 @@ class InputComponent : public ActorComponent {
     const AxisTerm* terms;
     const NameValue* taken;  // the keys the plan's consuming bindings take, in order (of this mode)
     uint32_t mode;           // 0 running, 1 paused
+    // Every key value is 0 (the frame at rest): every axis value is then 0 (the scales are finite,
+    // and a sum of zeros from +0 stays +0), with no term to add.
+    bool allZero;
     uint64_t bindingChanges;
     uint64_t mappingsGeneration;
     uint64_t inputChanges;

@@ -226,9 +226,14 @@ void StackKeyIndex::BuildAxisPlan(const InputMappingStore& mappings) {
 void StackKeyIndex::RunAxes(std::span<const WeakObjectRef> stack, PlayerInput& input,
                             const InputMappingStore& mappings, bool paused) {
   // Each key once, however many bindings read it.
-  for (size_t k = 0; k < axisKeys_.size(); ++k) axisValues_[k] = input.GetKeyValueAt(axisKeys_[k]);
+  bool allZero = true;
+  for (size_t k = 0; k < axisKeys_.size(); ++k) {
+    const float value = input.GetKeyValueAt(axisKeys_[k]);
+    axisValues_[k] = value;
+    allZero = allZero && value == 0.0f;
+  }
   const uint32_t mode = paused ? 1 : 0;
-  const InputComponent::AxisPass pass{axisValues_.data(), axisTerms_.data(), axisTaken_[mode].data(), mode,
+  const InputComponent::AxisPass pass{axisValues_.data(), axisTerms_.data(), axisTaken_[mode].data(), mode, allZero,
                                       changes_, generation_, input.ValueChanges()};
   // The keys taken once the pass goes on without the plan, in a buffer kept for the thread so such
   // a frame allocates nothing once it has grown (a dispatch inside a handler finds none).
