@@ -41,16 +41,18 @@ struct alignas(64) InputActionBinding {
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
 };
 
-struct InputAxisBinding {
-  NameValue axis;
+// What a frame's pass reads and writes fills the first cache line; the name and keys, read when
+// the index is built, come after.
+struct alignas(64) InputAxisBinding {
   uint32_t flags = InputBindingFlag::kDefault;
   bool boundToObject = false;
+  bool dropped = false;
+  bool hadZero = false;                 // the handler's last call was given 0
+  float value = 0.0f;                   // this frame's value
   WeakObjectRef object;
   NameValue function;                   // called by name with the value (one float parameter)
   std::function<void(float)> handler;   // else this (may be empty: the value is still kept)
-  float value = 0.0f;                   // this frame's value
-  bool dropped = false;
-  bool hadZero = false;                 // the handler's last call was given 0
+  NameValue axis;
   std::vector<AxisKeyMapping> keys;     // the axis's keys, built with the component's index
   std::vector<uint32_t> keyIndices;     // each key's index in InputKeys::All(), beside it
 

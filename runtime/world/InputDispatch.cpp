@@ -225,9 +225,9 @@ void StackKeyIndex::BuildAxisPlan(const InputMappingStore& mappings) {
 
 void StackKeyIndex::RunAxes(std::span<const WeakObjectRef> stack, PlayerInput& input,
                             const InputMappingStore& mappings, bool paused) {
-  // Each key once, however many bindings read it.
+  // Each key once, however many bindings read it (none at rest).
   bool allZero = true;
-  for (size_t k = 0; k < axisKeys_.size(); ++k) {
+  for (size_t k = 0; k < axisKeys_.size() && input.AnyKeyValue(); ++k) {
     const float value = input.GetKeyValueAt(axisKeys_[k]);
     axisValues_[k] = value;
     allZero = allZero && value == 0.0f;
