@@ -56,4 +56,19 @@ void BM_HubIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HubIdleFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// The same hub's input step alone, run back to back after the start-up frames: the part of the
+// frame above with no clock read around it, for a profile or a closer comparison of two builds.
+void BM_HubIdleInputStep(benchmark::State& state) {
+  LocalControlWorldIn<TestWorld> game{LocalPlayerControl::StaticClass(), u"Start"};
+  if (game.test.loadedActors <= 0 || !game.control) {
+    state.SkipWithError("the hub level did not load");
+    return;
+  }
+  game.BeginPlay();
+  game.test.Tick(kStep, 60);
+  const bool paused = game.test.world().IsPaused();
+  for (auto _ : state) game.control->ProcessPlayerInput(kStep, paused);
+}
+BENCHMARK(BM_HubIdleInputStep)->Unit(benchmark::kNanosecond);
+
 }  // namespace

@@ -107,9 +107,10 @@ void LocalPlayerControl::SetUpInputBase(InputComponent* input) {
   // The tracked axis has no handler: its value is only kept for those who read it by name.
   if (InputAxisBinding* axis = input->BindAxis(NameValue(kTrackedAxis)))
     axis->flags |= InputBindingFlag::kExecuteWhenPaused;
+  // Its handler does nothing at 0, so it need not be called at rest.
   if (InputAxisBinding* axis = input->BindAxisForObject(NameValue(kMirroredFloatAxis), this,
                                                         [this](float value) { OnMirroredFloatAxis(value); }))
-    axis->flags |= InputBindingFlag::kExecuteWhenPaused;
+    axis->flags |= InputBindingFlag::kExecuteWhenPaused | InputBindingFlag::kRestsAtZero;
   // The main road's use of the actor in reach (a portal, the start trigger).
   input->BindActionForObject(NameValue(kInteractAction), InputEvent::Pressed, this, [this] { UseActorInReach(); });
   // The overlay hears the menu escape only while it is up (its input is pushed with it); in play

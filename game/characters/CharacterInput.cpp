@@ -57,8 +57,10 @@ namespace {
 // character under local control, a non-zero value switches the component to its custom mode (6)
 // and the value (scaled) is stored in the slot; true when the axis ends there.
 bool TakeSurfaceInput(GameCharacter& character, float value, float CharacterMotionComponent::*slot) {
+  // The cheap tests first: the move axes run every frame, mostly off the surface.
+  if (!character.IsLocallyControlled || !GetMotionFlag(&character)) return false;
   CharacterMotionComponent* motion = character.GetCachedMotionComponent();
-  if (!motion || !GetMotionFlag(&character) || !character.IsLocallyControlled) return false;
+  if (!motion) return false;
   if (value != 0.0f) motion->SetMovementMode(MovementMode::Custom, 0);
   motion->*slot = value * CharacterTuning::SurfaceInputScale;
   return true;
@@ -114,7 +116,8 @@ void GameCharacter::AddLookUpInput(float value) {
     }
     motion->PlacedRotation[0] = GetViewRotation().pitch;
   }
-  if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddPitchInput(value);
+  if (value == 0.0f) return;
+  if (auto* control = CastObject<PlayerControl>(GetController())) control->AddPitchInput(value);
 }
 
 void GameCharacter::AddTurnInput(float value) {
@@ -133,7 +136,8 @@ void GameCharacter::AddTurnInput(float value) {
     const float d = Rotation::NormalizeAxis(body - (view + value));
     if ((d >= DisabledYawMax && value < 0.0f) || (d <= DisabledYawMin && value > 0.0f)) return;
   }
-  if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddYawInput(value);
+  if (value == 0.0f) return;
+  if (auto* control = CastObject<PlayerControl>(GetController())) control->AddYawInput(value);
 }
 
 void GameCharacter::AddMoveInput(const Vector3& direction, float scale, bool force) {

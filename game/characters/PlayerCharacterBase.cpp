@@ -57,25 +57,29 @@ void PlayerCharacterBase::SetUpPlayerInput(InputComponent* input) {
         binding && !consume)
       binding->flags &= ~InputBindingFlag::kConsumeInput;
   };
-  auto axis = [&](const char* name, std::function<void(float)> handler) {
-    input->BindAxisForObject(NameValue(name), this, std::move(handler));
+  // restsAtZero: the handler changes nothing at a 0 after a 0 (its zero only undoes what a value
+  // it was given did, and nothing else sets that), so the dispatch need not call it at rest.
+  auto axis = [&](const char* name, std::function<void(float)> handler, bool restsAtZero = false) {
+    InputAxisBinding* binding = input->BindAxisForObject(NameValue(name), this, std::move(handler));
+    if (binding && restsAtZero) binding->flags |= InputBindingFlag::kRestsAtZero;
   };
   action("Charge", InputEvent::Pressed, false, [this] { StartCharge(); });
   action("Charge", InputEvent::Released, true, [this] { ReleaseCharge(); });
   action("Jump", InputEvent::Pressed, false, [this] {
     if (IsAlive()) TryClimbOrJump();
   });
-  axis("RunAxis", [this](float value) { RunAxis(value); });
+  axis("RunAxis", [this](float value) { RunAxis(value); }, true);
   action("ToggleRun", InputEvent::Pressed, false, [this] { ToggleRunAction(); });
-  axis("Rise", [this](float value) { RiseAxis(value); });
-  axis("RiseAlt", [this](float value) { RiseAxis(value); });
+  axis("Rise", [this](float value) { RiseAxis(value); }, true);
+  axis("RiseAlt", [this](float value) { RiseAxis(value); }, true);
   // The keyboard turns the view of a character that is neither disabled nor exempt.
   if (!IsDisabled && !IsNotExemptCharacter(this))
     axis("TurnKeys", [this](float value) {
-      if (auto* control = CastObject<PlayerControl>(GetController()); control && value != 0.0f) control->AddYawInput(value);
-    });
-  axis("HurtLoop", [this](float value) { SetHurtLoopActive(value); });
-  axis("HoldBreath", [this](float value) { OnBreathHoldInput(value); });
+      if (value == 0.0f) return;
+      if (auto* control = CastObject<PlayerControl>(GetController())) control->AddYawInput(value);
+    }, true);
+  axis("HurtLoop", [this](float value) { SetHurtLoopActive(value); }, true);
+  axis("HoldBreath", [this](float value) { OnBreathHoldInput(value); }, true);
   action("Run", InputEvent::Pressed, false, [this] {
     if (CanStartRunAction()) SetWalkSpeed(DefaultWalkSpeed * RunSpeedFactor);
   });

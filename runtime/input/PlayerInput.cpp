@@ -52,11 +52,12 @@ bool PlayerInput::GetPointerPosition(float& x, float& y) const {
 }
 
 void PlayerInput::BeginFrame() {
+  ++valueChanges_;
   frameEvents_.clear();
   // Only the keys marked last frame are cleared: the walk does not grow with every key ever used.
   for (KeyState* state : marked_) {
     state->pressed = state->released = state->consumed = false;
-    if (state->resetsEachFrame) state->value = 0.0f;
+    if (state->resetsEachFrame) SetValue(*state, 0.0f);
     state->marked = false;
   }
   marked_.clear();
@@ -72,7 +73,7 @@ void PlayerInput::BeginFrame() {
         else pointerY_ -= input.value;
         pointerKnown_ = true;
       }
-      state.value = input.value;
+      SetValue(state, input.value);
       state.resetsEachFrame = input.resetsEachFrame;
       if (state.resetsEachFrame) Mark(state);
       continue;
@@ -82,12 +83,12 @@ void PlayerInput::BeginFrame() {
       // A repeat press of a key already down is not a new press.
       if (state.held) continue;
       state.held = state.pressed = true;
-      state.value = 1.0f;
+      SetValue(state, 1.0f);
     } else {
       if (!state.held) continue;
       state.held = false;
       state.released = true;
-      state.value = 0.0f;
+      SetValue(state, 0.0f);
     }
     frameEvents_.push_back({input.key, input.event});
   }
@@ -141,7 +142,9 @@ float PlayerInput::GetKeyValue(NameValue key) const {
 }
 
 void PlayerInput::FlushAll() {
+  ++valueChanges_;
   keys_.clear();
+  nonZeroValues_ = 0;
   marked_.clear();
   anyConsumed_ = false;
   waiting_.clear();

@@ -45,6 +45,11 @@ class PlayerInput : public ObjectBase {
   float GetKeyValue(NameValue key) const;
   // The same by the key's index in InputKeys::All(), for callers that looked the key up once.
   float GetKeyValueAt(uint32_t keyIndex) const { return keyIndex < keys_.size() ? keys_[keyIndex].value : 0.0f; }
+  // Steps whenever key values may have changed (BeginFrame, FlushAll): a reader that took values
+  // once for a frame knows when they are no longer current.
+  uint64_t ValueChanges() const { return valueChanges_; }
+  // Some key's value is not 0 (a key down, a stick off centre): at rest, a frame reads no values.
+  bool AnyKeyValue() const { return nonZeroValues_ != 0; }
   bool lastEventFromGamepad = false;
 
   // The pointer: a screen point in pixels from the top left. The platform places it; the mouse
@@ -79,6 +84,11 @@ class PlayerInput : public ObjectBase {
   const KeyState* Find(NameValue key) const;
   KeyState& StateAt(uint32_t keyIndex);
   void Mark(KeyState& state);
+  // Every change of a key's value goes through here, so the count of values that are not 0 holds.
+  void SetValue(KeyState& state, float value) {
+    nonZeroValues_ += static_cast<int32_t>(value != 0.0f) - static_cast<int32_t>(state.value != 0.0f);
+    state.value = value;
+  }
 
   // One state per key of the key table, by its index there (made at the first use): reaching a
   // key's state is no hash lookup. A key never used reads as all clear.
@@ -87,6 +97,8 @@ class PlayerInput : public ObjectBase {
   // BeginFrame clears; the states stay where they are.
   std::vector<KeyState*> marked_;
   bool anyConsumed_ = false;
+  uint64_t valueChanges_ = 0;
+  int32_t nonZeroValues_ = 0;
   bool pointerKnown_ = false;
   float pointerX_ = 0.0f;
   float pointerY_ = 0.0f;

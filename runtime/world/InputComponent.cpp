@@ -308,8 +308,13 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
   WalkScope walk(*this);
   // Keys this component's own bindings consume are taken from the components below it only: two
   // axes of one component may share a key (the path ride's forward and backward axes share S).
-  const size_t takenAbove = takenKeys.size();
-  for (InputAxisBinding& binding : axes_) {
+  RunAxesFrom(0, input, paused, blocked, takenKeys.size(), takenKeys);
+}
+
+void InputComponent::RunAxesFrom(size_t start, const PlayerInput& input, bool paused, bool blocked,
+                                 size_t takenAbove, std::vector<NameValue>& takenKeys) {
+  for (size_t n = start; n < axes_.size(); ++n) {
+    InputAxisBinding& binding = axes_[n];
     if (binding.dropped) continue;
     if (blocked || (paused && !binding.RunsWhilePaused())) {
       binding.value = 0.0f;
@@ -330,10 +335,61 @@ void InputComponent::DispatchAxes(const PlayerInput& input, const InputMappingSt
         continue;
       }
       if (!binding.function.IsNone()) {
-        CallFunctionByName(target, binding.function, value);
+        if (binding.CallsWith(value)) CallFunctionByName(target, binding.function, value);
         continue;
       }
     }
-    if (binding.handler) binding.handler(value);
+    if (binding.handler && binding.CallsWith(value)) binding.handler(value);
   }
+}
+
+bool InputComponent::AxisPass::Stale(const PlayerInput& input, const InputMappingStore& mappings) const {
+  return InputComponent::BindingChanges() != bindingChanges || mappings.Generation() != mappingsGeneration ||
+         input.ValueChanges() != inputChanges;
+}
+
+bool InputComponent::RunAxisSteps(const AxisStep* steps, uint32_t count, const AxisPass& pass,
+                                  const PlayerInput& input, const InputMappingStore& mappings, uint32_t takenAbove,
+                                  std::vector<NameValue>& takenKeys) {
+  WalkScope walk(*this);
+  const uint32_t mode = pass.mode;
+  // From here on as DispatchAxes, with the keys the plan's bindings took so far.
+  const auto resume = [&](size_t binding, uint32_t taken) {
+    takenKeys.assign(pass.taken, pass.taken + taken);
+    RunAxesFrom(binding, input, mode != 0, false, takenAbove, takenKeys);
+    return false;
+  };
+  for (uint32_t n = 0; n < count; ++n) {
+    const AxisStep& step = steps[n];
+    InputAxisBinding& binding = axes_[step.binding];
+    if (binding.dropped || binding.flags != step.flags) return resume(step.binding, step.takenBefore[mode]);
+    if (mode != 0 && !binding.RunsWhilePaused()) {
+      binding.value = 0.0f;
+      continue;
+    }
+    float value = 0.0f;
+    if (!pass.allZero) {
+      const AxisTerm* term = pass.terms + step.firstTerm[mode];
+      for (uint32_t t = 0; t < step.termCount[mode]; ++t, ++term) value += pass.keyValues[term->key] * term->scale;
+    }
+    binding.value = value;
+    if (binding.boundToObject) {
+      ObjectBase* target = BoundTarget(binding);
+      if (!target) {
+        DropBindingsOf(binding.object);
+        return resume(step.binding + 1, step.takenAfter[mode]);
+      }
+      if (!binding.function.IsNone()) {
+        if (!binding.CallsWith(value)) continue;
+        CallFunctionByName(target, binding.function, value);
+        if (pass.Stale(input, mappings)) return resume(step.binding + 1, step.takenAfter[mode]);
+        continue;
+      }
+    }
+    if (binding.handler && binding.CallsWith(value)) {
+      binding.handler(value);
+      if (pass.Stale(input, mappings)) return resume(step.binding + 1, step.takenAfter[mode]);
+    }
+  }
+  return true;
 }

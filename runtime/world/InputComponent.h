@@ -41,20 +41,30 @@ struct alignas(64) InputActionBinding {
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
 };
 
-struct InputAxisBinding {
-  NameValue axis;
+// What a frame's pass reads and writes fills the first cache line; the name and keys, read when
+// the index is built, come after.
+struct alignas(64) InputAxisBinding {
   uint32_t flags = InputBindingFlag::kDefault;
   bool boundToObject = false;
+  bool dropped = false;
+  bool hadZero = false;                 // the handler's last call was given 0
+  float value = 0.0f;                   // this frame's value
   WeakObjectRef object;
   NameValue function;                   // called by name with the value (one float parameter)
   std::function<void(float)> handler;   // else this (may be empty: the value is still kept)
-  float value = 0.0f;                   // this frame's value
-  bool dropped = false;
+  NameValue axis;
   std::vector<AxisKeyMapping> keys;     // the axis's keys, built with the component's index
   std::vector<uint32_t> keyIndices;     // each key's index in InputKeys::All(), beside it
 
   bool Consumes() const { return (flags & InputBindingFlag::kConsumeInput) != 0; }
   bool RunsWhilePaused() const { return (flags & InputBindingFlag::kExecuteWhenPaused) != 0; }
+  // Whether the handler is called with this value (kRestsAtZero), noting what it was given.
+  bool CallsWith(float value) {
+    const bool zero = value == 0.0f;
+    if (zero && hadZero && (flags & InputBindingFlag::kRestsAtZero)) return false;
+    hadZero = zero;
+    return true;
+  }
 };
 
 class InputComponent : public ActorComponent {
@@ -160,6 +170,51 @@ class InputComponent : public ActorComponent {
   void DispatchAxes(const PlayerInput& input, const InputMappingStore& mappings, bool paused, bool blocked,
                     std::vector<NameValue>& takenKeys);
 
+  // The axis pass of a whole stack by a plan its index makes when it is built (InputDispatch.cpp),
+  // so a frame does no search for keys taken above. A term of an axis value: the frame's value of
+  // a key (its place in the pass's list of key values) times the scale.
+  struct AxisTerm {
+    uint32_t key;
+    float scale;
+  };
+  // One axis binding of the plan, for the pass running [0] and paused [1]: its terms (the keys a
+  // consuming binding of a component above takes left out, in the binding's key order) and how
+  // many keys the plan's consuming bindings have taken before it and with it.
+  struct AxisStep {
+    uint32_t binding;  // in AxisBindings()
+    uint32_t flags;    // the binding's flags when planned
+    uint32_t firstTerm[2];
+    uint32_t termCount[2];
+    uint32_t takenBefore[2];
+    uint32_t takenAfter[2];
+  };
+  struct AxisPass {
+    const float* keyValues;
+    const AxisTerm* terms;
+    const NameValue* taken;  // the keys the plan's consuming bindings take, in order (of this mode)
+    uint32_t mode;           // 0 running, 1 paused
+    // Every key value is 0 (the frame at rest): every axis value is then 0 (the scales are finite,
+    // and a sum of zeros from +0 stays +0), with no term to add.
+    bool allZero;
+    uint64_t bindingChanges;
+    uint64_t mappingsGeneration;
+    uint64_t inputChanges;
+    // Something the plan rests on changed (bindings, mappings or key values).
+    bool Stale(const PlayerInput& input, const InputMappingStore& mappings) const;
+  };
+  // Runs this component's axis bindings by its steps; takenAbove is where its own keys start in
+  // the plan's taken keys. False when the plan stopped holding on the way (a binding's flags
+  // changed or it was dropped, or the pass went stale after a handler): the rest of the bindings
+  // then ran as DispatchAxes runs them, and takenKeys holds every key taken so far for the
+  // components below.
+  bool RunAxisSteps(const AxisStep* steps, uint32_t count, const AxisPass& pass, const PlayerInput& input,
+                    const InputMappingStore& mappings, uint32_t takenAbove, std::vector<NameValue>& takenKeys);
+  // The axis bindings with their keys current, for a plan.
+  const std::vector<InputAxisBinding>& IndexedAxisBindings(const InputMappingStore& mappings) {
+    EnsureIndex(mappings);
+    return axes_;
+  }
+
  private:
   // Holds the component's bindings in place while a dispatch walks them.
   class WalkScope {
@@ -198,6 +253,9 @@ class InputComponent : public ActorComponent {
     if (walkDepth_ == 0 && (indexDirty_ || indexGeneration_ != mappings.Generation())) BuildIndex(mappings);
   }
   void BuildIndex(const InputMappingStore& mappings);
+  // DispatchAxes from a binding on, inside a walk; this component's own taken keys start at takenAbove.
+  void RunAxesFrom(size_t start, const PlayerInput& input, bool paused, bool blocked, size_t takenAbove,
+                   std::vector<NameValue>& takenKeys);
 
   std::vector<InputActionBinding> actions_;
   std::vector<InputAxisBinding> axes_;

@@ -63,6 +63,10 @@ class StackKeyIndex {
     return static_cast<InputComponent*>(stack_[position].Get());
   }
   bool HasAxes() const { return hasAxes_; }
+  // Every axis binding of the stack gets this frame's value and its handler runs, by the plan made
+  // with the index; where the plan stops holding (a handler changed bindings, mappings or key
+  // values, a component went) the rest runs component by component as before.
+  void RunAxes(std::span<const WeakObjectRef> stack, PlayerInput& input, const InputMappingStore& mappings, bool paused);
 
   bool busy = false;  // a dispatch is using it (one started by a handler takes another)
 
@@ -77,6 +81,23 @@ class StackKeyIndex {
     std::vector<Run> runs;
   };
   void BuildTable(Table& table, std::vector<std::tuple<NameValue, uint32_t, uint32_t>>& entries);
+  void BuildAxisPlan(const InputMappingStore& mappings);
+
+  // A stack position's share of the axis plan: its steps, and how many keys the consuming
+  // bindings above it and up to its end take, running [0] and paused [1].
+  struct AxisRun {
+    uint32_t firstStep = 0;
+    uint32_t stepCount = 0;
+    uint32_t takenAbove[2] = {0, 0};
+    uint32_t takenEnd[2] = {0, 0};
+    bool planned = false;  // the component lived when the plan was made
+  };
+  std::vector<AxisRun> axisRuns_;  // by stack position
+  std::vector<InputComponent::AxisStep> axisSteps_;
+  std::vector<InputComponent::AxisTerm> axisTerms_;
+  std::vector<uint32_t> axisKeys_;    // each key the plan reads once a frame (its index in the key table)
+  std::vector<float> axisValues_;     // their values this frame
+  std::vector<NameValue> axisTaken_[2];
 
   std::vector<WeakObjectRef> stack_;
   Table tables_[2];
@@ -108,6 +129,7 @@ void StackKeyIndex::Build(std::span<const WeakObjectRef> stack, const InputMappi
     }
     BuildTable(tables_[event], entries);
   }
+  if (hasAxes_) BuildAxisPlan(mappings);
   mappings_ = &mappings;
   changes_ = InputComponent::BindingChanges();
   generation_ = mappings.Generation();
@@ -145,6 +167,116 @@ void StackKeyIndex::BuildTable(Table& table, std::vector<std::tuple<NameValue, u
       ++table.runs.back().count;
     }
   }
+}
+
+void StackKeyIndex::BuildAxisPlan(const InputMappingStore& mappings) {
+  axisRuns_.assign(stack_.size(), AxisRun{});
+  axisSteps_.clear();
+  axisTerms_.clear();
+  axisKeys_.clear();
+  axisTaken_[0].clear();
+  axisTaken_[1].clear();
+  const auto keySlot = [&](uint32_t keyIndex) {
+    const auto found = std::find(axisKeys_.begin(), axisKeys_.end(), keyIndex);
+    if (found != axisKeys_.end()) return static_cast<uint32_t>(found - axisKeys_.begin());
+    axisKeys_.push_back(keyIndex);
+    return static_cast<uint32_t>(axisKeys_.size() - 1);
+  };
+  // The pass as DispatchAxes makes it, once for each mode, with nothing blocked (a blocked
+  // component reads no keys and takes none) and nothing changing on the way.
+  for (uint32_t position = 0; position < stack_.size(); ++position) {
+    InputComponent* component = ComponentAt(position);
+    if (!component) continue;
+    AxisRun& run = axisRuns_[position];
+    run.planned = true;
+    run.firstStep = static_cast<uint32_t>(axisSteps_.size());
+    for (int mode = 0; mode < 2; ++mode) run.takenAbove[mode] = static_cast<uint32_t>(axisTaken_[mode].size());
+    const std::vector<InputAxisBinding>& axes = component->IndexedAxisBindings(mappings);
+    for (uint32_t b = 0; b < axes.size(); ++b) {
+      const InputAxisBinding& binding = axes[b];
+      if (binding.dropped) continue;
+      InputComponent::AxisStep step{};
+      step.binding = b;
+      step.flags = binding.flags;
+      for (int mode = 0; mode < 2; ++mode) {
+        std::vector<NameValue>& taken = axisTaken_[mode];
+        step.takenBefore[mode] = static_cast<uint32_t>(taken.size());
+        step.firstTerm[mode] = static_cast<uint32_t>(axisTerms_.size());
+        if (mode == 1 && !binding.RunsWhilePaused()) {
+          step.takenAfter[mode] = step.takenBefore[mode];
+          continue;
+        }
+        const auto above = taken.begin() + run.takenAbove[mode];
+        for (size_t k = 0; k < binding.keys.size(); ++k)
+          if (std::find(taken.begin(), above, binding.keys[k].key) == above)
+            axisTerms_.push_back({keySlot(binding.keyIndices[k]), binding.keys[k].scale});
+        step.termCount[mode] = static_cast<uint32_t>(axisTerms_.size()) - step.firstTerm[mode];
+        if (binding.Consumes())
+          for (const AxisKeyMapping& key : binding.keys) taken.push_back(key.key);
+        step.takenAfter[mode] = static_cast<uint32_t>(taken.size());
+      }
+      axisSteps_.push_back(step);
+    }
+    run.stepCount = static_cast<uint32_t>(axisSteps_.size()) - run.firstStep;
+    for (int mode = 0; mode < 2; ++mode) run.takenEnd[mode] = static_cast<uint32_t>(axisTaken_[mode].size());
+  }
+  axisValues_.assign(axisKeys_.size(), 0.0f);
+}
+
+void StackKeyIndex::RunAxes(std::span<const WeakObjectRef> stack, PlayerInput& input,
+                            const InputMappingStore& mappings, bool paused) {
+  // Each key once, however many bindings read it (none at rest).
+  bool allZero = true;
+  for (size_t k = 0; k < axisKeys_.size() && input.AnyKeyValue(); ++k) {
+    const float value = input.GetKeyValueAt(axisKeys_[k]);
+    axisValues_[k] = value;
+    allZero = allZero && value == 0.0f;
+  }
+  const uint32_t mode = paused ? 1 : 0;
+  const InputComponent::AxisPass pass{axisValues_.data(), axisTerms_.data(), axisTaken_[mode].data(), mode, allZero,
+                                      changes_, generation_, input.ValueChanges()};
+  // The keys taken once the pass goes on without the plan, in a buffer kept for the thread so such
+  // a frame allocates nothing once it has grown (a dispatch inside a handler finds none).
+  thread_local std::vector<NameValue> spare;
+  std::vector<NameValue> taken;
+  taken.swap(spare);
+  taken.clear();
+  bool planned = true;
+  bool blocked = false;
+  const auto leavePlan = [&](uint32_t takenCount) {
+    taken.assign(axisTaken_[mode].begin(), axisTaken_[mode].begin() + takenCount);
+    planned = false;
+    built_ = false;  // made again at the next frame, so it holds once more
+  };
+  for (uint32_t position = 0; position < stack.size(); ++position) {
+    auto* component = static_cast<InputComponent*>(stack[position].Get());
+    // The plan follows the stack it was made for; a stack changed in place since goes without it.
+    if (planned && (position >= axisRuns_.size() || stack[position] != stack_[position]))
+      leavePlan(position < axisRuns_.size() ? axisRuns_[position].takenAbove[mode]
+                                            : static_cast<uint32_t>(axisTaken_[mode].size()));
+    if (!component) {
+      // Gone since the plan was made: what it would have taken is not taken.
+      if (planned && axisRuns_[position].stepCount > 0) leavePlan(axisRuns_[position].takenAbove[mode]);
+      continue;
+    }
+    if (!std::as_const(*component).AxisBindings().empty()) {
+      if (blocked || !planned) {
+        component->DispatchAxes(input, mappings, paused, blocked, taken);
+      } else {
+        const AxisRun& run = axisRuns_[position];
+        if (!component->RunAxisSteps(axisSteps_.data() + run.firstStep, run.stepCount, pass, input, mappings,
+                                     run.takenAbove[mode], taken)) {
+          planned = false;
+          built_ = false;
+        } else if (pass.Stale(input, mappings)) {
+          leavePlan(run.takenEnd[mode]);
+        }
+      }
+    }
+    if (component->blockInput) blocked = true;
+  }
+  taken.clear();
+  spare.swap(taken);
 }
 
 // The indexes of the stacks dispatched on this thread (a few: one per local player, and the menus'
@@ -243,22 +375,7 @@ void DispatchInputFrame(std::span<const WeakObjectRef> stack, PlayerInput& input
   // bindings has no axis pass.
   if (!index->HasAxes()) return;
 
-  // The keys consuming axis bindings took this frame, in a buffer kept for the thread so a frame
-  // allocates nothing once it has grown (a dispatch inside a handler finds none and makes its own).
-  thread_local std::vector<NameValue> spare;
-  std::vector<NameValue> ours;
-  ours.swap(spare);
-  ours.clear();
-  bool blocked = false;
-  for (const WeakObjectRef& ref : stack) {
-    auto* component = static_cast<InputComponent*>(ref.Get());
-    if (!component) continue;
-    if (!std::as_const(*component).AxisBindings().empty())
-      component->DispatchAxes(input, mappings, paused, blocked, ours);
-    if (component->blockInput) blocked = true;
-  }
-  ours.clear();
-  spare.swap(ours);
+  index->RunAxes(stack, input, mappings, paused);
 }
 
 void DispatchInputFrame(const std::vector<InputComponent*>& stack, PlayerInput& input, const InputMappingStore& mappings,

@@ -492,3 +492,111 @@ TEST_F(InputStack, ADelegateEntryReadsItsAxisByNameWithoutAHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Seen(const char* who, float value) { return std::string(who) + " " + std::to_string(value); }
+
+// The axis pass down a stack of three, W held and the left stick at 0.25 (MoveForward 1.25): the
+// middle binding consumes, so the lowest reads 0. Each step changes something from the top
+// component's handler, which runs first, in the first frame only (or pauses both frames); what
+// the two below are given is checked in that frame and in the next.
+TEST_F(InputStack, TheAxisPassFollowsChangesMadeByItsHandlersWithinTheFrame) {
+  std::vector<std::string> calls;
+  struct Parts {
+    InputComponent* mid;
+    InputComponent* low;
+    InputAxisBinding* midAxis;
+    ObjectBase* owner;
+  };
+  struct Step {
+    const char* what;
+    bool paused;
+    std::function<void(Parts&)> during;
+    std::vector<std::string> first;
+    std::vector<std::string> next;
+  };
+  const auto note = [&calls](const char* who) { return [&calls, who](float value) { calls.push_back(Seen(who, value)); }; };
+  const std::vector<std::string> asMade{Seen("mid", 1.25f), Seen("low", 0.0f)};
+  const Step steps[] = {
+      {"as made", false, {}, asMade, asMade},
+      {"paused: the middle binding does not run, so it takes no keys", true, {}, {Seen("low", 1.25f)}, {Seen("low", 1.25f)}},
+      {"the middle binding stops consuming (its flags changed in place)", false,
+       [](Parts& p) { p.midAxis->flags &= ~InputBindingFlag::kConsumeInput; },
+       {Seen("mid", 1.25f), Seen("low", 1.25f)}, {Seen("mid", 1.25f), Seen("low", 1.25f)}},
+      {"the middle binding's object destroyed: dropped, its keys still taken in that frame", false,
+       [](Parts& p) { Destroy(p.owner); }, {Seen("low", 0.0f)}, {Seen("low", 1.25f)}},
+      {"the middle bindings cleared and one added below", false,
+       [&](Parts& p) {
+         p.mid->ClearBindings();
+         p.low->BindAxis(kMoveForward, note("added"));
+       },
+       {Seen("low", 1.25f), Seen("added", 1.25f)}, {Seen("low", 1.25f), Seen("added", 1.25f)}},
+      {"a key mapped to the axis", false,
+       [](Parts&) { GetInputMappings().AddAxisMapping(kMoveForward, NameValue("GamepadLeftX"), 2.0f); },
+       {Seen("mid", 2.25f), Seen("low", 0.0f)}, {Seen("mid", 2.25f), Seen("low", 0.0f)}},
+      {"the middle component destroyed", false, [](Parts& p) { Destroy(p.mid); }, {Seen("low", 1.25f)},
+       {Seen("low", 1.25f)}},
+      {"the middle component blocks", false, [](Parts& p) { p.mid->blockInput = true; }, {Seen("mid", 1.25f)},
+       {Seen("mid", 1.25f)}},
+      {"the key values flushed", false, [this](Parts&) { input_->FlushAll(); }, {Seen("mid", 0.0f), Seen("low", 0.0f)},
+       {Seen("mid", 0.0f), Seen("low", 0.0f)}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    GetInputMappings().LoadFromText(kMappings, "test.ini");
+    input_->FlushAll();
+    stack_.clear();
+    InputComponent* top = Push(2);
+    Parts parts{Push(1), Push(0), nullptr, CreateObject<BindingTarget>(GetTemporaryPackage())};
+    made_.push_back(parts.owner);
+    std::function<void(Parts&)> during = step.during;
+    top->BindAxis(NameValue("Turn"), [&](float) {
+      if (!during) return;
+      const auto once = std::move(during);
+      during = {};
+      once(parts);
+    });
+    parts.midAxis = parts.mid->BindAxisForObject(kMoveForward, parts.owner, note("mid"));
+    parts.low->BindAxis(kMoveForward, note("low"))->flags |= InputBindingFlag::kExecuteWhenPaused;
+    Press(NameValue("W"));
+    ASSERT_TRUE(input_->InputAxis(NameValue("GamepadLeftY"), 0.25f));
+    ASSERT_TRUE(input_->InputAxis(NameValue("GamepadLeftX"), 0.5f));  // unmapped until a step maps it
+    calls.clear();
+    Frame(step.paused);
+    EXPECT_EQ(calls, step.first) << "first frame";
+    calls.clear();
+    Frame(step.paused);
+    EXPECT_EQ(calls, step.next) << "next frame";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A binding that rests at zero is given its first 0 and then not called until its value moves;
+// others are called every frame. The same holds where the pass goes without its plan (a handler
+// above adds a binding every frame).
+TEST_F(InputStack, AnAxisThatRestsAtZeroIsCalledOnceAtRestThenOnlyWhenItMoves) {
+  for (const bool planLeft : {false, true}) {
+    SCOPED_TRACE(planLeft ? "plan left every frame" : "by the plan");
+    stack_.clear();
+    InputComponent* top = Push(1);
+    InputComponent* below = Push(0);
+    if (planLeft) top->BindAxis(NameValue("Turn"), [top](float) { top->BindAxis(NameValue("Turn")); });
+    std::vector<float> resting, every;
+    below->BindAxis(kMoveForward, [&](float v) { resting.push_back(v); })->flags |= InputBindingFlag::kRestsAtZero;
+    below->BindAxis(NameValue("MoveBack"), [&](float v) { every.push_back(v); })->flags = 0;
+    for (const char event : {' ', ' ', 'p', ' ', 'r', ' '}) {  // S pressed, held, released
+      if (event == 'p') Press(NameValue("S"));
+      if (event == 'r') Release(NameValue("S"));
+      Frame();
+    }
+    EXPECT_EQ(resting, (std::vector<float>{0.0f, -1.0f, -1.0f, 0.0f}));
+    EXPECT_EQ(every, (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(below->GetAxisValue(kMoveForward), 0.0f);
+  }
+}
+
+}  // namespace
