@@ -1,6 +1,7 @@
 #include "game/screens/ChoiceMenus.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/LayoutWidgets.h"
 #include "game/framework/NamedChildren.h"
 #include "game/framework/OptionRow.h"
 #include "game/screens/ScreenManager.h"
@@ -33,6 +34,17 @@ void LayoutChoiceMenu::CommitChanges() {
   const int32_t layout = IsSecondActive() ? 1 : 0;
   NumberedOptions::Set(GetModelOptions(), 3, layout);
   NumberedOptions::ApplyRecordBookEntry(this, layout);
+}
+
+void LayoutChoiceMenu::SetActiveEntry(OptionRow* entry) {
+  TwoChoiceMenuBase::SetActiveEntry(entry);
+  if (!entry || (entry != FirstRow.Get() && entry != SecondRow.Get())) return;
+  ScreenManager* manager = GetScreenManager();
+  auto* model = manager ? CastObject<SettingsModelScreen>(manager->RootMenu.Get()) : nullptr;
+  GameWidgetBase* detail = model ? model->GetCachedDetailChild() : nullptr;
+  if (!detail) return;
+  if (auto* icons = CastObject<LayoutIconsWidget>(detail)) icons->SetLayout(entry == SecondRow.Get() ? 1 : 0);
+  detail->SetAsActiveScreen(false);
 }
 
 bool Option4ChoiceMenu::HasChangedValues() {

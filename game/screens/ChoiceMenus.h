@@ -36,6 +36,9 @@ class LayoutChoiceMenu : public TwoChoiceMenuBase {
   bool HasChangedValues() override;
   // Layout 1 when the second row is active, else 0, into option 3 and the hub's record book.
   void CommitChanges() override;
+  // After the base: on a settings model, its detail child (the layout icons) shows the layout of
+  // the row chosen and stops being the active screen.
+  void SetActiveEntry(OptionRow* entry) override;
 };
 
 class Option4ChoiceMenu : public TwoChoiceMenuBase {
