@@ -19,6 +19,8 @@
 #include "game/screens/SettingsModelScreen.h"
 #include "game/screens/WidgetVariantI.h"
 #include "game/state/TimedEffectGoals.h"
+#include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/input/InputMappingStore.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/MaterialVariant.h"
@@ -153,6 +155,21 @@ TEST(EffectPanelTest, WithoutAPanelTheListStillRuns) {
   f.list->Tick();
   EXPECT_EQ(f.list->Finished.Num(), 1);
   EXPECT_EQ(f.rules->GetRowAsset(), nullptr);
+}
+
+TEST(EffectPanelTest, ThePlayRulesMakeTheShippedPanelWithItsRowsPanel) {
+  TestWorld world;
+  std::vector<std::string> problems;
+  ClassRecord* rulesClass = LoadDataClass(u"/Data/rules/PlayRules.PlayRules", &problems);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+  ASSERT_NE(rulesClass, nullptr);
+  auto* rules = CastObject<RunRules>(world.world().CreateActorAt(rulesClass, Vector3{}, Rotation{}));
+  ASSERT_NE(rules, nullptr);
+  WidgetVariantI* panel = rules->GetRowAsset();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetClass()->name, NameValue("EffectPanel"));
+  EXPECT_NE(panel->GetRowsPanel(), nullptr);
+  UiApplication::Shutdown();
 }
 
 // --- Shown widgets, layout widgets and key prompts --------------------------------------------
@@ -334,6 +351,17 @@ TEST_F(PromptWidgetsTest, LayoutIconsFollowTheLayoutAndTheLayoutOptionCommitsThe
   EXPECT_EQ(world.session->GetOption3(), 2);
   EXPECT_EQ(Count(LayoutOptionWidget::LayoutCommittedEvent.Name(), option), 1);
   manager->RootMenu = nullptr;
+}
+
+TEST_F(PromptWidgetsTest, TheSettingsAreaHoldsTheLayoutIconsAsItsDetail) {
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/SettingsArea.SettingsArea"), Widget::StaticClass());
+  ASSERT_NE(cls, nullptr);
+  auto* model = CastObject<SettingsModelScreen>(manager->MakeWidgetForFirstPlayer(cls));
+  ASSERT_NE(model, nullptr);
+  auto* icons = CastObject<LayoutIconsWidget>(model->GetCachedDetailChild());
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->Icons.Num(), 4);
+  EXPECT_FALSE(icons->IsVisible()) << "shown only by the layout choice";
 }
 
 TEST_F(PromptWidgetsTest, AnOptionRowShowsItsPressedAndFocusedLooks) {
