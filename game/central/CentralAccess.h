@@ -6,6 +6,7 @@
 // link is missing or of another class; callers test for null.
 #include "core/DynamicArray.h"
 #include "core/EventList.h"
+#include "core/StdFunction.h"
 #include "core/WideText.h"
 #include "runtime/object/NameValue.h"
 
@@ -19,6 +20,9 @@ class ObjectBase;
 class DataTable;
 class RunRules;
 class DisplayText;
+struct LinearColour;
+class InputComponent;
+struct RecordBookItem;
 class Widget;
 class Pawn;
 class Actor;
@@ -29,6 +33,7 @@ struct Vector3;
 struct Rotation;
 class TimedEffect;
 class TimedEffectList;
+class WidgetVariantI;
 struct ClassRecord;
 class SubLevelScriptObject;
 struct TwoTextEntry;
@@ -292,6 +297,33 @@ WideText ListEffects(RunRules* rules);
 // The rules as an object, and the class of their timed-effect list; null for null rules.
 ObjectBase* RulesObject(RunRules* rules);
 ClassRecord* GetRulesEffectListClass(RunRules* rules);
+// RunRules::GetRowAsset: the rules' effect panel; null for null rules.
+WidgetVariantI* GetRulesEffectPanel(RunRules* rules);
+// The overlay entries the timed effects keep under their own object, on the overlay of the
+// object's world (GetPlayerScreenOverlayOf); nothing without one.
+void AddOverlayEffectEntry(ObjectBase* effect, DisplayText text, float x, float y, const LinearColour& colour,
+                           float scale);
+void MarkOverlayEffectEntryDone(ObjectBase* effect);
+void SetOverlayEffectEntryText(ObjectBase* effect, DisplayText text);
+// The input component of the screen overlay of the object's world (GetPlayerScreenOverlayOf);
+// null without an overlay or before the overlay was first shown.
+InputComponent* GetScreenOverlayInputOf(ObjectBase* object);
+// --- The key prompts' and layout widgets' reach into the session's record book
+// (LayoutAccess.cpp). Each does nothing (or answers 0, false) without a hub or its book.
+// The number of the book's record lists.
+int32_t GetSessionRecordListCount(ObjectBase* context);
+// RecordBook::GetRecordList (index, key code, 0, 2); use runs with the first item when there is one.
+void WithFirstSessionRecord(ObjectBase* context, int32_t index, uint8_t keyCode,
+                            const std::function<void(const RecordBookItem&)>& use);
+// WorldHub::EvaluateRecordBookGroup on the context's hub.
+bool EvaluateHubRecordBookGroup(ObjectBase* context, int32_t layout, uint8_t keyCode, const RecordBookItem& item);
+// RecordBook::StoreLastList of the session's book.
+void StoreSessionRecordBookLastList(ObjectBase* context);
+// When the root menu's active screen is the key options screen: its layout marker is refreshed.
+void RefreshRootMenuSelectionMarker(ObjectBase* context);
+// When the root menu's active screen is the key options screen: its layout selector moves to the
+// index with notice, and the answer is true; false otherwise.
+bool SetRootMenuLayoutSelector(ObjectBase* context, int32_t index);
 
 // The program-wide options object's class, and an object as one (null when it is none).
 ClassRecord* ProgramContextClass();

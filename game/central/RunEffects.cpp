@@ -7,6 +7,10 @@
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"
 #include "game/framework/ModePortal.h"
+#include "game/central/PlayerScreenOverlay.h"
+#include "game/screens/WidgetVariantI.h"
+#include "runtime/ui/CreateWidgetOfClass.h"
+#include "runtime/world/World.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
@@ -54,11 +58,13 @@ static void ShowEffectNotice(const char16_t* first, TimedEffect* effect) {
 void PlayWithNameListA(RunRules* rules, TimedEffect* effect) {
   if (!rules || !effect) return;
   ShowEffectNotice(kEffectFinishedText, effect);
+  if (WidgetVariantI* panel = rules->GetRowAsset()) panel->RaiseEffectFinishedEvent(effect);
 }
 
 void PlayWithNameListB(RunRules* rules, TimedEffect* effect) {
   if (!rules || !effect) return;
   ShowEffectNotice(kEffectExpiredText, effect);
+  if (WidgetVariantI* panel = rules->GetRowAsset()) panel->RaiseEffectExpiredEvent(effect);
   if (effect->Boosted) ClearCounterDisplay(rules, true);
 }
 
@@ -103,4 +109,33 @@ WideText ListEffects(RunRules* rules) {
   add(list->Finished, kEffectFinishedStateText);
   ShowScreenMessage(0xFFFFFFFFu, listing);
   return listing;
+}
+
+WidgetVariantI* RunRules::GetRowAsset() {
+  if (auto* panel = CastObject<WidgetVariantI>(RunStatusWidget)) return panel;
+  ClassRecord* cls = RunStatusWidgetClass && ClassDerivesFrom(RunStatusWidgetClass, WidgetVariantI::StaticClass())
+                         ? RunStatusWidgetClass
+                         : nullptr;
+  World* world = GetWorld();
+  Widget* made = cls && world ? CreateWidgetOfClass(cls, 0, world, nullptr) : nullptr;
+  auto* panel = CastObject<WidgetVariantI>(made);
+  RunStatusWidget = panel;
+  return panel;
+}
+
+WidgetVariantI* GetRulesEffectPanel(RunRules* rules) { return rules ? rules->GetRowAsset() : nullptr; }
+
+void AddOverlayEffectEntry(ObjectBase* effect, DisplayText text, float x, float y, const LinearColour& colour,
+                           float scale) {
+  if (PlayerScreenOverlay* overlay = effect ? GetPlayerScreenOverlayOf(effect) : nullptr)
+    overlay->AddTextEntry(effect, std::move(text), Vector2{x, y}, colour, scale);
+}
+
+void MarkOverlayEffectEntryDone(ObjectBase* effect) {
+  if (PlayerScreenOverlay* overlay = effect ? GetPlayerScreenOverlayOf(effect) : nullptr) overlay->MarkEntryDone(effect);
+}
+
+void SetOverlayEffectEntryText(ObjectBase* effect, DisplayText text) {
+  if (PlayerScreenOverlay* overlay = effect ? GetPlayerScreenOverlayOf(effect) : nullptr)
+    overlay->SetEntryText(effect, std::move(text));
 }

@@ -206,6 +206,7 @@ GW_DESCRIBE_CLASS(RunRules, d) {
       .Function("SetPortalExtra", &RunRules::SetPortalExtra, {"Actor"})
       .Function("RemoveCounterTarget", &RunRules::RemoveCounterTarget, {"Object"});
   d.Member("EffectListClass", &RunRules::EffectListClass)
+      .Member("RunStatusWidgetClass", &RunRules::RunStatusWidgetClass)
       .Member("SpawnPoolsClass", &RunRules::SpawnPoolsClass)
       .Member("PieceTables", &RunRules::PieceTables)
       .Member("RowIndex", &RunRules::RowIndex)

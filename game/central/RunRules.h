@@ -21,6 +21,7 @@
 
 class DataTable;
 class LevelCellGrid;
+class WidgetVariantI;
 
 // Our choices of the rules data: where the rules table lives and the name of its row-index
 // enumeration; and the fixed factor of RowSwitchCount.
@@ -186,4 +187,9 @@ class RunRules : public RulesBase {
  private:
   // The counter field of the current row, or null without a row.
   int32_t* CurrentCounterField();
+
+ public:
+  // The run's effect panel: made on first use from RunStatusWidgetClass for this object's world
+  // and kept; null while the class is missing or the widget made is no effect panel.
+  WidgetVariantI* GetRowAsset();
 };

@@ -34,6 +34,7 @@ class GameStateManager;
 class KeyedMeterStore;
 class ProgramContext;
 class RecordBook;
+struct RecordBookItem;
 class ScreenManager;
 class SmallScriptObject;
 struct ClassRecord;
@@ -174,6 +175,12 @@ class WorldHub : public GameWideObjectBase {
   // Replaces a member with a new object of the class (or the required base when the class is
   // unset or unrelated); the old one is marked for destruction.
   ObjectBase* ReplaceMember(ObjectBase* old, ClassRecord* cls, ClassRecord* requiredBase);
+
+ public:
+  // The key-code action of the layout's record list takes the key the item names (its second
+  // word), the actions that had that key give it up, and the layout's bindings are applied again;
+  // false and no change without a book or for a layout outside its lists.
+  bool EvaluateRecordBookGroup(int32_t layout, uint8_t keyCode, const RecordBookItem& item);
 };
 
 // The hub that last made its catalogue, and the hub that last initialised; null once gone

@@ -454,6 +454,8 @@ GW_DESCRIBE_CLASS(OptionRow, d) {
   d.Event(GameWidgetBase::FirePrimaryNegativeEvent, &OptionRow::HandlePrimaryNegative)
       .Event(GameWidgetBase::FirePrimaryPositiveEvent, &OptionRow::HandlePrimaryPositive);
   d.Function("Activate", &OptionRow::Activate, {"Instigator"})
+      .Function("ShowPressedState", &OptionRow::ShowPressedState)
+      .Function("ShowFocusedState", &OptionRow::ShowFocusedState)
       .Function("SyncSize", &OptionRow::SyncSize)
       .Function("IsConfirmSuppressed", &OptionRow::IsConfirmSuppressed)
       .Function("HasFocusTarget", &OptionRow::HasFocusTarget)

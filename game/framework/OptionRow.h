@@ -104,6 +104,10 @@ class OptionRow : public GameWidgetBase {
   void BaseHandlerE() override;
   virtual void ReleaseEngagement();
   void ResetSelection();
+  // The pressed and focused looks, shown through the entry-state event (3 and 1): its native step
+  // makes 1 the row's State, while 3 is a look of the script side only. Script-callable.
+  virtual void ShowPressedState() { FireEntryStateEvent.Raise(this, 3); }
+  virtual void ShowFocusedState() { FireEntryStateEvent.Raise(this, 1); }
   // The selector's index-changed handler: broadcasts OptionChangedHandlers with (row, index).
   void OnSelectorIndexChanged(int32_t index);
   // The value child's change forward of a selector row: broadcasts ValueForwardHandlers with

@@ -45,3 +45,48 @@ class ActiveScreenWidget : public GameWidgetBase {
  public:
   void HideAndPrompt() override;
 };
+
+class ImageWidget;
+
+// A prompt that answers the player's menu keys once it is shown: the first completed show binds
+// its three handlers, under three fixed actions, into the input list of the player's screen
+// overlay (once; HandlersBound records it). Each handler raises the prompt's event of that
+// answer while the prompt is visible.
+class InputPromptWidget : public GameWidgetBase {
+  GW_CLASS(InputPromptWidget, GameWidgetBase)
+
+ public:
+  // The three actions (our choice: the overlay's menu keys).
+  static constexpr const char* kAcceptAction = "MenuConfirm";
+  static constexpr const char* kDeclineAction = "MenuBack";
+  static constexpr const char* kDismissAction = "MenuEscape";
+  static inline const ScriptEvent<void()> PromptAcceptedEvent{"PromptAcceptedEvent"};
+  static inline const ScriptEvent<void()> PromptDeclinedEvent{"PromptDeclinedEvent"};
+  static inline const ScriptEvent<void()> PromptDismissedEvent{"PromptDismissedEvent"};
+
+  void OnShown() override;
+  void OnAccept();
+  void OnDecline();
+  void OnDismiss();
+
+  uint8_t HandlersBound = 0;
+};
+
+// Shows the progress catalogue's latest unlock once shown: its image child's material takes the
+// unlock's picture and count and the child is shown (visibility 3); without an unlock the child is
+// collapsed (visibility 1).
+class UnlockSummaryWidget : public GameWidgetBase {
+  GW_CLASS(UnlockSummaryWidget, GameWidgetBase)
+
+ public:
+  // Our choices: the image child's name and the material's two parameters.
+  static constexpr const char* kImageChildName = "SummaryImage";
+  static constexpr const char* kTextureParameter = "UnlockTexture";
+  static constexpr const char* kCountParameter = "UnlockCount";
+
+  void OnShown() override;
+  ImageWidget* GetImageChild();
+
+ private:
+  WeakObjectPtr<ImageWidget> image_;
+};

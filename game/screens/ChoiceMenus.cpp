@@ -1,9 +1,9 @@
 #include "game/screens/ChoiceMenus.h"
 
 #include "game/central/CentralAccess.h"
+#include "game/framework/LayoutWidgets.h"
 #include "game/framework/NamedChildren.h"
 #include "game/framework/OptionRow.h"
-#include "game/screens/LayoutIconsWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SettingsModelScreen.h"
 #include "game/state/GameSaveData.h"

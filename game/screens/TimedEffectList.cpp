@@ -11,6 +11,9 @@
 #include "game/base/ShowScreenMessage.h"
 #include "game/state/TimedEffect.h"
 #include "game/state/TimedEffectGoals.h"
+#include "game/screens/WidgetVariantI.h"
+#include "runtime/math/LinearColour.h"
+#include "runtime/reflect/DisplayText.h"
 #include "runtime/log/Checks.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
@@ -65,6 +68,24 @@ void TimedEffectList::Restart() {
   for (DynamicArray<TimedEffect*>* group : {&candidates, &firstChoices, &extras})
     for (TimedEffect* effect : *group)
       if (!Active.Contains(effect)) Destroy(effect);
+  WidgetVariantI* panel = OwnerRules() ? GetRulesEffectPanel(OwnerRules()) : nullptr;
+  if (panel) panel->RaiseEffectsResetEvent();
+  for (int32_t i = 0; i < Active.Num(); ++i) {
+    TimedEffect* effect = Active[i].Get();
+    if (!effect) continue;
+    AddOverlayEffectEntry(effect, DisplayText(effect->Label), kEffectEntryX, 200.0f + 20.0f * static_cast<float>(i),
+                          effect->Untimed ? kUntimedEntryColour : kTimedEntryColour, kEffectEntryScale);
+    if (panel) panel->RaiseEffectAddedEvent(effect->GetName(), effect->Label, effect->Untimed != 0);
+  }
+  if (panel) {
+    if (!panel->TestStateB()) panel->AddToScreen(0);
+    panel->SetVisibility(4);
+  }
+}
+
+void TimedEffectList::ReportProgress(TimedEffect* effect) {
+  if (WidgetVariantI* panel = OwnerRules() ? GetRulesEffectPanel(OwnerRules()) : nullptr)
+    panel->RaiseEffectProgressEvent(effect->GetName(), effect->GetProgress(), 1.0f - effect->GetTimeLeftFraction());
 }
 
 void TimedEffectList::StartTimer() {
@@ -79,11 +100,13 @@ void TimedEffectList::Tick() {
     TimedEffect* effect = Active[i].Get();
     if (!effect) continue;
     effect->Update();
+    ReportProgress(effect);
     if (effect->GetProgress() >= 1.0f) {
       if (effect->Untimed) KeyEffectDone = 1;
       Active.RemoveAt(i);
       Finished.Add(effect);
       PlayWithNameListA(OwnerRules(), effect);
+      MarkOverlayEffectEntryDone(effect);
     }
   }
   DescribeActive();
@@ -103,10 +126,12 @@ void TimedEffectList::OnTimer() {
     TimedEffect* effect = Active[i].Get();
     if (!effect) continue;
     if ((KeyEffectDone || !effect->WaitsForKey) && !effect->Untimed && !effect->Paused) --effect->SecondsLeft;
+    ReportProgress(effect);
     if (!effect->Untimed && effect->SecondsLeft <= 0) {
       PlayWithNameListB(OwnerRules(), effect);
       Pooled.Add(effect);
       Active.RemoveAt(i);
+      MarkOverlayEffectEntryDone(effect);
     }
   }
   DescribeActive();
@@ -118,7 +143,10 @@ void TimedEffectList::ExpireOne(TimedEffect* effect, bool notify) {
   if (at < 0) return;
   Active.RemoveAt(at);
   Pooled.Add(effect);
-  if (notify) PlayWithNameListB(OwnerRules(), effect);
+  if (notify) {
+    PlayWithNameListB(OwnerRules(), effect);
+    MarkOverlayEffectEntryDone(effect);
+  }
 }
 
 void TimedEffectList::ExpireAll(bool notify) {
@@ -183,9 +211,11 @@ WideText TimedEffectList::DescribeActive() const {
     const TimedEffect* effect = entry.Get();
     if (!effect) continue;
     if (!lines.empty()) lines += u'\n';
-    lines += effect->Label.View();
-    lines += u" : " + DecimalText(effect->Count) + u" /" + DecimalText(effect->Target) + u" seconds: " +
-             DecimalText(effect->SecondsLeft);
+    std::u16string line(effect->Label.View());
+    line += u" : " + DecimalText(effect->Count) + u" /" + DecimalText(effect->Target) + u" seconds: " +
+            DecimalText(effect->SecondsLeft);
+    SetOverlayEffectEntryText(const_cast<TimedEffect*>(effect), DisplayText(WideText(line)));
+    lines += line;
   }
   return WideText(lines);
 }

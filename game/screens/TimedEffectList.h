@@ -7,6 +7,7 @@
 
 #include "core/DynamicArray.h"
 #include "core/WideText.h"
+#include "runtime/math/LinearColour.h"
 #include "runtime/object/ObjectBase.h"
 #include "runtime/object/WeakObjectPtr.h"
 #include "runtime/world/Actor.h"
@@ -19,6 +20,11 @@ class TimedEffect;
 inline constexpr char16_t kTimedEffectListName[] = u"TimedEffects";
 // At most this many effects run at once.
 inline constexpr int32_t kTimedEffectsWanted = 3;
+// The overlay entries of the active effects (our choices): their x, colours and scale.
+inline constexpr float kEffectEntryX = 20.0f;
+inline constexpr LinearColour kUntimedEntryColour{1.0f, 0.85f, 0.3f, 1.0f};
+inline constexpr LinearColour kTimedEntryColour{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr float kEffectEntryScale = 1.0f;
 
 class TimedEffectList : public ObjectBase {
   GW_CLASS(TimedEffectList, ObjectBase)
@@ -67,6 +73,8 @@ class TimedEffectList : public ObjectBase {
   void DescribeTemplates() const;
 
  private:
+  // The effect panel's progress event for the effect: its progress and the time used.
+  void ReportProgress(TimedEffect* effect);
   void Forget(DynamicArray<WeakObjectPtr<TimedEffect>>& effects);
 };
 

@@ -35,7 +35,7 @@
 #include "game/screens/FixedViewScreen.h"
 #include "game/screens/LevelSliders.h"
 #include "game/screens/PauseMenuWidget.h"
-#include "game/screens/LayoutIconsWidget.h"
+#include "game/framework/LayoutWidgets.h"
 #include "game/screens/SettingsMenu.h"
 #include "game/screens/SettingsModelScreen.h"
 #include "runtime/reflect/ScriptEventLog.h"
