@@ -13,6 +13,7 @@
 #include "game/characters/CharacterUnitRecords.h"
 #include "game/characters/CharacterMotionComponent.h"
 #include "game/characters/CharacterMotionQueries.h"
+#include "game/library/GameScriptLibrary.h"
 #include "runtime/math/MathConstants.h"
 #include "runtime/object/Objects.h"
 #include "runtime/physics/PhysicsScene.h"
@@ -87,6 +88,13 @@ CharacterMotionQueries* CharacterAnimationLogic::OwnerQueries() const {
 CharacterAnimationLogic* GetAnimationLogic(const Character* character) {
   const SkeletalMeshComponent* mesh = character ? character->GetMesh() : nullptr;
   return mesh ? CastObject<CharacterAnimationLogic>(mesh->GetAnimationLogic()) : nullptr;
+}
+
+void GameScriptLibrary::HandleHelperArrival(Actor* helper, Actor* arrivedAt) {
+  CharacterAnimationLogic* first = GetAnimationLogic(CastObject<Character>(helper));
+  CharacterAnimationLogic* second = GetAnimationLogic(CastObject<Character>(arrivedAt));
+  if (first) CharacterAnimationLogic::RaiseAnimationLogicArrivalEvent.Raise(first);
+  if (second && second != first) CharacterAnimationLogic::RaiseAnimationLogicArrivalEvent.Raise(second);
 }
 
 void CharacterAnimationLogic::UpdateLogic(float dt) {

@@ -540,6 +540,8 @@ void GameCharacter::OnStartPlay() {
   BaseViewAngle = ViewComponent ? ViewComponent->ViewAngle : 0.0f;
   DamageOverlay = CreateTimedCharacterHandle(DamageOverlayMaterial.Get(), ViewComponent, 0.0f);
   StartLocation = GetLocation();
+  // The hand starts with what the holder's start classes give it.
+  if (auto* hands = CastObject<HeldObjectComponent>(HeldObjects)) hands->ResetQueue(false);
   // Outside the menus the state component's label shows its marker.
   if (auto* state = CastObject<ActorStateComponent>(StateComponent); state && !IsContextOwnerInMenuMode(this))
     state->SetLabelMarker(true);
@@ -898,10 +900,7 @@ float GameCharacter::CharacterTakeDamage(float damage, const DamageEvent& event,
   if (damage < MaxHealth) damage *= DamageMultiplier;
   Health -= damage;
   if (Health <= 0.0f) {
-    const bool playerCharacter = ::IsPlayerControlled(this);
     RunDeathSequence(causer, event);
-    // The player's death ends the run: the rules take it from the damage intake.
-    if (playerCharacter && GetWorld()) ReportPlayerCharacterDied(GetWorld()->GetRulesObject(), this);
     if (control && IsDamageTypeOf(type, LethalDamageType::StaticClass()))
       if (auto* untargeted = CastObject<UntargetedPlayerCharacter>(GetLocalControlPawn(control)))
         untargeted->SetOrAddMarkerBudget(0.0f, false);
@@ -947,6 +946,7 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
     if (rules) {
       // A run counts its own events; the save data is left alone.
       if (IsNotExemptCharacter(this)) CountRowEventA(rules);
+      else if (IsPlayerMainActive(this)) NotifyEffectsOfCharacter(rules, this);
     } else {
       CountDeathInSaveData();
     }
@@ -971,8 +971,10 @@ void GameCharacter::RunDeathSequence(Actor* causer, const DamageEvent& event) {
     if (controller->IsPlayerControl()) {
       // The player's character resets its control (a body that carries parts can be used then).
       ResetControlOnDeath();
-      // A run reacts to the removed character itself (not in this program yet): no defeat then.
-      if (!rules) OnDefeated();
+      // In a run the rules take the player's character leaving play (the run ends, or the hub
+      // respawns it); elsewhere the character is defeated.
+      if (rules) ReportPlayerCharacterDied(GetWorld()->GetRulesObject(), this);
+      else OnDefeated();
     } else {
       controller->Release();
       controller->SetLifeSpan(ControllerRetireTime);

@@ -444,6 +444,12 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual void OnHoldArrival() {}
   // Back to flying under the local player's input (the timer a let-go hold starts runs it).
   void RestoreControlCallback();
+  // The character leaving the world (CharacterControlRestore.cpp): the runtime ends it, and when
+  // the local player's control had it, the current level starts again (kRestartFallbackLevel
+  // when the level has no name).
+  void OnOutOfWorld(ClassRecord* damageType) override;
+  void RestartLevelOnEnd(ClassRecord* damageType);
+  static constexpr const char16_t* kRestartFallbackLevel = u"Hub";  // our choice: the hub level
   // A blow that carries the character off: launched away from the attacker, horizontally, at the
   // strength as speed (CharacterControlRestore.cpp).
   virtual void ReactToHit(Actor* attacker, float strength);

@@ -1,8 +1,8 @@
 #pragma once
 // The hold-to-activate hurt loop of a player character: while active, the character's first view
 // angle offset is driven toward kHurtLoopViewAngle through the local player's entry list, and
-// back to 0 when it ends. The character keeps the state; the caller raises the script event and
-// tells its holder when the answer says the loop started or stopped.
+// back to 0 when it ends. The character keeps the state; on the answer that the loop started or
+// stopped, PlayerCharacterBase::SetHurtLoopActive raises the script event and tells its holder.
 #include <cstdint>
 
 class ObjectBase;

@@ -574,10 +574,20 @@ void PlayerCharacterBase::SetHurtLoopActive(float value) {
   // The axis runs every frame, mostly at rest: only a start of a stopped loop or a stop of a running
   // one changes anything, and the gates (the pose lock asks the animation's scripts) are asked only then.
   if (HurtLoop.hurtLoopActive ? value != 0.0f : !(value > 0.0f)) return;
+  auto* holder = CastObject<HeldObjectComponent>(HeldObjects);
   HurtLoopGates gates;
   gates.holdingBreath = IsHoldingBreath != 0;
+  gates.holderBlocked = holder && holder->HasPendingTarget;
   gates.poseLocked = IsPoseLocked();
-  ::SetHurtLoopActive(GetPerObjectEntryList(this), this, HurtLoop, ViewAngleOffsetA, gates, value);
+  const HurtLoopChange change =
+      ::SetHurtLoopActive(GetPerObjectEntryList(this), this, HurtLoop, ViewAngleOffsetA, gates, value);
+  if (change == HurtLoopChange::None) return;
+  const bool started = change == HurtLoopChange::Started;
+  if (holder && holder->Held) HurtLoopChanged.Raise(this, started);
+  // While the loop runs the holder is blocked (nothing is taken, used or released unforced).
+  if (!holder) return;
+  if (started) holder->SetPendingTarget(nullptr);
+  else holder->ClearPendingTarget();
 }
 
 void PlayerCharacterBase::BeginHeldState(bool held, GameCharacter* holder) {
@@ -664,7 +674,7 @@ GW_DESCRIBE_CLASS(PlayerCharacterBase, d) {
              {"Actor", "Point", "Value"})
       .Function("ForwardSensedCharacter", &PlayerCharacterBase::ForwardSensedCharacter, {"Actor"})
       .Function("ForwardSensedCharacterQuiet", &PlayerCharacterBase::ForwardSensedCharacterQuiet, {"Actor"});
-  d.Event(PlayerCharacterBase::FootstepTraced);
+  d.Event(PlayerCharacterBase::FootstepTraced).Event(PlayerCharacterBase::HurtLoopChanged);
   d.Event(PlayerCharacterBase::AlertBegins).Event(PlayerCharacterBase::AlertEnds).Event(PlayerCharacterBase::TargetAcquired);
   d.Member("InteractionTarget", &PlayerCharacterBase::InteractionTarget)
       .Member("RideEnabled", &PlayerCharacterBase::RideEnabled)

@@ -223,9 +223,12 @@ class PlayerCharacterBase : public GameCharacter {
   void EmptyStamina();
 
   // The hold-to-activate axis (HurtLoop.h): it drives ViewAngleOffsetA; no start while the breath
-  // is held or the pose is locked.
+  // is held, the holder is in a sequence or the pose is locked. A start blocks the holder (its
+  // pending target set to nothing) and a stop clears that; while an actor is held the script hears
+  // of each (HurtLoopChanged).
   HurtLoopState HurtLoop;
   void SetHurtLoopActive(float value);
+  static inline const ScriptEvent<void(bool)> HurtLoopChanged{"HurtLoopChanged", {"Active"}};
 
   // --- The object the character interacts with (the path ride it is on); readable by script.
   // Setting one ends the run state and a requested breath hold; the animation logic mirrors it.

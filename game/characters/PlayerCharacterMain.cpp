@@ -12,6 +12,7 @@
 #include "game/characters/PerObjectEntryList.h"
 #include "game/characters/LinkableCharacter.h"
 #include "game/characters/PlayerCharacterAlt.h"
+#include "game/characters/ShapePartActorB.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/base/NamedBindingList.h"
 #include "game/framework/ActorStateComponent.h"
@@ -19,6 +20,7 @@
 #include "game/framework/OperatedStation.h"
 #include "game/framework/TintedWidget.h"
 #include "game/library/GameScriptLibrary.h"
+#include "game/library/PartsActorD.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/SaveFlagTable.h"
 #include "game/state/GameStateManager.h"
@@ -33,6 +35,7 @@
 #include "runtime/audio/SoundAsset.h"
 #include "runtime/input/InputBindingFlags.h"
 #include "runtime/render/MaterialVariant.h"
+#include "runtime/world/ChildActorComponent.h"
 #include "runtime/world/Controller.h"
 #include "runtime/world/DamageEvent.h"
 #include "runtime/world/PlayerControl.h"
@@ -535,14 +538,31 @@ void PlayerCharacterMain::TickChargeMeter(float dt) {
 
 void PlayerCharacterMain::OnControllerAssigned(Controller* controller) {
   PlayerCharacterBase::OnControllerAssigned(controller);
-  if (!IsLocalPlayerControl(controller)) return;
-  HasBeenMet = true;
-  StartsInactive = false;
-  CommitPendingKinds();
-  if (!WorldRulesIsRunRules(this) || !GetWorld()) return;
-  GetWorld()->ForEachActor([this](Actor* actor) {
-    if (auto* alt = CastObject<PlayerCharacterAlt>(actor); alt && alt->IsAlive()) alt->IsTargetable = IsDisabled;
-  });
+  std::vector<ChildActorComponent*> parts;
+  CollectComponentsOfClass(parts);
+  const bool local = IsLocalPlayerControl(controller);
+  if (CharacterMotionComponent* motion = GetCachedMotionComponent()) motion->PlayerSurfaceMode = local;
+  if (local) {
+    HasBeenMet = true;
+    StartsInactive = false;
+    CommitPendingKinds();
+    if (WorldRulesIsRunRules(this) && GetWorld())
+      GetWorld()->ForEachActor([this](Actor* actor) {
+        if (auto* alt = CastObject<PlayerCharacterAlt>(actor); alt && alt->IsAlive()) alt->IsTargetable = IsDisabled;
+      });
+  }
+  for (ChildActorComponent* part : parts) {
+    if (part->HasTag(MotionPartTag())) {
+      // The first tagged part hands its tag on to the motion component, and ends the walk.
+      if (CharacterMotionComponent* motion = GetCachedMotionComponent(); motion && !motion->HasTag(MotionPartTag()))
+        motion->componentTags.Add(MotionPartTag());
+      break;
+    }
+    if (!local) continue;
+    Actor* child = part->GetChildActor();
+    if (auto* zone = CastObject<PartsActorD>(child)) zone->StartVisitorCheck(MainPlayerTuning::PartsTimerDelay);
+    else if (auto* group = CastObject<ShapePartActorB>(child)) group->SetShapesCollisionEnabled(false);
+  }
 }
 
 float PlayerCharacterMain::GetFreeLookLimit() const {

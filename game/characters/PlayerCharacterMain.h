@@ -159,6 +159,9 @@ class PlayerCharacterMain : public PlayerCharacterBase {
   // Adds the free-look action (press starts it, release ends it and consumes).
   void SetUpPlayerInput(InputComponent* input) override;
   static NameValue FocusAxisName() { return NameValue("Focus"); }
+  // The tag of the child-actor part that, met first at a control assignment, hands the tag on to
+  // the motion component and ends the walk over the parts (our choice of name).
+  static NameValue MotionPartTag() { return NameValue("MotionPart"); }
 
   void TickAlive(float deltaSeconds) override;
   // A local player's control meets the character and wakes it; in a run level every live Alt
@@ -190,6 +193,7 @@ class PlayerCharacterMain : public PlayerCharacterBase {
 namespace MainPlayerTuning {
 // Our choices of the values the design leaves open.
 constexpr float FreeLookLimit = 80.0f;       // L1: the free-look limit while free look is held
+constexpr float PartsTimerDelay = 0.1f;      // the prompt zone's check after the player takes the character
 constexpr float ChargeFactorRun = 0.5f;      // cC: the fill time factor while the run input is held
 constexpr char ChargeHeldClass[] = "HoldableActor";  // holding one of these changes the fill time:
 constexpr float ChargeFactorHeldUsing = 3.0f;  // cA: while its use or pick-up step runs

@@ -1,6 +1,7 @@
 #include "game/characters/ShapePartActorB.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/characters/CustomMotionCharacter.h"
 #include "game/characters/CustomMotionComponent.h"
@@ -8,6 +9,7 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/BoxVolume.h"
+#include "runtime/world/ShapeComponent.h"
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(ShapePartActorB, d) {
@@ -32,6 +34,12 @@ ShapePartActorB::ShapePartActorB() {
   RootPart->SetCollisionProfileName(NameValue("Trigger"));
   primaryTick.canEverTick = true;
   primaryTick.startEnabled = false;
+}
+
+void ShapePartActorB::SetShapesCollisionEnabled(bool enabled) {
+  std::vector<ShapeComponent*> shapes;
+  CollectComponentsOfClass(shapes);
+  for (ShapeComponent* shape : shapes) shape->SetCollisionEnabled(enabled);
 }
 
 void ShapePartActorB::OnStartPlay() {

@@ -24,6 +24,9 @@ class ShapePartActorB : public Actor {
   static constexpr float GatherRadius = 2000.0f;
   static constexpr float RootExtent = 100.0f;
 
+  // Switches the collision of every shape part of the group (the root box) on or off.
+  void SetShapesCollisionEnabled(bool enabled);
+
   WeakObjectPtr<Actor> Centre;
   // The centre named in level data (level files hold no references): the actor of that name.
   NameValue CentreName;

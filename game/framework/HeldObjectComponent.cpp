@@ -165,6 +165,19 @@ void HeldObjectComponent::ReleaseAll() {
   }
 }
 
+void HeldObjectComponent::ConsumeHeld() {
+  HoldableActor* held = Held.Get();
+  if (!held) return;
+  const WeakObjectPtr<HoldableActor> consumed(held);
+  held->OnReleased();
+  // The hand is emptied while the actor still reads as held, so the owner hears of it; a
+  // destroyed actor no longer would.
+  SetHeld(nullptr);
+  if (HoldableActor* actor = consumed.Get()) actor->Destroy();
+  RemoveFromQueue(consumed.GetEvenIfDestroying());
+  if (Queue.Num() > 0) SetHeld(Queue[0].Get());
+}
+
 void HeldObjectComponent::ShowStepMessages() {
   if (ThrowStep != 0)
     for (uint8_t step = ThrowStep + 1; step <= 3; ++step)
@@ -209,6 +222,7 @@ GW_DESCRIBE_CLASS(HeldObjectComponent, d) {
       .Member("QueueLimit", &HeldObjectComponent::QueueLimit)
       .Member("ThrowScale", &HeldObjectComponent::ThrowScale)
       .Function("ClearPendingTarget", &HeldObjectComponent::ClearPendingTarget)
+      .Function("ConsumeHeld", &HeldObjectComponent::ConsumeHeld)
       .Function("ShowStepMessages", &HeldObjectComponent::ShowStepMessages)
       .Function("UseHeld", &HeldObjectComponent::UseHeld);
 }

@@ -46,6 +46,9 @@ class HeldObjectComponent : public ActorComponent {
   // from StartClasses up to QueueLimit.
   void ResetQueue(bool keepEmpty);
   void UseHeld();
+  // The held actor is used up: released, out of the hand, removed from the world and the queue;
+  // the next queued actor comes into the hand. Nothing without a held actor.
+  void ConsumeHeld();
   void ClearPendingTarget();
   void SetPendingTarget(HoldableActor* actor);
   // Makes the actor, or nothing, the held actor (unequips the one before, equips the new one).

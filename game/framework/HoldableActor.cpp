@@ -68,6 +68,12 @@ void HoldableActor::OnStartPlay() {
   if (RootPart && !contactBinding_.IsValid()) contactBinding_ = AddWeakMember(RootPart->onHit, this, &HoldableActor::OnHoldableContact);
 }
 
+void HoldableActor::NotifyAndForward() {
+  ForwardEvent.Raise(this);
+  BroadcastNamedBindings(ForwardHandlers, nullptr);
+  Super::TearDownInWorld();
+}
+
 Actor* HoldableActor::GetOwningCharacter() const { return StateComponent ? StateComponent->OwningCharacter.Get() : nullptr; }
 
 HeldObjectComponent* HoldableActor::GetOwnerHolder() const { return GetUserHolder(GetOwningCharacter()); }
@@ -517,6 +523,7 @@ GW_DESCRIBE_CLASS(HoldableActor, d) {
       .Member("Remarks", &HoldableActor::Remarks)
       .Function("ResetAfterRelease", &HoldableActor::ResetAfterRelease);
   d.Event(HoldableActor::ReleasedEvent).Event(HoldableActor::UseStepEvent).Event(HoldableActor::EquippedEvent);
+  d.Event(HoldableActor::ForwardEvent);
 }
 
 GW_DESCRIBE_CLASS(CatalogueHoldable, d) {

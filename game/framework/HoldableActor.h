@@ -31,6 +31,7 @@ class HoldableActor : public GameActorBase {
   static inline const ScriptEvent<void(bool)> ReleasedEvent{"ReleasedEvent", {"Released"}};
   static inline const ScriptEvent<void(uint8_t)> UseStepEvent{"UseStepEvent", {"Step"}};
   static inline const ScriptEvent<void()> EquippedEvent{"EquippedEvent"};
+  static inline const ScriptEvent<void()> ForwardEvent{"ForwardEvent"};
 
   HoldableActor();
 
@@ -42,7 +43,7 @@ class HoldableActor : public GameActorBase {
   bool Remarks = true;
   NamedBindingList EquippedHandlers;
   NamedBindingList ReleasedHandlers;  // true when released, false when thrown
-  NamedBindingList ForwardHandlers;
+  NamedBindingList ForwardHandlers;  // told (no parameters) when the actor leaves the world
   bool EndsAfterRelease = true;
   float ReleaseLifetime = 60.0f;
   float WalkUpTime = 0.6f;       // longest time of the local player's walk up to the actor
@@ -93,6 +94,10 @@ class HoldableActor : public GameActorBase {
 
  protected:
   void OnStartPlay() override;
+  // Leaving the world (our choice of the runtime handler that forwards): the script event and
+  // ForwardHandlers hear of it, then the runtime's own tear-down runs.
+  void TearDownInWorld() override { NotifyAndForward(); }
+  void NotifyAndForward();
 
  private:
   BindingHandle contactBinding_;

@@ -149,6 +149,7 @@ GW_DESCRIBE_CLASS(GameScriptLibrary, d) {
       .Function("ResetObjectState", &GameScriptLibrary::ResetObjectState, {"Object"})
       .Function("IsLevelRunning", &GameScriptLibrary::IsLevelRunning, {"Object"})
       .Function("HideOwnerCharacter", &GameScriptLibrary::HideOwnerCharacter, {"HeldObject"})
+      .Function("HandleHelperArrival", &GameScriptLibrary::HandleHelperArrival, {"Helper", "ArrivedAt"})
       .Function("ConfigureNameList", &GameScriptLibrary::ConfigureNameList, {"Actor", "First", "Second", "Third"})
       .Function("ConfigureNameLists", &GameScriptLibrary::ConfigureNameLists, {"Actors", "First", "Second", "Third"})
       // Progress, hub and player queries, the hand-over, track and save wrappers, materials.

@@ -197,6 +197,10 @@ class GameScriptLibrary : public ObjectBase {
   // The held object's owner character hides: each of its mesh parts is hidden in game. Nothing
   // without a HoldableActor that a holder holds.
   static void HideOwnerCharacter(ObjectBase* heldObject);
+  // A helper reached the character it came to: the animation logic of each of the two characters
+  // (once when both are the same) raises its arrival event. Nothing for a null one or one
+  // without a CharacterAnimationLogic (game/characters/CharacterAnimationLogic.cpp).
+  static void HandleHelperArrival(Actor* helper, Actor* arrivedAt);
   static ObjectBase* SpawnNamedEffectAt(ObjectBase* context, const DynamicArray<Vector3>& path, int32_t hops);  // ThresholdTableActor.cpp
   // Every NameListComponent of the actor takes the three values as its duration, from value and
   // to value and starts over; an actor without one gets one (named kNameListComponentName) first.

@@ -1,5 +1,7 @@
 #include "game/library/PartsActorD.h"
 
+#include <vector>
+
 #include "game/base/KeyedText.h"
 #include "game/central/CentralAccess.h"
 #include "game/framework/GameWidgetBase.h"
@@ -11,7 +13,9 @@
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/ShapeComponent.h"
+#include "runtime/world/TimerService.h"
 #include "runtime/world/World.h"
+#include "runtime/world/WorldQueries.h"
 
 namespace {
 
@@ -53,6 +57,21 @@ void PartsActorD::OnStartPlay() {
     BindActionToMemberFunction(control->EnableInputFor(this), NameValue("Interact"), InputEvent::Pressed, this,
                                &PartsActorD::OnUse);
     control->DisableInputFor(this);
+  }
+}
+
+void PartsActorD::StartVisitorCheck(float delay) {
+  if (TimerService* timers = GetWorldTimerService(this))
+    timers->StartTimer(VisitorCheckTimer, TimerCallable::Weak(this, &PartsActorD::CheckForVisitor), delay, false);
+}
+
+void PartsActorD::CheckForVisitor() {
+  if (Visitor || !Volume) return;
+  std::vector<Actor*> inside;
+  Volume->GetOverlappingActors(inside);
+  for (Actor* actor : inside) {
+    OnEnter(Volume, actor, nullptr);
+    if (Visitor) return;
   }
 }
 

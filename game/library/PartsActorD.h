@@ -7,6 +7,7 @@
 #include "runtime/reflect/DisplayText.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Actor.h"
+#include "runtime/world/TimerHandle.h"
 
 class BoxVolume;
 class GameWidgetBase;
@@ -36,6 +37,11 @@ class PartsActorD : public Actor {
   void ShowPrompt(bool show);
   // The use input's handler: only while someone visits.
   void OnUse();
+  // A one-shot world timer of the delay that runs CheckForVisitor: a player's character taken
+  // over while already inside the box becomes the Visitor then (no overlap begins for it).
+  TimerHandle VisitorCheckTimer;
+  void StartVisitorCheck(float delay);
+  void CheckForVisitor();
 
  protected:
   void OnStartPlay() override;

@@ -70,3 +70,8 @@ void Character::UnCrouch() {
 bool Character::IsCrouched() const { return movement_ && movement_->IsCrouching(); }
 
 void Character::OnFellOutOfWorld() { Destroy(); }
+
+void Character::OnOutOfWorld(ClassRecord* damageType) {
+  (void)damageType;
+  OnFellOutOfWorld();
+}

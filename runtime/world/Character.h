@@ -18,6 +18,7 @@
 
 class RoundVolume;
 class PhysicsVolume;
+struct ClassRecord;
 class SkeletalMeshComponent;
 
 class Character : public Pawn {
@@ -73,6 +74,9 @@ class Character : public Pawn {
   virtual void OnPhysicsVolumeChanged(PhysicsVolume* volume) { (void)volume; }
   // Below the kill height: the base destroys the character.
   virtual void OnFellOutOfWorld();
+  // The character leaves the world, ended by the damage type (null for the fall below the kill
+  // height, which the movement component reports here). The base hands it to OnFellOutOfWorld.
+  virtual void OnOutOfWorld(ClassRecord* damageType);
 
  private:
   // Owned default sub-objects (made in the constructor, freed with the character).

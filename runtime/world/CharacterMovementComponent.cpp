@@ -527,7 +527,7 @@ void CharacterMovementComponent::CheckKillHeight() {
   if (fellOutReported_) return;
   fellOutReported_ = true;
   SetMovementMode(MovementMode::None);
-  if (Character* owner = GetCharacterOwner()) owner->OnFellOutOfWorld();
+  if (Character* owner = GetCharacterOwner()) owner->OnOutOfWorld(nullptr);
 }
 
 void CharacterMovementComponent::FaceControlYaw() {

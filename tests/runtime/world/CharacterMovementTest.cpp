@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,18 @@ class SlowCharacter : public TestCharacter {
 
  public:
   SlowCharacter() : TestCharacter(UseCharacterMotionComponent(SlowMovement::StaticClass())) {}
+};
+
+// Records the ends out of the world it is told of, then lets the base hand them on.
+class EndRecordingCharacter : public TestCharacter {
+  GW_CLASS(EndRecordingCharacter, TestCharacter)
+
+ public:
+  void OnOutOfWorld(ClassRecord* damageType) override {
+    ends.push_back(damageType);
+    Super::OnOutOfWorld(damageType);
+  }
+  std::vector<ClassRecord*> ends;
 };
 
 // A flat floor with its top at z = 0 and a character standing on it at the origin.
@@ -244,6 +257,18 @@ TEST_F(Walking, AFallOutOfTheWorldIsReportedOnce) {
   ASSERT_TRUE(plain.IsValid());
   Walk(character, {}, 120);
   EXPECT_FALSE(plain.IsValid());
+}
+
+TEST_F(Walking, AnEndOutOfTheWorldCarriesItsDamageTypeAndReachesTheFallsHandler) {
+  level.scene().killHeight = -500.0f;
+  auto* character = level.Spawn<EndRecordingCharacter>(Transform(Vector3(5000, 0, kHalfHeight + 0.1f)));
+  Walk(character, {}, 120);
+  ASSERT_EQ(character->ends.size(), 1u);
+  EXPECT_EQ(character->ends[0], nullptr) << "the fall has no damage type";
+  character->OnOutOfWorld(Character::StaticClass());
+  ASSERT_EQ(character->ends.size(), 2u);
+  EXPECT_EQ(character->ends[1], Character::StaticClass());
+  EXPECT_EQ(character->fellOutCount, 2) << "the base hands every end to the fall's handler";
 }
 
 TEST_F(Walking, ACarrierTakesTheCharacterAlong) {
