@@ -27,6 +27,8 @@ class UntargetedPlayerCharacter : public GameCharacter {
   static constexpr float LiftHeight = 50.0f;
   static constexpr float FinishedSpeedLimit = 40.0f;
   static constexpr const char16_t* kFocusLabel = u"Hold now";  // the focus label's text
+  // The platform event of a held character handed control outside a run.
+  static constexpr const char16_t* kHeldReleasedEventName = u"HeldCharacterReleased";
 
   UntargetedPlayerCharacter();
 

@@ -12,6 +12,8 @@
 #include "game/characters/CharacterAiController.h"
 #include "game/characters/CharacterAiDecisionDriver.h"
 #include "game/characters/CharacterRegistry.h"
+#include "game/characters/HostAndAuxObjects.h"
+#include "game/characters/PlayerCharacterAlt.h"
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/ai/LogicComponent.h"
@@ -19,8 +21,12 @@
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/reflect/ProcessEvent.h"
+#include "runtime/render/MaterialVariant.h"
+#include "runtime/save/PlatformUserService.h"
 #include "runtime/world/PathPart.h"
 #include "runtime/world/PlayerControl.h"
+#include "runtime/world/SkeletalMeshComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 
@@ -263,6 +269,78 @@ TEST_F(RegistryHolderTest, WithoutARegistryTheCharacterStillLetsItsControllerGo)
   test.world().GetFirstLocalPlayerControl()->Release();
   EXPECT_FALSE(character->ScriptFlagJ);
   EXPECT_EQ(registry->Entries[0].State, 2) << "an unreferenced registry is left alone";
+}
+
+// Handing control to the held character is heard by the platform, and the character it left
+// leaves its registry's entries.
+TEST_F(RegistryHolderTest, ReleasingTheHeldCharacterIsHeardByThePlatformAndLeavesTheRegistry) {
+  SetPlatformUserServicePresent(true);
+  PlatformEventRecorderHolder recorder = GetPlatformUserService()->GetEventRecorder(0);
+  ASSERT_TRUE(recorder);
+  auto* held = test.SpawnAt<AiControlledCharacter>({300, 0, 100}, Rotation(0, 180, 0));
+  held->autoPossessAi = 0;
+  held->ScriptFlagJ = true;
+  ASSERT_TRUE(character->TryHoldCharacter(held));
+  const int before = recorder->GetRecordedCount();
+  character->ReleaseHeldCharacter();
+  EXPECT_EQ(test.world().GetFirstLocalPlayerControl()->GetPawn(), held);
+  ASSERT_EQ(recorder->GetRecordedCount(), before + 1);
+  EXPECT_EQ(recorder->GetEvents().back().name, UntargetedPlayerCharacter::kHeldReleasedEventName);
+  EXPECT_EQ(registry->Entries[1].State, CharacterRegistry::LeftState);
+}
+
+// The overlay's material: one already given is kept; otherwise the reference's object when it is
+// a material, else none.
+TEST(StatOverlayReferenceTest, AMissingOverlayMaterialIsTakenFromTheReferenceWhenItNamesAMaterial) {
+  LocalControlWorldIn<PhysicsTestLevel> game;
+  game.test.AddFloor();
+  game.BeginPlay();
+  MaterialVariant* referenced = CreateObject<MaterialVariant>(nullptr);
+  MaterialVariant* given = CreateObject<MaterialVariant>(nullptr);
+  ObjectBase* notAMaterial = CreateObject<ObjectBase>(nullptr);
+  struct Case {
+    const char* what;
+    ObjectBase* reference;
+    MaterialVariant* preset;
+    MaterialVariant* expected;
+  };
+  for (const Case& c : {Case{"from the reference", referenced, nullptr, referenced},
+                        Case{"a given one is kept", referenced, given, given},
+                        Case{"not a material", notAMaterial, nullptr, nullptr},
+                        Case{"no reference", nullptr, nullptr, nullptr}}) {
+    ActorSpawnParameters params;
+    params.prepare = [&](Actor& actor) {
+      auto& alt = static_cast<PlayerCharacterAlt&>(actor);
+      if (c.reference) alt.StatOverlayReference.SetObject(c.reference);
+      alt.StatOverlayClass = c.preset;
+    };
+    auto* alt = game.test.SpawnAt<PlayerCharacterAlt>({0, 0, 100}, Rotation(), params);
+    EXPECT_EQ(alt->StatOverlayClass.Get(), c.expected) << c.what;
+    game.test.world().RemoveActor(alt);
+  }
+}
+
+// The engine object keeps the player's view value while it is driven and gives it back when the
+// control lets it go or when it ends.
+TEST(AuxEngineObjectViewTest, ThePlayersViewValueComesBackWhenTheControlLetsGoOrTheObjectEnds) {
+  LocalControlWorldIn<PhysicsTestLevel> game(PlayerControl::StaticClass());
+  game.test.AddFloor();
+  game.BeginPlay();
+  PlayerControl* control = game.test.world().GetFirstLocalPlayerControl();
+  ViewingObject* view = control->GetViewingObject();
+  ASSERT_NE(view, nullptr);
+  for (bool ends : {false, true}) {
+    view->fieldOfView = 70.0f;
+    auto* engine = game.test.SpawnAt<AuxEngineObject>({0, 0, 100});
+    ASSERT_TRUE(control->Possess(engine));
+    EXPECT_EQ(engine->ControllerValue, 70.0f);
+    view->fieldOfView = 100.0f;
+    if (ends)
+      game.test.world().RemoveActor(engine);
+    else
+      control->Release();
+    EXPECT_EQ(view->fieldOfView, 70.0f) << (ends ? "ended" : "let go");
+  }
 }
 
 }  // namespace
