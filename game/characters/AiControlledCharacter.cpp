@@ -91,8 +91,11 @@ void AiControlledCharacter::AttachToCarrier(PathPart* path) {
   SetLocation(path->GetLocationAtDistance(0.0f));
   if (Controller* controller = GetController()) controller->SetControlRotation(path->GetRotationAtDistance(0.0f));
   FollowedPath = path;
+  // The notice that the local control now has the creature is given the runtime's one sound
+  // way, the control taking it: a bare assignment notice would leave the creature naming a
+  // controller that does not hold it (and its end would let go of the control's own character).
   World* world = GetWorld();
-  if (PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr) OnControllerAssigned(control);
+  if (PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr) control->Possess(this);
 }
 
 bool AiControlledCharacter::IsFreeForPairLink() {

@@ -167,9 +167,9 @@ class AiControlledCharacter : public GameCharacter {
   // restorable value.
   void OnCharacterDied(ObjectBase* character);
 
-  // Sets the creature onto the path: at its start, the controller turned along it, and the
-  // creature told it now has the world's first local player control (no notice without one).
-  // Nothing for a null path.
+  // Sets the creature onto the path: at its start, its controller turned along it; then the
+  // world's first local player control takes it (none: it stays with its controller). Nothing
+  // for a null path.
   void AttachToCarrier(PathPart* path);
 
   void OnControllerAssigned(Controller* controller) override;

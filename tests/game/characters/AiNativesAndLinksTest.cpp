@@ -200,7 +200,7 @@ TEST_F(AiNativesTest, AStuckCreatureLeapsOntoASurfaceTowardItsGoal) {
   }
 }
 
-TEST_F(AiNativesTest, ACreatureSetOntoAPathStandsAtItsStartAndTellsTheLocalControl) {
+TEST_F(AiNativesTest, ACreatureSetOntoAPathStandsAtItsStartAndTheLocalControlTakesIt) {
   controller->GetLogic()->Stop();
   auto* carrier = test.SpawnAt<TestBoxActor>({-600, 0, 100});
   auto* path = carrier->CreateComponent<PathPart>(NameValue("Carrier"));
@@ -221,8 +221,11 @@ TEST_F(AiNativesTest, ACreatureSetOntoAPathStandsAtItsStartAndTellsTheLocalContr
   EXPECT_TRUE(creature->GetLocation().Equals(path->GetLocationAtDistance(0.0f), 0.1f));
   EXPECT_NEAR(controller->GetControlRotation().yaw, path->GetRotationAtDistance(0.0f).yaw, 0.01f);
   EXPECT_EQ(creature->ViewComponent->ViewFlagWord & (1u << 3), 0u);
-  EXPECT_EQ(creature->GetController(), test.world().GetFirstLocalPlayerControl()) << "the notice names the local control";
+  PlayerControl* control = test.world().GetFirstLocalPlayerControl();
+  EXPECT_EQ(creature->GetController(), control) << "the local control has the creature now";
+  EXPECT_EQ(control->GetPawn(), creature);
   EXPECT_TRUE(creature->IsLocallyControlled);
+  EXPECT_EQ(controller->GetPawn(), nullptr) << "its own controller let it go";
 }
 
 struct RegistryHolderTest : testing::Test {
