@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "game/central/LevelRulesScript.h"
 #include "game/central/LocalPlayerControl.h"
 #include "game/characters/AiControlledCharacter.h"
 #include "game/characters/AiWandering.h"
@@ -17,12 +19,14 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "runtime/ai/LogicComponent.h"
+#include "runtime/assets/DataClassLoader.h"
 #include "runtime/object/Objects.h"
 #include "runtime/platform/Random.h"
 #include "runtime/reflect/ClassReflection.h"
 #include "runtime/reflect/ProcessEvent.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/save/PlatformUserService.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/PathPart.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SkeletalMeshComponent.h"
@@ -344,6 +348,31 @@ TEST(AuxEngineObjectViewTest, ThePlayersViewValueComesBackWhenTheControlLetsGoOr
       control->Release();
     EXPECT_EQ(view->fieldOfView, 70.0f) << (ends ? "ended" : "let go");
   }
+}
+
+// The shipped creature in the shipped start level leaps at the player it hunts.
+TEST(ShippedCreatureLeapTest, TheShippedCreatureLeapsAtAPlayerBeyondItsChargeRange) {
+  PlatformSrand(3);
+  SeedRuntimeRandom(3);
+  LocalControlWorldIn<TestWorld> game{LocalPlayerControl::StaticClass(), u"Start"};
+  ASSERT_GT(game.test.loadedActors, 0);
+  std::vector<std::string> problems;
+  ClassRecord* creatureClass = LoadDataClass(u"/Data/characters/Creature.Creature", &problems);
+  ASSERT_NE(creatureClass, nullptr);
+  if (auto* script = CastObject<LevelRulesScript>(game.test.world().GetPersistentLevel()->GetScriptActor()))
+    script->RulesClass = nullptr;  // the hub's floor without its rules of play
+  game.BeginPlay();
+  auto* player = game.test.SpawnAt<PlayerCharacterMain>({800, 0, 100}, Rotation(0, 180, 0));
+  game.control->Possess(player);
+  auto* creature =
+      CastObject<AiControlledCharacter>(game.test.world().CreateActorAt(creatureClass, {0, 0, 100}, Rotation()));
+  ASSERT_NE(creature, nullptr);
+  bool leapt = false;
+  for (int frame = 0; frame < 60 * 6 && !leapt; ++frame) {
+    game.test.Tick(kStep);
+    leapt = creature->IsLeaping;
+  }
+  EXPECT_TRUE(leapt);
 }
 
 }  // namespace
