@@ -22,6 +22,8 @@
 #include "runtime/log/Log.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/CharacterMovementComponent.h"
+#include "runtime/world/PathPart.h"
+#include "runtime/world/PlayerControl.h"
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/world/World.h"
@@ -79,6 +81,21 @@ GW_DESCRIBE_CLASS(AiControlledCharacter, d) {
   d.Function("EndTurnInPlace", &AiControlledCharacter::EndTurnInPlace);
   d.Function("IsUprightAndClear", &AiControlledCharacter::IsUprightAndClear, {"WithClearance"});
   d.Function("GetMeasuredTurn", &AiControlledCharacter::GetMeasuredTurn);
+  d.Function("AttachToCarrier", &AiControlledCharacter::AttachToCarrier, {"Path"});
+}
+
+void AiControlledCharacter::AttachToCarrier(PathPart* path) {
+  if (!path) return;
+  PathDistance = 0.0f;
+  if (ViewComponent) ViewComponent->ViewFlagWord &= ~(1u << 3);
+  SetLocation(path->GetLocationAtDistance(0.0f));
+  if (Controller* controller = GetController()) controller->SetControlRotation(path->GetRotationAtDistance(0.0f));
+  FollowedPath = path;
+  // The notice that the local control now has the creature is given the runtime's one sound
+  // way, the control taking it: a bare assignment notice would leave the creature naming a
+  // controller that does not hold it (and its end would let go of the control's own character).
+  World* world = GetWorld();
+  if (PlayerControl* control = world ? world->GetFirstLocalPlayerControl() : nullptr) control->Possess(this);
 }
 
 bool AiControlledCharacter::IsFreeForPairLink() {

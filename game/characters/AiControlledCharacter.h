@@ -25,6 +25,7 @@
 #include "runtime/math/Transform.h"
 
 class Actor;
+class PathPart;
 class SphereComponent;
 struct HitResult;
 
@@ -91,6 +92,8 @@ class AiControlledCharacter : public GameCharacter {
   Vector3 StuckSamplePoint;
   float StuckSampleTime = 0.0f;
   float StuckTime = 0.0f;
+  WeakObjectPtr<PathPart> FollowedPath;  // the path the creature is set onto (AttachToCarrier)
+  float PathDistance = 0.0f;             // distance along FollowedPath
 
   // --- The motion's speed values (the two limits are what RestoreSpeedLimits and the charge set)
   static float GetFirstSpeedLimit(const AiControlledCharacter& creature);
@@ -163,6 +166,11 @@ class AiControlledCharacter : public GameCharacter {
   // Bound to the local player control's died-character list: the player's death restores the
   // restorable value.
   void OnCharacterDied(ObjectBase* character);
+
+  // Sets the creature onto the path: at its start, its controller turned along it; then the
+  // world's first local player control takes it (none: it stays with its controller). Nothing
+  // for a null path.
+  void AttachToCarrier(PathPart* path);
 
   void OnControllerAssigned(Controller* controller) override;
   // The attack's sequence steps (1 starts, 3 opens the window, 4 closes it, 6 ends and kills

@@ -36,6 +36,51 @@ GW_DESCRIBE_CLASS(CharacterAiController, d) {
       .Member("AttackRange", &CharacterAiController::AttackRange);
   d.Function("OnPlayerCharacterStateChanged", &CharacterAiController::OnPlayerCharacterStateChanged, {"State"});
   d.Function("StartPairLinkWithTarget", &CharacterAiController::StartPairLinkWithTarget);
+  // The natives the decision logic calls.
+  d.Function("CanActOnTarget", &CharacterAiController::CanActOnTarget)
+      .Function("UpdateCanAttack", &CharacterAiController::UpdateCanAttack)
+      .Function("FindTarget", &CharacterAiController::FindTarget)
+      .Function("DistanceToTarget", &CharacterAiController::DistanceToTarget)
+      .Function("TargetHasFollowedActor", &CharacterAiController::TargetHasFollowedActor)
+      .Function("CanActOnFollowingTarget", &CharacterAiController::CanActOnFollowingTarget)
+      .Function("CanLeapAtTarget", &CharacterAiController::CanLeapAtTarget)
+      .Function("TryLeapAtTarget", &CharacterAiController::TryLeapAtTarget)
+      .Function("PrepareLeapTransform", &CharacterAiController::PrepareLeapTransform)
+      .Function("ChooseSurfaceLeapTransform", &CharacterAiController::ChooseSurfaceLeapTransform)
+      .Function("LeapToSurface", &CharacterAiController::LeapToSurface)
+      .Function("LeapToTransform", &CharacterAiController::LeapToTransform)
+      .Function("GetLeapTransform", &CharacterAiController::GetLeapTransform)
+      .Function("GetLeapLandingPoint", &CharacterAiController::GetLeapLandingPoint)
+      .Function("KillTarget", &CharacterAiController::KillTarget)
+      .Function("ScoreChase", &CharacterAiController::ScoreChase, {"X"})
+      .Function("ScoreWander", &CharacterAiController::ScoreWander, {"X"})
+      .Function("IsAttacking", &CharacterAiController::IsAttackRunning)
+      .Function("IsAttackWindowOpen", &CharacterAiController::IsAttackWindowOpen)
+      .Function("IsRoamingAroundSelf", &CharacterAiController::IsRoamingAroundSelf)
+      .Function("GetScriptValue", &CharacterAiController::GetScriptValue)
+      .Function("SetScriptValue", &CharacterAiController::SetScriptValue, {"Value"})
+      .Function("SetForcedMove", &CharacterAiController::SetForcedMove, {"On"})
+      .Function("SetControllerTargetPoint", &CharacterAiController::SetControllerTargetPoint, {"Point"})
+      .Function("MoveToPointCommanded", &CharacterAiController::MoveToPointCommanded, {"Point"})
+      .Function("SetAiMemoryBool", &CharacterAiController::SetAiMemoryBool, {"Key", "Value"})
+      .Function("SetAiMemoryVector", &CharacterAiController::SetAiMemoryVector, {"Key", "Value"});
+  // Wandering, leash, patrol and movement.
+  d.Function("IsGoalWithinLeash", &CharacterAiController::IsGoalWithinLeash, {"Point"})
+      .Function("IsOutsideLeash", &CharacterAiController::IsOutsideLeash)
+      .Function("IsNearGoal", &CharacterAiController::IsNearGoal, {"Radius"})
+      .Function("UpdateWander", &CharacterAiController::UpdateWander)
+      .Function("WanderStep", &CharacterAiController::WanderStep)
+      .Function("PickWanderGoal", &CharacterAiController::PickWanderGoal, {"Centre", "Radius"})
+      .Function("ChooseAiDestination", &CharacterAiController::ChooseAiDestination)
+      .Function("MoveTo", &CharacterAiController::MoveTo, {"Point"})
+      .Function("MoveToGoal", &CharacterAiController::MoveToGoal)
+      .Function("MoveToTarget", &CharacterAiController::MoveToTarget)
+      .Function("MoveToFollowedActorFront", &CharacterAiController::MoveToFollowedActorFront)
+      .Function("ChaseTarget", &CharacterAiController::ChaseTarget)
+      .Function("ReturnToLeash", &CharacterAiController::ReturnToLeash)
+      .Function("MoveAwayFromTarget", &CharacterAiController::MoveAwayFromTarget)
+      .Function("FollowPatrolRoute", &CharacterAiController::FollowPatrolRoute)
+      .Function("ShouldKeepMoving", &CharacterAiController::ShouldKeepMoving);
 }
 
 NameValue CharacterAiController::CanAttackKey() { return NameValue("CanAttack"); }
@@ -162,6 +207,16 @@ bool CharacterAiController::PrepareLeapTransform() {
   LeapTransform.rotation = Rotation::FromDirection(direction).ToQuaternion();
   LeapTransform.translation = CreatureLocation() + direction * DistanceToTarget();
   return true;
+}
+
+float CharacterAiController::LeapToSurface() {
+  AiControlledCharacter* creature = GetAiCharacter();
+  return creature ? creature->LeapTo(LeapTransform) : 0.0f;
+}
+
+float CharacterAiController::LeapToTransform() {
+  AiControlledCharacter* creature = GetAiCharacter();
+  return creature ? creature->LeapDirect(LeapTransform) : 0.0f;
 }
 
 void CharacterAiController::StartPairLinkWithTarget() { StartCharacterPairLink(FindTarget(), GetAiCharacter()); }

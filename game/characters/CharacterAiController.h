@@ -64,6 +64,7 @@ class CharacterAiController : public NpcControllerBase {
   uint8_t DriverChargeState = 0;
   float DriverStateTime = 0.0f;
   int32_t DriverSequenceStep = 0;  // the attack's sequence steps run so far
+  float DriverLeapTime = -1.0e9f;  // world time of the driver's last leap
 
   // The controlled creature, or null.
   AiControlledCharacter* GetAiCharacter() const;
@@ -118,6 +119,21 @@ class CharacterAiController : public NpcControllerBase {
   bool FollowPatrolRoute();
   bool ShouldKeepMoving() const;
   bool ChooseSurfaceLeapTransform();
+
+  // --- The leap natives: the creature's surface leap (LeapTo) or placed leap (LeapDirect) to
+  // LeapTransform; each answers its duration (0 without a creature).
+  float LeapToSurface();
+  float LeapToTransform();
+  Transform GetLeapTransform() const { return LeapTransform; }
+  Vector3 GetLeapLandingPoint() const { return LeapLandingPoint; }
+  // --- Natives over the script's fields (IsAttackRunning is the native IsAttacking).
+  bool IsAttackRunning() const { return IsAttacking; }
+  bool IsAttackWindowOpen() const { return AttackWindowOpen; }
+  bool IsRoamingAroundSelf() const { return RoamAroundSelf; }
+  float GetScriptValue() const { return ScriptValue; }
+  void SetScriptValue(float value) { ScriptValue = value; }
+  void SetForcedMove(bool on) { ForcedMove = on; }
+  void SetControllerTargetPoint(const Vector3& point) { MoveGoal = point; }
 
   // --- Sensing hooks (after the base: a sensed player restarts the memory of it)
   void ReactToCharacterAtPoint(ObjectBase* other, const Vector3& location, float volume) override;

@@ -6,6 +6,7 @@
 #include "game/characters/GameCharacter.h"
 #include "runtime/ai/LogicComponent.h"
 #include "runtime/object/Objects.h"
+#include "runtime/world/World.h"
 
 using namespace AiDriverTuning;
 
@@ -31,17 +32,58 @@ bool PlayAttackSequence(CharacterAiController& controller, AiControlledCharacter
   return controller.DriverSequenceStep >= 4;
 }
 
+float WorldTimeOf(const CharacterAiController& controller) {
+  const World* world = controller.GetWorld();
+  return world ? world->GetTimeSeconds() : 0.0f;
+}
+
+bool MayLeap(const CharacterAiController& controller) {
+  return WorldTimeOf(controller) - controller.DriverLeapTime >= LeapInterval;
+}
+
+void NoteLeap(CharacterAiController& controller, AiControlledCharacter& creature) {
+  controller.LeapToSurface();
+  controller.DriverLeapTime = WorldTimeOf(controller);
+  creature.StuckTime = 0.0f;
+}
+
+// The leap at the target: aimed along the way to it, landing where TryLeapAtTarget found ground.
+bool LeapAtTarget(CharacterAiController& controller, AiControlledCharacter& creature, const GameCharacter& target) {
+  if (!MayLeap(controller)) return false;
+  controller.SetControllerTargetPoint(AiLocationOf(&target));
+  if (!controller.TryLeapAtTarget()) return false;
+  Vector3 facing = controller.DirectionToTarget();
+  facing.z = 0.0f;
+  controller.LeapTransform = Transform::Identity();
+  controller.LeapTransform.rotation = Rotation::FromDirection(facing).ToQuaternion();
+  controller.LeapTransform.translation = controller.LeapLandingPoint;
+  controller.IsPursuing = true;  // a leap at the target chases it directly
+  NoteLeap(controller, creature);
+  return true;
+}
+
+bool LeapOntoSurfaceWhenStuck(CharacterAiController& controller, AiControlledCharacter& creature) {
+  if (creature.StuckTime < StuckLeapTime || !MayLeap(controller) || !controller.ChooseSurfaceLeapTransform())
+    return false;
+  NoteLeap(controller, creature);
+  return true;
+}
+
 void DecideWhileFree(CharacterAiController& controller, AiControlledCharacter& creature) {
-  if (controller.IsAttacking) return;
+  if (controller.IsAttacking || creature.LeapTimeLeft > 0.0f) return;
   // A stop (StopMoving) holds until movement is switched on again; a free creature moves.
   if (!creature.IsMoving) creature.SetMoving(true);
   controller.UpdateCanAttack();
+  if (LeapOntoSurfaceWhenStuck(controller, creature)) return;
   if (controller.CanActOnTarget()) {
     const GameCharacter* target = controller.GetCurrentTarget();
-    if (target && controller.HasLineOfSightToTarget() && controller.DistanceToTarget() < ChargeRange &&
-        creature.IsWithinLeash(AiLocationOf(target))) {
-      creature.BeginCharge(AiLocationOf(target));
-      return;
+    if (target && controller.HasLineOfSightToTarget()) {
+      const bool inRange = controller.DistanceToTarget() < ChargeRange;
+      if (inRange && creature.IsWithinLeash(AiLocationOf(target))) {
+        creature.BeginCharge(AiLocationOf(target));
+        return;
+      }
+      if (!inRange && LeapAtTarget(controller, creature, *target)) return;
     }
     if (!controller.ChaseTarget()) controller.ReturnToLeash();
     return;

@@ -10,10 +10,16 @@
 //      window opens and closes, and the end kills the target and starts the cool-down), then it
 //      is free. An aim that does not settle in AimTimeout ends the charge (6). A state the logic
 //      does not know (7 and up) is left alone.
-//   3. Free: when CanActOnTarget holds, the target is in sight and within ChargeRange, it begins
-//      a charge at the target's location; otherwise it chases (ChaseTarget), a target beyond the
-//      leash sending it back into the leash (ReturnToLeash) instead.
-//   4. Otherwise it follows its patrol route when it has one, else it wanders (UpdateWander).
+//   3. Free, while a leap is in flight: nothing. Leaps come at most one per LeapInterval.
+//   4. Free and stuck on its way for StuckLeapTime: it leaps onto the surface the controller
+//      chooses (ChooseSurfaceLeapTransform, then LeapToSurface), when one is found.
+//   5. Free: when CanActOnTarget holds, the target is in sight and within ChargeRange, it begins
+//      a charge at the target's location. Beyond ChargeRange it leaps at the target when
+//      TryLeapAtTarget finds a landing point along the way to it: a surface leap (LeapToSurface)
+//      to that point, facing the target, pursuing it; the leap's end tells a character it
+//      reached. Otherwise it chases (ChaseTarget), a target beyond the leash sending it back
+//      into the leash (ReturnToLeash) instead.
+//   6. Otherwise it follows its patrol route when it has one, else it wanders (UpdateWander).
 #include <cstdint>
 
 class CharacterAiController;
@@ -25,6 +31,8 @@ constexpr float PoiseTime = 0.25f;
 constexpr float RecoverTime = 0.5f;
 constexpr float AimTimeout = 3.0f;
 constexpr float AttackStepTimes[4] = {0.0f, 0.2f, 0.4f, 0.6f};  // steps 1, 3, 4, 6
+constexpr float LeapInterval = 4.0f;
+constexpr float StuckLeapTime = 2.0f;
 }  // namespace AiDriverTuning
 
 // One frame of the rules above.

@@ -8,6 +8,7 @@
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/SphereComponent.h"
+#include "runtime/world/ViewingObject.h"
 #include "runtime/world/World.h"
 
 GW_DESCRIBE_CLASS(HostedHelperObject, d) { d.Member("StartedAs", &HostedHelperObject::StartedAs); }
@@ -86,6 +87,11 @@ AuxEngineObject::AuxEngineObject() { primaryTick.canEverTick = true; }
 
 namespace {
 PlayerControl* PlayerOf(const Pawn& pawn) { return CastObject<PlayerControl>(pawn.GetController()); }
+// The view of the pawn's player control, or null.
+ViewingObject* ViewOf(const Pawn& pawn) {
+  const PlayerControl* control = PlayerOf(pawn);
+  return control ? control->GetViewingObject() : nullptr;
+}
 float FrameSeconds(const Actor& actor) {
   const World* world = actor.GetWorld();
   return world ? static_cast<float>(world->GetDeltaSeconds()) : 0.0f;
@@ -135,7 +141,18 @@ void AuxEngineObject::SetUpPlayerInput(InputComponent* input) {
 void AuxEngineObject::OnControllerAssigned(Controller* controller) {
   Character::OnControllerAssigned(controller);
   if (!PlayerOf(*this)) return;
+  if (const ViewingObject* view = ViewOf(*this)) ControllerValue = view->fieldOfView;
   LastLocation = GetRootComponent() ? GetRootComponent()->GetWorldLocation() : Vector3::Zero();
+}
+
+void AuxEngineObject::OnControllerRemoved() {
+  if (ViewingObject* view = ViewOf(*this)) view->fieldOfView = ControllerValue;
+  Character::OnControllerRemoved();
+}
+
+void AuxEngineObject::OnEndPlay(EndPlayReason reason) {
+  if (ViewingObject* view = ViewOf(*this)) view->fieldOfView = ControllerValue;
+  Character::OnEndPlay(reason);
 }
 
 void AuxEngineObject::Tick(float deltaSeconds) {

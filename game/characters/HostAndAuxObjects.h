@@ -92,6 +92,9 @@ class AuxEngineObject : public Character {
   float AuxRateB = 10.0f;  // pitch per second at a full rate axis
   Rotation PendingRotation;
   Vector3 LastLocation;
+  // The player's view value (its field of view), copied when a player control with a view takes
+  // this object and handed back when the control lets it go or the object ends play.
+  float ControllerValue = 0.0f;
 
   void AddPitchInput(float value);
   void AddPitchRate(float value);
@@ -102,7 +105,11 @@ class AuxEngineObject : public Character {
 
   void SetUpPlayerInput(InputComponent* input) override;
   void OnControllerAssigned(Controller* controller) override;
+  void OnControllerRemoved() override;
   void Tick(float deltaSeconds) override;
+
+ protected:
+  void OnEndPlay(EndPlayReason reason) override;
 };
 
 // An object that carries a fixed label.

@@ -3,12 +3,16 @@
 #include "game/central/CentralAccess.h"
 #include "game/library/GameScriptLibrary.h"
 #include "runtime/ai/AiControl.h"
+#include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/World.h"
 
-GW_DESCRIBE_CLASS(PlayerCharacterAlt, d) { d.Function("GetStatOverlayLevel", &PlayerCharacterAlt::GetStatOverlayLevel); }
+GW_DESCRIBE_CLASS(PlayerCharacterAlt, d) {
+  d.Member("StatOverlayReference", &PlayerCharacterAlt::StatOverlayReference);
+  d.Function("GetStatOverlayLevel", &PlayerCharacterAlt::GetStatOverlayLevel);
+}
 
 PlayerCharacterAlt::PlayerCharacterAlt() {
   SubclassTuning[0] = 80.0f;
@@ -25,6 +29,7 @@ PlayerCharacterAlt::PlayerCharacterAlt() {
 void PlayerCharacterAlt::OnStartPlay() {
   PlayerCharacterBase::OnStartPlay();
   BindSensingForwarders(false);
+  if (!StatOverlayClass) StatOverlayClass = CastObject<MaterialVariant>(ResolveLazyObjectReference(StatOverlayReference));
   StatOverlay = CreateTimedCharacterHandle(StatOverlayClass.Get(), ViewComponent, 1.0f);
   World* world = GetWorld();
   Controller* first = world ? world->GetFirstLocalPlayerControl() : nullptr;

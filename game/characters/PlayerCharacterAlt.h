@@ -3,6 +3,7 @@
 // runs to a limit of 75, and a screen overlay shows how much of it is left (full at 0, empty at
 // the limit).
 #include "game/characters/PlayerCharacterBase.h"
+#include "runtime/object/LazyObjectReference.h"
 #include "runtime/object/WeakObjectPtr.h"
 
 class PlayerCharacterAlt : public PlayerCharacterBase {
@@ -10,7 +11,9 @@ class PlayerCharacterAlt : public PlayerCharacterBase {
  public:
   PlayerCharacterAlt();
 
-  // The overlay's screen material (none: a handle without a material).
+  // The overlay's screen material (none: a handle without a material); without one at start of
+  // play it is taken from StatOverlayReference when that names a material.
+  LazyObjectReference StatOverlayReference;
   WeakObjectPtr<MaterialVariant> StatOverlayClass;
   WeakObjectPtr<TimedCharacterHandle> StatOverlay;
 

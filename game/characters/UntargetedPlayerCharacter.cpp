@@ -6,6 +6,7 @@
 #include "game/central/CentralAccess.h"
 #include "game/characters/AiWandering.h"
 #include "game/characters/CharacterDamageTypes.h"
+#include "game/characters/CharacterRegistry.h"
 #include "game/characters/HostAndAuxObjects.h"
 #include "game/framework/ActorStateComponent.h"
 #include "game/state/GameSaveData.h"
@@ -27,7 +28,8 @@ GW_DESCRIBE_CLASS(UntargetedPlayerCharacter, d) {
       .Member("MarkerClass", &UntargetedPlayerCharacter::MarkerClass)
       .Member("FollowDistance", &UntargetedPlayerCharacter::FollowDistance)
       .Member("PathSpeed", &UntargetedPlayerCharacter::PathSpeed)
-      .Member("FocusTraceLength", &UntargetedPlayerCharacter::FocusTraceLength);
+      .Member("FocusTraceLength", &UntargetedPlayerCharacter::FocusTraceLength)
+      .Member("RegistryHolder", &UntargetedPlayerCharacter::RegistryHolder);
   d.Member("LinkActorClass", &UntargetedPlayerCharacter::LinkActorClass)
       .Member("HoldFinished", &UntargetedPlayerCharacter::HoldFinished)
       .Event(UntargetedPlayerCharacter::HoldStarted)
@@ -97,8 +99,17 @@ void UntargetedPlayerCharacter::OnStartPlay() {
     state->SetComponentLabelText(DisplayText(WideText(kFocusLabel)));
     state->Selected = false;
   }
+  if (CharacterRegistry* registry = RegistryHolder.Get()) registry->ClearActiveBytes();
   // Every character of the world hears that an untargeted character has started.
   ForEachCharacterInWorld(this);
+}
+
+void UntargetedPlayerCharacter::OnControllerRemoved() {
+  ScriptFlagJ = false;
+  if (CharacterRegistry* registry = RegistryHolder.Get()) registry->SetStateBytes(CharacterRegistry::LeftState);
+  ReleaseRegisteredActors();
+  GameCharacter::OnControllerRemoved();
+  SetLifeSpan(CharacterTuning::OverlayScale);
 }
 
 Vector3 UntargetedPlayerCharacter::FindDropPoint() {

@@ -11,6 +11,7 @@
 
 #include "game/characters/GameCharacter.h"
 
+class CharacterRegistry;
 class PathPart;
 class TunedActorB;
 
@@ -26,6 +27,8 @@ class UntargetedPlayerCharacter : public GameCharacter {
   static constexpr float LiftHeight = 50.0f;
   static constexpr float FinishedSpeedLimit = 40.0f;
   static constexpr const char16_t* kFocusLabel = u"Hold now";  // the focus label's text
+  // The platform event of a held character handed control outside a run.
+  static constexpr const char16_t* kHeldReleasedEventName = u"HeldCharacterReleased";
 
   UntargetedPlayerCharacter();
 
@@ -52,6 +55,9 @@ class UntargetedPlayerCharacter : public GameCharacter {
   bool Catchable = true;            // may be caught (cleared by the caught sequence)
   bool FinishedFlag = false;
   std::vector<WeakObjectPtr<Actor>> RegisteredActors;
+  // The registry this character answers for: its entries' active bytes are cleared at start of
+  // play and their state bytes set when the character loses its controller.
+  WeakObjectPtr<CharacterRegistry> RegistryHolder;
   Vector3 DropPoint;
   bool DropPointValid = false;
   int32_t MarkersDropped = 0;
@@ -110,6 +116,9 @@ class UntargetedPlayerCharacter : public GameCharacter {
   // The local control's reach becomes the focus trace's length, markers start, and on a level
   // that starts finished the character is handed back at once.
   void OnControllerAssigned(Controller* controller) override;
+  // Losing its controller: no longer holdable (ScriptFlagJ), its registry's entries are left,
+  // its registered actors destroyed; then the base, and the character goes OverlayScale later.
+  void OnControllerRemoved() override;
   // The base's repeat test, with no flag bit set and no drop point kept.
   bool HasRepeatIntervalPassed() const override;
 

@@ -12,6 +12,7 @@
 #include "game/characters/TunedActorB.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
 #include "game/framework/ActorStateComponent.h"
+#include "game/library/GameScriptLibrary.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
@@ -216,6 +217,9 @@ void UntargetedPlayerCharacter::ReleaseHeldCharacter() {
       else
         entry.Counter1 += 1;
     }
+    Controller* own = GetController();
+    GameScriptLibrary::RecordPlatformEvent(IsLocalPlayerControl(own) ? own : nullptr, WideText(kHeldReleasedEventName),
+                                           PlatformEventValue{1.0});
   }
   if (Controller* controller = GetController()) controller->Possess(held);
   HeldCharacter = nullptr;
