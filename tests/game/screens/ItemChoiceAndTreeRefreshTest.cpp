@@ -222,7 +222,7 @@ TEST_F(LayoutScreenTest, EachRowOfTheShippedLayoutChoiceShowsItsLayoutOnTheIcons
   ASSERT_NE(menu, nullptr);
   auto* icons = CastObject<LayoutIconsWidget>(model->GetCachedDetailChild());
   ASSERT_NE(icons, nullptr);
-  EXPECT_EQ(icons->Icons.Num(), 2);
+  EXPECT_EQ(icons->Icons.Num(), 4);  // the four key pictures of the shipped icons
   struct Case {
     OptionRow* row;
     int32_t layout;
