@@ -1042,3 +1042,5 @@ void ResetSavedProgress(uint8_t track);
 bool GetRulesRestartFields(RunRules* rules, uint8_t& rowIndex, int32_t& counter, uint8_t& modeFlag);
 // ProgramContext::NormalisedFloatOption1 (raw) of the program session; 1 without one.
 float SessionNormalisedFloatOption1(bool raw);
+// ProgressCatalog::RequirementMet of the catalogue object; false for null or another class.
+bool CatalogueRequirementMet(ObjectBase* catalogue, uint8_t kind);
