@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "game/central/CatalogTableRows.h"
+#include "game/central/CentralAccess.h"
+#include "game/central/ProgressCatalog.h"
 #include "game/central/WorldHub.h"
 #include "game/framework/OptionRow.h"
 #include "game/library/CompletionEntry.h"
@@ -13,13 +16,16 @@
 #include "game/screens/CategoryDataScreen.h"
 #include "game/screens/CategoryScreens.h"
 #include "game/screens/CompletionEntryViewer.h"
+#include "game/screens/KeyedMeterStore.h"
 #include "game/screens/SetUpWidgets.h"
 #include "game/screens/WidgetVariantM.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
 #include "game/state/TwoTextEntry.h"
+#include "game/state/TwoTrackProgressRecord.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/assets/DataTable.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/render/MaterialVariant.h"
@@ -133,6 +139,43 @@ TEST_F(SetUpWidgetsTest, TheStatisticsScreenRebuildsFromTheKeyedMapOutsideMenuMo
     EXPECT_EQ(stats->GetCategoryArray(1)[1].Locked, menuMode ? 1 : 0) << menuMode;
     EXPECT_EQ(stats->GetCategoryArray(1)[0].Available, 1) << "availability is not rebuilt";
   }
+}
+
+// The progress screen selects track 0, refreshes and rebuilds the statistics and fills the meter
+// of each met requirement: here two requirements with nothing to reach are met, one is not.
+TEST_F(SetUpWidgetsTest, TheProgressScreenSelectsTheFirstTrackAndFillsTheMetersOfMetRequirements) {
+  CompletionStats* stats = StatsWithGatedAndNamedEntries();
+  auto* catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
+  KeyedMeterStore* store = GetHubMeterStore(GetGlobalWorldHub());
+  ASSERT_TRUE(catalog && store);
+  auto* table = CreateObject<DataTable>();
+  table->SetRowStruct(StructOf<CatalogRequirementRow>());
+  const struct {
+    uint8_t kind;
+    int32_t target;
+    int32_t meter;
+    bool filled;
+  } rows[] = {{14, 0, 6, true}, {16, 1000, 8, false}, {15, 0, 7, true}};
+  for (const auto& row : rows)
+    *static_cast<CatalogRequirementRow*>(table->AddRow(ProgressCatalog::RequirementRowName(row.kind))) =
+        CatalogRequirementRow{row.target, 0, 0, 0};
+  catalog->RequirementTable = table;
+  for (const auto& row : rows)
+    if (MeterValue* meter = store->Meters.Find(WorldMeterStore::FixedMeterName(row.meter))) meter->Value = 0.0f;
+  TwoTrackProgressRecord& progress = *GetTwoTrackProgress(*Save());
+  SelectProgressTrack(progress, 1);
+
+  auto* screen = Make<ProgressHubScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GetProgressTrack(progress), 0);
+  EXPECT_EQ(stats->GetCategoryArray(1)[0].Available, 0) << "rebuilt from the save";
+  EXPECT_EQ(stats->GetCategoryArray(1)[1].Locked, 0) << "refreshed from the keyed map";
+  for (const auto& row : rows) {
+    const MeterValue* meter = store->Meters.Find(WorldMeterStore::FixedMeterName(row.meter));
+    ASSERT_NE(meter, nullptr) << row.meter;
+    EXPECT_EQ(meter->Value > 0.0f && meter->Value == meter->Maximum, row.filled) << row.meter;
+  }
+  catalog->RequirementTable = nullptr;
 }
 
 TEST_F(SetUpWidgetsTest, TheLabelOnlyMenuShowsEveryEntryDisabledWithItsMargins) {
