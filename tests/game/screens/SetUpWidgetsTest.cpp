@@ -129,6 +129,23 @@ TEST_F(SetUpWidgetsTest, TheCategoryDataScreenKeepsItsChildrenByModeAndRefreshes
   }
 }
 
+// The shipped layout holds every child the construction step keeps.
+TEST_F(SetUpWidgetsTest, TheShippedCategoryDataLayoutKeepsItsChildren) {
+  ClassRecord* cls = LoadClassByPath(WideText(u"/Data/ui/CategoryData.CategoryData"), CategoryDataScreen::StaticClass());
+  ASSERT_NE(cls, nullptr);
+  for (const bool menuMode : {true, false}) {
+    hub->LevelScriptFlag = menuMode;
+    auto* screen = CastObject<CategoryDataScreen>(manager->MakeWidgetInOwnersWorld(cls));
+    ASSERT_NE(screen, nullptr);
+    screen->BaseInitialize();
+    EXPECT_NE(screen->ListWidget.Get(), nullptr);
+    EXPECT_NE(screen->DetailChild.Get(), nullptr);
+    ASSERT_NE(screen->CategoryScreen.Get(), nullptr);
+    EXPECT_EQ(screen->CategoryScreen->GetName(),
+              NameValue(menuMode ? CategoryDataScreen::kCategoryScreenName : CategoryDataScreen::kPlayCategoryScreenName));
+  }
+}
+
 TEST_F(SetUpWidgetsTest, TheStatisticsScreenRebuildsFromTheKeyedMapOutsideMenuModeOnly) {
   for (const bool menuMode : {true, false}) {
     CompletionStats* stats = StatsWithGatedAndNamedEntries();
