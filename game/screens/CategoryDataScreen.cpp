@@ -6,7 +6,10 @@
 #include "game/framework/StateHost.h"
 #include "game/library/CompletionEntry.h"
 #include "game/library/CompletionStats.h"
+#include "game/library/GameScriptLibrary.h"
+#include "game/screens/CategoryScreens.h"
 #include "game/screens/CompletionEntryViewer.h"
+#include "game/screens/WidgetVariantM.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -16,6 +19,21 @@
 #include "game/state/TwoTextEntry.h"
 #include "runtime/world/WorldQueries.h"
 #include "runtime/reflect/Describe.h"
+
+void CategoryDataScreen::BaseInitialize() {
+  CompletionStats* stats = GameScriptLibrary::GetCompletionStatsOf(this);
+  if (stats) stats->RefreshCompletionStats();
+  ScreenBase::BaseInitialize();
+  BindNamedChild(this, ListWidget, kListWidgetName);
+  BindNamedChild(this, CategoryScreen, kCategoryScreenName);
+  // Without a screen manager there is no owning hub to be in menu mode.
+  ScreenManager* manager = GetScreenManager();
+  if (!manager || !manager->IsOwnerInMenuMode()) {
+    BindNamedChild(this, CategoryScreen, kPlayCategoryScreenName);
+    if (stats) stats->RebuildStatsFromSave();
+  }
+  BindNamedChild(this, DetailChild, kDetailChildName);
+}
 
 int32_t& CategoryDataScreen::SelectedIndexSlot(uint8_t category) {
   // Categories 1 and 2 trade places in the member order.
@@ -78,4 +96,7 @@ bool CategoryDataScreen::TryUnlock(CompletionEntry& entry) {
   return true;
 }
 
-GW_DESCRIBE_CLASS(CategoryDataScreen, d) { d.Function("GetListWidget", &CategoryDataScreen::GetListWidget); }
+GW_DESCRIBE_CLASS(CategoryDataScreen, d) {
+  d.Member("CategoryScreen", &CategoryDataScreen::CategoryScreen).Member("DetailChild", &CategoryDataScreen::DetailChild);
+  d.Function("GetListWidget", &CategoryDataScreen::GetListWidget);
+}

@@ -8,7 +8,9 @@
 #include "game/screens/ScreenBase.h"
 
 class CarouselWidget;
+class CategoryScreenBase;
 class CompletionEntryViewer;
+class WidgetVariantM;
 struct CompletionEntry;
 
 class CategoryDataScreen : public ScreenBase {
@@ -16,6 +18,15 @@ class CategoryDataScreen : public ScreenBase {
 
  public:
   static constexpr int32_t kCategoryCount = 7;
+  // The construction step. Before the screen step the completion statistics of the screen's
+  // world are refreshed. After it the list widget and the category screen are kept; outside menu
+  // mode (in play) the category screen of the second name is kept instead and the statistics are
+  // rebuilt from the save; last the detail widget is kept.
+  void BaseInitialize() override;
+  // The category screen children's names (our choices): the front end's and the one in play.
+  static constexpr const char* kCategoryScreenName = "CategoryScreen";
+  static constexpr const char* kPlayCategoryScreenName = "PlayCategoryScreen";
+  WeakObjectPtr<CategoryScreenBase> CategoryScreen;
   // The slot of the category's chosen index; any value other than 1..6 is category 0's.
   int32_t& SelectedIndexSlot(uint8_t category);
   // The entry at the category's chosen index, wrapped into the category (a negative index gives
@@ -46,10 +57,11 @@ class CategoryDataScreen : public ScreenBase {
   Widget* GetEntryList();
   WeakObjectPtr<Widget> EntryList;
 
-  // The detail widget beside the item screens (our name), found by name on first use and kept.
+  // The detail widget beside the item screens (our name), kept at construction, else found by
+  // name on first use and kept.
   static constexpr const char* kDetailChildName = "Detail";
   GameWidgetBase* GetDetailChild();
-  WeakObjectPtr<GameWidgetBase> DetailChild;
+  WeakObjectPtr<WidgetVariantM> DetailChild;
   // The entry map: the keyed value displays of the screen's carousel (our name), found on first
   // use; a purchase shows the bought look on the display under kBoughtEntryKey.
   static constexpr const char* kEntryMapName = "EntryMap";

@@ -122,6 +122,21 @@ GameWidgetBase* LevelSliderPanel::MenuOverlay() {
   return manager ? manager->GetMenuOverlay() : nullptr;
 }
 
+namespace {
+// The order the sliders are set in, and the one that carries the move flag.
+struct SliderStart {
+  const char* key;
+  uint8_t mode;
+};
+constexpr SliderStart kSliderStarts[4] = {{LevelKeys::Key2, 0}, {LevelKeys::Key1, 0}, {LevelKeys::Key0, 1}, {LevelKeys::Key3, 0}};
+}  // namespace
+
+void LevelSliderPanel::BaseInitialize() {
+  ScreenBase::BaseInitialize();
+  for (const SliderStart& start : kSliderStarts)
+    if (IndexedSlider* slider = FindSlider(Key(start.key))) slider->SetTarget(GetSavedLevel(Key(start.key)), start.mode, nullptr);
+}
+
 void LevelSliderPanel::OnShown() {
   if (GameWidgetBase* overlay = MenuOverlay()) overlay->SetChildText(WideText(kOverlayShownText));
   ScreenBase::OnShown();

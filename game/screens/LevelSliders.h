@@ -37,6 +37,9 @@ class LevelSliderPanel : public ScreenBase {
   // Our choice of the menu overlay's label texts: while the panel is shown, and once it closes.
   static constexpr const char16_t* kOverlayShownText = u"Points left to use:";
   static constexpr const char16_t* kOverlayClosedText = u"Your points";
+  // After the base: the sliders start at the saved levels as soon as the panel is built (the
+  // first level's with the move flag), before any show.
+  void BaseInitialize() override;
   // Each time the panel is shown its sliders start at the saved levels, the first level selected;
   // the menu overlay's label names the points and its number shows those left to spend.
   void OnShown() override;

@@ -10,6 +10,7 @@
 #include "game/screens/LevelChoiceMenu.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenVariantE.h"
+#include "runtime/render/TextureAsset.h"
 #include "runtime/reflect/Describe.h"
 
 namespace {
@@ -32,6 +33,7 @@ void MenuVariantD::NumberEntriesOnConstruct() {
   BindNamedChild(this, StatusRow, kStatusRowName);
   SourceScreen = nullptr;
   GetSourceScreen();
+  FillSelectors(true);
   static const NameValue entryChanged("OnEntryIndexChanged");
   static const NameValue groupChanged("OnGroupIndexChanged");
   static const NameValue committed("OnSelectionCommitted");
@@ -59,7 +61,21 @@ void MenuVariantD::ShowEntryOnPanel(bool locked) {
   bool unlocked = false;
   const int32_t index = EntryRow.Get() ? EntryRow->SelectorCurrentIndex() : -1;
   LevelChoice::EntryAssetAtFlatIndex(this, index, asset, unlocked);
-  TunedPanelBase::ShowItemEvent.Raise(panel, asset, locked, 0);
+  TunedPanelBase::ShowItemEvent.Raise(panel, CastObject<TextureAsset>(asset), locked, 0);
+}
+
+void MenuVariantD::FillSelectors(bool notify) {
+  ScreenVariantE* source = GetSourceScreen();
+  if (OptionRow* row = EntryRow.Get()) {
+    DynamicArray<DisplayText> entries;
+    LevelChoice::CopyEntries(this, entries);
+    row->SetOptions(entries, source ? source->TrackInt : 0, notify, -1);
+  }
+  if (OptionRow* row = GroupRow.Get()) {
+    DynamicArray<DisplayText> titles;
+    const int32_t current = LevelChoice::GroupTitles(this, titles);
+    row->SetOptions(titles, current, notify, -1);
+  }
 }
 
 void MenuVariantD::RefreshEntries() {
@@ -67,16 +83,7 @@ void MenuVariantD::RefreshEntries() {
   if (OptionSelector* selector = SelectorOf(EntryRow)) selector->ConfirmRaisesSecondary = true;
   if (OptionSelector* selector = SelectorOf(GroupRow)) selector->ConfirmRaisesSecondary = true;
   ScreenVariantE* source = GetSourceScreen();
-  if (OptionRow* row = EntryRow.Get()) {
-    DynamicArray<DisplayText> entries;
-    LevelChoice::CopyEntries(this, entries);
-    row->SetOptions(entries, source ? source->TrackInt : 0, false, -1);
-  }
-  if (OptionRow* row = GroupRow.Get()) {
-    DynamicArray<DisplayText> titles;
-    const int32_t current = LevelChoice::GroupTitles(this, titles);
-    row->SetOptions(titles, current, false, -1);
-  }
+  FillSelectors(false);
   TunedPanelBase* panel = PanelOf(source);
   if (!panel) return;
   panel->SetVisibility(3);

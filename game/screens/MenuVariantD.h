@@ -24,8 +24,8 @@ class MenuVariantD : public GameWidgetBaseTwo {
   // Our choice: the panel sits right above the menu (its whole height up from the menu's top).
   static constexpr float kPanelHeightFactor = 1.0f;
 
-  // After the base: the four rows are kept, the source screen taken, and the handlers bound to
-  // the two selectors.
+  // After the base: the four rows are kept, the source screen taken, the two selectors filled as
+  // the refresh fills them (telling their listeners), and the handlers bound to the selectors.
   void NumberEntriesOnConstruct() override;
   // After the base: both selectors step on after a commit; the entry row lists every entry at the
   // source's track integer, the group row the groups at the current one; the panel shows the
@@ -41,7 +41,8 @@ class MenuVariantD : public GameWidgetBaseTwo {
   void OnEntryIndexChanged(int32_t index);
   void OnGroupIndexChanged(int32_t index);
   void OnSelectionCommitted(int32_t index);
-  // The catalogue entry at the entry row's index goes to the source screen's panel.
+  // The catalogue entry at the entry row's index goes to the source screen's panel; an asset that
+  // is no texture goes as none.
   void ShowEntryOnPanel(bool locked);
 
   // The manager's root menu when it is a ScreenVariantE (looked for again while null).
@@ -57,4 +58,7 @@ class MenuVariantD : public GameWidgetBaseTwo {
   // Whether the catalogue entry at the entry row's index is locked (no entry counts as locked).
   bool IsPickedEntryLocked();
   void OpenStatusTexts();
+  // The entry row lists the catalogue's entries at the source's track integer, the group row its
+  // group titles at the current group.
+  void FillSelectors(bool notify);
 };

@@ -230,6 +230,7 @@ TEST_F(CategoryDataScreenTest, TheFiguresUnlocksAreTheSavedValuesOfTheSelectedRe
 
 #include "game/framework/OptionRow.h"
 #include "game/screens/BackOnEntryMenu.h"
+#include "game/screens/WidgetVariantM.h"
 #include "game/screens/CategoryScreens.h"
 #include "runtime/ui/CanvasPanel.h"
 #include "runtime/ui/CreateWidgetOfClass.h"
@@ -242,6 +243,8 @@ namespace {
 TEST_F(CategoryDataScreenTest, ACategoryScreenRefreshListsItsCategoryAndTheViewerFollowsItsSelector) {
   CompletionStats* stats = hub->CreateCompletionStats();
   ASSERT_NE(stats, nullptr);
+  // Built first: its construction refreshes the statistics, which marks every entry seen.
+  CategoryDataScreen* data = MakeScreen();
   for (int i = 0; i < 4; ++i) {
     CompletionEntry entry;
     entry.Title = WideText::FromUtf8("Entry" + std::to_string(i));
@@ -250,7 +253,6 @@ TEST_F(CategoryDataScreenTest, ACategoryScreenRefreshListsItsCategoryAndTheViewe
     entry.New = i == 1 ? 1 : 0;
     stats->GetCategoryArray(2).Add(entry);
   }
-  CategoryDataScreen* data = MakeScreen();
   auto* viewer = CastObject<CompletionEntryViewer>(manager->MakeWidgetInOwnersWorld(CompletionEntryViewer::StaticClass()));
   auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(CategoryScreenTwo::StaticClass()));
   auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));
@@ -340,7 +342,7 @@ TEST_F(CategoryDataScreenTest, TheSixthScreensRefreshSizesItsSelectorToItsConten
 TEST_F(CategoryDataScreenTest, TheBackOnEntryMenuShowsTheDetailChildWhileItIsUp) {
   CategoryDataScreen* data = MakeScreen();
   auto* menu = CastObject<BackOnEntryMenu>(manager->MakeWidgetInOwnersWorld(BackOnEntryMenu::StaticClass()));
-  auto* detail = CastObject<GameWidgetBase>(manager->MakeWidgetInOwnersWorld(GameWidgetBase::StaticClass()));
+  auto* detail = CastObject<WidgetVariantM>(manager->MakeWidgetInOwnersWorld(WidgetVariantM::StaticClass()));
   ASSERT_TRUE(data && menu && detail);
   menu->RefreshEntries();
   EXPECT_EQ(manager->GetRootMenuActiveScreen(), nullptr) << "no data screen root";
@@ -436,6 +438,9 @@ TEST_F(CategoryDataScreenTest, AConfirmedPurchaseUnlocksTheChosenEntryAndOnlyThe
   const Case cases[] = {{6, 10, true}, {2, 10, true}, {6, 3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "category " << int(c.category) << " balance " << c.balance);
+    // Built first: its construction in play rebuilds the statistics, which would settle the
+    // locks of the entries below.
+    CategoryDataScreen* data = MakeScreen();
     for (int32_t category = 0; category < CompletionStats::CategoryCount; ++category)
       stats->GetCategoryArray(category).Empty();
     for (int i = 0; i < 3; ++i) {
@@ -450,7 +455,6 @@ TEST_F(CategoryDataScreenTest, AConfirmedPurchaseUnlocksTheChosenEntryAndOnlyThe
     AddToInt20(*save->GetOptions(), c.balance);
     const int32_t recordsBefore = FindOrAddKeyedProgress(*save, WideText(CategoryDataScreen::kPurchaseKey)).Records.Num();
 
-    CategoryDataScreen* data = MakeScreen();
     auto* screen = CastObject<CategoryScreenBase>(manager->MakeWidgetInOwnersWorld(
         c.category == 6 ? CategoryScreenSix::StaticClass() : CategoryScreenTwo::StaticClass()));
     auto* row = CastObject<OptionRow>(manager->MakeWidgetInOwnersWorld(OptionRow::StaticClass()));

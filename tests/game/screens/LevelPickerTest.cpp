@@ -13,6 +13,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/render/TextureAsset.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 
 namespace {
@@ -129,6 +130,30 @@ TEST_F(LevelPickerTest, TheEntryAndGroupRowsFollowEachOther) {
   EXPECT_EQ(EntrySelector()->GetIndex(), 0);
   GroupSelector()->SetIndex(1, true);
   EXPECT_EQ(EntrySelector()->GetIndex(), 2);
+}
+
+// The panel is handed the picked entry's asset only when it is a texture; any other asset (or
+// none) goes as none.
+TEST_F(LevelPickerTest, ThePanelIsHandedTheEntrysAssetOnlyWhenItIsATexture) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_EQ(EntrySelector()->GetIndex(), 2);
+  struct Case {
+    const char16_t* asset;
+    bool handed;
+  };
+  const Case cases[] = {
+      {u"/Data/textures/IconAtlas.IconAtlas", true}, {u"/Data/materials/SliderMat.SliderMat", false}, {nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    catalog->Groups[1].Entries[0].Asset = c.asset ? LazyObjectReference(WideText(c.asset)) : LazyObjectReference();
+    menu->ShowEntryOnPanel(true);
+    ObjectBase* shown = Panel()->ShownItem.Get();
+    EXPECT_EQ(shown != nullptr, c.handed);
+    if (shown) {
+      EXPECT_TRUE(shown->IsA<TextureAsset>());
+    }
+    EXPECT_TRUE(Panel()->ShownLocked);
+  }
 }
 
 TEST_F(LevelPickerTest, ConfirmingASelectorMovesToTheNextRow) {

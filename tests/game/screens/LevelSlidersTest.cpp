@@ -56,28 +56,41 @@ TEST_F(LevelSlidersTest, NextSliderWalksTheRingOfThreeAndKeepsTheFixedLevelOut) 
   EXPECT_TRUE(panel->Sliders.Contains(NameValue("NoSuchSlider")));
 }
 
-// Each show puts the sliders at the saved levels with six texts each, selects the first level's
-// slider (the move flag) and shows the points in the overlay.
+// Building the panel, and then each show, puts the sliders at the saved levels (a show with six
+// texts each), selects the first level's slider (the move flag) and shows the points in the
+// overlay.
 TEST_F(LevelSlidersTest, AShowStartsTheSlidersAtTheSavedLevelsWithTheFirstSelected) {
   Open();
-  Saved().OptionLevel0 = 2;
-  Saved().OptionLevel1 = 1;
-  Saved().OptionLevel2 = 4;
-  Saved().OptionLevel3 = 3;
-  Saved().ProgressLevel = 6;
-  panel->OnShown();
   using namespace LevelKeys;
   const struct {
     const char* key;
-    float level;
+    uint8_t built;  // the level set before the panel is built again
+    uint8_t shown;  // the level set before the show
     uint8_t mode;
-  } expected[] = {{Key0, 2, 1}, {Key1, 1, 0}, {Key2, 4, 0}, {Key3, 3, 0}};
-  for (const auto& e : expected) {
-    IndexedSlider* slider = Slider(e.key);
-    ASSERT_NE(slider, nullptr) << e.key;
-    EXPECT_EQ(slider->Position, e.level) << e.key;
-    EXPECT_EQ(slider->Mode, e.mode) << e.key;
-    EXPECT_EQ(slider->ItemTexts.Num(), 6) << e.key;
+  } expected[] = {{Key0, 1, 2, 1}, {Key1, 3, 1, 0}, {Key2, 0, 4, 0}, {Key3, 2, 3, 0}};
+  for (const bool show : {false, true}) {
+    SCOPED_TRACE(show ? "show" : "build");
+    Saved().OptionLevel0 = show ? 2 : 1;
+    Saved().OptionLevel1 = show ? 1 : 3;
+    Saved().OptionLevel2 = show ? 4 : 0;
+    Saved().OptionLevel3 = show ? 3 : 2;
+    Saved().ProgressLevel = 6;
+    if (show) {
+      panel->OnShown();
+    } else {
+      for (const auto& e : expected)
+        if (IndexedSlider* slider = Slider(e.key)) slider->SetTarget(5, 0, nullptr);
+      panel->BaseInitialize();
+    }
+    for (const auto& e : expected) {
+      IndexedSlider* slider = Slider(e.key);
+      ASSERT_NE(slider, nullptr) << e.key;
+      EXPECT_EQ(slider->Position, show ? e.shown : e.built) << e.key;
+      EXPECT_EQ(slider->Mode, e.mode) << e.key;
+      if (show) {
+        EXPECT_EQ(slider->ItemTexts.Num(), 6) << e.key;
+      }
+    }
   }
   EXPECT_EQ(panel->DisplayedNumber, 6);
   EXPECT_EQ(panel->NextSlider(0, true), Slider(Key0)) << "the first level is the current one";
