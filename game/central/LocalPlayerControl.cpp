@@ -295,7 +295,7 @@ void LocalPlayerControl::NoteCharacterDied(Actor* character) {
   Fire<ObjectBase*>(CharacterDiedHandlers, character);
   RecordDeadCharacter(CastObject<GameCharacter>(character));
   // The platform hears of every death the player's control notes.
-  GameScriptLibrary::RecordPlatformEvent(this, WideText(kCharacterDiedEventName), PlatformEventValue{1.0});
+  GameScriptLibrary::RecordPlatformEvent(this, WideText(kCharacterDiedEventName), PlatformEventValue{1.0, {}, false});
 }
 
 void LocalPlayerControl::HandleNpcController(Actor* character) {

@@ -219,7 +219,7 @@ void UntargetedPlayerCharacter::ReleaseHeldCharacter() {
     }
     Controller* own = GetController();
     GameScriptLibrary::RecordPlatformEvent(IsLocalPlayerControl(own) ? own : nullptr, WideText(kHeldReleasedEventName),
-                                           PlatformEventValue{1.0});
+                                           PlatformEventValue{1.0, {}, false});
   }
   if (Controller* controller = GetController()) controller->Possess(held);
   HeldCharacter = nullptr;

@@ -135,6 +135,7 @@ void LevelSliderPanel::BaseInitialize() {
   ScreenBase::BaseInitialize();
   for (const SliderStart& start : kSliderStarts)
     if (IndexedSlider* slider = FindSlider(Key(start.key))) slider->SetTarget(GetSavedLevel(Key(start.key)), start.mode, nullptr);
+  BindSliderChanges();
 }
 
 void LevelSliderPanel::OnShown() {
@@ -153,8 +154,7 @@ void LevelSliderPanel::OnShown() {
       slider->SetTarget(GetSavedLevel(Key(order[i].key)), order[i].mode, &SliderTexts(i));
 }
 
-void LevelSliderPanel::BaseInitialize() {
-  ScreenBase::BaseInitialize();
+void LevelSliderPanel::BindSliderChanges() {
   LevelSlidersMenu* menu = nullptr;
   ForEachDescendant([&menu](Widget* visited) {
     if (!menu) menu = CastObject<LevelSlidersMenu>(visited);

@@ -38,22 +38,24 @@ class LevelSliderPanel : public ScreenBase {
   static constexpr const char16_t* kOverlayShownText = u"Points left to use:";
   static constexpr const char16_t* kOverlayClosedText = u"Your points";
   // After the base: the sliders start at the saved levels as soon as the panel is built (the
-  // first level's with the move flag), before any show.
+  // first level's with the move flag), before any show; then the first LevelSlidersMenu of the
+  // tree hears the changes of the sliders under the second, third and fourth keys
+  // (OnSliderChanged).
   void BaseInitialize() override;
   // Each time the panel is shown its sliders start at the saved levels, the first level selected;
   // the menu overlay's label names the points and its number shows those left to spend.
   void OnShown() override;
   // After the base close the overlay's label goes back to the closed text.
   void HideAndPrompt() override;
-  // After the base construction: the first LevelSlidersMenu of the tree hears the changes of the
-  // sliders under the second, third and fourth keys (OnSliderChanged).
-  void BaseInitialize() override;
 
   int32_t DisplayedNumber = 5;
   // The manager's menu overlay (made on first use), or null.
   GameWidgetBase* MenuOverlay();
   // Slider children found so far (a failed find is kept as null).
   NameKeyedMap<WeakObjectPtr<IndexedSlider>> Sliders;
+
+ private:
+  void BindSliderChanges();
 };
 
 class LevelSlidersMenu : public GameWidgetBaseTwo {

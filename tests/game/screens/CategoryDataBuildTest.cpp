@@ -142,3 +142,5 @@ TEST_F(CategoryDataBuildTest, TheShippedCategoryDataLayoutKeepsItsChildren) {
               NameValue(menuMode ? CategoryDataScreen::kCategoryScreenName : CategoryDataScreen::kPlayCategoryScreenName));
   }
 }
+
+}  // namespace

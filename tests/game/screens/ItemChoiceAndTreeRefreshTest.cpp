@@ -146,8 +146,9 @@ TEST_F(ItemChoiceTest, MovingTheValueRowRelabelsItAndStoresOnlyAnAvailableOwnedC
       {"locked", Entry(1), CategoryScreenBase::kLockedRowKey, false},
   };
   for (const Case& c : cases) {
-    CategoryScreenBase* screen = Screen({CompletionEntry{}, c.entry});
+    // The data screen first: building it refreshes (in play rebuilds) the statistics.
     auto* data = Make<CategoryDataScreen>();
+    CategoryScreenBase* screen = Screen({CompletionEntry{}, c.entry});
     screen->DataScreen = data;
     data->SelectedIndexSlot(2) = 0;
     screen->OnTreeInitialized();  // binds the selector's index changes
