@@ -28,6 +28,10 @@ constexpr float kShallowPenetrationDepth = 1.0f;
 // shapes rebuilds a few times, not once every few shapes), the broadphase trees are rebuilt
 // before the next query.
 constexpr size_t kEntriesBeforeOptimize = 64;
+// Ours: shapes that move are put back into the tree one at a time, where they land, which over
+// many moves (a crowd spawned row by row and settling) leaves it several times deeper than it
+// need be; after as many moves as the scene holds entries (at least the count above) it is
+// rebuilt as well, so an all-moving scene rebuilds about once a frame and a still one never.
 
 btVector3 ToBullet(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 Vector3 FromBullet(const btVector3& v) {
@@ -370,6 +374,7 @@ struct PhysicsScene::Impl {
   std::vector<WeakObjectRef> collisionOffActors;
   uint64_t nextOrder = 1;
   size_t addedSinceOptimize = 0;
+  size_t movedSinceOptimize = 0;
   // Per object type: how many entries answer it with Overlap. A shape with no Overlap response of
   // its own whose type nobody overlaps can be in no overlap, so its overlap update asks nothing.
   std::array<uint32_t, CollisionChannel_Count> overlapResponders{};
@@ -394,9 +399,12 @@ struct PhysicsScene::Impl {
 
   // Before a query: a tree that grew a lot is rebuilt, so queries stay fast on large levels.
   void PrepareForQuery() {
-    if (addedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size() / 2)) return;
+    if (addedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size() / 2) &&
+        movedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size()))
+      return;
     broadphase.optimize();
     addedSinceOptimize = 0;
+    movedSinceOptimize = 0;
   }
 
   void QueueOverlapEvent(EventKind kind, Entry& self, Entry& other) {
@@ -461,6 +469,7 @@ struct PhysicsScene::Impl {
   void Place(Entry& entry) {
     entry.object.setWorldTransform(ToBullet(entry.component->GetWorldQuaternion(), entry.component->GetWorldLocation()));
     bullet.updateSingleAabb(&entry.object);
+    ++movedSinceOptimize;
   }
 
   void Remove(ShapeComponent& component) {
@@ -813,6 +822,58 @@ std::vector<ContactCallback::Touch> TouchesAt(PhysicsScene::Impl& impl, const bt
   return callback.touches;
 }
 
+// The shapes whose bounds the swept box meets, once each.
+struct SweepCandidates final : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*> objects;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+// Ours: how far past a shape's own bounds a sweep still tests it (Bullet's bounds already hold the
+// shape's margin; this only guards against rounding).
+constexpr float kSweepCandidateSlack = 0.1f;
+
+// The cast shape swept from one pose to the other (same rotation) against the shapes near its
+// path: the broadphase names those whose bounds meet the swept box, a segment test against each
+// one's bounds grown by the cast shape's keeps those the path reaches, and each of them gets the
+// library's own shape cast, in entry order. So the work grows with the shapes along the path, not
+// with the scene, and of hits at the same distance the earlier entry is the one kept.
+void SweepNearbyShapes(PhysicsScene::Impl& impl, const btConvexShape& cast, const btTransform& from,
+                       const btTransform& to, SweepCallback& callback) {
+  btTransform turned;
+  turned.setIdentity();
+  turned.setBasis(from.getBasis());
+  btVector3 castMin, castMax;
+  cast.getAabb(turned, castMin, castMax);
+  const btVector3 origin = from.getOrigin();
+  const btVector3 target = to.getOrigin();
+  btVector3 sweptMin = origin;
+  btVector3 sweptMax = origin;
+  sweptMin.setMin(target);
+  sweptMax.setMax(target);
+  SweepCandidates candidates;
+  impl.broadphase.aabbTest(sweptMin + castMin, sweptMax + castMax, candidates);
+  std::vector<btCollisionObject*>& objects = candidates.objects;
+  std::sort(objects.begin(), objects.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return EntryOf(a)->order < EntryOf(b)->order;
+  });
+  const btVector3 slack(kSweepCandidateSlack, kSweepCandidateSlack, kSweepCandidateSlack);
+  for (btCollisionObject* object : objects) {
+    if (callback.m_closestHitFraction == btScalar(0)) break;  // nothing can come nearer
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btScalar enter = 1.0f;
+    btVector3 normal;
+    if (!btRayAabb(origin, target, proxy->m_aabbMin + castMin - slack, proxy->m_aabbMax + castMax + slack, enter,
+                   normal))
+      continue;
+    if (!callback.needsCollision(proxy)) continue;
+    btCollisionWorld::objectQuerySingle(&cast, from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback, 0.0f);
+  }
+}
+
 bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
               const Vector3& end, const Quaternion& rotation, const CollisionShape& shape, const QueryFilter& filter,
               const TraceQueryParams& params) {
@@ -849,7 +910,7 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
     return true;
   }
 
-  impl.bullet.convexSweepTest(cast.get(), from, to, callback);
+  SweepNearbyShapes(impl, *cast, from, to, callback);
   return AnswerHits(callback.collector, multiOut, singleOut, start, end, false, params);
 }
 
