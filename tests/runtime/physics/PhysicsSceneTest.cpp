@@ -391,55 +391,68 @@ struct EveryShapeSweep final : btCollisionWorld::ConvexResultCallback {
 TEST(SceneSweepsAmongManyShapes, FindTheNearestShapeAlongThePathWhateverItsLengthOrDirection) {
   PhysicsTestLevel level;
   level.AddFloor();
+  level.AddBox({0, 0, 155}, {40000, 40000, 5});  // a ceiling wider than any shape the scene files by place
+  std::vector<Actor*> placed;
   for (int i = 0; i < 60; ++i) {
     const float angle = static_cast<float>(i) * 0.61f;
     const float reach = 150.0f + 23.0f * static_cast<float>(i % 29);
     const Vector3 at(reach * std::cos(angle), reach * std::sin(angle), 40.0f + 30.0f * static_cast<float>(i % 4));
     if (i % 2 == 0)
-      level.AddBox(at, {10.0f + static_cast<float>(i % 5) * 8.0f, 20, 35});
+      placed.push_back(level.AddBox(at, {10.0f + static_cast<float>(i % 5) * 8.0f, 20, 35}));
     else
-      level.AddSphere(at, 12.0f + static_cast<float>(i % 3) * 9.0f);
+      placed.push_back(level.AddSphere(at, 12.0f + static_cast<float>(i % 3) * 9.0f));
   }
   const CollisionShape shapes[] = {CollisionShape::MakeSphere(15), CollisionShape::MakeBox({12, 8, 20}),
                                    CollisionShape::MakeCapsule(14, 40)};
   btCollisionWorld& bullet = level.scene().GetBulletWorld();
-  int hits = 0;
-  int misses = 0;
-  for (int i = 0; i < 300; ++i) {
-    const CollisionShape& shape = shapes[i % 3];
-    const float angle = static_cast<float>(i) * 0.173f;
-    const Vector3 start(std::cos(angle) * 40.0f, std::sin(angle) * 40.0f, 60.0f + static_cast<float>(i % 7) * 25.0f);
-    // Short and long, flat, rising and falling (straight down onto the floor among them).
-    const float length = 30.0f + 90.0f * static_cast<float>(i % 13);
-    Vector3 way = Vector3(std::cos(angle * 2.3f), std::sin(angle * 2.3f), std::sin(angle * 1.7f) * 0.6f).GetSafeNormal();
-    if (i % 10 == 0) way = Vector3(0, 0, -1);
-    const Vector3 end = start + way * length;
-    if (level.scene().OverlapBlocking(start, Quaternion::Identity(), CollisionChannel_Dynamic, shape)) continue;
-    SCOPED_TRACE(i);
-    std::unique_ptr<btConvexShape> cast;
-    if (shape.kind == CollisionShapeKind::Sphere) {
-      cast = std::make_unique<btSphereShape>(shape.radius);
-    } else if (shape.kind == CollisionShapeKind::Box) {
-      cast = std::make_unique<btBoxShape>(btVector3(shape.halfExtent.x, shape.halfExtent.y, shape.halfExtent.z));
-      cast->setMargin(std::min(0.04f, shape.halfExtent.y * 0.2f));  // as the scene makes its boxes
-    } else {
-      cast = std::make_unique<btCapsuleShapeZ>(shape.radius, 2.0f * (shape.halfHeight - shape.radius));
+  const auto sweepAll = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    int hits = 0;
+    int misses = 0;
+    for (int i = 0; i < 300; ++i) {
+      const CollisionShape& shape = shapes[i % 3];
+      const float angle = static_cast<float>(i) * 0.173f;
+      const Vector3 start(std::cos(angle) * 40.0f, std::sin(angle) * 40.0f, 50.0f + static_cast<float>(i % 7) * 25.0f);
+      // Short and long (some across the whole level), flat, rising and falling (straight down onto
+      // the floor among them).
+      const float length = i % 13 == 12 ? 6000.0f : 30.0f + 90.0f * static_cast<float>(i % 13);
+      Vector3 way = Vector3(std::cos(angle * 2.3f), std::sin(angle * 2.3f), std::sin(angle * 1.7f) * 0.3f).GetSafeNormal();
+      if (i % 10 == 0) way = Vector3(0, 0, -1);
+      const Vector3 end = start + way * length;
+      if (level.scene().OverlapBlocking(start, Quaternion::Identity(), CollisionChannel_Dynamic, shape)) continue;
+      SCOPED_TRACE(i);
+      std::unique_ptr<btConvexShape> cast;
+      if (shape.kind == CollisionShapeKind::Sphere) {
+        cast = std::make_unique<btSphereShape>(shape.radius);
+      } else if (shape.kind == CollisionShapeKind::Box) {
+        cast = std::make_unique<btBoxShape>(btVector3(shape.halfExtent.x, shape.halfExtent.y, shape.halfExtent.z));
+        cast->setMargin(std::min(0.04f, shape.halfExtent.y * 0.2f));  // as the scene makes its boxes
+      } else {
+        cast = std::make_unique<btCapsuleShapeZ>(shape.radius, 2.0f * (shape.halfHeight - shape.radius));
+      }
+      EveryShapeSweep expected;
+      expected.direction = btVector3(end.x - start.x, end.y - start.y, end.z - start.z);
+      bullet.convexSweepTest(cast.get(), btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y, start.z)),
+                             btTransform(btQuaternion::getIdentity(), btVector3(end.x, end.y, end.z)), expected);
+      HitResult hit;
+      ASSERT_EQ(level.scene().SweepSingle(hit, start, end, Quaternion::Identity(), CollisionChannel_Dynamic, shape),
+                expected.found);
+      if (expected.found) {
+        EXPECT_EQ(hit.time, static_cast<float>(expected.m_closestHitFraction));
+      }
+      (expected.found ? hits : misses) += 1;
     }
-    EveryShapeSweep expected;
-    expected.direction = btVector3(end.x - start.x, end.y - start.y, end.z - start.z);
-    bullet.convexSweepTest(cast.get(), btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y, start.z)),
-                           btTransform(btQuaternion::getIdentity(), btVector3(end.x, end.y, end.z)), expected);
-    HitResult hit;
-    ASSERT_EQ(level.scene().SweepSingle(hit, start, end, Quaternion::Identity(), CollisionChannel_Dynamic, shape),
-              expected.found);
-    if (expected.found) {
-      EXPECT_EQ(hit.time, static_cast<float>(expected.m_closestHitFraction));
-    }
-    (expected.found ? hits : misses) += 1;
+    // The case covers both answers.
+    EXPECT_GT(hits, 60);
+    EXPECT_GT(misses, 20);
+  };
+  sweepAll("as placed");
+  // Shapes that move into other places of the level, and shapes that leave it.
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (i % 5 == 0) placed[i]->Destroy();
+    else if (i % 2 == 0) placed[i]->SetLocation(Vector3(-placed[i]->GetLocation().y, placed[i]->GetLocation().x, 60));
   }
-  // The case covers both answers.
-  EXPECT_GT(hits, 60);
-  EXPECT_GT(misses, 30);
+  sweepAll("after moves and removals");
 }
 
 TEST(SceneSweepsAmongManyShapes, OfShapesMetAtTheSameDistanceTheOneThatEnteredFirstIsTheHit) {
