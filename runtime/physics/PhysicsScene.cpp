@@ -367,10 +367,11 @@ struct DeferredPairsBroadphase final : btDbvtBroadphase {
   explicit DeferredPairsBroadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) { m_deferedcollide = true; }
 };
 
-// The sweep candidates' own index: columns of a square grid over the ground plane, each listing
-// the entries whose tree bounds (the broadphase leaf's, which hold the shape's bounds) reach into
-// it, so a sweep asks the few columns its box covers and meets the shapes near its path whatever
-// the size of the scene. Shapes wider than kMaxCellsPerEntry columns are kept in one list every
+// The scene's own index of nearby shapes, for sweeps and the nearby-actor queries: columns of a
+// square grid over the ground plane, each listing the entries whose tree bounds (the broadphase
+// leaf's, which hold the shape's bounds) reach into it, so a query asks the few columns its box
+// covers and meets the shapes near it whatever the size of the scene (the tree's walk grows with
+// its depth and reads a node from far in memory at every level). Shapes wider than kMaxCellsPerEntry columns are kept in one list every
 // query reads; a query box wider than kMaxCellsPerQuery columns is left to the broadphase's walk.
 // Either way the answer is the same set: the entries whose leaf bounds meet the box.
 class CandidateGrid {
@@ -512,6 +513,17 @@ struct PhysicsScene::Impl {
   };
   std::vector<PendingEvent> events;
   bool dispatching = false;
+
+  // The broadphase's bounds query (every entry whose tree bounds meet the box), answered from the
+  // candidate grid when the box is small enough for it.
+  void AabbQuery(const btVector3& boxMin, const btVector3& boxMax, btBroadphaseAabbCallback& callback) {
+    std::vector<btCollisionObject*> near;
+    if (!candidateGrid.Gather(boxMin, boxMax, near)) {
+      broadphase.aabbTest(boxMin, boxMax, callback);
+      return;
+    }
+    for (btCollisionObject* object : near) callback.process(object->getBroadphaseHandle());
+  }
 
   Entry* EntryFor(const ShapeComponent& component) const {
     const auto it = entries.find(&component);
@@ -1263,7 +1275,7 @@ void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& ce
   const btVector3 middle = ToBullet(centre);
   const btVector3 reach(radius, radius, radius);
   BoundsCollector collector(out);
-  impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
+  impl_->AabbQuery(middle - reach, middle + reach, collector);
   SortActorsNear(out);
 }
 
@@ -1280,7 +1292,7 @@ void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& ce
   BoundsCollector collector(out);
   collector.filter = &filter;
   collector.blockers = &traces.blockers_;
-  impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
+  impl_->AabbQuery(middle - reach, middle + reach, collector);
   SortActorsNear(out);
 }
 

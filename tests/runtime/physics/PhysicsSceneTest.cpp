@@ -445,6 +445,23 @@ TEST(SceneSweepsAmongManyShapes, FindTheNearestShapeAlongThePathWhateverItsLengt
     // The case covers both answers.
     EXPECT_GT(hits, 60);
     EXPECT_GT(misses, 20);
+    // The nearby-actor query names as many as the library's own broadphase finds (each actor here
+    // has one shape), near and far from the shapes and over few or many of them.
+    struct Counter final : btBroadphaseAabbCallback {
+      int count = 0;
+      bool process(const btBroadphaseProxy*) override { return ++count > 0; }
+    };
+    for (int i = 0; i < 40; ++i) {
+      const float radius = 20.0f + 60.0f * static_cast<float>(i % 9);
+      const Vector3 centre(std::cos(static_cast<float>(i)) * 500.0f, std::sin(static_cast<float>(i)) * 500.0f, 80.0f);
+      Counter counter;
+      const btVector3 reach(radius, radius, radius);
+      bullet.getBroadphase()->aabbTest(btVector3(centre.x, centre.y, centre.z) - reach,
+                                       btVector3(centre.x, centre.y, centre.z) + reach, counter);
+      std::vector<Actor*> near;
+      level.scene().CollectActorsNear(near, centre, radius);
+      EXPECT_EQ(static_cast<int>(near.size()), counter.count) << i;
+    }
   };
   sweepAll("as placed");
   // Shapes that move into other places of the level, and shapes that leave it.
