@@ -30,10 +30,6 @@ constexpr float kShallowPenetrationDepth = 1.0f;
 // shapes rebuilds a few times, not once every few shapes), the broadphase trees are rebuilt
 // before the next query.
 constexpr size_t kEntriesBeforeOptimize = 64;
-// Ours: shapes that move are put back into the tree one at a time, where they land, which over
-// many moves (a crowd spawned row by row and settling) leaves it several times deeper than it
-// need be; after as many moves as the scene holds entries (at least the count above) it is
-// rebuilt as well, so an all-moving scene rebuilds about once a frame and a still one never.
 
 btVector3 ToBullet(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 Vector3 FromBullet(const btVector3& v) {
@@ -495,7 +491,6 @@ struct PhysicsScene::Impl {
   std::vector<WeakObjectRef> collisionOffActors;
   uint64_t nextOrder = 1;
   size_t addedSinceOptimize = 0;
-  size_t movedSinceOptimize = 0;
   CandidateGrid candidateGrid;
   // Per object type: how many entries answer it with Overlap. A shape with no Overlap response of
   // its own whose type nobody overlaps can be in no overlap, so its overlap update asks nothing.
@@ -532,12 +527,9 @@ struct PhysicsScene::Impl {
 
   // Before a query: a tree that grew a lot is rebuilt, so queries stay fast on large levels.
   void PrepareForQuery() {
-    if (addedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size() / 2) &&
-        movedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size()))
-      return;
+    if (addedSinceOptimize < std::max(kEntriesBeforeOptimize, entries.size() / 2)) return;
     broadphase.optimize();
     addedSinceOptimize = 0;
-    movedSinceOptimize = 0;
   }
 
   void QueueOverlapEvent(EventKind kind, Entry& self, Entry& other) {
@@ -603,7 +595,6 @@ struct PhysicsScene::Impl {
     entry.object.setWorldTransform(ToBullet(entry.component->GetWorldQuaternion(), entry.component->GetWorldLocation()));
     bullet.updateSingleAabb(&entry.object);
     candidateGrid.Update(entry);
-    ++movedSinceOptimize;
   }
 
   void Remove(ShapeComponent& component) {
