@@ -126,6 +126,14 @@ PhysicsScene* PhysicsScene::Find(const World* world) {
 namespace {
 
 struct Entry {
+  // Where the entry stands in the scene's grid of nearby shapes (CandidateGrid below), first in
+  // the entry so a query reads one line of each entry it meets: a copy of its tree bounds, the
+  // last query that named it and its columns.
+  btDbvtVolume gridBounds;
+  mutable uint32_t mark = 0;
+  bool gridded = false;
+  bool huge = false;  // in the grid's list of shapes too large for its columns
+  int32_t cellMinX = 0, cellMinY = 0, cellMaxX = -1, cellMaxY = -1;  // no columns
   // Copies of the component's object type and responses, next to the collision object, so the
   // filter of a query reads no further than the entry.
   CollisionResponseSet responses;
@@ -144,11 +152,6 @@ struct Entry {
   std::vector<Entry*> overlaps;  // in the order they began
   bool isVolume = false;
   bool counted = false;  // responses counted in the scene's overlap responders
-  // Where the entry stands in the scene's sweep-candidate grid (CandidateGrid below).
-  int32_t cellMinX = 0, cellMinY = 0, cellMaxX = -1, cellMaxY = -1;  // no cells
-  bool gridded = false;
-  bool huge = false;         // in the grid's list of shapes too large for its cells
-  mutable uint32_t mark = 0;  // the last grid query that named it
 };
 
 bool HasOverlapResponse(const CollisionResponseSet& responses) {
@@ -380,6 +383,7 @@ class CandidateGrid {
   // Places the entry by its leaf's bounds now (after it entered the tree or moved in it).
   void Update(Entry& entry) {
     const btDbvtVolume& volume = LeafVolume(entry);
+    entry.gridBounds = volume;
     int32_t minX, minY, maxX, maxY;
     if (!CellRange(volume.Mins(), volume.Maxs(), minX, minY, maxX, maxY)) {
       if (entry.gridded && entry.huge) return;
@@ -437,7 +441,7 @@ class CandidateGrid {
     const auto consider = [&](Entry* entry) {
       if (entry->mark == query_) return;
       entry->mark = query_;
-      if (Intersect(LeafVolume(*entry), box)) out.push_back(&entry->object);
+      if (Intersect(entry->gridBounds, box)) out.push_back(&entry->object);
     };
     for (Entry* entry : huge_) consider(entry);
     for (int32_t y = minY; y <= maxY; ++y) {
