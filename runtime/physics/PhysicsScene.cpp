@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
@@ -124,6 +126,14 @@ PhysicsScene* PhysicsScene::Find(const World* world) {
 namespace {
 
 struct Entry {
+  // Where the entry stands in the scene's grid of nearby shapes (CandidateGrid below), first in
+  // the entry so a query reads one line of each entry it meets: a copy of its tree bounds, the
+  // last query that named it and its columns.
+  btDbvtVolume gridBounds;
+  mutable uint32_t mark = 0;
+  bool gridded = false;
+  bool huge = false;  // in the grid's list of shapes too large for its columns
+  int32_t cellMinX = 0, cellMinY = 0, cellMaxX = -1, cellMaxY = -1;  // no columns
   // Copies of the component's object type and responses, next to the collision object, so the
   // filter of a query reads no further than the entry.
   CollisionResponseSet responses;
@@ -356,6 +366,121 @@ struct DeferredPairsBroadphase final : btDbvtBroadphase {
   explicit DeferredPairsBroadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) { m_deferedcollide = true; }
 };
 
+// The scene's own index of nearby shapes, for sweeps and the nearby-actor queries: columns of a
+// square grid over the ground plane, each listing the entries whose tree bounds (the broadphase
+// leaf's, which hold the shape's bounds) reach into it, so a query asks the few columns its box
+// covers and meets the shapes near it whatever the size of the scene (the tree's walk grows with
+// its depth and reads a node from far in memory at every level). Shapes wider than kMaxCellsPerEntry columns are kept in one list every
+// query reads; a query box wider than kMaxCellsPerQuery columns is left to the broadphase's walk.
+// Either way the answer is the same set: the entries whose leaf bounds meet the box.
+class CandidateGrid {
+ public:
+  // Ours: characters and props are a few hundred units across, their moves a few units a frame.
+  static constexpr float kCellSize = 512.0f;
+  static constexpr int64_t kMaxCellsPerEntry = 4096;
+  static constexpr int64_t kMaxCellsPerQuery = 64;
+
+  // Places the entry by its leaf's bounds now (after it entered the tree or moved in it).
+  void Update(Entry& entry) {
+    const btDbvtVolume& volume = LeafVolume(entry);
+    entry.gridBounds = volume;
+    int32_t minX, minY, maxX, maxY;
+    if (!CellRange(volume.Mins(), volume.Maxs(), minX, minY, maxX, maxY)) {
+      if (entry.gridded && entry.huge) return;
+      Remove(entry);
+      entry.gridded = true;
+      entry.huge = true;
+      huge_.push_back(&entry);
+      return;
+    }
+    if (entry.gridded && !entry.huge && minX == entry.cellMinX && minY == entry.cellMinY && maxX == entry.cellMaxX &&
+        maxY == entry.cellMaxY)
+      return;
+    Remove(entry);
+    entry.gridded = true;
+    entry.huge = false;
+    entry.cellMinX = minX;
+    entry.cellMinY = minY;
+    entry.cellMaxX = maxX;
+    entry.cellMaxY = maxY;
+    for (int32_t y = minY; y <= maxY; ++y)
+      for (int32_t x = minX; x <= maxX; ++x) cells_[Key(x, y)].push_back(&entry);
+  }
+
+  void Remove(Entry& entry) {
+    if (!entry.gridded) return;
+    entry.gridded = false;
+    if (entry.huge) {
+      std::erase(huge_, &entry);
+      return;
+    }
+    for (int32_t y = entry.cellMinY; y <= entry.cellMaxY; ++y) {
+      for (int32_t x = entry.cellMinX; x <= entry.cellMaxX; ++x) {
+        const auto it = cells_.find(Key(x, y));
+        if (it == cells_.end()) continue;
+        std::erase(it->second, &entry);
+        if (it->second.empty()) cells_.erase(it);
+      }
+    }
+  }
+
+  // The collision objects of the entries whose leaf bounds meet the box, each once; false (and
+  // nothing gathered) when the box is too wide for the grid.
+  bool Gather(const btVector3& boxMin, const btVector3& boxMax, std::vector<btCollisionObject*>& out) {
+    int32_t minX, minY, maxX, maxY;
+    if (!CellRange(boxMin, boxMax, minX, minY, maxX, maxY)) return false;
+    if ((static_cast<int64_t>(maxX) - minX + 1) * (static_cast<int64_t>(maxY) - minY + 1) > kMaxCellsPerQuery)
+      return false;
+    if (++query_ == 0) {  // the marks wrapped: none may look named by this query
+      for (auto& [key, list] : cells_)
+        for (Entry* entry : list) entry->mark = 0;
+      for (Entry* entry : huge_) entry->mark = 0;
+      query_ = 1;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(boxMin, boxMax);
+    const auto consider = [&](Entry* entry) {
+      if (entry->mark == query_) return;
+      entry->mark = query_;
+      if (Intersect(entry->gridBounds, box)) out.push_back(&entry->object);
+    };
+    for (Entry* entry : huge_) consider(entry);
+    for (int32_t y = minY; y <= maxY; ++y) {
+      for (int32_t x = minX; x <= maxX; ++x) {
+        const auto it = cells_.find(Key(x, y));
+        if (it == cells_.end()) continue;
+        for (Entry* entry : it->second) consider(entry);
+      }
+    }
+    return true;
+  }
+
+ private:
+  static const btDbvtVolume& LeafVolume(const Entry& entry) {
+    return static_cast<const btDbvtProxy*>(entry.object.getBroadphaseHandle())->leaf->volume;
+  }
+  static uint64_t Key(int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  }
+  // The columns a box covers; false when they are too many for one entry (or out of range).
+  static bool CellRange(const btVector3& boxMin, const btVector3& boxMax, int32_t& minX, int32_t& minY,
+                        int32_t& maxX, int32_t& maxY) {
+    constexpr double kLimit = 1.0e9;
+    const double lowX = std::floor(boxMin.x() / kCellSize), lowY = std::floor(boxMin.y() / kCellSize);
+    const double highX = std::floor(boxMax.x() / kCellSize), highY = std::floor(boxMax.y() / kCellSize);
+    if (!(lowX >= -kLimit && lowY >= -kLimit && highX <= kLimit && highY <= kLimit)) return false;
+    if ((highX - lowX + 1.0) * (highY - lowY + 1.0) > static_cast<double>(kMaxCellsPerEntry)) return false;
+    minX = static_cast<int32_t>(lowX);
+    minY = static_cast<int32_t>(lowY);
+    maxX = static_cast<int32_t>(highX);
+    maxY = static_cast<int32_t>(highY);
+    return true;
+  }
+
+  std::unordered_map<uint64_t, std::vector<Entry*>> cells_;
+  std::vector<Entry*> huge_;
+  uint32_t query_ = 0;
+};
+
 }  // namespace
 
 struct PhysicsScene::Impl {
@@ -370,6 +495,7 @@ struct PhysicsScene::Impl {
   std::vector<WeakObjectRef> collisionOffActors;
   uint64_t nextOrder = 1;
   size_t addedSinceOptimize = 0;
+  CandidateGrid candidateGrid;
   // Per object type: how many entries answer it with Overlap. A shape with no Overlap response of
   // its own whose type nobody overlaps can be in no overlap, so its overlap update asks nothing.
   std::array<uint32_t, CollisionChannel_Count> overlapResponders{};
@@ -386,6 +512,17 @@ struct PhysicsScene::Impl {
   };
   std::vector<PendingEvent> events;
   bool dispatching = false;
+
+  // The broadphase's bounds query (every entry whose tree bounds meet the box), answered from the
+  // candidate grid when the box is small enough for it.
+  void AabbQuery(const btVector3& boxMin, const btVector3& boxMax, btBroadphaseAabbCallback& callback) {
+    std::vector<btCollisionObject*> near;
+    if (!candidateGrid.Gather(boxMin, boxMax, near)) {
+      broadphase.aabbTest(boxMin, boxMax, callback);
+      return;
+    }
+    for (btCollisionObject* object : near) callback.process(object->getBroadphaseHandle());
+  }
 
   Entry* EntryFor(const ShapeComponent& component) const {
     const auto it = entries.find(&component);
@@ -461,6 +598,7 @@ struct PhysicsScene::Impl {
   void Place(Entry& entry) {
     entry.object.setWorldTransform(ToBullet(entry.component->GetWorldQuaternion(), entry.component->GetWorldLocation()));
     bullet.updateSingleAabb(&entry.object);
+    candidateGrid.Update(entry);
   }
 
   void Remove(ShapeComponent& component) {
@@ -469,6 +607,7 @@ struct PhysicsScene::Impl {
     Entry& entry = *it->second;
     const std::vector<Entry*> overlaps = entry.overlaps;
     for (Entry* other : overlaps) EndOverlap(entry, *other);
+    candidateGrid.Remove(entry);
     bullet.removeCollisionObject(&entry.object);
     std::erase(volumes, &entry);
     CountResponses(entry, false);
@@ -527,6 +666,7 @@ void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOv
     if (entry->isVolume) impl.volumes.push_back(entry);
     component.scene_ = this;
   } else if (!(entry->shape == shape)) {
+    impl.candidateGrid.Remove(*entry);
     impl.bullet.removeCollisionObject(&entry->object);
     entry->bulletShape.reset();
   }
@@ -540,6 +680,7 @@ void PhysicsScene::RefreshComponent(ShapeComponent& component, bool reevaluateOv
     entry->object.setCollisionShape(entry->bulletShape.get());
     entry->object.setWorldTransform(ToBullet(component.GetWorldQuaternion(), component.GetWorldLocation()));
     impl.bullet.addCollisionObject(&entry->object);
+    impl.candidateGrid.Update(*entry);
     ++impl.addedSinceOptimize;
   } else {
     impl.Place(*entry);
@@ -813,6 +954,87 @@ std::vector<ContactCallback::Touch> TouchesAt(PhysicsScene::Impl& impl, const bt
   return callback.touches;
 }
 
+// The shapes whose bounds the box of a whole sweep meets, in entry order: one ask of the candidate
+// grid (or, for a long sweep, one walk of the broadphase) names every shape either step of a sweep
+// (the start's contacts, then the cast) can meet, so the work of each grows with the shapes near
+// the path, not with the scene.
+struct SweepCandidates final : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*> objects;
+  btVector3 castMin, castMax;  // the cast shape's bounds about its centre
+  btDbvtVolume startBounds;    // the cast shape's bounds where it starts
+
+  SweepCandidates(PhysicsScene::Impl& impl, const btConvexShape& cast, const btTransform& from, const btTransform& to);
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+SweepCandidates::SweepCandidates(PhysicsScene::Impl& impl, const btConvexShape& cast, const btTransform& from,
+                                 const btTransform& to) {
+  btTransform turned;
+  turned.setIdentity();
+  turned.setBasis(from.getBasis());
+  cast.getAabb(turned, castMin, castMax);
+  btVector3 startMin, startMax, endMin, endMax;
+  cast.getAabb(from, startMin, startMax);
+  cast.getAabb(to, endMin, endMax);
+  startBounds = btDbvtVolume::FromMM(startMin, startMax);
+  endMin.setMin(startMin);
+  endMax.setMax(startMax);
+  if (!impl.candidateGrid.Gather(endMin, endMax, objects)) impl.broadphase.aabbTest(endMin, endMax, *this);
+  std::sort(objects.begin(), objects.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return EntryOf(a)->order < EntryOf(b)->order;
+  });
+}
+
+// TouchesAt for the cast shape where the sweep starts, among the candidates: those whose tree
+// bounds meet its bounds, as the broadphase's own walk would pick them.
+std::vector<ContactCallback::Touch> TouchesAtStart(PhysicsScene::Impl& impl, const SweepCandidates& candidates,
+                                                   const btConvexShape& shape, const btTransform& pose,
+                                                   const QueryFilter& filter, float minimumDepth) {
+  btCollisionObject probe;
+  probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+  probe.setWorldTransform(pose);
+  ContactCallback callback(filter, &probe, minimumDepth);
+  for (btCollisionObject* object : candidates.objects) {
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, candidates.startBounds)) continue;
+    if (!callback.needsCollision(proxy)) continue;
+    impl.bullet.contactPairTest(&probe, object, callback);
+  }
+  std::sort(callback.touches.begin(), callback.touches.end(),
+            [](const auto& a, const auto& b) { return a.entry->order < b.entry->order; });
+  return callback.touches;
+}
+
+// Ours: how far past a shape's own bounds a sweep still tests it (Bullet's bounds already hold the
+// shape's margin; this only guards against rounding).
+constexpr float kSweepCandidateSlack = 0.1f;
+
+// The cast shape swept from one pose to the other (same rotation) against the candidates: a
+// segment test against each one's bounds grown by the cast shape's keeps those the path reaches,
+// and each of them gets the library's own shape cast, in entry order, so of hits at the same
+// distance the earlier entry is the one kept.
+void SweepAmong(const SweepCandidates& candidates, const btConvexShape& cast, const btTransform& from,
+                const btTransform& to, SweepCallback& callback) {
+  const btVector3 origin = from.getOrigin();
+  const btVector3 target = to.getOrigin();
+  const btVector3 slack(kSweepCandidateSlack, kSweepCandidateSlack, kSweepCandidateSlack);
+  const btVector3 grownMin = candidates.castMin - slack;
+  const btVector3 grownMax = candidates.castMax + slack;
+  for (btCollisionObject* object : candidates.objects) {
+    if (callback.m_closestHitFraction == btScalar(0)) break;  // nothing can come nearer
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btScalar enter = 1.0f;
+    btVector3 normal;
+    if (!btRayAabb(origin, target, proxy->m_aabbMin + grownMin, proxy->m_aabbMax + grownMax, enter, normal)) continue;
+    if (!callback.needsCollision(proxy)) continue;
+    btCollisionWorld::objectQuerySingle(&cast, from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback, 0.0f);
+  }
+}
+
 bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitResult* singleOut, const Vector3& start,
               const Vector3& end, const Quaternion& rotation, const CollisionShape& shape, const QueryFilter& filter,
               const TraceQueryParams& params) {
@@ -830,7 +1052,9 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
   // the move (the contact's normal is a little off true, so along allows the move to sink no
   // deeper than the touching tolerance). Starting inside a blocking shape any other way stops the
   // sweep where it stands.
-  for (const ContactCallback::Touch& touch : TouchesAt(impl, *cast, from, filter, -kStartPenetrationTolerance)) {
+  const SweepCandidates candidates(impl, *cast, from, to);
+  for (const ContactCallback::Touch& touch :
+       TouchesAtStart(impl, candidates, *cast, from, filter, -kStartPenetrationTolerance)) {
     if (!touch.blocking) continue;
     if (touch.depth <= kShallowPenetrationDepth &&
         touch.push.normalized().dot(direction) >= -kStartPenetrationTolerance) {
@@ -849,7 +1073,7 @@ bool RunSweep(PhysicsScene::Impl& impl, std::vector<HitResult>* multiOut, HitRes
     return true;
   }
 
-  impl.bullet.convexSweepTest(cast.get(), from, to, callback);
+  SweepAmong(candidates, *cast, from, to, callback);
   return AnswerHits(callback.collector, multiOut, singleOut, start, end, false, params);
 }
 
@@ -1046,7 +1270,7 @@ void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& ce
   const btVector3 middle = ToBullet(centre);
   const btVector3 reach(radius, radius, radius);
   BoundsCollector collector(out);
-  impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
+  impl_->AabbQuery(middle - reach, middle + reach, collector);
   SortActorsNear(out);
 }
 
@@ -1063,7 +1287,7 @@ void PhysicsScene::CollectActorsNear(std::vector<Actor*>& out, const Vector3& ce
   BoundsCollector collector(out);
   collector.filter = &filter;
   collector.blockers = &traces.blockers_;
-  impl_->broadphase.aabbTest(middle - reach, middle + reach, collector);
+  impl_->AabbQuery(middle - reach, middle + reach, collector);
   SortActorsNear(out);
 }
 

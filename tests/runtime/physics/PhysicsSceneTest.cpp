@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include "runtime/world/CollisionProfile.h"
@@ -368,6 +370,131 @@ TEST(SceneBoundedTraces, AnswerAsLineTraceSingleInsideTheSphere) {
   EXPECT_GT(clear, 50);
   HitResult none;
   EXPECT_FALSE(traces.LineTraceSingle(none, start, start));  // no length: no hit
+}
+
+// The library's own sweep over every shape of the scene, keeping what the scene's sweeps keep:
+// the nearest contact the shape moves into.
+struct EveryShapeSweep final : btCollisionWorld::ConvexResultCallback {
+  btVector3 direction;
+  bool found = false;
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    const btVector3 normal = normalInWorldSpace
+                                 ? result.m_hitNormalLocal
+                                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (normal.dot(direction) >= 0) return m_closestHitFraction;
+    found = true;
+    m_closestHitFraction = result.m_hitFraction;
+    return m_closestHitFraction;
+  }
+};
+
+TEST(SceneSweepsAmongManyShapes, FindTheNearestShapeAlongThePathWhateverItsLengthOrDirection) {
+  PhysicsTestLevel level;
+  level.AddFloor();
+  level.AddBox({0, 0, 155}, {40000, 40000, 5});  // a ceiling wider than any shape the scene files by place
+  std::vector<Actor*> placed;
+  for (int i = 0; i < 60; ++i) {
+    const float angle = static_cast<float>(i) * 0.61f;
+    const float reach = 150.0f + 23.0f * static_cast<float>(i % 29);
+    const Vector3 at(reach * std::cos(angle), reach * std::sin(angle), 40.0f + 30.0f * static_cast<float>(i % 4));
+    if (i % 2 == 0)
+      placed.push_back(level.AddBox(at, {10.0f + static_cast<float>(i % 5) * 8.0f, 20, 35}));
+    else
+      placed.push_back(level.AddSphere(at, 12.0f + static_cast<float>(i % 3) * 9.0f));
+  }
+  const CollisionShape shapes[] = {CollisionShape::MakeSphere(15), CollisionShape::MakeBox({12, 8, 20}),
+                                   CollisionShape::MakeCapsule(14, 40)};
+  btCollisionWorld& bullet = level.scene().GetBulletWorld();
+  const auto sweepAll = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    int hits = 0;
+    int misses = 0;
+    for (int i = 0; i < 300; ++i) {
+      const CollisionShape& shape = shapes[i % 3];
+      const float angle = static_cast<float>(i) * 0.173f;
+      const Vector3 start(std::cos(angle) * 40.0f, std::sin(angle) * 40.0f, 50.0f + static_cast<float>(i % 7) * 25.0f);
+      // Short and long (some across the whole level), flat, rising and falling (straight down onto
+      // the floor among them).
+      const float length = i % 13 == 12 ? 6000.0f : 30.0f + 90.0f * static_cast<float>(i % 13);
+      Vector3 way = Vector3(std::cos(angle * 2.3f), std::sin(angle * 2.3f), std::sin(angle * 1.7f) * 0.3f).GetSafeNormal();
+      if (i % 10 == 0) way = Vector3(0, 0, -1);
+      const Vector3 end = start + way * length;
+      if (level.scene().OverlapBlocking(start, Quaternion::Identity(), CollisionChannel_Dynamic, shape)) continue;
+      SCOPED_TRACE(i);
+      std::unique_ptr<btConvexShape> cast;
+      if (shape.kind == CollisionShapeKind::Sphere) {
+        cast = std::make_unique<btSphereShape>(shape.radius);
+      } else if (shape.kind == CollisionShapeKind::Box) {
+        cast = std::make_unique<btBoxShape>(btVector3(shape.halfExtent.x, shape.halfExtent.y, shape.halfExtent.z));
+        cast->setMargin(std::min(0.04f, shape.halfExtent.y * 0.2f));  // as the scene makes its boxes
+      } else {
+        cast = std::make_unique<btCapsuleShapeZ>(shape.radius, 2.0f * (shape.halfHeight - shape.radius));
+      }
+      EveryShapeSweep expected;
+      expected.direction = btVector3(end.x - start.x, end.y - start.y, end.z - start.z);
+      bullet.convexSweepTest(cast.get(), btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y, start.z)),
+                             btTransform(btQuaternion::getIdentity(), btVector3(end.x, end.y, end.z)), expected);
+      HitResult hit;
+      ASSERT_EQ(level.scene().SweepSingle(hit, start, end, Quaternion::Identity(), CollisionChannel_Dynamic, shape),
+                expected.found);
+      if (expected.found) {
+        EXPECT_EQ(hit.time, static_cast<float>(expected.m_closestHitFraction));
+      }
+      (expected.found ? hits : misses) += 1;
+    }
+    // The case covers both answers.
+    EXPECT_GT(hits, 60);
+    EXPECT_GT(misses, 20);
+    // The nearby-actor query names as many as the library's own broadphase finds (each actor here
+    // has one shape), near and far from the shapes and over few or many of them.
+    struct Counter final : btBroadphaseAabbCallback {
+      int count = 0;
+      bool process(const btBroadphaseProxy*) override { return ++count > 0; }
+    };
+    for (int i = 0; i < 40; ++i) {
+      const float radius = 20.0f + 60.0f * static_cast<float>(i % 9);
+      const Vector3 centre(std::cos(static_cast<float>(i)) * 500.0f, std::sin(static_cast<float>(i)) * 500.0f, 80.0f);
+      Counter counter;
+      const btVector3 reach(radius, radius, radius);
+      bullet.getBroadphase()->aabbTest(btVector3(centre.x, centre.y, centre.z) - reach,
+                                       btVector3(centre.x, centre.y, centre.z) + reach, counter);
+      std::vector<Actor*> near;
+      level.scene().CollectActorsNear(near, centre, radius);
+      EXPECT_EQ(static_cast<int>(near.size()), counter.count) << i;
+    }
+  };
+  sweepAll("as placed");
+  // Shapes that move into other places of the level, and shapes that leave it.
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (i % 5 == 0) placed[i]->Destroy();
+    else if (i % 2 == 0) placed[i]->SetLocation(Vector3(-placed[i]->GetLocation().y, placed[i]->GetLocation().x, 60));
+  }
+  sweepAll("after moves and removals");
+}
+
+TEST(SceneSweepsAmongManyShapes, OfShapesMetAtTheSameDistanceTheOneThatEnteredFirstIsTheHit) {
+  // However many shapes entered before and after the two, and so wherever they sit in the tree.
+  for (const int before : {0, 1, 7, 40}) {
+    SCOPED_TRACE(before);
+    PhysicsTestLevel level;
+    for (int i = 0; i < before; ++i)
+      level.AddBox({300.0f * static_cast<float>(i % 10), 600.0f + 200.0f * static_cast<float>(i / 10), 0}, {50, 50, 50});
+    // Two boxes in one place: every sweep meets them at the same distance.
+    TestBoxActor* first = level.AddBox({0, 0, 0}, {100, 100, 20});
+    level.AddBox({0, 0, 0}, {100, 100, 20});
+    for (int i = 0; i < 12; ++i) level.AddBox({300.0f * static_cast<float>(i), -600, 0}, {50, 50, 50});
+    const Vector3 start(10, -5, 200);
+    const Vector3 end(10, -5, -200);
+    HitResult hit;
+    ASSERT_TRUE(level.scene().SweepSingle(hit, start, end, Quaternion::Identity(), CollisionChannel_Dynamic,
+                                          CollisionShape::MakeSphere(20)));
+    EXPECT_EQ(hit.actor.Get(), first);
+    std::vector<HitResult> hits;
+    ASSERT_TRUE(level.scene().SweepMulti(hits, start, end, Quaternion::Identity(), CollisionChannel_Dynamic,
+                                         CollisionShape::MakeSphere(20)));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].actor.Get(), first);
+  }
 }
 
 // The near wall spans y -100..100 and z -100..100 on its -x face; the far one's +x face is at 410.
