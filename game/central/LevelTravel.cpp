@@ -135,7 +135,7 @@ void TravelToLevel(ObjectBase* context, NameValue level, bool flag, WideText opt
     FillLeftLevelMeter(context, left, save);
     if (save && manager) {
       const DynamicArray<WideText> texts = StatusTextsOf(*catalog, left);
-      if (auto* side = CastObject<SideScreenWidget>(manager->SideScreen.Get())) side->EntryTexts = texts;
+      if (auto* side = CastObject<SideScreenWidget>(manager->SideScreen.Get())) side->FireArrayEvent(texts);
       manager->QueuedTexts = texts;
     }
   }

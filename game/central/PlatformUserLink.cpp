@@ -9,17 +9,6 @@ namespace {
 
 constexpr int32_t kUserQueryKind = 1;
 
-const SaveKindEntry* BestOf(const DynamicArray<SaveKindEntry>& table) {
-  const SaveKindEntry* best = nullptr;
-  int32_t bestScore = -1;
-  for (const SaveKindEntry& entry : table)
-    if (entry.BestScore > bestScore) {
-      best = &entry;
-      bestScore = entry.BestScore;
-    }
-  return best;
-}
-
 void AddEntry(PlatformResultRecord& record, const SaveKindEntry* entry) {
   if (!entry) return;
   const int32_t values[8] = {entry->MaxRunRewards, entry->MaxEventsA,       entry->MaxEventsB, entry->MaxTicks,
@@ -32,8 +21,8 @@ void AddEntry(PlatformResultRecord& record, const SaveKindEntry* entry) {
 
 PlatformResultRecord MakeBestResultRecord(const SaveKindTables& tables) {
   PlatformResultRecord record;
-  AddEntry(record, BestOf(tables.FirstTable));
-  AddEntry(record, BestOf(tables.SecondTable));
+  AddEntry(record, FindHighestRanked(tables, true));
+  AddEntry(record, FindHighestRanked(tables, false));
   return record;
 }
 

@@ -259,6 +259,9 @@ class ScreenManager : public ObjectBase, public HubServiceInterface {
   // The travel flight, once per frame: the view object flies along the waypoints (from the last)
   // with growing speed, and the pending level opens when none is left.
   void TickTravelFlight(float deltaSeconds);
+  // The flight's values are program-wide (one flight at a time); this puts them back to where a
+  // program starts them, for a fresh session in the same process.
+  static void ResetTravelFlight();
 
   // --- Popups
   // Shows a popup of the class registered under PopupName with the lines and queues it (null

@@ -158,6 +158,8 @@ void ScreenManager::CommitPendingSelection(NameValue level) {
   if (GameWidgetBase* overlay = MenuOverlay.Get()) overlay->SetVisibility(WidgetVisibility_Collapsed);
 }
 
+void ScreenManager::ResetTravelFlight() { Flight() = FlightState(); }
+
 void ScreenManager::TickTravelFlight(float deltaSeconds) {
   FlightState& flight = Flight();
   if (!TravelPending) {

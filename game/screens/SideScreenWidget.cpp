@@ -63,6 +63,10 @@ void SideScreenWidget::SetEntry(int32_t index) {
   SecondTextEvent.Raise(this, WideText(second));
 }
 
+void SideScreenWidget::FireArrayEvent(const DynamicArray<WideText>& texts) {
+  EntryTexts = texts;  // the screen keeps its own copy
+}
+
 void SideScreenWidget::ApplyFade(float value) {
   SetColour(1.0f, 1.0f, 1.0f, value);
   if (FadingOut && value <= 0.0f) {
@@ -91,5 +95,6 @@ GW_DESCRIBE_CLASS(SideScreenWidget, d) {
       .Member("FadingOut", &SideScreenWidget::FadingOut);
   d.Event(SideScreenWidget::FirstTextEvent).Event(SideScreenWidget::SecondTextEvent);
   d.Function("Start", &SideScreenWidget::Start, {"EntryIndex", "FadeSeconds", "AddToScreen"})
-      .Function("StartFadeOut", &SideScreenWidget::StartFadeOut, {"Seconds"});
+      .Function("StartFadeOut", &SideScreenWidget::StartFadeOut, {"Seconds"})
+      .Function("FireArrayEvent", &SideScreenWidget::FireArrayEvent, {"Texts"});
 }

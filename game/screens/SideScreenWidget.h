@@ -25,6 +25,9 @@ class SideScreenWidget : public GameWidgetBase {
   void StartFadeOut(float seconds);
   void ShowEntry(int32_t index);
   void SetEntry(int32_t index);
+  // How texts are handed to the screen (level travel's status texts): a copy becomes its entry
+  // texts; the entry on show stays until the next ShowEntry.
+  void FireArrayEvent(const DynamicArray<WideText>& texts);
   // The fade's value: the colour becomes white with that alpha; a finished fade-out removes it.
   void ApplyFade(float value);
 

@@ -7,7 +7,7 @@
 #include "game/framework/ValueDisplayWidget.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
-#include "game/state/RankedEntries.h"
+#include "game/state/SaveKindTables.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/ui/TextWidget.h"
 
@@ -56,13 +56,15 @@ void StandingsMenu::FillRow(StandingsRow& row, const StandingsEntry& record) {
 
 void StandingsMenu::ShowPlayerBest() {
   GameStateManager* state = GetHubGameStateManager(GetWorldHub(this));
-  const GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  GameSaveData* save = state ? state->GetSaveData() : nullptr;
+  // The best of the run modes' records: each table's best, then the larger (the first on a tie).
   int32_t best = -1;
   if (save) {
-    const RankedEntry* first = FindHighestRanked(save->StatisticsRecords, true);
-    const RankedEntry* second = FindHighestRanked(save->StatisticsRecords, false);
-    if (first) best = first->Score();
-    if (second && second->Score() > best) best = second->Score();
+    const SaveKindTables* tables = save->GetKindTables();
+    const SaveKindEntry* first = FindHighestRanked(*tables, true);
+    const SaveKindEntry* second = FindHighestRanked(*tables, false);
+    if (first) best = first->BestScore;
+    if (second && second->BestScore > best) best = second->BestScore;
   }
   ObjectBase* player = GetOwningPlayer();
   int32_t from = 0;

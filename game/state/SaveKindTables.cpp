@@ -28,6 +28,17 @@ static SaveKindEntry* FindIn(DynamicArray<SaveKindEntry>& table, uint8_t mode) {
 SaveKindEntry* FindKindEntry(SaveKindTables& tables, uint8_t mode) { return FindIn(tables.FirstTable, mode); }
 SaveKindEntry* FindKindEntrySecond(SaveKindTables& tables, uint8_t mode) { return FindIn(tables.SecondTable, mode); }
 
+const SaveKindEntry* FindHighestRanked(const SaveKindTables& tables, bool first) {
+  const SaveKindEntry* best = nullptr;
+  int32_t bestScore = -1;
+  for (const SaveKindEntry& entry : first ? tables.FirstTable : tables.SecondTable)
+    if (entry.BestScore > bestScore) {
+      best = &entry;
+      bestScore = entry.BestScore;
+    }
+  return best;
+}
+
 GW_DESCRIBE_STRUCT(SaveKindEntry, d) {
   using E = SaveKindEntry;
   d.Member("Mode", &E::Mode)

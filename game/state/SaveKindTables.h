@@ -21,3 +21,6 @@ struct SaveKindTables {
 // The first entry of the first (second) table with the mode code, or null.
 SaveKindEntry* FindKindEntry(SaveKindTables& tables, uint8_t mode);
 SaveKindEntry* FindKindEntrySecond(SaveKindTables& tables, uint8_t mode);
+// The entry of the first (or second) table with the largest BestScore, the first of equal scores.
+// Only scores above -1 count: null for an empty table or one holding only scores of -1 or less.
+const SaveKindEntry* FindHighestRanked(const SaveKindTables& tables, bool first);

@@ -41,6 +41,7 @@ std::map<std::string, std::unique_ptr<DataClassSectionHandler>>& Sections() {
 struct LoadedClassFile {
   ClassRecord* cls = nullptr;
   std::vector<std::string> problems;
+  std::filesystem::path file;  // the file the path named when it was loaded
 };
 std::map<std::u16string, LoadedClassFile>& Loaded() {
   static std::map<std::u16string, LoadedClassFile> loaded;
@@ -208,6 +209,14 @@ void RegisterDataClassSection(std::string_view sectionName, DataClassSectionHand
 ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::string>* problems) {
   const std::u16string key(objectPath);
   auto found = Loaded().find(key);
+  std::filesystem::path file;
+  const bool mapped = MapObjectPathToDataFile(objectPath, file);
+  // A failed load is remembered for its file only: once the path names another file (the data
+  // folder was changed) it is tried again. A class that loaded stays, as its name is taken.
+  if (found != Loaded().end() && !found->second.cls && found->second.file != file) {
+    Loaded().erase(found);
+    found = Loaded().end();
+  }
   if (found == Loaded().end()) {
     if (std::find(Loading().begin(), Loading().end(), key) != Loading().end()) {
       const std::string line = "'" + WideText(objectPath).ToUtf8() + "': its parent chain leads back to it";
@@ -226,8 +235,7 @@ ClassRecord* LoadDataClass(std::u16string_view objectPath, std::vector<std::stri
     LoadedClassFile loaded;
     loaded.cls = LoadClassFile(objectPath, loaded.problems);
     Loading().pop_back();
-    std::filesystem::path file;
-    const bool mapped = MapObjectPathToDataFile(objectPath, file);
+    loaded.file = file;
     CapFileProblems(loaded.problems, mapped ? file.string() : WideText(objectPath).ToUtf8());
     for (const std::string& line : loaded.problems) LogOnce(line);
     found = Loaded().emplace(key, std::move(loaded)).first;

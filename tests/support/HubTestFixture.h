@@ -55,6 +55,11 @@ class HubTestFixture : public ::testing::Test {
     std::filesystem::create_directories(root / "data" / "config");
     SetConfigStore(std::make_unique<ConfigStore>(root / "data" / "config", root / "user"));
     previousSaves = GetSaveDirectory();
+    // The platform service is the process's: completions that earlier tests left land in a
+    // folder of their own, and every test starts from a new service.
+    SetSaveDirectory(root / "earlier");
+    DeliverPlatformCompletions();
+    SetPlatformUserServicePresent(true);
     SetSaveDirectory(root / "saves");
     SaveSystemHolder::SetPresent(true);
     engine = CreateObject<EngineObject>();

@@ -11,6 +11,7 @@
 #include "game/central/ProgressCatalog.h"
 #include "game/screens/KeyedMeterStore.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SideScreenWidget.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/config/ConfigStore.h"
@@ -148,10 +149,17 @@ TEST_F(LevelTravelTest, OnlyAChangeBetweenTwoTrackedLevelsFillsTheMeterOfTheLeve
   EXPECT_EQ(FullTravelMeters(), 0) << "the requested level is not tracked";
   Travel(u"Cellar");
   EXPECT_EQ(FullTravelMeters(), 0) << "the level that is already running";
+  // The side screen on show gets the status texts of the level left, as the manager queues them.
+  ScreenManager* manager = hub->GetScreenManager();
+  auto* side = CreateObject<SideScreenWidget>(manager, NameValue("Side"));
+  manager->SideScreen = side;
+  EXPECT_TRUE(side->EntryTexts.IsEmpty()) << "no status texts for the untracked changes above";
   catalog->TrackedLevelNames.Add(NameValue(u"Arena"));
   Travel(u"Arena");
   EXPECT_EQ(FullTravelMeters(), 1);
   EXPECT_GE(Meters().GetValue(NameValue(kTravelMeterNames[0][0])), 1.0f);
+  EXPECT_FALSE(side->EntryTexts.IsEmpty());
+  EXPECT_EQ(side->EntryTexts, manager->QueuedTexts);
 
   Meters().SetValue(NameValue(kTravelMeterNames[0][0]), 0.0f);
   data->Write("levels/Cellar_FrontMenu_.json", R"({"actors": []})");

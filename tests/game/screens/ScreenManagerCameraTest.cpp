@@ -94,7 +94,10 @@ class ScreenManagerCameraTest : public ScreenManagerFixture {
 };
 
 TEST_F(ScreenManagerCameraTest, PointsAreFoundByKeyOrByTheMenuClassOrABaseOfIt) {
-  EXPECT_EQ(manager->TrackedEntries.Num(), 2);
+  ASSERT_EQ(manager->TrackedEntries.Num(), 2);
+  // The points come in the runtime's collection order, which follows the object slots the points
+  // were given, not the order they were made in.
+  auto* firstTracked = CastObject<MenuCameraPoint>(manager->TrackedEntries[0].Get());
   struct Case {
     ClassRecord* menuClass;
     const char* key;
@@ -104,7 +107,7 @@ TEST_F(ScreenManagerCameraTest, PointsAreFoundByKeyOrByTheMenuClassOrABaseOfIt) 
                         {CameraMenuASub::StaticClass(), "", pointA},
                         {CameraMenuB::StaticClass(), "", pointB},
                         {nullptr, "Right", pointB},
-                        {CameraMenuA::StaticClass(), "Right", pointA},  // the first point matching either way
+                        {CameraMenuA::StaticClass(), "Right", firstTracked},  // A by class, B by key: the first
                         {GameWidgetBaseTwo::StaticClass(), "", nullptr},
                         {Actor::StaticClass(), "", nullptr}};
   for (const Case& c : cases)

@@ -17,6 +17,8 @@ class ScreenManagerFixture : public ::testing::Test {
     // The native class: each test registers the classes it needs (the shipped class's own test
     // sets this back).
     hub->ScreenManagerClass = ScreenManager::StaticClass();
+    // The travel flight's values outlive a manager: each test starts from the program's own.
+    ScreenManager::ResetTravelFlight();
     world.BeginPlay();
     manager = hub->GetScreenManager();
     ASSERT_NE(manager, nullptr);

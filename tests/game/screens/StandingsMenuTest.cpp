@@ -67,8 +67,11 @@ TEST_F(StandingsMenuTest, TheOwnBestShowsUntilTheEntriesArriveAndAFailedAnswerSh
   }
   GameSaveData* save = hub->GetGameStateManager()->GetSaveData();
   ASSERT_NE(save, nullptr);
-  save->StatisticsRecords.First.Add(Ranked(40));
-  save->StatisticsRecords.Second.Add(Ranked(55));  // the better of the two lists
+  // The own best is the run modes' best score: the larger of the two tables' best.
+  save->KindTables.FirstTable[1].BestScore = 40;
+  save->KindTables.SecondTable[2].BestScore = 55;
+  save->KindTables.SecondTable[3].BestScore = 30;
+  save->StatisticsRecords.First.Add(Ranked(99));  // the run statistics lists are not the standings
   auto* service = CreateObject<BoundCallbackObject>(hub, NameValue("Standings"));
   menu->ServiceUser = service;
 

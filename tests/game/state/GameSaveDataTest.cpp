@@ -123,6 +123,22 @@ TEST(GameSaveDataTest, KindTablesHoldFourEntriesInTheOrderOneThreeTwoFour) {
   EXPECT_EQ(FindKindEntry(k, 3), &k.FirstTable[1]);
 }
 
+// The best of a kind table: the largest BestScore, the first of equals; scores of -1 or less
+// never count, so such a table (or an empty one) has none.
+TEST(SaveKindTables, TheHighestRankedEntryIsTheFirstOfTheLargestScoresAboveMinusOne) {
+  SaveKindTables k;
+  EXPECT_EQ(FindHighestRanked(k, true), &k.FirstTable[0]) << "a fresh table: every score 0, the first wins";
+  for (SaveKindEntry& e : k.SecondTable) e.BestScore = -1;
+  EXPECT_EQ(FindHighestRanked(k, false), nullptr);
+  k.SecondTable[2].BestScore = 9;
+  k.SecondTable[3].BestScore = 9;
+  EXPECT_EQ(FindHighestRanked(k, false), &k.SecondTable[2]);
+  k.FirstTable[3].BestScore = 4;
+  EXPECT_EQ(FindHighestRanked(k, true), &k.FirstTable[3]) << "each table ranks on its own";
+  k.FirstTable.Empty();
+  EXPECT_EQ(FindHighestRanked(k, true), nullptr);
+}
+
 TEST(GameSaveDataTest, ResettingOptionsKeepsOnlyTheCollectedTexts) {
   SaveOptionsRecord o;
   o.OptionText = u"Someone";

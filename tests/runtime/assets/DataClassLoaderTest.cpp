@@ -97,6 +97,25 @@ TEST_F(DataClassLoaderTest, AClassFileMakesAClassThatObjectsAreCreatedFrom) {
   EXPECT_TRUE(lamp->defaultsSeenAtConstructed);  // OnConstructed runs after the data defaults
 }
 
+// A failed load is remembered while the path names the same file; a path that now names a file
+// in another data folder is tried there (a loaded class stays as it is).
+TEST_F(DataClassLoaderTest, AFailedLoadIsTriedAgainOnceTheDataFolderNamesAnotherFile) {
+  LogCapture log;
+  EXPECT_EQ(LoadDataClass(PathOf("LateLamp")), nullptr) << "no such file here";
+  Write("LateLamp", R"({"parent": "DataLamp"})");
+  EXPECT_EQ(LoadDataClass(PathOf("LateLamp")), nullptr) << "the same file: the failure is remembered";
+
+  const std::filesystem::path other = folder_.string() + "_other";
+  std::filesystem::create_directories(other / "classes");
+  std::ofstream(other / "classes" / "LateLamp.json") << R"({"parent": "DataLamp", "defaults": {"Brightness": 3}})";
+  SetDataDirectory(other);
+  ClassRecord* late = LoadDataClass(PathOf("LateLamp"));
+  ASSERT_NE(late, nullptr);
+  SetDataDirectory(folder_);
+  EXPECT_EQ(LoadDataClass(PathOf("LateLamp")), late) << "a loaded class is kept";
+  std::filesystem::remove_all(other);
+}
+
 TEST_F(DataClassLoaderTest, ADataParentAppliesItsDefaultsFirst) {
   Write("BaseGlow", R"({"parent": "DataLamp", "defaults": {"Brightness": 3, "Scale": 2.5}})");
   Write("BrightGlow", R"({"parent": "/Data/classes/BaseGlow.BaseGlow", "defaults": {"Brightness": 9}})");
