@@ -16,33 +16,19 @@
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/SphereComponent.h"
+#include "tests/game/characters/CreatureOnFloor.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
 
-struct AiControlledCharacterTest : testing::Test {
+struct AiControlledCharacterTest : testing::Test, CreatureOnFloor {
   static constexpr float kStep = 1.0f / 60.0f;
-  PhysicsTestLevel test;
-  AiControlledCharacter* creature = nullptr;
-  CharacterAiController* controller = nullptr;
   CharacterMotionComponent* motion = nullptr;
   void SetUp() override {
-    PlatformSrand(11);
-    SeedRuntimeRandom(11);
-    test.AddFloor();
-    test.world().playerControlClass = LocalPlayerControl::StaticClass();
-    test.world().CreateLocalPlayer(0);
-    test.BeginPlay();
-    creature = test.SpawnAt<AiControlledCharacter>({0, 0, 100});
-    controller = CastObject<CharacterAiController>(creature->GetController());
-    ASSERT_NE(controller, nullptr);
+    SetUpCreature(11);
+    if (HasFatalFailure()) return;
     motion = CastObject<CharacterMotionComponent>(creature->GetCharacterMovement());
     ASSERT_NE(motion, nullptr);
-  }
-  GameCharacter* PlayerCharacter(const Vector3& at) {
-    auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
-    test.world().GetFirstLocalPlayerControl()->Possess(character);
-    return character;
   }
   // The creature ticked alone for a frame (the decision logic would start charges of its own).
   void TickCreatureOnly() {

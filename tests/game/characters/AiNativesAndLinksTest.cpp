@@ -32,32 +32,15 @@
 #include "runtime/world/SkeletalMeshComponent.h"
 #include "runtime/world/ViewingObject.h"
 #include "tests/support/LocalControlWorld.h"
+#include "tests/game/characters/CreatureOnFloor.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-struct AiNativesTest : testing::Test {
-  PhysicsTestLevel test;
-  AiControlledCharacter* creature = nullptr;
-  CharacterAiController* controller = nullptr;
-  void SetUp() override {
-    PlatformSrand(11);
-    SeedRuntimeRandom(11);
-    test.AddFloor();
-    test.world().playerControlClass = LocalPlayerControl::StaticClass();
-    test.world().CreateLocalPlayer(0);
-    test.BeginPlay();
-    creature = test.SpawnAt<AiControlledCharacter>({0, 0, 100});
-    controller = CastObject<CharacterAiController>(creature->GetController());
-    ASSERT_NE(controller, nullptr);
-  }
-  GameCharacter* PlayerCharacter(const Vector3& at) {
-    auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
-    test.world().GetFirstLocalPlayerControl()->Possess(character);
-    return character;
-  }
+struct AiNativesTest : testing::Test, CreatureOnFloor {
+  void SetUp() override { SetUpCreature(11); }
   // The player in sight and freshly sensed, the cool-down over: the controller may act on it.
   GameCharacter* ActablePlayer(const Vector3& at) {
     GameCharacter* player = PlayerCharacter(at);

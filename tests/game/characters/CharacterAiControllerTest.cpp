@@ -22,6 +22,7 @@
 #include "runtime/world/RoundVolume.h"
 #include "runtime/world/LocalPlayer.h"
 #include "runtime/world/PlayerControl.h"
+#include "tests/game/characters/CreatureOnFloor.h"
 #include "tests/support/PhysicsTestLevel.h"
 
 namespace {
@@ -42,28 +43,9 @@ class ReachCountingControl : public LocalPlayerControl {
   void OnReachedByAi() override { ++reached; }
 };
 
-struct CharacterAiControllerTest : testing::Test {
+struct CharacterAiControllerTest : testing::Test, CreatureOnFloor {
   static constexpr float kStep = 1.0f / 60.0f;
-  PhysicsTestLevel test;
-  AiControlledCharacter* creature = nullptr;
-  CharacterAiController* controller = nullptr;
-  void SetUp() override {
-    PlatformSrand(7);
-    SeedRuntimeRandom(7);
-    test.AddFloor();
-    test.world().playerControlClass = LocalPlayerControl::StaticClass();
-    test.world().CreateLocalPlayer(0);
-    test.BeginPlay();
-    creature = test.SpawnAt<AiControlledCharacter>({0, 0, 100});
-    controller = CastObject<CharacterAiController>(creature->GetController());
-    ASSERT_NE(controller, nullptr);
-  }
-  // A character held by the local player's control.
-  GameCharacter* PlayerCharacter(const Vector3& at) {
-    auto* character = test.SpawnAt<PlayerCharacterMain>(at, Rotation(0, 180, 0));
-    test.world().GetFirstLocalPlayerControl()->Possess(character);
-    return character;
-  }
+  void SetUp() override { SetUpCreature(7); }
   // The frame loop's core ticker brings the navigation in line with new boxes; tests ask directly.
   void SyncNavigation() { GetWorldNavigation(&test.world())->SyncLevels(); }
   void Tick(float seconds) { test.Tick(kStep, static_cast<int>(std::lround(seconds / kStep))); }
