@@ -15,6 +15,7 @@
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/render/TextureAsset.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
+#include "tests/game/screens/TwoGroupCatalogue.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ class LevelPickerTest : public ScreenManagerFixture {
     RegisterWidgetClass(u"LabelPanel", u"/Data/ui/LabelPanel.LabelPanel");
     catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
     ASSERT_NE(catalog, nullptr);
-    catalog->Groups.Empty();
-    catalog->VariantRecords.Empty();
-    catalog->TrackedLevelNames.Empty();
-    catalog->LockedGroups.Empty();
-    catalog->UnlockAll = false;
-    AddEntry(0, u"Yard", u"Yard", 1);
-    AddEntry(0, u"Yard", u"Yard", 2);
-    AddEntry(1, u"Tower", u"Tower", 1);
+    UseTwoGroupCatalogue(*catalog);
     state = hub->GetGameStateManager();
     ASSERT_NE(state, nullptr);
     ASSERT_NE(state->GetSaveData(), nullptr);
@@ -43,20 +37,6 @@ class LevelPickerTest : public ScreenManagerFixture {
     SetTrackInt(progress, 2);
     AddTrackName(progress, catalog->Groups[0].Entries[0].Id);
     AddTrackName(progress, catalog->Groups[1].Entries[0].Id);
-  }
-  void AddEntry(int32_t group, const char16_t* title, const char16_t* level, int32_t number) {
-    while (catalog->Groups.Num() <= group) catalog->Groups.AddDefaulted();
-    catalog->Groups[group].Name = WideText(title);
-    catalog->Groups[group].Title = DisplayText(WideText(title));
-    CatalogEntryRecord entry;
-    entry.Id = NameValue(std::u16string_view(level), number);
-    entry.RowKey = NameValue(level);
-    entry.RowNumber = number;
-    catalog->Groups[group].Entries.Add(entry);
-    VariantRecord variant;
-    variant.Key = NameValue(level);
-    variant.Number = number;
-    catalog->VariantRecords.Add(variant);
   }
   // Opens the shipped picker as the root menu and takes its menu.
   void Open() {

@@ -16,6 +16,7 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
+#include "tests/game/screens/TwoGroupCatalogue.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/LogCapture.h"
 
@@ -30,33 +31,12 @@ class TrackMenusTest : public ScreenManagerFixture {
     RegisterWidgetClass(u"MessageScreen", u"/Data/ui/MessageScreen.MessageScreen");
     catalog = CastObject<ProgressCatalog>(hub->GetProgressCatalogObject());
     ASSERT_NE(catalog, nullptr);
-    catalog->Groups.Empty();
-    catalog->VariantRecords.Empty();
-    catalog->TrackedLevelNames.Empty();
-    catalog->LockedGroups.Empty();
-    catalog->UnlockAll = false;
-    AddEntry(0, u"Yard", 1);
-    AddEntry(0, u"Yard", 2);
-    AddEntry(1, u"Tower", 1);
+    UseTwoGroupCatalogue(*catalog);
     state = hub->GetGameStateManager();
     ASSERT_NE(state, nullptr);
     ASSERT_NE(state->GetSaveData(), nullptr);
     AddTrackName(Progress(), catalog->Groups[0].Entries[0].Id);
     AddTrackName(Progress(), catalog->Groups[1].Entries[0].Id);
-  }
-  void AddEntry(int32_t group, const char16_t* level, int32_t number) {
-    while (catalog->Groups.Num() <= group) catalog->Groups.AddDefaulted();
-    catalog->Groups[group].Name = WideText(level);
-    catalog->Groups[group].Title = DisplayText(WideText(level));
-    CatalogEntryRecord entry;
-    entry.Id = NameValue(std::u16string_view(level), number);
-    entry.RowKey = NameValue(level);
-    entry.RowNumber = number;
-    catalog->Groups[group].Entries.Add(entry);
-    VariantRecord variant;
-    variant.Key = NameValue(level);
-    variant.Number = number;
-    catalog->VariantRecords.Add(variant);
   }
   TwoTrackProgressRecord& Progress() { return *GetTwoTrackProgress(*state->GetSaveData()); }
   // Gives the active track a current item (or takes it away).
