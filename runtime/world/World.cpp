@@ -204,22 +204,27 @@ void World::RegisterTickFunction(TickFunction& tick) {
   AppendTickEntry(tick);
 }
 
-void World::CopyTickSettings(const TickFunction& tick, TickEntry& entry) {
-  entry.interval = tick.interval;
-  entry.flags = static_cast<uint8_t>((tick.enabled ? kTickEnabled : 0) | (tick.targetActive ? kTickTargetActive : 0) |
-                                     (tick.tickEvenWhenPaused ? kTickEvenWhenPaused : 0) |
-                                     (tick.isComponent ? kTickComponent : 0));
+void World::CopyTickSettings(const TickFunction& tick, TickEntry& entry, TickRecord& record) {
+  static_assert(alignof(ObjectBase) > kTickWordTags, "tick words keep their tags in an object address's low bits");
+  record.function = const_cast<TickFunction*>(&tick);
+  record.interval = tick.interval;
+  record.flags = static_cast<uint8_t>((tick.enabled ? kTickEnabled : 0) | (tick.targetActive ? kTickTargetActive : 0) |
+                                      (tick.tickEvenWhenPaused ? kTickEvenWhenPaused : 0) |
+                                      (tick.isComponent ? kTickComponent : 0));
+  const bool plain = tick.target && (record.flags & kTickRunnable) == kTickRunnable && !(record.interval > 0.0f);
+  entry.word = reinterpret_cast<uintptr_t>(tick.target) | (tick.isComponent ? kTickWordComponent : 0) |
+               (plain ? 0 : kTickWordChecked);
 }
 
 void World::AppendTickEntry(TickFunction& tick) {
   const auto group = static_cast<size_t>(tick.group);
   TickEntry entry;
-  entry.target = tick.target;
-  CopyTickSettings(tick, entry);
+  TickRecord record;
+  CopyTickSettings(tick, entry, record);
   tick.listIndex = static_cast<int32_t>(tickLists_[group].size());
   tick.listGroup = tick.group;
   tickLists_[group].push_back(entry);
-  tickRecords_[group].push_back({&tick, 0.0f});
+  tickRecords_[group].push_back(record);
 }
 
 void World::UnregisterTickFunction(TickFunction& tick) {
@@ -249,39 +254,44 @@ void World::SyncTickFunction(TickFunction& tick) {
     RegisterTickFunction(tick);
     return;
   }
-  CopyTickSettings(tick, tickLists_[group][index]);
+  CopyTickSettings(tick, tickLists_[group][index], tickRecords_[group][index]);
 }
 
-// How many entries ahead the loop prefetches targets: our choice, measured on the 10,000-actor
-// benchmark (32 to 64 do best there; fewer leaves misses exposed).
-constexpr size_t kTickPrefetchAhead = 64;
+void World::RunCheckedTick(size_t group, size_t index, float frameDelta) {
+  TickRecord& record = tickRecords_[group][index];
+  if (!record.function || (record.flags & kTickRunnable) != kTickRunnable) return;
+  if (paused_ && !(record.flags & kTickEvenWhenPaused)) return;
+  float delta = frameDelta;
+  if (record.interval > 0.0f) {
+    record.sinceLastRun += delta;
+    if (record.sinceLastRun < record.interval) return;
+    delta = record.sinceLastRun;
+    record.sinceLastRun = 0.0f;
+  }
+  // The call may unregister this entry or others (and the lists do not move while ticking).
+  ObjectBase* const target = reinterpret_cast<ObjectBase*>(tickLists_[group][index].word & ~kTickWordTags);
+  if (record.flags & kTickComponent) {
+    static_cast<ActorComponent*>(target)->TickComponent(delta);
+  } else {
+    static_cast<Actor*>(target)->Tick(delta);
+  }
+}
 
 void World::RunTickGroup(TickGroup group, float scaledDelta, float unscaledDelta) {
   // Neither list grows or moves while ticking (new entries wait in ticksToAdd_).
-  TickEntry* const entries = tickLists_[static_cast<size_t>(group)].data();
-  TickRecord* const records = tickRecords_[static_cast<size_t>(group)].data();
-  const size_t count = tickLists_[static_cast<size_t>(group)].size();
+  const auto g = static_cast<size_t>(group);
+  const TickEntry* const entries = tickLists_[g].data();
+  const size_t count = tickLists_[g].size();
   const float frameDelta = paused_ ? unscaledDelta : scaledDelta;
   for (size_t i = 0; i < count; ++i) {
-    // The targets lie all over the heap: ask for a later one's first line (its vtable) now, so
-    // the misses overlap instead of stalling each call in turn. A stale address only warms a line.
-    if (i + kTickPrefetchAhead < count) __builtin_prefetch(entries[i + kTickPrefetchAhead].target);
-    const TickEntry entry = entries[i];  // read again each time: earlier ticks may unregister later ones
-    if (!entry.target || (entry.flags & kTickRunnable) != kTickRunnable) continue;
-    if (paused_ && !(entry.flags & kTickEvenWhenPaused)) continue;
-    float delta = frameDelta;
-    if (entry.interval > 0.0f) {
-      float& since = records[i].sinceLastRun;
-      since += delta;
-      if (since < entry.interval) continue;
-      delta = since;
-      since = 0.0f;
-    }
-    // The call may unregister this entry or others.
-    if (entry.flags & kTickComponent) {
-      static_cast<ActorComponent*>(entry.target)->TickComponent(delta);
+    // Read again each time: earlier ticks may unregister, disable or pause later ones.
+    const uintptr_t word = entries[i].word;
+    if ((word & kTickWordChecked) || paused_) [[unlikely]] {
+      RunCheckedTick(g, i, frameDelta);
+    } else if (word & kTickWordComponent) {
+      static_cast<ActorComponent*>(reinterpret_cast<ObjectBase*>(word & ~kTickWordTags))->TickComponent(frameDelta);
     } else {
-      static_cast<Actor*>(entry.target)->Tick(delta);
+      static_cast<Actor*>(reinterpret_cast<ObjectBase*>(word))->Tick(frameDelta);
     }
   }
 }

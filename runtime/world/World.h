@@ -245,25 +245,29 @@ class World : public ObjectBase {
   std::vector<Actor*> actors_;  // spawn order; null for actors destroyed since the last tidy
   bool actorListHoles_ = false;
 
-  // One group's ticks, contiguous, holding all the loop reads to skip or call an entry, so a
-  // tick costs the entry and the target's own virtual call. The target is the object the
+  // One group's ticks, contiguous: one word per entry, the target's address with two tag bits,
+  // so the common tick (enabled, active, no interval, world running) costs the word and the
+  // target's own virtual call, and a long group streams through the cache 8 bytes an entry.
+  // Anything else (an interval, a disabled or inactive target, a hole, a paused world) takes
+  // the full checks over the parallel TickRecord at the same index. The target is the object the
   // function is a member of; the object takes the entry out (unregister) at end of play, when
   // marked for destruction and in its destructor, so an entry never outlives its target.
-  // The entry is 16 bytes, so a long group streams through the cache; what only an interval or
-  // the list upkeep needs sits in the parallel TickRecord at the same index.
   struct TickEntry {
-    ObjectBase* target = nullptr;  // null: a hole left by an unregistration this frame
-    float interval = 0.0f;
-    uint8_t flags = 0;  // kTick* bits
+    uintptr_t word = kTickWordChecked;  // target address | kTickWord* bits; a hole is the bare checked bit
   };
   struct TickRecord {
-    TickFunction* function = nullptr;  // the function the entry mirrors
+    TickFunction* function = nullptr;  // the function the entry mirrors; null for a hole
+    float interval = 0.0f;
     float sinceLastRun = 0.0f;
+    uint8_t flags = 0;  // kTick* bits
   };
+  // Objects are at least 8-byte aligned, so an address leaves its two low bits to the tags.
+  static constexpr uintptr_t kTickWordComponent = 1, kTickWordChecked = 2, kTickWordTags = 3;
   static constexpr uint8_t kTickEnabled = 1, kTickTargetActive = 2, kTickEvenWhenPaused = 4, kTickComponent = 8;
   static constexpr uint8_t kTickRunnable = kTickEnabled | kTickTargetActive;
   void AppendTickEntry(TickFunction& tick);
-  static void CopyTickSettings(const TickFunction& tick, TickEntry& entry);
+  static void CopyTickSettings(const TickFunction& tick, TickEntry& entry, TickRecord& record);
+  void RunCheckedTick(size_t group, size_t index, float frameDelta);
 
   std::vector<TickEntry> tickLists_[static_cast<size_t>(TickGroup::Count)];
   std::vector<TickRecord> tickRecords_[static_cast<size_t>(TickGroup::Count)];

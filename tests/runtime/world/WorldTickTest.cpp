@@ -1,5 +1,8 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 #include "runtime/world/WorldQueries.h"
 #include "tests/runtime/world/WorldTestActors.h"
@@ -77,6 +80,39 @@ TEST_F(WorldTickTest, SwitchesAndIntervals) {
   off->SetTickEnabled(true);
   test.Tick(0.1f);
   EXPECT_EQ(off->ticks, 1);
+}
+
+// A tick that changes a later entry of the same list: the change holds from that entry's own
+// turn in the same frame (the loop must not run from what it read before the frame began).
+TEST_F(WorldTickTest, ATickThatChangesALaterEntryTakesEffectInTheSameFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingActor& later)> change;
+    int laterTicks, laterRootTicks;
+  };
+  const Case cases[] = {
+      {"actor switched off", [](RecordingActor& a) { a.SetTickEnabled(false); }, 0, 1},
+      {"component switched off", [](RecordingActor& a) { a.root->SetComponentTickEnabled(false); }, 1, 0},
+      {"interval given", [](RecordingActor& a) { a.SetTickInterval(0.25f); }, 0, 1},
+      {"game paused", [](RecordingActor& a) { SetGamePaused(&a, true); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingActor* first = test.Spawn<RecordingActor>();
+    RecordingActor* later = test.Spawn<RecordingActor>();
+    bool changed = false;
+    first->onTick = [&](RecordingActor*) {
+      if (!std::exchange(changed, true)) c.change(*later);
+    };
+    test.Tick(0.1f);
+    EXPECT_EQ(first->ticks, 1);
+    EXPECT_EQ(later->ticks, c.laterTicks);
+    EXPECT_EQ(later->root->ticks, c.laterRootTicks);
+    SetGamePaused(first, false);
+    first->Destroy();
+    later->Destroy();
+    CollectDestroyedObjects();
+  }
 }
 
 class PausedTickActor : public RecordingActor {
