@@ -30,6 +30,18 @@ ClassRecord* ObjectBase::StaticClass() {
   return record;
 }
 
+namespace {
+static_assert(sizeof(void*) != 8 || sizeof(ObjectBase) == 64, "the object base is one cache line");
+
+uint16_t CheckedObjectFlags(uint32_t flags) {
+  GW_CHECK_MSG((flags >> ObjectBase::kObjectFlagBits) == 0, "object flags 0x%x go past the object's flag bits", flags);
+  return static_cast<uint16_t>(flags);
+}
+}  // namespace
+
+void ObjectBase::SetObjectFlags(uint32_t flags) { flags_ = static_cast<uint16_t>(flags_ | CheckedObjectFlags(flags)); }
+void ObjectBase::ClearObjectFlags(uint32_t flags) { flags_ = static_cast<uint16_t>(flags_ & ~CheckedObjectFlags(flags)); }
+
 ObjectBase::ObjectBase() {
   ObjectConstructionRecord* record = gCurrentConstructionRecord;
   // An object made any other way than CreateObject has no identity: a programmer's mistake that
@@ -38,7 +50,7 @@ ObjectBase::ObjectBase() {
   class_ = record->objectClass;
   owner_ = record->owner;
   name_ = record->name;
-  flags_ = record->flags;
+  SetObjectFlags(record->flags);
   record->constructed = this;
   ObjectTable::Get().Add(this);
 }

@@ -37,9 +37,13 @@ class ObjectBase {
   // when it has no owner.
   ObjectBase* GetOutermost() const;
   NameValue GetName() const { return name_; }
+  // Object flags are the low kObjectFlagBits bits of the word; the table keeps its own (a
+  // destroyed mark, for one) in the object's slot.
+  static constexpr int kObjectFlagBits = 16;
   uint32_t GetObjectFlags() const { return flags_; }
-  void SetObjectFlags(uint32_t flags) { flags_ |= flags; }
-  void ClearObjectFlags(uint32_t flags) { flags_ &= ~flags; }
+  // A flag above those bits is a programmer's mistake and stops the process.
+  void SetObjectFlags(uint32_t flags);
+  void ClearObjectFlags(uint32_t flags);
   bool HasAnyObjectFlags(uint32_t flags) const { return (flags_ & flags) != 0; }
   int32_t GetObjectTableIndex() const { return tableIndex_; }
   // This object is in the table and not marked for destruction: IsObjectUsable for `this`,
@@ -83,18 +87,21 @@ class ObjectBase {
  private:
   friend class ObjectTable;
 
+  // The base is one 64-byte line (with the vtable pointer): creating, walking and collecting
+  // many objects touches one line each, and the two 16-bit fields are what make it fit.
   ClassRecord* class_;
   ObjectBase* owner_;
   NameValue name_;
-  uint32_t flags_;
+  uint16_t flags_ = 0;
+  // How many objects this one owns while they are found by walking its list (at most the
+  // table's small walk limit); -1 once it owns enough that they are indexed by owner and name
+  // instead (ObjectTable).
+  int16_t ownedCount_ = 0;
   int32_t tableIndex_ = -1;
   // The objects this one owns, as an intrusive list (newest first).
   ObjectBase* firstOwned_ = nullptr;
   ObjectBase* nextSibling_ = nullptr;
   ObjectBase* previousSibling_ = nullptr;
-  // How many objects this one owns while they are found by walking its list; -1 once it owns
-  // enough that they are indexed by owner and name instead (ObjectTable).
-  int32_t ownedCount_ = 0;
 
   static inline const bool gwClassRegistered_ = RegisterNativeClass("ObjectBase", &ObjectBase::StaticClass, __FILE__);
 };

@@ -137,6 +137,19 @@ TEST_F(ObjectsTest, CreateFillsIdentityFromTheRecordAndDefaultsStandOverZero) {
   Destroy(package);
 }
 
+// The flag word is 16 bits in the object: every bit below keeps, one above stops the process
+// instead of being dropped without a word.
+TEST_F(ObjectsTest, ObjectFlagsKeepEveryBitTheyHaveRoomFor) {
+  auto* thing = CreateObject<LifeThing>(GetTemporaryPackage());
+  const uint32_t before = thing->GetObjectFlags();
+  thing->SetObjectFlags(1u << 15 | 1u << 2);
+  EXPECT_EQ(thing->GetObjectFlags(), before | 1u << 15 | 1u << 2);
+  thing->ClearObjectFlags(1u << 15);
+  EXPECT_EQ(thing->GetObjectFlags(), before | 1u << 2);
+  EXPECT_DEATH(thing->SetObjectFlags(1u << ObjectBase::kObjectFlagBits), "past the object's flag bits");
+  Destroy(thing);
+}
+
 TEST_F(ObjectsTest, UnnamedObjectsGetUniqueClassNames) {
   auto* a = CreateObject<LifeThing>();
   auto* b = CreateObject<LifeThing>();
