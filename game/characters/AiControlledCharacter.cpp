@@ -639,6 +639,8 @@ void AiControlledCharacter::TickCharge(float dt) {
   }
 }
 
+void AiControlledCharacter::OnLanded(const HitResult& hit, float verticalSpeed) { Character::OnLanded(hit, verticalSpeed); }
+
 void AiControlledCharacter::OnStartPlay() {
   GameCharacter::OnStartPlay();
   if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);

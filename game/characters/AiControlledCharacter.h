@@ -183,6 +183,10 @@ class AiControlledCharacter : public GameCharacter {
   // the creature about its up axis at that many degrees a second.
   float GetMotionYaw() const;
   void SetMotionYaw(float yaw);
+  // The creature lands as the runtime character does, without fall damage: its leaps (at
+  // LeapSpeed, above the fall-damage speed) and its drops from walls and ceilings are its own
+  // moves, not falls.
+  void OnLanded(const HitResult& hit, float verticalSpeed) override;
 
  protected:
   void OnStartPlay() override;

@@ -128,6 +128,8 @@ GW_DESCRIBE_CLASS(GameCharacter, d) {
       .Function("StopOverlayEffect", &GameCharacter::StopOverlayEffect)
       .Function("StartWarpView", &GameCharacter::StartWarpView, {"Target", "Duration"});
   d.Function("TryStartPairedInteraction", &GameCharacter::TryStartPairedInteraction, {"Other"});
+  d.Function("OnStateComponentSignal", &GameCharacter::OnStateComponentSignal, {"Component"})
+      .Function("OnStateComponentNamedEvent", &GameCharacter::OnStateComponentNamedEvent, {"Component"});
   d.Event(GameCharacter::Touched).Event(GameCharacter::ActionReported).Event(GameCharacter::CaughtStateEntered);
   d.Event(GameCharacter::HeldObjectStowed);
   d.Function("OnTouchedBy", &GameCharacter::OnTouchedBy, {"Other", "Amount"})
@@ -542,11 +544,17 @@ void GameCharacter::OnStartPlay() {
   StartLocation = GetLocation();
   // The hand starts with what the holder's start classes give it.
   if (auto* hands = CastObject<HeldObjectComponent>(HeldObjects)) hands->ResetQueue(false);
-  // Outside the menus the state component's label shows its marker.
-  if (auto* state = CastObject<ActorStateComponent>(StateComponent); state && !IsContextOwnerInMenuMode(this))
+  // Outside the menus: the state component's label shows its marker and the character hears the
+  // component's release (the signal hook) and activation (the named hook); the two parts follow
+  // the mesh's sockets.
+  const bool inMenus = IsContextOwnerInMenuMode(this);
+  if (auto* state = CastObject<ActorStateComponent>(StateComponent); state && !inMenus) {
+    AddUniqueDynamicBinding(state->ComponentReleasedHandlers, this, NameValue("OnStateComponentSignal"));
     state->SetLabelMarker(true);
+    AddUniqueDynamicBinding(state->ComponentActivatedHandlers, this, NameValue("OnStateComponentNamedEvent"));
+  }
   SkeletalMeshComponent* mesh = GetMesh();
-  if (mesh && mesh->HasAnimatedAsset()) {
+  if (mesh && mesh->HasAnimatedAsset() && !inMenus) {
     const AttachmentRules keep = AttachmentRules::KeepWorld();
     const bool hasSocket = mesh->DoesSocketExist(StateSocketName());
     if (StateComponent) StateComponent->AttachTo(mesh, keep, hasSocket ? StateSocketName() : NameValue());
@@ -1025,6 +1033,8 @@ void GameCharacter::OnLanded(const HitResult& hit, float verticalSpeed) {
     const float damage = std::pow((speed - FallSpeedThreshold) * FallDamageScale, FallDamageExponent);
     TakeDamage(damage, event, static_cast<Actor*>(GetController()), this);
   }
+  // A computer-controlled character that landed away from its navigation is sent back onto it.
+  if (auto* npc = CastObject<NpcControllerBase>(GetController())) npc->ConfigureCharacterMovement(true);
 }
 
 int32_t GameCharacter::GetCharacterKindCode() const {

@@ -436,6 +436,10 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   virtual bool AllowsTakeAtOnce() const { return false; }
   virtual void OnDeathStarted() {}
   virtual void OnDeathFinished() {}
+  // The character's own state component, bound at the start of play outside the menus: its
+  // release reaches the signal hook, its activation the named hook (both with the component).
+  virtual void OnStateComponentSignal(ObjectBase* component) { (void)component; }
+  virtual void OnStateComponentNamedEvent(ObjectBase* component) { (void)component; }
   static inline const ScriptEvent<void()> CaughtStateEntered{"CaughtStateEntered"};
   virtual void EnterCaughtState();
   // The caught player has been placed in front of the character that caught it.

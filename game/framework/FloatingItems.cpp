@@ -57,11 +57,12 @@ Vector3 TunedPanelWidget::ComputeSeparation() {
   return weights > 0.0f ? result * (1.0f / weights) : result;
 }
 
-void TunedPanelWidget::PickNewTarget() {
+void TunedPanelWidget::RandomiseTarget() {
   const GameWidgetBase* anchor = AnchorSource.Get();
   if (!anchor) return;
-  const float depth = kDepthMin + PlatformRandFraction() * (kDepthMax - kDepthMin);
-  Target = {PositionScale * anchor->ScreenPosition.X, PositionScale * anchor->ScreenPosition.Y, depth * DepthScale};
+  const float r = PlatformRandFraction();
+  Target = {PositionScale * anchor->ScreenPosition.X, PositionScale * anchor->ScreenPosition.Y,
+            DepthScale * (r * kDepthRandomScale + kDepthBase)};
 }
 
 void TunedPanelWidget::TintToward(const LinearColour& colour, float fraction) {
@@ -128,7 +129,7 @@ void FloatingItemField::Tick(const WidgetGeometry& geometry, float deltaSeconds)
     if (item == CurrentItem.Get()) {
       item->TintToward(kHighlightColour, deltaSeconds);
     } else if (Vector3::Distance(item->Position, item->Target) < TunedPanelWidget::kStopDistance) {
-      item->PickNewTarget();
+      item->RandomiseTarget();
     } else {
       item->TintToward(kNormalColour, deltaSeconds);
     }

@@ -59,16 +59,21 @@ class TunedPanelWidget : public TunedPanelBase {
   static constexpr float kSwayY = 4.0f;
   static constexpr float kScreenFactor = 1.0f;
   static constexpr float kRadiusFactor = 0.5f;
+  // A random target's depth is DepthScale x (r x kDepthRandomScale + kDepthBase), r in 0..1:
+  // between kDepthMin and kDepthMax times DepthScale.
   static constexpr float kDepthMin = 0.8f;
   static constexpr float kDepthMax = 1.2f;
+  static constexpr float kDepthBase = kDepthMin;
+  static constexpr float kDepthRandomScale = kDepthMax - kDepthMin;
   static constexpr float kTintTolerance = 0.01f;
   // The direction a separation takes when two items lie on one point.
   static constexpr Vector3 kFallbackDirection{1.0f, 0.0f, 0.0f};
 
   void Step(float deltaSeconds);
   Vector3 ComputeSeparation();
-  // A new target from the anchor and a random depth; without an anchor the target stays.
-  void PickNewTarget();
+  // A new target: the anchor's screen position times PositionScale, at a random depth (above);
+  // without an anchor the target stays.
+  void RandomiseTarget();
   void TintToward(const LinearColour& colour, float fraction);
   Vector3 SeekForceToward(const Vector3& point) const;
   float GetRadius() const;

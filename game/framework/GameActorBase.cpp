@@ -23,6 +23,7 @@
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "game/state/GlobalAcceptFilter.h"
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/Character.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "runtime/world/Level.h"
@@ -299,8 +300,10 @@ void GameActorTierOne::ActivateWithDelay(ObjectBase* instigator) {
   // With an owner and OptionC the owner's own sequence takes the reward (its contact collects it).
   if (Actor* owner = StateComponent->OwningCharacter.Get(); owner && OptionC) {
     RootPart->SetCollisionEnabled(false);
-    // The owner stops and its animation logic hears the reward's name; its input stays with it
-    // (nothing of the program takes the reward from that event and would hand the input back).
+    // The owner stops and its animation logic hears the reward's name. Its input stays with it:
+    // the collection would hand the input back, but with the root's collision off nothing
+    // collects this reward after the event (no animation content of ours reacts to the name),
+    // so taking the input here would leave the player without control for good.
     if (auto* character = CastObject<Character>(owner))
       if (CharacterMovementComponent* movement = character->GetCharacterMovement()) movement->StopMovementImmediately();
     RaiseUserAnimationEvent(owner, RewardName, this);
@@ -356,6 +359,9 @@ void GameActorTierOne::Collect() {
                                      nullptr, 0, 0.0f, 0, false, 0, 0.0f, false);
   if (!ClearFlagWhenCollected && !RemoveWhenCollected) StateComponent->RefreshComponentFlag();
   if (Actor* owner = StateComponent->OwningCharacter.Get()) {
+    // The owner hears the local player's input again (input still there goes back on top of its
+    // priority).
+    ActorControlHookA(owner, GetWorld() ? GetWorld()->GetFirstLocalPlayerControl() : nullptr);
     SetCharacterScriptFlagK(owner, true);
     SetUserContactCooldown(owner, 1.0f);
   }

@@ -8,6 +8,7 @@
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEvent.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/Level.h"
 #include "runtime/world/PlacedComponentStateSwitch.h"
 #include "runtime/world/Pawn.h"
 #include "runtime/world/SkeletalMeshComponent.h"
@@ -50,10 +51,13 @@ void HeldObjectComponent::Take(HoldableActor* actor, bool staged) {
       ReleaseCurrent(!staged, true);
     }
   }
-  // An actor of another world is replaced by a copy made in the holder's world. A copy that
-  // cannot be made takes nothing and leaves the given actor as it is.
+  // Only an actor that the main level of the holder's world owns is taken as it is; one of a
+  // streamed level (which may go while the actor is held) or of another world is replaced by a
+  // copy made in the holder's world. A copy that cannot be made takes nothing and leaves the
+  // given actor as it is.
   World* world = GetWorld();
-  if (world && actor->GetWorld() != world) {
+  const auto* ownerLevel = CastObject<Level>(actor->GetOwner());
+  if (world && !(ownerLevel && ownerLevel->GetWorld() == world && ownerLevel->IsPersistentLevel())) {
     Actor* made = world->CreateActorAt(actor->GetClass(), Vector3{}, Rotation{});
     auto* copy = CastObject<HoldableActor>(made);
     if (!copy) {

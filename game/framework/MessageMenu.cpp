@@ -9,6 +9,19 @@
 #include "game/framework/OptionRow.h"
 #include "runtime/reflect/Describe.h"
 
+void MessageMenu::NumberEntriesOnConstruct() {
+  GameWidgetBaseTwo::NumberEntriesOnConstruct();
+  CountdownChild = CastObject<TextWidget>(FindChildByName(NameValue(kCountdownChildName)));
+  MessageChild = CastObject<TextWidget>(FindChildByName(NameValue(kMessageChildName)));
+}
+
+void MessageMenu::OnTreeInitialized() {
+  GameWidgetBaseTwo::OnTreeInitialized();
+  AddToScreenFlag = 1;
+  SpareFlag = 1;
+  SecondText = FirstText;
+}
+
 void MessageMenu::Answer(bool first) {
   if (OptionRow* row = Entries.Num() > (first ? 0 : 1) ? Entries[first ? 0 : 1].Get() : nullptr) {
     SetActiveEntry(row);

@@ -14,12 +14,20 @@ class MessageMenu : public GameWidgetBaseTwo {
   GW_CLASS(MessageMenu, GameWidgetBaseTwo)
 
  public:
-  // A screen of its own: its show puts it on the screen (our choice of its layer).
+  // A screen of its own: its show puts it on the screen. Its layer lies above every screen and
+  // menu that asks a question through it (the pause menu's is 10): a lower one would leave the
+  // question and its answer rows under the screen that asked.
   MessageMenu() {
     AddToScreenFlag = 1;
     ZOrder = kScreenZOrder;
   }
   static constexpr int32_t kScreenZOrder = 20;
+
+  // The construction step: after the base, the countdown and message children are kept.
+  void NumberEntriesOnConstruct() override;
+  // The one-time set-up: a screen of its own (add-to-screen flag), never placed beside the
+  // menu that opened it (SpareFlag), and the message starts as the first text.
+  void OnTreeInitialized() override;
 
   // Answers as choosing the first (first) or the second answer row would; a message without its
   // rows answers the same way.

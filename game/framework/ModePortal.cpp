@@ -11,10 +11,16 @@
 // How far back a linked part is sent on a reset (our choice).
 static constexpr float kLinkedPartStepBack = 100.0f;
 
-Vector3 ModePortal::GetExitPlace() const {
+void ModePortal::GetAnchoredLocation(Vector3& out) const {
   const Level* level = GetLevel();
   const Transform* placed = level ? GetSubLevelTransform(level->GetScriptActor()) : nullptr;
-  return placed ? Offset + placed->GetLocation() : Offset;
+  out = (placed ? placed->GetLocation() : Vector3::Zero()) + Offset;
+}
+
+Vector3 ModePortal::GetExitPlace() const {
+  Vector3 place;
+  GetAnchoredLocation(place);
+  return place;
 }
 
 void ModePortal::Reset() {

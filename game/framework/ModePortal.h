@@ -25,8 +25,10 @@ class ModePortal : public GameActorBase {
   NamedBindingList UsedEvent;
   DynamicArray<WeakObjectPtr<Actor>> LinkedParts;
 
-  // Offset + the place of the portal's level (its script object's transform); the offset alone
-  // in a level without one.
+  // The place of the portal's level (its level script object's transform location; zero in a
+  // level without one) plus Offset, into out.
+  void GetAnchoredLocation(Vector3& out) const;
+  // GetAnchoredLocation as a value: where a run restarts after this portal.
   Vector3 GetExitPlace() const;
   // The portal can be used again; its linked parts are sent back a step along their facing.
   void Reset();

@@ -116,7 +116,7 @@ void ItemFieldWidget::SelectItem(TunedPanelWidget* item) {
       const float y = home ? home->ScreenPosition.Y : each->Target.y;
       each->Target = {each->PositionScale * x, each->PositionScale * y, each->DepthScale * kFrontDepthFactor};
     } else if (each == previous) {
-      each->PickNewTarget();
+      each->RandomiseTarget();
       each->MaxSeparationForce = kRestingAcceleration;
       each->MaxSeekForce = kRestingSpeed;
     }

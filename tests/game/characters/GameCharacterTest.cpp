@@ -21,6 +21,7 @@
 #include "game/characters/PlayerCharacterMain.h"
 #include "game/characters/PlayerCharacterPlain.h"
 #include "game/characters/UntargetedPlayerCharacter.h"
+#include "game/framework/ActorStateComponent.h"
 #include "game/state/SaveFlagTable.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
@@ -51,6 +52,14 @@ class ProbeCharacter : public GameCharacter {
   void TickHook(float) override { ++tickHooks; }
   void OnGlobalNotice() override { ++notices; }
   void OnDefeated() override { ++defeats; }
+  void OnStateComponentSignal(ObjectBase* component) override {
+    ++signals;
+    hookComponent = component;
+  }
+  void OnStateComponentNamedEvent(ObjectBase* component) override {
+    ++namedEvents;
+    hookComponent = component;
+  }
   void EnterCaughtState() override { ++caughtStates; }
   void OnCatchPlacementDone() override {
     ++placementsDone;
@@ -59,6 +68,9 @@ class ProbeCharacter : public GameCharacter {
   Vector3 placedAt;
   int notices = 0;
   int defeats = 0;
+  int signals = 0;
+  int namedEvents = 0;
+  ObjectBase* hookComponent = nullptr;
   int caughtStates = 0;
   int placementsDone = 0;
   int tickSteps = 0;
@@ -519,6 +531,35 @@ TEST_F(GameCharacterTest, FallDamageGrowsWithTheSpeedAboveTheThreshold) {
     EXPECT_NEAR(c->Health, k.health, 1e-3f) << k.speed << " followed " << k.followed;
   }
   c->FollowedActor = nullptr;
+  // The creature lands from its leaps unhurt, however fast.
+  auto* creature = SpawnCharacter<AiControlledCharacter>(Vector3(600.0f, 0.0f, 100.0f));
+  const float full = creature->Health;
+  creature->OnLanded(HitResult{}, -3000.0f);
+  EXPECT_EQ(creature->Health, full);
+}
+
+// Outside the menus a character hears its own state component: the activation reaches the named
+// hook and the release the signal hook, once each, with the component. In the menus it hears
+// neither.
+TEST_F(GameCharacterTest, TheStateComponentsActivationAndReleaseReachTheHooksOutsideTheMenus) {
+  SpawnCharacter();  // the world plays
+  for (const bool menus : {false, true}) {
+    SCOPED_TRACE(menus ? "in the menus" : "in play");
+    hubWorld.hub->LevelScriptFlag = menus;
+    ProbeCharacter* c = SpawnCharacter(Vector3(menus ? 900.0f : 600.0f, 0.0f, 100.0f));
+    auto* state = CastObject<ActorStateComponent>(c->StateComponent);
+    ASSERT_NE(state, nullptr);
+    state->UsableState = true;
+    state->Activate();
+    ASSERT_TRUE(state->Activated);
+    EXPECT_EQ(c->namedEvents, menus ? 0 : 1);
+    EXPECT_EQ(c->signals, 0);
+    state->Release();
+    EXPECT_EQ(c->namedEvents, menus ? 0 : 1);
+    EXPECT_EQ(c->signals, menus ? 0 : 1);
+    EXPECT_EQ(c->hookComponent, menus ? nullptr : state);
+  }
+  hubWorld.hub->LevelScriptFlag = false;
 }
 
 TEST_F(GameCharacterTest, DamageReductionComesFromTheSaveFlags) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/world/HitResult.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -382,6 +384,19 @@ TEST_F(NpcControllerBaseTest, ACharacterOffTheNavigationIsSentBackToIt) {
   npc->GetCharacterMovement()->SetMovementMode(MovementMode::Falling);
   controller->ConfigureCharacterMovement(true);  // never while falling
   EXPECT_EQ(controller->GetMoveStatus(), 0);
+}
+
+// A landing is where a character finds itself off the navigation: the landing sends it back
+// (the same step, forced), and one that lands on the navigation is left alone.
+TEST_F(NpcControllerBaseTest, ALandingOffTheNavigationSendsTheCharacterBackToIt) {
+  npc->OnLanded(HitResult{}, -100.0f);
+  EXPECT_EQ(controller->GetMoveStatus(), 0) << "landed on the navigation";
+  npc->SetLocation({2100, 0, 100});
+  npc->GetCharacterMovement()->SetMovementMode(MovementMode::Walking);
+  ASSERT_FALSE(controller->IsOnNavigation());
+  npc->OnLanded(HitResult{}, -100.0f);
+  EXPECT_NE(controller->GetMoveStatus(), 0);
+  EXPECT_EQ(npc->Health, npc->MaxHealth) << "too slow to hurt";
 }
 
 // The pair task: the nearest pair actor to the player whose line to the pawn is blocked.

@@ -1,5 +1,6 @@
 #include "game/framework/FloatingItems.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/ui/CanvasPanel.h"
@@ -45,7 +46,7 @@ TEST_F(FloatingItemsTest, TwoItemsOnOnePointPartWithinTheSeparationLimit) {
 TEST_F(FloatingItemsTest, WithoutAnAnchorTheTargetStaysAndTheRestingItemKeepsItsPlace) {
   TunedPanelWidget* item = MakeItem({3, 4, 1000});
   item->Target = {50, 60, 2000};
-  item->PickNewTarget();
+  item->RandomiseTarget();
   EXPECT_EQ(item->Target, (Vector3{50, 60, 2000}));
   item->MaxSeekForce = 0;
   item->Step(0.5f);
@@ -53,6 +54,31 @@ TEST_F(FloatingItemsTest, WithoutAnAnchorTheTargetStaysAndTheRestingItemKeepsIts
   EXPECT_EQ(item->Position.y, 4.0f);
   EXPECT_EQ(item->Position.z, 1500.0f) << "the depth still moves half way";
   EXPECT_EQ(item->GetRenderScale().X, 1500.0f / 5000.0f);
+}
+
+// A new random target keeps the scaled home and puts the depth anywhere in its range, scaled by
+// the item's depth.
+TEST_F(FloatingItemsTest, ARandomTargetKeepsTheScaledHomeAndSpreadsTheDepthOverItsRange) {
+  TunedPanelWidget* item = MakeItem({0, 0, 0});
+  auto* home = Make<GameWidgetBase>();
+  home->ScreenPosition = {120.0f, -40.0f};
+  item->AnchorSource = home;
+  item->PositionScale = 2.0f;
+  item->DepthScale = 1000.0f;
+  const float low = item->DepthScale * TunedPanelWidget::kDepthBase;
+  const float high = item->DepthScale * (TunedPanelWidget::kDepthRandomScale + TunedPanelWidget::kDepthBase);
+  float lowest = high, highest = low;
+  for (int i = 0; i < 200; ++i) {
+    item->RandomiseTarget();
+    EXPECT_EQ(item->Target.x, 240.0f);
+    EXPECT_EQ(item->Target.y, -80.0f);
+    EXPECT_GE(item->Target.z, low);
+    EXPECT_LE(item->Target.z, high);
+    lowest = std::min(lowest, item->Target.z);
+    highest = std::max(highest, item->Target.z);
+  }
+  EXPECT_LT(lowest, low + 0.25f * (high - low)) << "the depths reach the near end of the range";
+  EXPECT_GT(highest, high - 0.25f * (high - low)) << "and the far end";
 }
 
 TEST_F(FloatingItemsTest, NearerItemsAreDrawnOnTopAndDirectionsPickTheBestItem) {

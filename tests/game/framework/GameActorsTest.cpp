@@ -4,6 +4,7 @@
 
 #include "tests/support/PhysicsTestLevel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/KeyedProgressEntry.h"
+#include "runtime/world/ActorControlHooks.h"
 #include "runtime/world/HitResult.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/WorldQueries.h"
@@ -611,6 +613,14 @@ TEST_F(RewardsTest, ACurrencyPaysTwoOnceAndARecordedOneOnlyTellsItsHandlers) {
 TEST_F(RewardsTest, ACollectionCountsKeepsItsDetailTextOnceShowsItsKindAndHandsTheOwnerBack) {
   data().Options.SavedCounter = 2;
   player->ScriptFlagK = false;
+  // The owner's input is off the control's stack (as an owner's reward sequence leaves it).
+  auto ownerHearsInput = [&] {
+    const std::vector<InputComponent*> stack = w.control->GetInputStack();
+    return std::find(stack.begin(), stack.end(), player->GetPawnInputComponent()) != stack.end();
+  };
+  ASSERT_NE(player->GetPawnInputComponent(), nullptr);
+  ActorControlHookB(player, w.control);
+  ASSERT_FALSE(ownerHearsInput());
   const int32_t texts = data().Options.CollectedTexts.Num();
   struct Case {
     const char16_t* entry;
@@ -633,6 +643,7 @@ TEST_F(RewardsTest, ACollectionCountsKeepsItsDetailTextOnceShowsItsKindAndHandsT
   EXPECT_EQ(data().Options.CollectedTexts.Num(), texts + 1);
   EXPECT_EQ(data().Options.SavedCounter, 5) << "each coin counts by its counter index, up to 5";
   EXPECT_TRUE(player->ScriptFlagK);
+  EXPECT_TRUE(ownerHearsInput()) << "the collection hands the control back to the owner";
 
   // A recorded collection shows no popup.
   auto* again = Spawn<TierOneCurrency>(kAway);

@@ -276,6 +276,22 @@ TEST_F(MessageMenuTest, TheSecondRowOrABackWithoutAChoiceRunsTheSecondAnswer) {
   EXPECT_EQ(message->FirstAnswerChosen, 0);
 }
 
+// Made from its class: the children are kept by the construction, before any refresh; the set-up
+// makes it a screen of its own that no menu places beside itself, its message the first text.
+TEST_F(MessageMenuTest, MadeFromItsClassItKeepsItsChildrenAndStartsWithTheFirstText) {
+  Load("MessageSetUpMenu", R"({"parent": "MessageMenu", "defaults": {"FirstText": "Default", "SecondText": "Stale"},
+      "children": {"name": "Box", "class": "CanvasPanel",
+      "children": [{"name": "Countdown", "class": "TextWidget"}, {"name": "Message", "class": "TextWidget"}]}})");
+  auto* message = MakeOf<MessageMenu>(LoadClassByPath(u"/Data/ui/MessageSetUpMenu.MessageSetUpMenu", Widget::StaticClass()));
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(message->MessageChild.Get(), nullptr);
+  EXPECT_NE(message->CountdownChild.Get(), nullptr);
+  EXPECT_EQ(message->SecondText.View(), u"Default");
+  EXPECT_EQ(message->SpareFlag, 1);
+  EXPECT_EQ(message->AddToScreenFlag, 1);
+  EXPECT_EQ(message->ZOrder, MessageMenu::kScreenZOrder);
+}
+
 TEST_F(MessageMenuTest, TheRefreshShowsTheHandedTextOnceAndStartsTheCountdown) {
   Load("MessageCountdownMenu", R"({"parent": "MessageMenu", "children": {"name": "Box", "class": "CanvasPanel",
       "children": [{"name": "Countdown", "class": "TextWidget", "defaults": {"Visibility": 1}},
