@@ -65,11 +65,10 @@ TEST(FreedEntrySuccessorTest, AnObjectMadeInAFreedSlotIsNeverTakenForTheOldEntry
 
   // A ticking actor's root component ticks too: the actor cases cover a component that goes
   // with its actor.
-  auto ticksOnce = [&](ObjectBase* successor, int& ticks) {
+  auto ticksOnce = [&](int& ticks) {
     const int before = ticks;
     level.Tick(kFrame, kFrames);
     EXPECT_EQ(ticks - before, kFrames) << "its own entry only, never the old one as well";
-    (void)successor;
   };
   // The successor, made outside, is not listed (the trigger's events are checked for every case
   // below).
@@ -86,7 +85,7 @@ TEST(FreedEntrySuccessorTest, AnObjectMadeInAFreedSlotIsNeverTakenForTheOldEntry
        [&](const Vector3&) -> ObjectBase* { return level.Spawn<RecordingActor>(); },
        [&](ObjectBase* successor) {
          auto* actor = static_cast<RecordingActor*>(successor);
-         ticksOnce(successor, actor->ticks);
+         ticksOnce(actor->ticks);
          EXPECT_EQ(actor->root->ticks, actor->ticks);
        }},
       {"component tick",
@@ -96,7 +95,7 @@ TEST(FreedEntrySuccessorTest, AnObjectMadeInAFreedSlotIsNeverTakenForTheOldEntry
          component->RegisterComponent();
          return component;
        },
-       [&](ObjectBase* successor) { ticksOnce(successor, static_cast<RecordingComponent*>(successor)->ticks); }},
+       [&](ObjectBase* successor) { ticksOnce(static_cast<RecordingComponent*>(successor)->ticks); }},
       {"timer tied to its target",
        {Way::ActorDestroy, Way::ObjectDestroy},
        [&](const Vector3& at) -> ObjectBase* {
