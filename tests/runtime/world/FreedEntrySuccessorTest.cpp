@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/engine/WorldContext.h"
+#include "runtime/navigation/WorldNavigation.h"
 #include "runtime/object/Objects.h"
 #include "runtime/world/TimerCallable.h"
 #include "runtime/world/TimerService.h"
@@ -153,6 +155,24 @@ TEST(FreedEntrySuccessorTest, AnObjectMadeInAFreedSlotIsNeverTakenForTheOldEntry
       level.Tick(kFrame);
     }
   }
+}
+
+// The navigation services are found by their world's address: a world made in the slot of a
+// freed one gets a service of its own, never the freed world's.
+TEST(FreedEntrySuccessorTest, AWorldMadeInAFreedWorldsSlotGetsItsOwnNavigationService) {
+  TestWorld test;  // for its engine
+  World* first = CreateWorldInEngine(&test.engine(), NameValue("First"));
+  ASSERT_NE(GetWorldNavigation(first), nullptr);
+  const int32_t slot = first->GetObjectTableIndex();
+  DestroyWorld(first);
+  CollectDestroyedObjects();
+  World* second = CreateWorldInEngine(&test.engine(), NameValue("Second"));
+  ASSERT_EQ(second->GetObjectTableIndex(), slot);
+  EXPECT_EQ(second, first) << "made elsewhere, the successor shows less than it should";
+  WorldNavigation* service = GetWorldNavigation(second);
+  ASSERT_TRUE(IsObjectUsable(service));
+  EXPECT_EQ(service->GetWorld(), second);
+  DestroyWorld(second);
 }
 
 }  // namespace
