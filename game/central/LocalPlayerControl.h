@@ -241,7 +241,7 @@ class LocalPlayerControl : public PlayerControl {
   // The capture part the characters' view effects render through: into the scaled render
   // target, which it is given on first use.
   SceneCapturePart* GetSceneCapture();
-  SceneCapturePart* SceneCapture = nullptr;  // made in the constructor
+  SceneCapturePart* SceneCapture = nullptr;  // owned sub-object, made in the constructor
   static inline const ScriptEvent<void(ObjectBase*, float, int32_t)> FillStatusPanel{"FillStatusPanel",
                                                                                     {"Object", "Value", "Number"}};
   static inline const ScriptEvent<void(uint8_t)> AnswerPendingAction{"AnswerPendingAction", {"State"}};

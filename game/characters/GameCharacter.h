@@ -51,7 +51,7 @@ class TimedCharacterHandle : public ObjectBase {
  public:
   float Level = 0.0f;
   bool Active = false;
-  MutableMaterial* Material = nullptr;
+  MutableMaterial* Material = nullptr;  // owned: made with this handle as its owner
   WeakObjectPtr<ViewPointComponent> ViewComponent;
 
   // Drives the level from start to target over duration seconds through the local player's entry
@@ -215,8 +215,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   float LastLinkTime = 0.0f;
   bool ScriptFlagC = false;
   ClassRecord* FallDamageType = nullptr;
-  PlacedComponent* StateComponent = nullptr;
-  ActorComponent* AuxComponentB = nullptr;
+  PlacedComponent* StateComponent = nullptr;  // owned sub-object; destroyed and cleared at death
+  ActorComponent* AuxComponentB = nullptr;  // owned sub-object
   bool ScriptFlagD = false;
   bool ScriptFlagE = false;
   bool ScriptFlagF = true;
@@ -243,7 +243,7 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool ScriptFlagI = false;
   float WalkSpeed = 510.0f;
   bool ScriptFlagJ = false;
-  ActorComponent* HeldObjects = nullptr;
+  ActorComponent* HeldObjects = nullptr;  // owned sub-object
   bool ScriptFlagK = false;
   float MaxHealth = 1000.0f;
   float CatchScaledValue = 0.5f;
@@ -273,11 +273,11 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   bool BodyPhysicsOn = false;
   float TuningFloatC = 100.0f;
   std::vector<Vector3> MarkPoints;
-  PlacedComponent* SocketAttachedComponent = nullptr;
+  PlacedComponent* SocketAttachedComponent = nullptr;  // owned sub-object; destroyed and cleared at death
   float MarkerCountdown = -1.0f;
   Vector3 StartLocation;
-  ViewPointComponent* ViewComponent = nullptr;
-  PlacedComponent* RootOffsetComponent = nullptr;
+  ViewPointComponent* ViewComponent = nullptr;  // owned sub-object
+  PlacedComponent* RootOffsetComponent = nullptr;  // owned sub-object
   float Health = 1000.0f;
   float DamageMultiplier = 1.0f;
   bool ScriptFlagM = false;
@@ -287,8 +287,8 @@ class GameCharacter : public Character, public CharacterMotionQueries {
   int32_t ControlCount = 0;
   float MovementStatBonus = 0.0f;
   bool MovementStatActive = true;
-  ActorComponent* AuxComponentA = nullptr;
-  ::SensingComponent* SensingComponent = nullptr;
+  ActorComponent* AuxComponentA = nullptr;  // owned sub-object
+  ::SensingComponent* SensingComponent = nullptr;  // owned sub-object
   int32_t CharacterState = 0;
   float OverlayCountdown = 0.0f;
   float OverlayInterval = 1.0f;

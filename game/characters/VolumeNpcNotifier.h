@@ -25,5 +25,5 @@ class VolumeNpcNotifier : public Actor {
   void OnCharacterLeft(ShapeComponent* overlapped, Actor* other, ShapeComponent* otherComponent);
 
  private:
-  BoxVolume* volume_ = nullptr;
+  BoxVolume* volume_ = nullptr;  // owned sub-object
 };

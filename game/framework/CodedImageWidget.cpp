@@ -9,6 +9,7 @@
 #include "game/framework/WidgetInputHandlers.h"
 #include "runtime/object/DelegateInstanceRecord.h"
 #include "runtime/object/Objects.h"
+#include "runtime/object/WeakObjectPtr.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/render/MaterialVariant.h"
 #include "runtime/render/TextureAsset.h"
@@ -73,17 +74,18 @@ MaterialVariant* CodedImageWidget::FindAssetByPath(const WideText& path) {
 
 MaterialVariant* CodedImageWidget::GetAtlas() {
   // Once per process, missing or not: a missing atlas is reported by the loader once.
-  static MaterialVariant* const atlas = [] {
+  // Held weakly: an atlas freed later reads as none, never as the next object at its address.
+  static const WeakObjectPtr<MaterialVariant> atlas = [] {
     ++gAtlasLookups;
-    return FindAssetByPath(WideText(kAtlasPath));
+    return WeakObjectPtr<MaterialVariant>(FindAssetByPath(WideText(kAtlasPath)));
   }();
-  return IsObjectUsable(atlas) ? atlas : nullptr;
+  return atlas.Get();
 }
 
 TextureAsset* CodedImageWidget::GetAtlasTexture() {
-  static TextureAsset* const texture =
+  static const WeakObjectPtr<TextureAsset> texture =
       CastObject<TextureAsset>(LoadDataObjectByPath(WideText(kAtlasTexturePath), TextureAsset::StaticClass()));
-  return IsObjectUsable(texture) ? texture : nullptr;
+  return texture.Get();
 }
 
 int32_t CodedImageWidget::GetAtlasLookupCount() { return gAtlasLookups; }

@@ -28,7 +28,7 @@ class BaseForCounterPartActor : public Actor, public SwitchableActorInfo {
   int32_t SwitchCount = 0;
   void SwitchOn() override { ++SwitchCount; }
 
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
   // The two visual parts (owned sub-objects): shapes without a size of their own (so they take part in no query) that
   // carry the collision mode the pieces give them.
   BoxVolume* PartOne = nullptr;
@@ -55,7 +55,7 @@ class CounterPartActor : public BaseForCounterPartActor {
 
  public:
   CounterPartActor();
-  PlacedComponent* Pad = nullptr;
+  PlacedComponent* Pad = nullptr;  // owned sub-object
 
  protected:
   void OnStartPlay() override;

@@ -13,7 +13,7 @@ class CharacterStateZone : public Actor {
 
   CharacterStateZone();
 
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
 
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
   void OnLeave(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);

@@ -19,7 +19,7 @@ class ClassListOverlapActor : public Actor {
   float SinceRemembered = 0.0f;  // reset when a character is remembered
   DynamicArray<ClassRecord*> AcceptedClasses;
 
-  BoxVolume* Area = nullptr;  // the root, whose overlaps it watches
+  BoxVolume* Area = nullptr;  // owned sub-object, the root, whose overlaps it watches
 
   void OnStartPlay() override;
   void OnOverlapBegin(Actor* other);

@@ -31,7 +31,7 @@ class TouchSelectActor : public Actor {
   // A requirement that is gone counts as not met, so a lost condition never opens the selection.
   DynamicArray<WeakObjectPtr<TouchRequirement>> Requirements;
 
-  BoxVolume* Area = nullptr;  // the root, whose overlaps select it
+  BoxVolume* Area = nullptr;  // owned sub-object, the root, whose overlaps select it
 
   void OnStartPlay() override;
   // Nothing unless SelectEnabled and every requirement is met; then a touching character whose
@@ -55,7 +55,7 @@ class GameplayHandlerActor : public Actor {
   uint8_t Flag = 0;
   WeakObjectPtr<Actor> LinkedCharacter;  // a GameCharacter; another actor counts as none
 
-  BoxVolume* Body = nullptr;  // the root
+  BoxVolume* Body = nullptr;  // owned sub-object, the root
 
   // The runtime's text call first; when it ran, the two status texts go to the on-screen message
   // call and the answer is true.

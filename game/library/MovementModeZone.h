@@ -14,7 +14,7 @@ class MovementModeZone : public Actor {
 
   MovementModeZone();
 
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
 
   virtual void OnEnter(Actor* other);
   virtual void OnLeave(Actor* other);

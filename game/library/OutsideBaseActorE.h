@@ -33,7 +33,7 @@ class OutsideBaseActorE : public Actor {
   uint8_t Disabled = 0;
   uint64_t Reserved = 0;
 
-  BoxVolume* Volume = nullptr;
+  BoxVolume* Volume = nullptr;  // owned sub-object
 
   bool AcceptsActor(const Actor* other) const;
   // True for a given actor the lure refuses; otherwise whether it is disabled.

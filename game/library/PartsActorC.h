@@ -26,7 +26,7 @@ class PartsActorC : public Actor {
   float MinPeriod = 2.0f;
   float MaxPeriod = 5.0f;
   DynamicArray<WeakObjectPtr<Actor>> Occupants;  // characters inside; they may die meanwhile
-  BoxVolume* Volume = nullptr;                   // the root
+  BoxVolume* Volume = nullptr;                   // owned sub-object, the root
   uint8_t AcceptAll = 0;
   uint8_t HitExempt = 0;  // exempt characters are hit too
   TimerHandle HitTimer;

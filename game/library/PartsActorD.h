@@ -29,7 +29,7 @@ class PartsActorD : public Actor {
   WeakObjectPtr<GameWidgetBase> Prompt;
   float PromptDelay = -1.0f;
   DisplayText PromptText;
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
 
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
   void OnLeave(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);

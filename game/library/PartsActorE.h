@@ -20,6 +20,6 @@ class PartsActorE : public Actor {
   int32_t Count = 0;
   uint8_t Enabled = 1;
 
-  BoxVolume* Body = nullptr;  // the root
-  PlacedComponent* Part = nullptr;
+  BoxVolume* Body = nullptr;  // owned sub-object, the root
+  PlacedComponent* Part = nullptr;  // owned sub-object
 };

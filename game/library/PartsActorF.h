@@ -26,6 +26,6 @@ class PartsActorF : public Actor {
   NameValue PartName;
   WeakObjectPtr<ObjectBase> SharedAsset;
 
-  BoxVolume* Body = nullptr;     // the root
-  PlacedComponent* Loose = nullptr;  // not attached
+  BoxVolume* Body = nullptr;     // owned sub-object, the root
+  PlacedComponent* Loose = nullptr;  // owned sub-object, not attached
 };

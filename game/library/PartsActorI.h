@@ -14,7 +14,7 @@ class PartsActorI : public Actor {
 
   PartsActorI();
 
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
 
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
   void OnLeave(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);

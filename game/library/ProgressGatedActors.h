@@ -35,8 +35,8 @@ class ProgressTrackedActor : public Actor {
   ProgressTrackedActor();
 
   NameValue CatalogKey;
-  BoxVolume* Body = nullptr;
-  PlacedComponent* Sign = nullptr;
+  BoxVolume* Body = nullptr;  // owned sub-object
+  PlacedComponent* Sign = nullptr;  // owned sub-object
   uint64_t Reserved = 0;
   WeakObjectPtr<ObjectBase> SignAsset;
   NamedBindingList HiddenEvent;  // (bool recorded)

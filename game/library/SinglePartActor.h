@@ -15,5 +15,5 @@ class SinglePartActor : public Actor {
 
   SinglePartActor();
 
-  BoxVolume* Body = nullptr;  // the root
+  BoxVolume* Body = nullptr;  // owned sub-object, the root
 };

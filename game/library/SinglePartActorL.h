@@ -15,5 +15,5 @@ class SinglePartActorL : public Actor {
   uint8_t Reserved[32] = {};
   uint64_t Value = 0;
 
-  PlainRoot* Root = nullptr;
+  PlainRoot* Root = nullptr;  // owned sub-object
 };

@@ -31,7 +31,7 @@ class SubLevelExitZone : public Actor {
 
   SubLevelExitZone();
 
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
   uint8_t Counted = 0;          // the player's arrival has been counted
 
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);

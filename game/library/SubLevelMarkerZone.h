@@ -14,7 +14,7 @@ class SubLevelMarkerZone : public Actor {
 
   SubLevelMarkerZone();
 
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
 
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);
 };

@@ -19,7 +19,7 @@ class TaggedOverlapActor : public Actor {
 
   TaggedOverlapActor();
 
-  BoxVolume* Box = nullptr;  // the root
+  BoxVolume* Box = nullptr;  // owned sub-object, the root
   uint32_t RemoveFlag = 0;   // SelfDestroyIfFlagged's flag
 
   // The overlap handler (touching: the shape whose overlap begins, or null); true in every case.

@@ -53,7 +53,7 @@ class ThresholdTableActor : public Actor {
   float PeriodZ = 150.0f;
   float PeriodY = 150.0f;
 
-  RoundVolume* Body = nullptr;  // the root
+  RoundVolume* Body = nullptr;  // owned sub-object, the root
   // The visual part (owned sub-object), placed at the wobbling offset by each move step.
   PlacedComponent* Marker = nullptr;
 

@@ -59,7 +59,7 @@ class TimedPartActor : public Actor {
   WeakObjectPtr<TimedPartActor> Next;
   DynamicArray<Vector3> AimPath;  // from the part to the aimed point
 
-  BoxVolume* Body = nullptr;  // the root
+  BoxVolume* Body = nullptr;  // owned sub-object, the root
   PlacedComponent* Marker = nullptr;  // owned sub-object
 
  protected:

@@ -27,8 +27,8 @@ class TwoEventPartActor : public Actor {
   int32_t Count = 0;
   uint8_t InteractionOn = 1;
 
-  PlacedComponent* Display = nullptr;
-  BoxVolume* Trigger = nullptr;
+  PlacedComponent* Display = nullptr;  // owned sub-object
+  BoxVolume* Trigger = nullptr;  // owned sub-object
 
   void OnStartPlay() override;
   void OnEnter(ShapeComponent* self, Actor* other, ShapeComponent* otherPart);

@@ -39,7 +39,7 @@ class ViewCaptureZone : public Actor {
   ViewCaptureZone();
 
   WeakObjectPtr<Actor> Visitor;
-  BoxVolume* Volume = nullptr;  // the root
+  BoxVolume* Volume = nullptr;  // owned sub-object, the root
   WeakObjectPtr<Actor> CaptureOwner;
   float Margin = 0.0f;
   float ParamA = 0.0f;

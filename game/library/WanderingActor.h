@@ -94,11 +94,11 @@ class WanderingActor : public Actor, public WatchedHelper {
   static NameValue NeighbourTag();
   static NameValue ObstacleTag();
 
-  RoundVolume* RootCapsule = nullptr;
-  SphereComponent* NeighbourSphere = nullptr;
+  RoundVolume* RootCapsule = nullptr;  // owned sub-object
+  SphereComponent* NeighbourSphere = nullptr;  // owned sub-object
   uint8_t FlockAlerted = 0;  // this flock's alert has gone out
-  EffectComponent* Effect = nullptr;
-  NamedStateMachine* StateMachine = nullptr;
+  EffectComponent* Effect = nullptr;  // owned sub-object
+  NamedStateMachine* StateMachine = nullptr;  // owned sub-object
 
   uint8_t Moving = 1;
   uint8_t HasTarget = 0;

@@ -59,7 +59,7 @@ class ShapeVolumeActor : public Actor {
 
   ShapeVolumeActor();
 
-  BoxVolume* Volume = nullptr;
+  BoxVolume* Volume = nullptr;  // owned sub-object
   float Countdown = 1.0f;
 
   void OnStartPlay() override;
@@ -85,7 +85,7 @@ class RootPartActor : public Actor {
   int32_t ValueC = 2;
   uint8_t ByteA = 0;
   uint8_t ByteB = 1;
-  PlacedComponent* RootPart = nullptr;
+  PlacedComponent* RootPart = nullptr;  // owned sub-object
 };
 
 class ShapePartActorC : public Actor {
@@ -98,6 +98,6 @@ class ShapePartActorC : public Actor {
   WeakObjectPtr<ObjectBase> PointerA;
   WeakObjectPtr<ObjectBase> PointerB;
   int32_t ValueA = 1;
-  BoxVolume* ShapePart = nullptr;
+  BoxVolume* ShapePart = nullptr;  // owned sub-object
   WeakObjectPtr<ObjectBase> PointerC;
 };

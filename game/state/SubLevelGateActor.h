@@ -38,7 +38,7 @@ class SubLevelGateActor : public Actor {
   uint8_t Busy = 0;
   ClassRecord* LoadingWidgetClass = nullptr;
   WeakObjectPtr<Widget> LoadingWidget;
-  BoxVolume* Trigger = nullptr;
+  BoxVolume* Trigger = nullptr;  // owned sub-object
 
   // 0 no names; 1 the first level that can load is not loaded yet (or still changing); 2 some
   // level is not visible yet; 3 every level that can load is visible (also when none can).

@@ -37,7 +37,7 @@ class TargetWatcherActor : public Actor {
   static constexpr float kRingTraceLength = 200.0f;
   static constexpr float kVisibilityInterval = 5.0f;
 
-  BoxVolume* Area = nullptr;
+  BoxVolume* Area = nullptr;  // owned sub-object
   int32_t RingSize = 5;
   float AttackRange = 500.0f;
   float WatchRange = 800.0f;

@@ -25,10 +25,10 @@ class ThreePartActor : public Actor {
   static constexpr float kSegmentUnit = 1.0f;
   static constexpr float kLifeSpanFactor = 2.0f;
 
-  PlacedComponent* RootPart = nullptr;
-  PlacedComponent* MovingPart = nullptr;
+  PlacedComponent* RootPart = nullptr;  // owned sub-object
+  PlacedComponent* MovingPart = nullptr;  // owned sub-object
   uint8_t UsePathPart = 1;
-  PathPart* Path = nullptr;
+  PathPart* Path = nullptr;  // owned sub-object
   float TravelTime = 2.0f;
   DynamicArray<Vector3> Points;
   float Speed = 250.0f;

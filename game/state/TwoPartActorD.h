@@ -75,8 +75,8 @@ class TwoPartActorD : public Actor {
 
   TwoPartActorD();
 
-  BoxVolume* Bounds = nullptr;
-  SkeletalMeshComponent* Figure = nullptr;
+  BoxVolume* Bounds = nullptr;  // owned sub-object
+  SkeletalMeshComponent* Figure = nullptr;  // owned sub-object
   DynamicArray<FigureAnimationRecord> IdleAnimations;
   DynamicArray<FigureAnimationRecord> PoseAnimations;
   DynamicArray<FigureRow> Rows;

@@ -37,7 +37,12 @@ EngineObject::EngineObject() {
   parameterDevice_ = new ParameterDevice;
 }
 
-EngineObject::~EngineObject() { delete parameterDevice_; }
+EngineObject::~EngineObject() {
+  delete parameterDevice_;
+  // The current engine is a plain global: a freed one must not stay current, or the next object
+  // made at its address would be taken for it.
+  if (GetEngineObject() == this) SetEngineObject(nullptr);
+}
 
 void EngineObject::Init(FrameLoopTiming* loop) {
   if (loop) ApplyTimingLimitSwitches(*loop, GetRuntimeCommandLine());
