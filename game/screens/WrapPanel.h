@@ -54,7 +54,7 @@ class WrapPanel : public NativeWidget {
 
   WidgetVector2 MeasureDesiredSize(float layoutScale) override;
   void PlaceChildren(const WidgetGeometry& geometry, ArrangedChildren& arranged) override;
-  void Tick(const WidgetGeometry& geometry, double currentTime, float deltaSeconds) override { UpdateWrapWidth(geometry); }
+  void Tick(const WidgetGeometry& geometry, double /*currentTime*/, float /*deltaSeconds*/) override { UpdateWrapWidth(geometry); }
   void UpdateWrapWidth(const WidgetGeometry& geometry);
 
   BoundValue<float> WrapWidth{100.0f, true};

@@ -15,7 +15,7 @@ ConfigSchema& ConfigSchema::Get() {
 ConfigSectionRule& ConfigSchema::SectionFor(std::string_view file, std::string_view section) {
   for (ConfigSectionRule& rule : sections_)
     if (IniNameEquals(rule.file, file) && IniNameEquals(rule.section, section)) return rule;
-  sections_.push_back({std::string(file), std::string(section), ConfigSectionKind::Keys, {}});
+  sections_.push_back({std::string(file), std::string(section), ConfigSectionKind::Keys, {}, {}});
   return sections_.back();
 }
 

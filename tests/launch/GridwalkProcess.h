@@ -19,7 +19,7 @@ class GridwalkProcess {
     for (const char* name : {"home", "run", "config", "share"}) std::filesystem::create_directories(root / name);
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return;
-    const std::string program = std::string(GW_BINARY_DIR) + "/gridwalk";
+    const std::string program = GW_BINARY_DIR "/gridwalk";
     std::vector<std::string> environment = {"HOME=" + (root / "home").string(),
                                             "XDG_RUNTIME_DIR=" + (root / "run").string(),
                                             "XDG_CONFIG_HOME=" + (root / "config").string(),

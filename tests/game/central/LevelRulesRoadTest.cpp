@@ -64,7 +64,9 @@ TEST_F(LevelRulesRoadTest, InteractUsesThePortalInReachOnly) {
     character->SetLocation(at + c.offset);
     EXPECT_EQ(game.control->UseActorInReach(), c.used);
     EXPECT_EQ(rules->UsedPortal == practice, c.used);
-    if (c.used) EXPECT_EQ(rules->RowIndex, 1) << "the practice portal starts row 1";
+    if (c.used) {
+      EXPECT_EQ(rules->RowIndex, 1) << "the practice portal starts row 1";
+    }
   }
 }
 

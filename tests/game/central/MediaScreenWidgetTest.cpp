@@ -82,7 +82,9 @@ TEST_F(MediaScreenWidgetTest, WithoutASourceOrWithAFailedOpenTheWaitingCallStill
   EXPECT_EQ(waiting->Resumes, 2);
   EXPECT_EQ(w.control->MediaScreenOpen, 0);
   auto* overlay = CastObject<PlayerScreenOverlay>(w.control->GetScreenOverlay());
-  if (overlay) EXPECT_TRUE(overlay->IsShown()) << "the hidden overlay comes back";
+  if (overlay) {
+    EXPECT_TRUE(overlay->IsShown()) << "the hidden overlay comes back";
+  }
 }
 
 TEST_F(MediaScreenWidgetTest, AClipFadesPausesShowsItsSubtitlesAndEndsOnce) {

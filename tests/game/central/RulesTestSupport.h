@@ -42,7 +42,8 @@ struct RulesFixtureTables {
   }
 
   RulesTableRow& Row(int index) {
-    const NameValue name(std::u16string(u"Row") + static_cast<char16_t>(u'0' + index));
+    const char16_t text[] = {u'R', u'o', u'w', static_cast<char16_t>(u'0' + index)};
+    const NameValue name(std::u16string_view(text, 4));
     if (auto* row = static_cast<RulesTableRow*>(rulesTable->FindRow(name))) return *row;
     return MakeBlankRulesRow(*static_cast<RulesTableRow*>(rulesTable->AddRow(name)));
   }

@@ -193,7 +193,9 @@ void PlayRun(RunOutcome& outcome) {
   for (const WeakObjectPtr<ObjectBase>& portal : rules.Portals) {
     const int32_t changes = GetScriptEventLog(portal.Get()).Count(GameActorBase::FlagChangedEvent.Name(), portal.Get());
     EXPECT_EQ(changes, portal == practice ? 0 : 1);
-    if (portal != practice) EXPECT_TRUE(CastObject<ModePortal>(portal)->GetStateComponent()->FlagState);
+    if (portal != practice) {
+      EXPECT_TRUE(CastObject<ModePortal>(portal)->GetStateComponent()->FlagState);
+    }
   }
 
   int32_t switched = 0;

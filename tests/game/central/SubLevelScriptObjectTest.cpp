@@ -290,8 +290,9 @@ TEST(SubLevelRunTest, AnExitLevelHandsItsPortalNoticeObjectAndDisplayPlaceToTheR
 
   // The display of the next level stands at the place.
   PlaceLevelCounterDisplay(run.rules);
-  if (auto* display = CastObject<Actor>(run.rules->LevelCounterDisplay))
+  if (auto* display = CastObject<Actor>(run.rules->LevelCounterDisplay)) {
     EXPECT_TRUE(display->GetLocation().Equals(Vector3{100.0f, 200.0f, 30.0f}));
+  }
 }
 
 TEST(SubLevelRunTest, TheLevelTaskOfTheLevelsNameRunsAfterItsTime) {

@@ -231,7 +231,9 @@ TEST(WorldHubFrontEndTest, OnAFrontEndMapStartOfPlayOpensTheFixedMenuAndTravelsN
     EXPECT_EQ(world.hub->travels.size(), c.frontEnd ? 0u : 1u) << WideText(c.map).ToUtf8();
     ScreenManager* manager = world.hub->GetScreenManager();
     ASSERT_NE(manager, nullptr);
-    if (c.frontEnd) EXPECT_NE(manager->OpenMenu, nullptr) << "the fixed menu: " << WideText(c.map).ToUtf8();
+    if (c.frontEnd) {
+      EXPECT_NE(manager->OpenMenu, nullptr) << "the fixed menu: " << WideText(c.map).ToUtf8();
+    }
   }
 }
 

@@ -99,7 +99,9 @@ TEST_F(AiControlledCharacterTest, AChargeWithoutTimeOrSpeedEndsOnItsFirstChargin
     creature->BeginCharge(c.point);
     EXPECT_EQ(creature->ChargeTimeLeft, 0.0f);
     EXPECT_GE(AiControlledCharacter::GetFirstSpeedLimit(*creature), 0.0f);
-    if (c.baseSpeed <= 0.0f) EXPECT_EQ(creature->GetChargeSpeedRatio(), 0.0f);
+    if (c.baseSpeed <= 0.0f) {
+      EXPECT_EQ(creature->GetChargeSpeedRatio(), 0.0f);
+    }
     creature->SetAiState(3);
     TickCreatureOnly();
     EXPECT_EQ(creature->AiState, 6) << c.baseSpeed;

@@ -200,12 +200,12 @@ TEST_F(AnimationLogic, RuntimeTrackTestNeedsARunTimeAssetWithOneSectionOfTheName
   const NameValue loop("Loop");
   auto* made = CreateObject<AnimationAsset>(GetTemporaryPackage());
   made->duration = 2.0f;
-  made->sections = {{loop, 0.0f}};
+  made->sections = {{loop, 0.0f, {}}};
   EXPECT_FALSE(logic->IsRuntimeTrackPlaying(loop));
   ASSERT_GT(logic->PlayMontage(made), 0.0f);
   EXPECT_TRUE(logic->IsRuntimeTrackPlaying(loop));
   EXPECT_FALSE(logic->IsRuntimeTrackPlaying(NameValue("Other")));
-  made->sections.push_back({loop, 1.0f});  // two of the name: not one record
+  made->sections.push_back({loop, 1.0f, {}});  // two of the name: not one record
   EXPECT_FALSE(logic->IsRuntimeTrackPlaying(loop));
   made->sections.pop_back();
   logic->StopMontage(0.5f, made);  // being stopped
@@ -247,7 +247,7 @@ TEST_F(AnimationLogic, AssetFloatReadsThePlayOrTheNamedSection) {
   const NameValue start("Start"), end("End");
   auto* asset = CreateObject<AnimationAsset>(GetTemporaryPackage());
   asset->duration = 3.0f;
-  asset->sections = {{start, 0.0f}, {end, 2.5f}};
+  asset->sections = {{start, 0.0f, {}}, {end, 2.5f, {}}};
   EXPECT_EQ(CharacterAnimationLogic::GetAssetFloat(logic, asset, NameValue()), 0.0f) << "not playing";
   ASSERT_GT(logic->PlayMontage(asset), 0.0f);
   logic->TickLogic(0.5f);

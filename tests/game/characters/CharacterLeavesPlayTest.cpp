@@ -99,8 +99,12 @@ TEST_F(CharacterLeavesPlayTest, ThePlayersCharacterDeathGoesToTheRunsRulesAndIsA
     if (k.byHit) c->CharacterTakeDamage(c->MaxHealth * 2.0f, {}, nullptr, nullptr);
     else c->RunDeath();
     EXPECT_EQ(c->defeats, k.defeats) << k.name;
-    if (rules) EXPECT_EQ(rules->RespawnClass != nullptr, k.rulesHeard) << k.name;
-    if (other) EXPECT_EQ(other->GetPawn(), nullptr) << k.name << ": the controller lets the body go";
+    if (rules) {
+      EXPECT_EQ(rules->RespawnClass != nullptr, k.rulesHeard) << k.name;
+    }
+    if (other) {
+      EXPECT_EQ(other->GetPawn(), nullptr) << k.name << ": the controller lets the body go";
+    }
     control->Release();
     c->Destroy();
     level.Tick(0.01f);

@@ -46,7 +46,9 @@ TEST_F(PlainAiControllerTest, ASoundOfAVariantBIsRememberedAndAlertsOnlyWhenNear
     controller->ReactToCharacterAtPoint(variant, variant->GetLocation(), 1.0f);
     EXPECT_EQ(controller->GetAiMemory()->GetObjectValue(PlainAiController::HeardCharacterKey()), variant) << c.x;
     EXPECT_GE(controller->GetAlertness(), c.alertness) << c.x;
-    if (c.alertness == 0.0f) EXPECT_LT(controller->GetAlertness(), PlainAiController::AlertLevel) << c.x;
+    if (c.alertness == 0.0f) {
+      EXPECT_LT(controller->GetAlertness(), PlainAiController::AlertLevel) << c.x;
+    }
     variant->Destroy();
   }
 }

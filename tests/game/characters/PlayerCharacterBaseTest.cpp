@@ -274,7 +274,7 @@ TEST_F(PlayerCharacterBaseTest, FootstepsPickTheirRecordBySurfaceHoldItForItsRep
   c->FootSocketNames[0] = NameValue("FootL");
   c->FootSocketNames[1] = NameValue("FootR");
   ObjectBase* look = CreateObject<PhysicalMaterial>(c);  // any object serves as a decal's look
-  for (const auto [kind, repeats] : {std::pair<uint8_t, int32_t>{0, 1}, {5, 3}}) {
+  for (const auto& [kind, repeats] : {std::pair<uint8_t, int32_t>{0, 1}, {5, 3}}) {
     FootstepRecord record;
     record.SurfaceKind = kind;
     record.RepeatCount = repeats;
@@ -474,7 +474,7 @@ TEST_F(PlayerCharacterBaseTest, DroppingLetsTheLinkableCharacterGoBeforeTheHeldO
 
 TEST(CharacterKindCode, EachKindHasItsCodeAndEveryOtherKindShares11) {
   GameCharacter& c = *CreateObject<GameCharacter>();
-  for (const auto [kind, code] : {std::pair{1, 15}, {2, 14}, {3, 16}, {0, 11}, {4, 11}, {-1, 11}}) {
+  for (const auto& [kind, code] : {std::pair{1, 15}, {2, 14}, {3, 16}, {0, 11}, {4, 11}, {-1, 11}}) {
     c.CharacterKind = kind;
     EXPECT_EQ(c.GetCharacterKindCode(), code) << kind;
   }

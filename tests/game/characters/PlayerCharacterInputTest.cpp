@@ -417,8 +417,9 @@ TEST_F(PlayerInputTest, TheRunKeysStartARunOnlyWithMoreThanTheActionsShareOfStam
     control->InputKey(NameValue(t.key), InputEvent::Pressed, 1.0f, false);
     level.Tick(0.05f);
     EXPECT_EQ(c->InteractionActive, t.runs);
-    if (std::string(t.key) == "LeftShift")
+    if (std::string(t.key) == "LeftShift") {
       EXPECT_FLOAT_EQ(c->WalkSpeed, t.runs ? c->DefaultWalkSpeed * c->RunSpeedFactor : c->DefaultWalkSpeed);
+    }
     control->InputKey(NameValue(t.key), InputEvent::Released, 1.0f, false);
     level.Tick(0.05f);
     c->SetInteractionActive(false);

@@ -78,7 +78,9 @@ TEST_F(GameWidgetBaseTwoTest, StepsWrapAndPassOverDisabledEntries) {
       EXPECT_TRUE(expected->Selected) << c.name;
     }
     for (int32_t i = 0; i < c.count; ++i)
-      if (c.states[i] == 2) EXPECT_EQ(Count("FireEntrySelectedEvent", menu->Entries[i].Get()), 0) << c.name;
+      if (c.states[i] == 2) {
+        EXPECT_EQ(Count("FireEntrySelectedEvent", menu->Entries[i].Get()), 0) << c.name;
+      }
   }
 }
 

@@ -65,7 +65,9 @@ TEST_F(ValueBarsTest, ThePointBarTakesItsRequestWithinItsBoundsAndItsPool) {
     bar->Minimum = c.minimum;
     bar->SetValue(c.request);
     EXPECT_EQ(bar->Value, c.wantValue) << c.name;
-    if (c.pool >= 0) EXPECT_EQ(*bar->Pool, c.wantPool) << c.name;
+    if (c.pool >= 0) {
+      EXPECT_EQ(*bar->Pool, c.wantPool) << c.name;
+    }
   }
 
   // Two sibling bars on one pool; the pool outlives the first bar's end.

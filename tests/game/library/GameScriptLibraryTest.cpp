@@ -461,9 +461,9 @@ TEST(ScriptLibraryStatics, PlatformEventsAndUserCallsNeedEveryPiece) {
   PlatformUserRequestsHolder requests = service->GetIdentity()->GetUserRequests();
   ASSERT_TRUE(recorder && requests);
 
-  GameScriptLibrary::RecordPlatformEvent(nullptr, WideText(u"Lost"), PlatformEventValue{2.0});
+  GameScriptLibrary::RecordPlatformEvent(nullptr, WideText(u"Lost"), PlatformEventValue{2.0, {}, false});
   EXPECT_EQ(recorder->GetRecordedCount(), 0);
-  GameScriptLibrary::RecordPlatformEvent(w.control, WideText(), PlatformEventValue{2.0});
+  GameScriptLibrary::RecordPlatformEvent(w.control, WideText(), PlatformEventValue{2.0, {}, false});
   ASSERT_EQ(recorder->GetEvents().size(), 1u);
   const PlatformEventRecorder::Event& event = recorder->GetEvents().back();
   EXPECT_EQ(event.name, u"") << "an empty name is still recorded";

@@ -23,7 +23,9 @@ TEST(RulesToggledActor, ItStartsHiddenInTheRulesHandsAndShowsItselfWithItsCollis
     EXPECT_TRUE(actor->IsHidden()) << run;
     EXPECT_FALSE(box->collisionEnabled) << run;
     EXPECT_EQ(GetScriptEventLog(actor).Count(NameValue("OnVisibilityChanged"), actor), 1) << run;
-    if (rules) EXPECT_EQ(rules->PortalExtra.Get(), actor);
+    if (rules) {
+      EXPECT_EQ(rules->PortalExtra.Get(), actor);
+    }
     actor->SetVisibleAndNotify(true);
     EXPECT_FALSE(actor->IsHidden());
     EXPECT_TRUE(box->collisionEnabled);

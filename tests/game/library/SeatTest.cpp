@@ -189,7 +189,9 @@ TEST(Seat, ADyingOrRemovedRiderIsLetGoThatFrame) {
     EXPECT_FALSE(y.seat->Rider.GetEvenIfDestroying()) << removed;
     EXPECT_EQ(y.seat->Occupied, 0) << removed;
     EXPECT_FALSE(y.SeatHasInput()) << removed;
-    if (!removed) EXPECT_FALSE(y.player->FollowedActor);
+    if (!removed) {
+      EXPECT_FALSE(y.player->FollowedActor);
+    }
   }
 }
 

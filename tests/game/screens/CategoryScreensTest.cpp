@@ -157,7 +157,9 @@ TEST_F(CategoryScreensTest, MarkersHideAtTheEdgeAndTheBandBoundsAndEdgeModeKeeps
       continue;
     }
     EXPECT_EQ(image->GetVisibility() == WidgetVisibility_Hidden, c.hidden) << c.distance << " " << c.height;
-    if (!c.hidden) EXPECT_NEAR(marker->Translation.X, c.distance, 1e-3);
+    if (!c.hidden) {
+      EXPECT_NEAR(marker->Translation.X, c.distance, 1e-3);
+    }
   }
 }
 

@@ -75,7 +75,9 @@ TEST(EffectPanelTest, TheRulesMakeThePanelOnceAndOnlyOfAPanelClass) {
     WidgetVariantI* panel = f.rules->GetRowAsset();
     EXPECT_EQ(panel != nullptr, c.made) << (c.cls ? c.cls->name.ToNarrowString() : "no class");
     EXPECT_EQ(f.rules->GetRowAsset(), panel) << "kept";
-    if (panel) EXPECT_EQ(panel->GetWorld(), f.rules->GetWorld());
+    if (panel) {
+      EXPECT_EQ(panel->GetWorld(), f.rules->GetWorld());
+    }
     UiApplication::Shutdown();
   }
 }

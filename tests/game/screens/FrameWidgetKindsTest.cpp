@@ -131,7 +131,7 @@ TEST_F(FrameWidgetKindsTest, TheFittingBoxGivesUpItsWidthOnlyWhenItsContentOverf
     content->SetImageSize({c.contentWidth, 10});
     content->GetSlot()->SetPadding(4, 0, 6, 0);
     content->Measure();
-    box->Arrange(WidgetGeometry{{0, 0}, {100, 40}, 1});
+    box->Arrange(WidgetGeometry::Make({0, 0}, {100, 40}, 1));
     box->FitWidthValue = 100.0f;
     box->StartPending = c.startPending;
     box->SettledFlag = 1;
@@ -294,7 +294,9 @@ TEST_F(FrameWidgetKindsTest, BackStepsLeaveTheActiveScreenAsTheirStyleSays) {
     GetProcessScriptEventLog().Clear();
     screen->BackStep();
     EXPECT_EQ(manager->GetRootMenuActiveScreen() == nullptr, c.clearsActive) << int(c.style);
-    if (c.event) EXPECT_EQ(Count(c.event, screen), 1) << int(c.style);
+    if (c.event) {
+      EXPECT_EQ(Count(c.event, screen), 1) << int(c.style);
+    }
   }
   // The hand-over makes the first game widget child the active screen and leaves the parent.
   auto* parent = Make<FlagHandlerWidget>();
@@ -556,7 +558,7 @@ TEST_F(FrameWidgetKindsTest, AutoScrollMovesTowardTheEndUnlessThePlayerScrollsAn
   tall->SetImageSize({10, 300});
   box->AddChild(tall);
   box->Measure();
-  box->Arrange(WidgetGeometry{{0, 0}, {10, 100}, 1});
+  box->Arrange(WidgetGeometry::Make({0, 0}, {10, 100}, 1));
   ASSERT_GT(box->GetScrollOffsetOfEnd(), 0.0f);
   struct Case {
     float start, manual, speed, dt, expected;

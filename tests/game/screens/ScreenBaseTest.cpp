@@ -195,7 +195,9 @@ TEST_F(ScreenBaseTest, TheRefreshShowsTheTitleRowAndOpensTheFirstMenu) {
     EXPECT_EQ(row->GetVisibility(), c.rowVisibility) << c.showsTitle;
     EXPECT_EQ(overlay->GetVisibility(), c.overlayVisibility) << c.showsTitle;
     EXPECT_EQ(screen->CurrentMenu.Get(), nullptr) << "a screen without menus opens none";
-    if (c.showsTitle) EXPECT_EQ(row->LabelText.GetText().View(), std::u16string_view(c.title));
+    if (c.showsTitle) {
+      EXPECT_EQ(row->LabelText.GetText().View(), std::u16string_view(c.title));
+    }
   }
 
   // The first menu, collapsed until then, is opened.

@@ -203,7 +203,9 @@ TEST_F(ScreenManagerCameraTest, TheFlightFollowsTheWaypointsFromTheLastAndTheTra
   float lowestOnFinalLeg = 1.0f;
   for (int frame = 0; frame < 600 && manager->TravelPending; ++frame) {
     manager->TickTravelFlight(0.05f);
-    if (manager->FlightWaypoints.Num() == 2) EXPECT_FLOAT_EQ(transient->GetRenderOpacity(), 0.0f);
+    if (manager->FlightWaypoints.Num() == 2) {
+      EXPECT_FLOAT_EQ(transient->GetRenderOpacity(), 0.0f);
+    }
     if (manager->FlightWaypoints.Num() == 1) lowestOnFinalLeg = std::min(lowestOnFinalLeg, transient->GetRenderOpacity());
   }
   EXPECT_EQ(manager->TravelPending, 0) << "the level opened";

@@ -107,7 +107,9 @@ TEST_F(SegmentBarPulseTest, ALowValuePulsesTheTintAndAnyOtherEndsThePulse) {
     bar->Tick(geometry, 0.1f);
     EXPECT_EQ(bar->Pulsing, c.pulses ? 1 : 0) << c.name;
     EXPECT_EQ(bar->GetRenderOpacity(), c.opacity) << c.name << ": the pulse tints, the opacity stays";
-    if (!c.pulses) EXPECT_EQ(bar->GetColour().G, 1.0f) << c.name << ": the tint is back to white";
+    if (!c.pulses) {
+      EXPECT_EQ(bar->GetColour().G, 1.0f) << c.name << ": the tint is back to white";
+    }
   }
   // At the threshold the pulse stands still halfway between the two colours (its slowest rate).
   auto* bar = Make<SegmentBar>();

@@ -39,7 +39,7 @@ class SmallWidgetKindsTest : public ScreenManagerFixture {
 TEST_F(SmallWidgetKindsTest, TheArrowStepperStepsByTheHalfPressedAndEndsThePressOnReleaseOrLeave) {
   auto* stepper = Make<ArrowStepperWidget>();
   ASSERT_NE(stepper, nullptr);
-  stepper->Arrange(WidgetGeometry{{100, 0}, {200, 40}, 1});
+  stepper->Arrange(WidgetGeometry::Make({100, 0}, {200, 40}, 1));
   const std::string positive = GameWidgetBase::FirePrimaryPositiveEvent.Name().ToNarrowString();
   const std::string negative = GameWidgetBase::FirePrimaryNegativeEvent.Name().ToNarrowString();
   struct Case {

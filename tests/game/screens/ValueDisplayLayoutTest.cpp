@@ -72,7 +72,9 @@ TEST_F(ValueDisplayLayoutTest, TheBoxTakesTheTextsSizePlusTheMarginsWithinItsBou
     display->RefreshLayout();
     const SizeBox* box = display->GetBoxChild();
     EXPECT_EQ(box->OverrideWidth, c.widthSet) << c.name;
-    if (c.widthSet) EXPECT_FLOAT_EQ(box->WidthOverride, c.width) << c.name;
+    if (c.widthSet) {
+      EXPECT_FLOAT_EQ(box->WidthOverride, c.width) << c.name;
+    }
     EXPECT_TRUE(box->OverrideHeight) << c.name;
     EXPECT_FLOAT_EQ(box->HeightOverride, c.height) << c.name;
   }

@@ -65,9 +65,15 @@ TEST(TunedComponentBTest, UnderTheBandItRisesAboveItSinksAndInItItBobs) {
     const float depth = f.floating->GetDepth();
     level.Tick(1.0f / 60.0f, 3);
     const float vz = f.body->sphere->GetLinearVelocity().z;
-    if (c.direction > 0) EXPECT_GT(vz, 0.0f) << c.height << " depth " << depth;
-    if (c.direction < 0) EXPECT_LT(vz, 0.0f) << c.height << " depth " << depth;
-    if (c.direction == 0) EXPECT_NE(f.floating->BobOffset.z, 0.0f) << c.height << " depth " << depth;
+    if (c.direction > 0) {
+      EXPECT_GT(vz, 0.0f) << c.height << " depth " << depth;
+    }
+    if (c.direction < 0) {
+      EXPECT_LT(vz, 0.0f) << c.height << " depth " << depth;
+    }
+    if (c.direction == 0) {
+      EXPECT_NE(f.floating->BobOffset.z, 0.0f) << c.height << " depth " << depth;
+    }
   }
 }
 

@@ -180,7 +180,7 @@ TEST_F(DataClassLoaderTest, ProblemsNameFileEntryAndFieldAndTheRestStillLoads) {
 TEST_F(DataClassLoaderTest, SectionHandlersCheckAtLoadAndApplyToEachObject) {
   RegisterDataClassSection("applied", {
       [](const JsonValue& section, std::vector<std::string>& problems) {
-        if (!section.IsArray()) problems.push_back("expects an array");
+        if (!section.IsArray()) problems.emplace_back("expects an array");
       },
       [](ObjectBase* object, const JsonValue& section, const ClassRecord* dataClass) {
         auto* lamp = static_cast<DataLamp*>(object);

@@ -94,7 +94,8 @@ TEST(DataFileReadTest, AFileOfManyProblemsListsTheFirstAndCountsTheRest) {
   ASSERT_NE(LoadDataTable(WideText(u"/Data/tables/Ones.Ones"), StructOf<CountRow>(), &errors), nullptr);
   ASSERT_EQ(errors.size(), kMaxProblemsPerFile + 1);
   EXPECT_NE(errors[0].find("Ones.json: row 0: is not an object"), std::string::npos) << errors[0];
-  const std::string more = std::to_string(1000 - kMaxProblemsPerFile) + " more problem(s) not listed";
+  std::string more = std::to_string(1000 - kMaxProblemsPerFile);
+  more += " more problem(s) not listed";
   EXPECT_NE(errors.back().find("Ones.json: " + more), std::string::npos) << errors.back();
 
   std::string actors = R"({"actors": [)";

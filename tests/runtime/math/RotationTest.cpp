@@ -75,7 +75,9 @@ TEST(RotationTest, TheNamedDirectionConversionsFaceAlongAnyLengthOfDirection) {
       EXPECT_TRUE(DirectionToRotation(d * scale).Equals(unit)) << d.x << " " << d.y << " " << d.z << " x" << scale;
       EXPECT_TRUE(RotationOpA(d * scale).Equals(unit)) << d.x << " " << d.y << " " << d.z << " x" << scale;
     }
-    if (!d.IsNearlyZero(1e-8f)) EXPECT_TRUE(Near(DirectionToRotation(d).GetForwardVector(), d.GetSafeNormal()));
+    if (!d.IsNearlyZero(1e-8f)) {
+      EXPECT_TRUE(Near(DirectionToRotation(d).GetForwardVector(), d.GetSafeNormal()));
+    }
   }
 }
 

@@ -72,7 +72,9 @@ TEST_F(SweepContact, StartingAgainstASurfaceBlocksOnlyAMoveIntoIt) {
     EXPECT_EQ(hit.actor.Get(), c.blocker);
     EXPECT_EQ(hit.time, 0.0f);
     EXPECT_EQ(hit.startPenetrating, c.startPenetrating);
-    if (c.startPenetrating) EXPECT_GT(hit.penetrationDepth, 0.4f);
+    if (c.startPenetrating) {
+      EXPECT_GT(hit.penetrationDepth, 0.4f);
+    }
   }
 }
 
