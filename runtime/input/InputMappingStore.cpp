@@ -122,6 +122,17 @@ void InputMappingStore::Clear() {
   actionFlags_.clear();
 }
 
+void InputMappingStore::RestoreFrom(const InputMappingStore& saved) {
+  if (&saved == this) return;
+  const uint64_t next = std::max(generation_, saved.generation_) + 1;
+  actions_ = saved.actions_;
+  axes_ = saved.axes_;
+  actionsOfKey_ = saved.actionsOfKey_;
+  actionFlags_ = saved.actionFlags_;
+  loaded_ = saved.loaded_;
+  generation_ = next;
+}
+
 bool InputMappingStore::AddActionMapping(NameValue action, NameValue key, uint8_t flagBits) {
   EnsureLoaded();
   if (!InputKeys::IsKnown(key) || action.IsNone()) return false;

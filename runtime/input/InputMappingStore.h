@@ -33,6 +33,10 @@ class InputMappingStore {
   void LoadFromText(std::string_view text, const std::string& source);
   // Leaves no mappings (and the file is not read after it).
   void Clear();
+  // Takes the other store's mappings and whether its file was read (a store saved before the file
+  // was read reads it again on first use). The generation steps past both stores', so whatever
+  // was built from either builds again.
+  void RestoreFrom(const InputMappingStore& saved);
 
   // False (and nothing added) for a key that is not a key. An action mapping keeps four flag
   // bits (the low four of flagBits; the rest are dropped); adding a mapping that is there takes

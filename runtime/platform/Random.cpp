@@ -34,3 +34,9 @@ uint32_t RuntimeRandomUInt32() {
 }
 
 double RuntimeRandomFraction() { return RuntimeRandomUInt32() / 4294967296.0; }
+
+uint32_t PlatformRandState() { return gRandState.load(std::memory_order_relaxed); }
+
+uint64_t RuntimeRandomState() { return gRuntimeState.load(std::memory_order_relaxed); }
+
+void SetRuntimeRandomState(uint64_t state) { gRuntimeState.store(state, std::memory_order_relaxed); }

@@ -17,3 +17,10 @@ void SeedRuntimeRandom(uint32_t seed);
 uint32_t RuntimeRandomUInt32();
 // 0 <= value < 1.
 double RuntimeRandomFraction();
+
+// The generators' whole states, so a caller that seeds one for itself can hand the stream back
+// where it found it: PlatformSrand(PlatformRandState()) and SetRuntimeRandomState(RuntimeRandomState())
+// continue each sequence unchanged.
+uint32_t PlatformRandState();
+uint64_t RuntimeRandomState();
+void SetRuntimeRandomState(uint64_t state);

@@ -12,6 +12,7 @@
 #include "game/screens/ScreenManager.h"
 #include "runtime/input/InputMappingStore.h"
 #include "tests/support/LocalControlWorld.h"
+#include "tests/support/ScopedInputMappings.h"
 #include "runtime/object/Objects.h"
 
 namespace {
@@ -51,6 +52,7 @@ std::vector<NameValue> ActionKeys(const char* action) {
 
 class BindingPresetsTest : public testing::Test {
  protected:
+  const ScopedInputMappings mappings_;
   void SetUp() override {
     GetInputMappings().LoadFromText("[ActionMappings]\nJump=SpaceBar\n", "test");
     book_ = CreateObject<RecordBook>();
@@ -67,7 +69,6 @@ class BindingPresetsTest : public testing::Test {
     BindingPresets::ApplyRecordBookEntry(*book_, 0);
     Destroy(book_);
     CollectDestroyedObjects();
-    GetInputMappings().Clear();
   }
   RecordBook* book_ = nullptr;
 };

@@ -67,6 +67,10 @@ class ResultReadTest : public ::testing::Test {
     previous_ = GetSaveDirectory();
     SetSaveDirectory(saves.Path());
     SetPlatformUserServicePresent(true);
+    // Worlds of earlier tests end with completions still queued (no frame loop delivers them):
+    // they are let run first, so the counts below are this test's own.
+    while (DeliverPlatformCompletions() > 0) {
+    }
     link = CreateObject<BoundCallbackObject>();
     link->PlatformResultSource = 0;
     listener = CreateObject<ResultListener>();

@@ -46,6 +46,7 @@
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
 #include "tests/support/ScopedDataFolder.h"
+#include "tests/support/ScopedInputMappings.h"
 
 namespace {
 
@@ -415,6 +416,7 @@ TEST_F(LocalPlayerControlPlayTest, TheLookReleaseAndTheResolveActionResolveAPend
 }
 
 TEST_F(LocalPlayerControlPlayTest, TheBindingsCarryTheirOptionBits) {
+  const ScopedInputMappings mappings;
   ASSERT_NE(control, nullptr);
   // The shipped mappings name every action and axis the control binds.
   std::ifstream file(std::filesystem::path(GW_SOURCE_DIR) / "data" / "config" / "input.ini");

@@ -44,6 +44,8 @@
 #include "runtime/config/ConfigStore.h"
 #include "runtime/world/GameWideObjectBase.h"
 #include "tests/support/HubTestFixture.h"
+#include "tests/support/ScopedProcessClock.h"
+#include "tests/support/ScopedRandomSeeds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
@@ -302,11 +304,9 @@ void PlayRun(RunOutcome& outcome) {
 }
 
 TEST(RunPlayThroughTest, ARunThroughThreeLevelsToADeathBanksItsRecordAndSavesTheSameSlotEveryTime) {
-  // The runs set the process clock; the tests after this one find it where it was.
-  struct ClockRestore {
-    double seconds = GetProcessSeconds();
-    ~ClockRestore() { SetProcessSeconds(seconds); }
-  } restore;
+  // The runs set the process clock and the seed; the tests after this one find them where they were.
+  const ScopedProcessClock clock;
+  const ScopedRandomSeeds seeds;
   RunOutcome first;
   PlayRun(first);
   if (HasFatalFailure()) return;

@@ -1,7 +1,7 @@
 #pragma once
 // What the creature controller tests share: a floor, the local player with the game's control,
 // play begun, one creature with its controller, both random streams seeded by the suite (each
-// suite keeps the seed its figures were found with).
+// suite keeps the seed its figures were found with), handed back as they were when the set-up goes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,8 +13,10 @@
 #include "runtime/platform/Random.h"
 #include "runtime/world/PlayerControl.h"
 #include "tests/support/PhysicsTestLevel.h"
+#include "tests/support/ScopedRandomSeeds.h"
 
 struct CreatureOnFloor {
+  const ScopedRandomSeeds seeds_;  // first made, last gone
   PhysicsTestLevel test;
   AiControlledCharacter* creature = nullptr;
   CharacterAiController* controller = nullptr;

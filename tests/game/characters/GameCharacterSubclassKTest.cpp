@@ -9,12 +9,15 @@
 #include "runtime/ai/SensingComponent.h"
 #include "runtime/world/CharacterMovementComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
+#include "tests/support/ScopedRandomSeeds.h"
 
 namespace {
 
 using K = GameCharacterSubclassK;
 
 struct RoamWorld {
+  // The picks draw from both streams: the same draws whatever ran before.
+  const ScopedRandomSeeds seeds{1, 0};
   PhysicsTestLevel test;
   K* roamer = nullptr;
   AiControl* control = nullptr;
@@ -157,6 +160,7 @@ namespace {
 
 // The shipped yard's roamer is taken by an AI controller and walks off toward its destinations.
 TEST(RoamingCharacter, TheYardsRoamerIsControlledAndRoams) {
+  const ScopedRandomSeeds seeds(1, 0);
   PhysicsTestLevel test;
   std::vector<std::string> problems;
   ASSERT_GT(test.world().LoadMap(u"ZoneYard", &problems), 0);

@@ -28,6 +28,7 @@
 #include "runtime/world/InputComponent.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
+#include "tests/support/ScopedInputMappings.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool HasAxis(const InputComponent& input, const char* name) {
 
 class PlayerInputTest : public ::testing::Test {
  protected:
+  const ScopedInputMappings mappings_;
   void SetUp() override { LoadShippedMappings(); }
   template <class T = PlayerCharacterMain>
   T* Spawn(const Vector3& at = Vector3(0.0f, 0.0f, 100.0f)) {

@@ -25,6 +25,7 @@
 #include "runtime/world/TriggerZone.h"
 #include "runtime/world/WorldQueries.h"
 #include "tests/support/LocalControlWorld.h"
+#include "tests/support/ScopedInputMappings.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -38,6 +39,7 @@ void LoadShippedMappings() {
 }
 
 TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullChargeMeterKills) {
+  const ScopedInputMappings mappings;
   ASSERT_NO_FATAL_FAILURE(LoadShippedMappings());
 
   LocalControlWorldIn<TestWorld> game(LocalPlayerControl::StaticClass(), u"Start");
@@ -178,6 +180,7 @@ TEST(PlayerCharacterWorld, ThePlayersKeysWalkHoldTheBreathTurnTheViewAndTheFullC
 // The item yard's zone lies ahead of its player start: the player's main character walked forward
 // with the shipped keys takes it as the zone it stands in, and walked back out drops it.
 TEST(PlayerCharacterWorld, WalkedIntoTheItemYardsZoneThePlayersCharacterTakesItAndDropsItOnLeaving) {
+  const ScopedInputMappings mappings;
   ASSERT_NO_FATAL_FAILURE(LoadShippedMappings());
 
   LocalControlWorldIn<TestWorld> game(LocalPlayerControl::StaticClass(), u"ItemYard");

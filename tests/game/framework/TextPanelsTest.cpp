@@ -5,6 +5,7 @@
 #include "runtime/render/TextureAsset.h"
 #include "runtime/ui/ImageWidget.h"
 #include "tests/game/framework/OptionWidgetsFixture.h"
+#include "tests/support/ScopedRandomSeeds.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ TEST_F(TextPanelsTest, ARandomLineSplitsAtTheSeparatorAndOneLineIsAlwaysPicked) 
   auto* widget = Make<RandomLineWidget>();
   widget->Lines.Add(WideText(u"Left||Right"));
   widget->LineCount = 1;
+  const ScopedRandomSeeds seeds;
   PlatformSrand(7);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(widget->PickRandomLine().GetText().View(), u"Left||Right");
@@ -84,17 +86,15 @@ TEST_F(PanelsTest, ARepeatedResultsLineSupersedesTheFirstAndMarkersChooseColourA
 }
 
 TEST_F(PanelsTest, PopupLinesBecomeRowsOfTextAndIconRuns) {
-  folder_.Write("textures/Star.json", R"({"Width": 8, "Height": 8})");
-  folder_.Write("ui/PopupIcons.json", R"({"parent": "PopupIconTable", "defaults": {"Icons": [
-      {"Name": "star", "Icon": "/Data/textures/Star.Star"}]}})");
-  folder_.Write("ui/PopupRow.json", R"({"parent": "PopupTextRow", "children": {
-      "name": "Runs", "class": "StackPanel", "defaults": {"Orientation": 1}}})");
   ClassRecord* cls = Load("PopupPanelTest", R"({"parent": "PopupTextPanel", "children": {
       "name": "RowPanel", "class": "StackPanel"}})");
   auto* panel = MakeOf<PopupTextPanel>(cls);
+  // The icon table and the row are the shipped classes: a class loads once for the whole run, so
+  // copies of them in the test's folder would not be read once any other test had loaded them.
+  SetDataDirectory(std::filesystem::path(GW_SOURCE_DIR) / "data");
   DynamicArray<WideText> lines;
   lines.Add(WideText(u"plain line"));
-  lines.Add(WideText(u"Got|ico:star||a^b"));
+  lines.Add(WideText(u"Got|ico:marker||a^b"));
   panel->SetLines(lines);
   EXPECT_EQ(panel->LineCount, 2);
   Panel* rows = panel->GetRowPanel();
@@ -109,7 +109,8 @@ TEST_F(PanelsTest, PopupLinesBecomeRowsOfTextAndIconRuns) {
   ASSERT_EQ(second->GetChildCount(), 4) << "Got, the icon, a, b: the empty token is dropped";
   auto* icon = CastObject<ImageLeafWidget>(second->GetChildAt(1));
   ASSERT_NE(icon, nullptr);
-  EXPECT_NE(icon->Texture, nullptr);
+  ASSERT_NE(icon->Texture, nullptr);
+  EXPECT_EQ(icon->Texture->GetName(), NameValue("PlayerMarker")) << "the shipped table's marker icon";
 }
 
 TEST_F(PanelsTest, AMediaSourceIsKeptAndRaisedAndShownOnTheMaterial) {

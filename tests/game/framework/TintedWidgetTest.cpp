@@ -52,7 +52,7 @@ TEST_F(TintedWidgetTest, TheShippedMainWidgetSetsUpItsBarsTimingAndSlots) {
 }
 
 TEST_F(TintedWidgetTest, MissingChildrenStayNullAndTheSlotsAreStillRecorded) {
-  ClassRecord* cls = Load("BareDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
+  ClassRecord* cls = Load("BareTintedDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
       "children": [{"name": "Bar3", "class": "SegmentBar"}, {"name": "Bar1", "class": "TextWidget"}]}})");
   auto* display = MakeOf<TintedWidget>(cls);
   ASSERT_NE(display, nullptr);
@@ -165,7 +165,7 @@ namespace {
 TEST_F(TintedWidgetTest, TheStatusBarsTakeValuesWithTheBarsOffAndTheRemainingMarksAlways) {
   ASSERT_NE(Load("MeterBar", R"({"parent": "SegmentBarVariant", "children": {"name": "MeterImage", "class": "ImageWidget"}})"),
             nullptr);
-  ClassRecord* cls = Load("ValueDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
+  ClassRecord* cls = Load("StatusBarsDisplay", R"({"parent": "TintedWidget", "children": {"name": "Root", "class": "CanvasPanel",
       "children": [{"name": "StatusBarA", "class": "/Data/ui/MeterBar.MeterBar"},
                    {"name": "StatusBarD", "class": "/Data/ui/MeterBar.MeterBar"}]}})");
   auto* display = MakeOf<TintedWidget>(cls);

@@ -43,7 +43,9 @@ TEST_F(WidgetRefreshAndFadeTest, ASelectorRowForwardsItsValueChangesWithTheRow) 
           {"name": "Label", "class": "TextWidget"}, {"name": "Sel", "class": "/Data/ui/FwdSelector.FwdSelector"}]}})");
     auto* row = MakeOf<OptionRow>(cls);
     ASSERT_NE(row, nullptr);
-    auto* listener = CreateObject<ForwardListener>(nullptr, NameValue("Forward"));
+    // Unnamed: a fixed name could be taken by an asset a data load left in the same package.
+    auto* listener = CreateObject<ForwardListener>(nullptr);
+    ASSERT_NE(listener, nullptr);
     AddUniqueDynamicBinding(row->ValueForwardHandlers, listener, NameValue("OnForward"));
     OptionSelector* selector = row->Selector.Get();
     ASSERT_NE(selector, nullptr);

@@ -69,13 +69,13 @@ TEST_F(WidgetValuesTest, StagesWrapAtFourAndARoundFromTheLastTellsTheListenersOn
 }
 
 TEST_F(WidgetValuesTest, SummaryPanelMapsTheStatisticsAndKeepsANameThatDiffersOnlyInCase) {
-  folder_.Write("ui/SummaryNumber.json", R"({"parent": "NumberLabelWidget", "children": {
+  folder_.Write("ui/SummaryTestNumber.json", R"({"parent": "NumberLabelWidget", "children": {
       "name": "NumberText", "class": "TextWidget"}})");
   ClassRecord* cls = Load("SummaryTest", R"({"parent": "SummaryPanelWidget", "children": {
       "name": "Root", "class": "StackPanel", "children": [
-        {"name": "Number0", "class": "/Data/ui/SummaryNumber.SummaryNumber"},
-        {"name": "Number2", "class": "/Data/ui/SummaryNumber.SummaryNumber"},
-        {"name": "Number4", "class": "/Data/ui/SummaryNumber.SummaryNumber"},
+        {"name": "Number0", "class": "/Data/ui/SummaryTestNumber.SummaryTestNumber"},
+        {"name": "Number2", "class": "/Data/ui/SummaryTestNumber.SummaryTestNumber"},
+        {"name": "Number4", "class": "/Data/ui/SummaryTestNumber.SummaryTestNumber"},
         {"name": "StatusA", "class": "TextWidget"}]}})");
   auto* summary = MakeOf<SummaryPanelWidget>(cls);
   summary->ShowStatistics({1, 2, 3, 4, 5, 6, 7, 8, 9});

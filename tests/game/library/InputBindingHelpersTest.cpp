@@ -9,6 +9,7 @@
 #include "runtime/input/PlayerInput.h"
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
+#include "tests/support/ScopedInputMappings.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ const NameValue kSpace("SpaceBar");
 const NameValue kMoveForward("MoveForward");
 
 struct InputBindingHelpersTest : testing::Test {
+  const ScopedInputMappings mappings_;
   void SetUp() override {
     GetInputMappings().LoadFromText("[ActionMappings]\nJump=SpaceBar\n[AxisMappings]\nMoveForward=W,1.0\n", "test.ini");
     input = CreateObject<PlayerInput>(GetTemporaryPackage());
@@ -46,7 +48,6 @@ struct InputBindingHelpersTest : testing::Test {
   void TearDown() override {
     Destroy(input), Destroy(component), Destroy(target);
     CollectDestroyedObjects();
-    GetInputMappings().Clear();
   }
   void Frame(bool paused) {
     input->BeginFrame();

@@ -31,6 +31,7 @@
 #include "runtime/world/StreamingLevel.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/PhysicsTestLevel.h"
+#include "tests/support/ScopedInputMappings.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ TEST(TriggerZones, TheBlendZoneLeavesACharacterWithoutItsBlendAlone) {
 }
 
 TEST(TriggerZones, ThePromptZoneHoldsThePlayersInputOnlyWhileItsVisitorIsInside) {
+  const ScopedInputMappings mappings;
   GetInputMappings().LoadFromText("[ActionMappings]\nInteract=E\n", "test.ini");
   ZoneGame<PartsActorD> w;
   PlayerControl* control = w.game.test.world().GetFirstLocalPlayerControl();

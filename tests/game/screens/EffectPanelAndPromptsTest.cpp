@@ -33,6 +33,7 @@
 #include "runtime/world/InputComponent.h"
 #include "tests/game/screens/EffectRulesFixture.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
+#include "tests/support/ScopedInputMappings.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ TEST(EffectPanelTest, ThePlayRulesMakeTheShippedPanelWithItsRowsPanel) {
 
 class PromptWidgetsTest : public ScreenManagerFixture {
  protected:
+  const ScopedInputMappings mappings_;
   template <class T>
   T* MakeShown() {
     auto* widget = CastObject<T>(manager->MakeWidgetForFirstPlayer(T::StaticClass()));
@@ -215,10 +217,6 @@ class PromptWidgetsTest : public ScreenManagerFixture {
   }
   static NameValue JumpKey(const RecordBook& book, int32_t list) {
     return BindingPresets::KeyOfWord(book.Lists[list].Records[0].SecondList[0].Items[0].Word1).Name;
-  }
-  void TearDown() override {
-    GetInputMappings().Clear();
-    ScreenManagerFixture::TearDown();
   }
 };
 

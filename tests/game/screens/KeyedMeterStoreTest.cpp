@@ -10,6 +10,7 @@
 #include "game/state/GameStateManager.h"
 #include "runtime/engine/FrameTiming.h"
 #include "tests/support/HubTestFixture.h"
+#include "tests/support/ScopedProcessClock.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class GrowingMeterStore : public WorldMeterStore {
 
 class KeyedMeterStoreTest : public HubTestFixture {
  protected:
+  const ScopedProcessClock clock_;
   void SetUp() override {
     HubTestFixture::SetUp();
     hub = MakeHub();

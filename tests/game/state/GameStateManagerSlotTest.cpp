@@ -8,11 +8,13 @@
 #include "runtime/engine/FrameTiming.h"
 #include "game/state/SaveDataMigration.h"
 #include "tests/game/state/SaveSlotTestFolder.h"
+#include "tests/support/ScopedProcessClock.h"
 
 namespace {
 
 class GameStateManagerSlotTest : public SaveSlotTestFolder {
  protected:
+  const ScopedProcessClock clock_;
   void SetUp() override {
     SaveSlotTestFolder::SetUp();
     SetClock(10.0);

@@ -3,6 +3,7 @@
 #include "runtime/engine/FrameTiming.h"
 #include "runtime/save/SaveSystemHolder.h"
 #include "tests/game/state/SaveDataTestObjects.h"
+#include "tests/support/ScopedProcessClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace {
 
 class GameStateManagerTest : public SaveObjectsTest {
  protected:
+  const ScopedProcessClock clock_;
   void SetUp() override {
     SetClock(0.0);
     manager.Initialise(nullptr);

@@ -7,10 +7,13 @@
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/world/DecalComponent.h"
 #include "tests/support/PhysicsTestLevel.h"
+#include "tests/support/ScopedRandomSeeds.h"
 
 namespace {
 
 struct TwoPartTunedActorTest : testing::Test {
+  // The delays, offsets and sizes are drawn: the same draws whatever ran before.
+  const ScopedRandomSeeds seeds{1, 0};
   PhysicsTestLevel test;
   TwoPartTunedActor* scatter = nullptr;
   void SetUp() override {

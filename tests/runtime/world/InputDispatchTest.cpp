@@ -13,6 +13,8 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedDataFolder.h"
+#include "tests/support/ScopedInputMappings.h"
 
 namespace {
 
@@ -42,7 +44,6 @@ class InputStack : public ::testing::Test {
     for (ObjectBase* object : made_) Destroy(object);
     Destroy(input_);
     CollectDestroyedObjects();
-    GetInputMappings().Clear();
   }
 
   // A component of the stack; the stack is kept highest priority first by the caller's order.
@@ -60,6 +61,7 @@ class InputStack : public ::testing::Test {
   void Press(NameValue key) { ASSERT_TRUE(input_->InputKey(key, InputEvent::Pressed)); }
   void Release(NameValue key) { ASSERT_TRUE(input_->InputKey(key, InputEvent::Released)); }
 
+  const ScopedInputMappings mappings_;  // made before SetUp loads the test's own
   PlayerInput* input_ = nullptr;
   std::vector<InputComponent*> stack_;
   std::vector<ObjectBase*> made_;
@@ -306,6 +308,45 @@ TEST_F(InputStack, AddingAMappingTwiceGivesTheSameMappings) {
   EXPECT_EQ(store.ActionsOfKey(NameValue("Enter")), std::vector<NameValue>{kJump});
   store.RemoveActionMapping(kJump, NameValue("Enter"));
   EXPECT_TRUE(store.ActionsOfKey(NameValue("Enter")).empty());
+}
+
+// A restore gives the saved mappings back and steps the generation past both stores': later
+// mappings loaded in as many steps as the ones an index was built from still rebuild it.
+TEST_F(InputStack, RestoredMappingsAreTheSavedOnesAndTheBindingsIndexIsBuiltAgain) {
+  const InputMappingStore saved = GetInputMappings();
+  int32_t jumps = 0;
+  Push(0)->BindAction(kJump, InputEvent::Pressed, [&jumps] { ++jumps; });
+  auto tap = [this](const char* key) {
+    Press(NameValue(key));
+    Frame();
+    Release(NameValue(key));
+    Frame();
+  };
+  GetInputMappings().LoadFromText("[ActionMappings]\nJump=J\n", "a.ini");
+  tap("J");
+  ASSERT_EQ(jumps, 1);
+  GetInputMappings().RestoreFrom(saved);
+  tap("J");
+  EXPECT_EQ(jumps, 1) << "J is not mapped in the saved store";
+  tap("SpaceBar");
+  EXPECT_EQ(jumps, 2);
+  GetInputMappings().LoadFromText("[ActionMappings]\nJump=K\n", "b.ini");  // as many steps as a.ini
+  tap("K");
+  EXPECT_EQ(jumps, 3);
+  tap("J");
+  EXPECT_EQ(jumps, 3);
+
+  // A store saved before its file was read reads the file again on first use.
+  ScopedDataFolder folder;
+  folder.Write("config/input.ini", "[ActionMappings]\nJump=Q\n");
+  const InputMappingStore unread;
+  InputMappingStore store;
+  store.LoadFromText("[ActionMappings]\nJump=J\n", "c.ini");
+  store.RestoreFrom(unread);
+  store.EnsureLoaded();
+  std::vector<NameValue> keys;
+  store.CollectActionKeys(kJump, keys);
+  EXPECT_EQ(keys, std::vector<NameValue>{NameValue("Q")});
 }
 
 TEST_F(InputStack, HandlersThatChangeBindingsDuringDispatchAreSafe) {

@@ -18,6 +18,7 @@
 #include "runtime/world/PlayerControl.h"
 #include "runtime/world/ViewingObject.h"
 #include "tests/support/ScopedDataFolder.h"
+#include "tests/support/ScopedInputMappings.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -91,14 +92,14 @@ class PlayerControlTest : public ::testing::Test {
     control_ = player_->GetPlayerControl();
     test_.BeginPlay();
   }
-  void TearDown() override { GetInputMappings().Clear(); }
-
+  const ScopedInputMappings mappings_;
   TestWorld test_;
   LocalPlayer* player_ = nullptr;
   PlayerControl* control_ = nullptr;
 };
 
 TEST(PlayerControlClassTest, TheWorldsControlClassIsSpawnedAndFillsItsOwnInput) {
+  const ScopedInputMappings mappings;
   GetInputMappings().LoadFromText("[ActionMappings]\nJump=SpaceBar\n", "test.ini");
   TestWorld test;
   test.world().playerControlClass = GameControl::StaticClass();
@@ -113,7 +114,6 @@ TEST(PlayerControlClassTest, TheWorldsControlClassIsSpawnedAndFillsItsOwnInput) 
   test.world().playerControlClass = Actor::StaticClass();
   EXPECT_EQ(test.world().CreateLocalPlayer(1), nullptr) << "not a player-control class";
   EXPECT_EQ(test.world().GetLocalPlayerCount(), 1);
-  GetInputMappings().Clear();
 }
 
 TEST_F(PlayerControlTest, LocalPlayersByIndexAndControllerIndex) {
