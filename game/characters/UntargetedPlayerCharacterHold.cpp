@@ -250,7 +250,7 @@ void UntargetedPlayerCharacter::ReleaseHeldCharacter() {
 // --- The three endings. Each forwards to the held character's own version of the same ending.
 void UntargetedPlayerCharacter::LeaveCaughtState() {
   if (HoldFinished) return;
-  GameCharacter* held = EndHold(*this, &GameCharacter::LeaveCaughtState);
+  EndHold(*this, &GameCharacter::LeaveCaughtState);
   HeldCharacter = nullptr;
   HoldRunning = false;
   TrailPoints.clear();
