@@ -52,6 +52,25 @@ PlayerControl* FirstLocalControl(const Actor* actor) {
   return world ? world->GetFirstLocalPlayerControl() : nullptr;
 }
 
+// The start two of the endings share: the hold's end is told, the held character gets the same
+// ending (forward), and the holder flies again, back at its drop point where that is clear, with
+// the local control's hook run. Gives the held character (null when none).
+GameCharacter* EndHold(UntargetedPlayerCharacter& self, void (GameCharacter::*forward)()) {
+  UntargetedPlayerCharacter::HoldEnded.Raise(&self);
+  self.MarkersEnabled = 1;
+  GameCharacter* held = self.HeldCharacter.Get();
+  if (held) (held->*forward)();
+  self.IsCaught = false;
+  self.ScriptFlagJ = true;
+  if (Controller* controller = self.GetController()) controller->SetControlRotation(self.GetRotation());
+  HitResult sweep;
+  if (self.DropPointValid && SweepScaledCapsule(&self, sweep, UntargetedPlayerCharacter::kClearCapsuleScale).blockingHit)
+    self.SetLocation(self.DropPoint, false, nullptr, true);
+  if (CharacterMovementComponent* motion = self.GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);
+  ActorControlHookA(&self, FirstLocalControl(&self));
+  return held;
+}
+
 }  // namespace
 
 void UntargetedPlayerCharacter::AddLookUpInput(float value) { GameCharacter::AddLookUpInput(value * LookUpScale); }
@@ -231,17 +250,7 @@ void UntargetedPlayerCharacter::ReleaseHeldCharacter() {
 // --- The three endings. Each forwards to the held character's own version of the same ending.
 void UntargetedPlayerCharacter::LeaveCaughtState() {
   if (HoldFinished) return;
-  HoldEnded.Raise(this);
-  MarkersEnabled = 1;
-  GameCharacter* held = HeldCharacter.Get();
-  if (held) held->LeaveCaughtState();
-  IsCaught = false;
-  ScriptFlagJ = true;
-  if (Controller* controller = GetController()) controller->SetControlRotation(GetRotation());
-  HitResult sweep;
-  if (DropPointValid && SweepScaledCapsule(this, sweep, kClearCapsuleScale).blockingHit) SetLocation(DropPoint, false, nullptr, true);
-  if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);
-  ActorControlHookA(this, FirstLocalControl(this));
+  EndHold(*this, &GameCharacter::LeaveCaughtState);
   HeldCharacter = nullptr;
   HoldRunning = false;
   TrailPoints.clear();
@@ -249,17 +258,7 @@ void UntargetedPlayerCharacter::LeaveCaughtState() {
 
 void UntargetedPlayerCharacter::ClearCaughtState() {
   if (HoldFinished) return;
-  HoldEnded.Raise(this);
-  MarkersEnabled = 1;
-  GameCharacter* held = HeldCharacter.Get();
-  if (held) held->ClearCaughtState();
-  IsCaught = false;
-  ScriptFlagJ = true;
-  if (Controller* controller = GetController()) controller->SetControlRotation(GetRotation());
-  HitResult sweep;
-  if (DropPointValid && SweepScaledCapsule(this, sweep, kClearCapsuleScale).blockingHit) SetLocation(DropPoint, false, nullptr, true);
-  if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Flying, 0);
-  ActorControlHookA(this, FirstLocalControl(this));
+  GameCharacter* held = EndHold(*this, &GameCharacter::ClearCaughtState);
   if (held) {
     if (CharacterMovementComponent* motion = GetCharacterMovement()) motion->SetMovementMode(MovementMode::Custom, 0);
     Vector3 clear;

@@ -52,6 +52,18 @@ float IntoOneTurn(float x) {
 void SetMovementMode(Character* occupant, MovementMode mode) {
   if (CharacterMovementComponent* movement = occupant->GetCharacterMovement()) movement->SetMovementMode(mode);
 }
+
+// Boarding's and leaving's blend step: the occupant (and its controller's view) at value of the
+// way from the start to the target place.
+void PlaceAtBlend(const PartsActorG& self, Character& occupant, float value) {
+  const Quaternion r = Quaternion::Slerp(self.StartRotation, self.TargetRotation, value).Normalized();
+  const Rotation c = Quaternion::Slerp(self.StartViewRotation.ToQuaternion(), self.TargetViewRotation.ToQuaternion(), value)
+                         .Normalized()
+                         .ToRotation();
+  occupant.SetLocation(self.StartLocation + (self.TargetLocation - self.StartLocation) * value, false, nullptr, true);
+  occupant.SetRotation(r);
+  if (Controller* controller = occupant.GetController()) controller->SetControlRotation(c);
+}
 }  // namespace
 
 PartsActorG::PartsActorG() {
@@ -256,18 +268,9 @@ void PartsActorG::BeginRide() {
 void PartsActorG::BoardingStep(ObjectBase* actor, float value) {
   auto* self = CastObject<PartsActorG>(actor);
   if (!self) return;
-  const Quaternion r = Quaternion::Slerp(self->StartRotation, self->TargetRotation, value).Normalized();
-  const Rotation c = Quaternion::Slerp(self->StartViewRotation.ToQuaternion(), self->TargetViewRotation.ToQuaternion(), value)
-                         .Normalized()
-                         .ToRotation();
-  const Vector3 l = self->StartLocation + (self->TargetLocation - self->StartLocation) * value;
   Character* occupant = self->Occupant.Get();
   const bool present = occupant && !occupant->IsPendingKill();
-  if (present) {
-    occupant->SetLocation(l, false, nullptr, true);
-    occupant->SetRotation(r);
-    if (Controller* controller = occupant->GetController()) controller->SetControlRotation(c);
-  }
+  if (present) PlaceAtBlend(*self, *occupant, value);
   if (value < 1.0f) return;
   self->Blending = 0;
   if (present) {
@@ -323,17 +326,8 @@ void PartsActorG::BeginLeave() {
 void PartsActorG::LeavingStep(ObjectBase* actor, float value) {
   auto* self = CastObject<PartsActorG>(actor);
   if (!self) return;
-  const Quaternion r = Quaternion::Slerp(self->StartRotation, self->TargetRotation, value).Normalized();
-  const Rotation c = Quaternion::Slerp(self->StartViewRotation.ToQuaternion(), self->TargetViewRotation.ToQuaternion(), value)
-                         .Normalized()
-                         .ToRotation();
-  const Vector3 l = self->StartLocation + (self->TargetLocation - self->StartLocation) * value;
   Character* occupant = self->Occupant.Get();
-  if (occupant) {
-    occupant->SetLocation(l, false, nullptr, true);
-    occupant->SetRotation(r);
-    if (Controller* controller = occupant->GetController()) controller->SetControlRotation(c);
-  }
+  if (occupant) PlaceAtBlend(*self, *occupant, value);
   if (value < 1.0f) return;
   if (occupant) {
     PlayerControl* control = FirstPlayerControl(*self);

@@ -6,6 +6,7 @@
 #include "game/framework/NamedChildren.h"
 #include "game/framework/OptionRow.h"
 #include "game/framework/OptionSelector.h"
+#include "game/screens/CatalogueTexture.h"
 #include "game/screens/LabelPanelWidget.h"
 #include "game/screens/LevelChoiceMenu.h"
 #include "game/screens/ScreenManager.h"
@@ -61,7 +62,7 @@ void MenuVariantD::ShowEntryOnPanel(bool locked) {
   bool unlocked = false;
   const int32_t index = EntryRow.Get() ? EntryRow->SelectorCurrentIndex() : -1;
   LevelChoice::EntryAssetAtFlatIndex(this, index, asset, unlocked);
-  TunedPanelBase::ShowItemEvent.Raise(panel, CastObject<TextureAsset>(asset), locked, 0);
+  TunedPanelBase::ShowItemEvent.Raise(panel, CatalogueTexture(asset, index), locked, 0);
 }
 
 void MenuVariantD::FillSelectors(bool notify) {

@@ -30,9 +30,9 @@ GameWidgetBase* ScreenManager::RecreateSideScreen(bool useValue, float fadeSecon
       MakeWidgetForFirstPlayer(ClassIfDerived(SideScreenClass, SideScreenWidget::StaticClass())));
   if (!screen) return nullptr;
   SideScreen = screen;
-  // The texts queued for the side screen are its entries.
+  // The texts queued for the side screen are its entries, handed over as any texts are.
   if (QueuedTexts.Num() > 0) {
-    screen->EntryTexts = QueuedTexts;
+    screen->FireArrayEvent(QueuedTexts);
     QueuedTexts.Empty();
   }
   screen->Start(useValue ? SideScreenValue : -1, fadeSeconds, true);

@@ -65,6 +65,8 @@ void SideScreenWidget::SetEntry(int32_t index) {
 
 void SideScreenWidget::FireArrayEvent(const DynamicArray<WideText>& texts) {
   EntryTexts = texts;  // the screen keeps its own copy
+  DynamicArray<WideText> copy = texts;  // and so does the script side
+  TextsEvent.Raise(this, copy);
 }
 
 void SideScreenWidget::ApplyFade(float value) {
@@ -93,7 +95,7 @@ GW_DESCRIBE_CLASS(SideScreenWidget, d) {
   d.Member("EntryTexts", &SideScreenWidget::EntryTexts)
       .Member("EntryIndex", &SideScreenWidget::EntryIndex)
       .Member("FadingOut", &SideScreenWidget::FadingOut);
-  d.Event(SideScreenWidget::FirstTextEvent).Event(SideScreenWidget::SecondTextEvent);
+  d.Event(SideScreenWidget::FirstTextEvent).Event(SideScreenWidget::SecondTextEvent).Event(SideScreenWidget::TextsEvent);
   d.Function("Start", &SideScreenWidget::Start, {"EntryIndex", "FadeSeconds", "AddToScreen"})
       .Function("StartFadeOut", &SideScreenWidget::StartFadeOut, {"Seconds"})
       .Function("FireArrayEvent", &SideScreenWidget::FireArrayEvent, {"Texts"});

@@ -17,6 +17,8 @@ class SideScreenWidget : public GameWidgetBase {
 
   static inline const ScriptEvent<void(WideText)> FirstTextEvent{"FirstTextEvent", {"Text"}};
   static inline const ScriptEvent<void(WideText)> SecondTextEvent{"SecondTextEvent", {"Text"}};
+  // Raised by FireArrayEvent with the texts handed over, for the screen's script side.
+  static inline const ScriptEvent<void(DynamicArray<WideText>)> TextsEvent{"TextsEvent", {"Texts"}};
 
   // Puts it on screen (when asked), shows the entry (a random one for a negative index) and,
   // for fadeSeconds >= 0, fades it in over that time.
@@ -25,8 +27,9 @@ class SideScreenWidget : public GameWidgetBase {
   void StartFadeOut(float seconds);
   void ShowEntry(int32_t index);
   void SetEntry(int32_t index);
-  // How texts are handed to the screen (level travel's status texts): a copy becomes its entry
-  // texts; the entry on show stays until the next ShowEntry.
+  // How texts are handed to the screen (level travel's status texts, the manager's queued texts):
+  // a copy becomes its entry texts and TextsEvent hears them; the entry on show stays until the
+  // next ShowEntry.
   void FireArrayEvent(const DynamicArray<WideText>& texts);
   // The fade's value: the colour becomes white with that alpha; a finished fade-out removes it.
   void ApplyFade(float value);

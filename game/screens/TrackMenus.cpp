@@ -12,6 +12,7 @@
 #include "game/library/CompletionStats.h"
 #include "game/library/GameScriptLibrary.h"
 #include "game/framework/SmallActions.h"
+#include "game/screens/CatalogueTexture.h"
 #include "game/screens/CompletionEntryViewer.h"
 #include "game/screens/LevelChoiceMenu.h"
 #include "game/screens/MenuQuestion.h"
@@ -161,9 +162,9 @@ void GroupStartMenu::ShowGroupOnPanel(TunedPanelBase* panel) {
   const int32_t group = GroupRow.Get() ? GroupRow->SelectorCurrentIndex() : 0;
   ObjectBase* asset = nullptr;
   bool unlocked = false;
-  LevelChoice::EntryAssetAtFlatIndex(this, LevelChoice::FlatIndexForGroup(this, group), asset, unlocked);
-  // Only a texture is kept: it is what the panel shows.
-  TunedPanelBase::ShowItemEvent.Raise(panel, CastObject<TextureAsset>(asset), !unlocked, 0);
+  const int32_t flatIndex = LevelChoice::FlatIndexForGroup(this, group);
+  LevelChoice::EntryAssetAtFlatIndex(this, flatIndex, asset, unlocked);
+  TunedPanelBase::ShowItemEvent.Raise(panel, CatalogueTexture(asset, flatIndex), !unlocked, 0);
 }
 
 void GroupStartMenu::RefreshEntries() {

@@ -324,9 +324,12 @@ constexpr const char* UnqualifiedTypeName(const char* spelled) {
 #define GW_DESCRIBE_UNIQUE(prefix) GW_DESCRIBE_CONCAT(prefix, __COUNTER__)
 
 #define GW_DESCRIBE_CLASS(Type, describer) GW_DESCRIBE_CLASS_AS(Type, describer, GW_DESCRIBE_UNIQUE(gwDescribeClass_))
-#define GW_DESCRIBE_CLASS_AS(Type, describer, Fn)                                                    \
+#define GW_DESCRIBE_CLASS_AS(Type, describer, Fn) GW_DESCRIBE_CLASS_ATTACHED(Type, describer, Fn, ::AttachClassDescribe)
+// The one shape of a class description: Attach is the function that records it (the class's own
+// block here, further blocks in DescribeMore.h).
+#define GW_DESCRIBE_CLASS_ATTACHED(Type, describer, Fn, Attach)                                       \
   static void Fn(ClassDescriber<Type>& describer);                                                    \
-  static const bool GW_DESCRIBE_CONCAT(Fn, _attached) = ::AttachClassDescribe(                        \
+  static const bool GW_DESCRIBE_CONCAT(Fn, _attached) = Attach(                                       \
       &Type::StaticClass,                                                                             \
       [](ClassReflection& reflection) {                                                               \
         ClassDescriber<Type> d(reflection);                                                           \

@@ -16,13 +16,5 @@ void RunMoreClassDescribes(ClassRecord* cls, ClassReflection& reflection);
 
 #define GW_DESCRIBE_CLASS_MORE(Type, describer) \
   GW_DESCRIBE_CLASS_MORE_AS(Type, describer, GW_DESCRIBE_UNIQUE(gwDescribeClassMore_))
-#define GW_DESCRIBE_CLASS_MORE_AS(Type, describer, Fn)                                               \
-  static void Fn(ClassDescriber<Type>& describer);                                                    \
-  static const bool GW_DESCRIBE_CONCAT(Fn, _attached) = ::AttachMoreClassDescribe(                    \
-      &Type::StaticClass,                                                                             \
-      [](ClassReflection& reflection) {                                                               \
-        ClassDescriber<Type> d(reflection);                                                           \
-        Fn(d);                                                                                        \
-      },                                                                                              \
-      __FILE__);                                                                                      \
-  static void Fn(ClassDescriber<Type>& describer)
+#define GW_DESCRIBE_CLASS_MORE_AS(Type, describer, Fn) \
+  GW_DESCRIBE_CLASS_ATTACHED(Type, describer, Fn, ::AttachMoreClassDescribe)

@@ -10,6 +10,7 @@
 #include "game/library/RecordBook.h"
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/config/ConfigStore.h"
+#include "tests/game/central/TwoListRecordBook.h"
 #include "tests/support/HubTestFixture.h"
 
 namespace {
@@ -36,19 +37,7 @@ TEST_F(ShippedHubTest, TheShippedHubMakesTheGamesRecordBook) {
 }
 
 TEST_F(ShippedHubTest, TheRecordBooksCurrentListSurvivesARestart) {
-  auto makeBook = [] {
-    auto* book = CreateObject<RecordBook>();
-    for (uint8_t id : {1, 2}) {
-      RecordBookList list;
-      RecordBookRecord record;
-      record.Id = id;
-      list.Records.Add(record);
-      book->Lists.Add(list);
-    }
-    book->Fill();
-    return book;
-  };
-  RecordBook* first = makeBook();
+  RecordBook* first = MakeTwoListRecordBook();
   first->GetList(1);
   first->StoreLastList();
   const WideText stored = options->LastRecordText;
@@ -60,7 +49,7 @@ TEST_F(ShippedHubTest, TheRecordBooksCurrentListSurvivesARestart) {
   next->LoadUserOptions(0, false, 0);
   EXPECT_EQ(next->LastRecordText, stored);
   engine->SetSessionObject(next);
-  RecordBook* second = makeBook();
+  RecordBook* second = MakeTwoListRecordBook();
   ASSERT_EQ(second->Lists.Num(), 3);
   EXPECT_EQ(second->Lists[2].Records[0].Id, 2) << "the stored list, not a copy of the first";
   Destroy(first), Destroy(second);

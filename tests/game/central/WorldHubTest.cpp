@@ -16,6 +16,7 @@
 #include "runtime/engine/ViewportObject.h"
 #include "game/central/ProgressCatalog.h"
 #include "runtime/object/ObjectTable.h"
+#include "tests/game/central/TwoListRecordBook.h"
 #include "tests/support/HubTestFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -366,26 +367,14 @@ TEST_F(WorldHubTest, ApplyOptionsReachesTheHubThroughTheViewport) {
 }
 
 TEST_F(WorldHubTest, TheRecordBooksCurrentListIsKeptByTheProgramContext) {
-  auto makeBook = [] {
-    auto* book = CreateObject<RecordBook>();
-    for (uint8_t id : {1, 2}) {
-      RecordBookList list;
-      RecordBookRecord record;
-      record.Id = id;
-      list.Records.Add(record);
-      book->Lists.Add(list);
-    }
-    book->Fill();
-    return book;
-  };
-  RecordBook* first = makeBook();
+  RecordBook* first = MakeTwoListRecordBook();
   EXPECT_TRUE(options->LastRecordText.IsEmpty());
   first->GetList(1);
   const int32_t stores = options->GetStoreCount();
   first->StoreLastList();
   EXPECT_FALSE(options->LastRecordText.IsEmpty());
   EXPECT_EQ(options->GetStoreCount(), stores + 1) << "the context stores its settings";
-  RecordBook* second = makeBook();
+  RecordBook* second = MakeTwoListRecordBook();
   ASSERT_EQ(second->Lists.Num(), 3);
   EXPECT_EQ(second->Lists[2].Records[0].Id, 2) << "the stored list, not a copy of the first";
   engine->SetSessionObject(nullptr);

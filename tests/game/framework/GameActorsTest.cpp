@@ -37,14 +37,10 @@
 #include "runtime/world/HitResult.h"
 #include "runtime/world/SphereComponent.h"
 #include "runtime/world/WorldQueries.h"
+#include "tests/game/framework/LoggingHoldable.h"
 #include "tests/support/LocalControlWorld.h"
 
 namespace {
-
-std::vector<std::string>& CallLog() {
-  static std::vector<std::string> log;
-  return log;
-}
 
 // A game actor that counts how often its activation finished.
 class CountingActor : public GameActorBase {
@@ -54,23 +50,6 @@ class CountingActor : public GameActorBase {
   int finished = 0;
   void FinishActivation() override { ++finished; }
   void BindAgain() { BindComponentHandlers(); }
-};
-
-// A holdable that writes its equip and release calls to the call log.
-class LoggingHoldable : public HoldableActor {
-  GW_CLASS(LoggingHoldable, HoldableActor)
-
- public:
-  std::string tag;
-  void OnEquipped() override {
-    CallLog().push_back("equip " + tag);
-    HoldableActor::OnEquipped();
-  }
-  void OnUnequipped() override { CallLog().push_back("unequip " + tag); }
-  void OnReleased() override {
-    CallLog().push_back("release " + tag);
-    HoldableActor::OnReleased();
-  }
 };
 
 // Answers a state component's use test with a fixed byte and counts the questions; also hears
@@ -92,7 +71,6 @@ class UseTestAnswer : public ObjectBase {
 }  // namespace
 
 GW_DESCRIBE_CLASS(CountingActor, d) { (void)d; }
-GW_DESCRIBE_CLASS(LoggingHoldable, d) { (void)d; }
 GW_DESCRIBE_CLASS(UseTestAnswer, d) {
   d.Function("Answer", &UseTestAnswer::Answer, {"Character"}).Function("Heard", &UseTestAnswer::Heard, {"User"});
 }
@@ -104,7 +82,7 @@ struct GameActorsTest : testing::Test {
   PlayerCharacterPlain* player = nullptr;
 
   GameActorsTest() {
-    CallLog().clear();
+    HoldableCallLog().clear();
     player = w.test.SpawnAt<PlayerCharacterPlain>(Vector3{0.0f, 0.0f, 100.0f});
     w.control->Possess(player);
     w.BeginPlay();
@@ -293,9 +271,9 @@ TEST_F(GameActorsTest, ReleaseAllEquipsAndReleasesEachQueuedActorInTurn) {
   holder->ShowStepMessages();
   ASSERT_EQ(holder->Queue.Num(), 2);
   ASSERT_EQ(holder->Held.Get(), b);
-  CallLog().clear();
+  HoldableCallLog().clear();
   holder->ReleaseAll();
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"unequip b", "release b", "equip a", "unequip a", "release a"}));
+  EXPECT_EQ(HoldableCallLog(), (std::vector<std::string>{"unequip b", "release b", "equip a", "unequip a", "release a"}));
   EXPECT_EQ(holder->Queue.Num(), 0);
   EXPECT_FALSE(holder->Held);
 }

@@ -12,31 +12,10 @@
 #include "runtime/object/Objects.h"
 #include "runtime/reflect/Describe.h"
 #include "runtime/reflect/ScriptEventLog.h"
+#include "tests/game/framework/LoggingHoldable.h"
 #include "tests/support/LocalControlWorld.h"
 
 namespace {
-
-std::vector<std::string>& CallLog() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-// A holdable that writes its hand and release calls to the call log.
-class UseUpHoldable : public HoldableActor {
-  GW_CLASS(UseUpHoldable, HoldableActor)
-
- public:
-  std::string tag;
-  void OnEquipped() override {
-    CallLog().push_back("equip " + tag);
-    HoldableActor::OnEquipped();
-  }
-  void OnUnequipped() override { CallLog().push_back("unequip " + tag); }
-  void OnReleased() override {
-    CallLog().push_back("release " + tag);
-    HoldableActor::OnReleased();
-  }
-};
 
 // Hears a holdable's forward handlers.
 class LeftWorldListener : public ObjectBase {
@@ -49,7 +28,6 @@ class LeftWorldListener : public ObjectBase {
 
 }  // namespace
 
-GW_DESCRIBE_CLASS(UseUpHoldable, d) { (void)d; }
 GW_DESCRIBE_CLASS(LeftWorldListener, d) { d.Function("Heard", &LeftWorldListener::Heard); }
 
 namespace {
@@ -60,14 +38,14 @@ struct HeldActorUseUpTest : testing::Test {
   HeldObjectComponent* holder = nullptr;
 
   HeldActorUseUpTest() {
-    CallLog().clear();
+    HoldableCallLog().clear();
     player = w.test.SpawnAt<PlayerCharacterPlain>(Vector3{0.0f, 0.0f, 100.0f});
     w.control->Possess(player);
     w.BeginPlay();
     holder = CastObject<HeldObjectComponent>(player->HeldObjects);
   }
-  UseUpHoldable* Holdable(const char* tag) {
-    auto* actor = w.test.SpawnAt<UseUpHoldable>(Vector3{500.0f, 500.0f, 100.0f});
+  LoggingHoldable* Holdable(const char* tag) {
+    auto* actor = w.test.SpawnAt<LoggingHoldable>(Vector3{500.0f, 500.0f, 100.0f});
     actor->tag = tag;
     return actor;
   }
@@ -82,16 +60,16 @@ struct HeldActorUseUpTest : testing::Test {
 TEST_F(HeldActorUseUpTest, ConsumingTheHeldActorRemovesItAndHandsOverTheNextQueuedOne) {
   ASSERT_NE(holder, nullptr);
   holder->QueueLimit = 2;
-  UseUpHoldable* a = Holdable("a");
-  UseUpHoldable* b = Holdable("b");
+  LoggingHoldable* a = Holdable("a");
+  LoggingHoldable* b = Holdable("b");
   TakeIntoHand(a);
   TakeIntoHand(b);  // b in the hand, a waits
   ASSERT_EQ(holder->Held.Get(), b);
-  const WeakObjectPtr<UseUpHoldable> first(a), second(b);
-  CallLog().clear();
+  const WeakObjectPtr<LoggingHoldable> first(a), second(b);
+  HoldableCallLog().clear();
 
   holder->ConsumeHeld();
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"release b", "unequip b", "equip a"}));
+  EXPECT_EQ(HoldableCallLog(), (std::vector<std::string>{"release b", "unequip b", "equip a"}));
   EXPECT_FALSE(second) << "the consumed actor leaves the world";
   EXPECT_EQ(holder->Held.Get(), a);
   ASSERT_EQ(holder->Queue.Num(), 1);
@@ -102,9 +80,9 @@ TEST_F(HeldActorUseUpTest, ConsumingTheHeldActorRemovesItAndHandsOverTheNextQueu
   EXPECT_FALSE(holder->Held);
   EXPECT_EQ(holder->Queue.Num(), 0);
 
-  CallLog().clear();
+  HoldableCallLog().clear();
   holder->ConsumeHeld();
-  EXPECT_TRUE(CallLog().empty()) << "nothing held, nothing happens";
+  EXPECT_TRUE(HoldableCallLog().empty()) << "nothing held, nothing happens";
 }
 
 // A holdable leaving the world raises its forward event and tells its forward handlers once,
@@ -112,7 +90,7 @@ TEST_F(HeldActorUseUpTest, ConsumingTheHeldActorRemovesItAndHandsOverTheNextQueu
 TEST_F(HeldActorUseUpTest, AHoldableLeavingTheWorldTellsItsForwardHandlersOnce) {
   ASSERT_NE(holder, nullptr);
   for (const bool consumed : {false, true}) {
-    UseUpHoldable* actor = Holdable(consumed ? "consumed" : "destroyed");
+    LoggingHoldable* actor = Holdable(consumed ? "consumed" : "destroyed");
     auto* listener = CreateObject<LeftWorldListener>(&w.test.world());
     AddUniqueDynamicBinding(actor->ForwardHandlers, listener, NameValue("Heard"));
     // The actor is gone when the count is read: its records are found by its name.

@@ -16,6 +16,7 @@
 #include "runtime/render/TextureAsset.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 #include "tests/game/screens/TwoGroupCatalogue.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_F(LevelPickerTest, TheEntryAndGroupRowsFollowEachOther) {
   EXPECT_EQ(EntrySelector()->GetIndex(), 2);
 }
 
-// The panel is handed the picked entry's asset only when it is a texture; any other asset (or
-// none) goes as none.
+// The panel is handed the picked entry's asset only when it is a texture; any other asset goes as
+// none with an error line, and no asset as none.
 TEST_F(LevelPickerTest, ThePanelIsHandedTheEntrysAssetOnlyWhenItIsATexture) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_EQ(EntrySelector()->GetIndex(), 2);
@@ -126,7 +127,9 @@ TEST_F(LevelPickerTest, ThePanelIsHandedTheEntrysAssetOnlyWhenItIsATexture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(&c - cases);
     catalog->Groups[1].Entries[0].Asset = c.asset ? LazyObjectReference(WideText(c.asset)) : LazyObjectReference();
+    LogCapture log;
     menu->ShowEntryOnPanel(true);
+    EXPECT_EQ(log.CountErrors("no texture"), c.asset && !c.handed ? 1 : 0) << "an asset of another class is named";
     ObjectBase* shown = Panel()->ShownItem.Get();
     EXPECT_EQ(shown != nullptr, c.handed);
     if (shown) {

@@ -23,27 +23,14 @@
 #include "runtime/ui/TextWidget.h"
 #include "runtime/ui/UiApplication.h"
 #include "runtime/world/WorldQueries.h"
+#include "tests/game/screens/ShippedMenusFixture.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-class ProgressMenusTest : public ::testing::Test {
+class ProgressMenusTest : public ShippedMenusFixture {
  protected:
-  void SetUp() override {
-    world.BeginPlay();
-    manager = world.hub->GetScreenManager();
-    ASSERT_NE(manager, nullptr);
-    save = world.hub->GetGameStateManager()->GetSaveData();
-    ASSERT_NE(save, nullptr);
-  }
-  void TearDown() override { UiApplication::Shutdown(); }
-
-  template <class T>
-  T* Make(const char* key) {
-    ClassRecord* cls = manager->FindMenuClass(NameValue(key));
-    return cls ? CastObject<T>(manager->MakeWidgetInOwnersWorld(cls)) : nullptr;
-  }
   static std::string Texts(Panel* panel) {
     std::string out;
     for (int32_t i = 0; panel && i < panel->GetChildCount(); ++i)
@@ -62,11 +49,6 @@ class ProgressMenusTest : public ::testing::Test {
     entry.SecondGroup[8] = score;
     return entry;
   }
-
-  LogCapture log;
-  LocalControlWorld world;
-  ScreenManager* manager = nullptr;
-  GameSaveData* save = nullptr;
 };
 
 TEST_F(ProgressMenusTest, EveryShippedMenuIsRegisteredAndFindsItsChildren) {

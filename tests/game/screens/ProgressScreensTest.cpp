@@ -24,28 +24,19 @@
 #include "runtime/ui/ImageWidget.h"
 #include "runtime/ui/TextWidget.h"
 #include "runtime/ui/UiApplication.h"
+#include "tests/game/screens/ShippedMenusFixture.h"
 #include "tests/support/LocalControlWorld.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-class ProgressScreensTest : public ::testing::Test {
+class ProgressScreensTest : public ShippedMenusFixture {
  protected:
   void SetUp() override {
-    world.BeginPlay();
-    manager = world.hub->GetScreenManager();
-    ASSERT_NE(manager, nullptr);
-    save = world.hub->GetGameStateManager()->GetSaveData();
-    ASSERT_NE(save, nullptr);
+    ShippedMenusFixture::SetUp();
+    if (HasFatalFailure()) return;
     stats = world.hub->GetCompletionStats();
     ASSERT_NE(stats, nullptr);
-  }
-  void TearDown() override { UiApplication::Shutdown(); }
-
-  template <class T>
-  T* Make(const char* key) {
-    ClassRecord* cls = manager->FindMenuClass(NameValue(key));
-    return cls ? CastObject<T>(manager->MakeWidgetInOwnersWorld(cls)) : nullptr;
   }
   template <class T>
   T* MakeShipped(const char16_t* path) {
@@ -73,10 +64,6 @@ class ProgressScreensTest : public ::testing::Test {
     }
   }
 
-  LogCapture log;
-  LocalControlWorld world;
-  ScreenManager* manager = nullptr;
-  GameSaveData* save = nullptr;
   CompletionStats* stats = nullptr;
 };
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/framework/OptionRow.h"
 #include "game/screens/AnimatedWidget.h"
@@ -23,6 +25,7 @@
 #include "runtime/assets/AssetRegistry.h"
 #include "runtime/engine/RuntimeOptionServices.h"
 #include "runtime/object/Objects.h"
+#include "runtime/reflect/ProcessEvent.h"
 #include "runtime/reflect/ScriptEventLog.h"
 #include "runtime/ui/ProgressBarWidget.h"
 #include "runtime/world/WorldQueries.h"
@@ -54,6 +57,28 @@ TEST_F(ScreenManagerScreensTest, TheSideScreenIsRemadeWithTheQueuedTextsAndTheSt
   EXPECT_FALSE(first->IsOnScreen());
   EXPECT_EQ(Side()->EntryIndex, 0) << "no entries: entry 0";
   EXPECT_EQ(manager->SideScreenValue, 0);
+}
+
+TEST_F(ScreenManagerScreensTest, TheRemadeSideScreenTellsItsTextsEventTheQueuedTexts) {
+  std::vector<std::u16string> heard;
+  BindScriptStandIn(SideScreenWidget::StaticClass(), SideScreenWidget::TextsEvent.Name(),
+                    [&heard](ObjectBase*, const FunctionDescriptor&, void* parameters) {
+                      for (const WideText& text : *static_cast<DynamicArray<WideText>*>(parameters))
+                        heard.emplace_back(text.View());
+                    });
+  struct Unbind {
+    ~Unbind() { UnbindScriptStandIn(SideScreenWidget::StaticClass(), SideScreenWidget::TextsEvent.Name()); }
+  } unbind;
+  manager->SideScreenClass = SideScreenWidget::StaticClass();
+  manager->QueuedTexts.Add(WideText(u"Cells |Walk the grid"));
+  manager->QueuedTexts.Add(WideText(u"Keys |Find them"));
+  ASSERT_NE(manager->RecreateSideScreen(true, 0.0f), nullptr);
+  EXPECT_EQ(heard, (std::vector<std::u16string>{u"Cells |Walk the grid", u"Keys |Find them"}));
+  ASSERT_EQ(Side()->EntryTexts.Num(), 2);
+  EXPECT_EQ(Side()->EntryTexts[1], WideText(u"Keys |Find them")) << "the screen keeps the texts it was told";
+  heard.clear();
+  ASSERT_NE(manager->RecreateSideScreen(true, 0.0f), nullptr);
+  EXPECT_TRUE(heard.empty()) << "nothing queued: nothing told, the class's own texts stand";
 }
 
 TEST_F(ScreenManagerScreensTest, TheSideScreenFadesOutOverTheTimeOrGoesAtOnce) {

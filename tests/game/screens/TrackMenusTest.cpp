@@ -15,6 +15,7 @@
 #include "game/state/GameSaveData.h"
 #include "game/state/GameStateManager.h"
 #include "runtime/assets/AssetRegistry.h"
+#include "runtime/render/TextureAsset.h"
 #include "tests/game/screens/ScreenManagerFixture.h"
 #include "tests/game/screens/TwoGroupCatalogue.h"
 #include "tests/support/LocalControlWorld.h"
@@ -220,6 +221,28 @@ TEST_F(TrackMenusTest, TheSecondTrackMenusCommitOnlyWhatTheyMay) {
   EXPECT_EQ(Message()->SecondText, WideText(TrackEntryMenu::kNewTrackQuestion));
   EXPECT_FALSE(Message()->SecondAnswer.IsBound()) << "declining does nothing";
   EXPECT_EQ(manager->PendingLevel, NameValue());
+}
+
+TEST_F(TrackMenusTest, TheGroupPanelShowsOnlyATextureAndNamesAnAssetOfAnotherClass) {
+  // The first group's catalogue entry names a data table, the second's a texture.
+  catalog->Groups[0].Entries[0].Asset = LazyObjectReference(WideText(u"/Data/tables/RulesTable.RulesTable"));
+  catalog->Groups[1].Entries[0].Asset = LazyObjectReference(WideText(u"/Data/textures/WhiteBox.WhiteBox"));
+  SelectProgressTrack(Progress(), 1);
+  SetCurrentItem(false);
+  auto* screen = OpenScreen<ScreenVariantN>(u"/Data/ui/SecondTrack.SecondTrack");
+  auto* groups = MenuOf<GroupStartMenu>(screen);
+  ASSERT_NE(groups, nullptr);
+  ASSERT_NE(screen->Panel.Get(), nullptr);
+  ASSERT_NE(groups->GroupRow.Get(), nullptr);
+  ASSERT_EQ(groups->GroupRow->Selector->GetOptionCount(), 2);
+  LogCapture log;
+  groups->GroupRow->Selector->SetIndex(1, true);
+  ASSERT_NE(screen->Panel->ShownItem.Get(), nullptr);
+  EXPECT_TRUE(screen->Panel->ShownItem->IsA<TextureAsset>()) << "a texture is shown";
+  EXPECT_EQ(log.CountErrors("no texture"), 0);
+  groups->GroupRow->Selector->SetIndex(0, true);
+  EXPECT_EQ(screen->Panel->ShownItem.Get(), nullptr) << "the table is not shown, nor the last group's picture kept";
+  EXPECT_EQ(log.CountErrors("RulesTable.RulesTable is a"), 1) << "the error names the wrong asset";
 }
 
 TEST_F(TrackMenusTest, TheRecordMenuFollowsTheLockAndNewMarksOfItsRecords) {
