@@ -21,6 +21,14 @@ using namespace worldtest;
 
 namespace {
 
+// Under the address sanitizer freed object memory waits in a quarantine before it is handed out
+// again, so there the successor takes the slot but lies elsewhere (the checks still run).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryReusedAtOnce = false;
+#else
+constexpr bool kFreedMemoryReusedAtOnce = true;
+#endif
+
 // How the target leaves: each applies to the object the holder keeps.
 enum class Way { ActorDestroy, ObjectDestroy, ComponentDestroy };
 
@@ -142,11 +150,14 @@ TEST(FreedEntrySuccessorTest, AnObjectMadeInAFreedSlotIsNeverTakenForTheOldEntry
       EXPECT_EQ(trigger->ends.size(), trigger->begins.size());
       const size_t eventsAtFree = trigger->begins.size() + trigger->ends.size();
       // Made in the same kind of call as the target, the successor takes the freed slot (last
-      // freed, first reused) and, its class being the same, the same memory.
+      // freed, first reused) and, its class being the same, the same memory (the lowest free
+      // cell of its size).
       ObjectBase* successor = c.make(kOutside);
       ASSERT_EQ(successor->GetClass(), cls);
       ASSERT_EQ(successor->GetObjectTableIndex(), slot);
-      EXPECT_EQ(successor, target) << "made elsewhere, the successor shows less than it should";
+      if (kFreedMemoryReusedAtOnce) {
+        EXPECT_EQ(successor, target) << "made elsewhere, the successor shows less than it should";
+      }
       c.check(successor);
       EXPECT_EQ(trigger->begins.size() + trigger->ends.size(), eventsAtFree) << "the successor heard of the old overlap";
       if (auto* actor = CastObject<Actor>(successor)) actor->Destroy();
@@ -168,7 +179,9 @@ TEST(FreedEntrySuccessorTest, AWorldMadeInAFreedWorldsSlotGetsItsOwnNavigationSe
   CollectDestroyedObjects();
   World* second = CreateWorldInEngine(&test.engine(), NameValue("Second"));
   ASSERT_EQ(second->GetObjectTableIndex(), slot);
-  EXPECT_EQ(second, first) << "made elsewhere, the successor shows less than it should";
+  if (kFreedMemoryReusedAtOnce) {
+    EXPECT_EQ(second, first) << "made elsewhere, the successor shows less than it should";
+  }
   WorldNavigation* service = GetWorldNavigation(second);
   ASSERT_TRUE(IsObjectUsable(service));
   EXPECT_EQ(service->GetWorld(), second);
