@@ -1,5 +1,5 @@
-// Actors of a streamed level piece: a portal's exit place is its offset from the piece's place,
-// and a holder takes a holdable of the piece as a copy made in the main level (the piece may go
+// Actors of a streamed sub-level: a portal's exit place is its offset from the sub-level's place,
+// and a holder takes a holdable of the sub-level as a copy made in the main level (the sub-level may go
 // while it is held), a holdable of the main level as it is.
 #include <gtest/gtest.h>
 
@@ -17,42 +17,42 @@
 
 namespace {
 
-struct StreamedPieceTest : testing::Test {
+struct StreamedSubLevelTest : testing::Test {
   std::unique_ptr<LocalControlWorld> w;  // first: the hub is made while the shipped data is in place
   std::unique_ptr<ScopedDataFolder> data;
   PlayerCharacterPlain* player = nullptr;
-  Level* piece = nullptr;
+  Level* subLevel = nullptr;
 
   void SetUp() override {
     w = std::make_unique<LocalControlWorld>();
     data = std::make_unique<ScopedDataFolder>();
-    data->Write("levels/Piece.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": [
+    data->Write("levels/SubLevel.json", R"({"script": {"class": "SubLevelScriptObject", "name": "LevelScript"}, "actors": [
       {"class": "ModePortal", "name": "Exit", "location": [0.0, 0.0, 100.0]},
       {"class": "HoldableActor", "name": "Box", "location": [300.0, 0.0, 100.0]}]})");
     player = w->test.SpawnAt<PlayerCharacterPlain>(Vector3{0.0f, 0.0f, 100.0f});
     w->control->Possess(player);
     w->BeginPlay();
     World& world = w->test.world();
-    StreamingLevel* streamed = world.AddStreamingLevel(NameValue("Piece"), u"Piece");
+    StreamingLevel* streamed = world.AddStreamingLevel(NameValue("SubLevel"), u"SubLevel");
     ASSERT_NE(streamed, nullptr);
     world.StreamInLevel(streamed, true, false, StreamingCompletion{});
     for (int frame = 0; frame < 20 && !streamed->IsLoaded(); ++frame) w->test.Tick(0.05f);
     ASSERT_TRUE(streamed->IsLoaded());
-    piece = streamed->GetLoadedLevel();
-    ASSERT_FALSE(piece->IsPersistentLevel());
+    subLevel = streamed->GetLoadedLevel();
+    ASSERT_FALSE(subLevel->IsPersistentLevel());
   }
   template <class T>
-  T* InPiece() const {
-    for (Actor* actor : piece->GetActorEntries())
+  T* InSubLevel() const {
+    for (Actor* actor : subLevel->GetActorEntries())
       if (auto* found = CastObject<T>(actor)) return found;
     return nullptr;
   }
 };
 
-TEST_F(StreamedPieceTest, APortalsExitPlaceIsItsOffsetFromThePlaceOfItsLevel) {
-  auto* portal = InPiece<ModePortal>();
+TEST_F(StreamedSubLevelTest, APortalsExitPlaceIsItsOffsetFromThePlaceOfItsLevel) {
+  auto* portal = InSubLevel<ModePortal>();
   ASSERT_NE(portal, nullptr);
-  auto* script = CastObject<SubLevelScriptObject>(piece->GetScriptActor());
+  auto* script = CastObject<SubLevelScriptObject>(subLevel->GetScriptActor());
   ASSERT_NE(script, nullptr);
   script->LevelTransform.translation = Vector3{1000.0f, -200.0f, 50.0f};
   portal->Offset = Vector3{10.0f, 20.0f, 30.0f};
@@ -68,11 +68,11 @@ TEST_F(StreamedPieceTest, APortalsExitPlaceIsItsOffsetFromThePlaceOfItsLevel) {
   EXPECT_EQ(anchored, (Vector3{10.0f, 20.0f, 30.0f}));
 }
 
-TEST_F(StreamedPieceTest, AHolderTakesAPiecesHoldableAsACopyInTheMainLevelAndAMainLevelOneAsItIs) {
+TEST_F(StreamedSubLevelTest, AHolderTakesASubLevelsHoldableAsACopyInTheMainLevelAndAMainLevelOneAsItIs) {
   auto* holder = CastObject<HeldObjectComponent>(player->HeldObjects);
   ASSERT_NE(holder, nullptr);
   holder->QueueLimit = 2;  // room for both
-  auto* box = InPiece<HoldableActor>();
+  auto* box = InSubLevel<HoldableActor>();
   ASSERT_NE(box, nullptr);
   box->Droppable = false;  // a member the copy carries over
   holder->Take(box, false);
@@ -80,7 +80,7 @@ TEST_F(StreamedPieceTest, AHolderTakesAPiecesHoldableAsACopyInTheMainLevelAndAMa
   HoldableActor* taken = holder->Queue[0].Get();
   ASSERT_NE(taken, nullptr);
   EXPECT_NE(taken, box);
-  EXPECT_TRUE(box->IsPendingKill()) << "the piece's own actor goes";
+  EXPECT_TRUE(box->IsPendingKill()) << "the sub-level's own actor goes";
   EXPECT_EQ(taken->GetClass(), box->GetClass());
   EXPECT_TRUE(taken->GetLevel()->IsPersistentLevel());
   EXPECT_FALSE(taken->Droppable);
