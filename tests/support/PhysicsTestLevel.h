@@ -8,6 +8,7 @@
 #include "runtime/physics/PhysicsScene.h"
 #include "runtime/world/BoxVolume.h"
 #include "runtime/world/Character.h"
+#include "runtime/world/PathPart.h"
 #include "runtime/world/SphereComponent.h"
 #include "tests/support/TestWorld.h"
 
@@ -110,6 +111,17 @@ class PhysicsTestLevel : public TestWorld {
   }
   // A floor whose top is at height z, 4000 units across.
   TestBoxActor* AddFloor(float z = 0.0f) { return AddBox(Vector3(0.0f, 0.0f, z - 50.0f), Vector3(2000.0f, 2000.0f, 50.0f)); }
+  // A carrier's path: a box at (-600, 0, 100) carrying a path part named "Carrier" from the box
+  // 500 units along +y.
+  PathPart* AddCarrierPath() {
+    auto* carrier = SpawnAt<TestBoxActor>({-600, 0, 100});
+    auto* path = carrier->CreateComponent<PathPart>(NameValue("Carrier"));
+    path->AttachTo(carrier->GetRootComponent(), AttachmentRules::SnapToTarget());
+    path->points.Add(Vector3(0, 0, 0));
+    path->points.Add(Vector3(0, 500, 0));
+    path->RegisterComponent();
+    return path;
+  }
 
  private:
   PhysicsScene& scene_;

@@ -189,12 +189,7 @@ TEST_F(AiNativesTest, AStuckCreatureLeapsOntoASurfaceTowardItsGoal) {
 
 TEST_F(AiNativesTest, ACreatureSetOntoAPathStandsAtItsStartAndTheLocalControlTakesIt) {
   controller->GetLogic()->Stop();
-  auto* carrier = test.SpawnAt<TestBoxActor>({-600, 0, 100});
-  auto* path = carrier->CreateComponent<PathPart>(NameValue("Carrier"));
-  path->AttachTo(carrier->GetRootComponent(), AttachmentRules::SnapToTarget());
-  path->points.Add(Vector3(0, 0, 0));
-  path->points.Add(Vector3(0, 500, 0));
-  path->RegisterComponent();
+  PathPart* path = test.AddCarrierPath();
 
   CallFunctionByName(creature, NameValue("AttachToCarrier"), static_cast<PathPart*>(nullptr));
   EXPECT_FALSE(creature->FollowedPath) << "a null path changes nothing";

@@ -146,12 +146,7 @@ TEST_F(UntargetedHoldTest, AStepLoopTakesABoundedNumberOfStepsWhateverTheDelta) 
 }
 
 TEST_F(UntargetedHoldTest, TheCarrierPathCarriesTheCharacterAndAFrameOnItRunsNoHoldOrMarkers) {
-  auto* carrier = test.SpawnAt<TestBoxActor>({-600, 0, 100});
-  auto* path = carrier->CreateComponent<PathPart>(NameValue("Carrier"));
-  path->AttachTo(carrier->GetRootComponent(), AttachmentRules::SnapToTarget());
-  path->points.Add(Vector3(0, 0, 0));
-  path->points.Add(Vector3(0, 500, 0));
-  path->RegisterComponent();
+  PathPart* path = test.AddCarrierPath();
   character->AttachToCarrier(path);
   const float travelled = character->TravelledDistance;
   test.Tick(1.0f);
